@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "platform/gdal_library.h"
 
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -43,8 +44,7 @@ TCoordinateTransformation::~TCoordinateTransformation()
         platform::Gdal().OCTDestroyCoordinateTransformation(FHandle);
 }
 
-TCoordinateTransformationPtr NewCoordinateTransformation(std::string_view source, std::string_view target,
-                                                         int& axisOrder)
+TCoordinateTransformationPtr NewCoordinateTransformation(std::string_view source, std::string_view target)
 {
     if (SameTextIgnoringCase(source, target))
         return nullptr;
@@ -61,12 +61,12 @@ TCoordinateTransformationPtr NewCoordinateTransformation(std::string_view source
         LogLine("srs2: " + LastGdalError());
         return nullptr;
     }
-    axisOrder = 0;
+    // Easting (longitude) first for every system, as GIS programs order
+    // them: a system that lists northing or latitude first is read the same.
+    constexpr int TraditionalGisOrder = 0;
+    gdal.OSRSetAxisMappingStrategy(from.Handle, TraditionalGisOrder);
+    gdal.OSRSetAxisMappingStrategy(to.Handle, TraditionalGisOrder);
     void* handle = gdal.OCTNewCoordinateTransformation(from.Handle, to.Handle);
-    const bool sourceLatFirst = gdal.OSREPSGTreatsAsLatLong(from.Handle) != 0;
-    const bool targetLatFirst = gdal.OSREPSGTreatsAsLatLong(to.Handle) != 0;
-    if (sourceLatFirst != targetLatFirst)
-        axisOrder = sourceLatFirst ? -1 : 1;
     if (!handle)
         return nullptr;
     return std::make_unique<TCoordinateTransformation>(handle);
@@ -74,16 +74,11 @@ TCoordinateTransformationPtr NewCoordinateTransformation(std::string_view source
 
 void FreeCoordinateTransformation(TCoordinateTransformationPtr transformation) { transformation.reset(); }
 
-TTransformedPoint TransformPoint(const TCoordinateTransformation& transformation, double x, double y, double z,
-                                 int axisOrder)
+TTransformedPoint TransformPoint(const TCoordinateTransformation& transformation, double x, double y, double z)
 {
     TTransformedPoint p{x, y, z};
-    if (axisOrder < 0)
-        std::swap(p.x, p.y);
-    if (platform::GdalLoaded())
-        platform::Gdal().OCTTransform(transformation.Handle(), 1, &p.x, &p.y, &p.z);
-    if (axisOrder > 0)
-        std::swap(p.x, p.y);
+    if (platform::GdalLoaded() && !platform::Gdal().OCTTransform(transformation.Handle(), 1, &p.x, &p.y, &p.z))
+        p.x = p.y = p.z = std::numeric_limits<double>::quiet_NaN();
     return p;
 }
 

@@ -28,19 +28,15 @@ struct TTransformedPoint {
 };
 
 // The transformation from source to target, or none: when the two texts are
-// equal ignoring case (none is needed; axisOrder is not touched), when GDAL
-// is not loaded, or when a text is not a coordinate system (logged with
-// "srs1: " or "srs2: " and GDAL's message). axisOrder tells how the axes of
-// the two systems differ: 0 alike; -1 when only the source lists latitude
-// first (x and y are swapped before transforming); +1 when only the target
-// does (swapped after).
-TCoordinateTransformationPtr NewCoordinateTransformation(std::string_view source, std::string_view target,
-                                                         int& axisOrder);
+// equal ignoring case (none is needed), when GDAL is not loaded, or when a
+// text is not a coordinate system (logged with "srs1: " or "srs2: " and
+// GDAL's message). Both systems take x as easting or longitude and y as
+// northing or latitude, whatever their own axis order.
+TCoordinateTransformationPtr NewCoordinateTransformation(std::string_view source, std::string_view target);
 // Destroys it; none is ignored.
 void FreeCoordinateTransformation(TCoordinateTransformationPtr transformation);
-// The point in the target system; x stays longitude or easting, y latitude
-// or northing, whatever the systems' own axis order.
-TTransformedPoint TransformPoint(const TCoordinateTransformation& transformation, double x, double y, double z,
-                                 int axisOrder);
+// The point in the target system, x easting or longitude, y northing or
+// latitude; not finite (NaN) when the point cannot be transformed.
+TTransformedPoint TransformPoint(const TCoordinateTransformation& transformation, double x, double y, double z);
 
 }  // namespace vialtro

@@ -40,9 +40,8 @@ bool OpenWithSystem(const std::string& target)
 
 std::string MapAddressAt(double x, double y)
 {
-    int axisOrder = 0;
-    if (auto t = NewCoordinateTransformation(ProjectCrs, "epsg:4326", axisOrder)) {
-        TTransformedPoint p = TransformPoint(*t, x, y, 0, axisOrder);
+    if (auto t = NewCoordinateTransformation(ProjectCrs, "epsg:4326")) {
+        TTransformedPoint p = TransformPoint(*t, x, y, 0);
         x = p.x;
         y = p.y;
     }

@@ -114,7 +114,6 @@ bool IsLineType(unsigned type) { return (type & 0x7FFFFFFFu) == 2 || (type & 0x7
 struct TImport {
     const platform::TGdalApi& G;
     const TCoordinateTransformation* Transformation;
-    int AxisOrder;
 };
 
 // The items of a geometry on the layer; the first one made.
@@ -138,7 +137,7 @@ TDrawingLine* ConvertGeometry(const TImport& im, void* g, TDrawingLayer& L, unsi
             double x = 0, y = 0, z = 0;
             im.G.OGR_G_GetPoint(g, i, &x, &y, &z);
             if (im.Transformation) {
-                const TTransformedPoint p = TransformPoint(*im.Transformation, x, y, 0, im.AxisOrder);
+                const TTransformedPoint p = TransformPoint(*im.Transformation, x, y, 0);
                 x = p.x;
                 y = p.y;
             }
@@ -372,7 +371,6 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
             if (wkt)
                 g.VSIFree(wkt);
         }
-        int axisOrder = 0;
         TCoordinateTransformationPtr tr;
         if (source.empty()) {
             if (view)
@@ -380,12 +378,12 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
                     TranslateTextFmt("Το επίπεδο %s δεν έχει σύστημα συντεταγμένων: εισάγεται χωρίς μετατροπή.",
                                      {name}));
         } else {
-            tr = NewCoordinateTransformation(source, ProjectCrs, axisOrder);
+            tr = NewCoordinateTransformation(source, ProjectCrs);
             if (tr && view)
                 view->AddFormMessage(TranslateTextFmt("Θα γίνει μετατροπή από %s σε %s",
                                                       {kml ? source : std::string(), ProjectCrs}));
         }
-        const TImport im{g, tr.get(), axisOrder};
+        const TImport im{g, tr.get()};
         const long long total = ImportProgress ? g.OGR_L_GetFeatureCount(lay, 0) : 0;
         long long count = 0;
         g.OGR_L_ResetReading(lay);

@@ -20,7 +20,7 @@ bool BindAll(void* h, TGdalApi& api)
     ok &= Bind(h, "OSRNewSpatialReference", api.OSRNewSpatialReference);
     ok &= Bind(h, "OSRSetFromUserInput", api.OSRSetFromUserInput);
     ok &= Bind(h, "OSRDestroySpatialReference", api.OSRDestroySpatialReference);
-    ok &= Bind(h, "OSREPSGTreatsAsLatLong", api.OSREPSGTreatsAsLatLong);
+    ok &= Bind(h, "OSRSetAxisMappingStrategy", api.OSRSetAxisMappingStrategy);
     ok &= Bind(h, "OCTNewCoordinateTransformation", api.OCTNewCoordinateTransformation);
     ok &= Bind(h, "OCTDestroyCoordinateTransformation", api.OCTDestroyCoordinateTransformation);
     ok &= Bind(h, "OCTTransform", api.OCTTransform);

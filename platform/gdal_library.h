@@ -14,7 +14,9 @@ struct TGdalApi {
     void* (*OSRNewSpatialReference)(const char* wkt) = nullptr;
     int (*OSRSetFromUserInput)(void* srs, const char* definition) = nullptr;  // 0 on success
     void (*OSRDestroySpatialReference)(void* srs) = nullptr;
-    int (*OSREPSGTreatsAsLatLong)(void* srs) = nullptr;
+    // 0 (OAMS_TRADITIONAL_GIS_ORDER): x easting or longitude, y northing or
+    // latitude, whatever the system's own axis order.
+    void (*OSRSetAxisMappingStrategy)(void* srs, int strategy) = nullptr;
     void* (*OCTNewCoordinateTransformation)(void* source, void* target) = nullptr;
     void (*OCTDestroyCoordinateTransformation)(void* transformation) = nullptr;
     int (*OCTTransform)(void* transformation, int count, double* x, double* y, double* z) = nullptr;

@@ -218,6 +218,11 @@ public:
     // clothoid's length and shift, else zeros.
     std::string ASCIIPolyV3Text() const;
     void SaveToASCIIPolyV3(const std::string& FileName) const;
+    // The names of the vertices whose curve that layout cannot hold as it
+    // stands: a clothoid curve whose leaving clothoid differs from its
+    // entering one (read back with the entering one twice), or a curve of
+    // another kind (read back as none).
+    std::vector<std::string> ASCIIPolyV3Unheld() const;
     // The S01 file: the start chainage, then the first vertex (X, Y, name),
     // each inner vertex (X, Y, R, entering L, 1, leaving L, 1, name) and the
     // last vertex. An inner vertex whose curve is not clothoid, arc,

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <fstream>
 
 namespace fs = std::filesystem;
@@ -39,39 +41,57 @@ struct Outside : ::testing::Test {
 
 TEST_F(Outside, EqualSystemsNeedNoTransformation)
 {
-    int order = 7;
-    EXPECT_EQ(NewCoordinateTransformation("epsg:2100", "EPSG:2100", order), nullptr);
-    EXPECT_EQ(order, 7);
+    EXPECT_EQ(NewCoordinateTransformation("epsg:2100", "EPSG:2100"), nullptr);
 }
 
 TEST_F(Outside, GreekGridToLatitudeAndLongitude)
 {
     ASSERT_TRUE(platform::LoadGdal()) << "GDAL is a dependency of the build";
-    int order = 0;
-    auto t = NewCoordinateTransformation("epsg:2100", "epsg:4326", order);
+    auto t = NewCoordinateTransformation("epsg:2100", "epsg:4326");
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(order, 1);
     // The central meridian of the Greek grid is 24°E, at easting 500000.
-    TTransformedPoint p = TransformPoint(*t, 500000, 4200000, 0, order);
+    TTransformedPoint p = TransformPoint(*t, 500000, 4200000, 0);
     EXPECT_NEAR(p.x, 24.0, 0.01);
     EXPECT_NEAR(p.y, 37.94, 0.05);
     FreeCoordinateTransformation(std::move(t));
 
-    auto back = NewCoordinateTransformation("epsg:4326", "epsg:2100", order);
+    auto back = NewCoordinateTransformation("epsg:4326", "epsg:2100");
     ASSERT_NE(back, nullptr);
-    EXPECT_EQ(order, -1);
-    TTransformedPoint q = TransformPoint(*back, p.x, p.y, 0, order);
+    TTransformedPoint q = TransformPoint(*back, p.x, p.y, 0);
     EXPECT_NEAR(q.x, 500000, 0.01);
     EXPECT_NEAR(q.y, 4200000, 0.01);
+}
+
+// Systems whose definition lists northing (or latitude) first take x as
+// easting and y as northing all the same, as GIS programs show them: the
+// Greek grid's point through each system lands on the same longitude and
+// latitude, and a point outside a system's reach is no point at all.
+TEST_F(Outside, EverySystemTakesEastingFirstWhateverItsOwnAxisOrder)
+{
+    ASSERT_TRUE(platform::LoadGdal());
+    for (const char* via : {"epsg:3035", "epsg:31467", "epsg:32634", "epsg:4258", "epsg:4326"}) {
+        SCOPED_TRACE(via);
+        auto there = NewCoordinateTransformation("epsg:2100", via);
+        auto geo = NewCoordinateTransformation(via, "epsg:4326");
+        ASSERT_NE(there, nullptr);
+        TTransformedPoint p = TransformPoint(*there, 500000, 4200000, 0);
+        if (geo)
+            p = TransformPoint(*geo, p.x, p.y, 0);
+        EXPECT_NEAR(p.x, 24.0, 0.01);
+        EXPECT_NEAR(p.y, 37.94, 0.05);
+    }
+    auto geo = NewCoordinateTransformation("epsg:4258", "epsg:4326");
+    ASSERT_NE(geo, nullptr);
+    const TTransformedPoint far = TransformPoint(*geo, 500000, 4200000, 0);
+    EXPECT_FALSE(std::isfinite(far.x) && std::isfinite(far.y) && std::abs(far.y) <= 90) << far.x << " " << far.y;
 }
 
 TEST_F(Outside, UnreadableSystemIsLoggedAndGivesNone)
 {
     ASSERT_TRUE(platform::LoadGdal());
-    int order = 0;
-    EXPECT_EQ(NewCoordinateTransformation("no such system", "epsg:4326", order), nullptr);
+    EXPECT_EQ(NewCoordinateTransformation("no such system", "epsg:4326"), nullptr);
     EXPECT_TRUE(Logged("srs1: "));
-    EXPECT_EQ(NewCoordinateTransformation("epsg:4326", "epsg:999999", order), nullptr);
+    EXPECT_EQ(NewCoordinateTransformation("epsg:4326", "epsg:999999"), nullptr);
     EXPECT_TRUE(Logged("srs2: "));
 }
 

@@ -302,10 +302,9 @@ bool GetWMSImage(const TWMSSettings& Settings, double ULx, double ULy, double LR
 {
     Image = TWMSImage{};
     double ux = ULx, uy = ULy, lx = LRx, ly = LRy;
-    int axisOrder = 0;
-    if (TCoordinateTransformationPtr t = NewCoordinateTransformation(Settings.ProjectCrs, Settings.WmsCrs, axisOrder)) {
-        const TTransformedPoint a = TransformPoint(*t, ULx, ULy, 0, axisOrder);
-        const TTransformedPoint b = TransformPoint(*t, LRx, LRy, 0, axisOrder);
+    if (TCoordinateTransformationPtr t = NewCoordinateTransformation(Settings.ProjectCrs, Settings.WmsCrs)) {
+        const TTransformedPoint a = TransformPoint(*t, ULx, ULy, 0);
+        const TTransformedPoint b = TransformPoint(*t, LRx, LRy, 0);
         ux = a.x, uy = a.y, lx = b.x, ly = b.y;
     }
     if (!ServerUsable(Settings.ServerUrl)) {

@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -142,6 +143,18 @@ void ExportRoadFile(TOrizForm& Form, const std::string& Filter, const char* Exte
         RunFileCommand([&] { Write(*road, file); });
 }
 
+// A road read from a polygon file, computed in full (which also sets the
+// vertex tables beside their vertices: a preview computation leaves them
+// at the origin, and the road's box with them) and shown whole.
+void CalculateAndShowNewRoad(TOrizForm& Form, TRoad& Road)
+{
+    Road.Calculate();
+    Road.ReCalcLimits();
+    Form.Project->Change();
+    if (TGrx* grx = Form.Grx())
+        grx->SetExtents(Road.GetminX(), Road.GetmaxX(), Road.GetminY(), Road.GetmaxY());
+}
+
 }  // namespace
 
 
@@ -165,14 +178,10 @@ void ImportRoadPolygon(TOrizForm& Form)
             ReportNothingRead();
         return;
     }
-    // A full calculation, which also sets the vertex tables beside their
-    // vertices: a preview one leaves them at the origin, and the road's
-    // box (the view, Zoom Extents) with them.
-    road->Calculate();
-    road->ReCalcLimits();
+    // Computed and shown (the view over it), then, with what its
+    // calculation makes, one step of the plan's history.
+    CalculateAndShowNewRoad(Form, *road);
     step.Finish(TranslateText("Νέος Δρόμος"));
-    if (TGrx* grx = Form.Grx())
-        grx->SetExtents(road->GetminX(), road->GetmaxX(), road->GetminY(), road->GetmaxY());
 }
 
 void ExportRoadToKml(TOrizForm& Form)
@@ -275,10 +284,12 @@ void ImportRoadS01(TOrizForm& Form)
         plan->RemoveRoadAndRoadSet(*road);
         return;
     }
-    Form.Project->Change();
+    // Computed and shown as a road from a polygon file is: drawn, with its
+    // stations, profile and sections; the new road, with all the import
+    // made, is one step.
+    CalculateAndShowNewRoad(Form, *road);
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
-    // The new road, with all the import made, is one step.
     step.Finish(TranslateText("Νέος Δρόμος"));
 }
 
@@ -290,7 +301,26 @@ void ExportRoadPolygon(TOrizForm& Form)
 void ExportRoadPolygonV3(TOrizForm& Form)
 {
     ExportRoadFile(Form, TranslateText("Αρχεία πολυγωνικής δρόμου") + " (*.xyv)|*.xyv|" + AllFiles(), "XYV",
-                   [](TRoad& Road, const std::string& File) { Road.SaveToASCIIPolyV3(File); });
+                   [](TRoad& Road, const std::string& File) {
+                       // The layout keeps one clothoid a curve, and clothoid
+                       // curves only: what it would lose is said first.
+                       const std::vector<std::string> unheld = Road.ASCIIPolyV3Unheld();
+                       if (!unheld.empty()) {
+                           std::string names;
+                           for (const std::string& n : unheld)
+                               names += (names.empty() ? "" : ", ") + n;
+                           if (ShowMessageBoxEx(
+                                   TranslateTextFmt("Το αρχείο έκδ. 3 κρατά μόνο καμπύλες κλωθοειδής - κύκλος - "
+                                                    "κλωθοειδής με ίδιες κλωθοειδείς εισόδου και εξόδου. Οι "
+                                                    "καμπύλες των κορυφών %s θα διαβαστούν πίσω αλλιώς (με την "
+                                                    "κλωθοειδή εισόδου και στην έξοδο, ή χωρίς καμπύλη). Να "
+                                                    "γραφτεί το αρχείο;",
+                                                    {names}),
+                                   TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+                               return;
+                       }
+                       Road.SaveToASCIIPolyV3(File);
+                   });
 }
 
 void ExportRoadS01(TOrizForm& Form)

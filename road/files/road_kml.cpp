@@ -51,11 +51,12 @@ std::string KmlNumber(double v)
 }
 
 // The area between two lines as KML tuples "x,y,0", closed by its first
-// point again; consecutive repeats and points without a place are dropped.
-std::vector<std::string> CoordinateTuples(const TRoad& road, TParLine* Line1, TParLine* Line2)
+// point again; consecutive repeats are dropped. A point the project's
+// coordinate system cannot place on the globe is left out and counted in
+// Unplaced.
+std::vector<std::string> CoordinateTuples(const TRoad& road, TParLine* Line1, TParLine* Line2, int& Unplaced)
 {
-    int axisOrder = 0;
-    TCoordinateTransformationPtr t = NewCoordinateTransformation(ProjectCrs, "epsg:4326", axisOrder);
+    TCoordinateTransformationPtr t = NewCoordinateTransformation(ProjectCrs, "epsg:4326");
     TDrawPntArray points;
     road.ParLinesToPolygon(true, Line1, Line2, points);
     if (!points.empty() && (points.front().X != points.back().X || points.front().Y != points.back().Y))
@@ -65,12 +66,14 @@ std::vector<std::string> CoordinateTuples(const TRoad& road, TParLine* Line1, TP
     for (const TDrawPnt& p : points) {
         double x = p.X, y = p.Y;
         if (t) {
-            const TTransformedPoint q = TransformPoint(*t, x, y, 0, axisOrder);
+            const TTransformedPoint q = TransformPoint(*t, x, y, 0);
             x = q.x;
             y = q.y;
         }
-        if (!std::isfinite(x) || !std::isfinite(y))
+        if (!std::isfinite(x) || !std::isfinite(y) || (t && (std::abs(x) > 180 || std::abs(y) > 90))) {
+            ++Unplaced;
             continue;
+        }
         std::string tuple = KmlNumber(x) + ',' + KmlNumber(y) + ",0";
         if (tuples.empty() || tuples.back() != tuple)
             tuples.push_back(std::move(tuple));
@@ -80,22 +83,23 @@ std::vector<std::string> CoordinateTuples(const TRoad& road, TParLine* Line1, TP
 }
 
 // The placemark of an area: a Polygon when its ring has three corners or
-// more, a LineString when it has two; nothing when it has fewer. A bare
-// LinearRing is no placemark geometry for most readers (GDAL's KML driver
-// drops it), so the outlines are Polygons too, drawn by their style's
-// outline without fill.
+// more, a LineString when it has two; nothing when it has fewer. Its
+// outline (Outline) is the ring as a closed LineString: a line, which GIS
+// programs neither fill nor count as a second area (a bare LinearRing is
+// no placemark geometry for most readers: GDAL's KML driver drops it).
 void AddAreaPlacemark(std::vector<std::string>& Lines, const std::vector<std::string>& Tuples,
-                      const std::string& StyleUrl, const std::string& Name)
+                      const std::string& StyleUrl, const std::string& Name, bool Outline)
 {
     // The ring ends on its first tuple: one tuple fewer are corners.
     const size_t corners = Tuples.size() > 1 && Tuples.front() == Tuples.back() ? Tuples.size() - 1 : Tuples.size();
     const bool ring = corners >= 3;
+    const bool polygon = ring && !Outline;
     if (corners < 2)
         return;
     Lines.push_back("<Placemark>");
     Lines.push_back("<name>" + XmlEscaped(Name) + "</name>");
     Lines.push_back("<styleUrl>" + StyleUrl + "</styleUrl>");
-    if (ring)
+    if (polygon)
         for (const char* l : {"<Polygon>", "<outerBoundaryIs>", "<LinearRing>"})
             Lines.emplace_back(l);
     else
@@ -107,7 +111,7 @@ void AddAreaPlacemark(std::vector<std::string>& Lines, const std::vector<std::st
         line += ' ' + Tuples[k];
     Lines.push_back(std::move(line));
     Lines.emplace_back("</coordinates>");
-    if (ring)
+    if (polygon)
         for (const char* l : {"</LinearRing>", "</outerBoundaryIs>", "</Polygon>"})
             Lines.emplace_back(l);
     else
@@ -115,19 +119,53 @@ void AddAreaPlacemark(std::vector<std::string>& Lines, const std::vector<std::st
     Lines.emplace_back("</Placemark>");
 }
 
+// An area of the document: between two lines, its colour and its name.
+struct TKmlArea {
+    TParLine* Line1;
+    TParLine* Line2;
+    const char* Colour;
+    std::string Name;
+};
+
+// The pavement, the shoulders and the side slopes whose lines the road has.
+std::vector<TKmlArea> KmlAreas(const TRoad& Road)
+{
+    auto line = [&Road](int a, int b) {
+        TParLine* l = Road.ParLineByID(a);
+        return l ? l : Road.ParLineByID(b);
+    };
+    TParLine* odoL = line(-52, -51);
+    TParLine* odoR = line(52, 51);
+    TParLine* katL = line(-102, -101);
+    TParLine* katR = line(102, 101);
+    const std::string shoulder = TranslateText("Έρεισμα"), slope = TranslateText("Πρανές");
+    const TKmlArea all[] = {{odoL, odoR, "Grey", TranslateText("Οδόστρωμα")},
+                            {katL, odoL, "Red", shoulder},
+                            {odoR, katR, "Red", shoulder},
+                            {Road.ParLineByID(-121), Road.ParLineByID(-111), "Green", slope},
+                            {Road.ParLineByID(111), Road.ParLineByID(121), "Green", slope}};
+    std::vector<TKmlArea> areas;
+    for (const TKmlArea& a : all)
+        if (a.Line1 && a.Line2)
+            areas.push_back(a);
+    return areas;
+}
+
 }  // namespace
 
 void TRoad::AddKmlPolygonPlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
                                    const std::string& StyleUrl, const std::string& Name)
 {
-    AddAreaPlacemark(Lines, CoordinateTuples(*this, Line1, Line2), StyleUrl, Name);
+    int unplaced = 0;
+    AddAreaPlacemark(Lines, CoordinateTuples(*this, Line1, Line2, unplaced), StyleUrl, Name, false);
 }
 
-// The outline: the same area, which the line styles draw without fill.
+// The outline: the same area's ring as a line, which the line styles draw.
 void TRoad::AddKmlLinePlacemark(std::vector<std::string>& Lines, TParLine* Line1, TParLine* Line2,
                                 const std::string& StyleUrl, const std::string& Name)
 {
-    AddKmlPolygonPlacemark(Lines, Line1, Line2, StyleUrl, Name);
+    int unplaced = 0;
+    AddAreaPlacemark(Lines, CoordinateTuples(*this, Line1, Line2, unplaced), StyleUrl, Name, true);
 }
 
 std::vector<std::string> TRoad::KmlLines()
@@ -142,27 +180,10 @@ std::vector<std::string> TRoad::KmlLines()
                         s[3] + "</fill><color>" + s[4] + "</color></PolyStyle></Style>");
     lines.emplace_back("<Folder>");
     lines.push_back("<name>" + XmlEscaped(Name()) + "</name>");
-    auto line = [this](int a, int b) {
-        TParLine* l = ParLineByID(a);
-        return l ? l : ParLineByID(b);
-    };
-    TParLine* odoL = line(-52, -51);
-    TParLine* odoR = line(52, 51);
-    TParLine* katL = line(-102, -101);
-    TParLine* katR = line(102, 101);
-    auto pair = [&](TParLine* a, TParLine* b, const char* colour, const std::string& name) {
-        if (!a || !b)
-            return;
-        AddKmlPolygonPlacemark(lines, a, b, std::string("#trans") + colour + "Poly", name);
-        AddKmlLinePlacemark(lines, a, b, std::string("#trans") + colour + "Line", name);
-    };
-    pair(odoL, odoR, "Grey", TranslateText("Οδόστρωμα"));
-    const std::string shoulder = TranslateText("Έρεισμα");
-    pair(katL, odoL, "Red", shoulder);
-    pair(odoR, katR, "Red", shoulder);
-    const std::string slope = TranslateText("Πρανές");
-    pair(ParLineByID(-121), ParLineByID(-111), "Green", slope);
-    pair(ParLineByID(111), ParLineByID(121), "Green", slope);
+    for (const TKmlArea& a : KmlAreas(*this)) {
+        AddKmlPolygonPlacemark(lines, a.Line1, a.Line2, std::string("#trans") + a.Colour + "Poly", a.Name);
+        AddKmlLinePlacemark(lines, a.Line1, a.Line2, std::string("#trans") + a.Colour + "Line", a.Name);
+    }
     lines.emplace_back("</Folder>");
     lines.emplace_back(" </Document>");
     lines.emplace_back("</kml>");
@@ -173,6 +194,16 @@ void TRoad::ExportToKML(const std::string& FileName, bool)
 {
     std::filesystem::path path(FileName);
     path.replace_extension(".kml");
+    // A system that places the road nowhere on the globe (its points lie
+    // outside the system's reach) would give empty or broken areas.
+    int unplaced = 0;
+    for (const TKmlArea& a : KmlAreas(*this))
+        CoordinateTuples(*this, a.Line1, a.Line2, unplaced);
+    if (unplaced > 0)
+        throw EVialtroError(TranslateTextFmt("Το σύστημα συντεταγμένων του έργου (%s) δεν ταιριάζει με τις "
+                                             "συντεταγμένες του δρόμου: %d σημεία του δεν έχουν θέση στη γη. "
+                                             "Το αρχείο KML δεν γράφτηκε.",
+                                             {ProjectCrs, unplaced}));
     std::string text = "\xEF\xBB\xBF";
     for (const std::string& l : KmlLines()) {
         text += l;

@@ -198,6 +198,25 @@ std::string TRoad::ASCIIPolyV3Text() const
     return text;
 }
 
+std::vector<std::string> TRoad::ASCIIPolyV3Unheld() const
+{
+    // Two values alike as the file writes them, to the millimetre.
+    const auto same = [](double a, double b) { return Num(a) == Num(b); };
+    std::vector<std::string> names;
+    for (int i = 0; i < PICount(); ++i) {
+        const TRoadPI& pi = *iPI(i);
+        if (pi.KorType == KorNone || pi.KorType == KorAuxiliary)
+            continue;
+        const TTransitionFields* in = TransitionOf(pi, 0);
+        const TTransitionFields* out = TransitionOf(pi, 2);
+        const bool held = pi.KorType == KorClassic && pi.Elements.size() == 3 && in && out && same(in->L, out->L) &&
+                          same(in->e, out->e);
+        if (!held)
+            names.push_back(pi.TopLabel);
+    }
+    return names;
+}
+
 void TRoad::SaveToASCIIPolyV3(const std::string& FileName) const
 {
     WriteRoadTextFile(FileName, ASCIIPolyV3Text());
@@ -333,9 +352,9 @@ void TRoad::LoadFromS01PolyText(const std::string& Text, const std::string& File
         pi.X = row.X;
         pi.Y = row.Y;
         pi.TopLabel = row.Name;
+        // The first and the last vertex: the file gives them no curve.
         if (row.End) {
-            editType.Set(1);
-            pi.KorType = KorClassic;
+            pi.KorType = KorNone;
             pi.DefaultElements();
             continue;
         }

@@ -3,6 +3,7 @@
 // are escaped, rings closed, the extension made ".kml"; a coordinate system
 // that cannot be read, or the geographic one itself, keeps plan coordinates.
 #include "core/coordinate_systems.h"
+#include "core/error.h"
 #include "core/program_settings.h"
 #include "document/road_set.h"
 #include "platform/gdal_library.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <unistd.h>
 #include <cstdio>
@@ -112,30 +114,61 @@ TEST(RoadKml, TheDocumentPassesXmllintAndOgrinfoAndOgrReadsBackTheWritersCoordin
     int status = 0;
     std::string out = RunCommand("xmllint --noout '" + kml.string() + "'", status);
     EXPECT_EQ(status, 0) << out;
-    // Pavement and two shoulders: three polygon and three line placemarks,
-    // every one a feature with an area under both of GDAL's KML drivers
-    // (the plain one drops a placemark whose geometry is a bare ring).
+    // Pavement and two shoulders: each area once as a polygon, and once as
+    // its outline, a closed line, under both of GDAL's KML drivers (the
+    // plain one drops a placemark whose geometry is a bare ring): a GIS
+    // summing the areas counts each surface once.
     for (const char* driver : {"KML", "LIBKML"}) {
         const std::string skip = std::string(driver) == "KML" ? "LIBKML" : "KML";
         out = RunCommand("ogrinfo --config GDAL_SKIP " + skip + " -ro -al '" + kml.string() + "'", status);
         ASSERT_EQ(status, 0) << out;
         EXPECT_NE(out.find("using driver `" + std::string(driver) + "'"), std::string::npos) << out;
         EXPECT_NE(out.find("Feature Count: 6"), std::string::npos) << driver << "\n" << out;
-        size_t polygons = 0;
-        for (size_t at = out.find("\n  POLYGON "); at != std::string::npos; at = out.find("\n  POLYGON ", at + 1))
-            ++polygons;
-        EXPECT_EQ(polygons, 6u) << driver << "\n" << out;
+        const auto count = [&out](const std::string& what) {
+            size_t n = 0;
+            for (size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+                ++n;
+            return n;
+        };
+        EXPECT_EQ(count("\n  POLYGON "), 3u) << driver << "\n" << out;
+        EXPECT_EQ(count("\n  LINESTRING "), 3u) << driver << "\n" << out;
         EXPECT_EQ(out.find("LINEARRING"), std::string::npos) << driver;
     }
+    // The polygons' areas, as GDAL sums them, are the road's areas once.
+    out = RunCommand("/usr/bin/python3 -c \"from osgeo import ogr, osr; d=ogr.Open('" + kml.string() +
+                         "'); l=d.GetLayer(0); s=osr.SpatialReference(); s.ImportFromEPSG(2100); "
+                         "w=osr.SpatialReference(); w.ImportFromEPSG(4326); "
+                         "w.SetAxisMappingStrategy(osr.OAMS_TRADITIONAL_GIS_ORDER); "
+                         "s.SetAxisMappingStrategy(osr.OAMS_TRADITIONAL_GIS_ORDER); "
+                         "c=osr.CoordinateTransformation(w, s); a=0\n"
+                         "for f in l:\n"
+                         "    g=f.GetGeometryRef().Clone()\n"
+                         "    if g.GetGeometryName()=='POLYGON':\n"
+                         "        g.Transform(c); a+=g.GetArea()\n"
+                         "print('%.3f' % a)\"",
+                     status);
+    ASSERT_EQ(status, 0) << out;
+    double area = 0;
+    for (const auto& [a, b] : {std::pair{-51, 51}, {-101, -51}, {51, 101}}) {
+        TDrawPntArray ring;
+        t.Road->ParLinesToPolygon(true, t.Road->ParLineByID(a), t.Road->ParLineByID(b), ring);
+        double twice = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const TDrawPnt& p = ring[i];
+            const TDrawPnt& q = ring[(i + 1) % ring.size()];
+            twice += p.X * q.Y - q.X * p.Y;
+        }
+        area += std::abs(twice) / 2;
+    }
+    EXPECT_NEAR(std::stod(out), area, 0.01 * area) << out;
     // The writer's first point, transformed here, and GDAL's reading of it.
-    int axisOrder = 0;
-    TCoordinateTransformationPtr tr = NewCoordinateTransformation("epsg:2100", "epsg:4326", axisOrder);
+    TCoordinateTransformationPtr tr = NewCoordinateTransformation("epsg:2100", "epsg:4326");
     ASSERT_TRUE(tr);
     TDrawPntArray pts;
     t.Road->ParLinesToPolygon(true, t.Road->ParLineByID(-51), t.Road->ParLineByID(51), pts);
     ASSERT_GT(pts.size(), 3u);
-    const TTransformedPoint q = TransformPoint(*tr, pts[0].X, pts[0].Y, 0, axisOrder);
-    const TTransformedPoint q1 = TransformPoint(*tr, pts[1].X, pts[1].Y, 0, axisOrder);
+    const TTransformedPoint q = TransformPoint(*tr, pts[0].X, pts[0].Y, 0);
+    const TTransformedPoint q1 = TransformPoint(*tr, pts[1].X, pts[1].Y, 0);
     out = RunCommand("/usr/bin/python3 -c \"from osgeo import ogr; d=ogr.Open('" + kml.string() +
                   "'); l=d.GetLayer(0); f=l.GetNextFeature(); g=f.GetGeometryRef().GetGeometryRef(0); "
                   "print('%.12f %.12f %.12f %.12f %d' % (g.GetX(0), g.GetY(0), g.GetX(1), g.GetY(1), "
@@ -190,6 +223,60 @@ TEST(RoadKml, NamesAreEscapedTuplesHaveThreeValuesAndAnUnreadableCrsKeepsPlanCoo
     EXPECT_NE(text.find("<name>A &amp; &lt;B&gt;</name>"), std::string::npos) << text;
     EXPECT_EQ(text.find("#transGreenPoly</styleUrl>"), std::string::npos);
     EXPECT_NE(text.find("#transRedPoly</styleUrl>"), std::string::npos);
+}
+
+// The project's system as a LandXML file may give it, whatever the order
+// of its axes (northing first for the European grid and the German zone):
+// the road lands where it lies, near Athens, longitude first, under every
+// system; a system the road's coordinates do not fit writes no file and
+// says so.
+TEST(RoadKml, TheRoadLandsWhereItLiesWhateverTheAxisOrderOfTheProjectsSystem)
+{
+    ASSERT_TRUE(platform::LoadGdal());
+    TCrsScope crs;
+    for (const char* system : {"epsg:2100", "epsg:3035", "epsg:31467", "epsg:32634"}) {
+        SCOPED_TRACE(system);
+        // The road's vertices, given in the Greek grid, in this system.
+        TKmlRoad t;
+        TCoordinateTransformationPtr to = NewCoordinateTransformation("epsg:2100", system);
+        for (const auto& pi : t.Road->PIList)
+            if (to) {
+                const TTransformedPoint p = TransformPoint(*to, pi->X, pi->Y, 0);
+                pi->X = p.x, pi->Y = p.y;
+            }
+        t.Road->Calculate(true);
+        ProjectCrs = system;
+        const fs::path kml = t.Dir / "road.kml";
+        t.Road->ExportToKML(kml.string(), true);
+        int status = 0;
+        const std::string out = RunCommand(
+            "/usr/bin/python3 -c \"from osgeo import ogr; d=ogr.Open('" + kml.string() +
+                "'); l=d.GetLayer(0); e=l.GetExtent(); print('%.6f %.6f %.6f %.6f %d' % (e[0], e[1], e[2], e[3], "
+                "l.GetFeatureCount()))\"",
+            status);
+        ASSERT_EQ(status, 0) << out;
+        double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+        int features = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "%lf %lf %lf %lf %d", &x0, &x1, &y0, &y1, &features), 5) << out;
+        EXPECT_EQ(features, 6);
+        // Greek grid 476000 .. 476700 east, 4202000 .. 4202300 north.
+        EXPECT_GT(x0, 23.7);
+        EXPECT_LT(x1, 23.76);
+        EXPECT_GT(y0, 37.96);
+        EXPECT_LT(y1, 37.99);
+    }
+    // Geographic degrees for plan metres: nothing is written, and the
+    // message names the system.
+    TKmlRoad t;
+    ProjectCrs = "epsg:4258";
+    const fs::path kml = t.Dir / "unfit.kml";
+    try {
+        t.Road->ExportToKML(kml.string(), true);
+        ADD_FAILURE() << "no error";
+    } catch (const EVialtroError& e) {
+        EXPECT_NE(std::string(e.what()).find("epsg:4258"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(kml));
 }
 
 }  // namespace

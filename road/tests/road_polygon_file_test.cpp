@@ -188,14 +188,30 @@ TEST(RoadPolygonFile, TheVersion3LayoutGivesAClothoidCurveItsRadiusLengthAndShif
 
 // The version-3 export writes the ".XYV" extension too: the road polygon
 // import knows its layout and reads back the names, places, radii and
-// entering clothoid lengths it holds; a row of another shape refuses the
-// file and adds nothing.
+// entering clothoid lengths it holds; the curves it cannot hold (a leaving
+// clothoid unlike the entering one, another kind of curve) are named before
+// anything is written, and only they read back otherwise; a row of another
+// shape refuses the file and adds nothing.
 TEST(RoadPolygonFile, AVersion3FileReadsBackThroughTheRoadPolygonImport)
 {
     TPlanProject pp;
     pp.Project->Prefs->KlothEditType = 0;
     TRoad& road = *pp.Plan().NewRoad(true);
     road.LoadFromASCIIPolyText(Utf8ToAnsi(EveryKind), false);
+    EXPECT_EQ(road.ASCIIPolyV3Unheld(), (std::vector<std::string>{"K1", "K2", "K3", "K4", "K5", "K6"}));
+    // A curve of two alike clothoids is held whole, in either edit type.
+    for (int edit : {0, 1}) {
+        pp.Project->Prefs->KlothEditType = edit;
+        TRoad& alike = *pp.Plan().NewRoad(true);
+        alike.LoadFromASCIIPolyText(edit == 0 ? "0,A,0,0,\r\n1,B,400,100,120,250,120\r\n0,C,800,0,\r\n"
+                                              : "0,A,0,0,\r\n1,B,400,100,60,250,60\r\n0,C,800,0,\r\n",
+                                    false);
+        EXPECT_TRUE(alike.ASCIIPolyV3Unheld().empty()) << edit;
+        TRoad& again = *pp.Plan().NewRoad(true);
+        again.LoadFromASCIIPolyV3Text(alike.ASCIIPolyV3Text());
+        EXPECT_EQ(again.ASCIIPolyText(false), alike.ASCIIPolyText(false)) << edit;
+    }
+    pp.Project->Prefs->KlothEditType = 0;
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vialtro_v3_test";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "road.xyv";
@@ -217,6 +233,8 @@ TEST(RoadPolygonFile, AVersion3FileReadsBackThroughTheRoadPolygonImport)
         EXPECT_EQ(b.KorType, classic ? KorClassic : KorNone);
         if (!classic)
             continue;
+        // K1's leaving clothoid (70) differs from its entering one (60):
+        // named above, it reads back with the entering one twice.
         const auto* ain = dynamic_cast<const TTransitionFields*>(a.Element(0));
         for (int k : {0, 2}) {
             const auto* t = dynamic_cast<const TTransitionFields*>(b.Element(k));
@@ -263,7 +281,8 @@ TEST(RoadS01File, AClothoidRoadWrittenAndReadBackGivesItsVerticesAndStartChainag
     ASSERT_EQ(back.PICount(), 4);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(back.iPI(i)->TopLabel, road.iPI(i)->TopLabel);
-        EXPECT_EQ(back.iPI(i)->KorType, KorClassic);
+        // The file gives the ends no curve.
+        EXPECT_EQ(back.iPI(i)->KorType, i == 0 || i == 3 ? KorNone : KorClassic);
         EXPECT_DOUBLE_EQ(back.iPI(i)->X, road.iPI(i)->X);
         EXPECT_DOUBLE_EQ(back.iPI(i)->Y, road.iPI(i)->Y);
     }
@@ -298,7 +317,12 @@ TEST(RoadS01File, KindsGiveParametersLengthsOrShiftsOfClothoidsOrParabolasAndOth
     ASSERT_EQ(road.PICount(), 5);
     EXPECT_EQ(road.iPI(0)->TopLabel, "Start");
     EXPECT_EQ(road.iPI(2)->TopLabel, "Q") << "a name keeps its first word";
-    EXPECT_EQ(road.iPI(0)->KorType, KorClassic);
+    EXPECT_EQ(road.iPI(0)->KorType, KorNone) << "an end has no curve";
+    EXPECT_EQ(road.iPI(4)->KorType, KorNone);
+    // Written again as a road polygon file, the ends stay without curves.
+    const std::string again = road.ASCIIPolyText(false);
+    EXPECT_NE(again.find("\r\n0,Start,0.000,0.000,\r\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("\r\n0,,400.000,0.000,\r\n"), std::string::npos) << again;
     const TRoadPI& p = *road.iPI(1);
     EXPECT_EQ(p.KorType, KorClassic);
     EXPECT_DOUBLE_EQ(dynamic_cast<const TTransitionFields*>(p.Element(0))->A, 60);

@@ -120,19 +120,18 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
 
     // The file's system into the project's.
     const std::string source = SourceSystem(api, api.GDALGetProjectionRef(dataset.Handle));
-    int axisOrder = 0;
     TCoordinateTransformationPtr transform;
     if (source.empty()) {
         Say(Host, TranslateText("Το σύστημα συντεταγμένων του αρχείου δεν αναγνωρίστηκε: οι συντεταγμένες "
                                 "λαμβάνονται όπως είναι."));
     } else {
-        transform = NewCoordinateTransformation(source, ProjectCrs, axisOrder);
+        transform = NewCoordinateTransformation(source, ProjectCrs);
         Say(Host, transform ? TranslateTextFmt("Θα γίνει μετατροπή από %s σε %s", {source, ProjectCrs})
                             : TranslateText("Δεν χρειάζεται μετατροπή συστημάτων συντεταγμένων."));
     }
     const auto place = [&](double x, double y, double& X, double& Y) {
         if (transform) {
-            const TTransformedPoint p = TransformPoint(*transform, x, y, 0, axisOrder);
+            const TTransformedPoint p = TransformPoint(*transform, x, y, 0);
             X = p.x;
             Y = p.y;
         } else {

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,7 @@ protected:
         fs::create_directories(Dir);
         PreviousBox = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r.Text);
-            return 0;
+            return Answer;
         });
         PreviousOpen = SetOpenHandler([this](const std::string& t) {
             Opened.push_back(t);
@@ -109,6 +110,8 @@ protected:
     TMessageBoxHandler PreviousBox;
     TOpenHandler PreviousOpen;
     std::vector<std::string> Messages, Opened;
+    // What a question is answered.
+    int Answer = 0;
 };
 
 TEST_F(OrizRoadFiles, TheCurrentRoadGoesToAKmlFileAndWithoutOneNothingIsWritten)
@@ -193,7 +196,19 @@ TEST_F(OrizRoadFiles, TheSampleRoadsWideningKmlAndPolygonFilesAreTheCommittedOne
     ProjectCrs = savedCrs;
     Trigger("mi_SaveAsciiRoad", Dir / "sample_road.xyv");
     Trigger("mi_SaveAsciiRoad", Dir / "sample_road.csv");
+    // The sample's curves that the version-3 file cannot hold are named
+    // first; unanswered, nothing is written, and a yes writes the file.
+    Messages.clear();
     Trigger("mi_SaveAsciiRoadV3", Dir / "sample_road_v3.xyv");
+    const std::vector<std::string> unheld = road.ASCIIPolyV3Unheld();
+    ASSERT_FALSE(unheld.empty()) << "the sample's curves all fit the version-3 file: the test shows nothing";
+    ASSERT_EQ(Messages.size(), 1u);
+    for (const std::string& name : unheld)
+        EXPECT_NE(Messages[0].find(name), std::string::npos) << name << "\n" << Messages[0];
+    EXPECT_FALSE(fs::exists(Dir / "sample_road_v3.xyv"));
+    Answer = mrYes;
+    Trigger("mi_SaveAsciiRoadV3", Dir / "sample_road_v3.xyv");
+    Answer = 0;
     Trigger("mi_SaveAsciiRoadS01", Dir / "sample_road.s01");
     for (const char* name : {"sample_road.wid", "sample_road.kml", "sample_road.xyv", "sample_road.csv",
                              "sample_road_v3.xyv"})
@@ -209,10 +224,11 @@ TEST_F(OrizRoadFiles, TheSampleRoadsWideningKmlAndPolygonFilesAreTheCommittedOne
 }
 
 // The sample road's KML as GDAL reads it, with either of its KML drivers:
-// one feature a placemark (pavement, shoulders and slopes, each filled and
-// as an outline), every one an area in geographic coordinates near the
-// project.
-TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
+// one feature a placemark (pavement, shoulders and slopes, each an area
+// and its outline as a line), each surface one polygon and no two alike,
+// in geographic coordinates near the project; a project system that does
+// not fit the road's coordinates writes nothing and says so.
+TEST_F(OrizRoadFiles, GdalReadsEachSurfaceOfTheSampleRoadsKmlOnceAsAnArea)
 {
     TRoad& road = *Horiz().RoadList.at(0);
     Form->Grx()->ClearSelected();
@@ -236,9 +252,13 @@ TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
             "ogrinfo --config GDAL_SKIP " + std::string(skip) + " -ro -al '" + (Dir / "road.kml").string() + "'", status);
         ASSERT_EQ(status, 0) << out;
         EXPECT_NE(out.find("Feature Count: " + std::to_string(placemarks)), std::string::npos) << out.substr(0, 3000);
-        size_t polygons = 0;
+        size_t polygons = 0, lines = 0;
+        std::set<std::string> shapes;
+        for (size_t at = out.find("\n  LINESTRING "); at != std::string::npos; at = out.find("\n  LINESTRING ", at + 1))
+            ++lines;
         for (size_t at = out.find("\n  POLYGON "); at != std::string::npos; at = out.find("\n  POLYGON ", at + 1)) {
             ++polygons;
+            shapes.insert(out.substr(at, out.find('\n', at + 1) - at));
             // Longitude and latitude of the first corner: the sample lies
             // near 23.7 E, 38 N.
             double lon = 0, lat = 0;
@@ -246,8 +266,17 @@ TEST_F(OrizRoadFiles, GdalReadsEveryPlacemarkOfTheSampleRoadsKmlAsAnArea)
             EXPECT_NEAR(lon, 23.7, 0.5);
             EXPECT_NEAR(lat, 38, 0.5);
         }
-        EXPECT_EQ(polygons, placemarks);
+        EXPECT_EQ(polygons, placemarks / 2);
+        EXPECT_EQ(lines, placemarks / 2);
+        EXPECT_EQ(shapes.size(), polygons) << "a surface written twice";
     }
+    ProjectCrs = "epsg:4258";
+    Messages.clear();
+    Trigger("mi_ExportKML", Dir / "unfit.kml");
+    ProjectCrs = savedCrs;
+    EXPECT_FALSE(fs::exists(Dir / "unfit.kml"));
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find("epsg:4258"), std::string::npos) << Messages.back();
 }
 
 // The files of what the road set's diagrams and the terrain give: the
@@ -309,8 +338,11 @@ TEST_F(OrizRoadFiles, StationsAndGroundPointsComeFromAGroundFileOfTheCurrentRoad
     EXPECT_EQ(Messages.back(), TranslateText("Ο δρόμος πρέπει να είναι υπολογισμένος."));
 }
 
-// An S01 file makes a new road left uncalculated; one vertex leaves none.
-TEST_F(OrizRoadFiles, AnS01FileMakesANewRoadAndOneVertexLeavesNone)
+// An S01 file makes a new road computed and shown whole, as a road
+// polygon file does: its stations run from the file's start chainage, the
+// view holds it, and its ends have no curve, as the file gives them (a road
+// polygon file written from it says so); one vertex leaves none.
+TEST_F(OrizRoadFiles, AnS01FileMakesANewComputedRoadInViewWithItsEndsAsTheFileGivesThem)
 {
     const size_t roads = Horiz().RoadList.size();
     {
@@ -322,6 +354,28 @@ TEST_F(OrizRoadFiles, AnS01FileMakesANewRoadAndOneVertexLeavesNone)
     TRoad& road = *Horiz().RoadList.back();
     EXPECT_EQ(road.PICount(), 3);
     EXPECT_DOUBLE_EQ(road.StartKilometer(), 2000);
+    EXPECT_TRUE(road.Calculated);
+    // Stations along the road, not all 0.
+    EXPECT_GT(road.iPI(1)->KKiloPos, 300);
+    EXPECT_GT(road.iPI(2)->KKiloPos, road.iPI(1)->KKiloPos);
+    // The view shows the road: its box within the view's, which it fills.
+    double left = 0, right = 0, bottom = 0, top = 0;
+    Form->Grx()->GetExtents(left, right, bottom, top);
+    EXPECT_LE(left, road.GetminX() + 1e-6);
+    EXPECT_GE(right, road.GetmaxX() - 1e-6);
+    EXPECT_LE(bottom, road.GetminY() + 1e-6);
+    EXPECT_GE(top, road.GetmaxY() - 1e-6);
+    EXPECT_LT(std::min(right - left, top - bottom), 3 * std::max(road.GetmaxX() - road.GetminX(),
+                                                                 road.GetmaxY() - road.GetminY()));
+    EXPECT_GT(road.GetmaxX() - road.GetminX(), 600) << "a box about the road";
+    EXPECT_EQ(road.iPI(0)->KorType, KorNone);
+    EXPECT_EQ(road.iPI(2)->KorType, KorNone);
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    Trigger("mi_SaveAsciiRoad", Dir / "again.xyv");
+    const std::string again = ReadFile(Dir / "again.xyv");
+    EXPECT_NE(again.find("\r\n0,A,1000.000,1000.000,\r\n"), std::string::npos) << again;
+    EXPECT_NE(again.find("\r\n0,C,1700.000,1300.000,\r\n"), std::string::npos) << again;
     {
         std::ofstream f(Dir / "one.s01", std::ios::binary);
         f << "0\r\n1000 1000 A\r\n";
@@ -375,6 +429,8 @@ TEST_F(OrizRoadDiagramFiles, EveryRoadFileTheExportMenuWritesReadsBackThroughIts
                     {"mi_SaveAsciiRoadV3", "mi_LoadAsciiRoad", "road_v3.xyv", Places},
                     {"mi_SaveAsciiRoadS01", "mi_LoadRoadS01", "road.s01", Places}};
     std::vector<TRoad*> copies;
+    // The version-3 export asks before it writes curves it cannot hold.
+    Answer = mrYes;
     for (const auto& p : polygons) {
         SCOPED_TRACE(p.File);
         choose(road);

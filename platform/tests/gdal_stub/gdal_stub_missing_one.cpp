@@ -4,7 +4,7 @@ extern "C" {
 void OSRNewSpatialReference() {}
 void OSRSetFromUserInput() {}
 void OSRDestroySpatialReference() {}
-void OSREPSGTreatsAsLatLong() {}
+void OSRSetAxisMappingStrategy() {}
 void OCTNewCoordinateTransformation() {}
 void OCTDestroyCoordinateTransformation() {}
 void OCTTransform() {}
