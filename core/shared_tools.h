@@ -86,6 +86,12 @@ std::string TextToOem(std::string_view text);
 inline bool IsOemTextFile(std::string_view) { return false; }
 // True for the extension ".CSV" in any letter case.
 bool IsCsvFile(std::string_view fileName);
+// A text as one field of a comma-separated file: in double quotes, each
+// quote in it doubled, so that a separator in it stays in the field.
+std::string CsvQuoted(std::string_view text);
+// The fields of one line of such a file, split at the separator outside
+// quotes; a quoted field loses its quotes and its doubled quotes are one.
+std::vector<std::string> CsvFields(std::string_view line, char separator);
 
 // fill repeated width - length(text) times (no repetition at 0 or less), put
 // before the text when left is set, after it otherwise.

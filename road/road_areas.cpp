@@ -1,6 +1,7 @@
 // The land-take and deck areas of a road as table rows and filled outlines,
 // the outline of the area between two lines, and a constant-width line
 // between two chainages.
+#include "core/shared_tools.h"
 #include "core/text_format.h"
 #include "core/translate.h"
 #include "geometry/plane_geometry.h"
@@ -29,15 +30,7 @@ std::string Fmt(std::string_view format, std::initializer_list<TFormatArg> args)
 // quotes doubled) when it holds the separator, a quote or a line break.
 std::string RowField(const std::string& text)
 {
-    if (text.find_first_of(";\"\r\n") == std::string::npos)
-        return text;
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
+    return text.find_first_of(";\"\r\n") == std::string::npos ? text : CsvQuoted(text);
 }
 
 double OutlineArea(const TDrawPntArray& points, int count)

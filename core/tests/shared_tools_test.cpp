@@ -74,6 +74,23 @@ TEST(SharedTools, TextUtilities)
     EXPECT_FALSE(IsOemTextFile("x.txt"));
 }
 
+// A quoted field keeps its separators and quotes; split at the separator
+// outside quotes only, it comes back as it went.
+TEST(SharedTools, CsvFieldsComeBackAsTheyWereQuoted)
+{
+    EXPECT_EQ(CsvQuoted("Δ1, \"α\""), "\"Δ1, \"\"α\"\"\"");
+    EXPECT_EQ(CsvQuoted(""), "\"\"");
+    for (const char sep : {',', ';'}) {
+        const std::vector<std::string> fields = {"Δ1, \"α\"", "", "a;b", "12.5"};
+        std::string line;
+        for (const std::string& f : fields)
+            line += (line.empty() ? "" : std::string(1, sep)) + CsvQuoted(f);
+        EXPECT_EQ(CsvFields(line, sep), fields) << sep;
+    }
+    EXPECT_EQ(CsvFields("\"x\",1.5,,2", ','), (std::vector<std::string>{"x", "1.5", "", "2"}));
+    EXPECT_EQ(CsvFields("", ','), (std::vector<std::string>{""}));
+}
+
 TEST(SharedTools, OemTextIsTheGreekDosCodePage)
 {
     EXPECT_EQ(OemToText("ABC\x80\x98\xE1"), "ABCΑαά");

@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/program_settings.h"
+#include "core/shared_tools.h"
 #include "core/translate.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
@@ -43,15 +44,7 @@ void FillSlopes(TLse& Lse, TSectionDescr& r)
     r.fValidDS = Lse.Calc_maxDS(r.fX, r.fDS) != -1;
 }
 
-std::string Quoted(const std::string& s)
-{
-    if (s.find_first_of(",\"") == std::string::npos)
-        return s;
-    std::string q = "\"";
-    for (char c : s)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
+std::string Quoted(const std::string& s) { return s.find_first_of(",\"") == std::string::npos ? s : CsvQuoted(s); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "core/file_filters.h"
 #include "core/message_box.h"
+#include "core/shared_tools.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -214,7 +215,8 @@ void TD_ExportAsciiForm::CalcBtnClick()
     switch (Kind) {
     case TSectionExport::Lines: {
         const TErgasiaItem* work = BatchComboWork(cbWork);
-        bytes = ExportSectionLinesText(*aSec, work ? work->eCode() : 1);
+        const int32_t code = work ? work->eCode() : 1;
+        bytes = IsCsvFile(file) ? ExportSectionLinesCsv(*aSec, code) : ExportSectionLinesText(*aSec, code);
         break;
     }
     case TSectionExport::Areas: bytes = ExportShmeiaEmvadonText(*aSec, LowerExtension(file) == ".csv"); break;

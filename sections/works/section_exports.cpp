@@ -1,7 +1,9 @@
 #include "sections/works/section_exports.h"
 
 #include "core/codepage.h"
+#include "core/program_globals.h"
 #include "core/program_settings.h"
+#include "core/shared_tools.h"
 #include "core/translate.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -111,7 +113,7 @@ std::optional<std::pair<double, double>> RoadwayEnd(const TDiatomh& d, int32_t S
     return best;
 }
 
-std::string SideText(int32_t Side) { return TranslateText(Side == 1 ? "Αριστερά" : "Δεξιά"); }
+std::string SideName(int32_t Side) { return TranslateText(Side == 1 ? "Αριστερά" : "Δεξιά"); }
 
 }  // namespace
 
@@ -137,6 +139,30 @@ std::string ExportSectionLinesText(TSec& Set, int32_t aeCode)
                 out += Fixed(x, xy) + " " + Fixed(y, xy) + "\r\n";
         }
         out += "*\r\n";
+    });
+    return out;
+}
+
+std::string ExportSectionLinesCsv(TSec& Set, int32_t aeCode)
+{
+    const int km = KmDecimals(), xy = XyDecimals();
+    const std::string sep(1, CsvSeparator);
+    std::string out;
+    for (const char* h : {"Διατομή#CSEC#", "Χ.Θ.#Chainage#", "Γραμμή", "Απόσταση", "Υψόμετρο"})
+        out += (out.empty() ? "" : sep) + CsvQuoted(Encoded(TranslateText(h)));
+    out += "\r\n";
+    ForCheckedSections(Set, [&](const TDiatomh& d, double chainage) {
+        const std::string lead = CsvQuoted(Encoded(d.Name().empty() ? std::string("??") : d.Name())) + sep +
+                                 Fixed(chainage, km) + sep;
+        int line = 0;
+        for (const TCurve* c : CurvesOfWork(d, aeCode)) {
+            const TPolyline points = Points(*c);
+            if (points.empty())
+                continue;
+            ++line;
+            for (const auto& [x, y] : points)
+                out += lead + std::to_string(line) + sep + Fixed(x, xy) + sep + Fixed(y, xy) + "\r\n";
+        }
     });
     return out;
 }
@@ -204,7 +230,7 @@ std::string ExportAppliedWallsText(TSecProjectModel& Set)
             int32_t at = 0;
             if (const TEmbado* e = d.EmbadoByCurveId(c->id, at))
                 area = e->Embado();
-            const std::string side = c->Side() == 1 || c->Side() == 2 ? SideText(c->Side()) : std::string("-");
+            const std::string side = c->Side() == 1 || c->Side() == 2 ? SideName(c->Side()) : std::string("-");
             out += Field(d.Name()) + ";" + Fixed(chainage, km) + ";" + Encoded(side) + ";" +
                    Field(c->GetName()) + ";" + Fixed(c->GetX(top), xy) + ";" + Fixed(c->GetY(top), xy) +
                    ";" + Fixed(c->GetX(foot), xy) + ";" + Fixed(c->GetY(foot), xy) + ";" +
@@ -302,7 +328,7 @@ std::string ExportHydraulicsText(TSec& Set)
             const auto ch = DitchChannel(points, end->first, end->second, side == 1 ? -1 : 1);
             if (!ch)
                 continue;
-            out += Field(d.Name()) + ";" + Fixed(chainage, km) + ";" + Encoded(SideText(side)) + ";" +
+            out += Field(d.Name()) + ";" + Fixed(chainage, km) + ";" + Encoded(SideName(side)) + ";" +
                    Fixed(ch->InvertX, xy) + ";" + Fixed(ch->InvertH, xy) + ";" + Fixed(ch->Level, xy) + ";" +
                    Fixed(ch->Level - ch->InvertH, xy) + ";" + Fixed(ch->Width, xy) + ";" + Fixed(ch->Area, xy) +
                    ";" + Fixed(ch->WettedPerimeter, xy) + ";" + Fixed(ch->Area / ch->WettedPerimeter, xy) + "\r\n";

@@ -7,6 +7,11 @@
 //   back: "*" on the first line (every block gives its own chainage), then
 //   for each section a header "name chainage", its points "offset
 //   elevation", a line "-98765 0" between two curves of the work, and "*";
+// - the same lines as a comma-separated file (the separator the program's
+//   list separator, texts quoted): a header, then a row a point with the
+//   section's name, its chainage, the number of the line within the
+//   section (from 1), the offset and the elevation; the lines import reads
+//   it back;
 // - the plan data of the sections in the eleven columns that the section
 //   information table imports (name, chainage, axis X and Y, azimuth,
 //   angle, offset from the main axis, the four skew widths);
@@ -15,11 +20,11 @@
 // - the walls applied to the sections: side, top and foot points, height;
 // - the hydraulic data of the side ditches (below).
 //
-// Every file but the lines' is ";"-separated after a header line beginning
-// with "#". Numbers are written with '.'; chainages with the decimals of
-// "Export ASCII KM Decs", everything else with those of "Export ASCII XY
-// Decs"; names in the ANSI code page (the OEM one when "OEM Character Set"
-// is 2), a semicolon in a name written as a comma; lines end CR LF.
+// Every other file is ";"-separated after a header line beginning with "#"
+// (a semicolon in a name written as a comma). Numbers are written with '.';
+// chainages with the decimals of "Export ASCII KM Decs", everything else
+// with those of "Export ASCII XY Decs"; names in the ANSI code page (the OEM
+// one when "OEM Character Set" is 2); lines end CR LF.
 //
 // A side ditch is the channel that the section's top surface (the outline
 // of the artificial ground, work -2) forms beyond the outer end of the
@@ -42,6 +47,7 @@ class TSec;
 class TSecProjectModel;
 
 std::string ExportSectionLinesText(TSec& Set, int32_t aeCode);
+std::string ExportSectionLinesCsv(TSec& Set, int32_t aeCode);
 std::string ExportSectionInfoText(TSec& Set);
 std::string ExportCalcDataText(TSecProjectModel& Set);
 std::string ExportAppliedWallsText(TSecProjectModel& Set);

@@ -3,6 +3,7 @@
 #include "core/codepage.h"
 #include "core/program_settings.h"
 #include "core/real_point.h"
+#include "core/shared_tools.h"
 #include "core/text_format.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
@@ -251,13 +252,22 @@ void EndCreation(TSec& Set, int32_t StartId)
 
 }  // namespace
 
-void ImportAsciiText(TSec& Set, std::string_view Text, int32_t aeCode, ImportMode iMode, const TDCurveParams& spars,
-                     const TDDiagOpts& dop, int32_t FindBy)
+namespace {
+
+// One section of a lines file: its name, its chainage (with the tolerance
+// of the decimals it was written with) and its polylines.
+struct TLinesBlock {
+    std::string Name;
+    double At = 0, Tolerance = 1;
+    std::vector<TPolyline> Polylines;
+};
+
+// The block form: "*" (each block its own chainage) or a start chainage on
+// the first line, then per section a header "name chainage", its points
+// "offset elevation", "-98765 0" between two polylines, and "*".
+std::vector<TLinesBlock> BlocksOfText(std::string_view Text)
 {
-    Set.SaveDiatomh();
-    const int32_t startId = Set.DiatomhId;
-    const int32_t target = iMode == imCreate ? 1 : aeCode;
-    TImportCounts n;
+    std::vector<TLinesBlock> blocks;
     const std::vector<std::string> lines = NormalisedLines(Text);
     const size_t count = lines.size();
     bool own = false;
@@ -276,45 +286,108 @@ void ImportAsciiText(TSec& Set, std::string_view Text, int32_t aeCode, ImportMod
         }
         if (i + 1 == count)
             break;
-        std::string name = header;
-        double value = 0, tolerance = 1;
+        TLinesBlock& b = blocks.emplace_back();
+        b.Name = header;
+        double value = 0;
         if (const size_t blank = header.rfind(' '); blank != std::string::npos) {
-            name = header.substr(0, blank);
+            b.Name = header.substr(0, blank);
             const std::string_view token = std::string_view(header).substr(blank + 1);
             if (!Number(token, value))
                 value = 0;
-            tolerance = ChainageTolerance(token);
+            b.Tolerance = ChainageTolerance(token);
         }
-        const double at = own ? value : chainage + value;
+        b.At = own ? value : chainage + value;
         if (!own)
-            chainage = at;
+            chainage = b.At;
         ++i;
-        std::vector<TPolyline> polylines(1);
+        b.Polylines.resize(1);
         for (; i < count && lines[i] != "*"; ++i) {
             const std::vector<std::string_view> t = Tokens(lines[i]);
             double x = 0, y = 0;
             if (t.size() != 2 || !Number(t[0], x) || !Number(t[1], y))
                 continue;
             if (x == Undefined) {
-                if (!polylines.back().empty())
-                    polylines.emplace_back();
+                if (!b.Polylines.back().empty())
+                    b.Polylines.emplace_back();
                 continue;
             }
-            polylines.back().emplace_back(x, y);
+            b.Polylines.back().emplace_back(x, y);
         }
         if (i < count)
             ++i;
+    }
+    return blocks;
+}
+
+// The comma-separated form (ExportSectionLinesCsv): a quoted header, then a
+// row a point "name", chainage, line, offset, elevation; the separator is
+// the one after the header's first field. Consecutive rows of one name and
+// chainage make a section, a new line number a new polyline of it; a row
+// whose numbers do not read is left out.
+std::vector<TLinesBlock> BlocksOfCsv(std::string_view Text)
+{
+    std::vector<TLinesBlock> blocks;
+    const size_t close = Text.find('"', 1);
+    const char separator = close != std::string_view::npos && close + 1 < Text.size() ? Text[close + 1] : ',';
+    std::string name, chainageText, lineText;
+    bool firstLine = true;
+    for (size_t at = 0; at < Text.size();) {
+        size_t end = Text.find('\n', at);
+        if (end == std::string_view::npos)
+            end = Text.size();
+        std::string_view line = Text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (std::exchange(firstLine, false))
+            continue;
+        const std::vector<std::string> f = CsvFields(line, separator);
+        double chainage = 0, number = 0, x = 0, y = 0;
+        if (f.size() < 5 || !Number(f[1], chainage) || !Number(f[2], number) || !Number(f[3], x) ||
+            !Number(f[4], y))
+            continue;
+        if (blocks.empty() || f[0] != name || f[1] != chainageText) {
+            TLinesBlock& b = blocks.emplace_back();
+            b.Name = f[0].empty() ? std::string("??") : f[0];
+            b.At = chainage;
+            b.Tolerance = ChainageTolerance(f[1]);
+            b.Polylines.resize(1);
+            name = f[0];
+            chainageText = f[1];
+            lineText = f[2];
+        } else if (f[2] != lineText) {
+            blocks.back().Polylines.emplace_back();
+            lineText = f[2];
+        }
+        blocks.back().Polylines.back().emplace_back(x, y);
+    }
+    return blocks;
+}
+
+}  // namespace
+
+void ImportAsciiText(TSec& Set, std::string_view Text, int32_t aeCode, ImportMode iMode, const TDCurveParams& spars,
+                     const TDDiagOpts& dop, int32_t FindBy)
+{
+    // A file that begins with a quoted field is the comma-separated form.
+    const std::vector<TLinesBlock> blocks = !Text.empty() && Text.front() == '"' ? BlocksOfCsv(Text)
+                                                                                 : BlocksOfText(Text);
+    Set.SaveDiatomh();
+    const int32_t startId = Set.DiatomhId;
+    const int32_t target = iMode == imCreate ? 1 : aeCode;
+    TImportCounts n;
+    for (const TLinesBlock& b : blocks) {
         if (iMode == imCreate) {
-            CreateSection(Set, name, at, polylines, n);
+            CreateSection(Set, b.Name, b.At, b.Polylines, n);
             continue;
         }
-        const int32_t found = FindSection(Set, FindBy, name, at, tolerance);
+        const int32_t found = FindSection(Set, FindBy, b.Name, b.At, b.Tolerance);
         if (TDiatomh* d = found >= 0 ? Set.GetCSectionByIndex(found) : nullptr) {
             ++n.Updated;
-            UpdateSection(*d, polylines, target, spars, dop);
+            UpdateSection(*d, b.Polylines, target, spars, dop);
         } else if (target == 1) {
             const int32_t excluded = n.Excluded;
-            CreateSection(Set, name, at, polylines, n);
+            CreateSection(Set, b.Name, b.At, b.Polylines, n);
             n.Excluded = excluded;
         }
     }

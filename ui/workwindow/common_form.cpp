@@ -25,6 +25,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -507,6 +508,14 @@ std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter,
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
+    // A name typed without an extension takes the one of the type chosen
+    // ("CSV files (*.csv)" a ".csv"); a type of several or any extension
+    // the command's own.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, DefaultExt](const QString& Chosen) {
+        static const QRegularExpression single(R"(\(\s*\*\.(\w+)\s*\)\s*$)");
+        const QRegularExpressionMatch m = single.match(Chosen);
+        dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QString::fromStdString(DefaultExt));
+    });
     // Without a folder of its own the dialog starts where the program's
     // other file dialogs do: the project's folder, or the one used last.
     if (Folder.empty() && Project) {

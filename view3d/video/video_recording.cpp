@@ -47,10 +47,12 @@ bool RecordFrames(const TT3dVideoState& State, TVideoFrameRenderer& Renderer, vc
     polyra::vcTSurface surface(w, h, 32, true);
     const auto stop = [&] { return Progress.QueryAbort && Progress.QueryAbort(); };
     // Appends the picture in the surface as frame I; true when stopped then.
+    // The picture is shown before the recorder takes it: a recorder may turn
+    // it over in place for its file (shown after, it stood upside down).
     const auto append = [&](int32_t I) {
-        Recorder.AppendFrame(surface);
         if (Progress.OnFrame)
             Progress.OnFrame(I, surface);
+        Recorder.AppendFrame(surface);
         return stop();
     };
     // A picture may come one render late; whatever waits when the

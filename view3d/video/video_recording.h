@@ -48,7 +48,8 @@ double SubFrameOffset(int32_t K, int32_t Count, bool Jittering, std::mt19937& Ra
 int32_t RecordingProgressPercent(int32_t I, int32_t Count);
 
 struct TRecordingProgress {
-    // After each frame appended: its index and its picture.
+    // For each frame, just before it is appended: its index and its picture
+    // as rendered, upright whatever the recorder does with it.
     std::function<void(int32_t Frame, const polyra::vcTSurface& Picture)> OnFrame;
     // Polled after each frame and each sub-frame; true stops the recording
     // before the next frame is appended.

@@ -10,8 +10,10 @@
 #include "sections/batch/select4print_form.h"
 
 #include "core/codepage.h"
+#include "core/program_globals.h"
 #include "core/translate.h"
 #include "core/program_settings.h"
+#include "core/tests/shell_output.h"
 #include "core/tests/test_folders.h"
 #include "diagrams/model/diagramma.h"
 #include "document/manager.h"
@@ -165,6 +167,90 @@ protected:
     int Asked = 0;
     int32_t LinesWork = 16;
 };
+
+// "Γραμμών" saved as a CSV file wrote the block form, blank-separated, that
+// a spreadsheet reads as one column. Read by Python's csv module with the
+// program's list separator (',' or ';'): a header, then a row a point with
+// the quoted name (a comma and a quote in it kept), the chainage, the
+// number of the line in its section, the offset and the elevation, for the
+// chosen sections only; and the lines import reads the file back.
+TEST_F(SectionExports, LinesAsCsvAreOneFieldAColumnWithQuotedNamesAndReadBack)
+{
+    const std::string python = testing::PythonWith("csv");
+    ASSERT_FALSE(python.empty()) << "python3 is missing";
+    TSecProjectModel& set = Open();
+    set.SecIndex[0]->Diatomh->SetName("Δ1, \"α\"");
+    // A second line of the work in the third section.
+    TCurve* more = set.SecIndex[2]->Diatomh->NewCurveByEKS(16, 0, 0);
+    more->NewPoint(-1, spPoint, 5, 99.125, 0);
+    more->NewPoint(-1, spPoint, 7.5, 98, 0);
+    const char saved = CsvSeparator;
+    for (const char separator : {',', ';'}) {
+        CsvSeparator = separator;
+        Run("Εξαγωγή σε ASCII: Γραμμών", "lines.csv");
+        ASSERT_TRUE(std::filesystem::exists(File)) << separator;
+        int status = 0;
+        const std::string read = testing::Shell(
+            python + " -c 'import csv,sys\nfor r in csv.reader(open(sys.argv[1], encoding=\"cp1253\", newline=\"\"), "
+                     "delimiter=sys.argv[2]): print(\"|\".join(r))' '" +
+                File.string() + "' '" + std::string(1, separator) + "'",
+            status);
+        ASSERT_EQ(status, 0) << read;
+        std::vector<std::string> rows;
+        std::istringstream lines(read);
+        for (std::string line; std::getline(lines, line);)
+            rows.push_back(line);
+        const double start = set.SetStartKilometer();
+        const auto chainage = [&](int32_t i) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.3f", set.SecIndex[i]->KmAA + start);
+            return std::string(b);
+        };
+        const std::vector<std::string> expected = {
+            TranslateText("Διατομή#CSEC#") + "|" + TranslateText("Χ.Θ.#Chainage#") + "|" + TranslateText("Γραμμή") +
+                "|" + TranslateText("Απόσταση") + "|" + TranslateText("Υψόμετρο"),
+            "Δ1, \"α\"|" + chainage(0) + "|1|-2.0000|101.5000",
+            "Δ1, \"α\"|" + chainage(0) + "|1|3.0000|102.2500",
+            "Δ3|" + chainage(2) + "|1|-2.0000|103.5000",
+            "Δ3|" + chainage(2) + "|1|3.0000|102.2500",
+            "Δ3|" + chainage(2) + "|2|5.0000|99.1250",
+            "Δ3|" + chainage(2) + "|2|7.5000|98.0000",
+            "Δ4|" + chainage(3) + "|1|-2.0000|104.5000",
+            "Δ4|" + chainage(3) + "|1|3.0000|102.2500",
+        };
+        EXPECT_EQ(rows, expected) << separator;
+
+        // Back through the lines import into the same sections without lines.
+        TSecProjectModel copy(nullptr);
+        for (int32_t i = 0; i < set.SecIndex.Count(); ++i) {
+            TDiatomh* d = nullptr;
+            copy.NewDiatByKmAA(set.SecIndex[i]->Name, set.SecIndex[i]->KmAA, DiaMode::dmIndexed, d);
+        }
+        ImportAsciiText(copy, AnsiToUtf8(ReadAll(File)), 16, imUpdate, TDCurveParams{}, TDDiagOpts{}, FindByName);
+        for (int32_t i = 0; i < set.SecIndex.Count(); ++i) {
+            const int32_t at = copy.SecIndex.IndexOfName(set.SecIndex[i]->Name);
+            ASSERT_GE(at, 0) << i;
+            const TDiatomh& back = *copy.SecIndex[at]->Diatomh;
+            const TDiatomh& sent = *set.SecIndex[i]->Diatomh;
+            std::vector<std::vector<std::pair<double, double>>> got, want;
+            for (const TCurve* c : back.Curves)
+                if (c->eCode() == 16) {
+                    got.emplace_back();
+                    for (int32_t k = 0; k < c->Count(); ++k)
+                        got.back().emplace_back(c->GetX(k), c->GetY(k));
+                }
+            if (i != 1)
+                for (const TCurve* c : sent.Curves)
+                    if (c->eCode() == 16) {
+                        want.emplace_back();
+                        for (int32_t k = 0; k < c->Count(); ++k)
+                            want.back().emplace_back(c->GetX(k), c->GetY(k));
+                    }
+            EXPECT_EQ(got, want) << separator << " section " << i;
+        }
+    }
+    CsvSeparator = saved;
+}
 
 // The drawing lines of the chosen sections come back into a set of the same
 // sections through the lines import; the section left out of the list is

@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -61,6 +64,39 @@ TEST(CommandFileDialog, FileAndFolderDialogsStartInTheProjectsFolderNotTheWorkin
     EXPECT_EQ(seen, (root / "project").string());
     form.Project = nullptr;
     RememberLastExportDir = saved;
+    std::filesystem::remove_all(root);
+}
+
+// Choosing "CSV files" in the save dialog of a command whose own extension
+// is another and typing a name without one wrote the command's extension
+// (a sections' lines export chosen as CSV came as "lines.ACS"): the name
+// takes the extension of the type chosen, and the command's own for a type
+// of any extension.
+TEST(CommandFileDialog, ANameTypedWithoutExtensionTakesTheOneOfTheTypeChosen)
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-dialog-XXXXXX").string();
+    const std::filesystem::path root = std::filesystem::canonical(::mkdtemp(pattern.data()));
+    TTestWorkForm form;
+    const std::string filter = "Lines (*.acs)|*.acs|CSV files (*.csv)|*.csv|All files (*.*)|*.*";
+    for (const auto& [type, written] : {std::pair{1, "lines.csv"}, std::pair{0, "lines.acs"}, std::pair{2, "lines.ACS"}}) {
+        QTimer::singleShot(0, [&, type = type] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                    // As the user does: the type from its list, then the name.
+                    auto* types = d->findChild<QComboBox*>("fileTypeCombo");
+                    ASSERT_NE(types, nullptr);
+                    types->setCurrentIndex(type);
+                    emit types->activated(type);
+                    emit types->textActivated(types->currentText());
+                    auto* name = d->findChild<QLineEdit*>("fileNameEdit");
+                    ASSERT_NE(name, nullptr);
+                    name->setText("lines");
+                    QTest::keyClick(name, Qt::Key_Return);
+                }
+        });
+        EXPECT_EQ(form.ChooseCommandFile(true, filter, "ACS", "test", root.string()), (root / written).string())
+            << type;
+    }
     std::filesystem::remove_all(root);
 }
 

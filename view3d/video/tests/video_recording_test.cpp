@@ -197,6 +197,50 @@ TEST(VideoRecording, PicturesThatComeOneRenderLateRecordTheSameFrames)
     }
 }
 
+// The recorders turn the picture over in place for their files (the video
+// one when the picture runs bottom row first, the frames one when it runs
+// top row first); the picture shown while recording was taken after that
+// and stood upside down. Shown now, each frame's top row is the one
+// rendered at the top, with either recorder.
+TEST(VideoRecording, TheShownPictureIsUprightWhateverTheRecorderDoesWithIt)
+{
+    class TTopRowRenderer : public TStandInRenderer {
+    public:
+        void RenderFrame(double Chainage, vcTSurface& Surface) override
+        {
+            TStandInRenderer::RenderFrame(Chainage, Surface);
+            for (int32_t x = 0; x < Surface.Width; ++x)
+                reinterpret_cast<uint32_t*>(Surface.GetScanlineOffset(0))[x] = 0xFFFF0000u;
+        }
+    };
+    const fs::path root = fs::temp_directory_path() / ("video_upright_" + std::to_string(getpid()));
+    fs::create_directories(root);
+    Fixture f(0, 90, 4, 1, false, 32, 16);
+    vcTVideoRecorderAVI avi((root / "walk.avi").string(), 32, 16, 25);
+    avi.FCCHandler = MakeFourCC("FMP4");
+    avi.InputTopDown = false;  // turned over for the file
+    vcTVideoRecorderFrames frames((root / "walk").string(), 32, 16, 25);
+    frames.InputTopDown = true;  // turned over for the file
+    frames.SeparateFiles = true;
+    frames.FrameIndexDigits = FrameIndexDigitsFor(4);
+    frames.FrameFormat = 3;
+    for (vcTVideoRecorder* recorder : std::initializer_list<vcTVideoRecorder*>{&avi, &frames}) {
+        TTopRowRenderer renderer;
+        std::vector<uint32_t> top, bottom;
+        TRecordingProgress progress;
+        progress.OnFrame = [&](int32_t, const vcTSurface& Picture) {
+            top.push_back(Picture.GetPixel(0, 0) & 0xFFFFFF);
+            bottom.push_back(Picture.GetPixel(0, Picture.Height - 1) & 0xFFFF00);
+        };
+        recorder->RecordingBegin();
+        ASSERT_TRUE(RecordFrames(f.State, renderer, *recorder, progress, f.Random));
+        recorder->RecordingEnd();
+        EXPECT_EQ(top, std::vector<uint32_t>(4, 0xFF0000u)) << recorder->FileName;
+        EXPECT_EQ(bottom, std::vector<uint32_t>(4, 0x004000u)) << recorder->FileName;
+    }
+    fs::remove_all(root);
+}
+
 TEST(VideoRecording, TenFramesAt160By90BecomeAVideoFileAndAFrameFolder)
 {
     const fs::path root = fs::temp_directory_path() / ("video_recording_" + std::to_string(getpid()));

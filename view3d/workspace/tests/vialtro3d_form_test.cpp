@@ -1844,6 +1844,43 @@ TEST_F(Vialtro3dVideo, ATenFrameRecordingOfTheSampleRoadIsAnAviAndAFrameFolderOf
     EXPECT_EQ(pictures, 10);
 }
 
+// While recording the page showed each frame upside down (the file was
+// upright): the recorder turned the picture over for its file before it
+// was shown. The picture shown with the last frame recorded is the one the
+// page's preview shows at that frame, and not that picture turned over.
+TEST_F(Vialtro3dVideo, ThePictureShownWhileRecordingIsUprightAsThePreviewShowsIt)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    Video->resize(940, 700);
+    Video->show();
+    QApplication::processEvents();
+    const bool rewind = VideoAutoRewind;
+    VideoAutoRewind = false;
+    const int32_t w = r.VideoCurrent->Properties.Width, h = r.VideoCurrent->Properties.Height;
+    polyra::vcTSurface recorded(w, h, 32, true), previewed(w, h, 32, true);
+    ASSERT_NE(r.DisplayControl->DisplayTexture, nullptr);
+    r.ShowCompleted = [&](const vcTVideoRecorder&, bool, uint32_t) {
+        r.DisplayControl->DisplayTexture->CopyToSurface(recorded);
+    };
+    r.RecordToAVI((Root / "upright.avi").string());
+    VideoAutoRewind = rewind;
+    ASSERT_EQ(r.trMediaPosition->value(), r.VideoCurrent->Properties.FrameCount - 1);
+    // The preview of the same frame.
+    r.InvalidateWorld();
+    r.DisplayControl->repaint();
+    QApplication::processEvents();
+    r.DisplayControl->DisplayTexture->CopyToSurface(previewed);
+    const auto differing = [&](bool turned) {
+        int32_t n = 0;
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x)
+                n += (recorded.GetPixel(x, turned ? h - 1 - y : y) & 0xFFFFFF) != (previewed.GetPixel(x, y) & 0xFFFFFF);
+        return n;
+    };
+    EXPECT_LT(differing(false), w * h / 100) << "the recorded frame is not shown as the preview shows it";
+    EXPECT_GT(differing(true), w * h / 4) << "a picture the same upside down proves nothing";
+}
+
 // A recording through the page's compression dialog left as it opens (the
 // code X265): the completion window names the codec ffprobe finds in the
 // file, not "Unknown".
