@@ -730,6 +730,49 @@ TEST_F(DayPrint, ThePreviewsPagePrintWithoutAPrinterSaysThereIsNone)
     EXPECT_EQ(lse->Lse->LseMode, 3);
 }
 
+// The profile's and the mass haul's previews of the sample's stored pages
+// said nothing of there being no printer (the superelevation's and the
+// section's do), and entering the print layout asked to lay the pages out
+// again for a printer's page there is none of, which changed nothing.
+TEST_F(DayPrint, TheProfileAndMassHaulPreviewsSayThereIsNoPrinterAndAskNothingOfItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    if (ProgramPrinterAccess().HasDevice())
+        GTEST_SKIP() << "a printer is installed";
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    std::vector<std::string> statuses;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d))
+            statuses.push_back(p->StatusText().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    // Pages laid out once and kept, from a paper that is no printer's
+    // default.
+    lse->ModeButtonClick(1);
+    lse->ModeButtonClick(0);
+    ASSERT_GT(lse->Lse->Printing.PageCount(), 0) << Said();
+    lse->Lse->Printing.PaperInPm = {0.5, 0.4};
+    Messages.clear();
+    lse->ModeButtonClick(1);
+    ASSERT_EQ(lse->Lse->LseMode, 1) << Said();
+    for (const TMessageRequest& m : Messages)
+        EXPECT_EQ(m.Text.find(TranslateText(
+                      "Η σελίδα του εκτυπωτή δεν είναι ίδια με αυτές των πλαισίων.#13Προτείνεται η αναδημιουργία των σελίδων.")),
+                  std::string::npos)
+            << m.Text;
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    if (TLse::MassHaulSections) {
+        lse->ModeButtonClick(3);
+        ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+        ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    }
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(statuses.size(), TLse::MassHaulSections ? 2u : 1u) << Said();
+    for (const std::string& status : statuses)
+        EXPECT_NE(status.find(TranslateText("Δεν βρέθηκε εκτυπωτής")), std::string::npos) << status;
+}
+
 // The print layout entered from the mass haul for the first time shows
 // the profile at the scales it had, not squeezed into a line on the mass
 // haul's scale of volumes (the layout kept the diagram's view).
