@@ -1,21 +1,34 @@
 #include "graphics/measure_text.h"
 
+#include "engine/current_state.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/text_placement.h"
+
+#include <optional>
 
 namespace vialtro {
 
 void MeasureText(const std::string& Text, const std::string& FontName, polyra::vcTFontStyles Styles, double Size,
                  double Scale, double& Width, double& Height)
 {
-    polyra::vcPushState(32);
+    // The engine keeps its state stack on the current viewport: without one
+    // (a print or an export) the text settings are put back by hand.
+    const bool stack = polyra::vcGetViewport() != nullptr;
+    std::optional<polyra::vcTCurrentState> saved;
+    if (stack)
+        polyra::vcPushState(polyra::vcsmText);
+    else
+        saved = polyra::vcCurrentState;
     polyra::vcSetTextFont(FontName);
     polyra::vcSetTextFontStyles(Styles);
     Height = Size * Scale / 100;
     polyra::vcSetTextHeight(Height);
     Width = polyra::vcTextExtent(Text).X;
-    polyra::vcPopState();
+    if (stack)
+        polyra::vcPopState();
+    else
+        polyra::vcCurrentState = *saved;
 }
 
 }  // namespace vialtro

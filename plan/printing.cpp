@@ -603,7 +603,7 @@ void TPrinting::DxfExport(TGrx* AGrx, bool Pages)
             dxf->DXF->AddLayer(DxfSafeName(layer.Name), dxf->LineTypeToString(layer.LType, factor),
                                RgbToAciColor(static_cast<uint32_t>(layer.Color)));
         }
-    ExportTerrainsDxf(*dxf);
+    ExportTerrainsDxf(*dxf, true, !Pages);
     // The layers of the roads' print rows, each with its row's line type
     // and colour: the ticked rows of the printed roads, or every row of
     // every road when the pages are exported.
@@ -629,10 +629,26 @@ void TPrinting::DxfExport(TGrx* AGrx, bool Pages)
     if (!Pages) {
         PrintWorld(nullptr);
     } else {
+        // Each page's frame with what the page shows, cut to it: the
+        // terrains as the whole plan's export writes them, then the page's
+        // drawing.
         for (int32_t i = 0; i < Count(); ++i) {
-            SetPageWorld(*PrintingPage(i));
-            PrintWorld(PrintingPage(i));
+            TPrintingPage& page = *PrintingPage(i);
+            SetPageWorld(page);
+            dxf->NoPageClip();
+            std::array<double, 5> x{}, y{};
+            page.PageQuad(x, y);
+            dxf->SetLayer(dxf->DefaultLayer);
+            dxf->PrnSetPen(0xFFFFFF, 10, 1, 1.0, false);
+            dxf->PrnPolylineBegin(true);
+            for (size_t k = 0; k < 4; ++k)
+                dxf->PrnPolyPoint(x[k], y[k]);
+            dxf->PrnPolylineEnd(0);
+            dxf->ClipToPage({page.Xc(), page.Yc(), page.Angle(), page.WX1(), page.WY1(), page.WX2(), page.WY2()});
+            ExportTerrainsDxf(*dxf, false, true);
+            PrintWorld(&page);
         }
+        dxf->NoPageClip();
     }
     dxf->EndOut();
     if (!dxf->HatchList.empty()) {
@@ -804,16 +820,18 @@ void TPrinting::SyncTerrainDxfExportSettings()
             TerrainDxfExportSettings->InsertTerrain(terrains->GetTerrain(i));
 }
 
-void TPrinting::ExportTerrainsDxf(TDxfOutput& Dxf)
+void TPrinting::ExportTerrainsDxf(TDxfOutput& Dxf, bool Layers, bool Content)
 {
     TProject* project = Project();
     auto* terrains = dynamic_cast<TTerrainSet*>(project ? project->TerrainSet.get() : nullptr);
     if (!terrains || !project->Prefs)
         return;
-    SyncTerrainDxfExportSettings();
+    if (Layers)
+        SyncTerrainDxfExportSettings();
     TTerrainSetDxfExportSettings& settings = *TerrainDxfExportSettings;
-    settings.ExportLayers(Dxf);
-    if (!settings.Output)
+    if (Layers)
+        settings.ExportLayers(Dxf);
+    if (!settings.Output || !Content)
         return;
     if (settings.TerrainOutput)
         for (int32_t i = 0; i < terrains->Count(); ++i) {

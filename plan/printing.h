@@ -190,9 +190,10 @@ private:
     void LoadTerrainDxfBlock(TKesFile& AF);
     // The block "Terrain print settings", read the same way.
     void LoadTerrainPrintBlock(TKesFile& AF);
-    // The terrains' layers declared, then every written terrain and, when
-    // asked for and valid, the volume.
-    void ExportTerrainsDxf(TDxfOutput& Dxf);
+    // The terrains' layers declared (Layers), then (Content) every written
+    // terrain and, when asked for and valid, the volume, clipped as the
+    // driver clips.
+    void ExportTerrainsDxf(TDxfOutput& Dxf, bool Layers, bool Content);
     // The valid volume on a page that is not a DXF one, when the print
     // settings show it.
     void PrintTerrainVolume();

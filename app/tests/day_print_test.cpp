@@ -25,7 +25,10 @@
 #include "plan/printing.h"
 #include "plan/ui/oriz_form.h"
 #include "profile/grx_lse.h"
+#include "geometry/kor_element.h"
 #include "profile/masshaul/bruckner_line.h"
+#include "profile/masshaul/distribution_line.h"
+#include "profile/masshaul/movement_table.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -564,6 +567,8 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     lse->ModeButtonClick(3);
     ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
     ASSERT_NE(lse->Lse->BrucknerLine, nullptr) << Said();
+    // A balancing line across the sample's trough.
+    ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
     auto* job = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
     ASSERT_NE(job, nullptr);
     job->PrnRec = PrinterInfoRec{};
@@ -594,6 +599,38 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     EXPECT_TRUE(audit.Clean) << audit.Output;
     EXPECT_GT(OnLayer(audit, job->PropsBruckner.Layer), 0) << audit.Output;
     lse->ExecDialog = nullptr;
+
+    // The balancing lines' lengths and overhauls, as the screen writes
+    // them, are on the PDF's pages and among the DXF's texts (they carried
+    // only the lines' levels and free-haul chords).
+    const TBrucknerLine& curve = *lse->Lse->BrucknerLine;
+    std::vector<std::string> expected;
+    for (int32_t k = 0; k < curve.DistrLines.Count(); ++k) {
+        const TDistributionLine& d = *curve.DistrLines.getitem(k);
+        if (!d.Line || !d.HasSpan())
+            continue;
+        for (int32_t i = std::min(d.Left, d.Right) + 1; i <= std::max(d.Left, d.Right); ++i)
+            expected.push_back(FixedText(Round2(d.Line->getpoint(i)->X) - Round2(d.Line->getpoint(i - 1)->X), 2) + "m");
+    }
+    for (int32_t n = 0; n < curve.MovementTable.RowCount(); ++n) {
+        THaulLabelPlace at;
+        if (HaulLabelPlace(curve.MovementTable.Item(n), curve.Option_Lf, at))
+            expected.push_back(FixedText(curve.MovementTable.Item(n).Col(7), 2) + " (km*m3)");
+    }
+    ASSERT_FALSE(expected.empty()) << "the sample's mass haul has a balancing line";
+    int shell = 0;
+    const std::string pdfText = Shell("pdftotext '" + pdf.string() + "' -", shell);
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    ASSERT_FALSE(python.empty());
+    const std::string dxfText = Shell(
+        python + " -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                 "print('|'.join(e.dxf.text if e.dxftype() == 'TEXT' else e.plain_text() "
+                 "for e in d.modelspace() if e.dxftype() in ('TEXT', 'MTEXT')))\" '" + dxf.string() + "'",
+        shell);
+    for (const std::string& t : expected) {
+        EXPECT_NE(pdfText.find(t), std::string::npos) << t << " not in the PDF:\n" << pdfText;
+        EXPECT_NE(dxfText.find(t), std::string::npos) << t << " not in the DXF:\n" << dxfText;
+    }
 }
 
 // The preview's PDF of the mass haul is the mass-haul diagram, on its
@@ -691,6 +728,49 @@ TEST_F(DayPrint, ThePreviewsPagePrintWithoutAPrinterSaysThereIsNone)
     ASSERT_EQ(Messages.size(), 1u) << Said();
     EXPECT_EQ(Messages[0].Text, TranslateText("Δεν βρέθηκε εκτυπωτής."));
     EXPECT_EQ(lse->Lse->LseMode, 3);
+}
+
+// The profile's and the mass haul's previews of the sample's stored pages
+// said nothing of there being no printer (the superelevation's and the
+// section's do), and entering the print layout asked to lay the pages out
+// again for a printer's page there is none of, which changed nothing.
+TEST_F(DayPrint, TheProfileAndMassHaulPreviewsSayThereIsNoPrinterAndAskNothingOfItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    if (ProgramPrinterAccess().HasDevice())
+        GTEST_SKIP() << "a printer is installed";
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    std::vector<std::string> statuses;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d))
+            statuses.push_back(p->StatusText().toStdString());
+        return static_cast<int>(QDialog::Rejected);
+    };
+    // Pages laid out once and kept, from a paper that is no printer's
+    // default.
+    lse->ModeButtonClick(1);
+    lse->ModeButtonClick(0);
+    ASSERT_GT(lse->Lse->Printing.PageCount(), 0) << Said();
+    lse->Lse->Printing.PaperInPm = {0.5, 0.4};
+    Messages.clear();
+    lse->ModeButtonClick(1);
+    ASSERT_EQ(lse->Lse->LseMode, 1) << Said();
+    for (const TMessageRequest& m : Messages)
+        EXPECT_EQ(m.Text.find(TranslateText(
+                      "Η σελίδα του εκτυπωτή δεν είναι ίδια με αυτές των πλαισίων.#13Προτείνεται η αναδημιουργία των σελίδων.")),
+                  std::string::npos)
+            << m.Text;
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    if (TLse::MassHaulSections) {
+        lse->ModeButtonClick(3);
+        ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+        ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    }
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(statuses.size(), TLse::MassHaulSections ? 2u : 1u) << Said();
+    for (const std::string& status : statuses)
+        EXPECT_NE(status.find(TranslateText("Δεν βρέθηκε εκτυπωτής")), std::string::npos) << status;
 }
 
 // The print layout entered from the mass haul for the first time shows

@@ -121,6 +121,8 @@ void TDxfOutput::HatchOf(TDXF_Boundary_Entity& Boundary)
 
 void TDxfOutput::DriverLine(double X1, double Y1, double X2, double Y2)
 {
+    if (DoPaging && !ClipLine(X1, Y1, X2, Y2))
+        return;
     DXFPolyline = &CurEntitities->AddPolyLine();
     DXFPolyline->AddPoint(X1, Y1 * ratio, 0);
     DXFPolyline->AddPoint(X2, Y2 * ratio, 0);
@@ -129,6 +131,8 @@ void TDxfOutput::DriverLine(double X1, double Y1, double X2, double Y2)
 void TDxfOutput::DriverEllipseArc(double X, double Y, double RadiusX, double RadiusY, double Angle,
                                   double StartAngle, double EndAngle)
 {
+    if (!OnPage(X, Y))
+        return;
     const double sweep = EndAngle - StartAngle;
     if (RadiusX == RadiusY) {
         if (std::fabs(sweep) >= 2 * std::numbers::pi) {
@@ -173,6 +177,15 @@ void TDxfOutput::PrnPolylineBegin(bool Closed)
         DXFPolyline = nullptr;
         return;
     }
+    if (DoPaging) {
+        // Written when it ends, cut to the page.
+        DXFPolyline = nullptr;
+        FPageLine.clear();
+        FPageLineOpen = true;
+        FPageLine3D = false;
+        FPageLineClosed = Closed;
+        return;
+    }
     DXFPolyline = &CurEntitities->AddPolyLine();
     DXFPolyline->Closed = Closed;
 }
@@ -181,6 +194,10 @@ void TDxfOutput::PrnPolyPoint(double X, double Y) { PrnPolyPointEx(X, Y, 0); }
 
 void TDxfOutput::PrnPolyPointEx(double X, double Y, double Bulge)
 {
+    if (FPageLineOpen && !FPageLine3D && !CompositeEmuOn) {
+        FPageLine.push_back({X, Y, 0, Bulge});
+        return;
+    }
     if (CompositeEmuOn || !DXFPolyline) {
         TGenericOutput::PrnPolyPointEx(X, Y, Bulge);
         return;
@@ -198,6 +215,10 @@ void TDxfOutput::PrnPolylineEnd(double Elevation)
         DXFPolyline = nullptr;
         return;
     }
+    if (FPageLineOpen && !FPageLine3D) {
+        WritePageLine(Elevation);
+        return;
+    }
     if (!DXFPolyline)
         return;
     DXFPolyline->Elevation = Elevation;
@@ -212,6 +233,8 @@ void TDxfOutput::PrnPolygonBegin()
     // collected points of an exploded line type.
     if (CompositeEmuOn)
         PolylineClosed = true;
+    else if (FPageLineOpen)
+        FPageLineClosed = true;
     else
         DXFPolyline->Closed = true;
 }
@@ -222,6 +245,14 @@ void TDxfOutput::PrnPolyline3DBegin(bool Closed)
 {
     TGenericOutput::PrnPolyline3DBegin(Closed);
     DriverPen();
+    if (DoPaging) {
+        DXFPolyline3D = nullptr;
+        FPageLine.clear();
+        FPageLineOpen = true;
+        FPageLine3D = true;
+        FPageLineClosed = Closed;
+        return;
+    }
     DXFPolyline3D = &CurEntitities->AddPolyLine3D();
     DXFPolyline3D->Closed = Closed;
 }
@@ -230,27 +261,201 @@ void TDxfOutput::PrnPolyPoint3D(double X, double Y, double Z) { PrnPolyPoint3DEx
 
 void TDxfOutput::PrnPolyPoint3DEx(double X, double Y, double Z, double Bulge)
 {
+    if (FPageLineOpen && FPageLine3D) {
+        FPageLine.push_back({X, Y, Z, Bulge});
+        return;
+    }
     if (DXFPolyline3D)
         DXFPolyline3D->AddPoint(X, Y * ratio, Z, Bulge);
 }
 
 void TDxfOutput::PrnPolyline3DEnd()
 {
+    if (FPageLineOpen && FPageLine3D) {
+        WritePageLine(0);
+        return;
+    }
     if (DXFPolyline3D && Fills())
         HatchOf(*DXFPolyline3D);
 }
 
 // ---- single entities
 
+// ---- the page
+
+void TDxfOutput::ClipToPage(const TPageFrame& Page)
+{
+    PageFrame = Page;
+    DoPaging = true;
+}
+
+void TDxfOutput::NoPageClip() { DoPaging = false; }
+
+void TDxfOutput::ToPageFrame(double X, double Y, double& U, double& V) const
+{
+    RotatePoint(PageFrame.Xc, PageFrame.Yc, X, Y, PageFrame.Angle, U, V);
+}
+
+void TDxfOutput::FromPageFrame(double U, double V, double& X, double& Y) const
+{
+    RotatePoint(PageFrame.Xc, PageFrame.Yc, U, V, -PageFrame.Angle, X, Y);
+}
+
+bool TDxfOutput::OnPage(double X, double Y) const
+{
+    if (!DoPaging)
+        return true;
+    double u = 0, v = 0;
+    ToPageFrame(X, Y, u, v);
+    return u >= PageFrame.X1 && u <= PageFrame.X2 && v >= PageFrame.Y1 && v <= PageFrame.Y2;
+}
+
 bool TDxfOutput::ClipLine(double& X1, double& Y1, double& X2, double& Y2) const
 {
-    return ClipRealLine(ClipRect.Left, ClipRect.Top, ClipRect.Right, ClipRect.Bottom, X1, Y1, X2, Y2);
+    if (!DoPaging)
+        return true;
+    double u1 = 0, v1 = 0, u2 = 0, v2 = 0;
+    ToPageFrame(X1, Y1, u1, v1);
+    ToPageFrame(X2, Y2, u2, v2);
+    const double du1 = u1, dv1 = v1, du2 = u2, dv2 = v2;
+    if (!ClipRealLine(PageFrame.X1, PageFrame.Y1, PageFrame.X2, PageFrame.Y2, u1, v1, u2, v2))
+        return false;
+    // An end the clip left where it was keeps its coordinates exactly.
+    if (u1 != du1 || v1 != dv1)
+        FromPageFrame(u1, v1, X1, Y1);
+    if (u2 != du2 || v2 != dv2)
+        FromPageFrame(u2, v2, X2, Y2);
+    return true;
+}
+
+void TDxfOutput::WritePageLine(double Elevation)
+{
+    FPageLineOpen = false;
+    std::vector<TPageVertex> line = std::move(FPageLine);
+    FPageLine.clear();
+    if (line.empty())
+        return;
+    const bool closed = FPageLineClosed && line.size() > 2;
+    const bool all = std::all_of(line.begin(), line.end(), [&](const TPageVertex& p) { return OnPage(p.X, p.Y); });
+    const auto write = [&](const std::vector<TPageVertex>& piece, bool close) {
+        if (piece.size() < 2)
+            return;
+        if (FPageLine3D) {
+            DXFPolyline3D = &CurEntitities->AddPolyLine3D();
+            DXFPolyline3D->Closed = close;
+            for (const TPageVertex& p : piece)
+                DXFPolyline3D->AddPoint(p.X, p.Y * ratio, p.Z, p.Bulge);
+            if (Fills())
+                HatchOf(*DXFPolyline3D);
+            return;
+        }
+        DXFPolyline = &CurEntitities->AddPolyLine();
+        DXFPolyline->Closed = close;
+        for (const TPageVertex& p : piece)
+            DXFPolyline->AddPoint(p.X, p.Y * ratio, p.Bulge);
+        DXFPolyline->Elevation = Elevation;
+        if (close && Fills())
+            HatchOf(*DXFPolyline);
+    };
+    if (all) {
+        write(line, closed);
+        return;
+    }
+    const auto between = [](const TPageVertex& a, const TPageVertex& b, double x, double y) {
+        const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+        const double t = l > 0 ? std::hypot(x - a.X, y - a.Y) / l : 0;
+        return TPageVertex{x, y, a.Z + (b.Z - a.Z) * t, 0};
+    };
+    if (closed && Fills()) {
+        // A filled outline: cut to the page's rectangle in the page's axes
+        // (Sutherland-Hodgman), its arcs as chords.
+        std::vector<TPageVertex> poly;
+        for (const TPageVertex& p : line) {
+            TPageVertex q = p;
+            ToPageFrame(p.X, p.Y, q.X, q.Y);
+            q.Bulge = 0;
+            poly.push_back(q);
+        }
+        const double edges[4] = {PageFrame.X1, PageFrame.X2, PageFrame.Y1, PageFrame.Y2};
+        for (int e = 0; e < 4 && !poly.empty(); ++e) {
+            const auto inside = [&](const TPageVertex& p) {
+                switch (e) {
+                case 0: return p.X >= edges[0];
+                case 1: return p.X <= edges[1];
+                case 2: return p.Y >= edges[2];
+                default: return p.Y <= edges[3];
+                }
+            };
+            const auto cut = [&](const TPageVertex& a, const TPageVertex& b) {
+                const double t = e < 2 ? (edges[e] - a.X) / (b.X - a.X) : (edges[e] - a.Y) / (b.Y - a.Y);
+                return TPageVertex{a.X + (b.X - a.X) * t, a.Y + (b.Y - a.Y) * t, a.Z + (b.Z - a.Z) * t, 0};
+            };
+            std::vector<TPageVertex> out;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const TPageVertex& a = poly[(i + poly.size() - 1) % poly.size()];
+                const TPageVertex& b = poly[i];
+                if (inside(b)) {
+                    if (!inside(a))
+                        out.push_back(cut(a, b));
+                    out.push_back(b);
+                } else if (inside(a)) {
+                    out.push_back(cut(a, b));
+                }
+            }
+            poly = std::move(out);
+        }
+        for (TPageVertex& p : poly) {
+            double x = 0, y = 0;
+            FromPageFrame(p.X, p.Y, x, y);
+            p.X = x;
+            p.Y = y;
+        }
+        if (poly.size() >= 3)
+            write(poly, true);
+        return;
+    }
+    // A line: the pieces of it on the page, an arc kept only where both of
+    // its ends are.
+    const size_t segments = closed ? line.size() : line.size() - 1;
+    std::vector<TPageVertex> piece;
+    for (size_t i = 0; i < segments; ++i) {
+        const TPageVertex& a = line[i];
+        const TPageVertex& b = line[(i + 1) % line.size()];
+        double x1 = a.X, y1 = a.Y, x2 = b.X, y2 = b.Y;
+        if (!ClipLine(x1, y1, x2, y2)) {
+            write(piece, false);
+            piece.clear();
+            continue;
+        }
+        const bool whole = x1 == a.X && y1 == a.Y && x2 == b.X && y2 == b.Y;
+        if (!piece.empty() && (x1 != a.X || y1 != a.Y)) {
+            write(piece, false);
+            piece.clear();
+        }
+        if (piece.empty()) {
+            TPageVertex start = x1 == a.X && y1 == a.Y ? a : between(a, b, x1, y1);
+            if (!whole)
+                start.Bulge = 0;
+            piece.push_back(start);
+        } else if (!whole) {
+            piece.back().Bulge = 0;
+        }
+        TPageVertex end = x2 == b.X && y2 == b.Y ? b : between(a, b, x2, y2);
+        end.Bulge = b.Bulge;
+        piece.push_back(end);
+        if (x2 != b.X || y2 != b.Y) {
+            piece.back().Bulge = 0;
+            write(piece, false);
+            piece.clear();
+        }
+    }
+    write(piece, false);
 }
 
 void TDxfOutput::PrnLine(double X1, double Y1, double X2, double Y2)
 {
     DriverPen();
-    if (DoPaging && !ClipLine(X1, Y1, X2, Y2))
+    if (!ClipLine(X1, Y1, X2, Y2))
         return;
     CurEntitities->AddLine(X1, Y1 * ratio, X2, Y2 * ratio);
 }
@@ -258,17 +463,31 @@ void TDxfOutput::PrnLine(double X1, double Y1, double X2, double Y2)
 void TDxfOutput::PrnLine3D(double X1, double Y1, double Z1, double X2, double Y2, double Z2)
 {
     DriverPen();
+    if (DoPaging) {
+        const double x1 = X1, y1 = Y1, z1 = Z1, l = std::hypot(X2 - X1, Y2 - Y1);
+        const double dz = Z2 - Z1;
+        if (!ClipLine(X1, Y1, X2, Y2))
+            return;
+        if (l > 0) {
+            Z1 = z1 + dz * std::hypot(X1 - x1, Y1 - y1) / l;
+            Z2 = z1 + dz * std::hypot(X2 - x1, Y2 - y1) / l;
+        }
+    }
     CurEntitities->AddLine3D(X1, Y1 * ratio, Z1, X2, Y2 * ratio, Z2);
 }
 
 void TDxfOutput::PrnPoint(double X, double Y, double Z, double, TPrintPointShape)
 {
+    if (!OnPage(X, Y))
+        return;
     DriverPen();
     CurEntitities->AddPoint(X, Y, Z);
 }
 
 void TDxfOutput::PrnCircle(double X, double Y, double Radius, bool)
 {
+    if (!OnPage(X, Y))
+        return;
     DriverPen();
     TDXF_Entity_Circle& c = CurEntitities->AddCircle(X, Y, Radius);
     if (Fills())
@@ -277,6 +496,8 @@ void TDxfOutput::PrnCircle(double X, double Y, double Radius, bool)
 
 void TDxfOutput::PrnCircleArc(double x, double y, double rad, double a1, double a2, bool, int32_t)
 {
+    if (!OnPage(x, y))
+        return;
     DriverPen();
     TDXF_Entity_Arc& a = CurEntitities->AddArc(x, y, rad, a1, a2);
     if (Fills())
@@ -285,6 +506,8 @@ void TDxfOutput::PrnCircleArc(double x, double y, double rad, double a1, double 
 
 void TDxfOutput::PrnEllipse(double X, double Y, double RadiusX, double RadiusY, double Angle, bool Filled)
 {
+    if (!OnPage(X, Y))
+        return;
     DriverPen();
     TDXF_Entity_Ellipse& e = CurEntitities->AddEllipse(X, Y, RadiusX, RadiusY);
     e.Rotate = Angle;
@@ -337,6 +560,8 @@ void TDxfOutput::PrnEllipseArc(double x, double y, double rx, double ry, double 
 void TDxfOutput::Prn3DTriangle(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
                                double y3, double z3)
 {
+    if (!OnPage((x1 + x2 + x3) / 3, (y1 + y2 + y3) / 3))
+        return;
     DriverPen();
     CurEntitities->Add3Dface(x1, y1, z1, x2, y2, z2, x3, y3, z3, x3, y3, z3);
 }
@@ -373,6 +598,8 @@ void TDxfOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment Tex
                            polyra::vcTFontStyles FontStyle, int32_t Color, double Size, double Angle, double X,
                            double Y, double Displacement)
 {
+    if (!OnPage(X, Y))
+        return;
     DriverPen();
     TextAnchor(TextAlign, Displacement, X, Y);
     TDXF_Entity_MText& m = CurEntitities->AddMText(Text, TextHeight(Size), X, Y * ratio);
@@ -387,6 +614,8 @@ void TDxfOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment Tex
 void TDxfOutput::PrnAttribute(const std::string& Text, polyra::vcTRectAlignment TextAlign, const std::string&,
                               int32_t Color, double Size, double Angle, double X, double Y, double Displacement)
 {
+    if (!OnPage(X, Y))
+        return;
     DriverPen();
     TextAnchor(TextAlign, Displacement, X, Y);
     TDXF_Entity_Attrib& a = CurEntitities->AddAttrib(Text, TextHeight(Size), X, Y * ratio);
@@ -398,6 +627,8 @@ void TDxfOutput::PrnStringSimpleText(const std::string& Text, polyra::vcTRectAli
                                      int32_t Color, double Size, double Angle, double X, double Y,
                                      double Displacement)
 {
+    if (!OnPage(X, Y))
+        return;
     DriverPen();
     TextAnchor(TextAlign, Displacement, X, Y);
     TDXF_Entity_Text& t = CurEntitities->AddText(Text, TextHeight(Size), X, Y * ratio);
@@ -447,7 +678,7 @@ void TDxfOutput::BeginOut(const std::string&)
     PrnSetBrush(0xFFFFFF, &NonePolygonPattern());
 }
 
-void TDxfOutput::SetWorld(double, double, double aWidth, double aHeight, double, double aScaleX, double aScaleY,
+void TDxfOutput::SetWorld(double, double, double, double, double, double aScaleX, double aScaleY,
                           const TPageMargins&)
 {
     PrintScaleX = aScaleX;
@@ -455,8 +686,6 @@ void TDxfOutput::SetWorld(double, double, double aWidth, double aHeight, double,
     ratio = aScaleY != 0 ? aScaleX / aScaleY : 1;
     PrnSetPen(0xFFFFFF, 10, 1, 1.0, false);
     PrnSetBrush(0, &NonePolygonPattern());
-    if (DoPaging)
-        ClipRect = {0, 0, aWidth, aHeight};
 }
 
 void TDxfOutput::EndOut()

@@ -8,6 +8,12 @@
 // by the ratio of the two scales (a profile with an exaggerated vertical
 // scale keeps its look).
 //
+// With a page to clip to (the pages of a plan, one after another) only what
+// lies on that page goes in: lines and polylines are cut at its frame, a
+// filled outline is cut to it, and points, texts, circles, arcs, ellipses
+// and 3D faces go in when their place (centre, insertion point, middle)
+// lies on the page.
+//
 // Exporters add layers, blocks and inserts to the driver's document (DXF);
 // to draw into a block they point CurEntitities at its list and back at
 // DXF->Entities afterwards.
@@ -37,8 +43,20 @@ public:
     std::string LineTypeToString(int32_t ALineType, double& scaleSuggestion) const;
     // The standard DXF line weight nearest to round(ALineWeight).
     static int32_t LineWeightToInteger(double ALineWeight);
-    // Liang-Barsky against ClipRect; false when nothing is left.
+    // A page's frame in world units: the rectangle X1..X2, Y1..Y2 of the
+    // page's own axes, which are the world's turned by Angle degrees about
+    // (Xc, Yc).
+    struct TPageFrame {
+        double Xc = 0, Yc = 0, Angle = 0;
+        double X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
+    };
+    // What follows is clipped to that page (DoPaging), until NoPageClip.
+    void ClipToPage(const TPageFrame& Page);
+    void NoPageClip();
+    // The line cut to the page; false when nothing of it is on the page.
     bool ClipLine(double& X1, double& Y1, double& X2, double& Y2) const;
+    // Whether the point lies on the page (always without a page).
+    bool OnPage(double X, double Y) const;
 
     void DriverStoreSettings() override {}
     void DriverRestoreSettings() override {}
@@ -103,9 +121,7 @@ public:
     std::vector<TPolygonPattern*> HatchList;  // not owned, in order of first use
     std::filesystem::path FileName;
     TDXF_Entities* CurEntitities = nullptr;
-    struct TClipRect {
-        double Left = 0, Top = 0, Right = 0, Bottom = 0;
-    } ClipRect;
+    TPageFrame PageFrame;
     bool DoPaging = false;
     bool CompositeEmuOn = false;
     std::string DefaultLayer;
@@ -114,6 +130,16 @@ public:
     std::filesystem::path PatternExportFolder;
 
 private:
+    struct TPageVertex {
+        double X = 0, Y = 0, Z = 0, Bulge = 0;
+    };
+    // The vertices of the polyline being drawn while a page clips it.
+    std::vector<TPageVertex> FPageLine;
+    bool FPageLineOpen = false, FPageLine3D = false, FPageLineClosed = false;
+    void ToPageFrame(double X, double Y, double& U, double& V) const;
+    void FromPageFrame(double U, double V, double& X, double& Y) const;
+    // The collected polyline cut to the page and written.
+    void WritePageLine(double Elevation);
     void HatchOf(TDXF_Boundary_Entity& Boundary);
     bool Fills() const;
     // The anchor moved by the displacement, the text's height and colour.

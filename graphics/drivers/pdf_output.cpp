@@ -207,6 +207,7 @@ void TPrintOutput1::SetPage(double aWidth, double aHeight)
 
 void TPrintOutput1::MapFonts()
 {
+    FFaceFiles.clear();
     FontNames.clear();
     FontFilenames.clear();
     FcConfig* config = polyra::vcEngineFontconfig();
@@ -262,12 +263,17 @@ void TPrintOutput1::MapFonts()
 
 void TPrintOutput1::UnMapFonts()
 {
+    FFaceFiles.clear();
     FontNames.clear();
     FontFilenames.clear();
 }
 
 std::string TPrintOutput1::FontFileOf(const std::string& FaceName) const
 {
+    // Every text asks for its face: the list of fonts is read once a face.
+    if (const auto known = FFaceFiles.find(FaceName); known != FFaceFiles.end())
+        return known->second;
+    std::string& file = FFaceFiles[FaceName];
     for (size_t i = 0; i < FontNames.size(); ++i) {
         // The name without its parenthesised kinds, trimmed.
         std::string name;
@@ -286,9 +292,9 @@ std::string TPrintOutput1::FontFileOf(const std::string& FaceName) const
         const size_t b = name.find_last_not_of(" \t\r\n\v\f");
         name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
         if (name == FaceName)
-            return FontFilenames[i];
+            return file = FontFilenames[i];
     }
-    return {};
+    return file;
 }
 
 double TPrintOutput1::Wx2(double X, double Y) const
@@ -625,7 +631,8 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
             return;
     std::string file = FontFileOf(FontType);
     if (file.empty()) {
-        LogLine("Font " + FontType + " not found for text: " + Text);
+        if (FMissingFaces.insert(FontType).second)
+            LogLine("Font " + FontType + " not found: its texts are written in " + FallbackFace);
         file = FontFileOf(FallbackFace);
         if (file.empty())
             return;

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,10 @@ private:
     std::vector<uint32_t> FMask, FColors;
     std::vector<uint8_t> FBytes, FCoverage;
     std::map<std::string, THaruFont*> FFontsByFile;
+    // The font file of each face asked for since the fonts were mapped
+    // (empty for a face there is none of), and the faces the log named.
+    mutable std::map<std::string, std::string> FFaceFiles;
+    std::set<std::string> FMissingFaces;
     bool FLinesOpen = false;
     float FLineEndX = 0, FLineEndY = 0;
 };

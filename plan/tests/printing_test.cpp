@@ -666,6 +666,109 @@ TEST_F(PrintPagesDxf, ThePagesOfThePlanInOneFilePassAnOutsideAudit)
     EXPECT_NE(ReadAll(audit).find("No errors found"), std::string::npos) << ReadAll(audit);
 }
 
+// The pages in DXF wrote the whole plan once a page, every copy over the
+// others, and the whole terrain besides. Each page's frame now holds what
+// the page shows, cut to it: read by ezdxf, every line, polyline and face
+// lies inside a frame, the line running across all three pages is in
+// pieces, one a page, and the terrain's faces are written a page at a time.
+TEST_F(PrintPagesDxf, EachPageFrameHoldsWhatThePageShowsOnce)
+{
+    TMessages messages;
+    TDrawingLine* l = Drawing->Layer(0)->NewLine();
+    for (int i = 0; i < 20; ++i)
+        l->AddPoint(-1, i * 30.0, (i % 2) * 40.0, 0, false);
+    l->ReCalcLimits();
+    auto set = std::make_unique<TTerrainSet>(&F->Project);
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    TTerrain& t = *set->Terrains.back();
+    t.Name = "Ground";
+    // A strip of 2 x 60 triangles from x = 0 to 600.
+    for (int i = 0; i <= 60; ++i)
+        for (double y : {0.0, 40.0}) {
+            TTerrainPoint& p = t.NewPoint();
+            p.FX = i * 10.0, p.FY = y, p.FZ = 1;
+            p.FixLayer(t.GetOrCreateLayer("0"));
+        }
+    for (int i = 0; i < 60; ++i) {
+        t.NewTriangle().Points = {2 * i, 2 * i + 2, 2 * i + 3};
+        t.NewTriangle().Points = {2 * i, 2 * i + 3, 2 * i + 1};
+    }
+    F->Project.TerrainSet = std::move(set);
+    Page(100, 20);
+    Page(300, 20, 20, 28, 30);
+    Page(500, 20, 28, 20);
+    Printing->DxfOutPages(F->View);
+    ASSERT_TRUE(fs::exists(Host.DxfFile));
+    const std::string python = PythonWithEzdxf();
+    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    const fs::path script = Dir.Path / "pages.py";
+    std::ofstream(script) << R"(import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+frames, shapes, faces = [], [], []
+for e in doc.modelspace():
+    t = e.dxftype()
+    if t == 'LWPOLYLINE':
+        pts = [(p[0], p[1]) for p in e.get_points('xy')]
+        if e.closed and len(pts) == 4:
+            frames.append(pts)
+        else:
+            shapes.append(pts)
+    elif t == 'LINE':
+        shapes.append([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
+    elif t == '3DFACE':
+        v = [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2]
+        faces.append(((v[0].x + v[1].x + v[2].x) / 3, (v[0].y + v[1].y + v[2].y) / 3))
+def inside(q, p):
+    s = []
+    for i in range(4):
+        a, b = q[i], q[(i + 1) % 4]
+        s.append((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]))
+    return all(c >= -1e-6 for c in s) or all(c <= 1e-6 for c in s)
+print('frames', len(frames))
+outside = [s for s in shapes if not any(all(inside(f, p) for p in s) for f in frames)]
+print('outside', len(outside))
+print('faces', len(faces))
+print('faces_outside', sum(1 for c in faces if not any(inside(f, c) for f in frames)))
+for f in frames:
+    print('page', sum(1 for s in shapes if all(inside(f, p) for p in s) and len(s) > 2),
+          sum(1 for c in faces if inside(f, c)))
+)";
+    int status = 0;
+    const std::string out =
+        vialtro::testing::Shell(python + " '" + script.string() + "' '" + Host.DxfFile.string() + "'", status);
+    ASSERT_EQ(status, 0) << out;
+    std::istringstream lines(out);
+    std::string key;
+    long frames = -1, outside = -1, faces = -1, facesOutside = -1;
+    std::vector<std::pair<long, long>> pages;
+    while (lines >> key) {
+        if (key == "frames")
+            lines >> frames;
+        else if (key == "outside")
+            lines >> outside;
+        else if (key == "faces")
+            lines >> faces;
+        else if (key == "faces_outside")
+            lines >> facesOutside;
+        else if (key == "page") {
+            long a = 0, b = 0;
+            lines >> a >> b;
+            pages.emplace_back(a, b);
+        }
+    }
+    EXPECT_EQ(frames, 3) << out;
+    EXPECT_EQ(outside, 0) << out;
+    EXPECT_EQ(facesOutside, 0) << out;
+    // Fewer faces than the terrain has three times over: no page writes it whole.
+    EXPECT_GT(faces, 0) << out;
+    EXPECT_LT(faces, 120) << out;
+    ASSERT_EQ(pages.size(), 3u) << out;
+    for (const auto& [pieces, pageFaces] : pages) {
+        EXPECT_EQ(pieces, 1) << out;
+        EXPECT_GT(pageFaces, 0) << out;
+    }
+}
+
 TEST_F(PrintPagesDxf, TheTerrainsAndTheValidVolumeGoOnTheirLayersAndTheFilePassesAnOutsideAudit)
 {
     TMessages messages;

@@ -1,6 +1,7 @@
 #include "profile/masshaul/movement_table.h"
 
 #include "profile/masshaul/bruckner_line.h"
+#include "geometry/line.h"
 
 #include <cmath>
 #include <deque>
@@ -93,6 +94,30 @@ void TMovementTable::AddDistributions(const TDistributionLine& line)
             fRows.push_back(r);
         }
     }
+}
+
+bool HaulLabelPlace(const TMovementTableRec& Row, double FreeHaul, THaulLabelPlace& Place)
+{
+    if (!Row.Distribution || Row.Distribution->Count() == 0)
+        return false;
+    const TLine& d = *Row.Distribution;
+    double tx1, tx2, ty, bx1, bx2, by;
+    if (!d.FindTopBottomWidth(tx1, tx2, ty, bx1, bx2, by) || CompareReal1e4(std::abs(tx2 - tx1), FreeHaul) == 2 ||
+        CompareReal1e4(std::abs(bx2 - bx1), FreeHaul) == 2)
+        return false;
+    double ym = 0;
+    for (int32_t i = 0; i < d.Count(); ++i)
+        ym += d.getpoint(i)->Y;
+    ym /= d.Count();
+    const std::unique_ptr<TLine> xs = d.FindIntersections(ym, -LineInfinity, LineInfinity);
+    if (xs->Count() < 2)
+        return false;
+    Place.X1 = xs->getpoint(0)->X;
+    Place.X2 = xs->getpoint(1)->X;
+    Place.Y = ym;
+    Place.Top = std::max(ty, by);
+    Place.Bottom = std::min(ty, by);
+    return true;
 }
 
 }  // namespace vialtro

@@ -24,6 +24,16 @@ public:
     const TLine* Distribution = nullptr;  // the region of a distribution row (not owned)
 };
 
+// Where the overhaul of a distribution row is written on the mass-haul
+// diagram: at the middle of the mean level of its region, between the two
+// places the region's outline crosses that level (X1, X2), with the region's
+// top and bottom there. None for a row without a region, or whose region is
+// wider at its top or its bottom than the free-haul distance FreeHaul.
+struct THaulLabelPlace {
+    double X1 = 0, X2 = 0, Y = 0, Top = 0, Bottom = 0;
+};
+bool HaulLabelPlace(const TMovementTableRec& Row, double FreeHaul, THaulLabelPlace& Place);
+
 class TMovementTable {
 public:
     explicit TMovementTable(TBrucknerLine& Curve) : fBrucknerLine(Curve) {}

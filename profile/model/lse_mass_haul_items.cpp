@@ -349,21 +349,10 @@ void TBrucknerGrx::DrawKm_m3(const TBrucknerLine& c)
     vcSetColor(0xFF909000);
     for (int32_t n = 0; n < c.MovementTable.RowCount(); ++n) {
         const TMovementTableRec& row = c.MovementTable.Item(n);
-        if (!row.Distribution || row.Distribution->Count() == 0)
+        THaulLabelPlace at;
+        if (!HaulLabelPlace(row, c.Option_Lf, at))
             continue;
-        const TLine& d = *row.Distribution;
-        double tx1, tx2, ty, bx1, bx2, by;
-        if (!d.FindTopBottomWidth(tx1, tx2, ty, bx1, bx2, by) ||
-            CompareReal1e4(std::abs(tx2 - tx1), c.Option_Lf) == 2 || CompareReal1e4(std::abs(bx2 - bx1), c.Option_Lf) == 2)
-            continue;
-        double ym = 0;
-        for (int32_t i = 0; i < d.Count(); ++i)
-            ym += d.getpoint(i)->Y;
-        ym /= d.Count();
-        const std::unique_ptr<TLine> xs = d.FindIntersections(ym, -LineInfinity, LineInfinity);
-        if (xs->Count() < 2)
-            continue;
-        const double x1 = xs->getpoint(0)->X, x2 = xs->getpoint(1)->X;
+        const double x1 = at.X1, x2 = at.X2, ym = at.Y, ty = at.Top, by = at.Bottom;
         const std::string text = FixedText(row.Col(7), 2) + " (km*m3)";
         const double sx = Sx((x1 + x2) / 2, ym), sy = Sy(x1, ym);
         const double s1 = Sx(x1, ym), s2 = Sx(x2, ym);

@@ -5,6 +5,7 @@
 // on paper of d metres is d × PrintScaleX across and d × PrintScaleY up.
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "geometry/kor_element.h"
 #include "geometry/line.h"
 #include "graphics/generic_output.h"
 #include "graphics/measure_text.h"
@@ -66,6 +67,10 @@ struct TPage {
     void AreasDiagram();
     void BalancingLines();
     void LevelLabel(const TLineHeader& item, double value, double x, double width);
+    // A text centred at (x, y) where its width fits in width (paper m).
+    void FittingText(const TLineHeader& item, const std::string& t, polyra::vcTRectAlignment align, double x, double y,
+                     double width);
+    void HaulTexts();
     void Arrows(const TDistributionLine& d);
     void Arrow(double x, double y, double length, double dir);
     void Hatch();
@@ -184,6 +189,31 @@ void TPage::LevelLabel(const TLineHeader& item, double value, double x, double w
     Prn.PrnPolylineEnd(0);
 }
 
+void TPage::FittingText(const TLineHeader& item, const std::string& t, polyra::vcTRectAlignment align, double x,
+                        double y, double width)
+{
+    const double L = Measure(t, item.AxisFont, item.AxisFontSize).W;
+    if (width > L / 100 * S)
+        Prn.PrnString(t, align, item.AxisFont, polyra::vcTFontStyles{}, item.Color, item.AxisFontSize, 0, x, y, 0);
+}
+
+// The overhaul of each distribution, where the screen writes it.
+void TPage::HaulTexts()
+{
+    const TLineHeader* item = Job.DefPrints.ByCode(23);
+    if (!item || !item->Visible)
+        return;
+    Prn.SetLayer(item->Layer);
+    for (int32_t n = 0; n < C.MovementTable.RowCount(); ++n) {
+        const TMovementTableRec& row = C.MovementTable.Item(n);
+        THaulLabelPlace at;
+        if (!HaulLabelPlace(row, C.Option_Lf, at) || !Near((at.X1 + at.X2) / 2))
+            continue;
+        FittingText(*item, FixedText(row.Col(7), 2) + " (km*m3)", polyra::vcalCenter, (at.X1 + at.X2) / 2, at.Y,
+                    std::fabs(at.X2 - at.X1));
+    }
+}
+
 // Each segment of the list as a horizontal line at the level of its
 // second point.
 void Chords(TGenericOutput& prn, const TLineList* list)
@@ -224,6 +254,14 @@ void TPage::BalancingLines()
             continue;
         Prn.SetLayer(item->Layer);
         LevelLabel(*item, L.getpoint(0)->Y, (a.X + b.X) / 2, std::fabs(b.X - a.X));
+        // The length of each segment of the span, under the level, as the
+        // screen shows it.
+        for (int32_t i = std::min(d.Left, d.Right) + 1; i <= std::max(d.Left, d.Right); ++i) {
+            const TLinePoint& p = *L.getpoint(i - 1);
+            const TLinePoint& q = *L.getpoint(i);
+            FittingText(*item, FixedText(Round2(q.X) - Round2(p.X), 2) + "m", polyra::vcalTopMiddle, (p.X + q.X) / 2,
+                        p.Y - My(0.9), std::fabs(q.X - p.X));
+        }
         const auto segment = [&](const TLine& s) {
             if (s.Count() > 0)
                 LevelLabel(*item, s.fMinY, (s.fMinX + s.fMaxX) / 2, s.fMaxX - s.fMinX);
@@ -504,6 +542,7 @@ void TBrucknerPrint::PrintWorld(TPrintingPage& aPl, bool)
     if (pg.MassHaul) {
         pg.Curve(*c->Bruckner, PropsBruckner, 1.0, 1);
         pg.BalancingLines();
+        pg.HaulTexts();
         pg.StdPen();
         Prn->PrnSetBrush(0, &SolidPolygonPattern());
         Prn->SetLayer(PropsBruckner.Layer);

@@ -60,6 +60,8 @@ double TPrintingPage::ScaleX() const
 
 double TPrintingPage::ScaleY() const
 {
+    if (PageScaleY > 0)
+        return PageScaleY;
     const TLsePrinting* p = ProfileJob();
     return p ? p->PrintScaleY : 100.0;
 }

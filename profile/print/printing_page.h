@@ -89,7 +89,8 @@ public:
     double AxisH;
     // A vertical scale of the page's own (0: the job's), taken when its
     // stretch of the lines is taller than the sheet leaves room for at the
-    // job's; set by the layout, not kept in the record.
+    // job's; set by the layout, not kept in the record. The page's frame
+    // spans the heights it prints at that scale.
     int32_t PageScaleY = 0;
 
 protected:

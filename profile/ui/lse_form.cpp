@@ -56,15 +56,19 @@ std::string Fixed(double v, int decimals)
 }
 
 // The printer's paper in metres (A4 when there is no printer).
-void PrinterPaper(double& W, double& H)
+// False without a printer: there is no printer's page then.
+bool PrinterPaper(double& W, double& H)
 {
     QPageSize size(QPageSize::A4);
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (!printer.isNull() && printer.defaultPageSize().isValid())
+    if (printer.isNull())
+        return false;
+    if (printer.defaultPageSize().isValid())
         size = printer.defaultPageSize();
     const QSizeF mm = size.size(QPageSize::Millimeter);
     W = mm.width() / 1000;
     H = mm.height() / 1000;
+    return true;
 }
 
 // The window that hears the grade line's messages.
@@ -308,9 +312,9 @@ void TLseForm::ModeButtonClick(int32_t Mode)
         const bool hadPages = Lse && Lse->Printing.PageCount() > 0;
         if (FGrx->SetMode(1)) {
             double w = 0, h = 0;
-            PrinterPaper(w, h);
+            const bool printer = PrinterPaper(w, h);
             const TLseBox& recorded = Lse->Printing.PaperInPm;
-            if (hadPages && recorded.W > 0 && recorded.H > 0 &&
+            if (printer && hadPages && recorded.W > 0 && recorded.H > 0 &&
                 (std::fabs(w - recorded.W) > 0.0005 || std::fabs(h - recorded.H) > 0.0005))
                 ShowMessageBox(
                     TranslateText(

@@ -7,6 +7,7 @@
 #include "profile/model/lse.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
+#include "graphics/drivers/printer_paper.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/superelevation_print.h"
 #include "profile/ui/lse_form.h"
@@ -151,9 +152,12 @@ QString TL_PrintForm::StatusText() const
                        .arg(QString::fromStdString(Job->PrnRec.Device))
                        .arg(Job->PrnRec.W / 1000)
                        .arg(Job->PrnRec.H / 1000);
-    // Pages laid out without a printer say on what.
+    // Pages laid out without a printer say on what; pages kept from before
+    // say that there is no printer to print them on.
     if (!Job->PaperReport.empty())
         text += "  " + QString::fromStdString(Job->PaperReport);
+    else if (!TLEktyp::Printer || !TLEktyp::Printer->HasDevice())
+        text += "  " + QString::fromStdString(TranslateText("Δεν βρέθηκε εκτυπωτής."));
     return text;
 }
 

@@ -92,9 +92,13 @@ void TD_QuickSearchForm::btnFindClick()
         double km = 0;
         if (!ReadChainageBox(edXth, km))
             return;
+        // The chainage as the window shows it, to the centimetre: a section
+        // it rounds to is the one meant, though it stands a little below.
+        at = index.KmPosExist(km, 0.005 + 1e-9);
         // Past the last section there is none at or after the chainage:
         // the last one is the nearest.
-        at = std::min(index.FindKmPos(km), index.Count() - 1);
+        if (at < 0)
+            at = std::min(index.FindKmPos(km), index.Count() - 1);
     } else {
         at = index.IndexOfName(edDiatomh->text().toStdString());
     }

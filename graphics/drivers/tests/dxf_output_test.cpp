@@ -192,22 +192,73 @@ TEST_F(DxfOutputTest, FillsBecomeHatchesAndPatternFiles)
     EXPECT_EQ(PatFileNameOf(""), "_.pat");
 }
 
-TEST_F(DxfOutputTest, PagingClipsLines)
+// Paging cut lines to a rectangle from the origin of the page's size in
+// paper units, whatever the page: a page of the plan kept nothing of
+// itself and everything of the others. A page now clips to its own frame,
+// turned with the page; lines and polylines are cut at it (an arc only
+// where both its ends are), a filled outline is cut to it, and points,
+// texts, circles and 3D faces go in only when their place is on the page.
+TEST_F(DxfOutputTest, PagingKeepsWhatLiesOnThePageFrame)
 {
     auto d = Driver();
     d->BeginOut("");
     d->PrnLine(-5, -5, -1, -1);
     EXPECT_EQ(d->CurEntitities->Items.size(), 1u);
-    d->DoPaging = true;
+    // A page 10 x 10 about (105, 205).
+    d->ClipToPage({105, 205, 0, 100, 200, 110, 210});
     d->SetWorld(0, 0, 10, 10, 0, 100, 100, {});
     d->PrnLine(-5, -5, -1, -1);
     EXPECT_EQ(d->CurEntitities->Items.size(), 1u);
-    d->PrnLine(-5, 5, 15, 5);
+    d->PrnLine(95, 205, 115, 205);
     auto* line = static_cast<TDXF_Entity_Line*>(d->CurEntitities->Items.back().get());
-    EXPECT_EQ(line->X1, 0);
-    EXPECT_EQ(line->X2, 10);
+    EXPECT_EQ(line->X1, 100);
+    EXPECT_EQ(line->X2, 110);
+    // A polyline in and out of the page twice: two pieces, the arc of the
+    // vertex inside kept, the arcs cut at the frame dropped.
+    d->PrnPolylineBegin(false);
+    d->PrnPolyPointEx(90, 202, 0.5);
+    d->PrnPolyPointEx(102, 202, 0.3);
+    d->PrnPolyPointEx(104, 202, 0);
+    d->PrnPolyPointEx(120, 202, 0);
+    d->PrnPolyPointEx(120, 208, 0);
+    d->PrnPolyPointEx(106, 208, 0);
+    d->PrnPolylineEnd(0);
+    ASSERT_EQ(d->CurEntitities->Items.size(), 4u);
+    auto* a = dynamic_cast<TDXF_Entity_PolyLine*>(d->CurEntitities->Items[2].get());
+    auto* b = dynamic_cast<TDXF_Entity_PolyLine*>(d->CurEntitities->Items[3].get());
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_EQ(a->Points.size(), 4u);
+    EXPECT_DOUBLE_EQ(a->Points[0].X, 100);
+    EXPECT_DOUBLE_EQ(a->Points[0].Bulge, 0);
+    EXPECT_DOUBLE_EQ(a->Points[1].X, 102);
+    EXPECT_DOUBLE_EQ(a->Points[1].Bulge, 0.3);
+    EXPECT_DOUBLE_EQ(a->Points[3].X, 110);
+    ASSERT_EQ(b->Points.size(), 2u);
+    EXPECT_DOUBLE_EQ(b->Points[0].X, 110);
+    EXPECT_DOUBLE_EQ(b->Points[1].X, 106);
+    // Off the page: a point, a text, a circle, a 3D face; on it, one each.
+    const size_t before = d->CurEntitities->Items.size();
+    for (double x : {50.0, 105.0}) {
+        d->PrnPoint(x, 205, 0, 1, psCircle);
+        d->PrnString("t", polyra::vcalCenter, "Arial", polyra::vcTFontStyles{}, 0, 10, 0, x, 205, 0);
+        d->PrnCircle(x, 205, 1, false);
+        d->Prn3DTriangle(x - 1, 204, 0, x + 1, 204, 0, x, 206, 0);
+    }
+    EXPECT_EQ(d->CurEntitities->Items.size(), before + 4);
+    // A page turned by 90 degrees about its centre: the frame's x runs
+    // along the world's y.
+    d->ClipToPage({0, 0, 90, -10, -1, 10, 1});
+    d->PrnLine(0, -20, 0, 20);
+    line = static_cast<TDXF_Entity_Line*>(d->CurEntitities->Items.back().get());
+    EXPECT_NEAR(line->Y1, -10, 1e-9);
+    EXPECT_NEAR(line->Y2, 10, 1e-9);
+    EXPECT_TRUE(d->OnPage(0.5, 9));
+    EXPECT_FALSE(d->OnPage(9, 0.5));
+    d->NoPageClip();
+    const size_t drawn = d->CurEntitities->Items.size();
     d->PrnEllipseArc(0, 0, 5, 3, 10, 10.0000001, 0, false, 0);
-    EXPECT_EQ(d->CurEntitities->Items.size(), 2u);
+    EXPECT_EQ(d->CurEntitities->Items.size(), drawn);
     // Elliptic arcs take at most 801 points, whatever their size.
     for (double r : {1.0, 1e6, 1e300, 0.0}) {
         d->PrnEllipseArc(0, 0, r, r / 2, 0, 270, 30, false, 1);

@@ -355,8 +355,11 @@ TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPe
     Begin(out);
     ASSERT_FALSE(out.FontFileOf("DejaVu Sans").empty());
     EXPECT_TRUE(out.FontFileOf("No Such Face 123").empty());
-    out.PrnString("Km 1+000", polyra::vcalBottomLeft, "No Such Face 123", polyra::vcTFontStyles{}, 0, 0.4, 0, 1000,
-                  2000, 0);
+    // A face the system lacks is named in the log once, however many texts
+    // ask for it (a print wrote a line a text, tens of thousands).
+    for (int i = 0; i < 3; ++i)
+        out.PrnString("Km 1+000", polyra::vcalBottomLeft, "No Such Face 123", polyra::vcTFontStyles{}, 0, 0.4, 0,
+                      1000, 2000 + i, 0);
     for (int i = 0; i < 5; ++i)
         out.PrnString("one\\P\\Pthree", polyra::vcalBottomLeft, "DejaVu Sans", polyra::vcTFontStyles{}, 0xFF0000,
                       0.4, 30, 1000, 2000 + i, 0);
@@ -364,14 +367,15 @@ TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPe
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     SettingsFolder = settings;
     log_internal::Restart();
-    EXPECT_EQ(Count(log, "not found for text"), 1) << log;
-    EXPECT_NE(log.find("Font No Such Face 123 not found for text: Km 1+000\r\n"), std::string::npos) << log;
+    EXPECT_EQ(Count(log, "not found"), 1) << log;
+    EXPECT_NE(log.find("Font No Such Face 123 not found: its texts are written in DejaVu Sans\r\n"), std::string::npos)
+        << log;
     const std::string c = Content(out);
-    EXPECT_EQ(Count(c, "BT\n"), 6);
+    EXPECT_EQ(Count(c, "BT\n"), 8);
     // The first and the last line of each block, the empty middle one left out.
-    EXPECT_EQ(Count(c, " Tj\n"), 1 + 5 * 2);
+    EXPECT_EQ(Count(c, " Tj\n"), 3 + 5 * 2);
     EXPECT_EQ(out.Pdf->Fonts().Count(), 1);
-    EXPECT_EQ(Count(c, " Tm\n"), 11);
+    EXPECT_EQ(Count(c, " Tm\n"), 13);
     // The first and the last line of a block stand two line pitches apart
     // (1.2 text heights each; 0.4 cm at 1:500 is 11.34 points) along the
     // text's turned up direction (30 degrees).
@@ -385,11 +389,11 @@ TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPe
                 v >> x;
             tm.push_back(m);
         }
-    ASSERT_EQ(tm.size(), 11u);
-    const double dx = tm[1][4] - tm[2][4], dy = tm[1][5] - tm[2][5];
+    ASSERT_EQ(tm.size(), 13u);
+    const double dx = tm[3][4] - tm[4][4], dy = tm[3][5] - tm[4][5];
     EXPECT_NEAR(std::hypot(dx, dy), 2 * 1.2 * 0.4 * 500 / 100 / (105.0 / (21 * 72 / 2.54)), 0.05);
     EXPECT_NEAR(std::atan2(dy, dx) * 180 / M_PI, 120, 0.1);
-    EXPECT_NEAR(tm[1][0], std::cos(M_PI / 6), 1e-4);
+    EXPECT_NEAR(tm[3][0], std::cos(M_PI / 6), 1e-4);
 }
 
 TEST_F(PdfDriver, TextStatesAreGivenBackWhenTheLibraryRefusesATextAndLaterTextsPrint)

@@ -3,6 +3,7 @@
 // the status text, zooming and resizing that never draw the page again, a
 // missing page that changes nothing, the registered command; its picture.
 #include "profile/ui/lse_print_form.h"
+#include "graphics/drivers/printer_paper.h"
 
 #include "document/project.h"
 #include "profile/model/lse.h"
@@ -157,13 +158,34 @@ TEST_F(TPreviewJob, ZoomStepsByThreeTenthsWithinItsLimits)
     EXPECT_EQ(f.Image1->size(), f.Shown.size());
 }
 
-TEST_F(TPreviewJob, TheStatusBarGivesPageCountDeviceAndPaper)
+// A printer with a device, or none.
+struct TStatusPrinter : TPrinterAccess {
+    bool Device = true;
+    bool HasPrinter() const override { return Device; }
+    bool CurrentPaper(TPaper&, std::string&) const override { return false; }
+    bool UsePaper(const std::string&, double, double, bool, bool) override { return false; }
+    void ShowMessage(const std::string&) override {}
+    TPaperAnswer AskPaper(const std::string&) override { return paNo; }
+};
+
+// The status bar gives the page, the count, the device and the paper; the
+// pages kept from before said nothing of there being no printer to print
+// them on.
+TEST_F(TPreviewJob, TheStatusBarGivesPageCountDeviceAndPaperAndSaysWhenThereIsNoPrinter)
 {
     Pages(12, 40, 20);
+    TStatusPrinter printer;
+    TPrinterAccess* const saved = TLEktyp::Printer;
+    TLEktyp::Printer = &printer;
     TL_PrintForm f(Lse.get(), &Job());
     f.bNextClick();
     f.bNextClick();
     EXPECT_EQ(f.StatusPanel0->text().toStdString(), "3/12 Plotter A3 420mm x 297mm");
+    printer.Device = false;
+    EXPECT_EQ(f.StatusText().toStdString(), "3/12 Plotter A3 420mm x 297mm  Δεν βρέθηκε εκτυπωτής.");
+    TLEktyp::Printer = nullptr;
+    EXPECT_EQ(f.StatusText().toStdString(), "3/12 Plotter A3 420mm x 297mm  Δεν βρέθηκε εκτυπωτής.");
+    TLEktyp::Printer = saved;
 }
 
 TEST_F(TPreviewJob, ZoomFitAndResizeNeverDrawThePageAgain)

@@ -530,6 +530,11 @@ void TD_XomForm::UpdateFilterControls()
 
 void TD_XomForm::FormShow()
 {
+    // As every batch form on the set's sections, the window opens with all
+    // of them chosen: the marks another batch form left (the sections
+    // print unmarks what it printed) are not this table's.
+    for (TIndexItem* e : aSec->SecIndex)
+        e->Checked = true;
     FillSections();
     ResetFilters();
     SetMethodIndex(1);

@@ -748,6 +748,39 @@ TEST_F(SectionWindow, TheRoadPickerListsTheMembersAndItsButtonStepsOnWrappingToT
 
 // ---- quick search ---------------------------------------------------------------------------------
 
+// The sample's chainages typed as the window shows them (to the
+// centimetre) found the next section where one stands at that chainage:
+// 1969.98 gave 1+989.98. Every section of the sample is found by its own.
+TEST_F(SectionWindow, QuickSearchFindsEachSampleSectionByTheChainageItShows)
+{
+    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
+    ASSERT_TRUE(Project.LoadFromFile(sample));
+    int32_t searched = 0;
+    for (const auto& s : Project.SecList) {
+        auto* set = dynamic_cast<TSecProjectModel*>(s.get());
+        if (!set || set->SecIndex.Count() < 2)
+            continue;
+        TD_QuickSearchForm search;
+        search.Sec = set;
+        for (int32_t i = 0; i < set->SecIndex.Count(); ++i) {
+            const double km = set->SecIndex[i]->GetKmPos();
+            // Two sections within a centimetre are one chainage on the screen.
+            if (i > 0 && std::fabs(set->SecIndex[i - 1]->GetKmPos() - km) < 0.01)
+                continue;
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", km);
+            search.edXth->setText(text);
+            search.SetFocused(search.edXth);
+            search.btnFindClick();
+            ASSERT_NE(set->Diatomh, nullptr);
+            EXPECT_EQ(set->Diatomh->id(), set->SecIndex[i]->id) << text << " found " << set->Diatomh->Name();
+            ++searched;
+        }
+    }
+    EXPECT_GT(searched, 100);
+}
+
 TEST_F(SectionWindow, QuickSearchFindsTheLaterSectionTheLastPastTheEndAndNamesByCase)
 {
     TSecProjectModel& set = SetWithSections(4);  // 0, 20, 40, 60

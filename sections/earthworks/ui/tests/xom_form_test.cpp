@@ -375,15 +375,34 @@ TEST(XomFormPreview, DoublingTheFontDoublesTheCellsAndHeadersWithoutBackslashTak
     EXPECT_FALSE(DrawWith(fx, 10).DyoGrammes);
 }
 
-TEST(XomFormPreview, NoSelectedSectionWarnsAndShowsNoPages)
+// The sections print unmarks the sections it printed, and the earthworks
+// window, which shares the marks, then opened with every section unticked.
+// It opens with all of them chosen, as the batch forms do.
+TEST(XomFormSections, TheWindowOpensWithEverySectionChosenWhateverTheMarksLeft)
 {
     TSetFixture fx;
     for (int32_t i = 0; i < fx.Set.SecIndex.Count(); ++i)
-        fx.Set.SecIndex[i]->Checked = false;
+        fx.Set.SecIndex[i]->Checked = i == 1;
+    TD_XomForm form(fx.Set, fx.Catalogue);
+    form.XomToForm(*fx.Table);
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(form.DiatList->topLevelItemCount(), fx.Set.SecIndex.Count());
+    for (int32_t i = 0; i < fx.Set.SecIndex.Count(); ++i) {
+        EXPECT_TRUE(fx.Set.SecIndex[i]->Checked) << i;
+        EXPECT_EQ(form.DiatList->topLevelItem(i)->checkState(0), Qt::Checked) << i;
+    }
+    form.hide();
+}
+
+TEST(XomFormPreview, NoSelectedSectionWarnsAndShowsNoPages)
+{
+    TSetFixture fx;
     TMessages messages;
     TD_XomForm form(fx.Set, fx.Catalogue);
     form.XomToForm(*fx.Table);
     form.FormShow();
+    form.SelectNoneBtn->click();
     EXPECT_FALSE(form.PreviewRun());
     ASSERT_EQ(messages.Seen.size(), 1u);
     EXPECT_EQ(messages.Seen[0].Text, "Δεν έχετε επιλέξει καμία διατομή.");
