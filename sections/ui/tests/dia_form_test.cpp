@@ -160,6 +160,46 @@ protected:
         Form->PolyraControl->repaint();
         Pump();
     }
+    // The sample's first set of plain sections, on a section its typical
+    // section computes.
+    TSecProjectModel* SampleSetOnATypicalSection()
+    {
+        const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                                 .parent_path().parent_path() / "samples" / "Sample.qzw";
+        EXPECT_TRUE(Project.LoadFromFile(sample));
+        TSecProjectModel* set = nullptr;
+        for (const auto& s : Project.SecList)
+            if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
+                set = m;
+                break;
+            }
+        if (!set) {
+            ADD_FAILURE() << "the sample has no set of sections";
+            return nullptr;
+        }
+        bool found = false;
+        for (int32_t i = 0; i < set->SecIndex.Count() && !found; ++i) {
+            set->SaveDiatomh();
+            set->DiatomhId = set->SecIndex[i]->id;
+            set->ReloadDiatomh();
+            found = set->Diatomh && set->Diatomh->CalcOk && set->Diatomh->MeTypikh == 1;
+        }
+        EXPECT_TRUE(found) << "no section of the sample is computed from its typical section";
+        return found ? set : nullptr;
+    }
+    // The window on the set with its panels, as the main window makes it
+    // its active one.
+    void OpenWithPanels(TSecProjectModel& Set)
+    {
+        Form.reset(NewDiaForm(Project, Set.RoadSetId(), false, &Host, nullptr, nullptr));
+        ASSERT_NE(Form, nullptr);
+        Project.GrxInProject = Form->DiaGrx();
+        Form->resize(1100, 600);
+        Form->show();
+        Pump();
+        Form->InitializeForms();
+        Form->UpdateForms();
+    }
     TGrxDia& G() { return *Form->DiaGrx(); }
     QPoint PixelOf(double x, double y)
     {
@@ -885,37 +925,13 @@ struct TCloseFirst {
 // computed and without design line, the panel's button computes it again.
 TEST_F(SectionWindow, ThePanelsComputeButtonComputesTheShownSectionFromItsTypicalInOneUndoBlock)
 {
-    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
-                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
-    ASSERT_TRUE(Project.LoadFromFile(sample));
-    TSecProjectModel* set = nullptr;
-    for (const auto& s : Project.SecList)
-        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
-            set = m;
-            break;
-        }
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
     ASSERT_NE(set, nullptr);
-    bool found = false;
-    for (int32_t i = 0; i < set->SecIndex.Count() && !found; ++i) {
-        set->SaveDiatomh();
-        set->DiatomhId = set->SecIndex[i]->id;
-        set->ReloadDiatomh();
-        found = set->Diatomh && set->Diatomh->CalcOk && set->Diatomh->MeTypikh == 1;
-    }
-    ASSERT_TRUE(found) << "no section of the sample is computed from its typical section";
     auto panels = std::make_unique<TDockableFormHost>();
     Host.Panels = panels.get();
     // The window goes before its panels' host, also when a check fails.
     const TCloseFirst closeFirst{Form, Host};
-    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
-    ASSERT_NE(Form, nullptr);
-    Project.GrxInProject = Form->DiaGrx();
-    Form->resize(1100, 600);
-    Form->show();
-    Pump();
-    // As the main window does when the window becomes its active one.
-    Form->InitializeForms();
-    Form->UpdateForms();
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
     TDiatomh* shown = set->Diatomh;
     const int32_t designPoints = shown->Tex()->Count();
     ASSERT_GE(designPoints, 2);
@@ -951,35 +967,12 @@ TEST_F(SectionWindow, ThePanelsComputeButtonComputesTheShownSectionFromItsTypica
 // left it by points.
 TEST_F(SectionWindow, EditLineChangesATypicalSectionOnlyByAnEditAndUndoMakesItTypicalAgain)
 {
-    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
-                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
-    ASSERT_TRUE(Project.LoadFromFile(sample));
-    TSecProjectModel* set = nullptr;
-    for (const auto& s : Project.SecList)
-        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
-            set = m;
-            break;
-        }
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
     ASSERT_NE(set, nullptr);
-    bool found = false;
-    for (int32_t i = 0; i < set->SecIndex.Count() && !found; ++i) {
-        set->SaveDiatomh();
-        set->DiatomhId = set->SecIndex[i]->id;
-        set->ReloadDiatomh();
-        found = set->Diatomh && set->Diatomh->CalcOk && set->Diatomh->MeTypikh == 1;
-    }
-    ASSERT_TRUE(found) << "no section of the sample is computed from its typical section";
     auto panels = std::make_unique<TDockableFormHost>();
     Host.Panels = panels.get();
     const TCloseFirst closeFirst{Form, Host};
-    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
-    ASSERT_NE(Form, nullptr);
-    Project.GrxInProject = Form->DiaGrx();
-    Form->resize(1100, 600);
-    Form->show();
-    Pump();
-    Form->InitializeForms();
-    Form->UpdateForms();
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
     TDiatomh* d = set->Diatomh;
     const size_t steps = d->GetUndo()->UndoCaptions().size();
     // The window's command opens the dialog; a line its typical computes
