@@ -9,6 +9,7 @@
 namespace vialtro {
 
 class TIntersection;
+class TIsland;
 class TRoad;
 
 // ---- arcs touching road lines ----
@@ -42,6 +43,16 @@ bool FitArcBetweenRoadEdges(const TIntersection& x, int DirMain, int DirSec, dou
 // all); otherwise R stays and 5 coarse passes, 30 in all, are run.
 bool FitPointOnRoadEdge(const TRoad& road, int Dir, TRealPoint P, double& R, TRealPoint& A, TRealPoint& C,
                         TRealPoint& B, double Off, bool ThroughP);
+
+// ---- the teardrops' hatched tails ----
+
+// How far the ends of two consecutive pieces of a hatched tail may lie
+// apart.
+inline constexpr double TailClosure = 1e-6;
+// A hatched tail is a closed outline: one whose pieces do not meet within
+// TailClosure is emptied, and the intersection says so for the side.
+// True when the tail closes (or is empty).
+bool CloseTeardropTail(TIntersection& x, TIsland& Hatch, int side);
 
 // ---- the small teardrop ----
 

@@ -51,6 +51,22 @@ bool ArcOn(TRealPoint p1, TRealPoint p2, TRealPoint c, double r, double tol, dou
     return Finite(p1) && Finite(p2) && ArcMatchesCenter(p1, p2, c, r, true, a1, a2, tol);
 }
 
+// The shorter arc of the circle (c, r) from the point From to the point To,
+// both on it, in the island's order; a straight line when either is off it.
+void AddShortArc(TIsland& island, TRealPoint c, double r, TRealPoint From, TRealPoint To)
+{
+    double a1 = 0, a2 = 0;
+    if (!ArcOn(From, To, c, r, 0.01, a1, a2)) {
+        island.AddLine(From, To);
+        return;
+    }
+    const double a = PointBearing(c, From), b = PointBearing(c, To);
+    if (NormalizeAngle360(b - a) <= 180)
+        island.AddArc(c, r, NormalizeAngle360(a), NormalizeAngle360(b), true);
+    else
+        island.AddArc(c, r, NormalizeAngle360(b), NormalizeAngle360(a), false);
+}
+
 // The centre of the circle of radius r that touches the lines p1p2 and
 // p3p4 between them: each line moved by r towards the other, then the
 // meeting point of the moved lines (the tail's circle may touch a line
@@ -516,10 +532,17 @@ bool CalcLargeTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
         outline.AddLine(Gout, Kout);
     }
 
-    // The hatched tail.
+    // The hatched tail: one that does not close is not drawn, and the
+    // teardrop says so, on every way out below.
     TIsland& hatch = x.NewIsland(kind);
     hatch.ParId = 250;
     hatch.PatternAngle = 45;
+    struct TClosing {
+        TIntersection& X;
+        TIsland& Hatch;
+        int Side;
+        ~TClosing() { CloseTeardropTail(X, Hatch, Side); }
+    } closing{x, hatch, side};
     if (shape == 0) {
         if (!entryArc) {
             bool okH = false;
@@ -533,8 +556,14 @@ bool CalcLargeTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
         if (ArcOn(Kout, Kin, Ct, Rt, 0.01, a1, a2))
             hatch.AddArc(Ct, Rt, a1, a2, true);
         hatch.AddLine(Kin, Gin);
-        if (ArcOn(Gin, Tin, Cin, Rin, 0.01, a1, a2))
-            hatch.AddArc(Cin, Rin, a1, a2, true);
+        if (entryArc) {
+            if (ArcOn(Gin, Tin, Cin, Rin, 0.01, a1, a2))
+                hatch.AddArc(Cin, Rin, a1, a2, true);
+        } else if (PointDistance(Gin, Tin) > 0) {
+            // Without an entry arc the tail starts on the head circle (Gin
+            // is the head arc's start): it closes along that circle.
+            AddShortArc(hatch, Ch, Rh, Gin, Tin);
+        }
         return true;
     }
     // Cases 1 and 2: the tail closes on the secondary axis.

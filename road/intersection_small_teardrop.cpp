@@ -26,10 +26,6 @@ using island_tools::Towards;
 
 namespace {
 
-// How far the ends of two consecutive pieces of a hatched tail may lie
-// apart.
-constexpr double TailClosure = 1e-6;
-
 struct TSeg {
     TRealPoint A, B;  // A the far end, B the end towards the main road
 };
@@ -68,6 +64,15 @@ double TeardropHatchAngle(const TRoad& sec, TRealPoint p)
     if (dist < 0)
         az += 180;
     return NormalizeAngle360(az - 45);
+}
+
+bool CloseTeardropTail(TIntersection& x, TIsland& Hatch, int side)
+{
+    if (Hatch.Count() == 0 || Hatch.LargestGap() <= TailClosure)
+        return true;
+    Hatch.Clear();
+    x.SaveMessage(3, TranslateTextFmt("Η διαγράμμιση της ουράς στη σταγόνα %d δεν κλείνει.", {side}));
+    return false;
 }
 
 bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint& CenterOut, TRealPoint& TailOut,
@@ -427,16 +432,7 @@ bool CalcSmallTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
     hatch.PatternAngle = 45;
     if (so.HideZebra)
         return joined;
-    // A hatched tail is a closed outline: one that does not close within
-    // TailClosure is not drawn, and the teardrop says so.
-    const auto closeHatch = [&] {
-        if (hatch.Count() > 0 && !(hatch.LargestGap() <= TailClosure)) {
-            hatch.Clear();
-            x.SaveMessage(3, TranslateTextFmt("Η διαγράμμιση της ουράς στη σταγόνα %d δεν κλείνει.", {side}));
-            return false;
-        }
-        return joined;
-    };
+    const auto closeHatch = [&] { return CloseTeardropTail(x, hatch, side) && joined; };
     if (!joinIn) {
         if (joinOut)
             hatch.AddLine(Q, Tout);

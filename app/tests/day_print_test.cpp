@@ -44,6 +44,7 @@
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/road.h"
+#include "road/road_pi.h"
 #include "road/road_print_options.h"
 #include "sections/print/section_print_job.h"
 #include "sections/project/sec_project_model.h"
@@ -357,6 +358,91 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
 // page of the profile holds its stretch of the lines above its own datum;
 // the PDFs have every page drawn and the DXFs pass the audit with their
 // lines on their layers.
+// Two roads crossing at 60 degrees and a new at-grade intersection with its
+// defaults: Export Plan to DXF wrote each large teardrop's hatched tail as
+// an outline 181.9 mm short of closing, bridged on the hatch's boundary by
+// a chord. Read back by ezdxf, every outline near the crossing closes.
+TEST_F(DayPrint, ThePlansDxfHoldsTheTeardropsTailsClosed)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const TRealPoint C{478360, 4205400};
+    const auto road = [this](TRealPoint A, TRealPoint B) {
+        TRoad& r = *Roads().NewRoad(true);
+        for (TRealPoint p : {A, B}) {
+            TRoadPI* pi = r.NewPI();
+            pi->X = p.xi;
+            pi->Y = p.yi;
+        }
+        r.Calculate();
+        return &r;
+    };
+    TRoad* second = road({C.xi - 200, C.yi}, {C.xi + 200, C.yi});
+    // The crossing road at 120 degrees to the first (60 degrees the other
+    // way round), where the defaults build the tails without entry arcs.
+    TRoad* third = road({478460, 4205226.795}, {478260, 4205573.205});
+    ASSERT_TRUE(Roads().CreateIntersection({second, third}, false, nullptr)) << Said();
+    const fs::path dxf = Out("crossing.dxf");
+    Plan->AskSaveFileName = [&](const std::string&) { return dxf.string(); };
+    Plan->findChild<QAction*>("mi_DxfOut")->trigger();
+    ASSERT_TRUE(fs::exists(dxf)) << Said();
+    const auto audit = dxftest::AuditWithEzdxf(dxf);
+    ASSERT_TRUE(audit.Ran) << audit.Output;
+    EXPECT_TRUE(audit.Clean) << audit.Output;
+    // Each polyline within 60 m of the crossing: its layer, whether it is
+    // closed, its vertex count and the distance from its last vertex back
+    // to its first; each hatch: its paths' largest gap between their ends.
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    int status = 0;
+    const std::string listed = vialtro::testing::Shell(
+        python + " -c 'import sys, math, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "cx, cy = float(sys.argv[2]), float(sys.argv[3])\n"
+        "for e in doc.modelspace():\n"
+        "    t = e.dxftype()\n"
+        "    if t == \"LWPOLYLINE\":\n"
+        "        pts = [(p[0], p[1]) for p in e.get_points()]\n"
+        "        closed = e.closed\n"
+        "    elif t == \"POLYLINE\":\n"
+        "        pts = [(v.dxf.location.x, v.dxf.location.y) for v in e.vertices]\n"
+        "        closed = e.is_closed\n"
+        "    else:\n"
+        "        continue\n"
+        "    if len(pts) < 3 or max(math.hypot(x - cx, y - cy) for x, y in pts) > 60:\n"
+        "        continue\n"
+        "    gap = math.hypot(pts[-1][0] - pts[0][0], pts[-1][1] - pts[0][1])\n"
+        "    print(e.dxf.layer, int(closed), len(pts), repr(gap))\n' '" +
+            dxf.string() + "' " + std::to_string(C.xi) + " " + std::to_string(C.yi),
+        status);
+    ASSERT_EQ(status, 0) << listed;
+    // The islands print on their road's island row.
+    std::set<std::string> islandLayers;
+    for (const TRoad* r : {second, third})
+        islandLayers.insert(r->LayerWithSuffixDxf(r->PrintOptions.LineOptions[4].Layer));
+    std::istringstream in(listed);
+    std::string line;
+    int outlines = 0;
+    while (std::getline(in, line)) {
+        // The layer holds spaces; the three numbers end the line.
+        std::istringstream l(line);
+        std::vector<std::string> words;
+        for (std::string w; l >> w;)
+            words.push_back(w);
+        if (words.size() < 4)
+            continue;
+        std::string layer = words[0];
+        for (size_t k = 1; k + 3 < words.size(); ++k)
+            layer += " " + words[k];
+        if (!islandLayers.count(layer))
+            continue;
+        ++outlines;
+        const bool closed = words[words.size() - 3] == "1";
+        const double gap = std::stod(words.back());
+        EXPECT_TRUE(closed || gap < 1e-6) << layer << ": an island outline of " << words[words.size() - 2]
+                                          << " points " << gap << " m short of closing";
+    }
+    EXPECT_GE(outlines, 4) << "the islands' outlines are missing from the file\n" << listed;
+}
+
 TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());

@@ -40,11 +40,14 @@ TEST(IslandPass, CrossingsMatchTheirGoldenIslandsAndEveryOutlineCloses)
         ASSERT_TRUE(p.Calculate()) << name;
         const std::string dump = DumpIslands(*p.X);
         test_junction::CheckGoldenText(VIALTRO_TEST_DATA, dump, name);
-        // Every outline closes, the hatched ones too.
+        // Every outline closes, the hatched ones piece to piece.
         for (const auto& i : p.X->IslandList)
             if (i->ParId == 250 && !i->Segments && i->Count() > 0) {
                 EXPECT_EQ(OutlineFault(*i), "") << name << " island " << int(i->iType) << " hatched "
                                                 << (i->PatternAngle >= 0);
+                if (i->PatternAngle >= 0) {
+                    EXPECT_LT(i->LargestGap(), 1e-6) << name << " hatched island " << int(i->iType);
+                }
             }
         // A second calculation builds the same islands, never more.
         ASSERT_TRUE(p.Calculate());
@@ -269,6 +272,9 @@ TEST(TwinPair, PairMatchesItsGoldenIslandsAndEachBuildsItsOwnSide)
             EXPECT_EQ(side1, x == t.X) << int(i->iType);
             if (i->ParId == 250 && !i->Segments && i->Count() > 0) {
                 EXPECT_EQ(OutlineFault(*i), "") << int(i->iType) << " hatched " << (i->PatternAngle >= 0);
+                if (i->PatternAngle >= 0) {
+                    EXPECT_LT(i->LargestGap(), 1e-6) << "hatched island " << int(i->iType);
+                }
             }
         }
     EXPECT_EQ(CountIslands(*t.X, 5, 250), 2);

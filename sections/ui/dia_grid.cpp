@@ -315,19 +315,26 @@ void TDiaGrid::UpdateLine(int32_t Row)
     if (!WithUpdateLine || !LineAlive())
         return;
     TSecPoint* p = GetPoint(Row);
-    if (!p)
+    // Only a change of the row changes the section, and all of it inside
+    // its undo step: a typical section's line edited by hand makes the
+    // section one by points, and Undo makes it typical again.
+    if (!p || !HasChanged)
         return;
-    if (HasChanged)
-        StartUndo("Αλλαγή σημείου \"%s\"");
+    StartUndo("Αλλαγή σημείου \"%s\"");
+    LeaveTypical();
+    p->SetX(GetCellR(cX, Row));
+    p->SetY(GetCellR(cY, Row));
+    StopUndo();
+}
+
+void TDiaGrid::LeaveTypical()
+{
     TDiatomh* d = aSec ? aSec->Diatomh : nullptr;
-    if (d && d->MeTypikh != 0 && TypicalEditedFamily(curL->fCode)) {
+    if (d && d->MeTypikh != 0 && LineAlive() && TypicalEditedFamily(curL->fCode)) {
         d->MeTypikh = 0;
         if (aCForm)
             aCForm->ComputeWithPoints();
     }
-    p->SetX(GetCellR(cX, Row));
-    p->SetY(GetCellR(cY, Row));
-    StopUndo();
 }
 
 void TDiaGrid::UpdateGrx(int32_t Row)
@@ -443,10 +450,12 @@ bool TDiaGrid::mInsertRow(int32_t aRow)
             // The row the user filled in the empty line is its first point.
             const int32_t typed = r == 1 ? 2 : r - 1;
             StartUndo("Νέο σημείο \"%s\"");
+            LeaveTypical();
             SetPoint(typed, curL->NewPoint(-1, spPoint, X(typed), H(typed), 0));
             StopUndo();
         }
         StartUndo("Νέο σημείο \"%s\"");
+        LeaveTypical();
         SetPoint(r, curL->NewPoint(r - 1, spPoint, X(r), H(r), 0));
         StopUndo();
     }
@@ -468,6 +477,7 @@ void TDiaGrid::mDeleteRow(int32_t aRow)
         for (int32_t i = 0; i < curL->Count(); ++i)
             if (&curL->Point(i) == p) {
                 StartUndo("Διαγραφή σημείου \"%s\"");
+                LeaveTypical();
                 curL->DeletePoint(i);
                 StopUndo();
                 break;

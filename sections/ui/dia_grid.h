@@ -79,6 +79,9 @@ public:
     void RefreshRow(int32_t Col, int32_t Row);
     double YFromInterpolation(int32_t Row, double x, double y) const;
     void UpdateLine(int32_t Row);
+    // A hand edit of a line the typical section computes makes the section
+    // one by points (inside the edit's undo step).
+    void LeaveTypical();
     void UpdateGrx(int32_t Row);
     void FlushPoint();
     // The rows from the line (write-back off meanwhile): one per point, the

@@ -287,6 +287,7 @@ void TD_EditLineForm::Shift(const char* Caption, const char* UndoCaption, bool H
         value == 0 || !std::isfinite(value))
         return;
     Host.StartDiaUndo(TranslateTextFmt(UndoCaption, {dg->curL->GetNameId()}));
+    dg->LeaveTypical();
     dg->curL->Translate(Horizontal ? value : 0, Horizontal ? 0 : value, 0);
     Host.StopUndo();
     if (aGrx)

@@ -1,4 +1,6 @@
 #include "sections/ui/dia_form.h"
+#include "sections/ui/dia_grid.h"
+#include "sections/ui/edit_line_form.h"
 
 #include "core/error.h"
 #include "core/global_texts.h"
@@ -157,6 +159,46 @@ protected:
         Form->DiaGrx()->ZoomExtents();
         Form->PolyraControl->repaint();
         Pump();
+    }
+    // The sample's first set of plain sections, on a section its typical
+    // section computes.
+    TSecProjectModel* SampleSetOnATypicalSection()
+    {
+        const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
+                                                 .parent_path().parent_path() / "samples" / "Sample.qzw";
+        EXPECT_TRUE(Project.LoadFromFile(sample));
+        TSecProjectModel* set = nullptr;
+        for (const auto& s : Project.SecList)
+            if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
+                set = m;
+                break;
+            }
+        if (!set) {
+            ADD_FAILURE() << "the sample has no set of sections";
+            return nullptr;
+        }
+        bool found = false;
+        for (int32_t i = 0; i < set->SecIndex.Count() && !found; ++i) {
+            set->SaveDiatomh();
+            set->DiatomhId = set->SecIndex[i]->id;
+            set->ReloadDiatomh();
+            found = set->Diatomh && set->Diatomh->CalcOk && set->Diatomh->MeTypikh == 1;
+        }
+        EXPECT_TRUE(found) << "no section of the sample is computed from its typical section";
+        return found ? set : nullptr;
+    }
+    // The window on the set with its panels, as the main window makes it
+    // its active one.
+    void OpenWithPanels(TSecProjectModel& Set)
+    {
+        Form.reset(NewDiaForm(Project, Set.RoadSetId(), false, &Host, nullptr, nullptr));
+        ASSERT_NE(Form, nullptr);
+        Project.GrxInProject = Form->DiaGrx();
+        Form->resize(1100, 600);
+        Form->show();
+        Pump();
+        Form->InitializeForms();
+        Form->UpdateForms();
     }
     TGrxDia& G() { return *Form->DiaGrx(); }
     QPoint PixelOf(double x, double y)
@@ -916,37 +958,13 @@ struct TCloseFirst {
 // computed and without design line, the panel's button computes it again.
 TEST_F(SectionWindow, ThePanelsComputeButtonComputesTheShownSectionFromItsTypicalInOneUndoBlock)
 {
-    const std::filesystem::path sample = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path()
-                                             .parent_path().parent_path() / "samples" / "Sample.qzw";
-    ASSERT_TRUE(Project.LoadFromFile(sample));
-    TSecProjectModel* set = nullptr;
-    for (const auto& s : Project.SecList)
-        if (auto* m = dynamic_cast<TSecProjectModel*>(s.get()); m && !m->Composite() && m->SecIndex.Count() > 1) {
-            set = m;
-            break;
-        }
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
     ASSERT_NE(set, nullptr);
-    bool found = false;
-    for (int32_t i = 0; i < set->SecIndex.Count() && !found; ++i) {
-        set->SaveDiatomh();
-        set->DiatomhId = set->SecIndex[i]->id;
-        set->ReloadDiatomh();
-        found = set->Diatomh && set->Diatomh->CalcOk && set->Diatomh->MeTypikh == 1;
-    }
-    ASSERT_TRUE(found) << "no section of the sample is computed from its typical section";
     auto panels = std::make_unique<TDockableFormHost>();
     Host.Panels = panels.get();
     // The window goes before its panels' host, also when a check fails.
     const TCloseFirst closeFirst{Form, Host};
-    Form.reset(NewDiaForm(Project, set->RoadSetId(), false, &Host, nullptr, nullptr));
-    ASSERT_NE(Form, nullptr);
-    Project.GrxInProject = Form->DiaGrx();
-    Form->resize(1100, 600);
-    Form->show();
-    Pump();
-    // As the main window does when the window becomes its active one.
-    Form->InitializeForms();
-    Form->UpdateForms();
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
     TDiatomh* shown = set->Diatomh;
     const int32_t designPoints = shown->Tex()->Count();
     ASSERT_GE(designPoints, 2);
@@ -972,6 +990,74 @@ TEST_F(SectionWindow, ThePanelsComputeButtonComputesTheShownSectionFromItsTypica
     ASSERT_TRUE(Form->GetUndo()->UndoAction());
     EXPECT_FALSE(set->Diatomh->CalcOk);
     EXPECT_EQ(set->Diatomh->Tex()->Count(), 0);
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
+}
+
+// "Edit line (X,H)" made a section its typical computes one by points as
+// soon as a line was chosen, outside any undo step, and an edit's Undo then
+// left it by points.
+TEST_F(SectionWindow, EditLineChangesATypicalSectionOnlyByAnEditAndUndoMakesItTypicalAgain)
+{
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
+    ASSERT_NE(set, nullptr);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
+    TDiatomh* d = set->Diatomh;
+    const size_t steps = d->GetUndo()->UndoCaptions().size();
+    // The window's command opens the dialog; a line its typical computes
+    // is chosen in its line box with the keys, and the dialog is closed.
+    ShowEditLineForm(set, Form->DiaGrx(), Form.get(), -1, -1);
+    TD_EditLineForm& dialog = EditLineForm();
+    Pump();
+    ASSERT_GE(dialog.ComboBox1->count(), 2);
+    dialog.ComboBox1->setFocus();
+    int chosen = 0;
+    const auto counting = QObject::connect(dialog.ComboBox1, &QComboBox::activated, [&chosen] { ++chosen; });
+    const auto typicalChosen = [&dialog] {
+        return dialog.dg->LineAlive() && TypicalEditedFamily(dialog.dg->curL->fCode);
+    };
+    for (int i = 0; i < dialog.ComboBox1->count() && (chosen == 0 || !typicalChosen()); ++i)
+        QTest::keyClick(dialog.ComboBox1, i == 0 ? Qt::Key_Home : Qt::Key_Down);
+    QObject::disconnect(counting);
+    ASSERT_GT(chosen, 0) << "the line box took no choice";
+    ASSERT_TRUE(typicalChosen()) << "the section has no line its typical computes";
+    dialog.close();
+    Pump();
+    d = set->Diatomh;
+    EXPECT_EQ(d->MeTypikh, 1) << "a line chosen made the section one by points";
+    EXPECT_EQ(d->GetUndo()->UndoCaptions().size(), steps) << "a line chosen left an undo step";
+
+    // A typical line edited by hand: by points, and its Undo typical again.
+    ShowEditLineForm(set, Form->DiaGrx(), Form.get(), -1, -1);
+    Pump();
+    TCurve* typical = nullptr;
+    for (int i = 0; i < dialog.ComboBox1->count() && !typical; ++i) {
+        auto* line = static_cast<TCurve*>(dialog.ComboBox1->itemData(i).value<void*>());
+        if (line && line->Count() >= 2 && TypicalEditedFamily(line->fCode)) {
+            dialog.ComboBox1->setCurrentIndex(i);
+            dialog.ComboBox1Change();
+            typical = line;
+        }
+    }
+    ASSERT_NE(typical, nullptr) << "the section has no line its typical computes";
+    TDiaGrid& g = *dialog.dg;
+    g.pCol = g.cX;
+    g.pRow = 1;
+    g.LastGoodS = g.Cells(g.cX, 1);
+    g.SetCells(g.cX, 1, std::to_string(typical->GetX(0) - 0.25));
+    ASSERT_TRUE(g.mSelectCell(1, 2));
+    d = set->Diatomh;
+    EXPECT_EQ(d->MeTypikh, 0);
+    EXPECT_EQ(d->GetUndo()->UndoCaptions().size(), steps + 1);
+    dialog.close();
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_EQ(set->Diatomh->MeTypikh, 1) << "Undo left the section by points";
+    ASSERT_TRUE(Form->GetUndo()->RedoAction());
+    EXPECT_EQ(set->Diatomh->MeTypikh, 0);
     Form->FinalizeForms();
     Form.reset();
     Host.Panels = nullptr;
