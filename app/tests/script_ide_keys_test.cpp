@@ -58,8 +58,10 @@ struct ScriptIDEInMainWindow : vialtro::testing::SampleWindow {
         Warnings = nullptr;
         ScriptLibraryPath = SavedLibrary;
     }
-    // The sample in the active main window, the IDE docked at its bottom.
-    void DockTheIDE()
+    // The sample in the main window and the IDE as the Script menu shows
+    // it (a window of its own over the main window, active), or docked at
+    // the main window's bottom.
+    void ShowTheIDE(bool docked)
     {
         OpenSample();
         const fs::path sourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
@@ -70,11 +72,17 @@ struct ScriptIDEInMainWindow : vialtro::testing::SampleWindow {
         Ide->Options.Editor.AutoSaveFiles = false;
         Ide->AskQuestion = [](const std::string&, TMsgButtons, TMsgButton) { return static_cast<int>(mrNo); };
         Form->Action("mi_ViewScriptIDE")->trigger();
-        Form->DockPanelBottom->ManualDock(*Ide, alClient);
-        Ide->show();
-        ASSERT_EQ(Ide->window(), Form);
-        Form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+        if (docked) {
+            Form->DockPanelBottom->ManualDock(*Ide, alClient);
+            Ide->show();
+            ASSERT_EQ(Ide->window(), Form);
+            Form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+        } else {
+            ASSERT_EQ(Ide->window(), Ide);
+            Ide->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Ide));
+        }
         for (const char* name :
              {"mi_NewFileOriz", "mi_OpenFile", "mi_SaveFile", "mi_SaveFileAs", "mi_DrawingManager", "mi_ZoomExtents"}) {
             QAction* action = Form->Action(name);
@@ -122,6 +130,7 @@ struct ScriptIDEInMainWindow : vialtro::testing::SampleWindow {
             }
         });
     }
+    void KeysAreTheIDEsWhileItHasTheFocus();
     bool AmbiguousKeys() const
     {
         for (const std::string& w : QtWarnings)
@@ -136,10 +145,9 @@ struct ScriptIDEInMainWindow : vialtro::testing::SampleWindow {
 // The keys were ambiguous between the IDE and the main window ("Ambiguous
 // shortcut overload" in the log) and did nothing; F4 while paused zoomed
 // the plan, since Run to Cursor was disabled on a page never saved. Every
-// step below goes through key events at the focus inside the main window.
-TEST_F(ScriptIDEInMainWindow, TheIDEsKeysAreItsOwnWhileItHasTheFocus)
+// step goes through key events at the focus.
+void ScriptIDEInMainWindow::KeysAreTheIDEsWhileItHasTheFocus()
 {
-    DockTheIDE();
     Focus(Ide->Editor);
     const int pages = Ide->Editor->count();
     Press(Qt::Key_N, Qt::ControlModifier);
@@ -228,9 +236,23 @@ TEST_F(ScriptIDEInMainWindow, TheIDEsKeysAreItsOwnWhileItHasTheFocus)
     EXPECT_TRUE(Messages.empty());
 
     // With the focus in the plan the keys are the main window's again.
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
     Focus(Plan);
     Press(Qt::Key_F4);
     EXPECT_EQ(MainCommands["mi_ZoomExtents"], 1);
     EXPECT_EQ(MainCommandsRun(), 1);
     EXPECT_FALSE(AmbiguousKeys());
+}
+
+TEST_F(ScriptIDEInMainWindow, TheKeysOfTheIDEFloatingOverTheMainWindowAreItsOwn)
+{
+    ShowTheIDE(false);
+    KeysAreTheIDEsWhileItHasTheFocus();
+}
+
+TEST_F(ScriptIDEInMainWindow, TheKeysOfTheIDEDockedInTheMainWindowAreItsOwn)
+{
+    ShowTheIDE(true);
+    KeysAreTheIDEsWhileItHasTheFocus();
 }

@@ -1651,11 +1651,8 @@ QAction* TIDEMainForm::CommandOfKey(const QKeyEvent& key) const
     return nullptr;
 }
 
-bool TIDEMainForm::KeyOfHostCommand(const QKeyEvent& key) const
+bool TIDEMainForm::KeyOfOtherCommand(const QKeyEvent& key) const
 {
-    QWidget* host = window();
-    if (host == this)
-        return false;
     const QKeySequence sequence = SequenceOfKey(key);
     const auto ours = [this](const QObject* object) {
         for (; object != nullptr; object = object->parent())
@@ -1663,11 +1660,15 @@ bool TIDEMainForm::KeyOfHostCommand(const QKeyEvent& key) const
                 return true;
         return false;
     };
-    QList<QAction*> commands = host->findChildren<QAction*>();
-    commands += host->actions();
-    for (QAction* action : commands)
-        if (!ours(action) && HasShortcut(*action, sequence))
-            return true;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == this)
+            continue;
+        QList<QAction*> commands = top->findChildren<QAction*>();
+        commands += top->actions();
+        for (QAction* action : commands)
+            if (!ours(action) && HasShortcut(*action, sequence))
+                return true;
+    }
     return false;
 }
 
@@ -1693,15 +1694,15 @@ void TIDEMainForm::keyPressEvent(QKeyEvent* e)
 bool TIDEMainForm::event(QEvent* e)
 {
     // A key of one of the IDE's commands pressed with the focus inside the
-    // IDE is the IDE's where the window it is docked in has a command on
-    // the same key too (also while the IDE's is disabled: the key never
-    // runs the other window's). Accepting the override hands the key on as
-    // a key press, which comes here from the page or tool window with the
-    // focus.
+    // IDE is the IDE's where a command of the main window (the IDE docked
+    // in it or floating over it) has the same key too, also while the
+    // IDE's is disabled: the key never runs the other window's. Accepting
+    // the override hands the key on as a key press, which comes here from
+    // the page or tool window with the focus.
     if (e->type() == QEvent::ShortcutOverride) {
         auto* key = static_cast<QKeyEvent*>(e);
         FClaimedKey.reset();
-        if (CommandOfKey(*key) != nullptr && KeyOfHostCommand(*key)) {
+        if (CommandOfKey(*key) != nullptr && KeyOfOtherCommand(*key)) {
             FClaimedKey = key->keyCombination();
             e->accept();
             return true;

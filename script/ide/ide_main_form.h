@@ -191,14 +191,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // Docked in another window, the IDE shares keys with that window's
-    // commands (F9, Ctrl+S ...): while the focus is in the IDE they are
-    // its own. The IDE's command on the key, or none.
+    // Docked in the main window or floating over it, the IDE shares keys
+    // with the main window's commands (F9, Ctrl+S ...): while the focus is
+    // in the IDE they are its own. The IDE's command on the key, or none.
     QAction* CommandOfKey(const QKeyEvent& key) const;
-    // Whether a command of the window the IDE is docked in has the key too.
-    bool KeyOfHostCommand(const QKeyEvent& key) const;
-    // The press of a key claimed from that window runs the IDE's command
-    // (when it may) and goes no further; false for any other key.
+    // Whether a command outside the IDE (of any window) has the key too.
+    bool KeyOfOtherCommand(const QKeyEvent& key) const;
+    // The press of a key claimed from the other commands runs the IDE's
+    // command (when it may) and goes no further; false for any other key.
     bool TakeClaimedKey(QKeyEvent& key);
     std::optional<QKeyCombination> FClaimedKey;
     void CreateActions();
