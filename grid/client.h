@@ -397,7 +397,8 @@ public:
     void Shutdown();
 
     // Discovery: a reader of server announcements on `port` and a sender of
-    // queries, both bound to BindAddress.
+    // queries, both on BindAddress (the reader hears the broadcasts that
+    // reach BindAddress's interface).
     void ServiceBroadcastStart(uint16_t port);
     void ServiceBroadcastStop();
     void BroadcastServerQuery(uint16_t port);

@@ -328,6 +328,7 @@ void TGridClient::ServiceBroadcastStart(uint16_t port)
     reader->Threaded = true;
     reader->SetReuseAddress(true);
     reader->Local = {BindAddress, port};
+    reader->HearsBroadcasts = true;
     reader->OnExecute = [this](TNetUDPBase* u) { ReceiveDatagrams(u); };
     auto sender = std::make_unique<TNetUDPBase>();
     sender->SetBroadcastEnabled(true);

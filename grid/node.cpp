@@ -147,12 +147,15 @@ std::vector<std::string> GridSplitUserLine(const std::string& line)
 
 std::string GridUserLine(const std::string& name, const std::string& password, bool privileged, int32_t iterations)
 {
-    // An empty password would let anyone who knows the name log in.
-    if (password.empty())
-        throw EGridException("The password is empty; give a password of at least one character");
+    // A password of blanks alone would let anyone who knows the name (and
+    // presses the space bar) log in; a user without a name is nobody.
+    const auto blank = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    if (std::all_of(password.begin(), password.end(), blank))
+        throw EGridException("The password is empty or blank; give a password with at least one other character");
+    if (std::all_of(name.begin(), name.end(), blank))
+        throw EGridException("The user name is empty or blank; give the user a name");
     std::string field = name;
-    const bool quote = name.empty() || name.find_first_of(",\"") != std::string::npos ||
-                       std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+    const bool quote = name.find_first_of(",\"") != std::string::npos || std::any_of(name.begin(), name.end(), blank);
     if (quote) {
         field = "\"";
         for (char c : name)

@@ -892,6 +892,7 @@ void TGridServer::ServiceBroadcastStart(uint16_t port)
     reader->Threaded = true;
     reader->SetReuseAddress(true);
     reader->Local = {BindAddress, port};
+    reader->HearsBroadcasts = true;
     reader->OnExecute = [this](TNetUDPBase* u) { ReadingLoop(u); };
     auto sender = std::make_unique<TNetUDPBase>();
     sender->SetBroadcastEnabled(true);

@@ -55,7 +55,17 @@ void TNetUDPBase::Bind()
             RaiseNetErrno(r);
         ApplyOptions();
     }
-    Bound = BindNetSocket(Sock, NetSocket::Kind::Datagram, Local);
+    TNetAddress at = Local;
+    if (HearsBroadcasts && Local.IP != 0 && (uint32_t(Local.IP) >> 24) != 127) {
+        // Without the right to keep to one interface (an old kernel) the
+        // reader hears every interface.
+        const int r = Sock.BindToInterfaceOf(static_cast<uint32_t>(Local.IP));
+        if (r == 0 || r == -EPERM)
+            at.IP = 0;
+        if (r == -EPERM)
+            LogMessage("# Listening for broadcasts on every interface");
+    }
+    Bound = BindNetSocket(Sock, NetSocket::Kind::Datagram, at);
 }
 
 void TNetUDPBase::Start(TThreadLog* log)

@@ -42,6 +42,11 @@ public:
     TThreadLog* GetLog() const { return Log; }
 
     bool Threaded = false;
+    // A reader of broadcasts: bound to an address of a network (neither
+    // loopback nor any), it binds to any address on that address's
+    // interface instead, since a socket bound to the address itself never
+    // receives a broadcast. Loopback stays bound to its address.
+    bool HearsBroadcasts = false;
     NetSocket Sock;
     TNetUDPConnection Connection;
     TNetUDPBaseEvent OnExecute;

@@ -12,9 +12,27 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <string>
+
 namespace vialtro {
 
 namespace {
+
+// The network interface that holds the address (host order), without the
+// label of an alias ("eth0" for "eth0:1"); empty when none does.
+std::string InterfaceOfIPv4(uint32_t ip)
+{
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return {};
+    std::string name;
+    for (const ifaddrs* i = list; i && name.empty(); i = i->ifa_next)
+        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET && i->ifa_name &&
+            ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr) == ip)
+            name = std::string(i->ifa_name).substr(0, std::string(i->ifa_name).find(':'));
+    ::freeifaddrs(list);
+    return name;
+}
 
 sockaddr_in MakeAddress(uint32_t ip, uint16_t port)
 {
@@ -218,6 +236,16 @@ int NetSocket::SetBroadcast(bool on)
     return ::setsockopt(FFd, SOL_SOCKET, SO_BROADCAST, &v, sizeof v) < 0 ? -errno : 0;
 }
 
+int NetSocket::BindToInterfaceOf(uint32_t ip)
+{
+    const std::string device = InterfaceOfIPv4(ip);
+    if (device.empty())
+        return -ENODEV;
+    return ::setsockopt(FFd, SOL_SOCKET, SO_BINDTODEVICE, device.c_str(), static_cast<socklen_t>(device.size())) < 0
+               ? -errno
+               : 0;
+}
+
 int NetSocket::SetReuseAddress(bool on)
 {
     int v = on ? 1 : 0;
@@ -313,19 +341,6 @@ bool NetParseIPv4(const char* text, uint32_t& ip)
     return true;
 }
 
-bool NetIsLocalIPv4(uint32_t ip)
-{
-    if ((ip >> 24) == 127)
-        return true;
-    ifaddrs* list = nullptr;
-    if (::getifaddrs(&list) != 0)
-        return false;
-    bool found = false;
-    for (const ifaddrs* i = list; i && !found; i = i->ifa_next)
-        if (i->ifa_addr && i->ifa_addr->sa_family == AF_INET)
-            found = ntohl(reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr.s_addr) == ip;
-    ::freeifaddrs(list);
-    return found;
-}
+bool NetIsLocalIPv4(uint32_t ip) { return (ip >> 24) == 127 || !InterfaceOfIPv4(ip).empty(); }
 
 }  // namespace vialtro

@@ -45,6 +45,9 @@ public:
 
     int SetBroadcast(bool on);
     int SetReuseAddress(bool on);
+    // Receives only what arrives on the network interface that holds the
+    // address (host order); -ENODEV when no interface holds it.
+    int BindToInterfaceOf(uint32_t ip);
     int SetNoDelay(bool on);
     ssize_t SendTo(uint32_t ip, uint16_t port, const void* data, size_t count);
     // One datagram; a longer one than `count` is cut and reported as -EMSGSIZE

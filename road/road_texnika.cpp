@@ -152,13 +152,6 @@ std::string_view WithoutFirstChar(std::string_view s)
 }
 
 // One structure of the file, checked.
-struct TTexnikoRow {
-    bool Pipe = false;
-    double Station = 0;
-    std::string Name;
-    double Width = 0, Height = 0, Diameter = 0;
-};
-
 double RoadEnd(const TRoad& road)
 {
     const TRoadPI* last = road.iPI(-1);
@@ -467,7 +460,7 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
     // Every row is checked before any structure is made.
     const std::string box = TranslateText("Κιβωτοειδής");
     const double start = StartKilometer(), end = RoadEnd(*this);
-    std::vector<TTexnikoRow> rows;
+    std::vector<TTexnikoDefinition> rows;
     for (size_t i = 2; i < lines.size(); ++i) {
         const size_t lineNo = i + 1;
         if (Trim(lines[i]).empty())
@@ -475,12 +468,12 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
         const std::vector<std::string_view> f = SplitFields(lines[i]);
         if (f.size() < 7)
             RefuseLine(lineNo, TranslateText("Λίγα πεδία"));
-        TTexnikoRow row;
+        TTexnikoDefinition row;
         row.Station = ParseLooseFloat(f[1]);
         if (row.Station == Undefined || !std::isfinite(row.Station) || row.Station < 0 || row.Station - start > end)
             RefuseLine(lineNo, TranslateText("Μη έγκυρη χιλιομετρική θέση"));
-        row.Pipe = Trim(f[2]) != box;
-        if (row.Pipe) {
+        row.Kind = Trim(f[2]) != box ? 1 : 0;
+        if (row.Kind == 1) {
             row.Name = std::string(f[4]);
             if (!ReadNumber(WithoutFirstChar(Trim(f[6])), row.Diameter) || row.Diameter < 0)
                 RefuseLine(lineNo, TranslateText("Πρέπει να εισάγετε θετικό αριθμό."));
@@ -494,20 +487,10 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
         }
         rows.push_back(std::move(row));
     }
-    for (const TTexnikoRow& row : rows) {
-        TOrzTexnikoCalculator& c = NewTexniko()->Calculator();
-        c.SetKmPos(row.Station);
-        if (row.Pipe) {
-            c.SetType(1);
-            c.SetName(row.Name);
-            c.SetDiameter(row.Diameter);
-        } else {
-            c.SetType(0);
-            c.SetName(row.Name);
-            c.SetWidth(row.Width);
-            c.SetHeight(row.Height);
-        }
-    }
+    // Each structure is defined whole: made at its station as a default
+    // box culvert first, it reported that culvert's errors.
+    for (const TTexnikoDefinition& row : rows)
+        NewTexniko()->Calculator().Define(row);
 }
 
 }  // namespace vialtro

@@ -141,6 +141,21 @@ std::string TOrzTexniko::DefaultName(int Kind)
     }
 }
 
+// ---- the calculators ----
+
+void TOrzTexnikoCalculator::Define(const TTexnikoDefinition& D)
+{
+    SetKmPos(D.Station);
+    SetType(D.Kind);
+    SetName(D.Name);
+    if (D.Kind == 1) {
+        SetDiameter(D.Diameter);
+    } else {
+        SetWidth(D.Width);
+        SetHeight(D.Height);
+    }
+}
+
 // ---- the kept structure's calculator ----
 
 class TKeptTexnikoCalculator : public TOrzTexnikoCalculator {

@@ -23,6 +23,15 @@ struct TTexnikoPoint3 {
     double X = 0, Y = 0, Z = 0;
 };
 
+// A structure described whole, as a row of a structures file gives it.
+struct TTexnikoDefinition {
+    double Station = 0;  // with the road set's start offset, as SetKmPos takes it
+    int Kind = 0;        // 0 box culvert, 1 pipe culvert
+    std::string Name;
+    double Width = 0, Height = 0;  // a box culvert's
+    double Diameter = 0;           // a pipe culvert's
+};
+
 // The setters and computations of one structure. The setters that change
 // its geometry take their values only while the road is calculated, and
 // change them inside the road's slope bracket (ResetPranhForTexnika before,
@@ -48,6 +57,11 @@ public:
     virtual void SetWidth(double Value) = 0;
     virtual void SetHeight(double Value) = 0;
     virtual void SetDiameter(double Value) = 0;
+    // Station, kind, name and sizes at once, with the setters' refusals; a
+    // calculator that computes the structure computes it once, as defined,
+    // so that the road's messages are those of this structure alone. This
+    // one calls the setters in that order.
+    virtual void Define(const TTexnikoDefinition& Definition);
 };
 
 class TOrzTexniko : public TBoundedGrxItem {

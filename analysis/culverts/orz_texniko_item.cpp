@@ -67,6 +67,11 @@ public:
         if (TTexnikoCalculator* c = T.Calc())
             c->SetDiameter(Value);
     }
+    void Define(const TTexnikoDefinition& Definition) override
+    {
+        if (TTexnikoCalculator* c = T.Calc())
+            c->Define(Definition);
+    }
 
 private:
     TOrzTexnikoItem& T;

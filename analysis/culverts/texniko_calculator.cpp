@@ -14,6 +14,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/sight/sight_curve.h"
+#include "road/texniko.h"
 
 #include <cmath>
 #include <memory>
@@ -234,19 +235,25 @@ void TTexnikoCalculator::SetSxaraWidthL(double v) { SetPositive(FData.fSxaraWidt
 void TTexnikoCalculator::SetSxaraWidthR(double v) { SetPositive(FData.fSxaraWidthR, v); }
 void TTexnikoCalculator::SetFinalL(double v) { SetPositive(FData.fFinalL, v); }
 
-void TTexnikoCalculator::SetKmPos(double Value)
+bool TTexnikoCalculator::StoredStation(double Value, double& Stored) const
 {
-    if (!Calculated())
-        return;
     // The stored station is the typed one less the start chainage: a typed
     // station before the road's start is refused by what is stored.
-    const double stored = Value - FRoad.StartKilometer();
+    Stored = Value - FRoad.StartKilometer();
     const TRoadPI* last = FRoad.iPI(-1);
     const double end = last ? last->KKiloPos + last->AVDVA : 0.0;
-    if (!std::isfinite(Value) || stored < 0 || stored > end) {
+    if (!std::isfinite(Value) || Stored < 0 || Stored > end) {
         Refuse("Μη έγκυρη χιλιομετρική θέση");
-        return;
+        return false;
     }
+    return true;
+}
+
+void TTexnikoCalculator::SetKmPos(double Value)
+{
+    double stored = 0;
+    if (!Calculated() || !StoredStation(Value, stored))
+        return;
     TBracket bracket(FRoad);
     FData.fKmPos = stored;
     Recalc();
@@ -271,6 +278,40 @@ void TTexnikoCalculator::SetType(int Value)
         FData.fName = TranslateText("Κιβωτοειδής οχετός");
     else if (type == 1)
         FData.fName = TranslateText("Σωληνωτός οχετός");
+    if (TProject* project = FRoad.Project())
+        project->Change();
+}
+
+void TTexnikoCalculator::Define(const TTexnikoDefinition& D)
+{
+    if (!Calculated()) {
+        FData.fName = D.Name;
+        return;
+    }
+    double stored = 0;
+    if (!StoredStation(D.Station, stored))
+        return;
+    const bool pipe = D.Kind == 1;
+    const bool sized = pipe ? D.Diameter >= 0 && std::isfinite(D.Diameter)
+                            : D.Width > 0 && std::isfinite(D.Width) && D.Height >= 0 && std::isfinite(D.Height);
+    if (!sized) {
+        Refuse(Positive);
+        return;
+    }
+    {
+        TBracket bracket(FRoad);
+        FData.fKmPos = stored;
+        FData.fTexType = pipe ? 1 : 0;
+        FData.fName = D.Name;
+        if (pipe) {
+            FData.fDiameter = D.Diameter;
+        } else {
+            FData.fWidth = D.Width;
+            FData.fHeight = D.Height;
+        }
+        TexnikoSizes(FData, Sizes.HeightCalc, Sizes.WidthCalc);
+        Recalc();
+    }
     if (TProject* project = FRoad.Project())
         project->Change();
 }

@@ -17,6 +17,7 @@
 namespace vialtro {
 
 struct TOrzTexnikoData;
+struct TTexnikoDefinition;
 class TRoad;
 class TTerrain;
 
@@ -65,6 +66,10 @@ public:
     void SetAltitudeR(double Value);
     void SetAltitude(double Value);
     void SetSlope(double Value);
+    // Station, kind, name and sizes stored together and the culvert
+    // computed once; a refused station or size refuses the whole with its
+    // message and changes nothing.
+    void Define(const TTexnikoDefinition& Definition);
 
     // The section as the last calculation left it, painted into the
     // engine's current view whose world window is in section coordinates
@@ -74,6 +79,9 @@ public:
 
 private:
     bool Calculated() const;
+    // The station to store for a typed one; false, with the refusal shown,
+    // for one outside the road.
+    bool StoredStation(double Value, double& Stored) const;
     // The whole calculation inside a bracket already open, with its
     // messages.
     bool Recalc(bool FromSection = false);

@@ -7,9 +7,12 @@
 
 #include "core/error.h"
 #include "core/folders.h"
+#include "core/language.h"
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
@@ -380,6 +383,45 @@ TEST_F(ErgoAdmin, ThePlanTakesTheProfilesGradeLineStampAndTheInfoListsTellTheVer
 }  // namespace
 
 namespace {
+
+// In English the plan's box of a road never updated from its cross sections
+// said "The cross sections have not been updated.", beside a Cross Sections
+// box that lists them as made: it says what the Greek says.
+TEST_F(ErgoAdmin, InEnglishAPlanRoadNeverUpdatedFromItsSectionsSaysJustThat)
+{
+    struct TEnglish {
+        std::string Saved = CurrentLanguage;
+        TEnglish()
+        {
+            const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
+                                                               "Resources" / "Common" / "i18n.alf");
+            SetTranslations(table.Entries, table.Present);
+            SetTranslationLanguages("EL", "EN");
+        }
+        ~TEnglish()
+        {
+            SetTranslationLanguages("EL", Saved);
+            FreeTranslations();
+        }
+    } english;
+    OpenSample();
+    TRoadSet* withSections = nullptr;
+    for (const auto& set : Manager().RoadSets)
+        if (set->SecExists && !withSections)
+            withSections = set.get();
+    ASSERT_NE(withSections, nullptr);
+    auto* road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(withSections->Id));
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->Calculated);
+    road->BuildInfo.SecBuildNo = 0;
+    auto dialog = NewDialog();
+    Select(*dialog, {withSections->Id});
+    std::vector<std::string> lines;
+    for (int i = 0; i < dialog->OrizListBox->count(); ++i)
+        lines.push_back(dialog->OrizListBox->item(i)->text().toStdString());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "Not updated from the cross sections.") << ::testing::PrintToString(lines);
+}
 
 // The 3D build of one road set shows the 3D update window while it runs,
 // following the build's steps, and tells the outcome.

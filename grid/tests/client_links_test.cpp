@@ -3,10 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <net/if.h>
+#include <net/route.h>
+#include <netinet/in.h>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <set>
 #include <thread>
 
@@ -222,6 +231,90 @@ TEST(GridClientDiscovery, QueryOverLoopbackRegistersEachHostsMainPort)
     // The start names the port really bound, the stop 0.
     EXPECT_EQ(sender->Ports, (std::vector<uint16_t>{bound, 0}));
     sender->Release();
+}
+
+namespace {
+
+// The address of a network that the tests make for themselves.
+constexpr uint32_t PrivateNetworkIP = 0x0A4D0001;  // 10.77.0.1
+
+// Runs body in a child process inside a network namespace of its own: its
+// loopback device up and holding PrivateNetworkIP/24 beside 127.0.0.1, and
+// a default route through it, so that a broadcast sent from that address
+// goes round on this machine alone and comes back. The child's exit code
+// (body's answer), or 77 when no namespace may be made here.
+int InPrivateNetwork(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return 77;
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNET) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0)
+            ::_exit(77);
+        const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+        ifreq up{};
+        std::strncpy(up.ifr_name, "lo", IFNAMSIZ - 1);
+        ifreq address{};
+        std::strncpy(address.ifr_name, "lo:1", IFNAMSIZ - 1);
+        auto* in = reinterpret_cast<sockaddr_in*>(&address.ifr_addr);
+        in->sin_family = AF_INET;
+        in->sin_addr.s_addr = htonl(PrivateNetworkIP);
+        ifreq mask = address;
+        reinterpret_cast<sockaddr_in*>(&mask.ifr_netmask)->sin_addr.s_addr = htonl(0xFFFFFF00);
+        rtentry route{};
+        for (sockaddr* a : {&route.rt_dst, &route.rt_genmask})
+            reinterpret_cast<sockaddr_in*>(a)->sin_family = AF_INET;
+        route.rt_flags = RTF_UP;
+        char device[] = "lo";
+        route.rt_dev = device;
+        if (fd < 0 || ::ioctl(fd, SIOCGIFFLAGS, &up) != 0 || (up.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &up)) != 0 ||
+            ::ioctl(fd, SIOCSIFADDR, &address) != 0 || ::ioctl(fd, SIOCSIFNETMASK, &mask) != 0 ||
+            ::ioctl(fd, SIOCADDRT, &route) != 0) {
+            std::perror("private network");
+            ::_exit(77);
+        }
+        ::close(fd);
+        const int result = body();
+        std::fflush(nullptr);
+        ::_exit(result);
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+}  // namespace
+
+// Bound to an address of a network, the server's and the client's
+// discovery readers were bound to that address itself, which never
+// receives a broadcast: the server was never found ("Server not found").
+// On a network of the test's own (no datagram leaves this machine), the
+// client's one broadcast query is heard and answered by broadcast.
+TEST(GridClientDiscovery, AServerBoundToANetworkAddressIsFoundByBroadcast)
+{
+    const int result = InPrivateNetwork([] {
+        TGridServer server;
+        server.BindAddress = static_cast<int32_t>(PrivateNetworkIP);
+        StartHost(server, 1);
+        server.ServiceBroadcastStart(0);
+        LinkFixture f;
+        f.Client.BindAddress = static_cast<int32_t>(PrivateNetworkIP);
+        f.Client.ServiceBroadcastStart(0);
+        f.Client.BroadcastServerQuery(server.BroadcastPort());
+        const bool found = WaitUntil([&] { return f.Client.Servers.Count() == 1; }, 5000);
+        const bool atItsAddress =
+            found && f.Client.DoGetServer(TNetAddress{static_cast<int32_t>(PrivateNetworkIP), server.MainPort()}) != nullptr;
+        f.Client.Shutdown();
+        server.Shutdown();
+        if (!found)
+            std::fprintf(stderr, "no server found\n");
+        return found && atItsAddress ? 0 : 1;
+    });
+    if (result == 77)
+        GTEST_SKIP() << "no network namespace may be made here";
+    EXPECT_EQ(result, 0);
 }
 
 TEST(GridClientLink, RequestWithNothingWaitingIsAnsweredNoItemAndCountsOneByte)

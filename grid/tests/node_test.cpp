@@ -123,10 +123,15 @@ TEST(GridUsers, LinesSplitAsCommaTextAndOnlyExactlyOneIsPrivileged)
 }
 
 // The password tool and the user-list line it prints never hash an empty
-// password: a user with one could be logged in by anyone knowing the name.
-TEST(GridPasswordTool, RefusesAnEmptyPassword)
+// or blank password (a single blank was taken): a user with one could be
+// logged in by anyone knowing the name. Nor do they make a user of an
+// empty or blank name.
+TEST(GridPasswordTool, RefusesABlankPasswordAndAnEmptyName)
 {
-    EXPECT_THROW(GridUserLine("anna", "", true, 1000), EGridException);
+    for (const char* password : {"", " ", " \t "})
+        EXPECT_THROW(GridUserLine("anna", password, true, 1000), EGridException) << '"' << password << '"';
+    for (const char* name : {"", " "})
+        EXPECT_THROW(GridUserLine(name, "s3cret", true, 1000), EGridException) << '"' << name << '"';
     const std::string dir = (std::filesystem::temp_directory_path() /
                              ("vialtro-empty-pw-" + std::to_string(::getpid())))
                                 .string();
@@ -136,14 +141,17 @@ TEST(GridPasswordTool, RefusesAnEmptyPassword)
 #ifdef VIALTRO_GRID_PASSWD
     struct TCase {
         const char* Input;
+        const char* Name;
         int Status;
-        bool Line;
+        const char* Said;
     };
-    for (const TCase& c : {TCase{"\n", 1, false}, TCase{"\r\n", 1, false}, TCase{"", 1, false},
-                           TCase{"s3cret\n", 0, true}}) {
-        SCOPED_TRACE(c.Input);
+    for (const TCase& c : {TCase{"\n", "anna", 1, "password"}, TCase{"\r\n", "anna", 1, "password"},
+                           TCase{"", "anna", 1, "password"}, TCase{" \n", "anna", 1, "password"},
+                           TCase{"\t \r\n", "anna", 1, "password"}, TCase{"s3cret\n", "", 1, "name"},
+                           TCase{"s3cret\n", " ", 1, "name"}, TCase{"s3cret\n", "anna", 0, "anna,"}}) {
+        SCOPED_TRACE(std::string(c.Input) + " / " + c.Name);
         const std::string command =
-            std::string("printf '") + c.Input + "' | '" + VIALTRO_GRID_PASSWD + "' anna 1 2>&1";
+            std::string("printf '") + c.Input + "' | '" + VIALTRO_GRID_PASSWD + "' '" + c.Name + "' 1 2>&1";
         FILE* p = ::popen(command.c_str(), "r");
         ASSERT_NE(p, nullptr);
         std::string out;
@@ -153,10 +161,8 @@ TEST(GridPasswordTool, RefusesAnEmptyPassword)
         const int status = ::pclose(p);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), c.Status) << out;
-        EXPECT_EQ(out.rfind("anna,", 0) == 0, c.Line) << out;
-        if (!c.Line) {
-            EXPECT_NE(out.find("password"), std::string::npos) << out;
-        }
+        EXPECT_NE(out.find(c.Said), std::string::npos) << out;
+        EXPECT_EQ(out.rfind("anna,", 0) == 0, c.Status == 0) << out;
     }
 #endif
 }

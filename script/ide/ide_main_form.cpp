@@ -511,6 +511,8 @@ void TIDEMainForm::CreateMenus()
             OnHelp();
     });
     contents->setShortcut(QKeySequence(Qt::Key_F1));
+    contents->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(contents);
 
     RecentFilesPopup = new QMenu(this);
     RecentFilesPopup->setObjectName("RecentFilesPopup");
@@ -1107,7 +1109,8 @@ void TIDEMainForm::UpdateCommandStates()
     enable("acRun", canRun);
     enable("acTraceInto", canRun);
     enable("acStepOver", canRun);
-    enable("acRunToCursor", canRun && !file->FileName.empty());
+    // A page never saved runs to its caret as it stops at its breakpoints.
+    enable("acRunToCursor", canRun);
     enable("acPause", s == rtRunning);
     enable("acReset", s == rtRunning || suspended);
     enable("acRunToEnd", s == rtPaused && RunTime && RunTime->Level > 0);
@@ -1150,6 +1153,10 @@ void TIDEMainForm::UpdateStatusBar()
 
 bool TIDEMainForm::eventFilter(QObject* watched, QEvent* e)
 {
+    // A claimed key never reaches the page's editor (which takes Ctrl+Enter
+    // for a line break).
+    if (e->type() == QEvent::KeyPress && TakeClaimedKey(*static_cast<QKeyEvent*>(e)))
+        return true;
     // The Insert key: the page's editor switches between inserting and
     // overwriting (not with Shift); the window shows the mode after it.
     if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Insert)
@@ -1620,8 +1627,87 @@ void TIDEMainForm::RunTimeStatement(TRunTime&)
     RunTimeLastUpdate = mark;
 }
 
+namespace {
+
+QKeySequence SequenceOfKey(const QKeyEvent& key)
+{
+    return QKeySequence(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, Qt::Key(key.key())));
+}
+
+bool HasShortcut(const QAction& action, const QKeySequence& sequence)
+{
+    const QList<QKeySequence> shortcuts = action.shortcuts();
+    return std::find(shortcuts.begin(), shortcuts.end(), sequence) != shortcuts.end();
+}
+
+}  // namespace
+
+QAction* TIDEMainForm::CommandOfKey(const QKeyEvent& key) const
+{
+    const QKeySequence sequence = SequenceOfKey(key);
+    for (QAction* action : actions())
+        if (HasShortcut(*action, sequence))
+            return action;
+    return nullptr;
+}
+
+bool TIDEMainForm::KeyOfOtherCommand(const QKeyEvent& key) const
+{
+    const QKeySequence sequence = SequenceOfKey(key);
+    const auto ours = [this](const QObject* object) {
+        for (; object != nullptr; object = object->parent())
+            if (object == this)
+                return true;
+        return false;
+    };
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == this)
+            continue;
+        QList<QAction*> commands = top->findChildren<QAction*>();
+        commands += top->actions();
+        for (QAction* action : commands)
+            if (!ours(action) && HasShortcut(*action, sequence))
+                return true;
+    }
+    return false;
+}
+
+bool TIDEMainForm::TakeClaimedKey(QKeyEvent& key)
+{
+    if (!FClaimedKey || *FClaimedKey != key.keyCombination())
+        return false;
+    FClaimedKey.reset();
+    key.accept();
+    if (QAction* action = CommandOfKey(key); action != nullptr && action->isEnabled())
+        action->trigger();
+    return true;
+}
+
+void TIDEMainForm::keyPressEvent(QKeyEvent* e)
+{
+    // A claimed key that the tool window with the focus left alone.
+    if (TakeClaimedKey(*e))
+        return;
+    TDockableForm::keyPressEvent(e);
+}
+
 bool TIDEMainForm::event(QEvent* e)
 {
+    // A key of one of the IDE's commands pressed with the focus inside the
+    // IDE is the IDE's where a command of the main window (the IDE docked
+    // in it or floating over it) has the same key too, also while the
+    // IDE's is disabled: the key never runs the other window's. Accepting
+    // the override hands the key on as a key press, which comes here from
+    // the page or tool window with the focus.
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        FClaimedKey.reset();
+        if (CommandOfKey(*key) != nullptr && KeyOfOtherCommand(*key)) {
+            FClaimedKey = key->keyCombination();
+            e->accept();
+            return true;
+        }
+    }
     if (e->type() == TRunTimeEvent::SuspendType()) {
         if (RunTime && static_cast<TRunTimeEvent*>(e)->Sender == RunTime.get())
             RunTimeSuspend(*RunTime);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -185,10 +186,21 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // Docked in the main window or floating over it, the IDE shares keys
+    // with the main window's commands (F9, Ctrl+S ...): while the focus is
+    // in the IDE they are its own. The IDE's command on the key, or none.
+    QAction* CommandOfKey(const QKeyEvent& key) const;
+    // Whether a command outside the IDE (of any window) has the key too.
+    bool KeyOfOtherCommand(const QKeyEvent& key) const;
+    // The press of a key claimed from the other commands runs the IDE's
+    // command (when it may) and goes no further; false for any other key.
+    bool TakeClaimedKey(QKeyEvent& key);
+    std::optional<QKeyCombination> FClaimedKey;
     void CreateActions();
     void CreateMenus();
     void CreateDockableWindows();

@@ -6,6 +6,7 @@
 
 #include "analysis/culverts/orz_texniko_item.h"
 #include "core/message_box.h"
+#include "core/msg_event.h"
 #include "document/project.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
@@ -13,6 +14,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
 #include "plan/ui/texnika_naming_form.h"
+#include "road/road.h"
 #include "road/road_services.h"
 #include "road/texniko_naming.h"
 #include "ui/tests/widget_golden.h"
@@ -23,6 +25,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -129,6 +135,52 @@ TEST_F(OrizStructureCommands, ResetAllComputesEveryStructureOfTheRoad)
     for (TOrzTexnikoItem* c : culverts)
         EXPECT_GE(c->CalcLevel(), 1) << "computed again";
     Trigger("mi_CutPranhForTexnika");
+    EXPECT_TRUE(Messages.empty()) << ::testing::PrintToString(Messages);
+}
+
+// The import made every row a default box culvert at the row's station
+// before it became the file's structure: the road's messages held errors of
+// box culverts the file does not hold, each twice, and the file's own. Now
+// they are the errors of the file's structures, once each: what Restore
+// all says of the same structures.
+TEST_F(OrizStructureCommands, ImportedStructuresReportOnlyTheirOwnErrorsOnceEach)
+{
+    TRoad& road = Road(0);
+    ASSERT_TRUE(road.Calculated);
+    road.Texnika.clear();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("vialtro-structures-" + std::to_string(::getpid()) + ".csv"))
+                                 .string();
+    const auto station = [&](double metres) { return std::to_string(road.StartKilometer() + metres); };
+    // In UTF-8 after its byte-order mark.
+    std::ofstream(file, std::ios::binary) << "\xEF\xBB\xBF#\r\n#\r\n1;" << station(150) << ";Σωληνωτός;;S5;;Φ0.800\r\n2;"
+                                          << station(180) << ";Κιβωτοειδής;S13;;3.000x90.000;\r\n";
+    Form->ChooseFile = [&](bool, const std::string&, const std::string&) { return file; };
+    const auto errors = [&] {
+        std::vector<std::string> texts;
+        for (const TRoadMessage& m : road.RoadMsg)
+            if (m.Event && m.Event->ErrorType == 2)
+                texts.push_back(m.Text);
+        return texts;
+    };
+    Form->Grx()->ClearSelected();
+    Form->Grx()->SetCurrentItem(&road);
+    road.ClearRoadMsg();
+    Trigger("mi_ImportTexnika");
+    std::filesystem::remove(file);
+    ASSERT_EQ(road.Texnika.size(), 2u) << ::testing::PrintToString(Messages);
+    EXPECT_EQ(road.Texnika[0]->Name(), "S5");
+    EXPECT_EQ(road.Texnika[0]->TexType(), 1);
+    EXPECT_EQ(road.Texnika[1]->Name(), "S13");
+    EXPECT_EQ(road.Texnika[1]->TexType(), 0);
+    const std::vector<std::string> imported = errors();
+    road.ClearRoadMsg();
+    Trigger("mi_RecalcAllTexnika");
+    const std::vector<std::string> restored = errors();
+    EXPECT_EQ(imported, restored);
+    ASSERT_FALSE(restored.empty()) << "the sample's road has no slopes there";
+    for (const std::string& e : imported)
+        EXPECT_TRUE(e.find("\"S5\"") != std::string::npos || e.find("\"S13\"") != std::string::npos) << e;
     EXPECT_TRUE(Messages.empty()) << ::testing::PrintToString(Messages);
 }
 

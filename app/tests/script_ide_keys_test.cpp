@@ -1,0 +1,258 @@
+// The script IDE docked in the main window, driven by its keys: the main
+// window's commands share several of them (F9, F4, Ctrl+N, Ctrl+O, Ctrl+S,
+// Ctrl+Shift+S), and while the IDE has the focus the keys are the IDE's.
+#include "sample_window_fixture.h"
+
+#include "core/folders.h"
+#include "script/editor/editor_pages.h"
+#include "script/editor/syntax_edit.h"
+#include "script/ide/ide_main_form.h"
+#include "script/ide/ide_tool_forms.h"
+#include "ui/docking/dock_panel.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <fstream>
+#include <map>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The warnings Qt gives while a test runs.
+std::vector<std::string>* Warnings = nullptr;
+QtMessageHandler PreviousHandler = nullptr;
+
+void CollectWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (Warnings != nullptr && type == QtWarningMsg)
+        Warnings->push_back(message.toStdString());
+    if (PreviousHandler != nullptr)
+        PreviousHandler(type, context, message);
+}
+
+std::string ReadAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct ScriptIDEInMainWindow : vialtro::testing::SampleWindow {
+    std::vector<std::string> QtWarnings;
+    std::string SavedLibrary = ScriptLibraryPath;
+    // The main window's commands that share a key with the IDE's, with the
+    // number of times each ran.
+    std::map<std::string, int> MainCommands;
+    TIDEMainForm* Ide = nullptr;
+
+    ScriptIDEInMainWindow()
+    {
+        Warnings = &QtWarnings;
+        PreviousHandler = qInstallMessageHandler(CollectWarnings);
+    }
+    ~ScriptIDEInMainWindow() override
+    {
+        qInstallMessageHandler(PreviousHandler);
+        Warnings = nullptr;
+        ScriptLibraryPath = SavedLibrary;
+    }
+    // The sample in the main window and the IDE as the Script menu shows
+    // it (a window of its own over the main window, active), or docked at
+    // the main window's bottom.
+    void ShowTheIDE(bool docked)
+    {
+        OpenSample();
+        const fs::path sourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+        ScriptLibraryPath = (sourceRoot / "script" / "lib").string() + "/;" +
+                            (sourceRoot / "script" / "bindings" / "lib").string() + "/";
+        Ide = Form->ScriptIDEForm;
+        ASSERT_NE(Ide, nullptr);
+        Ide->Options.Editor.AutoSaveFiles = false;
+        Ide->AskQuestion = [](const std::string&, TMsgButtons, TMsgButton) { return static_cast<int>(mrNo); };
+        Form->Action("mi_ViewScriptIDE")->trigger();
+        if (docked) {
+            Form->DockPanelBottom->ManualDock(*Ide, alClient);
+            Ide->show();
+            ASSERT_EQ(Ide->window(), Form);
+            Form->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+        } else {
+            ASSERT_EQ(Ide->window(), Ide);
+            Ide->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(Ide));
+        }
+        for (const char* name :
+             {"mi_NewFileOriz", "mi_OpenFile", "mi_SaveFile", "mi_SaveFileAs", "mi_DrawingManager", "mi_ZoomExtents"}) {
+            QAction* action = Form->Action(name);
+            ASSERT_NE(action, nullptr) << name;
+            MainCommands[name] = 0;
+            QObject::connect(action, &QAction::triggered, Form, [this, name] { ++MainCommands[name]; });
+        }
+    }
+    int MainCommandsRun() const
+    {
+        int n = 0;
+        for (const auto& [name, count] : MainCommands)
+            n += count;
+        return n;
+    }
+    // A key pressed where the focus is, as the keyboard gives it.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+    // Text typed at the end of the focused page.
+    void Type(const char* text)
+    {
+        Press(Qt::Key_End, Qt::ControlModifier);
+        Press(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    void Focus(QWidget* widget)
+    {
+        widget->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == widget || (focus != nullptr && widget->isAncestorOf(focus)));
+    }
+    // A run that stops where the test does not expect it fails the test
+    // instead of waiting for a user.
+    void Guard()
+    {
+        QTimer::singleShot(10000, Ide, [this] {
+            if (Ide->RunTimeState == rtPaused || Ide->RunTimeState == rtStopped) {
+                ADD_FAILURE() << "the run stopped unexpectedly at line " << Ide->Editor->DebuggerLine;
+                Ide->DoReset(false);
+            }
+        });
+    }
+    void KeysAreTheIDEsWhileItHasTheFocus();
+    bool AmbiguousKeys() const
+    {
+        for (const std::string& w : QtWarnings)
+            if (w.find("Ambiguous shortcut") != std::string::npos)
+                return true;
+        return false;
+    }
+};
+
+}  // namespace
+
+// The keys were ambiguous between the IDE and the main window ("Ambiguous
+// shortcut overload" in the log) and did nothing; F4 while paused zoomed
+// the plan, since Run to Cursor was disabled on a page never saved. Every
+// step goes through key events at the focus.
+void ScriptIDEInMainWindow::KeysAreTheIDEsWhileItHasTheFocus()
+{
+    Focus(Ide->Editor);
+    const int pages = Ide->Editor->count();
+    Press(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(Ide->Editor->count(), pages + 1);
+    TEditorPageFull* page = Ide->ActiveFilePage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->FileName.empty());
+    page->LoadFromString("x = 1\r\ny = 2\r\nwriteLn(x + y)\r\n");
+    Focus(page->reEditor);
+
+    // Trace into, then F4 with the caret on the last line: the run goes on
+    // to that line and stops there; F9 runs it to its end.
+    EXPECT_TRUE(Ide->Action("acRunToCursor")->isEnabled());
+    // Each stop of the run, seen as the window's events are processed.
+    std::vector<int> lines;
+    QTimer stops;
+    stops.setInterval(5);
+    QObject::connect(&stops, &QTimer::timeout, Ide, [&] {
+        if (Ide->RunTimeState != rtPaused || (!lines.empty() && lines.back() == Ide->Editor->DebuggerLine))
+            return;
+        lines.push_back(Ide->Editor->DebuggerLine);
+        if (lines.size() == 1) {
+            EXPECT_TRUE(Ide->Action("acRunToCursor")->isEnabled());
+            page->reEditor->SetRow(2);
+            Press(Qt::Key_F4);
+        } else {
+            EXPECT_EQ(Ide->OutputForm->Text(), "");
+            Press(Qt::Key_F9);
+        }
+    });
+    stops.start();
+    Guard();
+    Press(Qt::Key_F7);
+    stops.stop();
+    EXPECT_EQ(lines, (std::vector<int>{0, 2}));
+    EXPECT_EQ(Ide->RunTimeState, rtReady);
+    EXPECT_EQ(Ide->OutputForm->Text(), "3\n");
+    // F9 alone runs the page from its start (each run starts a new
+    // output).
+    Focus(page->reEditor);
+    page->LoadFromString("writeLn(4)\r\n");
+    Press(Qt::Key_F9);
+    EXPECT_EQ(Ide->RunTimeState, rtReady);
+    EXPECT_EQ(Ide->OutputForm->Text(), "4\n");
+
+    // Ctrl+S saves the page under the name asked for, Ctrl+Shift+S every
+    // file page that needs it, Ctrl+O opens the file chosen.
+    std::vector<fs::path> names = {Root / "first.txt", Root / "second.txt"};
+    Ide->AskSaveFileName = [&](const std::string&) {
+        const std::string name = names.front().string();
+        names.erase(names.begin());
+        return name;
+    };
+    Focus(page->reEditor);
+    Type("// first");
+    ASSERT_TRUE(page->NeedsSaving());
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(page->FileName, (Root / "first.txt").string());
+    EXPECT_TRUE(fs::exists(Root / "first.txt"));
+    EXPECT_FALSE(page->NeedsSaving());
+    Press(Qt::Key_N, Qt::ControlModifier);
+    TEditorPageFull* second = Ide->ActiveFilePage();
+    ASSERT_NE(second, page);
+    Focus(page->reEditor);
+    Type("// again");
+    Focus(second->reEditor);
+    Type("writeLn('second')");
+    Press(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(second->FileName, (Root / "second.txt").string());
+    EXPECT_TRUE(fs::exists(Root / "second.txt"));
+    EXPECT_NE(ReadAll(Root / "first.txt").find("// again"), std::string::npos);
+    EXPECT_NE(ReadAll(Root / "second.txt").find("writeLn('second')"), std::string::npos);
+    EXPECT_FALSE(page->NeedsSaving());
+    EXPECT_FALSE(second->NeedsSaving());
+    std::ofstream(Root / "third.txt", std::ios::binary) << "writeLn('third')\r\n";
+    Ide->AskOpenFileName = [&](const std::string&) { return (Root / "third.txt").string(); };
+    Press(Qt::Key_O, Qt::ControlModifier);
+    ASSERT_NE(Ide->ActiveFilePage(), nullptr);
+    EXPECT_EQ(Ide->ActiveFilePage()->FileName, (Root / "third.txt").string());
+
+    // None of it reached the main window: its project is the sample, not
+    // saved, no dialog of its own opened.
+    for (const auto& [name, count] : MainCommands)
+        EXPECT_EQ(count, 0) << name;
+    EXPECT_FALSE(AmbiguousKeys());
+    EXPECT_TRUE(Messages.empty());
+
+    // With the focus in the plan the keys are the main window's again.
+    Form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form));
+    Focus(Plan);
+    Press(Qt::Key_F4);
+    EXPECT_EQ(MainCommands["mi_ZoomExtents"], 1);
+    EXPECT_EQ(MainCommandsRun(), 1);
+    EXPECT_FALSE(AmbiguousKeys());
+}
+
+TEST_F(ScriptIDEInMainWindow, TheKeysOfTheIDEFloatingOverTheMainWindowAreItsOwn)
+{
+    ShowTheIDE(false);
+    KeysAreTheIDEsWhileItHasTheFocus();
+}
+
+TEST_F(ScriptIDEInMainWindow, TheKeysOfTheIDEDockedInTheMainWindowAreItsOwn)
+{
+    ShowTheIDE(true);
+    KeysAreTheIDEsWhileItHasTheFocus();
+}
