@@ -91,12 +91,17 @@ TEST_F(Workspace3dWindow, ClosingTheMainWindowWhileTheGridServesEndsTheGridWindo
     EXPECT_FALSE(closedUnderTheLoop);
     ASSERT_TRUE(alive);
     EXPECT_FALSE(window->Serving());
-    // The deferred close follows now that the loop has ended.
+    // The deferred close follows now that the loop has ended; the closed
+    // window deletes itself (delete on close), so it is watched through a
+    // guard.
+    QPointer<TMainForm> main(Form);
     QElapsedTimer clock;
     clock.start();
-    while (Form->isVisible() && clock.elapsed() < 5000)
+    while (main && main->isVisible() && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(!main || !main->isVisible());
+    if (!main)
+        Form = nullptr;
     GridServicesShowHook() = saved;
     InternalFeaturesEnabled = savedInternal;
 }
