@@ -1,11 +1,9 @@
 #include "graphics/measure_text.h"
 
-#include "engine/current_state.h"
+#include "engine/state.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/text_placement.h"
-
-#include <optional>
 
 namespace vialtro {
 
@@ -13,13 +11,13 @@ void MeasureText(const std::string& Text, const std::string& FontName, polyra::v
                  double Scale, double& Width, double& Height)
 {
     // The engine keeps its state stack on the current viewport: without one
-    // (a print or an export) the text settings are put back by hand.
+    // (a print or an export) the text settings are kept and put back here.
     const bool stack = polyra::vcGetViewport() != nullptr;
-    std::optional<polyra::vcTCurrentState> saved;
+    polyra::vcTState saved;
     if (stack)
         polyra::vcPushState(polyra::vcsmText);
     else
-        saved = polyra::vcCurrentState;
+        saved.Load(polyra::vcsmText);
     polyra::vcSetTextFont(FontName);
     polyra::vcSetTextFontStyles(Styles);
     Height = Size * Scale / 100;
@@ -28,7 +26,7 @@ void MeasureText(const std::string& Text, const std::string& FontName, polyra::v
     if (stack)
         polyra::vcPopState();
     else
-        polyra::vcCurrentState = *saved;
+        saved.Store();
 }
 
 }  // namespace vialtro

@@ -46,6 +46,9 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
+#include "graphics/drawing.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 #include "sections/print/section_print_job.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
@@ -77,8 +80,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -351,6 +356,56 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
     EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
                             [](const std::string& l) { return l.rfind("APRAN", 0) == 0 || l.rfind("KATALIPSI", 0) == 0; }))
         << "no slope line\n" << audit.Output;
+}
+
+// The plan's pages in DXF wrote the whole terrain and every road's axis,
+// lines and tables once a page, over each other. Read by ezdxf, each page
+// now has its frame, and every line, polyline, face, point, text and table
+// of the file lies in a frame; the terrain is not written whole, and no
+// table is written twice where the pages do not overlap.
+TEST_F(DayPrint, ThePlansPagesInDxfHoldInEachFrameWhatThePageShows)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TPrinting* printing = ProjectPrinting(*Form->Project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_GT(printing->Count(), 0);
+    const fs::path dxf = Out("pages.dxf");
+    Plan->AskSaveFileName = [&](const std::string&) { return dxf.string(); };
+    Plan->findChild<QAction*>("mi_DxfOutPages")->trigger();
+    ASSERT_TRUE(fs::exists(dxf)) << Said();
+    const auto audit = dxftest::AuditWithEzdxf(dxf);
+    ASSERT_TRUE(audit.Ran) << audit.Output;
+    EXPECT_TRUE(audit.Clean) << audit.Output;
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    ASSERT_FALSE(python.empty());
+    // The check the plan's own test of its pages runs.
+    const fs::path script = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "plan" / "tests" /
+                            "data" / "pages_in_frames.py";
+    int status = 0;
+    const std::string out =
+        Shell(python + " '" + script.string() + "' '" + dxf.string() + "' '" +
+                  dynamic_cast<TDrawing&>(*Form->Project->PlanDrawing).GetDefaultLayerName() + "'",
+              status);
+    ASSERT_EQ(status, 0) << out;
+    std::map<std::string, long> n;
+    std::istringstream lines(out);
+    for (std::string key; lines >> key;)
+        lines >> n[key];
+    EXPECT_EQ(n["frames"], printing->Count()) << out;
+    EXPECT_GT(n["shapes"], 0) << out;
+    EXPECT_EQ(n["shapes_outside"], 0) << out;
+    EXPECT_GT(n["places"], 0) << out;
+    EXPECT_EQ(n["places_outside"], 0) << out;
+    int64_t triangles = 0;
+    if (auto* terrains = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get()))
+        for (int32_t i = 0; i < terrains->Count(); ++i)
+            triangles += terrains->GetTerrain(i)->TriangleCount();
+    EXPECT_LT(n["faces"], triangles) << out;
+    // The sample's pages lie apart: each table of the roads at most once.
+    int64_t pis = 0;
+    for (int32_t i = 0; i < Roads().Count(); ++i)
+        pis += Roads().Road(i)->PICount();
+    EXPECT_LE(n["inserts"], pis) << out;
 }
 
 // The profile, its superelevation diagram: without a printer (the test

@@ -701,41 +701,11 @@ TEST_F(PrintPagesDxf, EachPageFrameHoldsWhatThePageShowsOnce)
     ASSERT_TRUE(fs::exists(Host.DxfFile));
     const std::string python = PythonWithEzdxf();
     ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
-    const fs::path script = Dir.Path / "pages.py";
-    std::ofstream(script) << R"(import sys, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-frames, shapes, faces = [], [], []
-for e in doc.modelspace():
-    t = e.dxftype()
-    if t == 'LWPOLYLINE':
-        pts = [(p[0], p[1]) for p in e.get_points('xy')]
-        if e.closed and len(pts) == 4:
-            frames.append(pts)
-        else:
-            shapes.append(pts)
-    elif t == 'LINE':
-        shapes.append([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
-    elif t == '3DFACE':
-        v = [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2]
-        faces.append(((v[0].x + v[1].x + v[2].x) / 3, (v[0].y + v[1].y + v[2].y) / 3))
-def inside(q, p):
-    s = []
-    for i in range(4):
-        a, b = q[i], q[(i + 1) % 4]
-        s.append((b[0] - a[0]) * (p[1] - a[1]) - (b[1] - a[1]) * (p[0] - a[0]))
-    return all(c >= -1e-6 for c in s) or all(c <= 1e-6 for c in s)
-print('frames', len(frames))
-outside = [s for s in shapes if not any(all(inside(f, p) for p in s) for f in frames)]
-print('outside', len(outside))
-print('faces', len(faces))
-print('faces_outside', sum(1 for c in faces if not any(inside(f, c) for f in frames)))
-for f in frames:
-    print('page', sum(1 for s in shapes if all(inside(f, p) for p in s) and len(s) > 2),
-          sum(1 for c in faces if inside(f, c)))
-)";
+    const fs::path script = fs::path(VIALTRO_TEST_DATA) / "pages_in_frames.py";
     int status = 0;
     const std::string out =
-        vialtro::testing::Shell(python + " '" + script.string() + "' '" + Host.DxfFile.string() + "'", status);
+        vialtro::testing::Shell(python + " '" + script.string() + "' '" + Host.DxfFile.string() + "' '" +
+                                    Drawing->GetDefaultLayerName() + "'", status);
     ASSERT_EQ(status, 0) << out;
     std::istringstream lines(out);
     std::string key;
@@ -744,7 +714,7 @@ for f in frames:
     while (lines >> key) {
         if (key == "frames")
             lines >> frames;
-        else if (key == "outside")
+        else if (key == "shapes_outside")
             lines >> outside;
         else if (key == "faces")
             lines >> faces;
@@ -754,6 +724,8 @@ for f in frames:
             long a = 0, b = 0;
             lines >> a >> b;
             pages.emplace_back(a, b);
+        } else {
+            lines >> key;  // a count this test does not read
         }
     }
     EXPECT_EQ(frames, 3) << out;

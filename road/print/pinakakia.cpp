@@ -167,7 +167,13 @@ void TRoad::PrintPinakakia(int Mode)
         const TSymbolGroup& g = PrintOptions.Symbols[static_cast<size_t>(family)];
         roadprint::UseLineItem(*this, *out, frame);
         double cx = pi.Pinakaki.X, cy = pi.Pinakaki.Y, angle = -pi.Pinakaki.Angle;
+        // A DXF of pages holds a page's tables only, their blocks drawn
+        // unclipped in their own coordinates.
+        if (dxf && !dxf->OnPage(pi.Pinakaki.X, pi.Pinakaki.Y))
+            continue;
+        const bool paging = dxf && dxf->DoPaging;
         if (dxf) {
+            dxf->DoPaging = false;
             const std::string name = "*U" + PinakakiBlockName(family, twoColumns, ends) + "K" + std::to_string(i);
             TDXF_Entities* model = dxf->DXF ? dxf->DXF->Entities : nullptr;
             BeginPinakakiBlock(name);
@@ -236,8 +242,10 @@ void TRoad::PrintPinakakia(int Mode)
             }
             y -= r.RowHeight;
         }
-        if (dxf)
+        if (dxf) {
             EndPinakakiBlock();
+            dxf->DoPaging = paging;
+        }
     }
 }
 
