@@ -47,6 +47,8 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "core/folders.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -78,6 +80,11 @@ protected:
     void SetUp() override
     {
         SectionWindowTest::SetUp();
+        // The DXF export reads its template from the program's resources:
+        // the folders the program builds at its start (a first log line
+        // used to build them here by chance).
+        if (!ProgramFoldersBuilt())
+            BuildProgramFolders();
         RegisterSectionView(ProjectModelRegistry());
         InitializeDockCommon(96);
         Saved = SectionCommands();
