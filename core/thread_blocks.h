@@ -5,7 +5,11 @@
 // the thread takes it, without a trip through the allocator. Each block is
 // its own allocation, so that an object made on one thread may be freed on
 // another or after its thread ended; a list keeps at most Most blocks (the
-// rest go back at once) and gives them back when its thread ends. The
+// rest go back at once) and gives them back when its thread ends. The list
+// is short: it serves the churn of small lines, while the blocks of a large
+// line dropped go back to the allocator, which hands out neighbouring
+// memory again, where a long list would hand them back one by one from all
+// over the heap to the next large line. The
 // sanitizers' builds take every block from the allocator, so that they see
 // each object's use.
 //
@@ -31,7 +35,7 @@ namespace vialtro {
 template <size_t Size>
 class TThreadBlocks {
 public:
-    static constexpr int32_t Most = 1 << 16;
+    static constexpr int32_t Most = 1 << 12;
 
     // A block for an object of n bytes: from the list when n is the list's
     // size and it holds one.

@@ -315,24 +315,34 @@ void TMhkoLine::Draw()
     }
     if (open)
         c.EndStrip();
+    // The markers' colour is set only when it differs from the one before:
+    // a long ground line has thousands of points, nearly all of one colour.
+    enum class TMarkerColor { Line, Selected, Invalid };
+    TMarkerColor current = TMarkerColor::Line;
+    const auto setColor = [&](TMarkerColor wanted) {
+        if (wanted == current)
+            return;
+        current = wanted;
+        if (wanted == TMarkerColor::Line)
+            c.SetColorRGB(Props.Color, 1);
+        else if (wanted == TMarkerColor::Selected)
+            c.SetColor(100 / 255.0, 100 / 255.0, 216 / 255.0, 0.8);
+        else
+            c.SetColor(0.8, 0.8, 0.8, 1);
+    };
+    const bool selected = GetSelected();
     for (int k = 0; k < n; ++k) {
         const TMhkoPoint& p = *Points[k];
         const double y = p.y + offset(k);
         if (print) {
-            if (p.Valid)
-                c.SetColorRGB(Props.Color, 1);
-            else
-                c.SetColor(0.8, 0.8, 0.8, 1);
+            setColor(p.Valid ? TMarkerColor::Line : TMarkerColor::Invalid);
             c.PointMarker(X(k), y, lse->Sections[k]->Frozen ? 1 : 4);
         } else if (p.Valid) {
-            if (GetSelected())
-                c.SetColor(100 / 255.0, 100 / 255.0, 216 / 255.0, 0.8);
-            else
-                c.SetColorRGB(Props.Color, 1);
+            setColor(selected ? TMarkerColor::Selected : TMarkerColor::Line);
             c.PointMarker(X(k), y, 4);
             c.PointMarker(X(k), y, 14);
         } else {
-            c.SetColor(0.8, 0.8, 0.8, 1);
+            setColor(TMarkerColor::Invalid);
             c.PointMarker(X(k), y, 4);
         }
         if (grx && grx->CurrentItem() == this && grx->CurrentData.Item == k) {
