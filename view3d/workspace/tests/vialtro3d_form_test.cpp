@@ -2318,7 +2318,8 @@ TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
     });
     EXPECT_FALSE(f->PrintTo(broken, 1));
     SetMessageBoxHandler(saved);
-    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\nΔεν ήταν δυνατή η εγγραφή του αρχείου " +
+                         (Root / "missing" / "x.pdf").string());
 }
 
 // The picture of the window's view, from "3D > Εικόνα Κεντρικού Παραθύρου":
@@ -2426,7 +2427,7 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuSavesTheViewsPictureWhereTheDialogSaysAndT
     EXPECT_EQ(Form->View()->ContextR, nullptr);
 }
 
-TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFailingPrinterIsSilent)
+TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFailingPrinterSaysWhy)
 {
     Open();
     Form->SetCurrentObject(1);
@@ -2467,7 +2468,7 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFaili
     Form->ExecPrintDialog = [](QPrinter&) { return false; };
     print->trigger();
     EXPECT_FALSE(std::filesystem::exists(pdf));
-    // A printer that cannot start ends the job without a word.
+    // A printer that cannot start ends the job and says why.
     Form->ExecPrintDialog = [this](QPrinter& P) {
         P.setOutputFormat(QPrinter::PdfFormat);
         P.setOutputFileName(QString::fromStdString((Root / "missing" / "x.pdf").string()));
@@ -2480,7 +2481,9 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFaili
     });
     print->trigger();
     SetMessageBoxHandler(saved);
-    EXPECT_TRUE(shown.empty()) << shown;
+    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\nΔεν ήταν δυνατή η εγγραφή του αρχείου " +
+                         (Root / "missing" / "x.pdf").string());
+    // Nothing said sent.
     EXPECT_EQ(Messages().size(), 1u);
 }
 
