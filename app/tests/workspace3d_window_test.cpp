@@ -3,11 +3,18 @@
 // view, which then follows the scene's objects.
 #include "app/tests/sample_window_fixture.h"
 
+#include "diagrams/model/diagrammata.h"
+#include "engine/qt/polyra_control.h"
+#include "sections/project/sec_project_model.h"
 #include "view3d/scene/grx3d.h"
+#include "view3d/scene/grx3d_editor.h"
+#include "view3d/gadgets/gui3_object.h"
 #include "view3d/scene/project/project_scene.h"
+#include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 #include "view3d/workspace/workspace3d.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "ui/docking/dockable_form_host.h"
 #include "ui/quicksettings/quick_settings_form.h"
 
@@ -27,6 +34,14 @@ struct Workspace3dWindow : SampleWindow {
     {
         RegisterProjectScene3d();
         RegisterWorkspace3d();
+    }
+    // The sample with its 3D window current.
+    TVialtro3dForm* OpenThreeDWindow()
+    {
+        OpenSample();
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        return dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
     }
 };
 
@@ -57,16 +72,73 @@ TEST_F(Workspace3dWindow, TheViewMenuOpensTheThreeDimensionalWindowOnTheSample)
     EXPECT_EQ(window->View()->Cameras[0]->InputManager, &window->InputManager);
 }
 
+// "Αρχείο > Ενημέρωση > Πλήρης" of the 3D window rebuilds the road object:
+// the docked 3D view fell back on the terrain-only object, losing its
+// camera and gadgets, while the 3D window kept them.
+TEST_F(Workspace3dWindow, TheFullUpdateKeepsTheDockedViewOnTheRebuiltRoadObjectWithItsCameraAndGadgets)
+{
+    // The sample's section sets, which the road objects are built from.
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    TVialtro3dForm* window = OpenThreeDWindow();
+    ASSERT_NE(window, nullptr);
+    TT3dViewForm* dock = Form->T3dViewForm;
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(dock->Grx3d, nullptr);
+    TGrx3d& docked = *dock->Grx3d;
+    // A drawn frame makes the dock's gadgets.
+    dock->resize(400, 300);
+    dock->show();
+    dock->PolyraControl->grab();
+    const TT3dObject* road = docked.CurrentT3dObject();
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->HasRoads());
+    const std::string name = road->Name;
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+    window->SetCurrentObject(scene.GetT3dObjectIndex(road));
+    ASSERT_EQ(window->View()->CurrentT3dObject(), road);
+    ASSERT_NE(docked.Cameras[0], nullptr);
+    docked.Cameras[0]->AsFree.Position.X += 120;
+    const TCameraMode mode = docked.Cameras[0]->Mode;
+    const polyra::vcTVector3 camera = docked.Cameras[0]->AsFree.Position;
+    ASSERT_NE(docked.Editor, nullptr);
+    ASSERT_NE(docked.Editor->Gui3ObjectManager, nullptr);
+    docked.Editor->Gui3ObjectManager->Position.X += 75;
+    const auto gadget = docked.Editor->Gui3ObjectManager->Position;
+
+    QAction* update = window->findChild<QAction*>("mi_UpdateT3dComplete");
+    ASSERT_NE(update, nullptr);
+    update->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back().Text, TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."));
+
+    const TT3dObject* shown = docked.CurrentT3dObject();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->HasRoads());
+    EXPECT_EQ(shown->Name, name);
+    EXPECT_EQ(dock->T3dObjectId, shown->Id);
+    EXPECT_EQ(dock->tbCurrentT3dObject->text().toStdString(), name);
+    EXPECT_EQ(window->View()->CurrentT3dObject(), shown);
+    ASSERT_NE(docked.Cameras[0], nullptr);
+    EXPECT_EQ(docked.Cameras[0]->Mode, mode);
+    EXPECT_EQ(docked.Cameras[0]->AsFree.Position.X, camera.X);
+    EXPECT_EQ(docked.Cameras[0]->AsFree.Position.Y, camera.Y);
+    EXPECT_EQ(docked.Cameras[0]->AsFree.Position.Z, camera.Z);
+    ASSERT_NE(docked.Editor->Gui3ObjectManager, nullptr);
+    EXPECT_EQ(docked.Editor->Gui3ObjectManager->Position.X, gadget.X);
+    // The dock's cameras take the dock's input, the window's the window's.
+    EXPECT_EQ(docked.Cameras[0]->InputManager, dock->InputManager.get());
+    EXPECT_EQ(window->View()->Cameras[0]->InputManager, &window->InputManager);
+}
+
 // Closing the main window (or the program quitting) while the 3D window's
 // render grid window runs its loop freed the 3D window, and with it the
 // grid window, under that loop. The grid window is closed first and the main
 // window follows once the 3D window's command has ended.
 TEST_F(Workspace3dWindow, ClosingTheMainWindowWhileTheGridServesEndsTheGridWindowFirst)
 {
-    OpenSample();
-    Form->Action("mi_Show3d")->trigger();
-    QApplication::processEvents();
-    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    TVialtro3dForm* window = OpenThreeDWindow();
     ASSERT_NE(window, nullptr);
     TGridServicesShow saved = GridServicesShowHook();
     const bool savedInternal = InternalFeaturesEnabled;
@@ -91,12 +163,14 @@ TEST_F(Workspace3dWindow, ClosingTheMainWindowWhileTheGridServesEndsTheGridWindo
     EXPECT_FALSE(closedUnderTheLoop);
     ASSERT_TRUE(alive);
     EXPECT_FALSE(window->Serving());
-    // The deferred close follows now that the loop has ended.
+    // The deferred close follows now that the loop has ended (the closed
+    // window may be freed at once).
+    QPointer<TMainForm> main(Form);
     QElapsedTimer clock;
     clock.start();
-    while (Form->isVisible() && clock.elapsed() < 5000)
+    while (main && main->isVisible() && clock.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(Form->isVisible());
+    EXPECT_TRUE(!main || !main->isVisible());
     GridServicesShowHook() = saved;
     InternalFeaturesEnabled = savedInternal;
 }
@@ -108,10 +182,7 @@ TEST_F(Workspace3dWindow, ClosingTheMainWindowWhileTheGridServesEndsTheGridWindo
 // was cut off at the window's first width.
 TEST_F(Workspace3dWindow, TheFloatingQuickSettingsShowBothColumnsWholeAndEscapeClosesThem)
 {
-    OpenSample();
-    Form->Action("mi_Show3d")->trigger();
-    QApplication::processEvents();
-    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    TVialtro3dForm* window = OpenThreeDWindow();
     ASSERT_NE(window, nullptr);
     TDockableFormHost* host = Form->QuickSettingsHostForm;
     ASSERT_NE(host, nullptr);
@@ -141,6 +212,8 @@ TEST_F(Workspace3dWindow, TheFloatingQuickSettingsShowBothColumnsWholeAndEscapeC
     QTest::keyClick(panel->TreeViewL, Qt::Key_Escape);
     EXPECT_FALSE(host->isVisible());
 }
+
+
 
 }  // namespace
 }  // namespace vialtro::testing

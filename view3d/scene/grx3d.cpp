@@ -531,13 +531,28 @@ void TGrx3d::SetCurrentT3dObjectId(int32_t Id)
 void TGrx3d::InsertT3dObject(TT3dObject& Object)
 {
     ViewSettings->InsertT3dObject(&Object, Object.Terrain);
-    if (FCurrentT3dObjectIndex < 0)
-        SetCurrentT3dObjectIndex(Scene.GetT3dObjectIndex(&Object));
+    const std::shared_ptr<TKeptObjectView> replaced = std::move(FReplacedView);
+    const int32_t index = Scene.GetT3dObjectIndex(&Object);
+    if (replaced && index >= 0 && Object.TerrainId == FReplacedTerrainId && Object.CSectionListSet &&
+        Object.CSectionListSet->ConsistsOfRoads(FReplacedRoads)) {
+        PutObjectView(*replaced, index);
+        FFollowedRebuild = true;
+    } else if (FCurrentT3dObjectIndex < 0) {
+        SetCurrentT3dObjectIndex(index);
+    }
 }
 
 void TGrx3d::RemoveT3dObject(TT3dObject& Object)
 {
     const int32_t removed = ViewSettings->GetT3dObjectViewSettingsIndex(&Object);
+    FReplacedView.reset();
+    if (removed >= 0 && removed == FCurrentT3dObjectIndex && Object.CSectionListSet) {
+        FReplacedView = KeepCurrentObjectView();
+        FReplacedTerrainId = Object.TerrainId;
+        FReplacedRoads.clear();
+        for (int32_t i = 0; i < int32_t(Object.CSectionListSet->CSectionLists.size()); ++i)
+            FReplacedRoads.push_back(Object.CSectionListSet->GetCSectionList(i).RoadSetId());
+    }
     // The settings (and with them the cameras) go after the cameras have
     // left the input manager and the view points at no camera of theirs.
     if (removed >= 0 && removed == FCurrentT3dObjectIndex)
