@@ -29,6 +29,16 @@
 namespace vialtro::testing {
 namespace {
 
+// Both columns of the floating quick settings show whole, within the screen.
+void ExpectBothColumnsWholeOnScreen(const TQuickSettingsForm& Panel, const TDockableFormHost& Host)
+{
+    for (TQuickSettingsTreeView* tree : {Panel.TreeViewL, Panel.TreeViewR})
+        EXPECT_GE(tree->viewport()->width(), tree->ContentWidth()) << tree->objectName().toStdString();
+    if (const QScreen* screen = Host.screen()) {
+        EXPECT_TRUE(screen->availableGeometry().contains(Host.frameGeometry()));
+    }
+}
+
 struct Workspace3dWindow : SampleWindow {
     Workspace3dWindow()
     {
@@ -196,12 +206,7 @@ TEST_F(Workspace3dWindow, TheFloatingQuickSettingsShowBothColumnsWholeAndEscapeC
     ASSERT_NE(panel, nullptr);
     EXPECT_TRUE(panel->isVisible());
     ASSERT_GT(panel->TreeViewR->topLevelItemCount(), 0);
-    for (TQuickSettingsTreeView* tree : {panel->TreeViewL, panel->TreeViewR})
-        EXPECT_GE(tree->viewport()->width(), tree->ContentWidth()) << tree->objectName().toStdString();
-    // Within the screen all the same.
-    if (const QScreen* screen = host->screen()) {
-        EXPECT_TRUE(screen->availableGeometry().contains(host->frameGeometry()));
-    }
+    ExpectBothColumnsWholeOnScreen(*panel, *host);
     QTest::keyClick(panel->TreeViewR, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(host->isVisible());
@@ -214,6 +219,51 @@ TEST_F(Workspace3dWindow, TheFloatingQuickSettingsShowBothColumnsWholeAndEscapeC
 }
 
 
+// Picking another node of the floating quick settings (Object > Terrain >
+// Colouring) cut the columns ("Terrai", "Colo…"), and after Escape F2 did
+// nothing until the main window was clicked: no window was active.
+TEST_F(Workspace3dWindow, TheFloatingQuickSettingsStayWholeOnAnotherNodeAndF2OpensThemAgainAfterEscape)
+{
+    TVialtro3dForm* window = OpenThreeDWindow();
+    ASSERT_NE(window, nullptr);
+    TDockableFormHost* host = Form->QuickSettingsHostForm;
+    ASSERT_NE(host, nullptr);
+    if (!host->Floating())
+        host->ManualFloat(QRect(200, 200, 256, 256));
+    host->close();
+    Form->activateWindow();
+    window->PolyraControl->setFocus();
+    QApplication::processEvents();
+    // F2 typed where the keyboard is.
+    const auto typeF2 = [&] {
+        QWidget* at = QApplication::focusWidget();
+        QTest::keyClick(at ? at : static_cast<QWidget*>(Form), Qt::Key_F2);
+        QApplication::processEvents();
+    };
+    typeF2();
+    ASSERT_TRUE(host->isVisible());
+    auto* panel = window->QuickSettingsForm;
+    ASSERT_NE(panel, nullptr);
+    QTreeWidgetItem* colouring = nullptr;
+    for (QTreeWidgetItem* n : panel->TreeViewL->Nodes())
+        if (n->text(0).toStdString() == TranslateText("Χρωματισμός"))
+            colouring = n;
+    ASSERT_NE(colouring, nullptr);
+    panel->TreeViewL->scrollToItem(colouring);
+    const QRect at = panel->TreeViewL->visualItemRect(colouring);
+    QTest::mouseClick(panel->TreeViewL->viewport(), Qt::LeftButton, {}, at.center());
+    QApplication::processEvents();
+    ASSERT_GT(panel->TreeViewR->topLevelItemCount(), 0);
+    ASSERT_TRUE(colouring->isSelected());
+    ExpectBothColumnsWholeOnScreen(*panel, *host);
+
+    QTest::keyClick(panel->TreeViewR, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_FALSE(host->isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), Form);
+    typeF2();
+    EXPECT_TRUE(host->isVisible());
+}
 
 }  // namespace
 }  // namespace vialtro::testing
