@@ -33,6 +33,7 @@
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dem/dem_renderer.h"
 #include "view3d/scene/grx3d_editor.h"
+#include "visuals/gui2_panel.h"
 #include "view3d/overlay/selection_highlight.h"
 #include "view3d/overlay/world_grid.h"
 #include "view3d/resources/common_resources.h"
@@ -457,6 +458,24 @@ void TGrx3d::GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels)
     std::vector<TColorScaleLegend*> legends;
     ViewSettings->GetVisiblePanels(GetT3dObjectViewSettings(), legends);
     VisiblePanels.insert(VisiblePanels.end(), legends.begin(), legends.end());
+}
+
+void TGrx3d::NarrowPanelArea(double& Left, double& Top, double& Right, double& Bottom) const
+{
+    if (!Editor || !Editor->PanelsShown())
+        return;
+    const double middle = (Left + Right) / 2;
+    for (const TGui2Panel* p : {Editor->ProjectionPanel, Editor->SpacePanel, Editor->TerrainPanel}) {
+        if (!p || !p->GetVisible())
+            continue;
+        // A panel on the left half keeps the docks to its right, one on the
+        // right half to its left.
+        const double left = p->Position.X, right = double(p->Position.X) + p->Size.X;
+        if ((left + right) / 2 < middle)
+            Left = std::max(Left, right);
+        else
+            Right = std::min(Right, left);
+    }
 }
 
 TT3dObject* TGrx3d::CurrentT3dObject() const

@@ -273,6 +273,8 @@ public:
     // The colour-scale legends the view settings ask for, drawn over the
     // editing picture and dragged by their captions.
     void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) override;
+    // The legends dock beside the editor's panels, never under them.
+    void NarrowPanelArea(double& Left, double& Top, double& Right, double& Bottom) const override;
     void GetViewPanelPlacement();
     void DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescription);
     // A frame that failed shows why in the view: the reason on the cleared

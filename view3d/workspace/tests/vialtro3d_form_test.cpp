@@ -58,7 +58,9 @@
 #include "view3d/panels/debug_panels3d.h"
 #include "view3d/gadgets/gui3_object.h"
 #include "view3d/scene/grx3d.h"
+#include "graphics/drawable_panel.h"
 #include "view3d/scene/grx3d_editor.h"
+#include "visuals/gui2_panel.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/project/road_section_hints.h"
 #include "visuals/hints.h"
@@ -304,6 +306,33 @@ TEST_F(Vialtro3dWindow, TheSoftwareFrameOfTheSample)
 // in the window as drawn; back in "Design" the software frames show again.
 // The road object drawn by OpenGL: every pass of the road model leaves the
 // engine's matrix stack as it found it, frame after frame.
+// The terrain legend docked under the editor's Projection, Space and Terrain
+// panels, where it could not be read.
+TEST_F(Vialtro3dWindow, TheTerrainLegendDocksBesideTheEditorsPanelsNotUnderThem)
+{
+    Open();
+    Frame();
+    TGrx3d& view = *Form->View();
+    ASSERT_NE(view.Editor, nullptr);
+    ASSERT_TRUE(view.Editor->PanelsShown());
+    std::vector<TDrawablePanel*> legends;
+    view.GetVisiblePanels(legends);
+    ASSERT_FALSE(legends.empty());
+    int panels = 0;
+    for (const TDrawablePanel* legend : legends) {
+        const TPanelDevRect r = legend->GetDevRect();
+        const QRect shown(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom));
+        ASSERT_FALSE(shown.isEmpty());
+        for (const TGui2Panel* p : {view.Editor->ProjectionPanel, view.Editor->SpacePanel, view.Editor->TerrainPanel})
+            if (p && p->GetVisible()) {
+                ++panels;
+                const QRect panel(p->Position.X, p->Position.Y, p->Size.X, p->Size.Y);
+                EXPECT_FALSE(shown.intersects(panel)) << r.Left << "," << r.Top << " over " << p->Position.X << "," << p->Position.Y;
+            }
+    }
+    EXPECT_GT(panels, 0);
+}
+
 TEST_F(Vialtro3dWindow, TheRoadObjectRendersFrameAfterFrameWithOpenGL)
 {
     SoftwareRenderingOnly = false;
