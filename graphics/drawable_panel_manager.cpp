@@ -100,8 +100,11 @@ void TDrawablePanelManager::RequireView(const char* What) const
 
 TPanelArea TDrawablePanelManager::GetClientRectangle() const
 {
-    if (View)
-        return {0, 0, static_cast<double>(View->ContextWidth()), static_cast<double>(View->ContextHeight())};
+    if (View) {
+        TPanelArea a{0, 0, static_cast<double>(View->ContextWidth()), static_cast<double>(View->ContextHeight())};
+        View->NarrowPanelArea(a.Left, a.Top, a.Right, a.Bottom);
+        return a;
+    }
     if (PrintJob)
         return {0, 0, 10 * PrintJob->PageWidth(), 10 * PrintJob->PageHeight()};
     throw EGrxError("Not implemented");
@@ -147,7 +150,7 @@ TPanelArea TDrawablePanelManager::GetDockingRectangle(TDrawablePanelAlign Align,
     case A::alTopRight:
     case A::alMiddleRight:
     case A::alBottomRight: x = c.Right - DockBorder - Width; break;
-    default: x = RoundIfDev((c.Right - c.Left - Width) / 2); break;
+    default: x = RoundIfDev(c.Left + (c.Right - c.Left - Width) / 2); break;
     }
     switch (Align) {
     case A::alTopLeft:

@@ -257,6 +257,9 @@ public:
     virtual void DestroyPanels() {}
     // The overlay panels the view shows now, in layout order.
     virtual void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) {}
+    // Where the overlay panels dock: the drawing context less what the
+    // view's own controls over it take (device pixels, narrowed in place).
+    virtual void NarrowPanelArea(double& Left, double& Top, double& Right, double& Bottom) const {}
     // Whether the snap preview of a dragged panel is hatched.
     virtual bool HatchedPanelDockSites() const { return false; }
 

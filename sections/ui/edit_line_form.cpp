@@ -18,11 +18,14 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <QCoreApplication>
 
@@ -44,7 +47,9 @@ std::unique_ptr<TD_EditLineForm>& SharedForm()
 
 }  // namespace
 
-TD_EditLineForm::TD_EditLineForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+// A tool window of the section window that opened it: above that window
+// only, never over the program's other windows and dialogs.
+TD_EditLineForm::TD_EditLineForm(QWidget* Parent) : QWidget(Parent, Qt::Tool)
 {
     setObjectName("D_EditLineForm");
     setWindowTitle(Q("Διόρθωση Γραμμής"));
@@ -92,6 +97,11 @@ TD_EditLineForm::TD_EditLineForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Q
     dg = new TDiaGrid(Panel1, true);
     panelLayout->addWidget(dg);
     layout->addWidget(Panel1, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    Button1 = new QPushButton(Q("Εντάξει"), this);
+    buttons->addWidget(Button1);
+    layout->addLayout(buttons);
     dg->aCForm = &Host;
     dg->curKind = sXY;
     resize(330, 360);
@@ -100,6 +110,7 @@ TD_EditLineForm::TD_EditLineForm(QWidget* Parent) : QWidget(Parent, Qt::Tool | Q
     connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
     connect(BtnDx, &QToolButton::clicked, this, [this] { BtnDxClick(); });
     connect(BtnDy, &QToolButton::clicked, this, [this] { BtnDyClick(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { close(); });
     AskNumber = [this](const std::string& Caption, const std::string& Prompt, double& Value) {
         bool ok = false;
         const double v = QInputDialog::getDouble(this, QString::fromStdString(Caption), QString::fromStdString(Prompt),
@@ -114,6 +125,7 @@ TD_EditLineForm::~TD_EditLineForm() = default;
 
 void TD_EditLineForm::BindToSection(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm)
 {
+    WatchOwner(DForm);
     aSec = Sec;
     aGrx = Grx;
     aDForm = DForm;
@@ -322,6 +334,47 @@ void TD_EditLineForm::closeEvent(QCloseEvent* E)
     QWidget::closeEvent(E);
 }
 
+void TD_EditLineForm::keyPressEvent(QKeyEvent* E)
+{
+    // Escape that no cell editor took closes the editor.
+    if (E->key() == Qt::Key_Escape && E->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(E);
+}
+
+void TD_EditLineForm::WatchOwner(QWidget* Owner)
+{
+    if (Owner == FOwner)
+        return;
+    if (FOwner)
+        FOwner->removeEventFilter(this);
+    FOwner = Owner;
+    if (Owner)
+        Owner->installEventFilter(this);
+    KeepAboveOwner();
+}
+
+void TD_EditLineForm::KeepAboveOwner()
+{
+    QWidget* top = FOwner ? FOwner->window() : nullptr;
+    if (!top || !top->windowHandle())
+        return;
+    if (!windowHandle())
+        create();
+    windowHandle()->setTransientParent(top->windowHandle());
+}
+
+bool TD_EditLineForm::eventFilter(QObject* Watched, QEvent* E)
+{
+    // The section window went out of sight (another work window chosen, the
+    // window closed): its editor goes with it.
+    if (Watched == FOwner && E->type() == QEvent::Hide && isVisible())
+        hide();
+    return QWidget::eventFilter(Watched, E);
+}
+
 void TD_EditLineForm::changeEvent(QEvent* E)
 {
     QWidget::changeEvent(E);
@@ -354,6 +407,7 @@ void ShowEditLineForm(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm, int 
     if (Left >= 0 && Top >= 0)
         form.move(Left - 20, Top);
     form.BindToSection(Sec, Grx, DForm);
+    form.KeepAboveOwner();
     form.show();
 }
 

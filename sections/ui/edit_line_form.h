@@ -9,6 +9,7 @@
 #include "sections/ui/dia_grid.h"
 #include "sections/ui/section_edit_host.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -16,6 +17,7 @@
 
 class QComboBox;
 class QMenu;
+class QPushButton;
 class QToolButton;
 
 namespace vialtro {
@@ -38,6 +40,8 @@ public:
     QComboBox* ComboBox1 = nullptr;
     QWidget* Panel1 = nullptr;
     QMenu* LinesPopup = nullptr;
+    // "Εντάξει": closes the editor.
+    QPushButton* Button1 = nullptr;
 
     TSecProjectModel* aSec = nullptr;
     TGrxDia* aGrx = nullptr;
@@ -62,6 +66,9 @@ public:
     // The editor lost the focus: the pending edit committed, a line left
     // without points dropped.
     void FormDeactivate();
+    // The editor stays above the window of the section window it is bound
+    // to, and only above it.
+    void KeepAboveOwner();
 
     // The undo blocks of the grid and the shifts.
     TSectionEditHost Host;
@@ -70,8 +77,13 @@ protected:
     void showEvent(QShowEvent* E) override;
     void closeEvent(QCloseEvent* E) override;
     void changeEvent(QEvent* E) override;
+    void keyPressEvent(QKeyEvent* E) override;
+    bool eventFilter(QObject* Watched, QEvent* E) override;
 
 private:
+    // Follows the section window: hidden with it.
+    void WatchOwner(QWidget* Owner);
+    QPointer<QWidget> FOwner;
     void Shift(const char* Caption, const char* UndoCaption, bool Horizontal);
     void RemoveLine(TCurve* Line);
 };

@@ -2,6 +2,7 @@
 
 #include "core/my_ini_file.h"
 #include "core/translate.h"
+#include "ui/docking/dockable_window_manager.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -444,6 +445,7 @@ void TQuickSettingsForm::RegenerateRightSide()
     TreeViewR->expandAll();
     RefreshRightStates();
     FInChange = was;
+    FitWindowToContents();
     FitSplitterToContents();
 }
 
@@ -460,8 +462,12 @@ int NeededTreeWidth(const TQuickSettingsTreeView& Tree)
 {
     if (Tree.topLevelItemCount() == 0)
         return 0;
-    return Tree.ContentWidth() + 2 * Tree.frameWidth() +
-           (Tree.verticalScrollBar()->isVisible() ? Tree.verticalScrollBar()->width() : 0) + 4;
+    // The content's width lays the nodes out, which sets the scroll range;
+    // the bar itself shows only later.
+    const int content = Tree.ContentWidth();
+    const QScrollBar* bar = Tree.verticalScrollBar();
+    const bool barShows = bar->isVisible() || bar->maximum() > bar->minimum();
+    return content + 2 * Tree.frameWidth() + (barShows ? bar->sizeHint().width() : 0) + 4;
 }
 
 }  // namespace
@@ -470,6 +476,19 @@ int TQuickSettingsForm::ContentsWidth() const
 {
     return std::max(NeededTreeWidth(*TreeViewL), Splitter->handleWidth() * 10) + Splitter->handleWidth() +
            NeededTreeWidth(*TreeViewR);
+}
+
+void TQuickSettingsForm::FitWindowToContents()
+{
+    auto* floating = dynamic_cast<TDockableForm*>(window());
+    if (!floating || !floating->Floating() || !floating->isVisible())
+        return;
+    const int want = ContentsWidth() + floating->width() - width();
+    if (floating->width() >= want)
+        return;
+    QRect frame = floating->geometry();
+    frame.setWidth(want);
+    floating->setGeometry(ClampFrameToScreens(frame));
 }
 
 void TQuickSettingsForm::FitSplitterToContents()
@@ -646,6 +665,12 @@ void TQuickSettingsForm::keyPressEvent(QKeyEvent* E)
     if (E->key() == Qt::Key_Escape) {
         if (auto* floating = dynamic_cast<TDockableForm*>(window()); floating && floating->Floating()) {
             floating->close();
+            // No window manager hands the keyboard on: the window the panel
+            // came from takes it, so that its keys (F2 again) work at once.
+            if (QWidget* back = ReturnFocusTo) {
+                back->window()->activateWindow();
+                back->setFocus(Qt::OtherFocusReason);
+            }
             return;
         }
     }

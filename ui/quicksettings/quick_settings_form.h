@@ -12,6 +12,7 @@
 // selected/selected/mixed; 9-16 the same looks disabled (index + 8).
 #include "ui/docking/dockable_form_base.h"
 
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <cstdint>
@@ -124,6 +125,12 @@ public:
     void EditDone(QTreeWidgetItem* Item, const QString& Text);
     // The width that shows the widest node of both trees side by side.
     int ContentsWidth() const;
+    // Floating, the panel's window widens (within the screens) until both
+    // columns show whole.
+    void FitWindowToContents();
+    // Where the keyboard goes back when Escape closes the floating window:
+    // the window the panel was called up from.
+    QPointer<QWidget> ReturnFocusTo;
 
     void HostDockStart() override { DetachTrees(); }
     void HostDockEnd() override { AttachTrees(); }

@@ -9,7 +9,6 @@
 #include "ui/dialogs/alpha_hint_window.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/docking/dock_common.h"
-#include "ui/docking/dockable_window_manager.h"
 #include "ui/docking/dockable_form_host.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/quicksettings/quick_settings_form.h"
@@ -441,15 +440,10 @@ void TCommonForm::miQuickSettingsClick()
         qs->View();
         qs->SetActiveHostedControlPair(qs->GetHostedControlPairByControlOwner(this));
         if (QuickSettingsForm) {
+            QWidget* typing = QApplication::focusWidget();
+            QuickSettingsForm->ReturnFocusTo = typing && typing->window() != qs->window() ? typing : this;
             QuickSettingsForm->UpdateControls();
-            // Floating, the window widens (within the screens) until both
-            // columns of this window's panel show whole.
-            const int want = QuickSettingsForm->ContentsWidth() + qs->width() - QuickSettingsForm->width();
-            if (qs->Floating() && qs->width() < want) {
-                QRect frame = qs->geometry();
-                frame.setWidth(want);
-                qs->setGeometry(ClampFrameToScreens(frame));
-            }
+            QuickSettingsForm->FitWindowToContents();
         }
     }
 }

@@ -33,6 +33,7 @@
 #include "terrain/terrain_view_settings.h"
 #include "view3d/dem/dem_renderer.h"
 #include "view3d/scene/grx3d_editor.h"
+#include "visuals/gui2_panel.h"
 #include "view3d/overlay/selection_highlight.h"
 #include "view3d/overlay/world_grid.h"
 #include "view3d/resources/common_resources.h"
@@ -459,6 +460,24 @@ void TGrx3d::GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels)
     VisiblePanels.insert(VisiblePanels.end(), legends.begin(), legends.end());
 }
 
+void TGrx3d::NarrowPanelArea(double& Left, double& Top, double& Right, double& Bottom) const
+{
+    if (!Editor || !Editor->PanelsShown())
+        return;
+    const double middle = (Left + Right) / 2;
+    for (const TGui2Panel* p : {Editor->ProjectionPanel, Editor->SpacePanel, Editor->TerrainPanel}) {
+        if (!p || !p->GetVisible())
+            continue;
+        // A panel on the left half keeps the docks to its right, one on the
+        // right half to its left.
+        const double left = p->Position.X, right = double(p->Position.X) + p->Size.X;
+        if ((left + right) / 2 < middle)
+            Left = std::max(Left, right);
+        else
+            Right = std::min(Right, left);
+    }
+}
+
 TT3dObject* TGrx3d::CurrentT3dObject() const
 {
     if (FCurrentT3dObjectIndex < 0 || FCurrentT3dObjectIndex >= Scene.Count())
@@ -531,13 +550,28 @@ void TGrx3d::SetCurrentT3dObjectId(int32_t Id)
 void TGrx3d::InsertT3dObject(TT3dObject& Object)
 {
     ViewSettings->InsertT3dObject(&Object, Object.Terrain);
-    if (FCurrentT3dObjectIndex < 0)
-        SetCurrentT3dObjectIndex(Scene.GetT3dObjectIndex(&Object));
+    const std::shared_ptr<TKeptObjectView> replaced = std::move(FReplacedView);
+    const int32_t index = Scene.GetT3dObjectIndex(&Object);
+    if (replaced && index >= 0 && Object.TerrainId == FReplacedTerrainId && Object.CSectionListSet &&
+        Object.CSectionListSet->ConsistsOfRoads(FReplacedRoads)) {
+        PutObjectView(*replaced, index);
+        FFollowedRebuild = true;
+    } else if (FCurrentT3dObjectIndex < 0) {
+        SetCurrentT3dObjectIndex(index);
+    }
 }
 
 void TGrx3d::RemoveT3dObject(TT3dObject& Object)
 {
     const int32_t removed = ViewSettings->GetT3dObjectViewSettingsIndex(&Object);
+    FReplacedView.reset();
+    if (removed >= 0 && removed == FCurrentT3dObjectIndex && Object.CSectionListSet) {
+        FReplacedView = KeepCurrentObjectView();
+        FReplacedTerrainId = Object.TerrainId;
+        FReplacedRoads.clear();
+        for (int32_t i = 0; i < int32_t(Object.CSectionListSet->CSectionLists.size()); ++i)
+            FReplacedRoads.push_back(Object.CSectionListSet->GetCSectionList(i).RoadSetId());
+    }
     // The settings (and with them the cameras) go after the cameras have
     // left the input manager and the view points at no camera of theirs.
     if (removed >= 0 && removed == FCurrentT3dObjectIndex)

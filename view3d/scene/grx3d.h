@@ -33,6 +33,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace polyra {
@@ -227,9 +228,15 @@ public:
     // The current object is lit again under the sky: its terrain keeps the
     // lighting in its streams, which are made anew at the next frame.
     void RelightCurrentObject();
+    // An object of the terrain and roads of a current object that went
+    // before it (a rebuild from the plan) takes that object's view and
+    // becomes current.
     void InsertT3dObject(TT3dObject& Object);
-    // Object 0 becomes current (none when it was the last).
+    // Object 0 becomes current (none when it was the last); the view of a
+    // current road object is kept for its successor.
     void RemoveT3dObject(TT3dObject& Object);
+    // True once after the view went on to the successor of its object.
+    bool TakeFollowedRebuild() { return std::exchange(FFollowedRebuild, false); }
     // The project's scene made or is about to drop an object.
     void RegisterT3dObject(TT3dObject& Object) override { InsertT3dObject(Object); }
     void UnregisterT3dObject(TT3dObject& Object) override { RemoveT3dObject(Object); }
@@ -266,6 +273,8 @@ public:
     // The colour-scale legends the view settings ask for, drawn over the
     // editing picture and dragged by their captions.
     void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) override;
+    // The legends dock beside the editor's panels, never under them.
+    void NarrowPanelArea(double& Left, double& Top, double& Right, double& Bottom) const override;
     void GetViewPanelPlacement();
     void DrawLoadingState(int32_t TaskIndex, const std::string& TaskDescription);
     // A frame that failed shows why in the view: the reason on the cleared
@@ -402,6 +411,12 @@ public:
 
 private:
     int32_t FCurrentT3dObjectIndex = -1;
+    // The view of the current road object that went, with its terrain and
+    // roads, until the next object arrives.
+    std::shared_ptr<TKeptObjectView> FReplacedView;
+    int32_t FReplacedTerrainId = -1;
+    std::vector<int32_t> FReplacedRoads;
+    bool FFollowedRebuild = false;
     TInputManager* FEditorInput = nullptr;
     void CreateEditor();
     struct TStoredState {

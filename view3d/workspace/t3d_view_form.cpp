@@ -316,6 +316,13 @@ void TT3dViewForm::tbCurrentT3dObjectClick()
 void TT3dViewForm::UpdateT3dObjects()
 {
     ReadT3dObjectsFromProject();
+    // The object shown was rebuilt: the view went on to the new one with its
+    // cameras and gadgets, and the window shows it.
+    if (Grx3d && Grx3d->TakeFollowedRebuild() && T3dObjectId >= 0)
+        if (const TT3dObject* rebuilt = Grx3d->CurrentT3dObject()) {
+            T3dObjectId = rebuilt->Id;
+            RegisterCameras();
+        }
     auto* scene = Project ? dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get()) : nullptr;
     const bool shown = scene && std::any_of(scene->T3dObjects.begin(), scene->T3dObjects.end(),
                                             [this](const auto& o) { return o->Id == T3dObjectId; });

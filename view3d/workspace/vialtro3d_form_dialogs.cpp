@@ -202,15 +202,9 @@ void TVialtro3dForm::mi_UpdateT3dCompleteClick()
     const TRoadSetIds ids{object->CSectionListSet->GetCSectionList(0).RoadSetId()};
     std::string message;
     if (scene->ValidateRoads(ids, message)) {
-        // The rebuilt object takes the place of the one shown: it stays the
-        // current one, seen as before.
-        const std::shared_ptr<TGrx3d::TKeptObjectView> kept = FView->KeepCurrentObjectView();
-        const auto built = [this, scene, &kept](TT3dObject& Built) {
-            const int32_t index = scene->GetT3dObjectIndex(&Built);
-            if (kept && index >= 0)
-                FView->PutObjectView(*kept, index);
-            BindInput();
-        };
+        // The rebuilt object takes the place of the one shown (every view of
+        // it went on to the new one): its cameras take the window's input.
+        const auto built = [this](TT3dObject&) { BindInput(); };
         if (RunT3dUpdate(this, *scene, terrainId, ids, built))
             Project->ForceSave = true;
     } else {

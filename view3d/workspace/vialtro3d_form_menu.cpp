@@ -196,11 +196,19 @@ void TVialtro3dForm::mi_PrintSnapshotClick()
     // The copies are pages of the job, not the printer's own repeats.
     const int32_t copies = std::max(1, printer.copyCount());
     printer.setCopyCount(1);
-    std::unique_ptr<polyra::vcTSurface> picture = MainWindowPicture();
+    std::unique_ptr<polyra::vcTSurface> picture;
+    try {
+        picture = MainWindowPicture();
+    } catch (const std::exception& e) {
+        ShowMessageBox(PicturePrintFailed(e.what()), TMsgKind::Error);
+        return;
+    }
     if (!picture)
         return;
-    if (!PrintPicturePages(printer, polyra::SurfaceToBitmap(*picture), copies)) {
+    std::string why;
+    if (!PrintPicturePages(printer, polyra::SurfaceToBitmap(*picture), copies, why)) {
         printer.abort();
+        ShowMessageBox(PicturePrintFailed(why), TMsgKind::Error);
         return;
     }
     AddT3dMessage(TranslateText("[3D] Η εικόνα του κεντρικού παραθύρου στάλθηκε στον εκτυπωτή."));

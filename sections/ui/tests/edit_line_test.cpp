@@ -332,7 +332,8 @@ TEST_F(LineEditing, SharedEditorIsReboundWhenVisibleAndPlacedLeftOfThePoint)
     ShowEditLineForm(&Set(), nullptr, nullptr, 300, 200);
     TD_EditLineForm& form = EditLineForm();
     EXPECT_TRUE(form.isVisible());
-    EXPECT_TRUE(form.windowFlags() & Qt::WindowStaysOnTopHint);
+    // A tool window of its section window, not one over every window.
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowStaysOnTopHint);
     const QPoint at = form.pos();
     ShowEditLineForm(&Set(), nullptr, nullptr, 10, 10);
     EXPECT_EQ(form.pos(), at);

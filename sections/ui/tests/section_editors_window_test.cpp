@@ -23,7 +23,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QPushButton>
 #include <QStyleFactory>
+#include <QTest>
+#include <QWindow>
 
 namespace vialtro {
 namespace {
@@ -156,6 +159,44 @@ TEST_F(SectionEditorsInWindow, TheLineEditorEditsTheSelectedLineUnderTheWindowsU
     Select(set.Diatomh->Tex(), 0);
     ShowEditLineForm(&set, Form->DiaGrx(), Form.get(), 0, 0);
     EXPECT_EQ(f.dg->curL, set.Diatomh->Tex());
+}
+
+TEST_F(SectionEditorsInWindow, TheLineEditorClosesByItsButtonAndEscapeAndStaysOnlyAboveTheSectionWindow)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    Select(set.Diatomh->Tex(), 1);
+    ASSERT_TRUE(Form->RunRegistered("Διόρθωση Γραμμής"));
+    TD_EditLineForm& f = EditLineForm();
+    ASSERT_TRUE(f.isVisible());
+    // Above the section window it belongs to, never over every window of
+    // the desktop (the plan, the profile, the program's dialogs).
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowStaysOnTopHint);
+    ASSERT_NE(f.windowHandle(), nullptr);
+    EXPECT_EQ(f.windowHandle()->transientParent(), Form->window()->windowHandle());
+
+    // Escape typed in the grid closes it.
+    QTest::keyClick(f.dg, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+
+    ASSERT_TRUE(Form->RunRegistered("Διόρθωση Γραμμής"));
+    ASSERT_TRUE(f.isVisible());
+    QTest::keyClick(f.cbKind, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+
+    // So does its button.
+    ASSERT_TRUE(Form->RunRegistered("Διόρθωση Γραμμής"));
+    ASSERT_TRUE(f.isVisible());
+    ASSERT_NE(f.Button1, nullptr);
+    EXPECT_EQ(f.Button1->text().toStdString(), "Εντάξει");
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    EXPECT_FALSE(f.isVisible());
+
+    // The section window going out of sight takes its editor along.
+    ASSERT_TRUE(Form->RunRegistered("Διόρθωση Γραμμής"));
+    ASSERT_TRUE(f.isVisible());
+    Form->hide();
+    EXPECT_FALSE(f.isVisible());
 }
 
 TEST_F(SectionEditorsInWindow, ThePointAndFlagEditorsOpenOnTheSelectedPoint)

@@ -610,20 +610,39 @@ void TT3dSnapshotForm::tbSaveImageClick()
         SaveImage(file);
 }
 
-bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies)
+bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies, std::string& Why)
 {
-    QPainter painter;
-    if (Picture.isNull() || !painter.begin(&Printer))
+    Why.clear();
+    const auto failed = [&Why](std::string Text) {
+        Why = std::move(Text);
         return false;
+    };
+    if (Picture.isNull())
+        return failed(TranslateText("Η εκτύπωση απέτυχε."));
+    QPainter painter;
+    if (!painter.begin(&Printer)) {
+        // A job into a file fails on the file: name it.
+        if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty())
+            return failed(
+                TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {Printer.outputFileName().toStdString()}));
+        return failed(TranslateText("Ο εκτυπωτής δεν μπόρεσε να ξεκινήσει την εκτύπωση."));
+    }
     const QRect page = painter.viewport();
     const double k = std::min(double(page.width()) / Picture.width(), double(page.height()) / Picture.height());
     const QRect target(0, 0, int(k * Picture.width()), int(k * Picture.height()));
     for (int32_t copy = 0; copy < Copies; ++copy) {
         if (copy > 0 && !Printer.newPage())
-            return false;
+            return failed(TranslateText("Η εκτύπωση απέτυχε."));
         painter.drawImage(target, Picture);
     }
-    return painter.end();
+    if (!painter.end())
+        return failed(TranslateText("Η εκτύπωση απέτυχε."));
+    return true;
+}
+
+std::string PicturePrintFailed(const std::string& Why)
+{
+    return TranslateText("Η εκτύπωση δεν ήταν δυνατή.") + (Why.empty() ? std::string() : "\n" + Why);
 }
 
 bool TT3dSnapshotForm::PrintTo(QPrinter& Printer, int32_t Copies)
@@ -639,8 +658,9 @@ bool TT3dSnapshotForm::PrintTo(QPrinter& Printer, int32_t Copies)
         return false;
     const QImage image = polyra::SurfaceToBitmap(*picture);
     Printer.setPageOrientation(image.height() < image.width() ? QPageLayout::Landscape : QPageLayout::Portrait);
-    if (!PrintPicturePages(Printer, image, Copies)) {
-        ShowMessageBox(TranslateText("Η εκτύπωση δεν ήταν δυνατή."), TMsgKind::Error);
+    std::string why;
+    if (!PrintPicturePages(Printer, image, Copies, why)) {
+        ShowMessageBox(PicturePrintFailed(why), TMsgKind::Error);
         return false;
     }
     return true;

@@ -41,8 +41,10 @@ class TProject;
 // Prints Copies pages, one a copy, each with the picture scaled to the page
 // at its top-left (the smaller of the two ratios of page to picture, whole
 // printer pixels). False when the printer could not start the job or a new
-// page; the job then ends.
-bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies);
+// page; the job then ends and Why says what went wrong, for the user.
+bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies, std::string& Why);
+// The message of a picture print that failed for the reason Why.
+std::string PicturePrintFailed(const std::string& Why);
 
 class TT3dSnapshotForm : public QDialog {
     Q_OBJECT

@@ -58,7 +58,9 @@
 #include "view3d/panels/debug_panels3d.h"
 #include "view3d/gadgets/gui3_object.h"
 #include "view3d/scene/grx3d.h"
+#include "graphics/drawable_panel.h"
 #include "view3d/scene/grx3d_editor.h"
+#include "visuals/gui2_panel.h"
 #include "view3d/scene/project/project_road_model.h"
 #include "view3d/scene/project/road_section_hints.h"
 #include "visuals/hints.h"
@@ -304,6 +306,33 @@ TEST_F(Vialtro3dWindow, TheSoftwareFrameOfTheSample)
 // in the window as drawn; back in "Design" the software frames show again.
 // The road object drawn by OpenGL: every pass of the road model leaves the
 // engine's matrix stack as it found it, frame after frame.
+// The terrain legend docked under the editor's Projection, Space and Terrain
+// panels, where it could not be read.
+TEST_F(Vialtro3dWindow, TheTerrainLegendDocksBesideTheEditorsPanelsNotUnderThem)
+{
+    Open();
+    Frame();
+    TGrx3d& view = *Form->View();
+    ASSERT_NE(view.Editor, nullptr);
+    ASSERT_TRUE(view.Editor->PanelsShown());
+    std::vector<TDrawablePanel*> legends;
+    view.GetVisiblePanels(legends);
+    ASSERT_FALSE(legends.empty());
+    int panels = 0;
+    for (const TDrawablePanel* legend : legends) {
+        const TPanelDevRect r = legend->GetDevRect();
+        const QRect shown(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom));
+        ASSERT_FALSE(shown.isEmpty());
+        for (const TGui2Panel* p : {view.Editor->ProjectionPanel, view.Editor->SpacePanel, view.Editor->TerrainPanel})
+            if (p && p->GetVisible()) {
+                ++panels;
+                const QRect panel(p->Position.X, p->Position.Y, p->Size.X, p->Size.Y);
+                EXPECT_FALSE(shown.intersects(panel)) << r.Left << "," << r.Top << " over " << p->Position.X << "," << p->Position.Y;
+            }
+    }
+    EXPECT_GT(panels, 0);
+}
+
 TEST_F(Vialtro3dWindow, TheRoadObjectRendersFrameAfterFrameWithOpenGL)
 {
     SoftwareRenderingOnly = false;
@@ -2355,7 +2384,8 @@ TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
     });
     EXPECT_FALSE(f->PrintTo(broken, 1));
     SetMessageBoxHandler(saved);
-    EXPECT_FALSE(shown.empty());
+    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\nΔεν ήταν δυνατή η εγγραφή του αρχείου " +
+                         (Root / "missing" / "x.pdf").string());
 }
 
 // The picture of the window's view, from "3D > Εικόνα Κεντρικού Παραθύρου":
@@ -2463,7 +2493,7 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuSavesTheViewsPictureWhereTheDialogSaysAndT
     EXPECT_EQ(Form->View()->ContextR, nullptr);
 }
 
-TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFailingPrinterIsSilent)
+TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFailingPrinterSaysWhy)
 {
     Open();
     Form->SetCurrentObject(1);
@@ -2504,7 +2534,7 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFaili
     Form->ExecPrintDialog = [](QPrinter&) { return false; };
     print->trigger();
     EXPECT_FALSE(std::filesystem::exists(pdf));
-    // A printer that cannot start ends the job without a word.
+    // A printer that cannot start ends the job and says why.
     Form->ExecPrintDialog = [this](QPrinter& P) {
         P.setOutputFormat(QPrinter::PdfFormat);
         P.setOutputFileName(QString::fromStdString((Root / "missing" / "x.pdf").string()));
@@ -2517,7 +2547,9 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFaili
     });
     print->trigger();
     SetMessageBoxHandler(saved);
-    EXPECT_TRUE(shown.empty()) << shown;
+    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\nΔεν ήταν δυνατή η εγγραφή του αρχείου " +
+                         (Root / "missing" / "x.pdf").string());
+    // Nothing said sent.
     EXPECT_EQ(Messages().size(), 1u);
 }
 
