@@ -49,16 +49,26 @@ inline TObjReadBack ReadObjWithAssimp(const std::filesystem::path& Obj, const st
         "          min(v[0::3]), max(v[0::3]), min(v[1::3]), max(v[1::3]), min(v[2::3]), max(v[2::3]))\n";
     const auto py = Scratch / "assimp-read-back.py";
     std::ofstream(py) << script;
+    // Only the script's own output is read as the table: what the tools and
+    // the shell say on the error stream (a warning of a locale that is not
+    // installed, say) goes beside it, into the text kept for messages.
+    const auto err = Scratch / "assimp-read-back.err";
+    std::error_code gone;
+    std::filesystem::remove(out, gone);
     const std::string cmd = "assimp export '" + Obj.string() + "' '" + json.string() + "' -fassjson >'" +
-                            out.string() + "' 2>&1 && python3 '" + py.string() + "' '" + json.string() + "' >'" +
-                            out.string() + "' 2>&1";
+                            err.string() + "' 2>&1 && python3 '" + py.string() + "' '" + json.string() + "' >'" +
+                            out.string() + "' 2>>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
-    std::ifstream in(out);
-    std::stringstream all;
-    all << in.rdbuf();
-    r.Output = all.str();
+    const auto read = [](const std::filesystem::path& File) {
+        std::ifstream in(File);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    };
+    const std::string table = read(out);
+    r.Output = table + read(err);
     r.Ran = status == 0;
-    std::istringstream lines(r.Output);
+    std::istringstream lines(table);
     std::string name;
     TObjMesh m;
     while (lines >> name >> m.Faces >> m.NormalsBehind >> m.FacingDown >> m.Normals >> m.Min[0] >> m.Max[0] >>
