@@ -234,6 +234,9 @@ public:
     std::unique_ptr<TLineList> FindHelpDistrLines() const;
     // The free-haul chords of length Lf.
     std::unique_ptr<TLineList> FindFreeDistances(double Lf) const;
+    // The same chords placed in perimeters already traced by
+    // FindAllPerimeters of this line, which need not be traced again.
+    static std::unique_ptr<TLineList> FreeDistancesIn(const TLineList& perimeters, double Lf);
     // The top and bottom sides of a perimeter.
     bool FindTopBottomWidth(double& TopX1, double& TopX2, double& TopY, double& BottomX1, double& BottomX2,
                             double& BottomY) const;

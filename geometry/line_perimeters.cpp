@@ -613,15 +613,18 @@ std::unique_ptr<TLineList> TLine::FindHelpDistrLines() const
 
 std::unique_ptr<TLineList> TLine::FindFreeDistances(double Lf) const
 {
+    return FreeDistancesIn(*FindAllPerimeters(), Lf);
+}
+
+std::unique_ptr<TLineList> TLine::FreeDistancesIn(const TLineList& perimeters, double Lf)
+{
     auto chords = std::make_unique<TLineList>();
-    const TLine full(*this, -1, -1);
-    const std::unique_ptr<TLineList> perimeters = full.FindAllPerimeters();
     // The roots first, each perimeter's children in place of it where the
     // chord does not fit, in the order of a depth-first walk.
     std::vector<const TLine*> pending;
-    for (int32_t i = perimeters->Count() - 1; i >= 0; --i)
-        if (!perimeters->getline(i)->Parent)
-            pending.push_back(perimeters->getline(i));
+    for (int32_t i = perimeters.Count() - 1; i >= 0; --i)
+        if (!perimeters.getline(i)->Parent)
+            pending.push_back(perimeters.getline(i));
     while (!pending.empty()) {
         const TLine* p = pending.back();
         pending.pop_back();

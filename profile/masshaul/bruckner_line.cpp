@@ -267,8 +267,9 @@ void TBrucknerLine::FindFreeDistances() { FreeDistances = Bruckner->FindFreeDist
 void TBrucknerLine::RebuildConstructions()
 {
     HelpDistrLines = Bruckner->FindHelpDistrLines();
-    FindFreeDistances();
+    // The free-haul chords are placed in the perimeters kept here, traced once.
     Perimeters = Bruckner->FindAllPerimeters();
+    FreeDistances = TLine::FreeDistancesIn(*Perimeters, Option_Lf);
 }
 
 double TBrucknerLine::SumOrigmata() const { return TrapezoidSum(*Origmata); }

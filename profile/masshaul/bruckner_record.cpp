@@ -153,8 +153,8 @@ void TBrucknerLine::LoadFromStream(TStream& st)
     // The construction lines of the stored curve, before anything is
     // replaced.
     std::unique_ptr<TLineList> help = curve->FindHelpDistrLines();
-    std::unique_ptr<TLineList> free = curve->FindFreeDistances(options[0]);
     std::unique_ptr<TLineList> perimeters = curve->FindAllPerimeters();
+    std::unique_ptr<TLineList> free = TLine::FreeDistancesIn(*perimeters, options[0]);
 
     Option_Lf = options[0];
     Option_Cf = options[1];
