@@ -21,6 +21,8 @@
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/masshaul/distribution_line.h"
 #include "profile/model/lse.h"
+#include "profile/model/lse_mass_haul_items.h"
+#include "profile/model/lse_stripes.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/poly_line.h"
 #include "profile/model/lse_poly_pi.h"
@@ -51,6 +53,7 @@
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
+#include <QColor>
 #include <QImage>
 #include <QInputDialog>
 #include <QPixmap>
@@ -349,6 +352,66 @@ TEST_F(RoadDay, TheMassHaulModeBuildsTheCurveFromTheRoadsComputedSections)
     EXPECT_GT(withFill, 0);
     // The curve has a point per station of the area lines.
     EXPECT_EQ(c.Bruckner->Count(), c.Origmata->Count());
+}
+
+// The interval rows of the mass-haul bands (distances between the points,
+// cut and fill volumes and their difference) at the zoom the mode opens
+// with, the whole road in the window, where one interval is a few pixels
+// wide: cells in the row's colour across the row, each with its value, as
+// the point rows above them show theirs. (A cell was drawn only where one
+// interval had room for its text, so the rows stayed empty.)
+TEST_F(RoadDay, TheMassHaulIntervalRowsShowTheirValuesAtTheOpeningZoom)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+        Form->resize(size);
+        Pump();
+        TLseForm* profile = ShowProfile();
+        ASSERT_NE(profile, nullptr);
+        profile->bt_MhkoState->trigger();
+        profile->bt_Bruckner->trigger();
+        ASSERT_EQ(Profile()->LseMode, 3) << MessageTexts();
+        profile->PolyraControl->repaint();
+        Pump();
+        const QImage shot = profile->PolyraControl->grab().toImage();
+        ASSERT_NE(Profile()->MassHaulItems, nullptr);
+        const TBrucknerStripes& bands = *Profile()->MassHaulItems->Stripes;
+        const TLine& curve = *Profile()->BrucknerLine->Bruckner;
+        TGrxLse& view = *profile->LseGrx();
+        const QPoint first = Pixel(view, curve.getpoint(0)->X, 0),
+                     last = Pixel(view, curve.getpoint(curve.Count() - 1)->X, 0);
+        for (const int32_t code : {5, 6, 7, 8}) {
+            const TStripe* band = bands.StripeByCode(code);
+            ASSERT_NE(band, nullptr) << code;
+            // The row under the curve, from its first point to its last.
+            const TStripeArea& a = band->Area;
+            const int left = std::max(a.Left + bands.CaptionWidth, first.x()) + 1,
+                      right = std::min({a.Right, last.x(), shot.width()}) - 1;
+            ASSERT_GT(right - left, 200) << code;
+            ASSERT_GT(a.Bottom - a.Top, 8) << code;
+            const QColor back = QColor::fromRgb(band->BACK_COLOR);
+            // Columns in the cells' colour; runs of columns with text (some
+            // light pixels, not a whole border line).
+            int filled = 0, texts = 0, gap = 99;
+            for (int x = left; x < right; ++x) {
+                bool cell = false;
+                int light = 0, rows = 0;
+                for (int y = a.Top + 2; y <= a.Bottom - 2; ++y, ++rows) {
+                    const QRgb p = shot.pixel(x, y);
+                    cell = cell || (std::abs(qRed(p) - back.red()) < 3 && std::abs(qGreen(p) - back.green()) < 3 &&
+                                    std::abs(qBlue(p) - back.blue()) < 3);
+                    light += qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150;
+                }
+                filled += cell;
+                const bool ink = light > 0 && light < rows;
+                if (ink && gap > 3)
+                    ++texts;
+                gap = ink ? 0 : gap + 1;
+            }
+            EXPECT_GT(filled, (right - left) * 9 / 10) << band->Caption << " at " << size.width();
+            EXPECT_GE(texts, 5) << band->Caption << " at " << size.width();
+        }
+    }
 }
 
 // A balancing line placed on the curve is one step of the profile's

@@ -1989,6 +1989,29 @@ TEST_F(LseFormMassHaul, TheMassHaulModeOfTheFixtureWithOneLineDrawsAsTheGolden)
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_mass_haul"));
 }
 
+// Zoomed out until the fixture's 10 m intervals take about 37 pixels: an
+// interval whose texts have no room shares its cell with the next, the
+// four interval rows cut alike. The golden, checked by hand against the
+// fixture's lines (points every 10 m; cut 10, 8, 6, 3.5, 1, 0, 0, 0, 0 and
+// fill 0, 0, 2, 3.5, 5, 5.5, 6, 0, 0): cells 0-10, 10-20 and 20-30 alone
+// (cut 90, 70, 47.5; fill 0, 10, 27.5; difference 90, 60, 20), then 30-50
+// (distance 20, cut 22.5 + 5 = 27.5, fill 42.5 + 52.5 = 95, difference
+// -67.5) and 50-70 (20; 0; 57.5 + 30 = 87.5; -87.5), and 70-80 alone
+// (10; 0; 0; 0).
+TEST_F(LseFormMassHaul, IntervalsWithoutRoomForTheirTextsShareACellWithTheirSums)
+{
+    TMessages messages;
+    EnterMassHaul();
+    G().ZoomWorld(0.3);
+    Repaint();
+    const TBrucknerStripes& bands = *Lse->MassHaulItems->Stripes;
+    const TStripe& top = *bands.StripeByCode(5);
+    const TStripe& bottom = *bands.StripeByCode(8);
+    const QImage shot = Form->PolyraControl->grab().toImage().copy(
+        QRect(QPoint(0, top.Area.Top), QPoint(Form->PolyraControl->width() - 1, bottom.Area.Bottom)));
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(shot, "lse_form_mass_haul_summed_intervals"));
+}
+
 TEST_F(LseFormMassHaul, AStepIsInsertedByThreeClicksAndRefusedInsideALine)
 {
     TMessages messages;
