@@ -36,12 +36,17 @@
 #include "plan/grx_oriz.h"
 #include "road/road.h"
 #include "road/road_services.h"
+#include "sections/batch/batch_commands.h"
+#include "sections/batch/maz_toixia_form.h"
 #include "sections/curve.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/earthworks/ui/xom_form.h"
+#include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/toixia_dialogs.h"
+#include "sections/ui/toixia_edit_form.h"
 #include "sections/ui/section_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "terrain/terrain.h"
@@ -54,6 +59,7 @@
 #include "updates/road_update_hub.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QInputDialog>
 #include <QPixmap>
@@ -65,6 +71,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -485,6 +492,98 @@ TEST_F(RoadDay, ASectionComputedAfterTheCurveIsWhatARebuildReads)
     EXPECT_EQ(Profile()->LseMode, 3);
     EXPECT_EQ(Profile()->BrucknerLine->SecBuildNo, Sections()->BuildInfo().SecBuildNo);
 }
+
+// ---- the walls of a project saved without them ----
+
+// The sample's section sets were saved with empty wall libraries. The
+// first wall window opened on a set (the wall library, the wall insertion
+// dialog, the batch wall insertion) lists the default walls of the
+// library folder, which the set's library now holds, and the project asks
+// to be saved; walls the user deletes afterwards are not brought back.
+// (Only new projects took the default walls, so every wall window of the
+// sample listed nothing.)
+class RoadDayWalls : public RoadDay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoadDayWalls, AProjectWithoutWallsListsTheDefaultWallsInItsFirstWallWindow)
+{
+    RegisterSectionLibraryCommands();
+    RegisterBatchSectionCommands();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The library folder holds the Greek walls the program ships, as
+    // installed, and the settings name them as the program's start does.
+    const std::string walls = DefaultWallsFile;
+    DefaultWallsFile = "EL/CrossSections/Default.KST";
+    struct TPutBack {
+        std::string File;
+        ~TPutBack() { DefaultWallsFile = File; }
+    } putBack{walls};
+    const std::filesystem::path shipped = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
+                                          "resources" / "library" / DefaultWallsFile;
+    std::filesystem::create_directories((LibraryFolder / DefaultWallsFile).parent_path());
+    std::filesystem::copy_file(shipped, LibraryFolder / DefaultWallsFile,
+                               std::filesystem::copy_options::overwrite_existing);
+    TToixiaLib defaults;
+    ASSERT_GT(LoadDefaultWalls(defaults), 0) << "the walls of the library folder";
+    std::vector<std::string> tables;
+    for (const auto& m : defaults.Matrixes)
+        tables.push_back(m->GetName());
+    struct TWindow {
+        const char* Command;
+        std::function<QComboBox*(QDialog&)> Tables;
+    };
+    const TWindow windows[] = {
+        {"Βιβλιοθήκη Τοιχίων",
+         [](QDialog& d) {
+             auto* f = dynamic_cast<TD_ToixiaEditForm*>(&d);
+             return f ? f->cmbMatrix : nullptr;
+         }},
+        {"Εισαγωγή Τοιχίου",
+         [](QDialog& d) {
+             auto* f = dynamic_cast<TD_NewToixioDlg*>(&d);
+             return f ? f->cmb_ToixMatr : nullptr;
+         }},
+        {"Εισαγωγή Τοιχίων",
+         [](QDialog& d) {
+             auto* f = dynamic_cast<TD_MazToixiaForm*>(&d);
+             return f ? f->cbMatrix : nullptr;
+         }},
+    };
+    const TWindow& w = windows[GetParam()];
+    TDiaForm* window = ShowSections();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Sections()->ToixiaLib.Count(), 0) << "the sample holds no walls";
+    ASSERT_FALSE(Form->ProjectModified());
+    // The window as it shows: the names in its table list.
+    std::vector<std::string> listed;
+    int shown = 0;
+    window->ExecDialog = [&](QDialog& d) {
+        ++shown;
+        d.show();
+        Pump();
+        listed.clear();
+        if (QComboBox* list = w.Tables(d))
+            for (int i = 0; i < list->count(); ++i)
+                listed.push_back(list->itemText(i).toStdString());
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    QAction* command = window->findChild<QAction*>(w.Command);
+    ASSERT_NE(command, nullptr) << w.Command;
+    ASSERT_TRUE(command->isEnabled()) << w.Command;
+    command->trigger();
+    ASSERT_EQ(shown, 1) << w.Command << "\n" << MessageTexts();
+    EXPECT_EQ(listed, tables) << w.Command;
+    EXPECT_EQ(Sections()->ToixiaLib.Count(), defaults.Count());
+    EXPECT_TRUE(Form->ProjectModified()) << w.Command;
+    // Deleted by the user, they stay deleted.
+    Sections()->ToixiaLib.Clear();
+    command->trigger();
+    ASSERT_EQ(shown, 2);
+    EXPECT_TRUE(listed.empty()) << w.Command;
+    window->ExecDialog = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWallWindow, RoadDayWalls, ::testing::Values(0, 1, 2));
 
 // ---- undo in the section window ----
 
