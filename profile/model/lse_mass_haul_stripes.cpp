@@ -82,9 +82,9 @@ protected:
         vcPopState();
     }
     // A run of intervals between stations of the cut line, from the screen
-    // x of its first station to that of its last, with the sums over it of
-    // the four interval rows: distance (code 5), cut and fill volume (6,
-    // 7) and their difference (8).
+    // x of its first station to that of its last, with the values of the
+    // four interval rows over it: distance (code 5), cut and fill volume
+    // (6, 7), and the cut rounded to cents less the fill (8).
     struct TCell {
         double S0 = 0, S1 = 0;
         std::array<double, 4> Values{};
@@ -144,10 +144,10 @@ protected:
             if (!open)
                 open = TCell{ScreenXWorld(xa), ScreenXWorld(xa), {}};
             open->S1 = ScreenXWorld(xb);
-            const double vc = volume(cut, i), vf = volume(fill, i);
-            const std::array<double, 4> v = {xb - xa, vc, vf, Round2(vc) - vf};
-            for (size_t k = 0; k < v.size(); ++k)
-                open->Values[k] += v[k];
+            open->Values[0] += xb - xa;
+            open->Values[1] += volume(cut, i);
+            open->Values[2] += volume(fill, i);
+            open->Values[3] = Round2(open->Values[1]) - open->Values[2];
             if (!Fits(*open))
                 continue;
             cells.push_back(*open);
@@ -156,8 +156,9 @@ protected:
         if (!cells.empty() && open) {
             TCell joined = cells.back();
             joined.S1 = open->S1;
-            for (size_t k = 0; k < joined.Values.size(); ++k)
+            for (size_t k = 0; k < 3; ++k)
                 joined.Values[k] += open->Values[k];
+            joined.Values[3] = Round2(joined.Values[1]) - joined.Values[2];
             if (Fits(joined))
                 cells.back() = joined;
         }
