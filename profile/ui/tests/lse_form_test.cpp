@@ -1913,6 +1913,15 @@ protected:
         Click(PixelOf(50.435, 100));
         Repaint();
     }
+    // The four interval rows of the bands as painted.
+    QImage IntervalRows()
+    {
+        const TBrucknerStripes& bands = *Lse->MassHaulItems->Stripes;
+        const TStripe& top = *bands.StripeByCode(5);
+        const TStripe& bottom = *bands.StripeByCode(8);
+        return Form->PolyraControl->grab().toImage().copy(
+            QRect(QPoint(0, top.Area.Top), QPoint(Form->PolyraControl->width() - 1, bottom.Area.Bottom)));
+    }
     TFixtureSections Sections;
 };
 
@@ -2005,12 +2014,7 @@ TEST_F(LseFormMassHaul, IntervalsWithoutRoomForTheirTextsShareACellWithTheirSums
     EnterMassHaul();
     G().ZoomWorld(0.3);
     Repaint();
-    const TBrucknerStripes& bands = *Lse->MassHaulItems->Stripes;
-    const TStripe& top = *bands.StripeByCode(5);
-    const TStripe& bottom = *bands.StripeByCode(8);
-    const QImage shot = Form->PolyraControl->grab().toImage().copy(
-        QRect(QPoint(0, top.Area.Top), QPoint(Form->PolyraControl->width() - 1, bottom.Area.Bottom)));
-    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(shot, "lse_form_mass_haul_summed_intervals"));
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(IntervalRows(), "lse_form_mass_haul_summed_intervals"));
 }
 
 // Sections every 6.67 m (stations kept to the centimetre: 0, 6.67, 13.33,
@@ -2031,12 +2035,7 @@ TEST_F(LseFormMassHaul, ACellsVolumeDifferenceIsItsCutLessItsFillAsItsRowsShowTh
     EnterMassHaul();
     G().ZoomWorld(0.1);
     Repaint();
-    const TBrucknerStripes& bands = *Lse->MassHaulItems->Stripes;
-    const TStripe& top = *bands.StripeByCode(5);
-    const TStripe& bottom = *bands.StripeByCode(8);
-    const QImage shot = Form->PolyraControl->grab().toImage().copy(
-        QRect(QPoint(0, top.Area.Top), QPoint(Form->PolyraControl->width() - 1, bottom.Area.Bottom)));
-    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(shot, "lse_form_mass_haul_cell_difference"));
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(IntervalRows(), "lse_form_mass_haul_cell_difference"));
 }
 
 TEST_F(LseFormMassHaul, AStepIsInsertedByThreeClicksAndRefusedInsideALine)
