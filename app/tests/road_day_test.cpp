@@ -21,6 +21,8 @@
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/masshaul/distribution_line.h"
 #include "profile/model/lse.h"
+#include "profile/model/lse_mass_haul_items.h"
+#include "profile/model/lse_stripes.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/poly_line.h"
 #include "profile/model/lse_poly_pi.h"
@@ -34,12 +36,17 @@
 #include "plan/grx_oriz.h"
 #include "road/road.h"
 #include "road/road_services.h"
+#include "sections/batch/batch_commands.h"
+#include "sections/batch/maz_toixia_form.h"
 #include "sections/curve.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/earthworks/ui/xom_form.h"
+#include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/toixia_dialogs.h"
+#include "sections/ui/toixia_edit_form.h"
 #include "sections/ui/section_control_form.h"
 #include "sections/view/grx_dia.h"
 #include "terrain/terrain.h"
@@ -51,6 +58,8 @@
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
+#include <QColor>
+#include <QComboBox>
 #include <QImage>
 #include <QInputDialog>
 #include <QPixmap>
@@ -62,6 +71,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -351,6 +361,66 @@ TEST_F(RoadDay, TheMassHaulModeBuildsTheCurveFromTheRoadsComputedSections)
     EXPECT_EQ(c.Bruckner->Count(), c.Origmata->Count());
 }
 
+// The interval rows of the mass-haul bands (distances between the points,
+// cut and fill volumes and their difference) at the zoom the mode opens
+// with, the whole road in the window, where one interval is a few pixels
+// wide: cells in the row's colour across the row, each with its value, as
+// the point rows above them show theirs. (A cell was drawn only where one
+// interval had room for its text, so the rows stayed empty.)
+TEST_F(RoadDay, TheMassHaulIntervalRowsShowTheirValuesAtTheOpeningZoom)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+        Form->resize(size);
+        Pump();
+        TLseForm* profile = ShowProfile();
+        ASSERT_NE(profile, nullptr);
+        profile->bt_MhkoState->trigger();
+        profile->bt_Bruckner->trigger();
+        ASSERT_EQ(Profile()->LseMode, 3) << MessageTexts();
+        profile->PolyraControl->repaint();
+        Pump();
+        const QImage shot = profile->PolyraControl->grab().toImage();
+        ASSERT_NE(Profile()->MassHaulItems, nullptr);
+        const TBrucknerStripes& bands = *Profile()->MassHaulItems->Stripes;
+        const TLine& curve = *Profile()->BrucknerLine->Bruckner;
+        TGrxLse& view = *profile->LseGrx();
+        const QPoint first = Pixel(view, curve.getpoint(0)->X, 0),
+                     last = Pixel(view, curve.getpoint(curve.Count() - 1)->X, 0);
+        for (const int32_t code : {5, 6, 7, 8}) {
+            const TStripe* band = bands.StripeByCode(code);
+            ASSERT_NE(band, nullptr) << code;
+            // The row under the curve, from its first point to its last.
+            const TStripeArea& a = band->Area;
+            const int left = std::max(a.Left + bands.CaptionWidth, first.x()) + 1,
+                      right = std::min({a.Right, last.x(), shot.width()}) - 1;
+            ASSERT_GT(right - left, 200) << code;
+            ASSERT_GT(a.Bottom - a.Top, 8) << code;
+            const QColor back = QColor::fromRgb(band->BACK_COLOR);
+            // Columns in the cells' colour; runs of columns with text (some
+            // light pixels, not a whole border line).
+            int filled = 0, texts = 0, gap = 99;
+            for (int x = left; x < right; ++x) {
+                bool cell = false;
+                int light = 0, rows = 0;
+                for (int y = a.Top + 2; y <= a.Bottom - 2; ++y, ++rows) {
+                    const QRgb p = shot.pixel(x, y);
+                    cell = cell || (std::abs(qRed(p) - back.red()) < 3 && std::abs(qGreen(p) - back.green()) < 3 &&
+                                    std::abs(qBlue(p) - back.blue()) < 3);
+                    light += qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150;
+                }
+                filled += cell;
+                const bool ink = light > 0 && light < rows;
+                if (ink && gap > 3)
+                    ++texts;
+                gap = ink ? 0 : gap + 1;
+            }
+            EXPECT_GT(filled, (right - left) * 9 / 10) << band->Caption << " at " << size.width();
+            EXPECT_GE(texts, 5) << band->Caption << " at " << size.width();
+        }
+    }
+}
+
 // A balancing line placed on the curve is one step of the profile's
 // history: the main window's Undo takes it off with its table, Redo puts it
 // back at its level, and the plan's history is left as it was.
@@ -422,6 +492,98 @@ TEST_F(RoadDay, ASectionComputedAfterTheCurveIsWhatARebuildReads)
     EXPECT_EQ(Profile()->LseMode, 3);
     EXPECT_EQ(Profile()->BrucknerLine->SecBuildNo, Sections()->BuildInfo().SecBuildNo);
 }
+
+// ---- the walls of a project saved without them ----
+
+// The sample's section sets were saved with empty wall libraries. The
+// first wall window opened on a set (the wall library, the wall insertion
+// dialog, the batch wall insertion) lists the default walls of the
+// library folder, which the set's library now holds, and the project asks
+// to be saved; walls the user deletes afterwards are not brought back.
+// (Only new projects took the default walls, so every wall window of the
+// sample listed nothing.)
+class RoadDayWalls : public RoadDay, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RoadDayWalls, AProjectWithoutWallsListsTheDefaultWallsInItsFirstWallWindow)
+{
+    RegisterSectionLibraryCommands();
+    RegisterBatchSectionCommands();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The library folder holds the Greek walls the program ships, as
+    // installed, and the settings name them as the program's start does.
+    const std::string walls = DefaultWallsFile;
+    DefaultWallsFile = "EL/CrossSections/Default.KST";
+    struct TPutBack {
+        std::string File;
+        ~TPutBack() { DefaultWallsFile = File; }
+    } putBack{walls};
+    const std::filesystem::path shipped = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() /
+                                          "resources" / "library" / DefaultWallsFile;
+    std::filesystem::create_directories((LibraryFolder / DefaultWallsFile).parent_path());
+    std::filesystem::copy_file(shipped, LibraryFolder / DefaultWallsFile,
+                               std::filesystem::copy_options::overwrite_existing);
+    TToixiaLib defaults;
+    ASSERT_GT(LoadDefaultWalls(defaults), 0) << "the walls of the library folder";
+    std::vector<std::string> tables;
+    for (const auto& m : defaults.Matrixes)
+        tables.push_back(m->GetName());
+    struct TWindow {
+        const char* Command;
+        std::function<QComboBox*(QDialog&)> Tables;
+    };
+    const TWindow windows[] = {
+        {"Βιβλιοθήκη Τοιχίων",
+         [](QDialog& d) {
+             auto* f = dynamic_cast<TD_ToixiaEditForm*>(&d);
+             return f ? f->cmbMatrix : nullptr;
+         }},
+        {"Εισαγωγή Τοιχίου",
+         [](QDialog& d) {
+             auto* f = dynamic_cast<TD_NewToixioDlg*>(&d);
+             return f ? f->cmb_ToixMatr : nullptr;
+         }},
+        {"Εισαγωγή Τοιχίων",
+         [](QDialog& d) {
+             auto* f = dynamic_cast<TD_MazToixiaForm*>(&d);
+             return f ? f->cbMatrix : nullptr;
+         }},
+    };
+    const TWindow& w = windows[GetParam()];
+    TDiaForm* window = ShowSections();
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(Sections()->ToixiaLib.Count(), 0) << "the sample holds no walls";
+    ASSERT_FALSE(Form->ProjectModified());
+    // The window as it shows: the names in its table list.
+    std::vector<std::string> listed;
+    int shown = 0;
+    window->ExecDialog = [&](QDialog& d) {
+        ++shown;
+        d.show();
+        Pump();
+        listed.clear();
+        if (QComboBox* list = w.Tables(d))
+            for (int i = 0; i < list->count(); ++i)
+                listed.push_back(list->itemText(i).toStdString());
+        d.hide();
+        return int(QDialog::Rejected);
+    };
+    QAction* command = window->findChild<QAction*>(w.Command);
+    ASSERT_NE(command, nullptr) << w.Command;
+    ASSERT_TRUE(command->isEnabled()) << w.Command;
+    command->trigger();
+    ASSERT_EQ(shown, 1) << w.Command << "\n" << MessageTexts();
+    EXPECT_EQ(listed, tables) << w.Command;
+    EXPECT_EQ(Sections()->ToixiaLib.Count(), defaults.Count());
+    EXPECT_TRUE(Form->ProjectModified()) << w.Command;
+    // Deleted by the user, they stay deleted.
+    Sections()->ToixiaLib.Clear();
+    command->trigger();
+    ASSERT_EQ(shown, 2);
+    EXPECT_TRUE(listed.empty()) << w.Command;
+    window->ExecDialog = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachWallWindow, RoadDayWalls, ::testing::Values(0, 1, 2));
 
 // ---- undo in the section window ----
 

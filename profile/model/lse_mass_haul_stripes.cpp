@@ -1,7 +1,9 @@
 // The bands under the areas and mass-haul diagrams: stations and ordinates
 // of the curve's points (codes 0, 9), distances between them (5), the cut
 // and fill areas and their difference at each station (1 to 3), the
-// interval volumes (6 to 8) and the section names (4).
+// interval volumes (6 to 8) and the section names (4). Point values are
+// thinned (a label that would crowd the last is dropped); interval values
+// are summed over as many intervals as their texts need.
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "engine/curves.h"
@@ -17,8 +19,12 @@
 #include "profile/model/lse_mass_haul_items.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -75,26 +81,106 @@ protected:
         vcLine(std::round(sx), std::round(sy), std::round(sx), std::round(ProjectionTop));
         vcPopState();
     }
-    // A value between two stations in a cell of the band's colours.
-    void Cell(double x0, double x1, const std::string& text)
+    // A run of intervals between stations of the cut line, from the screen
+    // x of its first station to that of its last, with the values of the
+    // four interval rows over it: distance (code 5), cut and fill volume
+    // (6, 7), and the cut rounded to cents less the fill (8).
+    struct TCell {
+        double S0 = 0, S1 = 0;
+        std::array<double, 4> Values{};
+    };
+    // The cell's borders kept within the band's data range.
+    std::pair<double, double> Borders(const TCell& c) const
     {
         const TMeasures m = Measures();
-        x0 = std::max(x0, m.L);
-        x1 = std::min(x1, m.Rt);
+        return {std::max(c.S0, m.L), std::min(c.S1, m.Rt)};
+    }
+    static std::string CellText(double v) { return FixedText(Round2(v), 2); }
+    // At least 15 pixels wide, each of its four texts more than 5 pixels
+    // inside both borders.
+    bool Fits(const TCell& c) const
+    {
+        const auto [x0, x1] = Borders(c);
+        if (!(x1 - x0 >= 15))
+            return false;
         vcSetTextAlignment(vcalTopMiddle);
-        const double mid = (x0 + x1) / 2;
-        const vcTRectangle box = vcTextBounds(mid, Area.Top, TextSize, text);
-        const double l = std::min(box.Left, box.Right), r = std::max(box.Left, box.Right);
-        if (!(l > x0 + 5) || !(r < x1 - 5))
-            return;
-        vcPushState(vcsmColor);
-        vcSetColor(BACK_COLOR);
-        vcRectangleFilled(x0, Area.Top, x1, Area.Bottom);
-        vcSetColor(LINE_COLOR);
-        vcRectangleOutline(x0, Area.Top, x1, Area.Bottom);
-        vcSetColor(FOR_COLOR);
-        vcTextOut(mid, Area.Top, text);
-        vcPopState();
+        for (const double v : c.Values) {
+            const vcTRectangle box = vcTextBounds((x0 + x1) / 2, Area.Top, TextSize, CellText(v));
+            const double l = std::min(box.Left, box.Right), r = std::max(box.Left, box.Right);
+            if (!(l > x0 + 5 && r < x1 - 5))
+                return false;
+        }
+        return true;
+    }
+    // The cells of the interval rows, alike in the four rows so that their
+    // values stand one under the other. A run too narrow for one of its
+    // texts takes the next interval too, its values added; what is left at
+    // the band's end joins the last cell. So the rows show their values,
+    // summed over wider intervals, at the zoom that shows the whole road,
+    // and one cell per interval where each has room for its own.
+    std::vector<TCell> IntervalCells() const
+    {
+        const TBrucknerLine& c = Curve();
+        const TLine& cut = *c.Origmata;
+        const TLine& fill = *c.Epixomata;
+        const auto volume = [](const TLine& l, int32_t i) {
+            if (i >= l.Count())
+                return 0.0;
+            const TLinePoint* a = l.getpoint(i - 1);
+            const TLinePoint* b = l.getpoint(i);
+            return (a->Y + b->Y) / 2 * (b->X - a->X);
+        };
+        std::vector<TCell> cells;
+        if (c.Bruckner->Count() < 2 || cut.Count() < 2)
+            return cells;
+        const TMeasures m = Measures();
+        std::optional<TCell> open;
+        for (int32_t i = 1; i < cut.Count(); ++i) {
+            const double xa = cut.getpoint(i - 1)->X, xb = cut.getpoint(i)->X;
+            if (xb < m.xL)
+                continue;
+            if (xa > m.xR)
+                break;
+            if (!open)
+                open = TCell{ScreenXWorld(xa), ScreenXWorld(xa), {}};
+            open->S1 = ScreenXWorld(xb);
+            open->Values[0] += xb - xa;
+            open->Values[1] += volume(cut, i);
+            open->Values[2] += volume(fill, i);
+            open->Values[3] = Round2(open->Values[1]) - open->Values[2];
+            if (!Fits(*open))
+                continue;
+            cells.push_back(*open);
+            open.reset();
+        }
+        if (!cells.empty() && open) {
+            TCell joined = cells.back();
+            joined.S1 = open->S1;
+            for (size_t k = 0; k < 3; ++k)
+                joined.Values[k] += open->Values[k];
+            joined.Values[3] = Round2(joined.Values[1]) - joined.Values[2];
+            if (Fits(joined))
+                cells.back() = joined;
+        }
+        return cells;
+    }
+    // The row's value of each cell, the cell filled and outlined in the
+    // band's colours, the text in its middle.
+    void DrawIntervalRow()
+    {
+        const size_t k = static_cast<size_t>(Mode - 5);
+        for (const TCell& cell : IntervalCells()) {
+            const auto [x0, x1] = Borders(cell);
+            vcPushState(vcsmColor);
+            vcSetColor(BACK_COLOR);
+            vcRectangleFilled(x0, Area.Top, x1, Area.Bottom);
+            vcSetColor(LINE_COLOR);
+            vcRectangleOutline(x0, Area.Top, x1, Area.Bottom);
+            vcSetColor(FOR_COLOR);
+            vcSetTextAlignment(vcalTopMiddle);
+            vcTextOut((x0 + x1) / 2, Area.Top, CellText(cell.Values[k]));
+            vcPopState();
+        }
     }
     // Walks the points of a line within the band's station range.
     void Walk(const TLine& line, const std::function<void(int32_t, double)>& visit) const
@@ -107,23 +193,6 @@ protected:
             if (x > m.xR)
                 break;
             visit(i, ScreenXWorld(x));
-        }
-    }
-    void Between(const TLine& line, const std::function<double(int32_t)>& value)
-    {
-        if (line.Count() < 2)
-            return;
-        const TMeasures m = Measures();
-        for (int32_t i = 1; i < line.Count(); ++i) {
-            const double xa = line.getpoint(i - 1)->X, xb = line.getpoint(i)->X;
-            if (xb < m.xL)
-                continue;
-            if (xa > m.xR)
-                break;
-            const double s0 = ScreenXWorld(xa), s1 = ScreenXWorld(xb);
-            if (s1 - s0 < 15)
-                continue;
-            Cell(s0, s1, FixedText(Round2(value(i)), 2));
         }
     }
     TLse& Lse;
@@ -164,7 +233,7 @@ public:
         if (Mode != 5)
             return;
         const TLine& b = *Curve().Bruckner;
-        Between(b, [&](int32_t i) { return b.getpoint(i)->X - b.getpoint(i - 1)->X; });
+        DrawIntervalRow();
         if (!DrawProjections)
             return;
         double last = -1e100;
@@ -215,20 +284,7 @@ public:
     {
         if (Mode < 6 || Mode > 8)
             return;
-        const TBrucknerLine& c = Curve();
-        const TLine& cut = *c.Origmata;
-        const TLine& fill = *c.Epixomata;
-        const auto volume = [](const TLine& l, int32_t i) {
-            if (i >= l.Count())
-                return 0.0;
-            const TLinePoint* a = l.getpoint(i - 1);
-            const TLinePoint* b = l.getpoint(i);
-            return (a->Y + b->Y) / 2 * (b->X - a->X);
-        };
-        Between(cut, [&](int32_t i) {
-            const double vc = volume(cut, i), vf = volume(fill, i);
-            return Mode == 6 ? vc : Mode == 7 ? vf : Round2(vc) - vf;
-        });
+        DrawIntervalRow();
     }
 };
 

@@ -113,6 +113,7 @@ void MazToixia(TCommonForm& Form, TSec* Sec)
     auto* window = dynamic_cast<TDiaForm*>(&Form);
     if (!set || !window)
         return;
+    set->OfferDefaultWalls();
     TD_MazToixiaForm form(set, window->DiaGrx(), window);
     window->ShowModal(form);
     AfterBatchChange(*window);

@@ -1,6 +1,7 @@
 #include "sections/project/sec_project_model.h"
 
 #include "core/case_fold.h"
+#include "core/message_box.h"
 #include "core/program_settings.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/kes_file.h"
@@ -119,6 +120,26 @@ void TSecProjectModel::LoadDefaultLibraries()
 {
     LoadDefaultDrawings(LibGfx);
     LoadDefaultWalls(ToixiaLib);
+    FDefaultWallsOffered = true;
+}
+
+bool TSecProjectModel::OfferDefaultWalls()
+{
+    if (FDefaultWallsOffered)
+        return false;
+    FDefaultWallsOffered = true;
+    if (ToixiaLib.Count() > 0)
+        return false;
+    try {
+        if (LoadDefaultWalls(ToixiaLib) <= 0 || ToixiaLib.Count() == 0)
+            return false;
+    } catch (const std::exception& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+        return false;
+    }
+    if (TProject* project = Project())
+        project->MarkChanged();
+    return true;
 }
 
 bool TSecProjectModel::ReadBarrierDefinitions(TStream& St)

@@ -90,6 +90,14 @@ public:
     // appended, the wall library replaced by the default walls when their
     // files exist.
     void LoadDefaultLibraries();
+    // A set whose wall library holds no table (one read from a project that
+    // never took the library folder's walls) offers the default walls when
+    // a wall window first opens on it: the library takes the tables of the
+    // default walls file and the project asks to be saved. Once for each
+    // set: tables the user deletes afterwards stay deleted. True when tables
+    // came; a default file that cannot be read says why and leaves the
+    // library empty.
+    bool OfferDefaultWalls();
 
     // Removed and freed; the sections computed from it are computed from
     // their points from then on.
@@ -153,6 +161,7 @@ protected:
 
 private:
     std::unique_ptr<TSectionWorks> FWorks;
+    bool FDefaultWallsOffered = false;
     // The index entry of mass-haul section i.
     const TIndexItem& MassHaulEntry(int32_t i) const;
     double MassHaulArea(int32_t i, int32_t sCode) const;

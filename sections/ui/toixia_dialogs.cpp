@@ -215,6 +215,7 @@ void RegisterSectionLibraryCommands()
         if (!sec || sec->State() != ssSections || !sec->Diatomh)
             return;
         window->MyClearActions();
+        sec->OfferDefaultWalls();
         TD_NewToixioDlg dlg(window);
         dlg.aSec = sec;
         if (window->ShowModal(dlg) != QDialog::Accepted)

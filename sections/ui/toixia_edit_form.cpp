@@ -392,6 +392,7 @@ void RegisterWallLibraryWindowCommand()
         if (!sec)
             return;
         window->MyClearActions();
+        sec->OfferDefaultWalls();
         TD_ToixiaEditForm form(window);
         form.ToixiaLib = &sec->ToixiaLib;
         window->ShowModal(form);

@@ -1870,12 +1870,13 @@ namespace {
 class TFixtureSections : public IMassHaulSections {
 public:
     int32_t SectionCount() const override { return 5; }
-    double SectionStation(int32_t i) const override { return 20.0 * i; }
+    double SectionStation(int32_t i) const override { return Step * i; }
     std::string SectionName(int32_t i) const override { return std::string(1, static_cast<char>('A' + i)); }
     double SectionCut(int32_t i) const override { return Cut[static_cast<size_t>(i)]; }
     double SectionFill(int32_t i) const override { return Fill[static_cast<size_t>(i)]; }
     int32_t SecBuildNo() const override { return BuildNo; }
     double Cut[5] = {10, 6, 1, 0, 0}, Fill[5] = {0, 2, 5, 6, 0};
+    double Step = 20;
     int32_t BuildNo = 7;
 };
 
@@ -1911,6 +1912,15 @@ protected:
         Click(PixelOf(11.667, 100));
         Click(PixelOf(50.435, 100));
         Repaint();
+    }
+    // The four interval rows of the bands as painted.
+    QImage IntervalRows()
+    {
+        const TBrucknerStripes& bands = *Lse->MassHaulItems->Stripes;
+        const TStripe& top = *bands.StripeByCode(5);
+        const TStripe& bottom = *bands.StripeByCode(8);
+        return Form->PolyraControl->grab().toImage().copy(
+            QRect(QPoint(0, top.Area.Top), QPoint(Form->PolyraControl->width() - 1, bottom.Area.Bottom)));
     }
     TFixtureSections Sections;
 };
@@ -1987,6 +1997,45 @@ TEST_F(LseFormMassHaul, TheMassHaulModeOfTheFixtureWithOneLineDrawsAsTheGolden)
     }
     Repaint();
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Form, "lse_form_mass_haul"));
+}
+
+// Zoomed out until the fixture's 10 m intervals take about 37 pixels: an
+// interval whose texts have no room shares its cell with the next, the
+// four interval rows cut alike. The golden, checked by hand against the
+// fixture's lines (points every 10 m; cut 10, 8, 6, 3.5, 1, 0, 0, 0, 0 and
+// fill 0, 0, 2, 3.5, 5, 5.5, 6, 0, 0): cells 0-10, 10-20 and 20-30 alone
+// (cut 90, 70, 47.5; fill 0, 10, 27.5; difference 90, 60, 20), then 30-50
+// (distance 20, cut 22.5 + 5 = 27.5, fill 42.5 + 52.5 = 95, difference
+// -67.5) and 50-70 (20; 0; 57.5 + 30 = 87.5; -87.5), and 70-80 alone
+// (10; 0; 0; 0).
+TEST_F(LseFormMassHaul, IntervalsWithoutRoomForTheirTextsShareACellWithTheirSums)
+{
+    TMessages messages;
+    EnterMassHaul();
+    G().ZoomWorld(0.3);
+    Repaint();
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(IntervalRows(), "lse_form_mass_haul_summed_intervals"));
+}
+
+// Sections every 6.67 m (stations kept to the centimetre: 0, 6.67, 13.33,
+// 20, 26.67) with a cut of 0.01 m2 and no fill: interval volumes of about
+// 0.0667 m3, 0.07 each. Zoomed out until two intervals share a cell, a
+// cell's difference is its cut rounded, 0.13 (0.0667 + 0.0666), less its
+// fill, as its cut row says, not the sum of the intervals' rounded
+// differences, 0.14. The golden, checked by hand: distances 13.33 and
+// 13.34, cut 0.13 and 0.13, fill 0.00 and 0.00, difference 0.13 and 0.13.
+TEST_F(LseFormMassHaul, ACellsVolumeDifferenceIsItsCutLessItsFillAsItsRowsShowThem)
+{
+    TMessages messages;
+    Sections.Step = 20.0 / 3;
+    for (int i = 0; i < 5; ++i) {
+        Sections.Cut[i] = 0.01;
+        Sections.Fill[i] = 0;
+    }
+    EnterMassHaul();
+    G().ZoomWorld(0.1);
+    Repaint();
+    EXPECT_TRUE(vialtro::testing::ImageMatchesGolden(IntervalRows(), "lse_form_mass_haul_cell_difference"));
 }
 
 TEST_F(LseFormMassHaul, AStepIsInsertedByThreeClicksAndRefusedInsideALine)

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -911,6 +912,55 @@ TEST_F(SectionSetModel, DefaultLibrariesComeFromTheLibraryFolder)
     ASSERT_EQ(set.ToixiaLib.Matrixes.size(), 1u);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->yota, 2);
     EXPECT_DOUBLE_EQ(set.ToixiaLib.Matrixes[0]->sigma, 150);
+}
+
+// A set without walls takes the default walls the first time it is
+// offered them, and the project asks to be saved; a set that has walls, a
+// set offered them before (walls deleted since stay deleted) and a new set
+// that took the library folder's walls already are left as they are.
+TEST_F(SectionSetModel, OnlyASetWithoutWallsTakesTheDefaultWallsAndOnlyOnce)
+{
+    if (!ProgramFoldersBuilt())
+        BuildProgramFolders();
+    const TPath library = LibraryFolder;
+    const std::string walls = DefaultWallsFile;
+    LibraryFolder = Folder.Path;
+    DefaultWallsFile = "Default.KST";
+    std::ofstream(Folder.Path / "Default.KST", std::ios::binary)
+        << "2 150\r\n3 2.6 0.3 0.5 0.4 1.2 0.3 0.1\r\n1.5 200\r\n2 1.5 0.3 0.4 0.3 0.6 0.4 0.1\r\n";
+    struct TCase {
+        const char* Name;
+        std::function<void(TSecProjectModel&)> Before;
+        bool Takes;
+        size_t Tables;
+    };
+    const TCase cases[] = {
+        {"without walls", [](TSecProjectModel&) {}, true, 2},
+        {"with a table", [](TSecProjectModel& s) { s.ToixiaLib.NewMatrix(9, 9); }, false, 1},
+        {"offered before, its walls deleted since",
+         [](TSecProjectModel& s) {
+             s.OfferDefaultWalls();
+             s.ToixiaLib.Clear();
+         },
+         false, 0},
+        {"new, its walls deleted since",
+         [](TSecProjectModel& s) {
+             s.LoadDefaultLibraries();
+             s.ToixiaLib.Clear();
+         },
+         false, 0},
+    };
+    for (const TCase& c : cases) {
+        TProject project;
+        TSecProjectModel& set = NewSet(project, 8, false, true);
+        c.Before(set);
+        project.ForceSave = false;
+        EXPECT_EQ(set.OfferDefaultWalls(), c.Takes) << c.Name;
+        EXPECT_EQ(set.ToixiaLib.Matrixes.size(), c.Tables) << c.Name;
+        EXPECT_EQ(project.Modified(), c.Takes) << c.Name;
+    }
+    LibraryFolder = library;
+    DefaultWallsFile = walls;
 }
 
 
