@@ -297,8 +297,24 @@ struct TWorldRenders : QObject {
 // The window's paint of one turn of the event loop, without its timers.
 void PaintTurn() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
 
-// The dock's picture as it shows, and as a render of the whole world draws it.
-QImage ShownPicture(TT3dViewForm& Dock) { return Dock.PolyraControl->grab().toImage(); }
+// Turns of the event loop until Done holds, five seconds at most.
+template <class F>
+bool ServeUntil(F Done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!Done() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return Done();
+}
+
+// The picture the dock keeps (it has nothing left to follow), and the one a
+// render of its whole world draws.
+QImage ShownPicture(TT3dViewForm& Dock)
+{
+    EXPECT_FALSE(Dock.Grx3d->Changed) << "the dock has drawn what it was told of";
+    return Dock.PolyraControl->grab().toImage();
+}
 QImage RenderedPicture(TT3dViewForm& Dock)
 {
     Dock.Grx3d->ChangeWorld();
@@ -371,7 +387,8 @@ TEST_F(Workspace3dWindow, APlanDragRendersTheDockedViewOnceAFrameAndNeverWhileTh
     ASSERT_GT(GrxPaintCount, before) << "the plan painted the steps";
     EXPECT_EQ(renders.Count, 0) << "3D renders within one frame of " << Steps << " drag steps";
     // The frame served: one render, of the state the drag left.
-    QTest::qWait(100);
+    EXPECT_TRUE(ServeUntil([&] { return renders.Count > 0; }));
+    QTest::qWait(50);
     PaintTurn();
     EXPECT_EQ(renders.Count, 1);
     const QImage followed = ShownPicture(*dock);
@@ -396,7 +413,8 @@ TEST_F(Workspace3dWindow, APlanDragRendersTheDockedViewOnceAFrameAndNeverWhileTh
     Form->Action("mi_T3dWindow")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(dock->PolyraControl->isVisible());
-    QTest::qWait(100);
+    EXPECT_TRUE(ServeUntil([&] { return renders.Count > 0; }));
+    QTest::qWait(50);
     PaintTurn();
     EXPECT_EQ(renders.Count, 1) << "3D renders when the dock shows again";
     EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));

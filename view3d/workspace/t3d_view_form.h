@@ -81,11 +81,6 @@ public:
     // The drag of one of the view's overlay panels by its caption.
     TOverlayPanelDrag PanelDrag;
     bool MovingPanel() const { return PanelDrag.Moving; }
-    // The project's changes reach the view as requests to draw its world
-    // again; however many come within a frame, the window draws once at its
-    // end, and not at all while it does not show (it draws when it shows
-    // again).
-    static constexpr int FollowFrameMs = 16;
 
 private:
     void RegisterCameras();
@@ -100,6 +95,11 @@ private:
     void RouteMouse(QMouseEvent* E, void (TInputManager::*Route)(TMouseButton, TShiftState, int32_t, int32_t, bool&));
     void MouseWheel(QWheelEvent* E);
     void Resize();
+    // The project's changes reach the view as requests to draw its world
+    // again; however many come within a frame, the window draws once at its
+    // end, and not at all while it does not show (it draws when it shows
+    // again).
+    static constexpr int FollowFrameMs = 16;
     void Follow();
 
     QTimer* FFollowTimer = nullptr;
