@@ -13,18 +13,28 @@
 #include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 #include "view3d/workspace/workspace3d.h"
+#include "graphics/grx.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_pi.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dockable_form_host.h"
 #include "ui/quicksettings/quick_settings_form.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 namespace vialtro::testing {
 namespace {
@@ -266,6 +276,148 @@ TEST_F(Workspace3dWindow, TheFloatingQuickSettingsStayWholeOnAnotherNodeAndF2Ope
     EXPECT_EQ(QApplication::activeWindow(), Form);
     typeF2();
     EXPECT_TRUE(host->isVisible());
+}
+
+
+// Counts the docked view's paints that render its world afresh (the view
+// had a change to follow) rather than show the picture it keeps.
+struct TWorldRenders : QObject {
+    TT3dViewForm& Dock;
+    int Count = 0;
+    explicit TWorldRenders(TT3dViewForm& ADock) : Dock(ADock) { Dock.PolyraControl->installEventFilter(this); }
+    ~TWorldRenders() override { Dock.PolyraControl->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* E) override
+    {
+        if (E->type() == QEvent::Paint && Dock.Grx3d && Dock.Grx3d->Changed)
+            ++Count;
+        return false;
+    }
+};
+
+// The window's paint of one turn of the event loop, without its timers.
+void PaintTurn() { QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest); }
+
+// Turns of the event loop until Done holds, five seconds at most.
+template <class F>
+bool ServeUntil(F Done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!Done() && clock.elapsed() < 5000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return Done();
+}
+
+// The picture the dock keeps (it has nothing left to follow), and the one a
+// render of its whole world draws.
+QImage ShownPicture(TT3dViewForm& Dock)
+{
+    EXPECT_FALSE(Dock.Grx3d->Changed) << "the dock has drawn what it was told of";
+    return Dock.PolyraControl->grab().toImage();
+}
+QImage RenderedPicture(TT3dViewForm& Dock)
+{
+    Dock.Grx3d->ChangeWorld();
+    return Dock.PolyraControl->grab().toImage();
+}
+
+// Every step of a plan drag told the project's views of the change, and the
+// docked 3D view rendered its whole world in the window's paint of that
+// step: in software, three times the plan's own step. It follows the
+// changes of a frame with one picture, none while the dock is closed, and
+// the picture it then shows is that of the final state.
+TEST_F(Workspace3dWindow, APlanDragRendersTheDockedViewOnceAFrameAndNeverWhileTheDockIsClosed)
+{
+    // The program's window layout at 1366 x 768: the 3D window docked
+    // beside the plan.
+    BuildDockSettingsList(1366, 768);
+    struct TLayouts {
+        ~TLayouts() { FreeDockSettingsList(); }
+    } layouts;
+    OpenSample();
+    Form->resize(1366, 768);
+    QApplication::processEvents();
+    TT3dViewForm* dock = Form->T3dViewForm;
+    ASSERT_NE(dock, nullptr);
+    ASSERT_NE(dock->Grx3d, nullptr);
+    ASSERT_NE(dock->T3dObjectId, -1);
+    ASSERT_TRUE(dock->PolyraControl->isVisible());
+    ASSERT_EQ(dock->window(), Form) << "the 3D window is docked";
+
+    // A vertex of the main road beside the at-grade intersection, picked up.
+    auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+    ASSERT_FALSE(plan.InterSectionList.empty());
+    TRoad* road = plan.InterSectionList.front()->MainRoad();
+    ASSERT_NE(road, nullptr);
+    const TRoadPI& pi = *road->iPI(3);
+    Plan->Grx()->MoveWorldAbsolute(pi.X, pi.Y);
+    Plan->Grx()->SetViewScale(1);
+    QApplication::processEvents();
+    double px, py;
+    Plan->Grx()->WorldToPixel(pi.X, pi.Y, px, py);
+    const QPoint p(int(std::lround(px)), int(std::lround(py)));
+    QWidget* control = Plan->PolyraControl;
+    QTest::mouseMove(control, p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    if (Plan->MouseFunc() != 400)
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
+    // The dock shows the picture of the state before the drag.
+    QApplication::processEvents();
+    QTest::qWait(50);
+    PaintTurn();
+
+    TWorldRenders renders(*dock);
+    const uint64_t before = GrxPaintCount;
+    constexpr int Steps = 24;
+    const auto drag = [&](int From) {
+        // Each step's move sent straight to the plan, as the event loop
+        // hands it over, without serving the loop's timers.
+        for (int i = From; i < From + Steps; ++i) {
+            const QPoint at = p + QPoint(i, i / 2);
+            QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                             Qt::NoModifier);
+            QApplication::sendEvent(control, &move);
+            PaintTurn();
+        }
+    };
+    // Steps of one frame: each step changes the plan and paints it, and the
+    // dock renders none of them.
+    drag(1);
+    ASSERT_GT(GrxPaintCount, before) << "the plan painted the steps";
+    EXPECT_EQ(renders.Count, 0) << "3D renders within one frame of " << Steps << " drag steps";
+    // The frame served: one render, of the state the drag left.
+    EXPECT_TRUE(ServeUntil([&] { return renders.Count > 0; }));
+    QTest::qWait(50);
+    PaintTurn();
+    EXPECT_EQ(renders.Count, 1);
+    const QImage followed = ShownPicture(*dock);
+    EXPECT_EQ(followed, RenderedPicture(*dock));
+
+    // The dock closed: however long the drag goes on, no render.
+    dock->close();
+    QApplication::processEvents();
+    ASSERT_FALSE(dock->PolyraControl->isVisible());
+    renders.Count = 0;
+    drag(Steps + 1);
+    QTest::qWait(100);
+    PaintTurn();
+    EXPECT_EQ(renders.Count, 0) << "3D renders while the dock is closed";
+    // The drop, and the dock shown again: one render of the final state.
+    const QPoint drop = p + QPoint(2 * Steps, Steps);
+    QTest::mouseClick(control, Qt::LeftButton, {}, drop);
+    ASSERT_EQ(Plan->MouseFunc(), 0);
+    QTest::qWait(100);
+    PaintTurn();
+    EXPECT_EQ(renders.Count, 0);
+    Form->Action("mi_T3dWindow")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(dock->PolyraControl->isVisible());
+    EXPECT_TRUE(ServeUntil([&] { return renders.Count > 0; }));
+    QTest::qWait(50);
+    PaintTurn();
+    EXPECT_EQ(renders.Count, 1) << "3D renders when the dock shows again";
+    EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
 }
 
 }  // namespace

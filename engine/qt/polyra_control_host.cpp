@@ -46,7 +46,13 @@ int32_t TPolyraControlHost::Height() const { return Widget->height(); }
 int32_t TPolyraControlHost::ClientWidth() const { return Widget->contentsRect().width(); }
 int32_t TPolyraControlHost::ClientHeight() const { return Widget->contentsRect().height(); }
 
-void TPolyraControlHost::Invalidate() { Widget->update(); }
+void TPolyraControlHost::Invalidate()
+{
+    if (OnInvalidate)
+        OnInvalidate();
+    else
+        Widget->update();
+}
 
 bool TPolyraControlHost::RectVisible(int32_t X, int32_t Y, int32_t Width, int32_t Height) const
 {

@@ -8,6 +8,8 @@
 
 #include <QRegion>
 
+#include <functional>
+
 class QPainter;
 class QWidget;
 class QWindow;
@@ -34,6 +36,10 @@ public:
     QPainter* Painter = nullptr;
     // What presents outside a paint event asked to have repainted.
     QRegion Pending;
+    // Takes a context's invalidation instead of the widget's repaint, for a
+    // window that repaints at a pace of its own; empty: the widget repaints
+    // at its next paint.
+    std::function<void()> OnInvalidate;
 
     bool Windowed() const override { return true; }
     vcTControlHost* ParentHost() const override { return nullptr; }

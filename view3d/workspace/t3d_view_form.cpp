@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -94,6 +95,14 @@ TT3dViewForm::TT3dViewForm(QWidget* Parent) : TDockableForm(Parent)
     PolyraControl->setObjectName(objectName() + "PolyraControl");
     PolyraControl->setFocusPolicy(Qt::StrongFocus);
     PolyraControl->OnPaint = [this](TPolyraControl*) { Paint(); };
+    FFollowTimer = new QTimer(this);
+    FFollowTimer->setSingleShot(true);
+    FFollowTimer->setInterval(FollowFrameMs);
+    connect(FFollowTimer, &QTimer::timeout, this, [this] { Follow(); });
+    PolyraControl->Host()->OnInvalidate = [this] {
+        if (!FFollowTimer->isActive())
+            FFollowTimer->start();
+    };
     layout->addWidget(PolyraControl, 1);
     QuickSettingsForm = new TT3dQuickSettingsForm(this);
     QuickSettingsForm->hide();
@@ -337,6 +346,14 @@ void TT3dViewForm::InvalidateContext()
     if (Grx3d)
         Grx3d->ChangeWorld();
     PolyraControl->update();
+}
+
+void TT3dViewForm::Follow()
+{
+    // A hidden control is not painted; Qt paints it as it shows, and the
+    // view then draws the world it was told of.
+    if (PolyraControl->isVisible())
+        PolyraControl->update();
 }
 
 void TT3dViewForm::ActivatePanel()

@@ -14,6 +14,7 @@
 #include <string>
 
 class QMenu;
+class QTimer;
 class QToolButton;
 class QKeyEvent;
 class QMouseEvent;
@@ -94,6 +95,14 @@ private:
     void RouteMouse(QMouseEvent* E, void (TInputManager::*Route)(TMouseButton, TShiftState, int32_t, int32_t, bool&));
     void MouseWheel(QWheelEvent* E);
     void Resize();
+    // The project's changes reach the view as requests to draw its world
+    // again; however many come within a frame, the window draws once at its
+    // end, and not at all while it does not show (it draws when it shows
+    // again).
+    static constexpr int FollowFrameMs = 16;
+    void Follow();
+
+    QTimer* FFollowTimer = nullptr;
 };
 
 }  // namespace vialtro
