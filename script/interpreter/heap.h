@@ -147,6 +147,13 @@ private:
     };
     std::vector<RSaved>* FSaved = nullptr;
     TAsInteger* MakeSharedInteger(int32_t value);
+    // Whether a collected entry's value is a plain Integer that a new one
+    // may take over as it is, instead of being freed.
+    bool Reusable(const THeapEntry& entry) const;
+    // Collected plain Integers, at most MaxSpareIntegers, kept with their
+    // entries for the next Integers made: every call's result is one.
+    static constexpr size_t MaxSpareIntegers = 256;
+    THeapEntryList FSpareIntegers;
     TAsBoolean* FShared[2] = {};
     std::vector<TAsInteger*> FSharedIntegers;
     // Classes whose default instance is being made, against a class that
