@@ -533,6 +533,14 @@ TParserExprOperator OperatorOf(TParserAssignmentOperator op)
     return opLitVariant;
 }
 
+// A list that only its slot and the caller's hold count (so no other name,
+// list or the right side holds it).
+bool PlainOwnList(TValue* target, PValue address, bool imported)
+{
+    return !imported && address != nullptr && *address == target && target->Entry != nullptr &&
+           target->Entry->RefCount == 2 && target->Form != nullptr && target->Form->Tag == tgList;
+}
+
 void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, const TParserExpression& rside)
 {
     const PValue address = target->VarAddress;
@@ -560,15 +568,26 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
         // takes the new data in place.
         SetScalar(target, right);
         return;
+    } else if (op == opPlusEqual && rside.Code == opLitList && rside.Literal.AsList.size() == 1) {
+        // l += [x]: the element joins the list without a list of its own
+        // when the list would take that list whole (see below); else that
+        // list is made of the element as the literal makes it.
+        TValue* item = Eval(runTime, *rside.Literal.AsList[0]);
+        if (item != target && PlainOwnList(target, address, imported) && !target->Imported &&
+            target->Form->EquivalentTo(runTime.ModuleSystem->CListOfVariant)) {
+            target->AsList()->Add(item);
+            return;
+        }
+        TAsList* list = runTime.Heap->CreateList(runTime.ModuleSystem->CListOfVariant);
+        list->Add(item);
+        result = Combine(op, target, list);
     } else {
         TValue* value = Eval(runTime, rside);
         // A list that only its slot and the caller's hold count (so no
         // other name, list or the right side holds it) takes the appended
         // elements itself: building a list element by element copies no
         // list.
-        if (op == opPlusEqual && !imported && address != nullptr && *address == target &&
-            target->Entry != nullptr && target->Entry->RefCount == 2 && target->Form != nullptr &&
-            target->Form->Tag == tgList && target->AsList()->AppendList(value))
+        if (op == opPlusEqual && PlainOwnList(target, address, imported) && target->AsList()->AppendList(value))
             return;
         result = Combine(op, target, value);
     }
@@ -1287,9 +1306,23 @@ void TParserDefFunction::Execute(TRunTime& runTime)
 void TParserVarName::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    TType* form = ResolveType(runTime, FormDesc);
+    TType* form = nullptr;
+    TSymbol* symbol = nullptr;
+    if (runTime.Scope != nullptr && ResolvedScope == runTime.Scope &&
+        ResolvedGeneration == SymbolGeneration.load(std::memory_order_relaxed)) [[likely]] {
+        form = ResolvedForm;
+        symbol = ResolvedSymbol;
+    } else {
+        form = ResolveType(runTime, FormDesc);
+        symbol = runTime.LookUpSymbol({}, Name);
+        // Read after both: a list type made on the way is counted.
+        ResolvedScope = runTime.Scope;
+        ResolvedGeneration = SymbolGeneration.load(std::memory_order_relaxed);
+        ResolvedForm = form;
+        ResolvedSymbol = symbol;
+    }
     TValue* target = nullptr;
-    if (TSymbol* symbol = runTime.LookUpSymbol({}, Name); symbol != nullptr) {
+    if (symbol != nullptr) {
         if (symbol->Tag == stType)
             target = runTime.Heap->CreateType(static_cast<TType*>(symbol));
         else if (symbol->Tag == stVariable)

@@ -505,6 +505,14 @@ TEST(ScriptRunTime, AssignmentToANameReadsTheVariableTheScopeSees)
         {"n = 1\r\ndef f(n)\r\n  n *= 3\r\n  return n\r\nfor i in 1..2 do\r\n  n += f(i)\r\nwriteLn(n)\r\n",
          "10\r\n", "", 0},
         {"enum E(A, B)\r\nx = 0\r\nA += 1\r\n", "", "", 3},
+        // What a name names changes after the statement first ran: the
+        // module declares it after a call declared it for itself, a loop
+        // deletes it, a called function stores into it.
+        {"def f()\r\n  y = 1\r\n  y += 1\r\n  return y\r\nwriteLn(f())\r\ny = 10\r\nwriteLn(f())\r\nwriteLn(y)\r\n",
+         "2\r\n2\r\n2\r\n", "", 0},
+        {"for i in 1..3 do\r\n  x = i * 2\r\n  writeLn(x)\r\n  delete x\r\n", "2\r\n4\r\n6\r\n", "", 0},
+        {"s = 0\r\ndef g()\r\n  s = 100\r\nfor i in 1..3 do\r\n  s = s + i\r\n  g()\r\n  s = s + 1\r\nwriteLn(s)\r\n",
+         "101\r\n", "", 0},
     };
     for (const RCase& c : cases) {
         const auto run = RunScript(c.Script);
