@@ -139,7 +139,7 @@ inline TSymbol* AtRememberedPlace(const TSymbolTable* scope, const TParserExpres
 
 // The symbol an identifier's remembered resolution gives in the current
 // scope without a search; none when it must be searched.
-inline TSymbol* KnownIdentifier(TRunTime& runTime, const TParserExpression& e, uint64_t generation)
+[[gnu::always_inline]] inline TSymbol* KnownIdentifier(TRunTime& runTime, const TParserExpression& e, uint64_t generation)
 {
     if (e.ResolvedSymbol != nullptr && e.ResolvedGeneration == generation) [[likely]] {
         if (e.ResolvedScope == runTime.Scope) [[likely]]
@@ -189,7 +189,7 @@ RScalar Truth(bool b)
     return r;
 }
 
-inline bool ScalarOfValue(const TValue* value, RScalar& out)
+[[gnu::always_inline]] inline bool ScalarOfValue(const TValue* value, RScalar& out)
 {
     if (value == nullptr || value->Imported || value->Form == nullptr || value->Form->Tag != value->ValueClass)
         return false;
@@ -281,7 +281,8 @@ bool ScalarLess(const RScalar& a, const RScalar& b, bool& result)
 }
 
 // The common case inline: two Integers.
-inline bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
+[[gnu::always_inline]] inline bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b,
+                                                   RScalar& out)
 {
     if (a.Tag == tgInteger && b.Tag == tgInteger) [[likely]] {
         switch (code) {
@@ -1359,6 +1360,18 @@ void TParserVarExpression::Execute(TRunTime& runTime)
         if (symbol != nullptr && symbol->Tag == stVariable)
             left = ReadVariable(static_cast<TVariable*>(symbol));
         runTime.SetLocationPtr(saved);
+        // s += 2 over a number that only the variable counts: the result
+        // of its own class in place, as the store below would put it.
+        RScalar a;
+        RScalar b;
+        RScalar combined;
+        if (left != nullptr && RSide && AssignOp != opAssignment && !static_cast<TVariable*>(symbol)->Imported &&
+            left->Entry != nullptr && left->Entry->RefCount == 1 && ScalarOfValue(left, a) &&
+            OperandScalar(runTime, *RSide, b) && ScalarOperation(OperatorOf(AssignOp), a, b, combined) &&
+            combined.Tag == a.Tag) {
+            SetScalar(left, combined);
+            return;
+        }
     }
     else if (l.Code == opIndex) {
         // An element of a list variable at an Integer within its bounds,
