@@ -204,9 +204,10 @@ void THeap::Assign(PValue address, TType* addressType, TValue* value)
                                       value->Form != nullptr ? value->Form->GetQualifiedName() : std::string("nil")});
     // The new value is counted first, so that storing the value a slot
     // already holds never lets its count touch zero.
-    value->IncRefCount();
-    if (TValue* old = *address; old != nullptr)
-        old->DecRefCount();
+    if (value->Entry != nullptr)
+        value->Entry->IncRefCount();
+    if (TValue* old = *address; old != nullptr && old->Entry != nullptr)
+        old->Entry->DecRefCount();
     *address = value;
 }
 
@@ -262,7 +263,11 @@ void THeap::DoGarbageCollection(bool query)
         THeapEntry* entry = FCandidates[i];
         entry->Candidate = false;
         if (entry->RefCount == 0 && !entry->Released) {
-            ReleaseReferences(*entry);
+            // A number, string or truth value holds nothing.
+            if (const TTypeTag tag = entry->Value->ValueClass; tag == tgList || tag == tgStructure || tag == tgFunction)
+                ReleaseReferences(*entry);
+            else
+                entry->Released = true;
             zero.push_back(entry);
         }
     }

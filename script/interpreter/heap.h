@@ -43,9 +43,9 @@ public:
     int32_t RefCount = 0;
     std::unique_ptr<TValue> Value;
 
-    inline void IncRefCount();
+    [[gnu::always_inline]] inline void IncRefCount();
     // Below zero: error 0 with code 11.
-    inline void DecRefCount();
+    [[gnu::always_inline]] inline void DecRefCount();
 
 private:
     friend class THeap;
@@ -162,7 +162,7 @@ private:
 };
 
 // Every count of every value changes here: kept inline.
-inline void THeapEntry::IncRefCount()
+[[gnu::always_inline]] inline void THeapEntry::IncRefCount()
 {
     if (Heap != nullptr && Heap->FSaved != nullptr)
         Save();
@@ -170,7 +170,7 @@ inline void THeapEntry::IncRefCount()
     Modified = true;
 }
 
-inline void THeapEntry::DecRefCount()
+[[gnu::always_inline]] inline void THeapEntry::DecRefCount()
 {
     if (RefCount <= 0)
         Underflow();

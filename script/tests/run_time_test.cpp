@@ -595,6 +595,12 @@ TEST(ScriptCalls, ACallsScopeTakenAgainHoldsOnlyItsArguments)
          "Argument 'n' must evaluate to type System.Integer (instead of System.String)"},
         {"def k(l, i)\r\n  return l[i]\r\nl = [1, 2]\r\nwriteLn(k(l, 1))\r\nwriteLn(k(l, 0))\r\nwriteLn(k(l, 5))\r\n",
          "2\r\n1\r\n", "List index out of bounds [0..1]: 5"},
+        // An argument changed by its call while collections run: the
+        // caller's variable keeps its number, a passed result is the
+        // call's own.
+        {"def f(n)\r\n  for i in 1..20 do\r\n    n += i\r\n  return n\r\nt = 0\r\nfor j in 1..3 do\r\n  t += f(j * 2000)\r\n"
+         "a = 5000\r\nwriteLn(f(a) + f(a))\r\nwriteLn(a)\r\nwriteLn(t)\r\n",
+         "10420\r\n5000\r\n12630\r\n", ""},
     };
     for (const RCase& c : cases) {
         const auto run = RunScript(c.Script);
