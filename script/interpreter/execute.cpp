@@ -66,7 +66,9 @@ private:
     TRunTime& FRunTime;
 };
 
-TValue* Eval(TRunTime& runTime, const TParserExpression& expression) { return EvaluateExpression(runTime, expression); }
+// The value of an expression: the common kinds inline, the others through
+// EvaluateValues.
+TValue* Eval(TRunTime& runTime, const TParserExpression& e);
 
 // The symbol an identifier names in the current scope, as the run time's
 // look-up finds it; reused while the scope and every name space are
@@ -562,7 +564,8 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
         result = ScalarValue(*runTime.Heap, combined);
     } else if (op == opAssignment && !imported && address != nullptr && *address == target &&
                target->Entry != nullptr && target->Entry->RefCount == 2 && ScalarOfValue(target, left) &&
-               target->Form == ScalarForm(*runTime.Heap, left.Tag) && TryScalar(runTime, rside, right) &&
+               target->Form == ScalarForm(*runTime.Heap, left.Tag) && rside.Code != opCall &&
+               TryScalar(runTime, rside, right) &&
                right.Tag == left.Tag) {
         // A plain number or truth value stored over one of its own class
         // that nothing else sees (its slot and the caller's hold count it)
@@ -761,11 +764,11 @@ TType* DefineFunctionType(TRunTime& runTime, const TParserDefFunction& statement
 
 // ---- expressions ----
 
-TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
+namespace {
+
+// Every kind of expression, as values.
+[[gnu::noinline]] TValue* EvaluateValues(TRunTime& runTime, const TParserExpression& e)
 {
-    // Only the result becomes a value.
-    if (RScalar scalar; IsScalarOperator(e.Code) && TryScalar(runTime, e, scalar))
-        return ScalarValue(*runTime.Heap, scalar);
     const TTokenLocation* saved = runTime.LocationPtr();
     runTime.SetLocation(e.Location);
     THeap& heap = *runTime.Heap;
@@ -802,15 +805,7 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     }
     case opMemberAccess: result = Eval(runTime, *e.Args[0])->EvaluateDot(e.Identifier); break;
     case opCall: {
-        // A function a variable holds, read in place.
-        TValue* callee = nullptr;
-        if (const TParserExpression& f = *e.Args[0]; f.Code == opIdentifier && runTime.Scope != nullptr) {
-            if (TSymbol* symbol = KnownIdentifier(runTime, f, SymbolGeneration.load(std::memory_order_relaxed));
-                symbol != nullptr && symbol->Tag == stVariable && static_cast<TVariable*>(symbol)->Value != nullptr)
-                callee = ReadVariable(static_cast<TVariable*>(symbol));
-        }
-        if (callee == nullptr)
-            callee = Eval(runTime, *e.Args[0]);
+        TValue* callee = Eval(runTime, *e.Args[0]);
         THold hold(callee);
         result = callee->EvaluateCall(runTime, e.Arguments);
         break;
@@ -864,6 +859,33 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     runTime.SetLocationPtr(saved);
     return result;
 }
+
+TValue* Eval(TRunTime& runTime, const TParserExpression& e)
+{
+    // A variable whose symbol is known in this scope, read in place.
+    if (e.Code == opIdentifier && runTime.Scope != nullptr) {
+        if (TSymbol* symbol = KnownIdentifier(runTime, e, SymbolGeneration.load(std::memory_order_relaxed));
+            symbol != nullptr && symbol->Tag == stVariable && static_cast<TVariable*>(symbol)->Value != nullptr)
+            return ReadVariable(static_cast<TVariable*>(symbol));
+        return EvaluateValues(runTime, e);
+    }
+    // Only the result becomes a value; two plain operands inline.
+    if (IsBinaryScalarOperator(e.Code)) {
+        RScalar a;
+        RScalar b;
+        RScalar scalar;
+        if (OperandScalar(runTime, *e.Args[0], a) && OperandScalar(runTime, *e.Args[1], b) &&
+            ScalarOperation(e.Code, a, b, scalar))
+            return ScalarValue(*runTime.Heap, scalar);
+    } else if (RScalar scalar; IsScalarOperator(e.Code) && TryScalar(runTime, e, scalar)) {
+        return ScalarValue(*runTime.Heap, scalar);
+    }
+    return EvaluateValues(runTime, e);
+}
+
+}  // namespace
+
+TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e) { return Eval(runTime, e); }
 
 TType* EvaluateType(TRunTime& runTime, const TParserExpression& e)
 {
