@@ -171,10 +171,11 @@ inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
 // raises the error where it belongs; what this reads has no side effects,
 // so evaluating again changes nothing.
 struct RScalar {
+    // Only the member of the tag is set: every evaluation makes a few.
     TTypeTag Tag = tgVariant;
-    bool B = false;
-    int32_t I = 0;
-    double R = 0.0;
+    bool B;
+    int32_t I;
+    double R;
     double AsReal() const { return Tag == tgInteger ? static_cast<double>(I) : R; }
     bool IsNumber() const { return Tag == tgInteger || Tag == tgReal; }
 };
@@ -970,7 +971,7 @@ void TParserStatement::Prologue(TRunTime& runTime)
         runTime.Command.Id.load(std::memory_order_relaxed) == pcRun) {
         runTime.Statement = this;
         runTime.SetLocation(Location);
-        if (++runTime.StatementCount % 16 == 0)
+        if ((static_cast<uint32_t>(++runTime.StatementCount) & 15u) == 0)
             runTime.Heap->DoGarbageCollection(false);
         return;
     }
