@@ -176,8 +176,8 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
                 variable->Value = nullptr;
             }
             RunTime.SetCurrentScope(Previous);
-            // A scope taken again whose layout stayed declared nothing
-            // since it was found reusable.
+            // A scope taken again that still holds its function's layout
+            // had nothing declared in it: it is reusable as it was.
             if (Keep && ((Reused && Scope->Layout == &Function && Function.FreeFrames.size() < MaxFreeFrames) ||
                          FrameReusable(Function, *Scope)))
                 Function.FreeFrames.push_back(std::move(Scope));
