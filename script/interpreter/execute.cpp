@@ -66,7 +66,9 @@ private:
     TRunTime& FRunTime;
 };
 
-TValue* Eval(TRunTime& runTime, const TParserExpression& expression) { return EvaluateExpression(runTime, expression); }
+// The value of an expression: the common kinds inline, the others through
+// EvaluateValues.
+TValue* Eval(TRunTime& runTime, const TParserExpression& e);
 
 // The symbol an identifier names in the current scope, as the run time's
 // look-up finds it; reused while the scope and every name space are
@@ -139,7 +141,7 @@ inline TSymbol* AtRememberedPlace(const TSymbolTable* scope, const TParserExpres
 
 // The symbol an identifier's remembered resolution gives in the current
 // scope without a search; none when it must be searched.
-inline TSymbol* KnownIdentifier(TRunTime& runTime, const TParserExpression& e, uint64_t generation)
+[[gnu::always_inline]] inline TSymbol* KnownIdentifier(TRunTime& runTime, const TParserExpression& e, uint64_t generation)
 {
     if (e.ResolvedSymbol != nullptr && e.ResolvedGeneration == generation) [[likely]] {
         if (e.ResolvedScope == runTime.Scope) [[likely]]
@@ -169,10 +171,11 @@ inline TSymbol* LookUpIdentifier(TRunTime& runTime, const TParserExpression& e)
 // raises the error where it belongs; what this reads has no side effects,
 // so evaluating again changes nothing.
 struct RScalar {
+    // Only the member of the tag is set: every evaluation makes a few.
     TTypeTag Tag = tgVariant;
-    bool B = false;
-    int32_t I = 0;
-    double R = 0.0;
+    bool B;
+    int32_t I;
+    double R;
     double AsReal() const { return Tag == tgInteger ? static_cast<double>(I) : R; }
     bool IsNumber() const { return Tag == tgInteger || Tag == tgReal; }
 };
@@ -189,7 +192,7 @@ RScalar Truth(bool b)
     return r;
 }
 
-inline bool ScalarOfValue(const TValue* value, RScalar& out)
+[[gnu::always_inline]] inline bool ScalarOfValue(const TValue* value, RScalar& out)
 {
     if (value == nullptr || value->Imported || value->Form == nullptr || value->Form->Tag != value->ValueClass)
         return false;
@@ -281,7 +284,8 @@ bool ScalarLess(const RScalar& a, const RScalar& b, bool& result)
 }
 
 // The common case inline: two Integers.
-inline bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b, RScalar& out)
+[[gnu::always_inline]] inline bool ScalarOperation(TParserExprOperator code, const RScalar& a, const RScalar& b,
+                                                   RScalar& out)
 {
     if (a.Tag == tgInteger && b.Tag == tgInteger) [[likely]] {
         switch (code) {
@@ -533,6 +537,14 @@ TParserExprOperator OperatorOf(TParserAssignmentOperator op)
     return opLitVariant;
 }
 
+// A list that only its slot and the caller's hold count (so no other name,
+// list or the right side holds it).
+bool PlainOwnList(TValue* target, PValue address, bool imported)
+{
+    return !imported && address != nullptr && *address == target && target->Entry != nullptr &&
+           target->Entry->RefCount == 2 && target->Form != nullptr && target->Form->Tag == tgList;
+}
+
 void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, const TParserExpression& rside)
 {
     const PValue address = target->VarAddress;
@@ -553,22 +565,34 @@ void Store(TRunTime& runTime, TValue* target, TParserAssignmentOperator op, cons
         result = ScalarValue(*runTime.Heap, combined);
     } else if (op == opAssignment && !imported && address != nullptr && *address == target &&
                target->Entry != nullptr && target->Entry->RefCount == 2 && ScalarOfValue(target, left) &&
-               target->Form == ScalarForm(*runTime.Heap, left.Tag) && TryScalar(runTime, rside, right) &&
+               target->Form == ScalarForm(*runTime.Heap, left.Tag) && rside.Code != opCall &&
+               TryScalar(runTime, rside, right) &&
                right.Tag == left.Tag) {
         // A plain number or truth value stored over one of its own class
         // that nothing else sees (its slot and the caller's hold count it)
         // takes the new data in place.
         SetScalar(target, right);
         return;
+    } else if (op == opPlusEqual && rside.Code == opLitList && rside.Literal.AsList.size() == 1) {
+        // l += [x]: the element joins the list without a list of its own
+        // when the list would take that list whole (see below); else that
+        // list is made of the element as the literal makes it.
+        TValue* item = Eval(runTime, *rside.Literal.AsList[0]);
+        if (item != target && PlainOwnList(target, address, imported) && !target->Imported &&
+            target->Form->EquivalentTo(runTime.ModuleSystem->CListOfVariant)) {
+            target->AsList()->Add(item);
+            return;
+        }
+        TAsList* list = runTime.Heap->CreateList(runTime.ModuleSystem->CListOfVariant);
+        list->Add(item);
+        result = Combine(op, target, list);
     } else {
         TValue* value = Eval(runTime, rside);
         // A list that only its slot and the caller's hold count (so no
         // other name, list or the right side holds it) takes the appended
         // elements itself: building a list element by element copies no
         // list.
-        if (op == opPlusEqual && !imported && address != nullptr && *address == target &&
-            target->Entry != nullptr && target->Entry->RefCount == 2 && target->Form != nullptr &&
-            target->Form->Tag == tgList && target->AsList()->AppendList(value))
+        if (op == opPlusEqual && PlainOwnList(target, address, imported) && target->AsList()->AppendList(value))
             return;
         result = Combine(op, target, value);
     }
@@ -741,11 +765,11 @@ TType* DefineFunctionType(TRunTime& runTime, const TParserDefFunction& statement
 
 // ---- expressions ----
 
-TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
+namespace {
+
+// Every kind of expression, as values.
+[[gnu::noinline]] TValue* EvaluateValues(TRunTime& runTime, const TParserExpression& e)
 {
-    // Only the result becomes a value.
-    if (RScalar scalar; IsScalarOperator(e.Code) && TryScalar(runTime, e, scalar))
-        return ScalarValue(*runTime.Heap, scalar);
     const TTokenLocation* saved = runTime.LocationPtr();
     runTime.SetLocation(e.Location);
     THeap& heap = *runTime.Heap;
@@ -782,15 +806,7 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     }
     case opMemberAccess: result = Eval(runTime, *e.Args[0])->EvaluateDot(e.Identifier); break;
     case opCall: {
-        // A function a variable holds, read in place.
-        TValue* callee = nullptr;
-        if (const TParserExpression& f = *e.Args[0]; f.Code == opIdentifier && runTime.Scope != nullptr) {
-            if (TSymbol* symbol = KnownIdentifier(runTime, f, SymbolGeneration.load(std::memory_order_relaxed));
-                symbol != nullptr && symbol->Tag == stVariable && static_cast<TVariable*>(symbol)->Value != nullptr)
-                callee = ReadVariable(static_cast<TVariable*>(symbol));
-        }
-        if (callee == nullptr)
-            callee = Eval(runTime, *e.Args[0]);
+        TValue* callee = Eval(runTime, *e.Args[0]);
         THold hold(callee);
         result = callee->EvaluateCall(runTime, e.Arguments);
         break;
@@ -844,6 +860,33 @@ TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e)
     runTime.SetLocationPtr(saved);
     return result;
 }
+
+TValue* Eval(TRunTime& runTime, const TParserExpression& e)
+{
+    // A variable whose symbol is known in this scope, read in place.
+    if (e.Code == opIdentifier && runTime.Scope != nullptr) {
+        if (TSymbol* symbol = KnownIdentifier(runTime, e, SymbolGeneration.load(std::memory_order_relaxed));
+            symbol != nullptr && symbol->Tag == stVariable && static_cast<TVariable*>(symbol)->Value != nullptr)
+            return ReadVariable(static_cast<TVariable*>(symbol));
+        return EvaluateValues(runTime, e);
+    }
+    // Only the result becomes a value; two plain operands inline.
+    if (IsBinaryScalarOperator(e.Code)) {
+        RScalar a;
+        RScalar b;
+        RScalar scalar;
+        if (OperandScalar(runTime, *e.Args[0], a) && OperandScalar(runTime, *e.Args[1], b) &&
+            ScalarOperation(e.Code, a, b, scalar))
+            return ScalarValue(*runTime.Heap, scalar);
+    } else if (RScalar scalar; IsScalarOperator(e.Code) && TryScalar(runTime, e, scalar)) {
+        return ScalarValue(*runTime.Heap, scalar);
+    }
+    return EvaluateValues(runTime, e);
+}
+
+}  // namespace
+
+TValue* EvaluateExpression(TRunTime& runTime, const TParserExpression& e) { return Eval(runTime, e); }
 
 TType* EvaluateType(TRunTime& runTime, const TParserExpression& e)
 {
@@ -928,7 +971,7 @@ void TParserStatement::Prologue(TRunTime& runTime)
         runTime.Command.Id.load(std::memory_order_relaxed) == pcRun) {
         runTime.Statement = this;
         runTime.SetLocation(Location);
-        if (++runTime.StatementCount % 16 == 0)
+        if ((static_cast<uint32_t>(++runTime.StatementCount) & 15u) == 0)
             runTime.Heap->DoGarbageCollection(false);
         return;
     }
@@ -1287,9 +1330,23 @@ void TParserDefFunction::Execute(TRunTime& runTime)
 void TParserVarName::Execute(TRunTime& runTime)
 {
     Prologue(runTime);
-    TType* form = ResolveType(runTime, FormDesc);
+    TType* form = nullptr;
+    TSymbol* symbol = nullptr;
+    if (runTime.Scope != nullptr && ResolvedScope == runTime.Scope &&
+        ResolvedGeneration == SymbolGeneration.load(std::memory_order_relaxed)) [[likely]] {
+        form = ResolvedForm;
+        symbol = ResolvedSymbol;
+    } else {
+        form = ResolveType(runTime, FormDesc);
+        symbol = runTime.LookUpSymbol({}, Name);
+        // Read after both: a list type made on the way is counted.
+        ResolvedScope = runTime.Scope;
+        ResolvedGeneration = SymbolGeneration.load(std::memory_order_relaxed);
+        ResolvedForm = form;
+        ResolvedSymbol = symbol;
+    }
     TValue* target = nullptr;
-    if (TSymbol* symbol = runTime.LookUpSymbol({}, Name); symbol != nullptr) {
+    if (symbol != nullptr) {
         if (symbol->Tag == stType)
             target = runTime.Heap->CreateType(static_cast<TType*>(symbol));
         else if (symbol->Tag == stVariable)
@@ -1326,6 +1383,18 @@ void TParserVarExpression::Execute(TRunTime& runTime)
         if (symbol != nullptr && symbol->Tag == stVariable)
             left = ReadVariable(static_cast<TVariable*>(symbol));
         runTime.SetLocationPtr(saved);
+        // s += 2 over a number that only the variable counts: the result
+        // of its own class in place, as the store below would put it.
+        RScalar a;
+        RScalar b;
+        RScalar combined;
+        if (left != nullptr && RSide && AssignOp != opAssignment && !static_cast<TVariable*>(symbol)->Imported &&
+            left->Entry != nullptr && left->Entry->RefCount == 1 && ScalarOfValue(left, a) &&
+            OperandScalar(runTime, *RSide, b) && ScalarOperation(OperatorOf(AssignOp), a, b, combined) &&
+            combined.Tag == a.Tag) {
+            SetScalar(left, combined);
+            return;
+        }
     }
     else if (l.Code == opIndex) {
         // An element of a list variable at an Integer within its bounds,

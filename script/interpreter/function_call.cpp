@@ -43,7 +43,7 @@ public:
     {
         for (size_t i = 0; i < FCount; ++i) {
             TValue* value = (*this)[i];
-            if (value->Entry != nullptr && value->Entry->RefCount > 0)
+            if (value != nullptr && value->Entry != nullptr && value->Entry->RefCount > 0)
                 value->Entry->DecRefCount();
         }
     }
@@ -61,6 +61,14 @@ public:
     }
     size_t size() const { return FCount; }
     TValue* operator[](size_t i) const { return i < InPlace ? FFew[i] : FMore[i - InPlace]; }
+    // The value, whose hold its taker's slot now keeps.
+    TValue* Transfer(size_t i)
+    {
+        TValue*& slot = i < InPlace ? FFew[i] : FMore[i - InPlace];
+        TValue* value = slot;
+        slot = nullptr;
+        return value;
+    }
 
 private:
     static constexpr size_t InPlace = 4;
@@ -70,12 +78,16 @@ private:
 };
 
 // Copies a position over another, each part only where it differs: the
-// calls of a recursion alternate between a few call sites of one file.
+// calls of a recursion alternate between a few call sites of one file. A
+// scanned text is scanned under one file name: positions in the same text
+// are in the same file.
 void AssignLocation(TTokenLocation& to, const TTokenLocation& from)
 {
     to.CharIndex = from.CharIndex;
     to.LineIndex = from.LineIndex;
     to.LineCol = from.LineCol;
+    if (to.SourceText == from.SourceText && to.SourceText != nullptr)
+        return;
     if (to.SourceText != from.SourceText)
         to.SourceText = from.SourceText;
     if (to.SourceFile != from.SourceFile)
@@ -121,7 +133,7 @@ bool FrameReusable(const TType& function, const TSymbolTable& scope)
 // The call of a function written in the script: a scope of its own below
 // the one it was declared in, with self and the arguments as variables.
 TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue* instance, THeap* heap,
-                              const THeldArguments& arguments)
+                              THeldArguments& arguments)
 {
     if (function.FunctionStatement == nullptr)
         RaiseLangRuntimeError(19);
@@ -150,6 +162,7 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
         TSymbolTable* Previous;
         std::unique_ptr<TSymbolTable>& Scope;
         TType& Function;
+        const bool& Reused;
         bool Keep = false;
         ~TRestore()
         {
@@ -163,10 +176,13 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
                 variable->Value = nullptr;
             }
             RunTime.SetCurrentScope(Previous);
-            if (Keep && FrameReusable(Function, *Scope))
+            // A scope taken again that still holds its function's layout
+            // had nothing declared in it: it is reusable as it was.
+            if (Keep && ((Reused && Scope->Layout == &Function && Function.FreeFrames.size() < MaxFreeFrames) ||
+                         FrameReusable(Function, *Scope)))
                 Function.FreeFrames.push_back(std::move(Scope));
         }
-    } restore{runTime, previous, scope, function};
+    } restore{runTime, previous, scope, function, reused};
     runTime.SetCurrentScope(scope.get());
     static const TTokenLocation NoLocation;
     const TTokenLocation* at = runTime.CurrentLocationPtr();
@@ -182,9 +198,10 @@ TValue* ExecuteScriptFunction(TType& function, TRunTimeServices& runTime, TValue
     for (size_t i = 0; i < arguments.size(); ++i) {
         const TArgument& declared = function.Arguments[i];
         if (reused) {
+            // The argument was tested against its declared type, and the
+            // variable, empty since the last call, keeps its hold.
             auto* variable = static_cast<TVariable*>(scope->Symbols[i].get());
-            TValue* value = arguments[i];
-            value->Owner->Assign(&variable->Value, declared.Form, value);
+            variable->Value = arguments.Transfer(i);
             AssignLocation(variable->Location, location);
         } else {
             scope->CreateVariable(declared.Name, declared.Form, false, arguments[i])->Location = location;

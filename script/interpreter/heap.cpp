@@ -18,6 +18,7 @@ THeap::~THeap()
 {
     FCandidates.clear();
     FEntries.clear();
+    FSpareIntegers.clear();
 }
 
 
@@ -82,8 +83,35 @@ TAsInteger* THeap::MakeSharedInteger(int32_t value)
     return shared;
 }
 
+bool THeap::Reusable(const THeapEntry& entry) const
+{
+    const TValue* value = entry.Value.get();
+    return value->ValueClass == tgInteger && value->Form == CInteger && !value->Imported &&
+           (CInteger == nullptr || !CInteger->FinalizeProc) && !value->Link.Exists() && !value->VarLink.Exists() &&
+           !value->GetValueProc && !value->SetValueProc && FSpareIntegers.size() < MaxSpareIntegers;
+}
+
 TAsInteger* THeap::CreateInteger(int32_t value, bool imported)
 {
+    if (!imported && !FSpareIntegers.empty()) {
+        // A collected Integer becomes the new one, registered last as a
+        // new value is.
+        const THeapEntryList::iterator it = FSpareIntegers.begin();
+        FEntries.splice(FEntries.end(), FSpareIntegers, it);
+        THeapEntry& entry = *it;
+        entry.Modified = true;
+        entry.Unreachable = false;
+        entry.RefCount = 0;
+        entry.Released = false;
+        entry.Candidate = false;
+        auto* integer = static_cast<TAsInteger*>(entry.Value.get());
+        integer->Data = value;
+        integer->VarAddress = nullptr;
+        integer->VarForm = nullptr;
+        integer->VarImported = false;
+        BecameZero(entry);
+        return integer;
+    }
     return Registered(*this, std::make_unique<TAsInteger>(this, CInteger, value, imported));
 }
 
@@ -176,9 +204,10 @@ void THeap::Assign(PValue address, TType* addressType, TValue* value)
                                       value->Form != nullptr ? value->Form->GetQualifiedName() : std::string("nil")});
     // The new value is counted first, so that storing the value a slot
     // already holds never lets its count touch zero.
-    value->IncRefCount();
-    if (TValue* old = *address; old != nullptr)
-        old->DecRefCount();
+    if (value->Entry != nullptr)
+        value->Entry->IncRefCount();
+    if (TValue* old = *address; old != nullptr && old->Entry != nullptr)
+        old->Entry->DecRefCount();
     *address = value;
 }
 
@@ -234,7 +263,11 @@ void THeap::DoGarbageCollection(bool query)
         THeapEntry* entry = FCandidates[i];
         entry->Candidate = false;
         if (entry->RefCount == 0 && !entry->Released) {
-            ReleaseReferences(*entry);
+            // A number, string or truth value holds nothing.
+            if (const TTypeTag tag = entry->Value->ValueClass; tag == tgList || tag == tgStructure || tag == tgFunction)
+                ReleaseReferences(*entry);
+            else
+                entry->Released = true;
             zero.push_back(entry);
         }
     }
@@ -270,8 +303,12 @@ void THeap::DoGarbageCollection(bool query)
             }
         }
     }
-    for (THeapEntry* entry : zero)
-        FEntries.erase(entry->Self);
+    for (THeapEntry* entry : zero) {
+        if (Reusable(*entry))
+            FSpareIntegers.splice(FSpareIntegers.end(), FEntries, entry->Self);
+        else
+            FEntries.erase(entry->Self);
+    }
 }
 
 std::string THeap::GetAsText() const

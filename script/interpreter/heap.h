@@ -43,9 +43,9 @@ public:
     int32_t RefCount = 0;
     std::unique_ptr<TValue> Value;
 
-    inline void IncRefCount();
+    [[gnu::always_inline]] inline void IncRefCount();
     // Below zero: error 0 with code 11.
-    inline void DecRefCount();
+    [[gnu::always_inline]] inline void DecRefCount();
 
 private:
     friend class THeap;
@@ -147,6 +147,13 @@ private:
     };
     std::vector<RSaved>* FSaved = nullptr;
     TAsInteger* MakeSharedInteger(int32_t value);
+    // Whether a collected entry's value is a plain Integer that a new one
+    // may take over as it is, instead of being freed.
+    bool Reusable(const THeapEntry& entry) const;
+    // Collected plain Integers, at most MaxSpareIntegers, kept with their
+    // entries for the next Integers made: every call's result is one.
+    static constexpr size_t MaxSpareIntegers = 256;
+    THeapEntryList FSpareIntegers;
     TAsBoolean* FShared[2] = {};
     std::vector<TAsInteger*> FSharedIntegers;
     // Classes whose default instance is being made, against a class that
@@ -155,7 +162,7 @@ private:
 };
 
 // Every count of every value changes here: kept inline.
-inline void THeapEntry::IncRefCount()
+[[gnu::always_inline]] inline void THeapEntry::IncRefCount()
 {
     if (Heap != nullptr && Heap->FSaved != nullptr)
         Save();
@@ -163,7 +170,7 @@ inline void THeapEntry::IncRefCount()
     Modified = true;
 }
 
-inline void THeapEntry::DecRefCount()
+[[gnu::always_inline]] inline void THeapEntry::DecRefCount()
 {
     if (RefCount <= 0)
         Underflow();

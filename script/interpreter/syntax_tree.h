@@ -15,6 +15,7 @@ namespace vialtro {
 class TRunTime;
 class TSymbol;
 class TSymbolTable;
+class TType;
 class TValue;
 class TVariable;
 class TParserExpression;
@@ -329,6 +330,13 @@ public:
     bool IsExternal = false;
     TParserAssignmentOperator AssignOp = opAssignment;
     TParserExpressionPtr Assignment;
+    // The declared type and the symbol of the name (none before the
+    // statement declared it) as the last run found them, in which scope and
+    // at which symbol generation: both hold while neither changed.
+    mutable const TSymbolTable* ResolvedScope = nullptr;
+    mutable uint64_t ResolvedGeneration = 0;
+    mutable TType* ResolvedForm = nullptr;
+    mutable TSymbol* ResolvedSymbol = nullptr;
 };
 
 class TParserVarExpression : public TParserStatement {

@@ -31,6 +31,45 @@ TEST(ScriptHeap, AnUnreferencedValueGoesAtTheNextCollection)
     EXPECT_EQ(kept->Value->ToInteger(), 1);
 }
 
+// A collected Integer's entry is kept for the next Integer made: that one
+// must be a new value in every respect, registered last, counted from
+// zero and collected again when nothing holds it.
+TEST(ScriptHeap, AnIntegerMadeFromACollectedOneIsANewValue)
+{
+    TTestRunTime rt;
+    THeap& h = *rt.Heap;
+    TVariable* kept = rt.Module->CreateVariable("kept", rt.System->CInteger, false, h.CreateInteger(1));
+    TAsInteger* loose = h.CreateInteger(2);
+    TVariable* slot = rt.Module->CreateVariable("slot", rt.System->CInteger, false, h.CreateInteger(3));
+    loose->VarAddress = &slot->Value;
+    h.DoGarbageCollection(false);
+    EXPECT_EQ(h.GetAsText(), "Integer (1), Integer (1)");
+    for (int round = 0; round < 3; ++round) {
+        TAsInteger* made = h.CreateInteger(40 + round);
+        EXPECT_EQ(made->ToInteger(), 40 + round);
+        EXPECT_EQ(made->VarAddress, nullptr);
+        EXPECT_TRUE(made->Entry->Modified);
+        EXPECT_EQ(&h.Entries().back(), made->Entry);
+        EXPECT_EQ(h.GetAsText(), "Integer (1), Integer (1), Integer (0)") << round;
+        h.DoGarbageCollection(true);
+        EXPECT_TRUE(made->Entry->Unreachable);
+        EXPECT_FALSE(kept->Value->Entry->Unreachable);
+        h.DoGarbageCollection(false);
+        EXPECT_EQ(h.GetAsText(), "Integer (1), Integer (1)") << round;
+    }
+    // Held, it stays; released, it goes.
+    TAsInteger* held = h.CreateInteger(7);
+    h.Assign(&slot->Value, slot->Form, held);
+    h.DoGarbageCollection(false);
+    EXPECT_EQ(h.GetAsText(), "Integer (1), Integer (1)");
+    EXPECT_EQ(slot->Value->ToInteger(), 7);
+    h.Assign(&slot->Value, slot->Form, h.CreateInteger(8));
+    h.DoGarbageCollection(false);
+    EXPECT_EQ(h.GetAsText(), "Integer (1), Integer (1)");
+    EXPECT_EQ(kept->Value->ToInteger(), 1);
+    EXPECT_EQ(slot->Value->ToInteger(), 8);
+}
+
 TEST(ScriptHeap, AListHeldOnlyByADeadStructureGoesWhileItsSharedElementLives)
 {
     TTestRunTime rt;

@@ -505,6 +505,14 @@ TEST(ScriptRunTime, AssignmentToANameReadsTheVariableTheScopeSees)
         {"n = 1\r\ndef f(n)\r\n  n *= 3\r\n  return n\r\nfor i in 1..2 do\r\n  n += f(i)\r\nwriteLn(n)\r\n",
          "10\r\n", "", 0},
         {"enum E(A, B)\r\nx = 0\r\nA += 1\r\n", "", "", 3},
+        // What a name names changes after the statement first ran: the
+        // module declares it after a call declared it for itself, a loop
+        // deletes it, a called function stores into it.
+        {"def f()\r\n  y = 1\r\n  y += 1\r\n  return y\r\nwriteLn(f())\r\ny = 10\r\nwriteLn(f())\r\nwriteLn(y)\r\n",
+         "2\r\n2\r\n2\r\n", "", 0},
+        {"for i in 1..3 do\r\n  x = i * 2\r\n  writeLn(x)\r\n  delete x\r\n", "2\r\n4\r\n6\r\n", "", 0},
+        {"s = 0\r\ndef g()\r\n  s = 100\r\nfor i in 1..3 do\r\n  s = s + i\r\n  g()\r\n  s = s + 1\r\nwriteLn(s)\r\n",
+         "101\r\n", "", 0},
     };
     for (const RCase& c : cases) {
         const auto run = RunScript(c.Script);
@@ -587,6 +595,12 @@ TEST(ScriptCalls, ACallsScopeTakenAgainHoldsOnlyItsArguments)
          "Argument 'n' must evaluate to type System.Integer (instead of System.String)"},
         {"def k(l, i)\r\n  return l[i]\r\nl = [1, 2]\r\nwriteLn(k(l, 1))\r\nwriteLn(k(l, 0))\r\nwriteLn(k(l, 5))\r\n",
          "2\r\n1\r\n", "List index out of bounds [0..1]: 5"},
+        // An argument changed by its call while collections run: the
+        // caller's variable keeps its number, a passed result is the
+        // call's own.
+        {"def f(n)\r\n  for i in 1..20 do\r\n    n += i\r\n  return n\r\nt = 0\r\nfor j in 1..3 do\r\n  t += f(j * 2000)\r\n"
+         "a = 5000\r\nwriteLn(f(a) + f(a))\r\nwriteLn(a)\r\nwriteLn(t)\r\n",
+         "10420\r\n5000\r\n12630\r\n", ""},
     };
     for (const RCase& c : cases) {
         const auto run = RunScript(c.Script);
