@@ -1,7 +1,8 @@
 // The overlays of the plan window in their place, through the started
 // program on the sample: the terrain legend and the station preview inside
 // the plan view, off its rulers and scroll bars and apart from each other,
-// whatever the window's size and the docks open beside it.
+// whatever the window's size and the docks open beside it; the labels of a
+// calculated volume and of its centres of gravity written apart.
 #include "app/tests/started_program_fixture.h"
 
 #include "app/main_form.h"
@@ -12,15 +13,25 @@
 #include "graphics/drawable_panel.h"
 #include "graphics/drawable_panel_manager.h"
 #include "plan/grx_oriz.h"
+#include "plan/terrain_volume_drawing.h"
+#include "plan/terrain_volume_renderer.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "terrain/terrain_set.h"
+#include "terrain/terrain_volume.h"
+#include "terrain/ui/terrain_volume_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRect>
+#include <QTabWidget>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -145,6 +156,51 @@ TEST_F(PlanOverlays, TheLegendAndTheStationPreviewStayInsideThePlanViewAndApart)
                     << m.VisiblePanels[j]->TitleText << "\"";
         }
     }
+}
+
+// A volume calculated through the plan's command: the labels of its chunks
+// and of the centres of gravity (shown by default) lay over one another
+// where only the chunks' labels were thinned. Every label is written apart
+// from the others or left out, a chunk's before any centre's.
+TEST_F(PlanOverlays, TheVolumesChunkAndCentreOfGravityLabelsAreWrittenApart)
+{
+    OpenSample();
+    Form->resize(1366, 768);
+    QAction* command = Plan->findChild<QAction*>("mi_CalculateVolumeDifference");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    Pump();
+    TTerrainVolumeForm* form = TTerrainVolumeForm::Shared();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(form->isVisible());
+    // Against the level 140 m, the sample's ground gives cuts and fills.
+    form->rbPlane->setChecked(true);
+    form->PageControl1->setCurrentIndex(2);
+    form->ebZValue->setText("140");
+    QTest::mouseClick(form->bnOk, Qt::LeftButton);
+    Pump();
+    Paint();
+    const TTerrainVolume& volume = *dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).Volume;
+    ASSERT_FALSE(volume.Cuttings.Chunks.empty());
+    ASSERT_FALSE(volume.Fillings.Chunks.empty());
+    const TTerrainVolumeRenderer2d& r = *View().TerrainVolumeRenderer;
+    ASSERT_NE(r.VolumeSettings, nullptr);
+    EXPECT_TRUE(r.VolumeSettings->Centroids);
+    // Every chunk that counts has its label and its centre's, and a class of
+    // several chunks its own centre's.
+    size_t labels = 0;
+    for (const TTerrainVolumeClass* c : {&volume.Cuttings, &volume.Fillings}) {
+        for (const TTerrainVolumeChunk& chunk : c->Chunks)
+            labels += TerrainVolumeChunkCounts(chunk) ? 2 : 0;
+        labels += c->Chunks.size() > 1 ? 1 : 0;
+    }
+    EXPECT_EQ(r.LabelBounds.size() + r.HiddenLabels.size() + r.HiddenCentroidLabels.size(), labels);
+    for (size_t i = 0; i < r.LabelBounds.size(); ++i)
+        for (size_t j = i + 1; j < r.LabelBounds.size(); ++j) {
+            const polyra::vcTRectangle &a = r.LabelBounds[i], &b = r.LabelBounds[j];
+            EXPECT_TRUE(a.Right < b.Left || b.Right < a.Left || a.Bottom < b.Top || b.Bottom < a.Top)
+                << "labels " << i << " and " << j << " overlap";
+        }
 }
 
 }  // namespace
