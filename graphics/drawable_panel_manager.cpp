@@ -236,12 +236,14 @@ TPanelArea AreaOf(const TDrawablePanel& p) { return {p.Left, p.Top, p.Left + p.W
 double TDrawablePanelManager::NearBorder() const { return std::min(DockBorder, 8 * (View ? View->DPIScale : 1)); }
 
 bool TDrawablePanelManager::PlaceWithRoom(TDrawablePanel& Panel, const TPanelArea& Area,
-                                          const std::vector<TPanelArea>& Taken) const
+                                          const std::vector<TPanelArea>& Taken, bool NearerOnly) const
 {
     // The docking places first, then the same places a little in from the
     // room's edges.
     const TPanelArea client = GetClientRectangle();
     for (bool nearer : {false, true}) {
+        if (NearerOnly && !nearer)
+            continue;
         A a = Panel.Align;
         do {
             const TPanelArea r = nearer ? GetDockingRectangle(Area, a, Panel.Width, Panel.Height, NearBorder())
@@ -271,26 +273,40 @@ void TDrawablePanelManager::LayOutPanels()
         return;
     }
     const TPanelArea c = GetRoomRectangle();
-    std::vector<TPanelArea> taken;
-    for (TDrawablePanel* p : VisiblePanels) {
-        if (p == ActivePanel) {
+    // A second round when a panel found no room: the panels that can
+    // shrink leave the height of those left out, and all dock near the
+    // edges.
+    double reserve = 0;
+    for (int round = 0; round < 2; ++round) {
+        PlacedPanels.clear();
+        std::vector<TPanelArea> taken;
+        double missing = 0;
+        for (TDrawablePanel* p : VisiblePanels) {
+            if (p == ActivePanel) {
+                taken.push_back(AreaOf(*p));
+                PlacedPanels.push_back(p);
+                continue;
+            }
+            p->MaxHeight = std::max(0.0, c.Bottom - c.Top - 2 * NearBorder() - reserve);
+            LayOut(*p);
+            bool room;
+            if (p->Align != A::alNone) {
+                room = PlaceWithRoom(*p, c, taken, round > 0);
+            } else {
+                p->Left = std::max(c.Left, std::min(p->Left, c.Right - p->Width));
+                p->Top = std::max(c.Top, std::min(p->Top, c.Bottom - p->Height));
+                room = Inside(AreaOf(*p), c);
+            }
+            if (!room) {
+                missing += p->Height + NearBorder();
+                continue;
+            }
             taken.push_back(AreaOf(*p));
             PlacedPanels.push_back(p);
-            continue;
         }
-        p->MaxHeight = std::max(0.0, c.Bottom - c.Top - 2 * NearBorder());
-        LayOut(*p);
-        if (p->Align != A::alNone) {
-            if (!PlaceWithRoom(*p, c, taken))
-                continue;
-        } else {
-            p->Left = std::max(c.Left, std::min(p->Left, c.Right - p->Width));
-            p->Top = std::max(c.Top, std::min(p->Top, c.Bottom - p->Height));
-            if (!Inside(AreaOf(*p), c))
-                continue;
-        }
-        taken.push_back(AreaOf(*p));
-        PlacedPanels.push_back(p);
+        if (missing == 0)
+            break;
+        reserve = missing;
     }
 }
 

@@ -70,7 +70,9 @@ public:
     // over none laid out before it. A docked panel that has no room at its
     // place takes the first other place, clockwise, that has, then the
     // same places nearer the room's edges; a panel that can shrink (a
-    // legend) keeps within the room's height; a free panel is pushed
+    // legend) keeps within the room's height, less the height of the
+    // panels that would otherwise find no room (all docked near the edges
+    // then); a free panel is pushed
     // back inside. A panel with no room anywhere is left out of the frame.
     // On paper every visible panel at its place.
     void LayOutPanels();
@@ -109,8 +111,10 @@ private:
     // place has no room: 8 pixels at the DPI scale.
     double NearBorder() const;
     // The first docking place of the panel with room inside Area beside the
-    // Taken rectangles; false when there is none.
-    bool PlaceWithRoom(TDrawablePanel& Panel, const TPanelArea& Area, const std::vector<TPanelArea>& Taken) const;
+    // Taken rectangles (with NearerOnly, of the places near the edges only);
+    // false when there is none.
+    bool PlaceWithRoom(TDrawablePanel& Panel, const TPanelArea& Area, const std::vector<TPanelArea>& Taken,
+                       bool NearerOnly) const;
 };
 
 // The alignment after Align in the search order: after alMiddleLeft comes

@@ -127,6 +127,7 @@ TEST_F(PlanOverlays, TheLegendAndTheStationPreviewStayInsideThePlanViewAndApart)
         {"the sample as it opens", {1366, 768}, false, false},
         {"a station selected", {1366, 768}, false, true},
         {"a station selected in a larger window", {1600, 1000}, false, true},
+        {"a station selected in a narrow window", {1000, 700}, false, true},
         {"the messages open", {1366, 768}, true, false},
         {"the messages open and a station selected", {1366, 768}, true, true},
         {"the messages open in a larger window", {1600, 1000}, true, true},
@@ -142,6 +143,8 @@ TEST_F(PlanOverlays, TheLegendAndTheStationPreviewStayInsideThePlanViewAndApart)
         Paint();
         TDrawablePanelManager& m = *View().PanelManager;
         ASSERT_GE(m.VisiblePanels.size(), k.Station ? 2u : 1u) << k.Name;
+        // Each one shown.
+        EXPECT_EQ(m.PlacedPanels, m.VisiblePanels) << k.Name;
         const QRect room = Room();
         ASSERT_FALSE(room.isEmpty()) << k.Name;
         for (size_t i = 0; i < m.VisiblePanels.size(); ++i) {
@@ -150,10 +153,14 @@ TEST_F(PlanOverlays, TheLegendAndTheStationPreviewStayInsideThePlanViewAndApart)
                                           << a.left() << "," << a.top() << " " << a.width() << "x" << a.height()
                                           << " outside " << room.left() << "," << room.top() << " " << room.width()
                                           << "x" << room.height();
-            for (size_t j = i + 1; j < m.VisiblePanels.size(); ++j)
-                EXPECT_FALSE(a.intersects(Shown(*m.VisiblePanels[j])))
-                    << k.Name << ": \"" << m.VisiblePanels[i]->TitleText << "\" over \""
-                    << m.VisiblePanels[j]->TitleText << "\"";
+            for (size_t j = i + 1; j < m.VisiblePanels.size(); ++j) {
+                const QRect b = Shown(*m.VisiblePanels[j]);
+                EXPECT_FALSE(a.intersects(b))
+                    << k.Name << ": \"" << m.VisiblePanels[i]->TitleText << "\" at " << a.left() << "," << a.top()
+                    << " " << a.width() << "x" << a.height() << " over \"" << m.VisiblePanels[j]->TitleText
+                    << "\" at " << b.left() << "," << b.top() << " " << b.width() << "x" << b.height() << " in "
+                    << room.width() << "x" << room.height();
+            }
         }
     }
 }
