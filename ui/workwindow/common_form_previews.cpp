@@ -324,18 +324,20 @@ void TCommonForm::DrawMeasurePreview()
         }
     }
     // Each label where it belongs, or the nearest free place a few lines
-    // below or above it, or left out: none is written over another.
-    const auto pixelBox = [grx](const vcTRectangle& w) {
-        double x1, y1, x2, y2;
-        grx->WorldToPixel(w.Left, w.Top, x1, y1);
-        grx->WorldToPixel(w.Right, w.Bottom, x2, y2);
-        return vcTRectangle{{{std::min(x1, x2) - 1, std::min(y1, y2) - 1, std::max(x1, x2) + 1, std::max(y1, y2) + 1}}};
-    };
+    // below or above it, or left out: none is written over another. They
+    // are placed and written in pixels, as high as 4 units of the view.
     const auto overlaps = [](const vcTRectangle& a, const vcTRectangle& b) {
         return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
     };
+    const double height = 4 * std::fabs(grx->ViewScaleY);
+    vcPushState(vcsmMatrix | vcsmText | vcsmColor);
+    vcSetTransformation(false);
     for (const TMeasureLabel& l : labels) {
-        const vcTRectangle at = pixelBox(vcTextBounds(l.X, l.Y, 4, l.Text));
+        double x, y;
+        grx->WorldToPixel(l.X, l.Y, x, y);
+        const vcTRectangle b = vcTextBounds(x, y, height, l.Text);
+        const vcTRectangle at{{{std::min(b.Left, b.Right) - 2, std::min(b.Top, b.Bottom) - 2,
+                                std::max(b.Left, b.Right) + 2, std::max(b.Top, b.Bottom) + 2}}};
         const double step = at.Bottom - at.Top;
         for (int k = 0; k <= 12; ++k) {
             // 0, one line down, one up, two down, ...
@@ -344,14 +346,15 @@ void TCommonForm::DrawMeasurePreview()
             box.Top += shift;
             box.Bottom += shift;
             if (std::any_of(MeasureLabelBounds.begin(), MeasureLabelBounds.end(),
-                            [&](const vcTRectangle& b) { return overlaps(box, b); }))
+                            [&](const vcTRectangle& o) { return overlaps(box, o); }))
                 continue;
             MeasureLabelBounds.push_back(box);
             vcSetColor4f(l.R, l.G, l.B, 1);
-            vcTextOut(l.X, l.Y - shift * uy, l.Text);
+            vcTextOutHeight(x, y + shift, height, l.Text);
             break;
         }
     }
+    vcPopState();
     AddMsg(TranslateText("Απόσταση") + ": " + Fixed(total, 5), 2);
     double z0 = 0, z1 = 0;
     const auto& terrainZ = WorkWindowHooks().TerrainZ;
