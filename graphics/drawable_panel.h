@@ -153,6 +153,9 @@ public:
     THotInfo HotInfo;
     bool Collapsed = false;
     int32_t ButtonCount = 0;
+    // The height a view's panel manager gives the panel before sizing it
+    // (device pixels), 0 for any: a panel that can shrink keeps within it.
+    double MaxHeight = 0;
 
 protected:
     polyra::vcTColor3 ColorB{0, 0, 0}, ColorF{1, 1, 1};

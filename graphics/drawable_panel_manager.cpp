@@ -139,27 +139,40 @@ TDrawablePanelAlign TDrawablePanelManager::GetAvailableAlign(TDrawablePanelAlign
     return A::alNone;
 }
 
+TPanelArea TDrawablePanelManager::GetRoomRectangle() const
+{
+    TPanelArea a = GetClientRectangle();
+    if (View)
+        View->NarrowPanelRoom(a.Left, a.Top, a.Right, a.Bottom);
+    return a;
+}
+
 TPanelArea TDrawablePanelManager::GetDockingRectangle(TDrawablePanelAlign Align, double Width, double Height) const
 {
-    const TPanelArea c = GetClientRectangle();
+    return GetDockingRectangle(GetClientRectangle(), Align, Width, Height, DockBorder);
+}
+
+TPanelArea TDrawablePanelManager::GetDockingRectangle(const TPanelArea& c, TDrawablePanelAlign Align, double Width,
+                                                      double Height, double Border) const
+{
     double x, y;
     switch (Align) {
     case A::alTopLeft:
     case A::alBottomLeft:
-    case A::alMiddleLeft: x = c.Left + DockBorder; break;
+    case A::alMiddleLeft: x = c.Left + Border; break;
     case A::alTopRight:
     case A::alMiddleRight:
-    case A::alBottomRight: x = c.Right - DockBorder - Width; break;
+    case A::alBottomRight: x = c.Right - Border - Width; break;
     default: x = RoundIfDev(c.Left + (c.Right - c.Left - Width) / 2); break;
     }
     switch (Align) {
     case A::alTopLeft:
     case A::alTopMiddle:
-    case A::alTopRight: y = c.Top + DockBorder; break;
+    case A::alTopRight: y = c.Top + Border; break;
     case A::alBottomRight:
     case A::alBottomMiddle:
-    case A::alBottomLeft: y = c.Bottom - DockBorder - Height; break;
-    default: y = RoundIfDev((c.Bottom - c.Top - Height) / 2); break;
+    case A::alBottomLeft: y = c.Bottom - Border - Height; break;
+    default: y = RoundIfDev(c.Top + (c.Bottom - c.Top - Height) / 2); break;
     }
     return {x, y, x + Width, y + Height};
 }
@@ -204,15 +217,106 @@ void TDrawablePanelManager::LayOut(TDrawablePanel& Panel)
         DockPanel(Panel.Align, Panel);
 }
 
+namespace {
+
+bool Inside(const TPanelArea& r, const TPanelArea& Area)
+{
+    return r.Left >= Area.Left && r.Top >= Area.Top && r.Right <= Area.Right && r.Bottom <= Area.Bottom;
+}
+
+bool Overlap(const TPanelArea& a, const TPanelArea& b)
+{
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+TPanelArea AreaOf(const TDrawablePanel& p) { return {p.Left, p.Top, p.Left + p.Width, p.Top + p.Height}; }
+
+}  // namespace
+
+double TDrawablePanelManager::NearBorder() const { return std::min(DockBorder, 8 * (View ? View->DPIScale : 1)); }
+
+bool TDrawablePanelManager::PlaceWithRoom(TDrawablePanel& Panel, const TPanelArea& Area,
+                                          const std::vector<TPanelArea>& Taken, bool NearerOnly) const
+{
+    // The docking places first, then the same places a little in from the
+    // room's edges.
+    const TPanelArea client = GetClientRectangle();
+    for (bool nearer : {false, true}) {
+        if (NearerOnly && !nearer)
+            continue;
+        A a = Panel.Align;
+        do {
+            const TPanelArea r = nearer ? GetDockingRectangle(Area, a, Panel.Width, Panel.Height, NearBorder())
+                                        : GetDockingRectangle(client, a, Panel.Width, Panel.Height, DockBorder);
+            if (Inside(r, Area) &&
+                std::none_of(Taken.begin(), Taken.end(), [&](const TPanelArea& t) { return Overlap(r, t); })) {
+                Panel.Left = r.Left;
+                Panel.Top = r.Top;
+                return true;
+            }
+            a = NextDrawablePanelAlign(a);
+            if (a == A::alNone)
+                a = A::alTopLeft;
+        } while (a != Panel.Align);
+    }
+    return false;
+}
+
+void TDrawablePanelManager::LayOutPanels()
+{
+    PlacedPanels.clear();
+    if (!View) {
+        for (TDrawablePanel* p : VisiblePanels) {
+            LayOut(*p);
+            PlacedPanels.push_back(p);
+        }
+        return;
+    }
+    const TPanelArea c = GetRoomRectangle();
+    // A second round when a panel found no room: the panels that can
+    // shrink leave the height of those left out, and all dock near the
+    // edges.
+    double reserve = 0;
+    for (int round = 0; round < 2; ++round) {
+        PlacedPanels.clear();
+        std::vector<TPanelArea> taken;
+        double missing = 0;
+        for (TDrawablePanel* p : VisiblePanels) {
+            if (p == ActivePanel) {
+                taken.push_back(AreaOf(*p));
+                PlacedPanels.push_back(p);
+                continue;
+            }
+            p->MaxHeight = std::max(0.0, c.Bottom - c.Top - 2 * NearBorder() - reserve);
+            LayOut(*p);
+            bool room;
+            if (p->Align != A::alNone) {
+                room = PlaceWithRoom(*p, c, taken, round > 0);
+            } else {
+                p->Left = std::max(c.Left, std::min(p->Left, c.Right - p->Width));
+                p->Top = std::max(c.Top, std::min(p->Top, c.Bottom - p->Height));
+                room = Inside(AreaOf(*p), c);
+            }
+            if (!room) {
+                missing += p->Height + NearBorder();
+                continue;
+            }
+            taken.push_back(AreaOf(*p));
+            PlacedPanels.push_back(p);
+        }
+        if (missing == 0)
+            break;
+        reserve = missing;
+    }
+}
+
 void TDrawablePanelManager::DrawPanels()
 {
     GetVisiblePanels();
-    for (TDrawablePanel* p : VisiblePanels) {
-        if (p == ActivePanel)
-            continue;
-        LayOut(*p);
-        p->Draw();
-    }
+    LayOutPanels();
+    for (TDrawablePanel* p : PlacedPanels)
+        if (p != ActivePanel)
+            p->Draw();
 }
 
 // ---- dragging ------------------------------------------------------------------------
@@ -328,9 +432,9 @@ bool TDrawablePanelManager::GetPanelFromPoint(int32_t X, int32_t Y, TDrawablePan
     RequireView("GetPanelFromPoint");
     TViewContextScope scope(*View);
     GetVisiblePanels();
-    for (TDrawablePanel* p : VisiblePanels) {
+    LayOutPanels();
+    for (TDrawablePanel* p : PlacedPanels) {
         Panel = p;
-        LayOut(*p);
         TPanelDevRect r = p->GetDevRect();
         // The caption bar as drawn, DPI scale included.
         r.Bottom = r.Top + static_cast<int32_t>(std::nearbyint(p->CaptionBarHeight()));
@@ -345,11 +449,10 @@ bool TDrawablePanelManager::MarkPanels(int32_t X, int32_t Y)
     RequireView("MarkPanels");
     TViewContextScope scope(*View);
     GetVisiblePanels();
+    LayOutPanels();
     bool changed = false;
     const uint32_t now = Tick();
-    for (TDrawablePanel* p : VisiblePanels) {
-        p->UpdateState();
-        p->CalculateSize();
+    for (TDrawablePanel* p : PlacedPanels) {
         TPanelDevRect r = p->GetDevRect();
         r.Top += static_cast<int32_t>(std::nearbyint(p->CaptionBarHeight()));
         const bool marked = r.Left - 32 <= X && X < r.Right + 32 && r.Top - 32 <= Y && Y < r.Bottom + 32;

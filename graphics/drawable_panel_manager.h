@@ -51,6 +51,12 @@ public:
     // eight are taken by the other visible panels.
     TDrawablePanelAlign GetAvailableAlign(TDrawablePanelAlign Align, const TDrawablePanel* Panel) const;
     TPanelArea GetDockingRectangle(TDrawablePanelAlign Align, double Width, double Height) const;
+    // The place Border away from the edges of Area.
+    TPanelArea GetDockingRectangle(const TPanelArea& Area, TDrawablePanelAlign Align, double Width, double Height,
+                                   double Border) const;
+    // Where the panels may lie: the client rectangle less what the view
+    // draws over its edges.
+    TPanelArea GetRoomRectangle() const;
     // The corner whose docking place lies within MaxDockingDistance of
     // (X, Y) on both axes, the nearest first; alNone when none.
     TDrawablePanelAlign GetAlignFromPoint(double X, double Y, double Width, double Height,
@@ -59,6 +65,19 @@ public:
 
     // Lays out and draws every visible panel except the one being dragged.
     void DrawPanels();
+    // In a view, the visible panels laid out for the frame (the dragged one
+    // where the pointer holds it): each inside the room rectangle and
+    // over none laid out before it. A docked panel that has no room at its
+    // place takes the first other place, clockwise, that has, then the
+    // same places nearer the room's edges; a panel that can shrink (a
+    // legend) keeps within the room's height, less the height of the
+    // panels that would otherwise find no room (all docked near the edges
+    // then); a free panel is pushed
+    // back inside. A panel with no room anywhere is left out of the frame.
+    // On paper every visible panel at its place.
+    void LayOutPanels();
+    // The panels of the last layout, in layout order.
+    std::vector<TDrawablePanel*> PlacedPanels;
 
     // The drag of a panel in a view, in device pixels.
     void StartMove(int32_t X, int32_t Y, TDrawablePanel& Panel);
@@ -88,6 +107,14 @@ private:
     void RequireView(const char* What) const;
     // State, size, requested alignment and docking of a listed panel.
     void LayOut(TDrawablePanel& Panel);
+    // How far in from the room's edges a panel docks when its docking
+    // place has no room: 8 pixels at the DPI scale.
+    double NearBorder() const;
+    // The first docking place of the panel with room inside Area beside the
+    // Taken rectangles (with NearerOnly, of the places near the edges only);
+    // false when there is none.
+    bool PlaceWithRoom(TDrawablePanel& Panel, const TPanelArea& Area, const std::vector<TPanelArea>& Taken,
+                       bool NearerOnly) const;
 };
 
 // The alignment after Align in the search order: after alMiddleLeft comes

@@ -260,6 +260,10 @@ public:
     // Where the overlay panels dock: the drawing context less what the
     // view's own controls over it take (device pixels, narrowed in place).
     virtual void NarrowPanelArea(double& Left, double& Top, double& Right, double& Bottom) const {}
+    // Where the overlay panels may lie inside that area: less what the view
+    // draws over its edges, such as rulers and scroll bars (narrowed in
+    // place).
+    virtual void NarrowPanelRoom(double& Left, double& Top, double& Right, double& Bottom) const {}
     // Whether the snap preview of a dragged panel is hatched.
     virtual bool HatchedPanelDockSites() const { return false; }
 

@@ -266,6 +266,24 @@ TOverlayRect TWorldOverlay2d::GetElementRect(TOverlayElement Element, TOverlayEd
     return r;
 }
 
+void TWorldOverlay2d::NarrowByEdgeElements(double& Left, double& Top, double& Right, double& Bottom) const
+{
+    const auto narrow = [&](uint8_t Placement, int32_t Size) {
+        if (InSet(Placement, oeLeft))
+            Left += Size;
+        if (InSet(Placement, oeTop))
+            Top += Size;
+        if (InSet(Placement, oeRight))
+            Right -= Size;
+        if (InSet(Placement, oeBottom))
+            Bottom -= Size;
+    };
+    if (Rulers && Rulers->Options.Visible)
+        narrow(Rulers->Options.Placement, Rulers->Options.Size);
+    if (ScrollBars && ScrollBars->Options.Visible)
+        narrow(ScrollBars->Options.Placement, ScrollBars->Options.Size);
+}
+
 std::string TWorldOverlay2d::GetUnitString(int32_t Tag, double Value, int32_t Digits) const
 {
     if (GetUnitStringProc)

@@ -80,6 +80,9 @@ public:
     // The strip shortened at both ends for the corners and the
     // neighbouring elements.
     TOverlayRect GetElementRect(TOverlayElement Element, TOverlayEdge Edge, int32_t Size, int32_t Spacing);
+    // What the shown rulers and scroll bars leave of a rectangle of the
+    // overlay's client (pixels), narrowed in place.
+    void NarrowByEdgeElements(double& Left, double& Top, double& Right, double& Bottom) const;
     // Tag 0 for x values, 1 for y values.
     std::string GetUnitString(int32_t Tag, double Value, int32_t Digits) const;
     void GetViewPos(double& X, double& Y) const;

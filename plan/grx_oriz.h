@@ -269,6 +269,8 @@ public:
     // of a road with a section set is selected, the statistics with the
     // internal features on.
     void GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels) override;
+    // The panels stay off the rulers and the scroll bars.
+    void NarrowPanelRoom(double& Left, double& Top, double& Right, double& Bottom) const override;
     bool HatchedPanelDockSites() const override { return true; }
 
     // ---- picking and snapping ----

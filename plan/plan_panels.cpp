@@ -237,6 +237,12 @@ void TDebugPanel::DrawClientArea()
 
 // ---------------------------------------------------------------------------
 
+void TGrxOriz::NarrowPanelRoom(double& Left, double& Top, double& Right, double& Bottom) const
+{
+    if (WorldOverlay)
+        WorldOverlay->NarrowByEdgeElements(Left, Top, Right, Bottom);
+}
+
 void TGrxOriz::GetVisiblePanels(std::vector<TDrawablePanel*>& VisiblePanels)
 {
     ViewVars.TerrainSet->GetVisiblePanels(VisiblePanels);

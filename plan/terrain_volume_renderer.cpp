@@ -86,61 +86,83 @@ void TTerrainVolumeRenderer2d::RenderVolume(const TTerrainVolume& AVolume,
 namespace {
 
 struct TChunkLabel : TTextGridLabel {
-    const TTerrainVolumeClass* Class = nullptr;
-    size_t Chunk = 0;
+    TTerrainVolumeRenderer2d::TLabelKey Key{};
+    bool Centroid = false;
     double Volume = 0;
 };
 
 }  // namespace
 
-// The labels of the chunks of both shown classes, in pixels as
-// RenderVolumeClassLabels writes them, thinned so that no two overlap: the
-// larger volumes keep theirs.
+// The labels of the chunks of both shown classes and those of their centres
+// of gravity, in pixels as RenderVolumeClassLabels writes them, thinned
+// together so that no two overlap: the chunks' quantities before the
+// centres, the larger volumes first (a class's centre before its chunks').
 void TTerrainVolumeRenderer2d::PlaceLabels()
 {
     using namespace polyra;
     HiddenLabels.clear();
+    HiddenCentroidLabels.clear();
     LabelBounds.clear();
     std::vector<TChunkLabel> labels;
     vcPushState(vcsmText | vcsmMatrix);
     vcSetTransformation(false);
     SetLabelText();
+    const auto add = [&](TLabelKey Key, bool Centroid, double Volume, double X, double Y, double Height,
+                         const std::string& Text) {
+        TChunkLabel l;
+        l.Key = Key;
+        l.Centroid = Centroid;
+        l.Volume = Volume;
+        const double x = vcTransformX(X, Y), y = vcTransformY(X, Y);
+        const vcTRectangle b = vcTextBounds(x, y, Height, Text);
+        l.Bounds = {{{std::min(b.Left, b.Right), std::min(b.Top, b.Bottom), std::max(b.Left, b.Right),
+                      std::max(b.Top, b.Bottom)}}};
+        labels.push_back(l);
+    };
     for (const TTerrainVolumeClass* c : {&Volume->Cuttings, &Volume->Fillings}) {
         const TTerrainVolumeClassSettings& cs = ClassSettingsOf(*VolumeSettings, *Volume, *c);
         if (!cs.Visible)
             continue;
-        for (size_t k = 0; k < c->Chunks.size(); ++k) {
+        const size_t chunks = c->Chunks.size();
+        if (VolumeSettings->Centroids && chunks > 1)
+            add({c, chunks}, true, c->Volume, c->Centroid.X, c->Centroid.Y, CentroidLabelHeight,
+                CentroidLabel(std::string(), c->Name, c->Centroid.X, c->Centroid.Y, c->Centroid.Z, 1));
+        for (size_t k = 0; k < chunks; ++k) {
             const TTerrainVolumeChunk& chunk = c->Chunks[k];
             if (!cs.ChunkVisible(k) || !TerrainVolumeChunkCounts(chunk))
                 continue;
-            TChunkLabel l;
-            l.Class = c;
-            l.Chunk = k;
-            l.Volume = chunk.Volume;
-            const double x = vcTransformX(chunk.PositionX, chunk.PositionY);
-            const double y = vcTransformY(chunk.PositionX, chunk.PositionY);
-            const vcTRectangle b = vcTextBounds(
-                x, y, LabelHeight,
+            add({c, k}, false, chunk.Volume, chunk.PositionX, chunk.PositionY, LabelHeight,
                 TerrainVolumeChunkLabel(chunk.Name, chunk.Volume, chunk.Surface, chunk.Area, VolumeSettings->Verbose));
-            l.Bounds = {{{std::min(b.Left, b.Right), std::min(b.Top, b.Bottom), std::max(b.Left, b.Right),
-                          std::max(b.Top, b.Bottom)}}};
-            labels.push_back(l);
+            if (VolumeSettings->Centroids)
+                add({c, k}, true, chunk.Volume, chunk.Centroid.X, chunk.Centroid.Y, CentroidLabelHeight,
+                    CentroidLabel(chunk.Name, c->Name, chunk.Centroid.X, chunk.Centroid.Y, chunk.Centroid.Z,
+                                  chunks == 1 ? 2 : 0));
         }
     }
     vcPopState();
-    std::stable_sort(labels.begin(), labels.end(),
-                     [](const TChunkLabel& a, const TChunkLabel& b) { return a.Volume > b.Volume; });
+    std::stable_sort(labels.begin(), labels.end(), [](const TChunkLabel& a, const TChunkLabel& b) {
+        return a.Centroid != b.Centroid ? !a.Centroid : a.Volume > b.Volume;
+    });
     std::vector<TTextGridLabel*> list;
     for (TChunkLabel& l : labels)
         list.push_back(&l);
     TTextGrid grid(4 * LabelHeight, 1);
     grid.ValidateLabels(list);
-    LabelBounds.clear();
     for (const TChunkLabel& l : labels)
-        if (l.Rejected)
-            HiddenLabels.insert({l.Class, l.Chunk});
-        else
+        if (!l.Rejected)
             LabelBounds.push_back(l.Bounds);
+        else if (l.Centroid)
+            HiddenCentroidLabels.insert(l.Key);
+        else
+            HiddenLabels.insert(l.Key);
+}
+
+std::string TTerrainVolumeRenderer2d::CentroidLabel(const std::string& Name, const std::string& ClassName, double X,
+                                                    double Y, double Z, int32_t Kind)
+{
+    const std::string text = Kind == 0 ? Name : Kind == 1 ? ClassName : Name + " / " + ClassName;
+    return "(" + text + ") " + TranslateText("Κ.Β.") + " = (" + TerrainVolumeFixed2(X) + ", " +
+           TerrainVolumeFixed2(Y) + ", " + TerrainVolumeFixed2(Z) + ")";
 }
 
 void TTerrainVolumeRenderer2d::SetLabelText()
@@ -287,21 +309,22 @@ void TTerrainVolumeRenderer2d::RenderVolumeClassLabels(const TTerrainVolumeClass
         if (VolumeSettings->Centroids)
             RenderVolumeClassCentroid(chunk.Name, VolumeClass.Name,
                                       vcTVector3{{{chunk.Centroid.X, chunk.Centroid.Y, chunk.Centroid.Z}}},
-                                      chunks == 1 ? 2 : 0);
+                                      chunks == 1 ? 2 : 0, !HiddenCentroidLabels.contains({&VolumeClass, k}));
     }
     if (VolumeSettings->Centroids && chunks > 1) {
         RenderVolumeClassCentroid(
             std::string(), VolumeClass.Name,
-            vcTVector3{{{VolumeClass.Centroid.X, VolumeClass.Centroid.Y, VolumeClass.Centroid.Z}}}, 1);
+            vcTVector3{{{VolumeClass.Centroid.X, VolumeClass.Centroid.Y, VolumeClass.Centroid.Z}}}, 1,
+            !HiddenCentroidLabels.contains({&VolumeClass, chunks}));
     }
     vcPopState();
 }
 
 void TTerrainVolumeRenderer2d::RenderVolumeClassCentroid(const std::string& Name, const std::string& ClassName,
-                                                         const polyra::vcTVector3& Centroid, int32_t Kind)
+                                                         const polyra::vcTVector3& Centroid, int32_t Kind,
+                                                         bool Labelled)
 {
     using namespace polyra;
-    const std::string text = Kind == 0 ? Name : Kind == 1 ? ClassName : Name + " / " + ClassName;
     const double s = Kind == 0 ? 2 : 4;
     vcPushState(vcsmColor | vcsmMatrix | vcsmText);
     const double x = vcTransformX(Centroid.X, Centroid.Y), y = vcTransformY(Centroid.X, Centroid.Y);
@@ -310,10 +333,9 @@ void TTerrainVolumeRenderer2d::RenderVolumeClassCentroid(const std::string& Name
     vcLine(x - s, y - s, x + s, y + s);
     vcLine(x + s, y - s, x - s, y + s);
     vcCircleOutline(x, y, 2 * s);
-    vcSetTextHeight(8);
-    vcTextOut(x, y,
-              "(" + text + ") " + TranslateText("Κ.Β.") + " = (" + TerrainVolumeFixed2(Centroid.X) + ", " +
-                  TerrainVolumeFixed2(Centroid.Y) + ", " + TerrainVolumeFixed2(Centroid.Z) + ")");
+    vcSetTextHeight(CentroidLabelHeight);
+    if (Labelled)
+        vcTextOut(x, y, CentroidLabel(Name, ClassName, Centroid.X, Centroid.Y, Centroid.Z, Kind));
     vcPopState();
 }
 

@@ -67,17 +67,24 @@ public:
     void RenderVolumeClassBoundaries(const TTerrainVolumeClass& VolumeClass);
     void RenderVolumeClassLabels(const TTerrainVolumeClass& VolumeClass);
     // Kind 0 a chunk's mark, 1 a class's (larger), 2 the one chunk of a
-    // class ("chunk / class", larger).
+    // class ("chunk / class", larger); its label unless thinned out.
     void RenderVolumeClassCentroid(const std::string& Name, const std::string& ClassName,
-                                   const polyra::vcTVector3& Centroid, int32_t Kind);
+                                   const polyra::vcTVector3& Centroid, int32_t Kind, bool Labelled);
+    // "(name) C.G. = (x, y, z)" of a centre of gravity of that kind.
+    static std::string CentroidLabel(const std::string& Name, const std::string& ClassName, double X, double Y,
+                                     double Z, int32_t Kind);
 
-    // The labels that would overlap a larger chunk's (or one drawn before),
-    // found by PlaceLabels for the frame; drawn without their text.
+    // The labels that would overlap another (a larger chunk's or one
+    // placed before), found by PlaceLabels for the frame: a chunk's label
+    // and a centre of gravity's are thinned together. A chunk's label left
+    // out keeps its point, a centre's its mark. A class's own centre is
+    // keyed by the class's chunk count.
     void PlaceLabels();
-    std::set<std::pair<const TTerrainVolumeClass*, size_t>> HiddenLabels;
-    // The pixel boxes of the labels written, the largest volume first.
+    using TLabelKey = std::pair<const TTerrainVolumeClass*, size_t>;
+    std::set<TLabelKey> HiddenLabels, HiddenCentroidLabels;
+    // The pixel boxes of the labels written, in the order placed.
     std::vector<polyra::vcTRectangle> LabelBounds;
-    static constexpr double LabelHeight = 8;
+    static constexpr double LabelHeight = 8, CentroidLabelHeight = 8;
 
     int32_t Iteration = -1;
     const TTerrainVolume* Volume = nullptr;

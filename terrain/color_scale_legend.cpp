@@ -114,14 +114,29 @@ void TColorScaleLegend::GetSize()
             BarTotalHeight = BarRealHeight + (negInf ? BarInfinitySize : 0) + (posInf ? BarInfinitySize : 0);
         }
     }
-    ClientHeight = 2 * BarBorder + 2 * BarSlack + BarTotalHeight;
+    double slack = BarSlack;
+    if (OnView() && MaxHeight > 0 && CaptionHeight + 2 * BarBorder + 2 * slack + BarTotalHeight > MaxHeight) {
+        // Too tall for the view: the slack goes first, then the intervals
+        // shrink, never below what keeps their labels apart.
+        double excess = CaptionHeight + 2 * BarBorder + 2 * slack + BarTotalHeight - MaxHeight;
+        const double slackCut = std::min(excess / 2, slack - BarBorder / 2);
+        slack -= slackCut;
+        excess -= 2 * slackCut;
+        const double floor = std::ceil(BarRealHeight * std::min(1.0, (LabelHeight + 2) / MinIntervalSize));
+        const double realCut = std::min(std::ceil(excess), BarRealHeight - floor);
+        if (realCut > 0) {
+            BarRealHeight -= realCut;
+            BarTotalHeight -= realCut;
+        }
+    }
+    ClientHeight = 2 * BarBorder + 2 * slack + BarTotalHeight;
     double caption = CaptionWidth;
     if (!std::isnan(RangeLo) && HasScale() && !SingleInfinite() && (RangeLo > MaxRealValue || RangeHi < MinRealValue))
         caption = CaptionWidth + WidthSlack;
     Width = std::max(MinWidth, caption);
     Height = CaptionHeight + ClientHeight;
     BarLeft = RoundIfDev((Width - BarWidth) / 2);
-    BarTop = CaptionHeight + BarBorder + BarSlack;
+    BarTop = CaptionHeight + BarBorder + slack;
     BarBottom = BarTop + BarTotalHeight;
     BarRealTop = BarTop + (posInf ? BarInfinitySize : 0);
     BarRealBottom = BarBottom - (negInf ? BarInfinitySize : 0);

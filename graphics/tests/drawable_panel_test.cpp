@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -368,6 +369,57 @@ TEST(DrawablePanelManager, DockingPlacesInAThousandByEightHundredView)
         EXPECT_EQ(p.Left, place.X) << static_cast<int>(place.Align);
         EXPECT_EQ(p.Top, place.Y) << static_cast<int>(place.Align);
         EXPECT_EQ(p.Align, place.Align);
+    }
+}
+
+// A docked panel that would cover one laid out before it, or leave the
+// view, takes the first place clockwise that has room, then the same places
+// eight pixels in from the edges; a free panel out of the view comes back
+// inside; a panel with no room anywhere is left out of the frame.
+TEST(DrawablePanelManager, PanelsWithNoRoomAtTheirPlaceMoveWhereTheyFitOrAreLeftOut)
+{
+    struct TPanel {
+        double W, H;
+        A Request;
+        double Left = 0, Top = 0;  // a free panel's place
+    };
+    struct TCase {
+        const char* Name;
+        int32_t W, H;
+        std::vector<TPanel> Panels;
+        // Where each lies after the frame; left out when Shown is false.
+        std::vector<std::pair<double, double>> Places;
+        std::vector<bool> Shown;
+    };
+    const std::vector<TCase> cases = {
+        {"two apart at their places", 1000, 800, {{200, 100, A::alTopLeft}, {200, 100, A::alTopRight}},
+         {{64, 64}, {736, 64}}, {true, true}},
+        {"the second over the first moves to the bottom right near the edges", 400, 300,
+         {{150, 100, A::alTopLeft}, {200, 100, A::alTopRight}}, {{64, 64}, {192, 192}}, {true, true}},
+        {"too tall for the view", 400, 300, {{100, 400, A::alTopLeft}}, {{0, 0}}, {false}},
+        {"a free panel past the right edge comes back", 400, 300, {{100, 50, A::alNone, 900, 20}}, {{300, 20}},
+         {true}},
+    };
+    for (const TCase& c : cases) {
+        TPanelFixture f(c.W, c.H);
+        for (const TPanel& p : c.Panels) {
+            TTestPanel& panel = f.Add(p.W, p.H, p.Request);
+            panel.Left = p.Left;
+            panel.Top = p.Top;
+        }
+        f.View->ChangeWorld();
+        f.Paint(*f.View);
+        for (size_t i = 0; i < f.Owned.size(); ++i) {
+            TTestPanel& p = *f.Owned[i];
+            const bool shown =
+                std::find(f.M().PlacedPanels.begin(), f.M().PlacedPanels.end(), &p) != f.M().PlacedPanels.end();
+            EXPECT_EQ(shown, c.Shown[i]) << c.Name << ", panel " << i;
+            EXPECT_EQ(p.ClientDraws > 0, c.Shown[i]) << c.Name << ", panel " << i;
+            if (c.Shown[i]) {
+                EXPECT_EQ(p.Left, c.Places[i].first) << c.Name << ", panel " << i;
+                EXPECT_EQ(p.Top, c.Places[i].second) << c.Name << ", panel " << i;
+            }
+        }
     }
 }
 

@@ -164,8 +164,10 @@ TEST_F(TerrainVolumeFrames, HatchedChunksAndTheOneChunkOfAClassNamedWithItsClass
 
 // Chunks side by side, closer on screen than their labels are wide: the
 // labels written never overlap, the largest chunks keep theirs, and zoomed
-// in far enough every chunk has its label again.
-TEST_F(TerrainVolumeRender, ChunkLabelsCloserThanTheirWidthDoNotOverlap)
+// in far enough every chunk has its label again. The centres of gravity's
+// labels (on by default) are thinned with them: a chunk's quantity before
+// any centre's, and no centre's label over a chunk's or another centre's.
+TEST_F(TerrainVolumeRender, ChunkAndCentreOfGravityLabelsCloserThanTheirWidthDoNotOverlap)
 {
     TTerrainVolume volume;
     std::vector<TTerrainVolumeColumn>& cols = volume.Columns;
@@ -186,8 +188,8 @@ TEST_F(TerrainVolumeRender, ChunkLabelsCloserThanTheirWidthDoNotOverlap)
     volume.Signature.Valid = true;
     ASSERT_EQ(c.Chunks.size(), size_t(Chunks));
     TTerrainSetViewSettingsVolume settings(&volume);
+    EXPECT_TRUE(settings.Centroids);
     settings.Verbose = true;
-    settings.Centroids = false;
     TTerrainSetShadingTriangleLighting lighting;
     polyra::vcTOffScreen off(640, 200);
     polyra::vcSetContext(&off);
@@ -198,22 +200,30 @@ TEST_F(TerrainVolumeRender, ChunkLabelsCloserThanTheirWidthDoNotOverlap)
     TTerrainVolumeRenderer2d r;
     struct TCase {
         double PixelsPerMetre;
-        bool AllWritten;
+        bool Centroids;
+        // Every chunk's label written, and every centre's.
+        bool ChunksWritten, CentresWritten;
     };
-    for (const TCase& k : {TCase{20, false}, TCase{2000, true}}) {
+    for (const TCase& k : {TCase{20, false, false, true}, TCase{2000, false, true, true}, TCase{20, true, false, false},
+                           TCase{2000, true, true, true}}) {
+        settings.Centroids = k.Centroids;
         look(k.PixelsPerMetre);
         r.RenderVolume(volume, settings, lighting);
-        ASSERT_FALSE(r.LabelBounds.empty()) << k.PixelsPerMetre;
-        EXPECT_EQ(r.LabelBounds.size() + r.HiddenLabels.size(), size_t(Chunks)) << k.PixelsPerMetre;
-        EXPECT_EQ(r.HiddenLabels.empty(), k.AllWritten) << k.PixelsPerMetre;
+        const std::string at = std::to_string(k.PixelsPerMetre) + (k.Centroids ? " px/m with centres" : " px/m");
+        ASSERT_FALSE(r.LabelBounds.empty()) << at;
+        // A label per chunk, and with the centres one per chunk and the class's.
+        const size_t labels = Chunks + (k.Centroids ? Chunks + 1 : 0);
+        EXPECT_EQ(r.LabelBounds.size() + r.HiddenLabels.size() + r.HiddenCentroidLabels.size(), labels) << at;
+        EXPECT_EQ(r.HiddenLabels.empty(), k.ChunksWritten) << at;
+        EXPECT_EQ(r.HiddenCentroidLabels.empty(), k.CentresWritten) << at;
         for (size_t i = 0; i < r.LabelBounds.size(); ++i)
             for (size_t j = i + 1; j < r.LabelBounds.size(); ++j) {
                 const polyra::vcTRectangle &a = r.LabelBounds[i], &b = r.LabelBounds[j];
                 EXPECT_TRUE(a.Right < b.Left || b.Right < a.Left || a.Bottom < b.Top || b.Bottom < a.Top)
-                    << k.PixelsPerMetre << ": labels " << i << " and " << j << " overlap";
+                    << at << ": labels " << i << " and " << j << " overlap";
             }
         // The deepest chunk, the last, keeps its label.
-        EXPECT_FALSE(r.HiddenLabels.contains({&c, size_t(Chunks - 1)})) << k.PixelsPerMetre;
+        EXPECT_FALSE(r.HiddenLabels.contains({&c, size_t(Chunks - 1)})) << at;
     }
 }
 

@@ -397,6 +397,9 @@ public:
     void DrawRotatePreview();
     void DrawScaleMirrorPreview();
     void DrawMeasurePreview();
+    // The pixel boxes of the measure's labels as its last preview wrote
+    // them, none over another.
+    std::vector<polyra::vcTRectangle> MeasureLabelBounds;
     // The preview of a derived window's own mouse function, drawn in the
     // view's world transform over the cached view.
     virtual void DrawModePreview() {}

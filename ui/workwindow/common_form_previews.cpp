@@ -14,6 +14,7 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/text_output.h"
+#include "engine/text_placement.h"
 #include "engine/transforms_2d.h"
 #include "graphics/clip_list.h"
 #include "graphics/drawing_item.h"
@@ -21,8 +22,11 @@
 #include "graphics/screen_drawing.h"
 #include "ui/workwindow/copy_paste.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -51,6 +55,13 @@ double Direction(double dx, double dy)
         a -= 360;
     return a;
 }
+
+// A label of the measure at a world point, in its colour.
+struct TMeasureLabel {
+    double X = 0, Y = 0;
+    std::string Text;
+    float R = 0, G = 0, B = 0;
+};
 
 double Normalized(double a)
 {
@@ -269,6 +280,7 @@ void TCommonForm::DrawScaleMirrorPreview()
 void TCommonForm::DrawMeasurePreview()
 {
     TGrx* grx = Grx();
+    MeasureLabelBounds.clear();
     if (!grx)
         return;
     vcSetLinePatternOffset(0);
@@ -279,6 +291,7 @@ void TCommonForm::DrawMeasurePreview()
     // Pixel distances as world distances.
     const double ux = 1 / grx->ViewScaleX, uy = 1 / grx->ViewScaleY;
     vcSetTextHeight(4);
+    std::vector<TMeasureLabel> labels;
     double total = 0;
     for (int32_t i = 0; i <= InsertPhase; ++i) {
         const TRealPoint S = Pnt[static_cast<size_t>(i)];
@@ -289,13 +302,13 @@ void TCommonForm::DrawMeasurePreview()
         vcSetLinePatternIndex(SolidPattern);
         vcSetColor4f(0, 0.7f, 0, 1);
         vcLine(S.xi, S.yi, E.xi, E.yi);
-        vcTextOut((S.xi + E.xi) / 2 + 4 * ux, (S.yi + E.yi) / 2 - 4 * uy, Fixed(length, 3));
+        labels.push_back({(S.xi + E.xi) / 2 + 4 * ux, (S.yi + E.yi) / 2 - 4 * uy, Fixed(length, 3), 0, 0.7f, 0});
         if (last) {
             vcSetLinePatternIndex(DashedPattern);
             vcLine(S.xi, S.yi, E.xi, S.yi);
             vcLine(E.xi, S.yi, E.xi, E.yi);
-            vcTextOut((S.xi + E.xi) / 2, S.yi + 12 * uy, Fixed(E.xi - S.xi, 3));
-            vcTextOut(E.xi + 3 * ux, (S.yi + E.yi) / 2, Fixed(E.yi - S.yi, 3));
+            labels.push_back({(S.xi + E.xi) / 2, S.yi + 12 * uy, Fixed(E.xi - S.xi, 3), 0, 0.7f, 0});
+            labels.push_back({E.xi + 3 * ux, (S.yi + E.yi) / 2, Fixed(E.yi - S.yi, 3), 0, 0.7f, 0});
         }
         if (!IsProfileWindow()) {
             const double f = Direction(E.xi - S.xi, E.yi - S.yi);
@@ -307,17 +320,46 @@ void TCommonForm::DrawMeasurePreview()
             const double angle = Normalized(f - g);
             vcSetLinePatternIndex(SolidPattern);
             vcArc(S.xi, S.yi, 10 * ux, g * M_PI / 180, f * M_PI / 180, true);
-            vcSetColor4f(0, 0.9f, 0.1f, 1);
-            vcTextOut(S.xi + 8 * ux, S.yi - 8 * uy, Fixed(angle, 4) + "°");
+            labels.push_back({S.xi + 8 * ux, S.yi - 8 * uy, Fixed(angle, 4) + "°", 0, 0.9f, 0.1f});
         }
     }
+    // Each label where it belongs, or the nearest free place a few lines
+    // below or above it, or left out: none is written over another. They
+    // are placed and written in pixels, as high as 4 units of the view.
+    const auto overlaps = [](const vcTRectangle& a, const vcTRectangle& b) {
+        return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+    };
+    const double height = 4 * std::fabs(grx->ViewScaleY);
+    vcPushState(vcsmMatrix | vcsmText | vcsmColor);
+    vcSetTransformation(false);
+    for (const TMeasureLabel& l : labels) {
+        double x, y;
+        grx->WorldToPixel(l.X, l.Y, x, y);
+        const vcTRectangle b = vcTextBounds(x, y, height, l.Text);
+        const vcTRectangle at{{{std::min(b.Left, b.Right) - 2, std::min(b.Top, b.Bottom) - 2,
+                                std::max(b.Left, b.Right) + 2, std::max(b.Top, b.Bottom) + 2}}};
+        const double step = at.Bottom - at.Top;
+        for (int k = 0; k <= 12; ++k) {
+            // 0, one line down, one up, two down, ...
+            const double shift = (k + 1) / 2 * (k % 2 ? 1 : -1) * step;
+            vcTRectangle box = at;
+            box.Top += shift;
+            box.Bottom += shift;
+            if (std::any_of(MeasureLabelBounds.begin(), MeasureLabelBounds.end(),
+                            [&](const vcTRectangle& o) { return overlaps(box, o); }))
+                continue;
+            MeasureLabelBounds.push_back(box);
+            vcSetColor4f(l.R, l.G, l.B, 1);
+            vcTextOutHeight(x, y + shift, height, l.Text);
+            break;
+        }
+    }
+    vcPopState();
     AddMsg(TranslateText("Απόσταση") + ": " + Fixed(total, 5), 2);
     double z0 = 0, z1 = 0;
     const auto& terrainZ = WorkWindowHooks().TerrainZ;
-    const double first = std::hypot(DownPos.X - Pnt[0].xi, DownPos.Y - Pnt[0].yi);
     const TRealPoint lastStart = Pnt[static_cast<size_t>(InsertPhase)];
     const double lastLength = std::hypot(DownPos.X - lastStart.xi, DownPos.Y - lastStart.yi);
-    (void)first;
     if (IsPlanWindow() && InsertPhase == 0 && terrainZ && terrainZ(*this, DownPos.X, DownPos.Y, z1) &&
         terrainZ(*this, Pnt[0].xi, Pnt[0].yi, z0) && lastLength > 1e-5)
         AddMsg("Dh: " + Fixed(z1 - z0, 3) + "  " + TranslateText("Κλίση") + " %: " + Fixed((z1 - z0) / lastLength * 100, 2),

@@ -640,6 +640,51 @@ TEST_F(SectionWindow, TheMeasureTakesPointsUntilPhaseNinetyNine)
     EXPECT_EQ(Form->MouseFunc(), 170);
 }
 
+// The measure's labels (each segment's length and its turn, the last one's
+// Dx and Dy) were written at fixed offsets from the points in metres: on
+// short segments they lay over one another. Each is written where it
+// belongs or a line or more beside it, never over another, and none is
+// lost while there is room near it.
+TEST_F(SectionWindow, TheMeasuresLabelsAreNeverWrittenOverOneAnother)
+{
+    SetWithSections(1);
+    Open();
+    struct TCase {
+        const char* Name;
+        std::vector<QPoint> Points;  // pixels from the view's centre, the last one the pointer's
+    };
+    const std::vector<TCase> cases = {
+        {"two points a few pixels apart", {{0, 0}, {6, -4}}},
+        {"three points close together", {{0, 0}, {10, 0}, {12, -8}}},
+        {"a long level segment", {{-150, 40}, {150, 40}}},
+        {"a steep short climb", {{0, 0}, {3, -30}}},
+    };
+    const QPoint centre(Form->PolyraControl->width() / 2, Form->PolyraControl->height() / 2);
+    for (const TCase& k : cases) {
+        Form->StartMeasure();
+        for (size_t i = 0; i + 1 < k.Points.size(); ++i)
+            Click(centre + k.Points[i]);
+        Move(centre + k.Points.back());
+        Form->PolyraControl->repaint();
+        Pump();
+        const std::vector<polyra::vcTRectangle>& boxes = Form->MeasureLabelBounds;
+        // Every segment's length and turn, and the last one's Dx and Dy.
+        EXPECT_EQ(boxes.size(), 2 * (k.Points.size() - 1) + 2) << k.Name;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const polyra::vcTRectangle& a = boxes[i];
+            EXPECT_TRUE(a.Left >= 0 && a.Top >= 0 && a.Right <= G().ContextWidth() && a.Bottom <= G().ContextHeight())
+                << k.Name << ": label " << i << " outside the view";
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const polyra::vcTRectangle& b = boxes[j];
+                EXPECT_FALSE(a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom)
+                    << k.Name << ": labels " << i << " and " << j << " overlap";
+            }
+        }
+        Click(centre, Qt::RightButton);
+        EXPECT_EQ(Form->MouseFunc(), 0) << k.Name;
+    }
+}
+
 TEST_F(SectionWindow, AVertexOfALineOfFamilyNineteenIsSelectedButNeverDragged)
 {
     TSecProjectModel& set = SetWithSections(1);
