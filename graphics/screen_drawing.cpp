@@ -12,6 +12,7 @@
 #include "engine/image.h"
 #include "engine/immediate_2d.h"
 #include "engine/points.h"
+#include "engine/square_marks.h"
 #include "engine/polygon_pattern.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -55,16 +56,7 @@ void ScreenOf(double X, double Y, double& px, double& py)
 }
 
 // The marker shapes in screen pixels about (px, py).
-void Square(double px, double py, double h)
-{
-    polyra::vcBegin(polyra::vcpmLineStrip);
-    polyra::vcVertex2(px - h, py - h);
-    polyra::vcVertex2(px + h, py - h);
-    polyra::vcVertex2(px + h, py + h);
-    polyra::vcVertex2(px - h, py + h);
-    polyra::vcVertex2(px - h, py - h);
-    polyra::vcEnd();
-}
+void Square(double px, double py, double h) { polyra::vcSquareOutline(px, py, h); }
 
 void Plus(double px, double py, double h)
 {
@@ -206,7 +198,9 @@ void DrawPointMarker(double X, double Y, int32_t Kind)
         vcLine(px - 6 * s, py - 6 * s, px + 6 * s, py + 6 * s);
         break;
     case 13: vcPoint(px, py); break;
-    case 14: Vertices(vcpmPolygon, {{-2 * s, -2 * s}, {2 * s, -2 * s}, {2 * s, 2 * s}, {-2 * s, 2 * s}}, px, py); break;
+    case 14: vcSquareFilled(px, py, 2 * s); break;
+    // The square of 4 outlined, then filled as 14.
+    case 19: vcSquareMark(px, py, 2 * s); break;
     case 16:
         SetYellow();
         Vertices(vcpmLines, {{-3 * s, -3 * s}, {3 * s, 3 * s}, {3 * s, -3 * s}, {-3 * s, 3 * s}}, px, py);
