@@ -16,7 +16,7 @@
 #include <array>
 #include <vector>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 namespace polyra {
 
@@ -329,10 +329,63 @@ void MixRuns(uint8_t* Origin, int64_t Pitch, const TRecorded& R, uint32_t Color)
     }
 }
 
+// The same, a run's sixteen channels in one register where the processor
+// has AVX2: the same lanes and arithmetic, so the same bytes.
+#define VIALTRO_AVX2 __attribute__((target("avx2")))
+
+VIALTRO_AVX2 inline __m256i MixWide(__m256i D, const TRecorded::TLane* W, __m256i C)
+{
+    const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(W));
+    const __m256i v = _mm256_sub_epi16(_mm256_set1_epi16(256), w);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(D, v), _mm256_mullo_epi16(C, w)), 8);
+}
+
+template <int Turns, TFillTurn Fill>
+VIALTRO_AVX2 void MixRunsWide(uint8_t* Origin, int64_t Pitch, const TRecorded& R, uint32_t Color)
+{
+    const __m256i c = _mm256_cvtepu8_epi16(_mm_set1_epi32(int32_t(Color)));
+    const __m128i color = _mm_set1_epi32(int32_t(Color));
+    const TRecorded::TLane* lanes = R.Lanes.data();
+    constexpr int32_t stride = 2 * Turns + 3;
+    for (const TRun& run : R.Runs) {
+        uint8_t* p = Origin + run.Row * Pitch + run.Column * 4;
+        __m256i d = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        for (int32_t k = 0; k < Turns; ++k)
+            d = MixWide(d, lanes + 2 * k, c);
+        if constexpr (Fill == TFillTurn::Blend)
+            d = MixWide(d, lanes + 2 * Turns, c);
+        __m128i r = _mm_packus_epi16(_mm256_castsi256_si128(d), _mm256_extracti128_si256(d, 1));
+        if constexpr (Fill == TFillTurn::Replace) {
+            const __m128i m = lanes[2 * Turns + 2].Value;
+            r = _mm_or_si128(_mm_andnot_si128(m, r), _mm_and_si128(m, color));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), r);
+        lanes += stride;
+    }
+}
+
+bool& WideLanes()
+{
+    static bool wide = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return wide;
+}
+
 template <TFillTurn Fill>
 void MixRunsOf(uint8_t* Origin, int64_t Pitch, const TRecorded& R, uint32_t Color)
 {
     static_assert(MaxTurns == 3);
+    if (WideLanes()) {
+        switch (R.Turns) {
+        case 0: MixRunsWide<0, Fill>(Origin, Pitch, R, Color); break;
+        case 1: MixRunsWide<1, Fill>(Origin, Pitch, R, Color); break;
+        case 2: MixRunsWide<2, Fill>(Origin, Pitch, R, Color); break;
+        default: MixRunsWide<3, Fill>(Origin, Pitch, R, Color); break;
+        }
+        return;
+    }
     switch (R.Turns) {
     case 0: MixRuns<0, Fill>(Origin, Pitch, R, Color); break;
     case 1: MixRuns<1, Fill>(Origin, Pitch, R, Color); break;
@@ -523,6 +576,13 @@ void vcSquareMark(double X, double Y, double H)
 }
 
 void vcSetDirectSquareMarks(bool On) { DirectSquares = On; }
+
+bool vcSetWideSquareMarkLanes(bool On)
+{
+    __builtin_cpu_init();
+    WideLanes() = On && __builtin_cpu_supports("avx2");
+    return WideLanes();
+}
 
 int64_t vcDirectSquareMarks() { return DirectCount; }
 

@@ -44,6 +44,10 @@ void vcSquareMark(double X, double Y, double H);
 // Off, every square goes through vcBegin ... vcEnd (on by default): for the
 // comparisons of the two paths.
 void vcSetDirectSquareMarks(bool On);
+// On (the default where the processor has AVX2), the direct outline mixes
+// four pixels' channels in one register, off in two, the same bytes either
+// way: for the tests of both. Gives whether the wide form is on.
+bool vcSetWideSquareMarkLanes(bool On);
 // The squares drawn so far on the direct path, each outline, fill or
 // outlined and filled square once (a work counter for tests).
 int64_t vcDirectSquareMarks();

@@ -48,7 +48,18 @@ protected:
     void TearDown() override
     {
         vcSetDirectSquareMarks(true);
+        vcSetWideSquareMarkLanes(true);
         TDrawingTest::TearDown();
+    }
+    // F with the outline's channels mixed in both widths of register (the
+    // wide one where the processor has it).
+    template <class F>
+    void BothWidths(F Test)
+    {
+        for (const bool wide : {true, false}) {
+            SCOPED_TRACE(vcSetWideSquareMarkLanes(wide) ? "wide lanes" : "narrow lanes");
+            Test();
+        }
     }
 
     struct TDrawn {
@@ -122,12 +133,14 @@ protected:
 // what the primitives give all the same.
 TEST_F(SquareMarkTest, DirectSquaresLeaveThePixelsOfTheirPrimitivesAtEverySixteenthAndSide)
 {
-    const int64_t before = vcDirectSquareMarks();
     vcSetColor(0xFF785028u);
-    EveryPosition(40, 30, 2);
-    EXPECT_GT(vcDirectSquareMarks() - before, 3 * 2 * 200) << "the squares did not take the direct path";
-    for (const double h : {0.25, 0.5, 1.0, 1.5, 2.03125, 3.0, 4.47, 7.96875, 8.0, 8.0625, 9.5})
-        EveryPosition(40, 30, h, 16);
+    BothWidths([this] {
+        const int64_t before = vcDirectSquareMarks();
+        EveryPosition(40, 30, 2);
+        EXPECT_GT(vcDirectSquareMarks() - before, 3 * 2 * 200) << "the squares did not take the direct path";
+        for (const double h : {0.25, 0.5, 1.0, 1.5, 2.03125, 3.0, 4.47, 7.96875, 8.0, 8.0625, 9.5})
+            EveryPosition(40, 30, h, 16);
+    });
 }
 
 // The colour's alpha weighs the outline and the blending fill; a replacing
@@ -159,15 +172,17 @@ TEST_F(SquareMarkTest, DirectSquaresFollowTheColourWriterFilterAndFillOfTheState
         {"outlined polygons", [] { vcSetPolygonFillMode(1); }},
         {"no polygons", [] { vcSetPolygonFillMode(0); }},
     };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        vcPushState(vcsmAll);
-        vcSetColor(0xFF785028u);
-        c.Set();
-        EveryPosition(40, 30, 2, 32);
-        EveryPosition(20.5, 40.25, 3.5, 8);
-        vcPopState();
-    }
+    BothWidths([&] {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Name);
+            vcPushState(vcsmAll);
+            vcSetColor(0xFF785028u);
+            c.Set();
+            EveryPosition(40, 30, 2, 32);
+            EveryPosition(20.5, 40.25, 3.5, 8);
+            vcPopState();
+        }
+    });
 }
 
 // Squares across each side of a scissor, touching it, wholly beyond it and
@@ -234,7 +249,8 @@ TEST_F(SquareMarkTest, DirectSquaresThroughTransformsLeaveThePixelsOfTheirPrimit
 
 // Squares of every kind of position, side and colour drawn one after the
 // other, more kinds than the direct path keeps at once, with the line filter
-// changed between them: each must still give its primitives' pixels.
+// changed between them and the registers' width in turn: each must still
+// give its primitives' pixels.
 TEST_F(SquareMarkTest, ManyKindsOfSquareInTurnLeaveThePixelsOfTheirPrimitives)
 {
     std::mt19937 random(2060);
@@ -243,6 +259,7 @@ TEST_F(SquareMarkTest, ManyKindsOfSquareInTurnLeaveThePixelsOfTheirPrimitives)
     for (int32_t n = 0; n < 3000; ++n) {
         if (n == 1500)
             vcSetLineFilter(2);
+        vcSetWideSquareMarkLanes(n % 2 == 0);
         vcSetColor((uint32_t(random()) & 0x00FFFFFFu) | alphas[n % 4] << 24);
         ASSERT_TRUE(Same(TShape(n % 3), x(random), y(random), std::round(h(random) * 4) / 4));
     }
