@@ -74,14 +74,6 @@ bool ClipFromNearEnd(vcTVector2& A, vcTVector2& B)
 
 }  // namespace
 
-bool vcSWHasFarPosition(int32_t Count, const vcTVector2i* Positions)
-{
-    bool far = false;
-    for (int32_t i = 0; i < Count; ++i)
-        far |= (Positions[i].X == INT32_MIN) | (Positions[i].Y == INT32_MIN);
-    return far;
-}
-
 void vcSWClipFarPrimitive(int32_t& Kind, int32_t Count, const double* X, const double* Y, const float* XS,
                           const float* YS, const vcTTransformTableD& Table, int32_t Selector, bool Attributes,
                           std::vector<vcTVector2i>& Out)

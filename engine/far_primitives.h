@@ -20,7 +20,13 @@ namespace polyra {
 struct vcTTransformTableD;
 
 // Whether a converted position holds the conversion's "indefinite".
-bool vcSWHasFarPosition(int32_t Count, const vcTVector2i* Positions);
+inline bool vcSWHasFarPosition(int32_t Count, const vcTVector2i* Positions)
+{
+    bool far = false;
+    for (int32_t i = 0; i < Count; ++i)
+        far |= (Positions[i].X == INT32_MIN) | (Positions[i].Y == INT32_MIN);
+    return far;
+}
 
 // The primitive of Kind (points to filled polygon) on the positions X, Y
 // through the table (Selector 0 scale, 1 scale and offset, 2 affine),

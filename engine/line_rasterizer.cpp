@@ -61,14 +61,8 @@ TLineSource MakeSource(uint32_t Color)
 template <int Blend>
 inline uint32_t WritePixel(uint32_t D, const TLineSource& S, int32_t W)
 {
-    if constexpr (Blend == BlendMix || Blend == BlendTint) {
-        // d + floor((s - d) w / 256) = floor((d (256 - w) + s w) / 256): two
-        // lanes at a time, each sum below 65536 (w is at most 255).
-        uint32_t w = uint32_t(W), v = 256 - w;
-        uint32_t br = (((D & 0x00FF00FFu) * v + S.BlueRed * w) >> 8) & 0x00FF00FFu;
-        uint32_t ga = (((D >> 8) & 0x00FF00FFu) * v + S.GreenAlpha * w) & 0xFF00FF00u;
-        return br | ga;
-    }
+    if constexpr (Blend == BlendMix || Blend == BlendTint)
+        return vcSWMixLinePixel(D, S.BlueRed, S.GreenAlpha, uint32_t(W));
     uint32_t r = 0;
     for (int i = 0; i < 4; ++i) {
         int32_t d = int32_t((D >> (8 * i)) & 255);

@@ -49,6 +49,19 @@ struct vcTLineRegisters {
 
 [[gnu::tls_model("initial-exec")]] extern thread_local constinit vcTLineRegisters vcSWLine;
 
+// The mixing line writer on one pixel of value D: every channel
+// d + floor((s - d) w / 256) = floor((d (256 - w) + s w) / 256) of the line
+// colour's channel s, for a weight W of 0 to 256; two channels at a time,
+// blue and red from BlueRed (Color & $00FF00FF), green and alpha from
+// GreenAlpha ((Color >> 8) & $00FF00FF), each sum below 65536.
+inline uint32_t vcSWMixLinePixel(uint32_t D, uint32_t BlueRed, uint32_t GreenAlpha, uint32_t W)
+{
+    const uint32_t v = 256 - W;
+    const uint32_t br = (((D & 0x00FF00FFu) * v + BlueRed * W) >> 8) & 0x00FF00FFu;
+    const uint32_t ga = (((D >> 8) & 0x00FF00FFu) * v + GreenAlpha * W) & 0xFF00FF00u;
+    return br | ga;
+}
+
 // 2D set-ups, 28.4 end points, in the primitive colour.
 void vcSWRasterLine2(const vcTVector2i& P, const vcTVector2i& Q);
 void vcSWRasterLine2Clipped(const vcTVector2i& P, const vcTVector2i& Q);

@@ -12,6 +12,7 @@
 #include "engine/image.h"
 #include "engine/immediate_2d.h"
 #include "engine/points.h"
+#include "engine/square_marks.h"
 #include "engine/polygon_pattern.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
@@ -55,16 +56,7 @@ void ScreenOf(double X, double Y, double& px, double& py)
 }
 
 // The marker shapes in screen pixels about (px, py).
-void Square(double px, double py, double h)
-{
-    polyra::vcBegin(polyra::vcpmLineStrip);
-    polyra::vcVertex2(px - h, py - h);
-    polyra::vcVertex2(px + h, py - h);
-    polyra::vcVertex2(px + h, py + h);
-    polyra::vcVertex2(px - h, py + h);
-    polyra::vcVertex2(px - h, py - h);
-    polyra::vcEnd();
-}
+void Square(double px, double py, double h) { polyra::vcSquareOutline(px, py, h); }
 
 void Plus(double px, double py, double h)
 {
@@ -167,12 +159,17 @@ void SetVectorGlyphSource(TVectorGlyphSource Source) { GVectorGlyphs = std::move
 
 void DrawScreenSquare(double PX, double PY, double H) { Square(PX, PY, H); }
 
-void DrawPointMarker(double X, double Y, int32_t Kind)
+namespace {
+
+// Draws a marker at the world point (X, Y) with Draw(px, py, s), given its
+// screen position and the DPI scale, the transformation off and the point
+// size of the markers set. Markers draw solid lines; the line state is kept
+// and given back only when they change it, which a solid line already in
+// place does not (a view draws thousands of markers a frame).
+template <class F>
+void MarkerAt(double X, double Y, F Draw)
 {
     const double s = CurrentDPIScale;
-    // Markers draw solid lines; the line state is kept and given back only
-    // when they change it, which a solid line already in place does not
-    // (a view draws thousands of markers a frame).
     const polyra::vcTLinePattern& pattern = polyra::vcCurrentState.LinePattern;
     const bool solid = !pattern.Composite && pattern.Pattern == 0xFFFFFFFFu && pattern.Count == 0;
     if (!solid) {
@@ -183,6 +180,15 @@ void DrawPointMarker(double X, double Y, int32_t Kind)
     double px, py;
     ScreenOf(X, Y, px, py);
     polyra::vcSetPointSize(2 * s);
+    Draw(px, py, s);
+    polyra::vcSetTransformation(true);
+    if (!solid)
+        polyra::vcPopState();
+}
+
+// The marker of Kind at the screen point (px, py).
+void PointMarkerAt(double px, double py, double s, int32_t Kind)
+{
     using namespace polyra;
     switch (Kind) {
     case 0:
@@ -206,7 +212,7 @@ void DrawPointMarker(double X, double Y, int32_t Kind)
         vcLine(px - 6 * s, py - 6 * s, px + 6 * s, py + 6 * s);
         break;
     case 13: vcPoint(px, py); break;
-    case 14: Vertices(vcpmPolygon, {{-2 * s, -2 * s}, {2 * s, -2 * s}, {2 * s, 2 * s}, {-2 * s, 2 * s}}, px, py); break;
+    case 14: vcSquareFilled(px, py, 2 * s); break;
     case 16:
         SetYellow();
         Vertices(vcpmLines, {{-3 * s, -3 * s}, {3 * s, 3 * s}, {3 * s, -3 * s}, {-3 * s, 3 * s}}, px, py);
@@ -256,9 +262,18 @@ void DrawPointMarker(double X, double Y, int32_t Kind)
         break;
     default: break;
     }
-    polyra::vcSetTransformation(true);
-    if (!solid)
-        polyra::vcPopState();
+}
+
+}  // namespace
+
+void DrawSquareMarker(double X, double Y)
+{
+    MarkerAt(X, Y, [](double px, double py, double s) { polyra::vcSquareMark(px, py, 2 * s); });
+}
+
+void DrawPointMarker(double X, double Y, int32_t Kind)
+{
+    MarkerAt(X, Y, [Kind](double px, double py, double s) { PointMarkerAt(px, py, s, Kind); });
 }
 
 void DrawCircleCrossMark(double X, double Y)

@@ -62,6 +62,8 @@ void SetVectorGlyphSource(TVectorGlyphSource Source);
 
 // ---- markers and marks (world coordinates, sizes in screen pixels) ----
 void DrawPointMarker(double X, double Y, int32_t Kind);
+// The marker of kind 4 outlined, then filled as kind 14, in one go.
+void DrawSquareMarker(double X, double Y);
 // A square outline of half side H pixels about the screen point (PX, PY).
 void DrawScreenSquare(double PX, double PY, double H);
 void DrawCircleCrossMark(double X, double Y);

@@ -65,6 +65,46 @@ TEST_F(ScreenDrawing, EmptyMarkerKindsStillSetThePointSize)
     }
 }
 
+// The ground lines' square marker in one go, at world points on every
+// sixteenth of a pixel, at two DPI scales, opaque and translucent, with and
+// without a dashed line current, near the edges: the pixels and the state
+// of the square of kind 4 and then the fill of kind 14.
+TEST_F(ScreenDrawing, TheSquareMarkerInOneGoIsTheOutlineAndThenTheFill)
+{
+    const std::vector<uint32_t> background = polyra::testing::SurfacePixels(*Surface);
+    const auto drawn = [&](bool OneGo, double X, double Y) {
+        for (int32_t y = 0; y < Surface->Height; ++y)
+            std::memcpy(Surface->GetScanlineOffset(y), &background[size_t(y) * size_t(Surface->Width)],
+                        size_t(Surface->Width) * 4);
+        polyra::vcSetPointSize(7);
+        if (OneGo) {
+            DrawSquareMarker(X, Y);
+        } else {
+            DrawPointMarker(X, Y, 4);
+            DrawPointMarker(X, Y, 14);
+        }
+        const polyra::vcTCurrentState& c = polyra::vcCurrentState;
+        std::vector<uint32_t> result = polyra::testing::SurfacePixels(*Surface);
+        result.push_back(uint32_t(c.PointSize * 8));
+        result.push_back(c.Transformation ? 1 : 0);
+        result.push_back(c.LinePattern.Pattern);
+        return result;
+    };
+    for (const double scale : {1.0, 1.5})
+        for (const uint32_t color : {0xFF785028u, 0xCC6464D8u})
+            for (const uint32_t pattern : {0xFFFFFFFFu, 0xFF00FF00u}) {
+                CurrentDPIScale = scale;
+                polyra::vcSetColor(color);
+                polyra::vcSetLinePatternIndex(pattern);
+                for (int32_t k = 0; k < 256; k += 7) {
+                    const double x = 80 + (k % 16) / 16.0, y = 60 + (k / 16) / 16.0;
+                    ASSERT_EQ(drawn(true, x, y), drawn(false, x, y)) << scale << " " << x << " " << y;
+                }
+                for (const double edge : {1.3, 158.7})
+                    ASSERT_EQ(drawn(true, edge, edge / 2), drawn(false, edge, edge / 2)) << scale << " " << edge;
+            }
+}
+
 TEST_F(ScreenDrawing, SnapMarkersLeaveTheirColourCurrent)
 {
     polyra::vcSetColor(0xFF102030u);

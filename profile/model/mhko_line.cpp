@@ -339,8 +339,7 @@ void TMhkoLine::Draw()
             c.PointMarker(X(k), y, lse->Sections[k]->Frozen ? 1 : 4);
         } else if (p.Valid) {
             setColor(selected ? TMarkerColor::Selected : TMarkerColor::Line);
-            c.PointMarker(X(k), y, 4);
-            c.PointMarker(X(k), y, 14);
+            c.SquareMarker(X(k), y);
         } else {
             setColor(TMarkerColor::Invalid);
             c.PointMarker(X(k), y, 4);

@@ -45,6 +45,7 @@ public:
     }
     void EllipseFilled(double cx, double cy, double rx, double ry) override { polyra::vcEllipseFilled(cx, cy, rx, ry); }
     void PointMarker(double x, double y, int32_t kind) override { DrawPointMarker(x, y, kind); }
+    void SquareMarker(double x, double y) override { DrawSquareMarker(x, y); }
     void VertexFlag(double x, double y, bool Right) override { DrawVertexFlag(x, y, Right); }
     void CircleCrossMark(double x, double y) override { DrawCircleCrossMark(x, y); }
 };

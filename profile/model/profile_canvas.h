@@ -30,6 +30,13 @@ public:
     virtual void EllipseFilled(double cx, double cy, double rx, double ry) = 0;
     // Marks of a size in screen pixels.
     virtual void PointMarker(double x, double y, int32_t kind) = 0;
+    // The square mark of kind 4 outlined, then filled as kind 14: a ground
+    // line marks each of its points with one.
+    virtual void SquareMarker(double x, double y)
+    {
+        PointMarker(x, y, 4);
+        PointMarker(x, y, 14);
+    }
     // A staff 30 screen units high with a pennant towards increasing
     // station (Right) or decreasing station.
     virtual void VertexFlag(double x, double y, bool Right) = 0;

@@ -18,6 +18,7 @@
 #include "document/road_set.h"
 #include "engine/context.h"
 #include "engine/off_screen.h"
+#include "engine/square_marks.h"
 #include "engine/state_setters.h"
 #include "engine/surface.h"
 #include "engine/text_placement.h"
@@ -326,25 +327,42 @@ protected:
         BuildGammaTable();
         LoadMarkerImages();
         CreateLineTypes();
+        Saved = ProjectModelRegistry();
+        RegisterProfile(ProjectModelRegistry());
     }
     void TearDown() override
     {
         polyra::vcSetContext(nullptr);
+        ProjectModelRegistry() = Saved;
         FreeLineTypes();
         FreeMarkerImages();
+    }
+    TProjectModelRegistry Saved;
+    // The Greek sample's profile in Project and a 1280 x 720 view of it,
+    // whose context is made current.
+    TGrxLse* OpenSample(TProject& Project, TLse*& Lse)
+    {
+        const fs::path sample = fs::path(VIALTRO_SOURCE_DIR) / "samples" / "Sample.qzw";
+        if (!Project.LoadFromFile(sample) || Project.LseList.size() != 1)
+            return nullptr;
+        Lse = dynamic_cast<TLse*>(Project.LseList[0].get());
+        auto* view = Lse ? dynamic_cast<TGrxLse*>(Project.FindOrCreateGrxLse(Lse->RoadSetId())) : nullptr;
+        if (!view)
+            return nullptr;
+        Project.GrxInProject = view;
+        view->CreateDemonstrationContext(1280, 720);
+        polyra::vcSetContext(view->ContextD.get());
+        return view;
     }
 };
 
 TEST_F(ProfileViewFrames, TheSampleProfileWithBandRowsAndDiagramPanel)
 {
-    const TProjectModelRegistry saved = ProjectModelRegistry();
-    RegisterProfile(ProjectModelRegistry());
     {
         TProject project;
-        ASSERT_TRUE(project.LoadFromFile(fs::path(VIALTRO_SOURCE_DIR) / "samples" / "Sample.qzw"));
-        ASSERT_EQ(project.LseList.size(), 1u);
-        auto* lse = dynamic_cast<TLse*>(project.LseList[0].get());
-        ASSERT_NE(lse, nullptr);
+        TLse* lse = nullptr;
+        TGrxLse* view = OpenSample(project, lse);
+        ASSERT_NE(view, nullptr);
         const double end = lse->Sections.Last()->x;
         TPanelDiagrams diagrams;
         diagrams.Points[-4] = {{0, -2.5}, {end * 0.2, -2.5}, {end * 0.3, 6}, {end * 0.5, 6}, {end * 0.6, -2.5}, {end, -2.5}};
@@ -353,11 +371,6 @@ TEST_F(ProfileViewFrames, TheSampleProfileWithBandRowsAndDiagramPanel)
                                {end * 0.75, 0}, {end * 0.75, -800}, {end, -800}};
         diagrams.Points[16] = {{0, 0}, {end * 0.3, 0.12}, {end * 0.5, 0.12}, {end * 0.6, 0}};
         lse->Diagrammata = &diagrams;
-        auto* view = dynamic_cast<TGrxLse*>(project.FindOrCreateGrxLse(lse->RoadSetId()));
-        ASSERT_NE(view, nullptr);
-        project.GrxInProject = view;
-        view->CreateDemonstrationContext(1280, 720);
-        polyra::vcSetContext(view->ContextD.get());
         view->InitData();
         view->ChangeWorld();
         view->RenderScene();
@@ -365,7 +378,37 @@ TEST_F(ProfileViewFrames, TheSampleProfileWithBandRowsAndDiagramPanel)
         polyra::vcSetContext(nullptr);
         lse->Diagrammata = nullptr;
     }
-    ProjectModelRegistry() = saved;
+}
+
+// The sample's profile marks every ground point with a square outlined and
+// filled: drawn directly, whole and zoomed in until the window's edges and
+// the band rows cut them, the frame keeps every byte the two primitives of
+// each square give.
+TEST_F(ProfileViewFrames, GroundPointSquaresDrawnDirectlyKeepTheFrameOfTheirPrimitives)
+{
+    {
+        TProject project;
+        TLse* lse = nullptr;
+        TGrxLse* view = OpenSample(project, lse);
+        ASSERT_NE(view, nullptr);
+        view->InitData();
+        const auto frame = [&](bool Direct) {
+            polyra::vcSetDirectSquareMarks(Direct);
+            view->ChangeWorld();
+            view->RenderScene();
+            polyra::vcSetDirectSquareMarks(true);
+            return polyra::testing::SurfacePixels(*view->ContextD->Surface);
+        };
+        for (const double zoom : {1.0, 2.9, 2.6}) {
+            SCOPED_TRACE(zoom);
+            view->ZoomWorld(zoom, 411.3, 377.8);
+            const int64_t before = polyra::vcDirectSquareMarks();
+            const std::vector<uint32_t> direct = frame(true);
+            EXPECT_GT(polyra::vcDirectSquareMarks() - before, 20) << "the squares did not take the direct path";
+            EXPECT_TRUE(direct == frame(false));
+        }
+        polyra::vcSetContext(nullptr);
+    }
 }
 
 TEST(ProfileView, FuzzSeedsOfTheRecordAndViewTarget)
