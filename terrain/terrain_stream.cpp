@@ -737,14 +737,43 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         }
     };
     // A point's triangle is the last that has it, the one of the largest
-    // index: pieces linking at once keep the largest.
+    // index. A piece's triangles come in the order of their indexes, and
+    // each window's after those before: a corner's link is stored where it
+    // is smaller, without a lock (a locked exchange per corner waits for
+    // every store before it, the triangles' too; and the load brings the
+    // link's line in sooner than a store alone would). Where pieces
+    // linking at once share a point, one may store its smaller triangle
+    // just after another stored a larger: keepLargest puts that right once
+    // the pieces are done.
     auto linkCorners = [&](const TTerrainTriangle& t) {
         for (int32_t v : t.Points) {
             std::atomic_ref<int32_t> linked(PointTriangleData->Items(v)->Triangle);
-            int32_t now = linked.load(std::memory_order_relaxed);
-            while (now < t.Index && !linked.compare_exchange_weak(now, t.Index, std::memory_order_relaxed)) {
-            }
+            if (linked.load(std::memory_order_relaxed) < t.Index)
+                linked.store(t.Index, std::memory_order_relaxed);
         }
+    };
+    // The corners of the n triangles from base on, linked by pieces at
+    // once, that are linked to a smaller triangle than theirs: found in the
+    // same pieces (reading only) and linked to theirs in turn.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> smaller;
+    auto keepLargest = [&](size_t base, size_t n, size_t pieces) {
+        smaller.resize(std::max(smaller.size(), pieces));
+        platform::RunPieces(pieces, [&](size_t piece) {
+            std::vector<std::pair<int32_t, int32_t>>& found = smaller[piece];
+            found.clear();
+            const platform::TPieceRange r = WindowPiece(n, pieces, piece);
+            for (size_t i = base + r.First; i < base + r.Last; ++i) {
+                const TTerrainTriangle& t = TriangleList[i];
+                for (int32_t v : t.Points)
+                    if (PointTriangleData->Items(v)->Triangle < t.Index)
+                        found.emplace_back(v, t.Index);
+            }
+        });
+        for (size_t piece = 0; piece < pieces; ++piece)
+            for (const auto& [v, triangle] : smaller[piece]) {
+                int32_t& linked = PointTriangleData->Items(v)->Triangle;
+                linked = std::max(linked, triangle);
+            }
     };
     // Set when a window's triangles moved after their points were linked.
     bool relinkPoints = false;
@@ -819,7 +848,12 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         }
         for (const TSlopeTangentRange& r : ranges)
             tangents.Merge(r);
-        if (std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end()) {
+        const bool dropped =
+            std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end();
+        // Where triangles are dropped, every point is linked anew at the end.
+        if (!dropped && pieces > 1)
+            keepLargest(base, n, pieces);
+        if (dropped) {
             // The triangles kept move down over those dropped, in order.
             relinkPoints = true;
             size_t to = base;

@@ -294,6 +294,51 @@ TEST(TerrainWindowReadRecords, RecordsOfOtherLengthsAmongManyReadAsOneByOne)
     std::filesystem::remove_all(dir);
 }
 
+// Points that the triangles of many pieces share, read whole (nothing
+// dropped, so no relinking afterwards): a hub that every triangle of a fan
+// has, and a second hub in every other triangle. Each point keeps the last
+// triangle that has it however the pieces linking at once interleave.
+TEST(TerrainWindowReadRecords, PointsSharedByManyPiecesKeepTheirLastTriangle)
+{
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_hubs";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "hubs.qzw";
+    constexpr int32_t ring = 60000;
+    {
+        TTerrainSet built;
+        TTerrain& t = *built.NewTerrain();
+        t.Settings.PointNaming = false;
+        for (int32_t k = 0; k < ring + 2; ++k) {
+            TTerrainPoint& p = t.NewPoint();
+            const double a = k < 2 ? 0 : 2 * M_PI * (k - 2) / ring, r = k == 0 ? 0 : k == 1 ? 1 : 1000;
+            p.FX = r * std::cos(a);
+            p.FY = r * std::sin(a) + (k == 1 ? 0.5 : 0);
+            p.FZ = 100 + (k % 17);
+        }
+        for (int32_t k = 0; k < ring; ++k)
+            t.NewTriangle().Points = {k % 2 == 0 ? 0 : 1, 2 + k, 2 + (k + 1) % ring};
+        auto arc = TKesFile::Rewrite(path);
+        built.Save(*arc);
+        arc->Close();
+    }
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}, std::size_t{8}})
+        for (int round = 0; round < 3; ++round) {
+            const TOpened o = Open(path, threads);
+            const TTerrain& t = *o.Set->GetTerrain(0);
+            ASSERT_EQ(t.TriangleCount(), ring);
+            std::vector<int32_t> last(static_cast<size_t>(t.PointCount()), -1);
+            for (const TTerrainTriangle& x : t.TriangleList)
+                for (int32_t v : x.Points)
+                    last[static_cast<size_t>(v)] = x.Index;
+            EXPECT_EQ(last[0], ring - 2);
+            EXPECT_EQ(last[1], ring - 1);
+            for (int32_t k = 0; k < t.PointCount(); ++k)
+                ASSERT_EQ(t.PointList[static_cast<size_t>(k)].GetTriangle(t), last[static_cast<size_t>(k)])
+                    << "point " << k << ", " << threads << " threads";
+        }
+    std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Points, TerrainWindowRead, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Named" : "Unnamed"; });
 
