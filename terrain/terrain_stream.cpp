@@ -743,8 +743,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     // every store before it, the triangles' too; and the load brings the
     // link's line in sooner than a store alone would). Where pieces
     // linking at once share a point, one may store its smaller triangle
-    // just after another stored a larger: keepLargest puts that right once
-    // the pieces are done.
+    // just after another stored a larger: the window's links are checked
+    // when the pieces are done, and those put right.
     auto linkCorners = [&](const TTerrainTriangle& t) {
         for (int32_t v : t.Points) {
             std::atomic_ref<int32_t> linked(PointTriangleData->Items(v)->Triangle);
@@ -752,28 +752,37 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 linked.store(t.Index, std::memory_order_relaxed);
         }
     };
-    // The corners of the n triangles from base on, linked by pieces at
-    // once, that are linked to a smaller triangle than theirs: found in the
-    // same pieces (reading only) and linked to theirs in turn.
+    // The window whose links are still to be checked: its first triangle,
+    // its count and the pieces that linked it (none when nothing waits). The
+    // next window's pieces check it while they link their own, which only
+    // ever makes links larger; the last is checked at the end.
+    struct TLinkCheck {
+        size_t Base = 0, Count = 0, Pieces = 0;
+    } unchecked;
+    // Per piece that checks: the corners found linked to a smaller triangle
+    // than theirs, and that triangle.
     std::vector<std::vector<std::pair<int32_t, int32_t>>> smaller;
-    auto keepLargest = [&](size_t base, size_t n, size_t pieces) {
-        smaller.resize(std::max(smaller.size(), pieces));
-        platform::RunPieces(pieces, [&](size_t piece) {
-            std::vector<std::pair<int32_t, int32_t>>& found = smaller[piece];
-            found.clear();
-            const platform::TPieceRange r = WindowPiece(n, pieces, piece);
-            for (size_t i = base + r.First; i < base + r.Last; ++i) {
+    auto checkLinks = [&](const TLinkCheck& c, size_t piece, size_t pieces) {
+        std::vector<std::pair<int32_t, int32_t>>& found = smaller[piece];
+        for (size_t k = piece; k < c.Pieces; k += pieces) {
+            const platform::TPieceRange r = WindowPiece(c.Count, c.Pieces, k);
+            for (size_t i = c.Base + r.First; i < c.Base + r.Last; ++i) {
                 const TTerrainTriangle& t = TriangleList[i];
                 for (int32_t v : t.Points)
-                    if (PointTriangleData->Items(v)->Triangle < t.Index)
+                    if (std::atomic_ref<int32_t>(PointTriangleData->Items(v)->Triangle)
+                            .load(std::memory_order_relaxed) < t.Index)
                         found.emplace_back(v, t.Index);
             }
-        });
-        for (size_t piece = 0; piece < pieces; ++piece)
-            for (const auto& [v, triangle] : smaller[piece]) {
+        }
+    };
+    auto putRight = [&] {
+        for (std::vector<std::pair<int32_t, int32_t>>& found : smaller) {
+            for (const auto& [v, triangle] : found) {
                 int32_t& linked = PointTriangleData->Items(v)->Triangle;
                 linked = std::max(linked, triangle);
             }
+            found.clear();
+        }
     };
     // Set when a window's triangles moved after their points were linked.
     bool relinkPoints = false;
@@ -797,14 +806,17 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         std::vector<TSlopeTangentRange> ranges;
         std::vector<uint8_t> asGuessed;
         size_t pieces = 0;
+        const TLinkCheck before = unchecked;
         for (;;) {
             TriangleList.resize(base + n);
             pieces = WindowPieces(n);
             firstBad.assign(pieces, none);
             ranges.assign(pieces, TSlopeTangentRange());
             asGuessed.assign(pieces, 1);
+            smaller.resize(std::max(smaller.size(), pieces));
             // The block's next bytes are read meanwhile, on this thread.
             platform::RunPiecesBeside(pieces, [&](size_t piece) {
+                checkLinks(before, piece, pieces);
                 const platform::TPieceRange r = WindowPiece(n, pieces, piece);
                 size_t bad = none;
                 size_t orderedTo = r.First;
@@ -850,9 +862,9 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             tangents.Merge(r);
         const bool dropped =
             std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end();
+        putRight();
         // Where triangles are dropped, every point is linked anew at the end.
-        if (!dropped && pieces > 1)
-            keepLargest(base, n, pieces);
+        unchecked = !dropped && pieces > 1 ? TLinkCheck{base, n, pieces} : TLinkCheck{};
         if (dropped) {
             // The triangles kept move down over those dropped, in order.
             relinkPoints = true;
@@ -914,6 +926,12 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             orderUpTo(TriangleList.size() - behind);
     }
     orderUpTo(TriangleList.size());
+    if (unchecked.Pieces > 0) {
+        const size_t pieces = std::min(unchecked.Pieces, platform::WorkThreads());
+        smaller.resize(std::max(smaller.size(), pieces));
+        platform::RunPieces(pieces, [&](size_t piece) { checkLinks(unchecked, piece, pieces); });
+        putRight();
+    }
     if (relinkPoints) {
         PointTriangleData->Fill(TTerrainPointTriangleData{-1});
         for (const TTerrainTriangle& t : TriangleList)

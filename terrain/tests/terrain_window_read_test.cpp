@@ -295,15 +295,16 @@ TEST(TerrainWindowReadRecords, RecordsOfOtherLengthsAmongManyReadAsOneByOne)
 }
 
 // Points that the triangles of many pieces share, read whole (nothing
-// dropped, so no relinking afterwards): a hub that every triangle of a fan
-// has, and a second hub in every other triangle. Each point keeps the last
-// triangle that has it however the pieces linking at once interleave.
+// dropped, so no relinking afterwards) in several windows: a hub that every
+// triangle of a fan has, and a second hub in every other triangle. Each
+// point keeps the last triangle that has it however the pieces linking at
+// once interleave.
 TEST(TerrainWindowReadRecords, PointsSharedByManyPiecesKeepTheirLastTriangle)
 {
     const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_hubs";
     std::filesystem::create_directories(dir);
     const auto path = dir / "hubs.qzw";
-    constexpr int32_t ring = 60000;
+    constexpr int32_t ring = 300000;
     {
         TTerrainSet built;
         TTerrain& t = *built.NewTerrain();
@@ -322,7 +323,7 @@ TEST(TerrainWindowReadRecords, PointsSharedByManyPiecesKeepTheirLastTriangle)
         arc->Close();
     }
     for (const std::size_t threads : {std::size_t{1}, std::size_t{4}, std::size_t{8}})
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < 2; ++round) {
             const TOpened o = Open(path, threads);
             const TTerrain& t = *o.Set->GetTerrain(0);
             ASSERT_EQ(t.TriangleCount(), ring);
