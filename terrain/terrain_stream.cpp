@@ -786,6 +786,17 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
     };
     // Set when a window's triangles moved after their points were linked.
     bool relinkPoints = false;
+    // The triangles read into the list so far. While windows are taken, the
+    // list holds more: triangles made ahead for the next window (new ones,
+    // as a resize makes them) on this thread, while the pieces take the
+    // window before, instead of all threads waiting for it. Within the room
+    // taken, so that the list never moves under the pieces.
+    size_t listed = 0;
+    auto makeAhead = [&](size_t end) {
+        end = std::min({end, TriangleList.capacity(), static_cast<size_t>(triangles)});
+        if (TriangleList.size() < end)
+            TriangleList.resize(end);
+    };
     // The triangles whole in the run's window, read, ordered and linked in
     // pieces into the list's end; those naming no point are then logged and
     // dropped in turn. The records taken, none when the window holds too few.
@@ -796,8 +807,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         size_t& n = window.Count;
         if (n < LeastWindowRecords)
             return size_t{0};
-        orderUpTo(TriangleList.size());
-        const size_t base = TriangleList.size();
+        orderUpTo(listed);
+        const size_t base = listed;
         // Per piece: its first triangle naming no point (its triangles from
         // there on are left unordered), its slope range, its records as
         // guessed.
@@ -808,7 +819,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         size_t pieces = 0;
         const TLinkCheck before = unchecked;
         for (;;) {
-            TriangleList.resize(base + n);
+            makeAhead(base + n);
             pieces = WindowPieces(n);
             firstBad.assign(pieces, none);
             ranges.assign(pieces, TSlopeTangentRange());
@@ -849,7 +860,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                     return;
                 orderTo(std::min(bad, r.Last));
                 firstBad[piece] = bad;
-            }, [&] { run.ReadAhead(); });
+            }, [&] {
+                run.ReadAhead();
+                // The next window most often holds as many.
+                makeAhead(base + 2 * n);
+            });
             if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
                 break;
             // Records of other lengths: found one after another and read again;
@@ -862,6 +877,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             tangents.Merge(r);
         const bool dropped =
             std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end();
+        listed = base + n;
         putRight();
         // Where triangles are dropped, every point is linked anew at the end.
         unchecked = !dropped && pieces > 1 ? TLinkCheck{base, n, pieces} : TLinkCheck{};
@@ -889,9 +905,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 });
             }
             TriangleList.resize(to);
+            listed = to;
         }
         run.Skip(marks.back());
-        ordered = TriangleList.size();
+        ordered = listed;
         return n;
     };
     for (int32_t i = 0; i < triangles && intact;) {
@@ -902,6 +919,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             }
         }
         ++i;
+        // One by one from the list's end: what was made ahead goes.
+        TriangleList.resize(listed);
         TTerrainRecordIn r = record();
         if (!r.Open()) {
             whole = intact = false;
@@ -919,12 +938,14 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             continue;
         }
         TTerrainTriangle& t = TriangleList.emplace_back();
+        listed = TriangleList.size();
         t.Index = TriangleCount() - 1;
         t.Points = {a, b, c};
         prefetchCorners(t);
         if (TriangleList.size() >= ordered + 2 * behind)
             orderUpTo(TriangleList.size() - behind);
     }
+    TriangleList.resize(listed);
     orderUpTo(TriangleList.size());
     if (unchecked.Pieces > 0) {
         const size_t pieces = std::min(unchecked.Pieces, platform::WorkThreads());
