@@ -568,6 +568,14 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             LoadedLayerIndexes.push_back(layer);
     };
     auto dropUnkept = [&] { PointList.erase(PointList.begin() + kept, PointList.end()); };
+    // While windows are taken, the list holds new points beyond those read,
+    // made for the next window on this thread while the pieces take the
+    // window before (as for the triangles below); within the room taken.
+    auto makePointsAhead = [&](size_t end) {
+        end = std::min({end, PointList.capacity(), static_cast<size_t>(points)});
+        if (PointList.size() < end)
+            PointList.resize(end);
+    };
     std::string name;
     std::vector<size_t> marks;
     std::vector<int32_t> windowLayers;
@@ -588,7 +596,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         // than the first, its records as guessed.
         std::vector<uint8_t> nonFinite, otherLayer, asGuessed;
         for (;;) {
-            PointList.resize(base + n);
+            makePointsAhead(base + n);
             windowLayers.resize(n);
             const size_t pieces = WindowPieces(n);
             // Pieces beyond the points fault in some of the triangles' room.
@@ -627,7 +635,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                     nonFinite[piece] = !finite;
                     otherLayer[piece] = layers != 0;
                 },
-                [&] { run.ReadAhead(); });
+                [&] {
+                    run.ReadAhead();
+                    // The next window most often holds as many.
+                    makePointsAhead(base + 2 * n);
+                });
             if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
                 break;
             // Records of other lengths: found one after another, and read
@@ -681,9 +693,12 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             }
             ReadPointFields(r, PointList.emplace_back(), layer, name);
         }
+        // Settled where it was read, even beyond points made ahead.
         settlePoint(PointList.size() - 1, layer);
         dropUnkept();
     }
+    // What was made ahead and not read into.
+    dropUnkept();
     // The point-to-line table is filled once, by LinkPointsToLines below;
     // nothing before it reads the table.
     ReserveFaulted(PointPOBData, PointList.size());
@@ -919,8 +934,6 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             }
         }
         ++i;
-        // One by one from the list's end: what was made ahead goes.
-        TriangleList.resize(listed);
         TTerrainRecordIn r = record();
         if (!r.Open()) {
             whole = intact = false;
@@ -937,6 +950,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                     std::to_string(v[2]));
             continue;
         }
+        // One by one at the list's end: what was made ahead goes.
+        TriangleList.resize(listed);
         TTerrainTriangle& t = TriangleList.emplace_back();
         listed = TriangleList.size();
         t.Index = TriangleCount() - 1;
@@ -945,6 +960,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         if (TriangleList.size() >= ordered + 2 * behind)
             orderUpTo(TriangleList.size() - behind);
     }
+    // What was made ahead and not read into.
     TriangleList.resize(listed);
     orderUpTo(TriangleList.size());
     if (unchecked.Pieces > 0) {

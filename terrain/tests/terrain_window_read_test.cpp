@@ -340,6 +340,75 @@ TEST(TerrainWindowReadRecords, PointsSharedByManyPiecesKeepTheirLastTriangle)
     std::filesystem::remove_all(dir);
 }
 
+// A block cut off inside its points, or inside its triangles, of a large
+// network: the header counts far more than the block holds. What it holds
+// is read, and nothing more: no point or triangle beyond the last record.
+TEST(TerrainWindowReadRecords, BlockCutOffAmongManyRecordsKeepsOnlyWhatItHolds)
+{
+    constexpr int32_t side = 300, points = side * side, triangles = 2 * (side - 1) * (side - 1);
+    struct TCase {
+        const char* Name;
+        int32_t PointsHeld, TrianglesHeld;
+    };
+    for (const TCase& c : {TCase{"cut among the points", 70001, 0}, TCase{"cut among the triangles", points, 150001}}) {
+        SCOPED_TRACE(c.Name);
+        const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_cut";
+        std::filesystem::create_directories(dir);
+        const auto path = dir / "cut.qzw";
+        {
+            auto arc = TKesFile::Rewrite(path);
+            TRecordStream s = TRecordStream::CreateNewMulti(*arc, TerrainBlockName, 0);
+            TTerrainRecordOut out;
+            for (int32_t v : {points, triangles, 0, 0})
+                out.Int32(v);
+            for (int i = 0; i < 7; ++i)
+                out.Int32(0);
+            out.Text("T");
+            out.Int32(0);
+            out.WriteRecord(s);
+            out.WriteRecord(s);
+            out.WriteRecord(s);
+            for (int32_t k = 0; k < c.PointsHeld; ++k) {
+                out.Text("");
+                out.Double((k % side) * 2.0);
+                out.Double((k / side) * 2.0);
+                out.Double(50 + k % 11);
+                out.Byte(1);
+                out.Int32(0);
+                out.UInt32(0);
+                out.WriteRecord(s);
+            }
+            int32_t n = 0;
+            for (int32_t j = 0; j + 1 < side; ++j)
+                for (int32_t i = 0; i + 1 < side; ++i) {
+                    const int32_t a = j * side + i, b = a + 1, d = a + side + 1;
+                    for (const std::array<int32_t, 3>& x : {std::array{a, a + side, d}, std::array{a, d, b}}) {
+                        if (n++ >= c.TrianglesHeld)
+                            continue;
+                        for (int32_t v : x)
+                            out.Int32(v);
+                        out.WriteRecord(s);
+                    }
+                }
+            s.Close();
+            arc->Close();
+        }
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
+            const TOpened o = Open(path, threads);
+            const TTerrain& t = *o.Set->GetTerrain(0);
+            ASSERT_EQ(t.PointCount(), c.PointsHeld) << threads << " threads";
+            ASSERT_EQ(t.TriangleCount(), c.TrianglesHeld) << threads << " threads";
+            EXPECT_EQ(t.PointList.back().Index, c.PointsHeld - 1);
+            EXPECT_EQ(t.PointList.back().FX, ((c.PointsHeld - 1) % side) * 2.0);
+            if (c.TrianglesHeld > 0) {
+                EXPECT_EQ(t.TriangleList.back().Index, c.TrianglesHeld - 1);
+                EXPECT_LT(t.TriangleList.back().Normal.Z, 0) << "the last triangle read is ordered";
+            }
+        }
+        std::filesystem::remove_all(dir);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Points, TerrainWindowRead, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Named" : "Unnamed"; });
 
