@@ -683,7 +683,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         int32_t size = 0;
         const bool handedOut = !direct && run.Next(bytes, size);
         int32_t layer = 0;
+        // One by one at the list's end: what was made ahead goes (the list
+        // would grow beyond its room).
         if (handedOut) {
+            dropUnkept();
             ReadPointRecord(St, bytes, size, PointList.emplace_back(), layer, name);
         } else {
             TTerrainRecordIn r = direct ? TTerrainRecordIn(St, true) : TTerrainRecordIn(St, false);
@@ -691,9 +694,9 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 whole = intact = false;
                 break;
             }
+            dropUnkept();
             ReadPointFields(r, PointList.emplace_back(), layer, name);
         }
-        // Settled where it was read, even beyond points made ahead.
         settlePoint(PointList.size() - 1, layer);
         dropUnkept();
     }
