@@ -13,6 +13,8 @@
 #include "terrain/terrain_record.h"
 #include "platform/work_pieces.h"
 
+#include "terrain_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,15 +221,7 @@ TEST(TerrainWindowReadRecords, RecordsOfOtherLengthsAmongManyReadAsOneByOne)
         auto arc = TKesFile::Rewrite(path);
         TRecordStream s = TRecordStream::CreateNewMulti(*arc, TerrainBlockName, 0);
         TTerrainRecordOut out;
-        for (int32_t v : {points, triangles, 0, 0})
-            out.Int32(v);
-        for (int i = 0; i < 7; ++i)
-            out.Int32(0);
-        out.Text("Τ");
-        out.Int32(0);
-        out.WriteRecord(s);
-        out.WriteRecord(s);
-        out.WriteRecord(s);
+        terrain_test::WriteTerrainHeader(s, out, points, triangles);
         for (int32_t k = 0; k < points; ++k) {
             out.Text("");
             out.Double((k % side) * 2.0);
@@ -359,15 +353,7 @@ TEST(TerrainWindowReadRecords, BlockCutOffAmongManyRecordsKeepsOnlyWhatItHolds)
             auto arc = TKesFile::Rewrite(path);
             TRecordStream s = TRecordStream::CreateNewMulti(*arc, TerrainBlockName, 0);
             TTerrainRecordOut out;
-            for (int32_t v : {points, triangles, 0, 0})
-                out.Int32(v);
-            for (int i = 0; i < 7; ++i)
-                out.Int32(0);
-            out.Text("T");
-            out.Int32(0);
-            out.WriteRecord(s);
-            out.WriteRecord(s);
-            out.WriteRecord(s);
+            terrain_test::WriteTerrainHeader(s, out, points, triangles);
             for (int32_t k = 0; k < c.PointsHeld; ++k) {
                 out.Text("");
                 out.Double((k % side) * 2.0);
