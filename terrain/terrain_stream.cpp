@@ -568,6 +568,14 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
             LoadedLayerIndexes.push_back(layer);
     };
     auto dropUnkept = [&] { PointList.erase(PointList.begin() + kept, PointList.end()); };
+    // While windows are taken, the list holds new points beyond those read,
+    // made for the next window on this thread while the pieces take the
+    // window before (as for the triangles below); within the room taken.
+    auto makePointsAhead = [&](size_t end) {
+        end = std::min({end, PointList.capacity(), static_cast<size_t>(points)});
+        if (PointList.size() < end)
+            PointList.resize(end);
+    };
     std::string name;
     std::vector<size_t> marks;
     std::vector<int32_t> windowLayers;
@@ -588,7 +596,7 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         // than the first, its records as guessed.
         std::vector<uint8_t> nonFinite, otherLayer, asGuessed;
         for (;;) {
-            PointList.resize(base + n);
+            makePointsAhead(base + n);
             windowLayers.resize(n);
             const size_t pieces = WindowPieces(n);
             // Pieces beyond the points fault in some of the triangles' room.
@@ -627,7 +635,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                     nonFinite[piece] = !finite;
                     otherLayer[piece] = layers != 0;
                 },
-                [&] { run.ReadAhead(); });
+                [&] {
+                    run.ReadAhead();
+                    // The next window most often holds as many.
+                    makePointsAhead(base + 2 * n);
+                });
             if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
                 break;
             // Records of other lengths: found one after another, and read
@@ -671,7 +683,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         int32_t size = 0;
         const bool handedOut = !direct && run.Next(bytes, size);
         int32_t layer = 0;
+        // One by one at the list's end: what was made ahead goes (the list
+        // would grow beyond its room).
         if (handedOut) {
+            dropUnkept();
             ReadPointRecord(St, bytes, size, PointList.emplace_back(), layer, name);
         } else {
             TTerrainRecordIn r = direct ? TTerrainRecordIn(St, true) : TTerrainRecordIn(St, false);
@@ -679,11 +694,14 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 whole = intact = false;
                 break;
             }
+            dropUnkept();
             ReadPointFields(r, PointList.emplace_back(), layer, name);
         }
         settlePoint(PointList.size() - 1, layer);
         dropUnkept();
     }
+    // What was made ahead and not read into.
+    dropUnkept();
     // The point-to-line table is filled once, by LinkPointsToLines below;
     // nothing before it reads the table.
     ReserveFaulted(PointPOBData, PointList.size());
@@ -737,17 +755,66 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         }
     };
     // A point's triangle is the last that has it, the one of the largest
-    // index: pieces linking at once keep the largest.
+    // index. A piece's triangles come in the order of their indexes, and
+    // each window's after those before: a corner's link is stored where it
+    // is smaller, without a lock (a locked exchange per corner waits for
+    // every store before it, the triangles' too; and the load brings the
+    // link's line in sooner than a store alone would). Where pieces
+    // linking at once share a point, one may store its smaller triangle
+    // just after another stored a larger: the window's links are checked
+    // when the pieces are done, and those put right.
     auto linkCorners = [&](const TTerrainTriangle& t) {
         for (int32_t v : t.Points) {
             std::atomic_ref<int32_t> linked(PointTriangleData->Items(v)->Triangle);
-            int32_t now = linked.load(std::memory_order_relaxed);
-            while (now < t.Index && !linked.compare_exchange_weak(now, t.Index, std::memory_order_relaxed)) {
+            if (linked.load(std::memory_order_relaxed) < t.Index)
+                linked.store(t.Index, std::memory_order_relaxed);
+        }
+    };
+    // The window whose links are still to be checked: its first triangle,
+    // its count and the pieces that linked it (none when nothing waits). The
+    // next window's pieces check it while they link their own, which only
+    // ever makes links larger; the last is checked at the end.
+    struct TLinkCheck {
+        size_t Base = 0, Count = 0, Pieces = 0;
+    } unchecked;
+    // Per piece that checks: the corners found linked to a smaller triangle
+    // than theirs, and that triangle.
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> smaller;
+    auto checkLinks = [&](const TLinkCheck& c, size_t piece, size_t pieces) {
+        std::vector<std::pair<int32_t, int32_t>>& found = smaller[piece];
+        for (size_t k = piece; k < c.Pieces; k += pieces) {
+            const platform::TPieceRange r = WindowPiece(c.Count, c.Pieces, k);
+            for (size_t i = c.Base + r.First; i < c.Base + r.Last; ++i) {
+                const TTerrainTriangle& t = TriangleList[i];
+                for (int32_t v : t.Points)
+                    if (std::atomic_ref<int32_t>(PointTriangleData->Items(v)->Triangle)
+                            .load(std::memory_order_relaxed) < t.Index)
+                        found.emplace_back(v, t.Index);
             }
+        }
+    };
+    auto putRight = [&] {
+        for (std::vector<std::pair<int32_t, int32_t>>& found : smaller) {
+            for (const auto& [v, triangle] : found) {
+                int32_t& linked = PointTriangleData->Items(v)->Triangle;
+                linked = std::max(linked, triangle);
+            }
+            found.clear();
         }
     };
     // Set when a window's triangles moved after their points were linked.
     bool relinkPoints = false;
+    // The triangles read into the list so far. While windows are taken, the
+    // list holds more: triangles made ahead for the next window (new ones,
+    // as a resize makes them) on this thread, while the pieces take the
+    // window before, instead of all threads waiting for it. Within the room
+    // taken, so that the list never moves under the pieces.
+    size_t listed = 0;
+    auto makeAhead = [&](size_t end) {
+        end = std::min({end, TriangleList.capacity(), static_cast<size_t>(triangles)});
+        if (TriangleList.size() < end)
+            TriangleList.resize(end);
+    };
     // The triangles whole in the run's window, read, ordered and linked in
     // pieces into the list's end; those naming no point are then logged and
     // dropped in turn. The records taken, none when the window holds too few.
@@ -758,8 +825,8 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         size_t& n = window.Count;
         if (n < LeastWindowRecords)
             return size_t{0};
-        orderUpTo(TriangleList.size());
-        const size_t base = TriangleList.size();
+        orderUpTo(listed);
+        const size_t base = listed;
         // Per piece: its first triangle naming no point (its triangles from
         // there on are left unordered), its slope range, its records as
         // guessed.
@@ -768,14 +835,17 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         std::vector<TSlopeTangentRange> ranges;
         std::vector<uint8_t> asGuessed;
         size_t pieces = 0;
+        const TLinkCheck before = unchecked;
         for (;;) {
-            TriangleList.resize(base + n);
+            makeAhead(base + n);
             pieces = WindowPieces(n);
             firstBad.assign(pieces, none);
             ranges.assign(pieces, TSlopeTangentRange());
             asGuessed.assign(pieces, 1);
+            smaller.resize(std::max(smaller.size(), pieces));
             // The block's next bytes are read meanwhile, on this thread.
             platform::RunPiecesBeside(pieces, [&](size_t piece) {
+                checkLinks(before, piece, pieces);
                 const platform::TPieceRange r = WindowPiece(n, pieces, piece);
                 size_t bad = none;
                 size_t orderedTo = r.First;
@@ -808,7 +878,11 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                     return;
                 orderTo(std::min(bad, r.Last));
                 firstBad[piece] = bad;
-            }, [&] { run.ReadAhead(); });
+            }, [&] {
+                run.ReadAhead();
+                // The next window most often holds as many.
+                makeAhead(base + 2 * n);
+            });
             if (std::find(asGuessed.begin(), asGuessed.end(), 0) == asGuessed.end())
                 break;
             // Records of other lengths: found one after another and read again;
@@ -819,7 +893,13 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
         }
         for (const TSlopeTangentRange& r : ranges)
             tangents.Merge(r);
-        if (std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end()) {
+        const bool dropped =
+            std::find_if(firstBad.begin(), firstBad.end(), [&](size_t b) { return b != none; }) != firstBad.end();
+        listed = base + n;
+        putRight();
+        // Where triangles are dropped, every point is linked anew at the end.
+        unchecked = !dropped && pieces > 1 ? TLinkCheck{base, n, pieces} : TLinkCheck{};
+        if (dropped) {
             // The triangles kept move down over those dropped, in order.
             relinkPoints = true;
             size_t to = base;
@@ -843,9 +923,10 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                 });
             }
             TriangleList.resize(to);
+            listed = to;
         }
         run.Skip(marks.back());
-        ordered = TriangleList.size();
+        ordered = listed;
         return n;
     };
     for (int32_t i = 0; i < triangles && intact;) {
@@ -872,14 +953,25 @@ bool TTerrain::ReadTerrainRecord(TStream& St)
                     std::to_string(v[2]));
             continue;
         }
+        // One by one at the list's end: what was made ahead goes.
+        TriangleList.resize(listed);
         TTerrainTriangle& t = TriangleList.emplace_back();
+        listed = TriangleList.size();
         t.Index = TriangleCount() - 1;
         t.Points = {a, b, c};
         prefetchCorners(t);
         if (TriangleList.size() >= ordered + 2 * behind)
             orderUpTo(TriangleList.size() - behind);
     }
+    // What was made ahead and not read into.
+    TriangleList.resize(listed);
     orderUpTo(TriangleList.size());
+    if (unchecked.Pieces > 0) {
+        const size_t pieces = std::min(unchecked.Pieces, platform::WorkThreads());
+        smaller.resize(std::max(smaller.size(), pieces));
+        platform::RunPieces(pieces, [&](size_t piece) { checkLinks(unchecked, piece, pieces); });
+        putRight();
+    }
     if (relinkPoints) {
         PointTriangleData->Fill(TTerrainPointTriangleData{-1});
         for (const TTerrainTriangle& t : TriangleList)

@@ -380,18 +380,7 @@ void WriteTerrainPart(TKesFile& arc, int32_t points, int32_t triangles, F body)
 {
     TRecordStream s = TRecordStream::CreateNewMulti(arc, TerrainBlockName, 0);
     TTerrainRecordOut out;
-    out.Int32(points);
-    out.Int32(triangles);
-    out.Int32(0);
-    out.Int32(0);
-    for (int i = 0; i < 6; ++i)
-        out.Int32(0);
-    out.Int32(0);
-    out.Text("Τ");
-    out.Int32(0);
-    out.WriteRecord(s);
-    out.WriteRecord(s);
-    out.WriteRecord(s);
+    terrain_test::WriteTerrainHeader(s, out, points, triangles);
     body(s, out);
     s.Close();
 }

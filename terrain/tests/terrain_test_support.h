@@ -2,6 +2,7 @@
 // Small terrains for the tests: points and triangles given as plain lists,
 // relinked the way a loaded terrain is.
 #include "terrain/terrain.h"
+#include "terrain/terrain_record.h"
 
 #include "core/stream.h"
 
@@ -130,5 +131,21 @@ public:
 private:
     TStream& FStream;
 };
+
+// The header of a terrain record counting points and triangles (no lines
+// or contours), and the two empty records after it, written by hand.
+inline void WriteTerrainHeader(TStream& s, TTerrainRecordOut& out, int32_t points, int32_t triangles)
+{
+    for (int32_t v : {points, triangles, 0, 0})
+        out.Int32(v);
+    // The six colour words and the id.
+    for (int i = 0; i < 7; ++i)
+        out.Int32(0);
+    out.Text("Τ");
+    out.Int32(0);
+    out.WriteRecord(s);
+    out.WriteRecord(s);
+    out.WriteRecord(s);
+}
 
 }  // namespace vialtro::terrain_test

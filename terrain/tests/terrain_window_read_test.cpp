@@ -13,6 +13,8 @@
 #include "terrain/terrain_record.h"
 #include "platform/work_pieces.h"
 
+#include "terrain_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -219,15 +221,7 @@ TEST(TerrainWindowReadRecords, RecordsOfOtherLengthsAmongManyReadAsOneByOne)
         auto arc = TKesFile::Rewrite(path);
         TRecordStream s = TRecordStream::CreateNewMulti(*arc, TerrainBlockName, 0);
         TTerrainRecordOut out;
-        for (int32_t v : {points, triangles, 0, 0})
-            out.Int32(v);
-        for (int i = 0; i < 7; ++i)
-            out.Int32(0);
-        out.Text("Τ");
-        out.Int32(0);
-        out.WriteRecord(s);
-        out.WriteRecord(s);
-        out.WriteRecord(s);
+        terrain_test::WriteTerrainHeader(s, out, points, triangles);
         for (int32_t k = 0; k < points; ++k) {
             out.Text("");
             out.Double((k % side) * 2.0);
@@ -292,6 +286,113 @@ TEST(TerrainWindowReadRecords, RecordsOfOtherLengthsAmongManyReadAsOneByOne)
     }
     EXPECT_EQ(a.MaximumSlope, b.MaximumSlope);
     std::filesystem::remove_all(dir);
+}
+
+// Points that the triangles of many pieces share, read whole (nothing
+// dropped, so no relinking afterwards) in several windows: a hub that every
+// triangle of a fan has, and a second hub in every other triangle. Each
+// point keeps the last triangle that has it however the pieces linking at
+// once interleave.
+TEST(TerrainWindowReadRecords, PointsSharedByManyPiecesKeepTheirLastTriangle)
+{
+    const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_hubs";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / "hubs.qzw";
+    constexpr int32_t ring = 300000;
+    {
+        TTerrainSet built;
+        TTerrain& t = *built.NewTerrain();
+        t.Settings.PointNaming = false;
+        for (int32_t k = 0; k < ring + 2; ++k) {
+            TTerrainPoint& p = t.NewPoint();
+            const double a = k < 2 ? 0 : 2 * M_PI * (k - 2) / ring, r = k == 0 ? 0 : k == 1 ? 1 : 1000;
+            p.FX = r * std::cos(a);
+            p.FY = r * std::sin(a) + (k == 1 ? 0.5 : 0);
+            p.FZ = 100 + (k % 17);
+        }
+        for (int32_t k = 0; k < ring; ++k)
+            t.NewTriangle().Points = {k % 2 == 0 ? 0 : 1, 2 + k, 2 + (k + 1) % ring};
+        auto arc = TKesFile::Rewrite(path);
+        built.Save(*arc);
+        arc->Close();
+    }
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}, std::size_t{8}})
+        for (int round = 0; round < 2; ++round) {
+            const TOpened o = Open(path, threads);
+            const TTerrain& t = *o.Set->GetTerrain(0);
+            ASSERT_EQ(t.TriangleCount(), ring);
+            std::vector<int32_t> last(static_cast<size_t>(t.PointCount()), -1);
+            for (const TTerrainTriangle& x : t.TriangleList)
+                for (int32_t v : x.Points)
+                    last[static_cast<size_t>(v)] = x.Index;
+            EXPECT_EQ(last[0], ring - 2);
+            EXPECT_EQ(last[1], ring - 1);
+            for (int32_t k = 0; k < t.PointCount(); ++k)
+                ASSERT_EQ(t.PointList[static_cast<size_t>(k)].GetTriangle(t), last[static_cast<size_t>(k)])
+                    << "point " << k << ", " << threads << " threads";
+        }
+    std::filesystem::remove_all(dir);
+}
+
+// A block cut off inside its points, or inside its triangles, of a large
+// network: the header counts far more than the block holds. What it holds
+// is read, and nothing more: no point or triangle beyond the last record.
+TEST(TerrainWindowReadRecords, BlockCutOffAmongManyRecordsKeepsOnlyWhatItHolds)
+{
+    constexpr int32_t side = 300, points = side * side, triangles = 2 * (side - 1) * (side - 1);
+    struct TCase {
+        const char* Name;
+        int32_t PointsHeld, TrianglesHeld;
+    };
+    for (const TCase& c : {TCase{"cut among the points", 70001, 0}, TCase{"cut among the triangles", points, 150001}}) {
+        SCOPED_TRACE(c.Name);
+        const auto dir = std::filesystem::path(::testing::TempDir()) / "terrain_window_cut";
+        std::filesystem::create_directories(dir);
+        const auto path = dir / "cut.qzw";
+        {
+            auto arc = TKesFile::Rewrite(path);
+            TRecordStream s = TRecordStream::CreateNewMulti(*arc, TerrainBlockName, 0);
+            TTerrainRecordOut out;
+            terrain_test::WriteTerrainHeader(s, out, points, triangles);
+            for (int32_t k = 0; k < c.PointsHeld; ++k) {
+                out.Text("");
+                out.Double((k % side) * 2.0);
+                out.Double((k / side) * 2.0);
+                out.Double(50 + k % 11);
+                out.Byte(1);
+                out.Int32(0);
+                out.UInt32(0);
+                out.WriteRecord(s);
+            }
+            int32_t n = 0;
+            for (int32_t j = 0; j + 1 < side; ++j)
+                for (int32_t i = 0; i + 1 < side; ++i) {
+                    const int32_t a = j * side + i, b = a + 1, d = a + side + 1;
+                    for (const std::array<int32_t, 3>& x : {std::array{a, a + side, d}, std::array{a, d, b}}) {
+                        if (n++ >= c.TrianglesHeld)
+                            continue;
+                        for (int32_t v : x)
+                            out.Int32(v);
+                        out.WriteRecord(s);
+                    }
+                }
+            s.Close();
+            arc->Close();
+        }
+        for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
+            const TOpened o = Open(path, threads);
+            const TTerrain& t = *o.Set->GetTerrain(0);
+            ASSERT_EQ(t.PointCount(), c.PointsHeld) << threads << " threads";
+            ASSERT_EQ(t.TriangleCount(), c.TrianglesHeld) << threads << " threads";
+            EXPECT_EQ(t.PointList.back().Index, c.PointsHeld - 1);
+            EXPECT_EQ(t.PointList.back().FX, ((c.PointsHeld - 1) % side) * 2.0);
+            if (c.TrianglesHeld > 0) {
+                EXPECT_EQ(t.TriangleList.back().Index, c.TrianglesHeld - 1);
+                EXPECT_LT(t.TriangleList.back().Normal.Z, 0) << "the last triangle read is ordered";
+            }
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, TerrainWindowRead, ::testing::Values(false, true),
