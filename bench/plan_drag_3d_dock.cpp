@@ -198,7 +198,6 @@ void BM_PlanDragBesideThe3dDock(benchmark::State& state)
     bench::TThreadClock::duration openTime{}, closedTime{}, followTime{};
     for (auto _ : state) {
         const QPoint d(1 + k % 30, 1 + (k / 30) % 30);
-        const uint64_t paints = GrxPaintCount;
         openTime += open.Step(open.Picked + d);
         if (!open.Following())
             ++followedSteps;
