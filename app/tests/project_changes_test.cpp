@@ -24,6 +24,7 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/line_type.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
@@ -133,7 +134,8 @@ struct ProjectChanges : ::testing::Test {
         out << "layers " << Drawing().Count() << " items " << Drawing().TotalCount() << " roads "
             << PlanModel().RoadList.size() << " road sets " << Project().Manager->RoadSets.size() << " profiles "
             << Project().LseList.size() << " section sets " << Project().SecList.size() << " terrains "
-            << Terrains().Terrains.size() << "\n";
+            << Terrains().Terrains.size() << " symbols " << Drawing().SymbolComponentCount() << " line types "
+            << LineTypeCount() << "\n";
         for (const auto& t : Terrains().Terrains)
             out << " terrain " << t->Name << " " << t->PointCount() << " " << t->TriangleCount() << "\n";
         for (const auto& r : PlanModel().RoadList)
@@ -184,6 +186,19 @@ const char* const LandXml = R"(<?xml version="1.0"?>
 
 const char* const Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nIMPORTED\n10\n1000\n20\n2000\n30\n0\n11\n1010\n21\n2010\n31\n0\n"
                         "0\nLINE\n8\n0\n10\n1000\n20\n2000\n30\n0\n11\n990\n21\n1990\n31\n0\n0\nENDSEC\n0\nEOF\n";
+
+// A drawing with a line type of its own and a block placed once: the line
+// type joins the program's list, the block's lines are drawn where it is
+// placed.
+const char* const DxfWithLineType =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n"
+    "0\nLTYPE\n2\nFENCE_OF_THE_IMPORT\n70\n0\n3\nFence\n72\n65\n73\n2\n40\n15\n49\n10\n74\n0\n49\n-5\n74\n0\n"
+    "0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nMARK\n70\n0\n10\n0\n20\n0\n30\n0\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\nIMPORTED\n6\nFENCE_OF_THE_IMPORT\n10\n1000\n20\n2000\n30\n0\n11\n1010\n21\n2010\n31\n0\n"
+    "0\nINSERT\n8\nIMPORTED\n2\nMARK\n10\n1020\n20\n2020\n30\n0\n0\nENDSEC\n0\nEOF\n";
 
 // The ASCII column dialogs read their options as the user left them.
 void AcceptColumns(TOrizForm& Plan)
@@ -266,8 +281,10 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_ImportSHP");
          }},
         {"mi_ImportDXF", TChangeKind::Step, [](T& t) {
-             t.Write("drawing.dxf", Dxf);
+             const int32_t types = LineTypeCount();
+             t.Write("drawing.dxf", DxfWithLineType);
              t.Trigger("mi_ImportDXF");
+             EXPECT_EQ(LineTypeCount(), types + 1) << "the drawing's line type was not read";
          }},
         {"mi_ImportTexnika", TChangeKind::Step, [](T& t) {
              TRoad& road = t.CurrentRoad();
