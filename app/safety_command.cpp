@@ -40,6 +40,9 @@ void ComputeSafety(TRoad& Road)
     auto* table = dynamic_cast<sight::TSafetyTable*>(Road.SafetyTable.get());
     if (!table)
         return;
+    // The table and the lengths found are kept with the road.
+    if (TProject* project = Road.Project())
+        project->MarkChanged();
     try {
         table->Calculate();
         if (!table->LsePoly())

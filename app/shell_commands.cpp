@@ -381,8 +381,11 @@ void RegisterShellViewServices()
         if (!job)
             return;
         LaidOut(Form, *job, job->CreatePrintPages(false));
-        if (Form.Project)
+        // The pages are kept with the profile.
+        if (Form.Project) {
+            Form.Project->MarkChanged();
             Form.Project->Change();
+        }
         if (TGrxLse* grx = Form.LseGrx())
             grx->ChangeWorld();
     };
@@ -393,8 +396,10 @@ void RegisterShellViewServices()
         if (!job)
             return;
         LaidOut(Form, *job, job->RegeneratePages());
-        if (Form.Project)
+        if (Form.Project) {
+            Form.Project->MarkChanged();
             Form.Project->Change();
+        }
         if (TGrxLse* grx = Form.LseGrx())
             grx->ChangeWorld();
     };

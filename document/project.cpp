@@ -136,6 +136,8 @@ std::vector<TUndo*> TProject::Histories() const
     for (const auto& lse : LseList)
         if (TUndo* undo = lse->History())
             list.push_back(undo);
+    for (const auto& sec : SecList)
+        sec->AddHistories(list);
     return list;
 }
 

@@ -143,6 +143,9 @@ public:
     // the default road order already lists sections, repaired) and the
     // sections ordered.
     virtual void InitializeComposite() = 0;
+    // The undo histories of the set's sections and of its typical section,
+    // beside the project's.
+    virtual void AddHistories(std::vector<TUndo*>& List) const {}
 };
 
 // A road set's diagrams, stored in "UniDiagrams %d".

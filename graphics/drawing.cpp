@@ -15,6 +15,7 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_view.h"
 #include "graphics/layer_view_vars.h"
+#include "graphics/line_type.h"
 #include "graphics/symbol_component.h"
 #include "graphics/polygon_pattern.h"
 #include "graphics/project_polygon_patterns.h"
@@ -149,8 +150,30 @@ TDrawingLayer* TDrawing::NewLayer(const std::string& aName)
     return p;
 }
 
+TAddedLineTypes::TAddedLineTypes(TCloneable* aOwner, int32_t aFirst, int32_t aCount)
+    : TCloneable(aOwner), First(aFirst), Count(aCount)
+{
+}
+
+TAddedLineTypes::~TAddedLineTypes() = default;
+
+TAddedLineTypes* TDrawing::NoteAddedLineTypes(int32_t First)
+{
+    if (First <= BuiltInLineTypeCount || First > LineTypeCount())
+        return nullptr;
+    AddedLineTypes.push_back(std::make_unique<TAddedLineTypes>(this, First, LineTypeCount() - First + 1));
+    return AddedLineTypes.back().get();
+}
+
 std::unique_ptr<TCloneable> TDrawing::AddItem(std::unique_ptr<TCloneable> item)
 {
+    if (auto* added = dynamic_cast<TAddedLineTypes*>(item.get())) {
+        if (added->Owner != this)
+            return item;
+        PutBackLineTypes(added->Taken);
+        AddedLineTypes.emplace_back(static_cast<TAddedLineTypes*>(item.release()));
+        return nullptr;
+    }
     auto* layer = dynamic_cast<TDrawingLayer*>(item.get());
     if (!layer || layer->Owner != this || std::any_of(LayerList.begin(), LayerList.end(),
                                                       [&](const auto& l) { return l.get() == layer; }))
@@ -174,6 +197,17 @@ std::unique_ptr<TCloneable> TDrawing::AddItem(std::unique_ptr<TCloneable> item)
 
 std::unique_ptr<TCloneable> TDrawing::ExtractItem(TCloneable* item)
 {
+    const auto added = std::find_if(AddedLineTypes.begin(), AddedLineTypes.end(),
+                                    [&](const auto& a) { return a.get() == item; });
+    if (added != AddedLineTypes.end()) {
+        TAddedLineTypes& types = **added;
+        // Types added after them (by another project) keep them in.
+        if (LineTypeCount() == types.First + types.Count - 1)
+            types.Taken = TakeLineTypesFrom(types.First);
+        std::unique_ptr<TCloneable> taken(added->release());
+        AddedLineTypes.erase(added);
+        return taken;
+    }
     auto it = std::find_if(LayerList.begin(), LayerList.end(), [&](const auto& l) { return l.get() == item; });
     if (it == LayerList.end() || it == LayerList.begin())
         return nullptr;

@@ -37,17 +37,36 @@ struct TDrawingPrintOptions {
 
 inline constexpr const char* PlanDrawingBlock = "Σχέδιο";
 
+class TLineType;
+
+// The line types an import added to the program's list, an object of the
+// drawing's history: taken out (the import undone) it takes the types out
+// of the list, when they are still its last ones; given back (redone) it
+// appends them again.
+class TAddedLineTypes : public TCloneable {
+public:
+    TAddedLineTypes(TCloneable* aOwner, int32_t aFirst, int32_t aCount);
+    ~TAddedLineTypes() override;
+    bool Undoable() const override { return true; }
+
+    int32_t First;  // the number of the first type
+    int32_t Count;
+    // The types while the import is undone.
+    std::vector<std::unique_ptr<TLineType>> Taken;
+};
+
 class TDrawing : public TUndoClient, public TPlanDrawingModel {
 public:
     explicit TDrawing(TCloneable* aOwner);
     ~TDrawing() override;
 
     // A layer of this drawing taken back at the place it was taken from,
-    // registered again with the views; anything else is not taken.
+    // registered again with the views, or its added line types given back;
+    // anything else is not taken.
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     // A layer other than the default one taken out of the list with its
     // items, its views' settings kept in it; the default layer becomes
-    // current in its place.
+    // current in its place. Added line types are taken out of the list.
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
 
     std::vector<std::unique_ptr<TDrawingLayer>> LayerList;
@@ -165,6 +184,12 @@ public:
     // then every 100th feature of a layer that tells its feature count.
     // The program installs it; nothing shows without it.
     static std::function<void(double Fraction)> ImportProgress;
+
+    // The types of the line-type list from number First on, which an import
+    // added, as an object for the history, held by the drawing; nothing
+    // when the list holds no type from First on.
+    TAddedLineTypes* NoteAddedLineTypes(int32_t First);
+    std::vector<std::unique_ptr<TAddedLineTypes>> AddedLineTypes;
 
     // ---- symbol definitions ----
     std::vector<std::unique_ptr<TSymbolComponent>> SymbolList;

@@ -227,6 +227,25 @@ int32_t AddLineType(std::string_view name, polyra::vcTLinePattern* pattern)
     return LineTypeCount() - 1;
 }
 
+std::vector<std::unique_ptr<TLineType>> TakeLineTypesFrom(int32_t First)
+{
+    auto& types = Store().Types;
+    std::vector<std::unique_ptr<TLineType>> taken;
+    if (First <= BuiltInLineTypeCount || First > LineTypeCount())
+        return taken;
+    const auto from = types.begin() + (First - 1);
+    taken.assign(std::make_move_iterator(from), std::make_move_iterator(types.end()));
+    types.erase(from, types.end());
+    return taken;
+}
+
+void PutBackLineTypes(std::vector<std::unique_ptr<TLineType>>& Types)
+{
+    for (auto& type : Types)
+        Store().Types.push_back(std::move(type));
+    Types.clear();
+}
+
 std::string LineTypeText(int32_t descriptor)
 {
     if (descriptor == 0)

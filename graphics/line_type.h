@@ -67,6 +67,12 @@ polyra::vcTLinePattern* SimpleLinePattern(int32_t index);
 // Appends a type (scale 1, offset 0); its position in the list (its number
 // minus one).
 int32_t AddLineType(std::string_view name, polyra::vcTLinePattern* pattern);
+// The user-defined types from number First on, taken out of the list (their
+// patterns stay in the store); none when First is a built-in number or lies
+// past the list. What an import added goes so when the import is undone.
+std::vector<std::unique_ptr<TLineType>> TakeLineTypesFrom(int32_t First);
+// Appends types taken out before, in their order; Types ends empty.
+void PutBackLineTypes(std::vector<std::unique_ptr<TLineType>>& Types);
 // A composite pattern of dash and gap lengths owned by the list's pattern
 // store, which frees it with the line types.
 polyra::vcTLinePattern* NewCompositeLinePattern(const std::vector<double>& lengths);

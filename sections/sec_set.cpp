@@ -154,8 +154,14 @@ void TSec::MakeCurrent(TDiatomh* d)
 {
     // Only a change of the current section starts its history afresh: a
     // lookup of the section being edited keeps its undo steps.
-    if (d && d != Diatomh && d->SecUndo)
+    // Steps the history drops that the file has not got leave the project
+    // changed.
+    if (d && d != Diatomh && d->SecUndo) {
+        if (!d->SecUndo->AtSavedPos())
+            if (TProject* project = d->Project())
+                project->MarkChanged();
         d->SecUndo->Reset();
+    }
     Diatomh = d;
 }
 

@@ -4,8 +4,12 @@
 // star in the caption), and File > Close then asks "Να σωθεί το αρχείο;":
 // Cancel keeps the window and the change, No closes and leaves the file on
 // disk as it was. An import is one step of the history, which Undo takes
-// back whole and Redo brings again. The census walks the plan's File >
-// Import menu: an entry added without a row of the table fails it.
+// back whole and Redo brings again. The census walks every entry of the
+// menus and tool bars with each work window shown: an entry that is no row
+// of the table and in no class of the commands that need none (with why)
+// fails it, and the commands classed as changing nothing run, given up at
+// their dialogs, and leave the project unmarked and its file's data as they
+// were.
 #include "road/road.h"
 #include "road/diaplat.h"
 #include "road/road_pi.h"
@@ -21,24 +25,40 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "document/kes_file.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/line_type.h"
 #include "plan/ui/oriz_form.h"
+#include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_volume_form.h"
 #include "plan/ui/dxf_in_form.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_point.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/edit_line_form.h"
+#include "sections/ui/edit_point_form.h"
+#include "sections/ui/set_point_flags_form.h"
 #include "ui/controls/import_ascii_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +67,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <filesystem>
@@ -133,7 +154,8 @@ struct ProjectChanges : ::testing::Test {
         out << "layers " << Drawing().Count() << " items " << Drawing().TotalCount() << " roads "
             << PlanModel().RoadList.size() << " road sets " << Project().Manager->RoadSets.size() << " profiles "
             << Project().LseList.size() << " section sets " << Project().SecList.size() << " terrains "
-            << Terrains().Terrains.size() << "\n";
+            << Terrains().Terrains.size() << " symbols " << Drawing().SymbolComponentCount() << " line types "
+            << LineTypeCount() << "\n";
         for (const auto& t : Terrains().Terrains)
             out << " terrain " << t->Name << " " << t->PointCount() << " " << t->TriangleCount() << "\n";
         for (const auto& r : PlanModel().RoadList)
@@ -147,6 +169,7 @@ struct ProjectChanges : ::testing::Test {
     // One row of the table: its command, its undo and redo, then Close
     // with Cancel and with No.
     void CheckRow(const TChangeRow& Row, const std::string& Question);
+    void CheckRows(int Part, int Parts);
     std::string RunScript(const std::string& Text) { return RunProgramScript(Text); }
 };
 
@@ -185,6 +208,19 @@ const char* const LandXml = R"(<?xml version="1.0"?>
 const char* const Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nIMPORTED\n10\n1000\n20\n2000\n30\n0\n11\n1010\n21\n2010\n31\n0\n"
                         "0\nLINE\n8\n0\n10\n1000\n20\n2000\n30\n0\n11\n990\n21\n1990\n31\n0\n0\nENDSEC\n0\nEOF\n";
 
+// A drawing with a line type of its own and a block placed once: the line
+// type joins the program's list, the block's lines are drawn where it is
+// placed.
+const char* const DxfWithLineType =
+    "0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n70\n1\n"
+    "0\nLTYPE\n2\nFENCE_OF_THE_IMPORT\n70\n0\n3\nFence\n72\n65\n73\n2\n40\n15\n49\n10\n74\n0\n49\n-5\n74\n0\n"
+    "0\nENDTAB\n0\nENDSEC\n"
+    "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nMARK\n70\n0\n10\n0\n20\n0\n30\n0\n"
+    "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n5\n21\n5\n31\n0\n0\nENDBLK\n8\n0\n0\nENDSEC\n"
+    "0\nSECTION\n2\nENTITIES\n"
+    "0\nLINE\n8\nIMPORTED\n6\nFENCE_OF_THE_IMPORT\n10\n1000\n20\n2000\n30\n0\n11\n1010\n21\n2010\n31\n0\n"
+    "0\nINSERT\n8\nIMPORTED\n2\nMARK\n10\n1020\n20\n2020\n30\n0\n0\nENDSEC\n0\nEOF\n";
+
 // The ASCII column dialogs read their options as the user left them.
 void AcceptColumns(TOrizForm& Plan)
 {
@@ -209,6 +245,62 @@ void ImportGrid(ProjectChanges& T, const char* Entry)
                         "1 2 3\n4 5 -9999\n");
     T.Program.Answers = {mrYes, mrYes};
     T.Trigger(Entry);
+}
+
+// The OK of every dialog the command opens, as the user accepts what it
+// offers; a dialog without one is closed.
+struct TAcceptDialogs {
+    QTimer Timer;
+    TAcceptDialogs()
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d || !d->isVisible())
+                    continue;
+                QAbstractButton* ok = nullptr;
+                for (auto* box : d->findChildren<QDialogButtonBox*>())
+                    if (QAbstractButton* b = box->button(QDialogButtonBox::Ok))
+                        ok = b;
+                for (QPushButton* b : d->findChildren<QPushButton*>()) {
+                    const QString n = b->objectName().toLower();
+                    if (!ok && b->isVisible() && (n.startsWith("bnok") || n.startsWith("bok") || n.startsWith("btok") ||
+                                                  n.startsWith("btnok") || n.startsWith("ok")))
+                        ok = b;
+                }
+                QPointer<QDialog> open(d);
+                if (ok && ok->isEnabled())
+                    ok->click();
+                if (open && open->isVisible())
+                    open->reject();
+            }
+        });
+        Timer.start(20);
+    }
+};
+
+// The entry of a work window, shown first, given as the user gives it.
+void RunIn(ProjectChanges& T, const char* Shower, const char* Name)
+{
+    T.Form->Action(Shower)->trigger();
+    QApplication::processEvents();
+    TCommonForm* work = T.Form->CurrentWorkspace();
+    ASSERT_NE(work, nullptr) << Shower;
+    QAction* entry = nullptr;
+    for (QAction* a : work->findChildren<QAction*>(Name))
+        if (!entry || a->isEnabled())
+            entry = a;
+    ASSERT_NE(entry, nullptr) << Name;
+    ASSERT_TRUE(entry->isEnabled()) << Name;
+    entry->trigger();
+    QTest::qWait(50);
+}
+
+// The same with every dialog it opens accepted.
+void AcceptIn(ProjectChanges& T, const char* Shower, const char* Name)
+{
+    TAcceptDialogs accept;
+    RunIn(T, Shower, Name);
 }
 
 std::vector<TChangeRow> ChangeTable()
@@ -266,8 +358,10 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_ImportSHP");
          }},
         {"mi_ImportDXF", TChangeKind::Step, [](T& t) {
-             t.Write("drawing.dxf", Dxf);
+             const int32_t types = LineTypeCount();
+             t.Write("drawing.dxf", DxfWithLineType);
              t.Trigger("mi_ImportDXF");
+             EXPECT_EQ(LineTypeCount(), types + 1) << "the drawing's line type was not read";
          }},
         {"mi_ImportTexnika", TChangeKind::Step, [](T& t) {
              TRoad& road = t.CurrentRoad();
@@ -355,6 +449,110 @@ std::vector<TChangeRow> ChangeTable()
         {"a vertex renamed by a script", TChangeKind::Marked, [](T& t) {
              EXPECT_EQ(t.RunScript("import VialtroRoot\nprojects[0].roads[0].horizontal.pis[1].name = 'V'\n"), "");
          }},
+        // The commands of the plan that change what it holds.
+        {"mi_NewTerrain", TChangeKind::Step, [](T& t) { RunIn(t, "mi_ShowOriz", "mi_NewTerrain"); }},
+        {"mi_ConvertRoadToTerrain", TChangeKind::Step, [](T& t) {
+             t.CurrentRoad();
+             AcceptIn(t, "mi_ShowOriz", "mi_ConvertRoadToTerrain");
+         }},
+        {"mi_TerrainSettings", TChangeKind::Marked, [](T& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainSettings"); }},
+        {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
+        {"ToolButton1", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "ToolButton1"); }},
+        {"tbCalculateContours", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "tbCalculateContours"); }},
+        {"mi_InsertApalLabels", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "mi_InsertApalLabels"); }},
+        {"mi_SafetyCriteria", TChangeKind::Marked, [](T& t) {
+             t.CurrentRoad();
+             TAcceptDialogs accept;
+             t.Form->Action("mi_SafetyCriteria")->trigger();
+             QTest::qWait(50);
+         }},
+        {"mi_AddDiaplacePointers", TChangeKind::Marked, [](T& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_AddDiaplacePointers");
+         }},
+        {"mi_ConvertToDrawingLines", TChangeKind::Step, [](T& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_ConvertToDrawingLines");
+         }},
+        {"mi_UncalcVisibility", TChangeKind::Marked, [](T& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_UncalcVisibility");
+         }},
+        {"mi_CalcVisibilityCurves", TChangeKind::Marked, [](T& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_CalcVisibilityCurves");
+         }},
+        {"mi_LseElementsToDrawing", TChangeKind::Step, [](T& t) {
+             t.CurrentRoad();
+             AcceptIn(t, "mi_ShowOriz", "mi_LseElementsToDrawing");
+         }},
+        {"mi_RoadPolyToDrawingLine", TChangeKind::Step, [](T& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_RoadPolyToDrawingLine");
+         }},
+        {"mi_RoadAxisToDrawingLine2", TChangeKind::Step, [](T& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_RoadAxisToDrawingLine2");
+         }},
+        {"mi_CutPranhForTexnika", TChangeKind::Marked, [](T& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_CutPranhForTexnika");
+         }},
+        // The profile's.
+        {"mi_LsePrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_LsePrintPrefs"); }},
+        {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
+        {"mi_lseCreatePrintPages", TChangeKind::Marked, [](T& t) {
+             // An entry of the print layout.
+             RunIn(t, "tlbLse", "bt_PrintState");
+             RunIn(t, "tlbLse", "mi_lseCreatePrintPages");
+         }},
+        {"bt_ReArrangePlaisia", TChangeKind::Marked, [](T& t) {
+             RunIn(t, "tlbLse", "bt_PrintState");
+             AcceptIn(t, "tlbLse", "bt_ReArrangePlaisia");
+         }},
+        {"mi_LseFlagsDelete", TChangeKind::Marked, [](T& t) {
+             // An entry of the print layout.
+             RunIn(t, "tlbLse", "bt_PrintState");
+             RunIn(t, "tlbLse", "mi_LseFlagsDelete");
+         }},
+        {"mi_LseFlagsAdd", TChangeKind::Marked, [](T& t) {
+             // An entry of the print layout.
+             RunIn(t, "tlbLse", "bt_PrintState");
+             RunIn(t, "tlbLse", "mi_LseFlagsAdd");
+         }},
+        {"btKatUp", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbLse", "btKatUp"); }},
+        {"btKatDown", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbLse", "btKatDown"); }},
+        // The cross sections'.
+        {"mi_DYfistEpiklLeft", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbSec", "mi_DYfistEpiklLeft"); }},
+        {"mi_DYfistEpiklRight", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbSec", "mi_DYfistEpiklRight"); }},
+        {"mi_DCalc", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbSec", "mi_DCalc"); }},
+        {"btnNewDia", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "btnNewDia"); }},
+        {"btnCopyDia", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "btnCopyDia"); }},
+        {"btnTestCut", TChangeKind::Marked, [](T& t) {
+             RunIn(t, "tlbSec", "mi_DStateTypikes");
+             RunIn(t, "tlbSec", "btnTestCut");
+         }},
+        {"Διαχείριση Ομάδων Διατομών", TChangeKind::Marked, [](T& t) {
+             AcceptIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών");
+         }},
+        {"Τυπικές Εργασίες", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "Τυπικές Εργασίες"); }},
+        {"Προδιαγραφές Εκτύπωσης", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "Προδιαγραφές Εκτύπωσης"); }},
+        {"an edit of a cross section, undone", TChangeKind::Step, [](T& t) {
+             t.Form->Action("tlbSec")->trigger();
+             QApplication::processEvents();
+             auto* sections = dynamic_cast<TDiaForm*>(t.Form->CurrentWorkspace());
+             ASSERT_NE(sections, nullptr);
+             ASSERT_TRUE(sections->Sec && sections->Sec->Diatomh && sections->Sec->Diatomh->Fys());
+             // What a tool of the view records: the ground line moved.
+             TCurve& ground = *sections->Sec->Diatomh->Fys();
+             TUndo* undo = sections->GetUndo();
+             ASSERT_NE(undo, nullptr);
+             undo->NewBlock("Undo");
+             undo->AddAction(atModified, &ground);
+             ground.Point(0).SetY(ground.Point(0).Y() + 1);
+             undo->BlockDone();
+         },
+         false},
         {"a road renamed in the roads manager", TChangeKind::Marked, [](T& t) {
              QTimer::singleShot(0, [] {
                  for (QWidget* w : QApplication::topLevelWidgets())
@@ -384,13 +582,19 @@ const std::map<std::string, std::string>& ImportsWithoutARow()
 // A command that changed the project left it unmarked, or closed it
 // without a question, or lost the file; an import could not be undone, or
 // its undo left part of it behind.
-TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep)
+// The table runs in parts, each a test of its own that runs beside the
+// others: part Part of Parts.
+void ProjectChanges::CheckRows(int Part, int Parts)
 {
     const std::string question = TranslateText("Να σωθεί το αρχείο;");
     // The drawing's reports of what it wrote or read go to the log.
     const auto info = TDrawing::ShowInfo;
     TDrawing::ShowInfo = nullptr;
-    for (const TChangeRow& row : ChangeTable()) {
+    const std::vector<TChangeRow> table = ChangeTable();
+    const size_t from = table.size() * static_cast<size_t>(Part - 1) / static_cast<size_t>(Parts),
+                 to = table.size() * static_cast<size_t>(Part) / static_cast<size_t>(Parts);
+    for (size_t i = from; i < to; ++i) {
+        const TChangeRow& row = table[i];
         SCOPED_TRACE(row.Name);
         // Each row on its own: one that fails leaves the next its window.
         CheckRow(row, question);
@@ -400,6 +604,10 @@ TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIs
     }
     TDrawing::ShowInfo = info;
 }
+
+TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep1) { CheckRows(1, 3); }
+TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep2) { CheckRows(2, 3); }
+TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep3) { CheckRows(3, 3); }
 
 void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question)
 {
@@ -448,40 +656,6 @@ void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question
         EXPECT_EQ(Form->Project, nullptr);
         EXPECT_TRUE(FileBytes(File) == onDisk) << "the file changed on disk";
     }
-}
-
-// The census: every entry of the plan's File > Import menu is a row of the
-// table or says why it changes nothing of the project.
-TEST_F(ProjectChanges, EveryEntryOfThePlansImportMenuHasARowOfTheTable)
-{
-    OpenSample("Census");
-    auto* import = Plan->findChild<QMenu*>("mi_LoadASCII");
-    ASSERT_NE(import, nullptr);
-    std::set<std::string> rows;
-    for (const TChangeRow& row : ChangeTable())
-        rows.insert(row.Name);
-    std::vector<QMenu*> menus = {import};
-    int entries = 0;
-    while (!menus.empty()) {
-        QMenu* menu = menus.back();
-        menus.pop_back();
-        for (QAction* a : menu->actions()) {
-            if (a->isSeparator())
-                continue;
-            if (a->menu()) {
-                menus.push_back(a->menu());
-                continue;
-            }
-            ++entries;
-            const std::string name = a->objectName().toStdString();
-            EXPECT_TRUE(rows.count(name) || ImportsWithoutARow().count(name))
-                << "an import without a row: " << name << " (" << a->text().toStdString()
-                << "): add its row to the table, which checks that it marks the project and asks on Close";
-        }
-    }
-    EXPECT_GT(entries, 20);
-    for (const auto& [name, reason] : ImportsWithoutARow())
-        EXPECT_FALSE(rows.count(name)) << name << " is both a row and left out";
 }
 
 // A road renamed by a script is renamed on the workspace buttons at once,
@@ -534,6 +708,451 @@ TEST_F(ProjectChanges, ExitAsksAboutAScriptPageThatWasNeverSaved)
     EXPECT_TRUE(Form->isVisible());
     EXPECT_NE(Form->Project, nullptr);
     EXPECT_EQ(page->toPlainText().toStdString(), "writeLn(1)");
+}
+
+// ---- the census of the whole registry (last: the commands it runs leave the
+// program's shared tool windows open behind them) ------------------------------------------------------
+
+// An entry of the windows' menus and tool bars: its key (its name, or for
+// an entry without one, the key of its menu and its caption) and the way to
+// it, as the user reads it.
+struct TCommandEntry {
+    std::string Key, Path;
+    std::vector<std::pair<QString, int>> Way;
+};
+
+std::string EntryKey(const QAction& A, const std::string& Menu)
+{
+    if (!A.objectName().isEmpty())
+        return A.objectName().toStdString();
+    QString text = A.text();
+    text.remove('&');
+    return Menu + "/" + text.toStdString();
+}
+
+// The lists that the program fills with the user's own things (recent
+// files, stored layouts, terrains, the steps of a history): their entries
+// are those things, and the list's own entry is classed.
+bool IsListOfTheUsersThings(const std::string& Key)
+{
+    for (const char* list : {"mi_OpenRecentFile", "mi_ApplyConfiguration", "tbCurrentTerrain", "bUndo", "bRedo"})
+        if (Key == list)
+            return true;
+    return false;
+}
+
+void CollectEntries(const QList<QAction*>& Actions, std::vector<std::pair<QString, int>> Prefix, const std::string& Menu,
+                    const std::string& Path, std::vector<TCommandEntry>& Out)
+{
+    for (int i = 0; i < Actions.size(); ++i) {
+        QAction* a = Actions[i];
+        // A tool bar's own widgets (the lists of what is current) are no
+        // commands.
+        if (!a || a->isSeparator() || qobject_cast<QWidgetAction*>(a))
+            continue;
+        auto way = Prefix;
+        way.push_back({a->objectName(), i});
+        const std::string key = EntryKey(*a, Menu);
+        QString text = a->text();
+        text.remove('&');
+        const std::string path = Path + " > " + text.toStdString();
+        if (QMenu* m = a->menu(); m && !IsListOfTheUsersThings(key)) {
+            emit m->aboutToShow();
+            // The menu bar's merged menus are named after the menu they copy.
+            std::string menu = key;
+            if (menu.rfind("CopyOf", 0) == 0)
+                menu = menu.substr(6);
+            CollectEntries(m->actions(), way, menu, path, Out);
+            continue;
+        }
+        Out.push_back({key, path, way});
+    }
+}
+
+QAction* FindEntry(QList<QAction*> Actions, const std::vector<std::pair<QString, int>>& Way)
+{
+    QAction* a = nullptr;
+    for (size_t k = 0; k < Way.size(); ++k) {
+        a = nullptr;
+        for (QAction* b : Actions)
+            if (!Way[k].first.isEmpty() && b->objectName() == Way[k].first)
+                a = b;
+        if (!a && Way[k].first.isEmpty() && Way[k].second < Actions.size())
+            a = Actions[Way[k].second];
+        if (!a)
+            return nullptr;
+        if (k + 1 < Way.size()) {
+            if (!a->menu())
+                return nullptr;
+            emit a->menu()->aboutToShow();
+            Actions = a->menu()->actions();
+        }
+    }
+    return a;
+}
+
+// The roots of the entries with a work window shown: the menu bar (the
+// main window's menus merged with the work window's), the work window's
+// tool bars and the main window's.
+std::vector<std::pair<std::string, std::function<QList<QAction*>()>>> EntryRoots(TMainForm& Form)
+{
+    std::vector<std::pair<std::string, std::function<QList<QAction*>()>>> roots;
+    TMainForm* form = &Form;
+    roots.push_back({"", [form] { return form->ShownMenu()->actions(); }});
+    if (TCommonForm* work = Form.CurrentWorkspace())
+        for (QToolBar* bar : work->findChildren<QToolBar*>()) {
+            const QString name = bar->objectName();
+            QPointer<TCommonForm> w(work);
+            roots.push_back({name.toStdString(), [w, name] {
+                                 QToolBar* b = w ? w->findChild<QToolBar*>(name) : nullptr;
+                                 return b ? b->actions() : QList<QAction*>{};
+                             }});
+        }
+    for (QToolBar* bar : Form.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        const QString name = bar->objectName();
+        roots.push_back({name.toStdString(), [form, name] {
+                             QToolBar* b = form->findChild<QToolBar*>(name, Qt::FindDirectChildrenOnly);
+                             return b ? b->actions() : QList<QAction*>{};
+                         }});
+    }
+    return roots;
+}
+
+// The entries that show each work window in turn.
+const char* const WorkWindowShowers[] = {"mi_ShowOriz", "tlbLse", "tlbSec", "mi_Show3d"};
+
+// Every entry of the windows, each once (by its key), with the work window
+// that shows it; run is called with each, its action found again.
+void ForEveryEntry(TMainForm& Form, const std::function<void(const TCommandEntry&, QAction&)>& Run)
+{
+    std::set<std::string> done;
+    for (const char* shower : WorkWindowShowers) {
+        Form.Action(shower)->trigger();
+        QApplication::processEvents();
+        TCommonForm* work = Form.CurrentWorkspace();
+        const std::string window = work ? work->objectName().toStdString() : shower;
+        for (const auto& [bar, root] : EntryRoots(Form)) {
+            std::vector<TCommandEntry> entries;
+            CollectEntries(root(), {}, bar, window + (bar.empty() ? "" : " tool bar " + bar), entries);
+            for (const TCommandEntry& e : entries) {
+                if (!done.insert(e.Key).second)
+                    continue;
+                if (QAction* a = FindEntry(root(), e.Way))
+                    Run(e, *a);
+                // An entry that showed another work window hands back the
+                // one whose entries are walked.
+                if (Form.CurrentWorkspace() != work) {
+                    Form.Action(shower)->trigger();
+                    QApplication::processEvents();
+                }
+            }
+        }
+    }
+}
+
+// The commands of the windows that are no row of the table, in classes,
+// each with why it is left out; Run: the census runs it with its dialogs
+// and questions cancelled, and the project stays as it was.
+struct TCommandClass {
+    const char* Why;
+    bool Run;
+    std::vector<std::string> Names;
+};
+
+const std::vector<TCommandClass>& CommandClasses()
+{
+    static const std::vector<TCommandClass> classes = {
+        {"opens, makes, saves, reloads or closes a project, or ends the program: what keeps or gives up the changes, asked about by the close check itself",
+         false,
+         {
+          "mi_NewFileOriz", "mi_NewFileMhk", "mi_NewFileDiat", "mi_OpenFile", "mi_OpenRecentFile", "mi_SaveFile",
+          "mi_SaveFileAs", "mi_ReloadFile", "mi_CloseFile", "mi_Exit", "mi_SafeOpenFle", "b_NewFile", "tbNewFile",
+          "b_SaveFile"}},
+        {"moves along a history (the undo and redo entries and their lists)",
+         false,
+         {
+          "mi_Undo", "mi_Redo", "bUndo", "bRedo"}},
+        {"cuts, pastes or deletes the selection, each recorded as a step of the history",
+         false,
+         {
+          "mi_Cut", "mi_Paste", "mi_Del", "bCut", "bPaste", "bDel"}},
+        {"starts a tool of the view (drawing, inserting or moving with the mouse), whose clicks the census does not give; started and given up it leaves at most the next free number of a road, a parcel or a structure",
+         false,
+         {
+          "mi_DeleteTriangle", "mi_NewLine", "mi_NewRectangle", "mi_NewPolygon", "mi_NewDrawingPoint", "mi_NewCircle", "mi_NewArc1",
+          "mi_NewArc2", "mi_NewEllipse1", "mi_NewEllipse2", "mi_NewEllipseArc", "mi_NewKloth", "mi_NewCubic",
+          "mi_NewText", "mi_NewBreakline", "mi_NewPerimeter", "mi_NewOasis", "mi_NewTrianglePoints",
+          "mi_NewTriangleRepeatLast", "mi_NewTriangleClosestEdge", "mi_DeleteTriangles", "mi_FlipTriangles",
+          "mi_NewKthma", "mi_NewApal", "mi_NewEpiv", "mi_NewOldRoad", "mi_NewRoad", "mi_NewCircularRoad",
+          "mi_NewDivergeLeft", "mi_NewDivergeRight", "miNewNisidaDiaplat", "mi_NewIntersection",
+          "mi_NewConnectedRoad", "mi_NewFlowLine", "btnNewTexniko", "mi_NewPage", "mi_NewConnectedPage",
+          "tbDeleteTriangles", "tbFlipTriangles", "btnNewKthma", "btnNewApal", "btnNewLine", "btnNewArc",
+          "btnNewCircle", "btnNewEllipseArc", "btnNewEllipse", "btnNewText", "btnNewImage", "btnNewTerrainLine",
+          "btnNewPerimeter", "btnNewOasis", "btnNewPage", "btnNewConnectedPage", "btnNewRoad", "btnNewDiaplace",
+          "btnNewDiaplat", "btnNewIntersection", "btnNewConnectedRoad", "btnNewDivergeLeft", "btnNewDivergeRight",
+          "btnNewStructure", "btnNewSweptVehicle", "mi_lseNewMhkoLine", "mi_lseNewMhkoLineOffset",
+          "mi_lseNewPolyLine", "mi_InsertMandatoryPoint", "mi_InsertTexniko", "bt_lseNewPolyLine",
+          "bt_lseNewMhkoLine", "bt_LseNewMandatory", "bt_LseNewTexniko", "bt_LseNewDistrLine",
+          "bt_LseBrucknerVertTransp", "Διόρθωση Γραμμής", "mi_DAddCurve", "Εισαγωγή Επένδυσης Πρανών",
+          "Εισαγωγή Αναβαθμού", "Εισαγωγή Τοιχίου", "btnNewTyp", "D_btnNewLine", "btnNewEmbado",
+          "btnCompAddSplitter", "D_TypNewLine", "mi_TerrainNewPoint", "mi_TerrainNewLine",
+          "mi_InsertVisibilityMarker", "tbInsertVisibilityMarker"}},
+        {"shows another work window, another mode of one or another of its objects (plan, profile, mass haul, typical sections, the current terrain or cross section; the exports that pass through the mode they write, the 3D export with the view settings it used): the view and its mode are kept in the file with the work window, no data of the project",
+         false,
+         {
+          "mi_ExportOBJ", "bt_Print", "mi_LoadBruckner", "mi_ExportDXF", "btnPrevSection", "btnNextSection", "mi_lsePrintPreview", "mi_SurfDXFOut", "mi_ShowOriz", "mi_ShowLse", "mi_Show3d", "tbCurrentTerrain", "mi_BrucknerDXFOut", "mi_SuperElPrint",
+          "bt_DrawingState", "bt_MhkoState", "bt_PrintState", "bt_Bruckner", "bt_Surf", "mi_DStateDiatomes",
+          "mi_DStateTypikes"}},
+        {"changes the project and records a step of the history or marks the project changed (seen on the sample)",
+         false,
+         {
+          "mi_ErgoAdmin", "btnOblique", "btnMsoRight", "btnMsoLeft", "btnBench", "mi_KthmNamePositions", "m_KExportKthmToDrawing", "mi_UnCalcKthmParts", "mi_CalcKthmParts", "m_CalcEpivForRoad", "mi_CalculateTriangulation", "tbCalculateTriangles", "mi_ArrayPinakakiaHorizontal", "mi_ArrayPinakakiaVertical", "mi_ResetPinakakia", "mi_DeleteTerrainVolume", "mi_DeleteTerrainContours", "mi_DeleteTerrainOases", "mi_DeleteTerrainPerimeters", "mi_DeleteTerrainBreaklines", "mi_DeleteTerrainTriangles", "mi_DeleteTerrainPointsEx", "mi_DeleteTerrainPoints", "mi_CalculateConvexHull", "mi_GapsTriangulate", "mi_GapsToPerimeters", "mi_GapsToLines", "mi_CalculateContours", "mi_Offset", "mi_DeleteDrawingItems", "mi_DeleteEmptyLayers", "mi_MassAutoDiaplats", "mi_DecalcRoad",
+          "mi_RecalcRoad", "mi_CalcOriogr", "mi_CalcEpikl", "mi_CalcDiaplaces", "mi_Pikn", "mi_PiknEx", "mi_unPikn",
+          "mi_ResetKorNames", "mi_ResetDiaNames", "mi_CreateConnectedBreak", "mi_RoadProperties", "mi_DelAllRoads",
+          "mi_DeleteAllPages", "mi_LseToSec", "mi_LseToHor", "mi_DelAllMandatoryPoints", "Ενημέρωση από Μηκοτομή",
+          "Ενημέρωση Οριζοντιογραφίας"}},
+        {"runs the last command again, which is classed itself",
+         false,
+         {
+          "mi_ReplayLastCommand"}},
+        {"a tool for the program's developers, hidden from the user",
+         false,
+         {
+          "mi_DebugOldFile", "mi_Translate", "mi_TextureGenerator", "mi_ToggleGuiManager", "mi_StartGridServices",
+          "tbDebugPanels"}},
+        {"edits the project; not offered on the sample (disabled or hidden), so not tried",
+         false,
+         {
+          "mi_ConvertToTIN", "mi_AutoAdjustBoundary", "mi_CalculateAdjustedHull", "mi_EmptyDem",
+          "mi_ImportLinePatterns", "mi_LandXML", "mi_BrucknerToPoly", "mi_LseFlagsAllign", "bt_FlagsAllign",
+          "bt_LseRefreshBruckner", "bt_LseOptimizeDistrLine", "Ποσότητες", "Ενημέρωση Σύνθετης", "btnStrogPranon",
+          "btnCompSync", "btnCompSplit", "mi_UpdateT3dComplete", "mi_UpdateT3dVisibility", "mi_SkySettings",
+          "mi_RoadOptions", "mi_VisibilitySettings", "tbSkySettings", "tbVisibilitySettings", "tbRoadOptions"}},
+        {"changes what the file holds without marking the project even when given up at its dialog (the section preview keeps the computed section, the line correction the works, the profile's line imports their record): still to be mended, not run",
+         false,
+         {
+          "btnPreview", "btnEditLineXH", "mi_lseMhkLoad", "mi_lsePolLoad"}},
+        {"shows a window, a list or a part of the world, zooms, finds, measures or steps through the objects: a view",
+         true,
+         {
+          "mi_QuickSettings", "mi_Properties", "mi_Messages", "mi_T3dWindow", "mi_LseGroundWindow",
+          "mi_SecGroundWindow", "mi_DrawingManager", "mi_DiagramsWindow", "mi_ScriptIDE", "mi_CenterObject",
+          "mi_ZoomExtents", "mi_CenterXY", "mi_OrizStats", "mi_QuickFind", "mi_ShowDiagrams", "mi_Layers",
+          "mi_TerrainManager2", "mi_ValidateTerrain", "mi_CalculateArea", "mi_CalculateTerrainSlopeArea",
+          "mi_DiatTable", "mi_ViewScriptInteractive", "mi_ViewScriptIDE", "bStateDrawing", "bStateEdafos",
+          "bStateXaraji", "bStatePrint", "b_QuickSettings", "b_QuickSearch", "tbTerrainManager", "tbValidateTerrain",
+          "mi_PrevItem", "mi_NextItem", "b_ZoomExtents", "b_Properties", "tbT3dWindow", "tbDiagramsWindow",
+          "tbShowDiagrams", "mi_lseZoomRatio", "mi_lseZoomOut", "mi_lseZoomIn", "mi_ShowLseData", "bt_lseZoomOut",
+          "bt_lseZoomIn", "bt_lseZoomRatio", "b_Layers", "mi_DQuickSearch", "Στοιχεία Διατομών", "mi_DTypStats",
+          "mi_DSecPanel", "btnFind", "btnNextProblem", "btnQuantities",
+          "mi_ObjectManager", "mi_VideoRecorder", "mi_Editor", "mi_Rendering", "mi_Single", "mi_SplitVertical",
+          "mi_SplitHorizontal", "mi_Inset", "mi_FreeCamera", "mi_RoadSurveyCamera", "mi_RoadSurfaceCamera",
+          "mi_RoamingCamera", "tbCameraModeSwap", "tbCameraLock", "tbSkyState", "tbCurrentT3dObject",
+          "tbRoadMarkings", "tbViewSettings", "tbT3dObjectManager", "mi_ZoomWindow", "mi_ImageFromWMS",
+          "mi_CalcDist", "mi_XY", "b_CalcDist", "b_ZoomWindow"}},
+        {"selects or copies to the clipboard: the project stays as it is",
+         true,
+         {
+          "mi_SelectAll", "mi_MassSelect", "mi_Deselect", "mi_Copy", "mi_CopyBase", "bCopy"}},
+        {"writes a file for other programs or the project's drawing as a picture: the project stays as it is",
+         true,
+         {
+          "mi_SaveAsciiGround", "mi_SaveASCIIDrawing", "mi_SaveAsciiMesostathmikes", "mi_ExportDEMToFile",
+          "mi_ExportTexnika", "mi_SaveAsciiRoad", "mi_SaveAsciiRoadS01", "mi_SaveAsciiRoadV3", "mi_SaveDiaplaces",
+          "mi_SaveAsciiEpiklZevgi", "mi_SaveAsciiEpiklAristera", "mi_SaveAsciiEpiklDeksia", "mi_SaveAsciiDiaplat",
+          "mi_ExportKML", "mi_ExportEmvadaKatalipsis", "mi_PrintToDrawing", "mi_DxfOut",
+          "mi_DxfOutPages", "mi_LseMhkSave", "mi_LsePolSave", "mi_LsePolSaveS02", "mi_BrucknerSave", "mi_MhkoDXFOut",
+          "mi_SuperElDXFOut", "mi_ExportMhkoDxfAllRoads", "mi_DExportErg", "mi_DExportTyp",
+          "Εμβαδών", "Στοιχείων Διατομών", "Στοιχείων Υπολογισμού", "Εφαρμοσμένων Τοιχίων", "Υδραυλικών Στοιχείων",
+          "Εξαγωγή σε DXF", "Εξαγωγή Πινάκα Χωματισμών", "mi_DAllRoadsDxf", "mi_SaveSnapshot", "mi_ExportLinePatterns", "mi_ExportPolygonPatterns", "LandXML", "mi_Snapshot",
+          "tbSnapshot", "tbSaveSnapshot"}},
+        {"prints or previews pages: the project stays as it is",
+         true,
+         {
+          "mi_PrintPages", "mi_PreviewPage", "mi_Print", "mi_PrintPdf", "mi_PrintPdf2",
+          "Εκτύπωση Διατομών", "Εκτύπωση Πίνακα Χωματισμών", "btnPrintXom", "mi_LsePrintMovements",
+          "mi_PrintSnapshot", "tbPrintSnapshot"}},
+        {"help, tutorials, the program's folders and outside pages",
+         true,
+         {
+          "mi_OpenProjectDir", "mi_OpenLibDir", "mi_OpenGoogleMaps", "mi_ScriptViewProgramFolder", "mi_Help",
+          "mi_Screencasts", "mi_ScreencastsOnline", "mi_About", "tbShowHelp", "tbShowTutorials", "btnHelp",
+          "btnTypHelp", "mi_CheckVersion"}},
+        {"settings and window layouts of the program, kept outside the project",
+         true,
+         {
+          "mi_StoreConfiguration", "mi_ManageConfigurations", "mi_FontManager", "mi_ResourceBuilder", "mi_ViewPrefs",
+          "mi_SweptLibrary", "tbShowOptions", "mi_ApplyConfiguration", "tbDockSettings/Ελεύθερο",
+          "tbDockSettings/Βασικό 1", "tbDockSettings/Βασικό 2", "tbDockSettings/3D 1", "tbDockSettings/3D 2",
+          "tbDockSettings/3D / Επικλίσεις Αριστερά", "tbDockSettings/3D / Επικλίκλεις Πάνω",
+          "tbDockSettings/Επικλίσεις 1", "tbDockSettings/Επικλίσεις 2", "tbDockSettings/Αποθήκευση διάταξης"}},
+        {"edits the project through a dialog, a question or the selection; on the sample, with its dialogs cancelled and nothing selected, it changes nothing (what its OK changes was tried with the dialog's own values only)",
+         true,
+         {
+          "mi_GetHeights", "mi_EditColorScales", "mi_TeacherVolume", "mi_Prefs", "mi_OriztoLse", "mi_ErgoPrefs",
+          "mi_NewImage", "mi_NewGeoImage", "mi_InsertSymbol", "mi_DeleteDrawingPolygonPatterns",
+          "mi_CreateTerrainSlope", "mi_ClipTerrain", "mi_InsertTIN", "mi_CreatePointsOnGrid", "mi_SimplifyTerrain",
+          "mi_ConvertToDEM", "mi_AdjustBoundary1", "mi_AdjustBoundary2",
+          "mi_FitZ",
+          "mi_KthmFromLines", "mi_ApalFromLines",
+          "mi_EpivFromLines", "mi_OldRoadFromLines", "mi_AxisFromLines",
+          "mi_RenumberKthmata", "mi_DeleteCadastreProperties",
+          "mi_DeleteCadastreZones", "mi_NewDiaplat", "mi_NewErisma", "mi_NewLEA", "mi_NewLeftAxisDiaplat",
+          "mi_NewRightAxisDiaplat", "mi_NextInvlalidDiapl", "mi_NewAutoDiaplat", "mi_CreateLoop",
+          "mi_InterCreateDirectRamp", "mi_RecalcRoadSlopes", "mi_PiknFromCSec", "mi_HorToSec", "mi_SecToHor",
+          "mi_CalcAvailableVisibility", "mi_VisibilityLengths", "mi_CalcSweptBoth", "mi_SweptCar", "mi_NewDiaplace",
+          "mi_NewSectionLine", "mi_NewUserMandatory", "mi_CopyRoadPoly", "mi_MergeRoads", "mi_InvertRoad",
+          "mi_RoadAxisToDrawingLine", "mi_RecalcTexniko", "mi_RecalcAllTexnika", "mi_BatchNameTexnika",
+          "mi_RunOffLines", "mi_RunOffRingLines", "mi_RunOffRingModel", "mi_RoadKorifes", "mi_RoadDefaultProperties",
+          "mi_LoopDefaultOptions", "mi_DirectRampDefaultOptions", "mi_DivergeDefaultProperties",
+          "mi_IntersectionDefaultProperties", "mi_ConnectedIntersectionDefaultProperties", "mi_DelAllDiaplaces",
+          "mi_DelLseDiagr", "mi_DelAllDiaplat", "mi_DelAllInvalidDiaplat", "mi_DelAllParall", "mi_DelOriogrKatal",
+          "mi_ClearTexnika", "mi_delSweptPaths", "mi_PrintPrefs", "mi_RoadPrintPrefs",
+          "b_ErgoPrefs",
+          "b_ErgoAdmin", "mi_InsertDXF",
+          "mi_InsertPolyLineFromRoad", "mi_EditMPoints", "mi_EditCurves", "mi_DelAllTexnika", "mi_lseOptions",
+          "mi_LseLockSeg", "mi_LseUnLockSeg", "mi_LseUnLockAll", "bt_Lock", "bt_UnLock",
+          "bt_UnLockAll", "bt_lseLayout", "mi_DImportErgLib", "mi_DImportErgFile", "mi_DImportTypLib",
+          "mi_DImportTypFile", "mi_DImportDia", "Γραμμών", "Γραμμών ΧΥΗ", "Ποσοστών", "Διαγραμμάτων",
+          "Βιβλιοθήκης Σχεδίων", "Βιβλιοθήκης Τοιχίων", "Ποσοστά Προϊόντων Εκσκαφής",
+          "Δημιουργία Διαγράμματος από Σημείο", "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση",
+          "Αντιγραφή Στοιχείων Δρόμων", "Διόρθωση Σημείου", "mi_DAddEmbado", "mi_DMazCalc", "Ανάθεση Σχεδίων",
+          "Εισαγωγή Αναβαθμών", "Εισαγωγή Τοιχίων", "Εισαγωγή Εξυγιάνσεων", "Εισαγωγή Θεμελιώσεων", "Διαχείριση ΜΣΟ",
+          "Διαχείριση Γραμμών", "Διαχείριση Διατομών", "Βελτίωση Ορατότητας", "Έδαφος από Εγκάρσιες Κλίσεις#CSEC#",
+          "Αποστολή Γραμμών (Συνθ. Διατομές)", "Αφαίρεση Τμήματος Γραμμών", "Στρογγύλευση Πρανών",
+          "Προδιαγραφές Σύνθετων", "Ενημέρωση Σύνθετων από Επιμέρους", "Ενημέρωση Επιμέρους από Σύνθετες",
+          "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης", "Ενημέρωση Επιμέρους", "Αναδημιουργία Συνδέσμων",
+          "Βιβλιοθήκη Σχεδίων", "Βιβλιοθήκη Τοιχίων", "Προδιαγραφές Δρόμου", "btnDelDia", "btnNameKm", "btnDelTyp",
+          "btnRenameTyp", "btnPreviewTyp", "btnEditTypPoint", "btnTypModules", "btnTestFill", "btnSetFlags",
+          "btnLining", "btnWall", "btnVisibility", "btnCrop",
+          "btnCompPrefs", "btnTypSetFlags", "btnSortModules", "mi_TerrainFlipTriangles"}},
+    };
+    return classes;
+}
+
+// The blocks of the project's file, those of its views (where each work
+// window looks, its picture) aside: what the project holds.
+std::map<std::string, std::string> SavedData(TProject& Project, const fs::path& Copy)
+{
+    Project.SaveToFile(Copy, true, nullptr);
+    std::map<std::string, std::string> blocks;
+    auto file = TKesFile::CreateRead(Copy);
+    const auto& directory = file->Directory();
+    for (int32_t i = 0; i < static_cast<int32_t>(directory.size()); ++i) {
+        if (directory[i].Status != 1)
+            continue;
+        const std::string name = file->GetBlockName(i);
+        if (name.rfind("Grx", 0) == 0 || name.rfind("Thumbnail", 0) == 0)
+            continue;
+        auto block = file->OpenBlock(i);
+        if (!block)
+            continue;
+        std::string bytes(static_cast<size_t>(block->BlockSize), '\0');
+        file->ReadBlock(block.get(), bytes.data(), block->BlockSize);
+        file->CloseBlock(block);
+        blocks[name + " " + std::to_string(directory[i].Index)] = std::move(bytes);
+    }
+    return blocks;
+}
+
+// The census: every entry of the menus and tool bars of the main window,
+// with each work window shown, is a row of the table or in a class that
+// says why it is none. A command added without either fails here.
+TEST_F(ProjectChanges, EveryCommandOfTheWindowsIsARowOfTheTableOrClassed)
+{
+    OpenSample("Census");
+    std::map<std::string, std::string> known;
+    const auto know = [&](const std::string& Name, const std::string& Where) {
+        EXPECT_TRUE(known.emplace(Name, Where).second) << Name << " is both " << known[Name] << " and " << Where;
+    };
+    for (const TChangeRow& row : ChangeTable())
+        know(row.Name, "a row of the table");
+    for (const auto& [name, why] : ImportsWithoutARow())
+        know(name, why);
+    for (const TCommandClass& c : CommandClasses())
+        for (const std::string& name : c.Names)
+            know(name, c.Why);
+    std::set<std::string> seen;
+    ForEveryEntry(*Form, [&](const TCommandEntry& e, QAction&) {
+        seen.insert(e.Key);
+        EXPECT_TRUE(known.count(e.Key))
+            << "a command without a class: " << e.Path << " (" << e.Key
+            << "): add its row to the table if it changes the project, which checks that it marks the project "
+               "and asks on Close, or put it in the class that says why it changes nothing";
+    });
+    EXPECT_GT(seen.size(), 500u);
+    // A class keeps no name that the windows have lost.
+    for (const TCommandClass& c : CommandClasses())
+        for (const std::string& name : c.Names)
+            EXPECT_TRUE(seen.count(name)) << name << " is classed, but no window has it";
+}
+
+// The commands classed as changing nothing, each run as the user runs it and
+// given up at its first dialog or question: the project is not marked and
+// its file would hold what it held.
+TEST_F(ProjectChanges, TheCommandsThatChangeNothingLeaveTheProjectAsItWas)
+{
+    OpenSample("Unchanged");
+    std::set<std::string> run;
+    for (const TCommandClass& c : CommandClasses())
+        if (c.Run)
+            run.insert(c.Names.begin(), c.Names.end());
+    // Each work window shown once first: where it looks is its view, kept
+    // in the blocks of the project it shows.
+    for (const char* shower : WorkWindowShowers) {
+        Form->Action(shower)->trigger();
+        QApplication::processEvents();
+    }
+    Form->Action(WorkWindowShowers[0])->trigger();
+    QApplication::processEvents();
+    const fs::path copy = Program.Root / "Unchanged copy.qzw";
+    const auto before = SavedData(Project(), copy);
+    // Every dialog rejected, every menu closed, every question cancelled,
+    // every file chooser given up.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible())
+                continue;
+            if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else if (auto* m = qobject_cast<QMenu*>(w))
+                m->hide();
+        }
+    });
+    cancel.start(20);
+    Program.Answers.assign(100000, mrCancel);
+    int ran = 0;
+    ForEveryEntry(*Form, [&](const TCommandEntry& e, QAction& a) {
+        if (!run.count(e.Key) || !a.isEnabled() || !a.isVisible())
+            return;
+        ++ran;
+        a.trigger();
+        QApplication::processEvents();
+        if (TCommonForm* work = Form->CurrentWorkspace())
+            work->CancelCommandAndSelection();
+        EXPECT_FALSE(Project().Modified()) << e.Path << " (" << e.Key << ") marked the project changed";
+        // The next command on a project not marked.
+        Project().ForceSave = false;
+        Project().MarkHistoriesSaved();
+    });
+    cancel.stop();
+    Program.Answers.clear();
+    EXPECT_GT(ran, 300);
+    const auto after = SavedData(Project(), copy);
+    std::string changed;
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name) || before.at(name) != bytes)
+            changed += " " + name;
+    for (const auto& [name, bytes] : before)
+        if (!after.count(name))
+            changed += " " + name + " (gone)";
+    EXPECT_EQ(changed, "") << "the commands that change nothing changed these blocks of the file";
+    // The sections' tool windows that the commands opened go with the
+    // program.
+    FreeEditLineForm();
+    FreeEditPointForm();
+    FreeSetPointFlagsForm();
 }
 
 }  // namespace

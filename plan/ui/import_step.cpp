@@ -8,6 +8,7 @@
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/line_type.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -24,7 +25,8 @@ TTerrainSet* TerrainsOf(TProject& Project) { return dynamic_cast<TTerrainSet*>(P
 
 }  // namespace
 
-TImportStep::TImportStep(TProject& Project) : FProject(Project), FMarked(Project.ForceSave)
+TImportStep::TImportStep(TProject& Project)
+    : FProject(Project), FLineTypes(LineTypeCount()), FMarked(Project.ForceSave)
 {
     if (TDrawing* drawing = DrawingOf(Project))
         for (const auto& layer : drawing->LayerList) {
@@ -51,6 +53,10 @@ bool TImportStep::Finish(const std::string& Caption, bool Changed)
             undo->AddAction(atCreated, object);
             recorded = true;
         };
+        // The line types first, undone after the items drawn with them.
+        if (TDrawing* drawing = DrawingOf(FProject))
+            if (TAddedLineTypes* types = drawing->NoteAddedLineTypes(FLineTypes + 1))
+                record(types);
         if (TTerrainSet* set = TerrainsOf(FProject)) {
             // Copied: the records keep holders, not the list.
             std::vector<TTerrain*> made;

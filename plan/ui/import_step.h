@@ -2,8 +2,8 @@
 // TImportStep: an import into the open project as one step of the plan's
 // history. Made before the import, it notes what the project holds; Finish
 // records as created, in one block, every drawing layer and drawing item,
-// every road (with its road set, profile and sections) and every terrain
-// the import added, so that one Undo takes the whole import back and Redo
+// every road (with its road set, profile and sections), every terrain and
+// every line type the import added, so that one Undo takes the whole import back and Redo
 // brings it again. An import that changed the project in ways the step does
 // not record (or added nothing the step knows) marks the project changed
 // instead, so closing still asks to save it. The marks that the updates set
@@ -33,6 +33,7 @@ private:
     TProject& FProject;
     std::unordered_set<const void*> FLayers, FItems, FRoads;
     std::unordered_map<const void*, int32_t> FTerrainPoints;
+    int32_t FLineTypes;
     bool FMarked;
 };
 

@@ -59,13 +59,21 @@ void Redraw(TOrizForm& Form)
 }
 
 // A new line of the layer through the points, with their arcs.
-void LineThrough(TDrawingLayer& Layer, const TDrawPntArray& Points)
+// The new line is one step of the plan's history.
+void LineThrough(TOrizForm& Form, TDrawingLayer& Layer, const TDrawPntArray& Points)
 {
     TDrawingLine* line = Layer.NewLine();
     for (const TDrawPnt& p : Points)
         if (TDrawingVertexR* v = line->AddPoint(-1, p.X, p.Y, p.Z, false); v && p.Bulge != 0)
             v->AssignBulge(p.Bulge);
     line->ReCalcLimits();
+    if (TUndo* undo = Form.GetUndo()) {
+        undo->NewBlock(Tr("Νέα γραμμή"));
+        undo->AddAction(atCreated, line);
+        undo->BlockDone();
+    } else if (Form.Project) {
+        Form.Project->MarkChanged();
+    }
 }
 
 TDrawPntArray PointsOf(const std::vector<std::pair<double, double>>& XY)
@@ -103,7 +111,7 @@ void CopyLine(TOrizForm& Form, TParLine& Line, double Step)
     Line.MakePolyline(points, Step, true);
     if (points.empty())
         return;
-    LineThrough(*layer, points);
+    LineThrough(Form, *layer, points);
     Redraw(Form);
 }
 
@@ -171,7 +179,7 @@ void CopyRoadPIsToDrawingLine(TOrizForm& Form)
     std::vector<std::pair<double, double>> xy;
     for (int i = 0; i < road->PICount(); ++i)
         xy.emplace_back(road->iPI(i)->X, road->iPI(i)->Y);
-    LineThrough(*layer, PointsOf(xy));
+    LineThrough(Form, *layer, PointsOf(xy));
     Redraw(Form);
 }
 
@@ -188,7 +196,7 @@ void CopyStationPointsToDrawingLine(TOrizForm& Form)
     std::vector<std::pair<double, double>> xy;
     for (const auto& station : road->DiaPlaceList)
         xy.emplace_back(station->X, station->Y);
-    LineThrough(*layer, PointsOf(xy));
+    LineThrough(Form, *layer, PointsOf(xy));
     Redraw(Form);
 }
 

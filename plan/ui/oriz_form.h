@@ -683,7 +683,9 @@ private:
     void StartNewParcelsItem(parcels::TKthmPolygon& Item);
     // A command on the parcels work: the selection cleared, its progress
     // and plan messages in this window, the view redrawn afterwards.
-    void RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>& Command);
+    // Marks: the command records no step of the history (a calculation,
+    // the labels or drawing lines it makes) and marks the project changed.
+    void RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>& Command, bool Marks = false);
     QPoint PressPos;
     // The accessors of the default item's rows, one set per inspector that
     // read them (the inspector and its visibility menu's full read).

@@ -2,6 +2,7 @@
 // anew and clipped by the drawing's clipping lines.
 #include "plan/ui/oriz_form.h"
 
+#include "document/project.h"
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -84,6 +85,8 @@ void TOrizForm::mi_CalculateContoursClick()
     }
     contouring.BuildContours();
     ClipContoursByDrawing(*t, GetDrawing());
+    // The contours are kept with the terrain.
+    Project->MarkChanged();
     FGrx->ZSearchSeed = -1;
     FGrx->ChangeWorld();
     UpdateCursor();

@@ -108,7 +108,7 @@ void TOrizForm::StartNewParcelsItem(parcels::TKthmPolygon& Item)
     BeginInsertItem(0, Item.ActBeginStr(0));
 }
 
-void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>& Command)
+void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>& Command, bool Marks)
 {
     parcels::TKthmErgo* work = ParcelsWork();
     if (!work)
@@ -120,6 +120,8 @@ void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>
         TParcelsProgressScope scope(*this, *work);
         Command(*work);
     }
+    if (Marks && Project)
+        Project->MarkChanged();
     if (FGrx)
         FGrx->ChangeWorld();
 }
@@ -183,19 +185,19 @@ void TOrizForm::BuildParcelsMenu()
         RunParcelsCommand([](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
             w.CalcEpiv();
-        });
+        }, true);
     });
     item(menu, "mi_CalcKthmParts", Tr("Υπολογισμός Εμβαδών"), [this] {
         RunParcelsCommand([](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
             w.MessageList.clear();
             w.CalcKthmParts();
-        });
+        }, true);
     });
     item(menu, "mi_UnCalcKthmParts", Tr("Αναίρεση Υπολογισμού"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); }); });
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); }, true); });
     item(menu, "mi_InsertApalLabels", Tr("Εισαγωγή Δεικτών Ορίων"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.InsertApalLabels(); }); });
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.InsertApalLabels(); }, true); });
     menu->addSeparator();
     QMenu* tools = menu->addMenu(Tr("Εργαλεία"));
     tools->setObjectName("m_ParcelsTools");
@@ -204,12 +206,12 @@ void TOrizForm::BuildParcelsMenu()
         RunParcelsCommand([this](TKthmErgo& w) {
             TDrawing* drawing = GetDrawing();
             w.ExportAllKthmToDrawing(drawing ? drawing->CurrentLayer() : nullptr);
-        });
+        }, true);
     });
     item(tools, "mi_RenumberKthmata", Tr("Επαναρίθμηση Κτημάτων"),
          [this] { RunParcelsCommand([](TKthmErgo& w) { w.RenumberAllKthmata(); }); });
     item(tools, "mi_KthmNamePositions", Tr("Θέσεις Ονομάτων Κτημάτων"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.CalcKthmNamePositions(); }); });
+         [this] { RunParcelsCommand([](TKthmErgo& w) { w.CalcKthmNamePositions(); }, true); });
     QMenu* all = menu->addMenu(Tr("Διαγραφή Όλων"));
     all->setObjectName("mi_DeleteAllCadastre");
     all->menuAction()->setObjectName("mi_DeleteAllCadastre");

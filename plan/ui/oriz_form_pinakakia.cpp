@@ -33,10 +33,13 @@ void ResetAll(TOrizForm& Form, int Page)
             road->iPI(i)->ResetPinakaki(Page);
 }
 
+// After the tables of the vertices moved: they are kept with the roads.
 void Changed(TOrizForm& Form)
 {
-    if (Form.Project)
+    if (Form.Project) {
+        Form.Project->MarkChanged();
         Form.Project->Change();
+    }
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }

@@ -9,6 +9,7 @@
 #include "road/road.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "plan/ui/import_step.h"
 #include "plan/ui/oriz_form.h"
 #include "view3d/road/ui/road_to_terrain_form.h"
 
@@ -45,12 +46,16 @@ void ConvertRoadToTerrain(TOrizForm& Form, const std::function<bool(TRoadToTerra
     dialog.ImportData(*Form.Project, set->CurrentTerrain ? set->CurrentTerrain->Id : -1);
     if (!(RunDialog ? RunDialog(dialog) : Form.ShowModal(dialog) == QDialog::Accepted))
         return;
+    // The terrain made is one step of the history.
+    TImportStep step(*Form.Project);
     try {
         dialog.ConvertRoadsToTerrain(ids);
     } catch (const EVialtroError& e) {
+        step.Finish(TranslateText("Μετατροπή σε Έδαφος"));
         ShowMessageBox(e.what(), TMsgKind::Error);
         return;
     }
+    step.Finish(TranslateText("Μετατροπή σε Έδαφος"));
     ShowMessageBox(TranslateText("Η μετατροπή σε έδαφος έγινε με επιτυχία."), TMsgKind::Information);
     if (TGrx* g = Form.Grx()) {
         g->ForceReCalcLimits();

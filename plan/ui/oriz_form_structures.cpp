@@ -74,6 +74,8 @@ void FitSlopesToStructures(TOrizForm& Form)
         return;
     road->ResetPranhForTexnika();
     road->FixPranhForTexnika();
+    if (Form.Project)
+        Form.Project->MarkChanged();
     Changed(Form);
 }
 

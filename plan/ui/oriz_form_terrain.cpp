@@ -1,4 +1,5 @@
 // The plan window's current-terrain controls and its terrain commands.
+#include "plan/ui/import_step.h"
 #include "plan/ui/oriz_form.h"
 
 #include "core/message_box.h"
@@ -118,6 +119,9 @@ bool TOrizForm::SelectionIsTerrainLinesOf(std::initializer_list<int32_t> Kinds) 
 
 void TOrizForm::RefreshTerrainView()
 {
+    // Every caller has changed a terrain of the project.
+    if (Project)
+        Project->MarkChanged();
     if (FGrx) {
         FGrx->ZSearchSeed = -1;
         FGrx->ChangeWorld();
@@ -621,7 +625,10 @@ void TOrizForm::mi_NewTerrainClick()
     if (!set)
         return;
     IdleAction();
+    // The new terrain is one step of the history.
+    TImportStep step(*Project);
     set->CurrentTerrain = set->NewTerrain();
+    step.Finish(TranslateText("Νέο Έδαφος"));
     UpdateControls();
     TerrainStateSet();
 }
@@ -658,6 +665,7 @@ void TOrizForm::ToolButton1Click()
     p.SetZ(*t, wz / w);
     p.SetName(*t, "Centroid");
     p.SetColor(*t, 0xFF8000);
+    Project->MarkChanged();
     if (FGrx)
         FGrx->ChangeWorld();
 }

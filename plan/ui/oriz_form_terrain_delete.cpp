@@ -60,10 +60,13 @@ bool Ask(TDeleteAllItemsForm& F, const TDeleteAllItemsDialog& Run)
     return Run ? Run(F) : F.exec() == QDialog::Accepted;
 }
 
+// After a deletion: the terrain is the project's, which has changed.
 void Redraw(TOrizForm& Form, TTerrain& T)
 {
     T.InvalidateStreams();
     T.Change();
+    if (Form.Project)
+        Form.Project->MarkChanged();
     if (TGrx* g = Form.Grx()) {
         g->ZSearchSeed = -1;
         g->ChangeWorld();

@@ -105,6 +105,9 @@ void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
         c.ConvertLineStripsToBoundaries(false);
         break;
     }
+    // The lines, boundaries or triangles found are the project's.
+    if (strips > 0 && Form.Project)
+        Form.Project->MarkChanged();
     if (TGrx* g = Form.Grx()) {
         g->ZSearchSeed = -1;
         g->ChangeWorld();
@@ -153,6 +156,8 @@ void CopySelectedTerrainElements(TOrizForm& Form)
     if (!target || !g || !SelectedTerrainElements(Form))
         return;
     if (CopyTerrainObjectsToTerrain(g->SelectedItems, *target)) {
+        if (Form.Project)
+            Form.Project->MarkChanged();
         g->ChangeWorld();
         Form.UpdateControls();
     }

@@ -22,8 +22,11 @@ void ShowTerrainOptions(TOrizForm& Form, bool PrintingPage, const std::function<
         dialog.PlanViewSettings = view->ViewVars.TerrainSet.get();
     const bool ok = ExecuteTerrainOptions(dialog, PrintingPage ? TerrainPrintingSection(set) : std::string(),
                                           Show ? Show : [&Form](TOptionsForm& d) { return Form.ShowModal(d); });
-    if (ok)
-        Form.UpdateControls();
+    if (!ok)
+        return;
+    // The terrains' settings and their printing are the project's.
+    Form.Project->MarkChanged();
+    Form.UpdateControls();
 }
 
 }  // namespace vialtro

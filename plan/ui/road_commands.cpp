@@ -180,6 +180,7 @@ void AddStationPointersCommand(TOrizForm& Form)
 {
     if (TRoad* road = RoadOf(Form)) {
         road->AddDiaplacePointers();
+        Form.Project->MarkChanged();
         Changed(Form);
     }
 }
@@ -267,6 +268,7 @@ void UncalculateVisibilityCommand(TOrizForm& Form)
 {
     if (TRoad* road = RoadOf(Form)) {
         road->UncalculateVisibility();
+        Form.Project->MarkChanged();
         Changed(Form);
     }
 }

@@ -8,6 +8,7 @@
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/grx.h"
+#include "plan/ui/import_step.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 
@@ -28,14 +29,15 @@ void ConvertEnvelopesToDrawingCommand(TOrizForm& Form)
     text += " " + TranslateText("Θέλετε να συνεχίσετε;");
     if (ShowMessageBoxEx(text, TMsgKind::Warning, MsgButtons({TMsgButton::OK, TMsgButton::Cancel})) != mrOk)
         return;
+    // The drawing's new lines are one step of the history.
+    TImportStep step(*Form.Project);
     if (road->NeededFreeSpaceL)
         road->ConvertNeededFreeSpaceToDrawing();
     else
         ShowMessageBox(TranslateText("Δεν έχει γίνει υπολογισμός του απαιτούμενου πλευρικού ελεύθερου χώρου."),
                        TMsgKind::Warning);
     road->ConvertAvailFreeSpaceToDrawing();
-    if (Form.Project)
-        Form.Project->Change();
+    step.Finish(TranslateText("Μετατροπή Περιβαλουσών σε Γραμμές Σχεδίου"), false);
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }
@@ -53,8 +55,9 @@ void ProfileMarksToDrawingCommand(TOrizForm& Form)
     TDrawingLayer* layer = dialog.SelectedLayer();
     if (!layer)
         return;
-    if (road->LseDiagrammataToDrawing(*layer) > 0 && Form.Project)
-        Form.Project->Change();
+    TImportStep step(*Form.Project);
+    if (road->LseDiagrammataToDrawing(*layer) > 0)
+        step.Finish(TranslateText("Αντιγραφή Θέσεων Κορυφών Μηκοτομής σε Σχέδιο"), false);
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }

@@ -86,6 +86,9 @@ void NeededFreeSpaceCommand(TOrizForm& Form)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
+    // The free space found is kept with the road.
+    if (Form.Project)
+        Form.Project->MarkChanged();
     Changed(Form);
 }
 

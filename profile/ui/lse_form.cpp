@@ -509,6 +509,9 @@ void TLseForm::ShiftDrawing(bool Up, int32_t Pixels)
         return;
     const double shift = DrawingBreakShift(Pixels);
     Lse->MoveUpDown(Up ? shift : -shift);
+    // Where the drawing's break lies is kept with the profile.
+    if (Project)
+        Project->MarkChanged();
     FGrx->ChangeWorld();
 }
 

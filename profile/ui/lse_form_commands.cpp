@@ -619,6 +619,8 @@ void TLseForm::FlagsShowAllClick(bool Show)
         else
             grade->HideAllFlags();
     }
+    if (Project)
+        Project->MarkChanged();
     FGrx->ClearSelected();
     UpdateControls();
     DoChange();

@@ -1,6 +1,7 @@
 #include "profile/ui/lse_print_prefs_form.h"
 
 
+#include "document/project.h"
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/my_ini_file.h"
@@ -376,7 +377,9 @@ void RegisterLsePrintPrefsCommand()
         if (!Form.Lse || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
             return;
         TL_PrintPrefsForm form(Form.Lse, Form.LseGrx(), &Form);
-        Form.ShowModal(form);
+        // The settings are kept with the profile.
+        if (Form.ShowModal(form) == QDialog::Accepted && Form.Project)
+            Form.Project->MarkChanged();
     };
 }
 

@@ -326,7 +326,9 @@ void RegisterSuperElPrnPrefsCommand()
         if (!Form.Lse || !dynamic_cast<TSuperElevationPrint*>(Form.Lse->SuperElevationPrint.get()))
             return;
         TSuperElPrnPrefsForm form(Form.Lse, &Form);
-        Form.ShowModal(form);
+        // The settings are kept with the profile.
+        if (Form.ShowModal(form) == QDialog::Accepted && Form.Project)
+            Form.Project->MarkChanged();
     };
 }
 

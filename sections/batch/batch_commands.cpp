@@ -271,7 +271,8 @@ void SxediaPrefs(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_SxediaPrefsForm form(set, window->Project, window);
-    window->ShowModal(form);
+    if (window->ShowModal(form) == QDialog::Accepted && window->Project)
+        window->Project->MarkChanged();
     window->UpdateControls();
 }
 

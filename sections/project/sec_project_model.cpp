@@ -9,11 +9,14 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/road_set_diagrams_read.h"
+#include "document/undo.h"
 #include "profile/model/lse.h"
 #include "sections/earthworks/xom_run.h"
 #include "sections/typical/typ_editing.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/section_index.h"
 #include "sections/land_take.h"
 #include "sections/works_catalogue.h"
 
@@ -157,6 +160,15 @@ TSecProjectModel::~TSecProjectModel()
     TypDiatomh.reset();
     SecIndex.Clear();
     Typikes.Clear();
+}
+
+void TSecProjectModel::AddHistories(std::vector<TUndo*>& List) const
+{
+    for (int32_t i = 0; i < SecIndex.Count(); ++i)
+        if (const TIndexItem* entry = SecIndex.GetItem(i); entry && entry->Diatomh && entry->Diatomh->SecUndo)
+            List.push_back(entry->Diatomh->SecUndo.get());
+    if (TypDiatomh && TypDiatomh->SecUndo)
+        List.push_back(TypDiatomh->SecUndo.get());
 }
 
 void TSecProjectModel::SetRoadSetId(int32_t roadSetId)

@@ -57,6 +57,7 @@ public:
     void Comp_DeleteGuides(int32_t roadSetId) override { TSec::Comp_DeleteGuides(roadSetId); }
     void Comp_ReleaseSubSections() override { TSec::Comp_ReleaseSubSections(); }
     void InitializeComposite() override { TSec::InitializeComposite(); }
+    void AddHistories(std::vector<TUndo*>& List) const override;
 
     // ---- what the mass-haul curve of the road set's profile reads ----
     // The sections of the station index in index order, without the

@@ -621,8 +621,11 @@ void TDiaForm::NewSectionClick(bool CopyMode)
     form.aSec = Sec;
     form.aGrx = FGrx;
     form.CopyMode = CopyMode;
-    if (ShowModal(form) == QDialog::Accepted)
-        AfterLoadingNewDiatomh();
+    if (ShowModal(form) != QDialog::Accepted)
+        return;
+    if (Project)
+        Project->MarkChanged();
+    AfterLoadingNewDiatomh();
 }
 
 void TDiaForm::TypStatsClick()

@@ -230,6 +230,8 @@ void TDiaForm::MsoClick(int32_t Side)
     d = Sec->Diatomh;
     d->Mso[static_cast<size_t>(Side)].Active = !d->Mso[static_cast<size_t>(Side)].Active;
     ComputeSectionInSet(*d, false, false, true);
+    if (Project)
+        Project->MarkChanged();
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateSgPosothtes();
     if (FGrx)
@@ -300,8 +302,10 @@ void TDiaForm::ExistingRoadSlopesClick(int32_t Side)
         return;
     }
     CreateYfistEpikliseis(*Sec, *diags, code, Side == 1 ? -7 : 7);
-    if (Project)
+    if (Project) {
+        Project->MarkChanged();
         Project->Change();
+    }
 }
 
 void TDiaForm::SlopesFromSuperElevationClick()
@@ -353,6 +357,8 @@ void TDiaForm::ObliqueClick()
         return;
     d->SetWithObliqueData(!d->WithObliqueData());
     d->CalcOk = false;
+    if (Project)
+        Project->MarkChanged();
     if (SectionControlForm && SectionControlForm->Sec) {
         SectionControlForm->UpdateCalcOK();
         SectionControlForm->UpdateSecInfo();
@@ -379,6 +385,9 @@ void TDiaForm::CalcClick()
     } else if (SectionControlForm && SectionControlForm->Sec) {
         SectionControlForm->D_CalcDiatomhClick();
     }
+    // The results are kept with the sections.
+    if (Project)
+        Project->MarkChanged();
     if (FGrx)
         FGrx->ChangeWorld();
 }
@@ -544,6 +553,8 @@ void TDiaForm::TypTestClick(bool Fill)
     for (int32_t i = 0; i < ground->Count(); ++i)
         ground->Point(i).SetY(ground->Point(i).Y() + dy);
     ground->ReCalcLimits();
+    if (Project)
+        Project->MarkChanged();
     if (TypicalPanel)
         TypicalPanel->UpdateTypikh(true);
     if (FGrx)

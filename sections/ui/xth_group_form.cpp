@@ -1,5 +1,6 @@
 #include "sections/ui/xth_group_form.h"
 
+#include "document/project.h"
 #include "core/message_box.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
@@ -598,7 +599,9 @@ void RegisterXThGroupForm()
                                      const std::function<void(int32_t)>& progress) {
             ComputeSetSections(*set, sections, [&progress](int32_t done, int32_t) { progress(done); });
         };
-        form.exec();
+        if (form.exec() == QDialog::Accepted)
+            if (TProject* project = set->Project())
+                project->MarkChanged();
     };
 }
 

@@ -18,6 +18,7 @@
 #include "graphics/grx.h"
 #include "properties/grx_inspector_view.h"
 
+#include <QPointer>
 #include <QApplication>
 #include <QCursor>
 #include <QFileDialog>
@@ -140,7 +141,12 @@ void TCommonForm::SetMouseFunc(int32_t mf)
 void TCommonForm::InitializeForm()
 {
     if (TInspector2Form* inspector = GetInspectorForm())
-        inspector->SetOnFillDefaultProperties([this](TObjectInspector& oi) { InspectorFillDefaultProperties(oi); });
+        // The inspector outlives the window: a window closed with its
+        // project fills nothing.
+        inspector->SetOnFillDefaultProperties([window = QPointer<TCommonForm>(this)](TObjectInspector& oi) {
+            if (window)
+                window->InspectorFillDefaultProperties(oi);
+        });
     if (Host && QuickSettingsForm)
         if (TDockableFormHost* qs = Host->QuickSettingsHost())
             qs->AddHostedControlPair(this, QuickSettingsForm);

@@ -781,8 +781,11 @@ void RegisterWorksCatalogueCommand()
         TD_ManErgForm f(d);
         f.InitializeForm(d, *sec, *sec->Ergasies);
         f.exec();
-        if (d->Project)
+        // The catalogue is edited in place.
+        if (d->Project) {
+            d->Project->MarkChanged();
             d->Project->Change();
+        }
     };
 }
 
