@@ -19,11 +19,20 @@
 //
 //   static void* operator new(size_t n) { return TBlockPool<sizeof(T)>::Take(n); }
 //   static void operator delete(void* p, size_t n) noexcept { TBlockPool<sizeof(T)>::Give(p, n); }
-#include "core/thread_blocks.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VIALTRO_POOLED_BLOCKS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VIALTRO_POOLED_BLOCKS 0
+#endif
+#endif
+#ifndef VIALTRO_POOLED_BLOCKS
+#define VIALTRO_POOLED_BLOCKS 1
+#endif
 
 namespace vialtro {
 
@@ -55,7 +64,7 @@ public:
 
 }  // namespace block_pool
 
-template <std::size_t Size, bool Pooled = VIALTRO_THREAD_BLOCKS>
+template <std::size_t Size, bool Pooled = VIALTRO_POOLED_BLOCKS>
 class TBlockPool {
     static_assert(Size >= sizeof(block_pool::TBlock), "a block holds the link of its list");
     // Blocks cut one after another stay aligned for any object.

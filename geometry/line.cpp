@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <new>
 #include <string>
+#include <utility>
 
 namespace vialtro {
 
@@ -148,7 +150,7 @@ TLinePoint* TLinePoint::Next() const
 {
     if (!OwnerLine || Index + 1 >= OwnerLine->Count() || Index < 0)
         return nullptr;
-    return OwnerLine->FPoints[static_cast<size_t>(Index + 1)].get();
+    return OwnerLine->FPoints[static_cast<size_t>(Index + 1)];
 }
 
 // ---- TLineList ----
@@ -214,8 +216,8 @@ TLine::TLine(const TLine& SomeLine, int32_t n1, int32_t n2)
         n2 = count - 1;
     std::vector<TLinePoint*> copies(static_cast<size_t>(std::max(count, 0)), nullptr);
     for (int32_t i = n1; i <= n2; ++i) {
-        const TLinePoint* p = SomeLine.FPoints[static_cast<size_t>(i)].get();
-        copies[static_cast<size_t>(i)] = FPoints[static_cast<size_t>(Add(p->X, p->Y))].get();
+        const TLinePoint* p = SomeLine.FPoints[static_cast<size_t>(i)];
+        copies[static_cast<size_t>(i)] = FPoints[static_cast<size_t>(Add(p->X, p->Y))];
     }
     for (int32_t i = n1; i <= n2; ++i) {
         const TLinePoint* c = SomeLine.FPoints[static_cast<size_t>(i)]->Corresponding;
@@ -237,14 +239,14 @@ TLine::TLine(const TLine& SomeLine, double x1, double x2)
     const int32_t first = Compare1e4(src[static_cast<size_t>(c1)]->X, x1) == 0 ? c1 : a1;
     int32_t last = b2;
     if (Compare1e4(src[static_cast<size_t>(c2)]->X, x2) == 0) {
-        const TLinePoint* at = src[static_cast<size_t>(c2)].get();
+        const TLinePoint* at = src[static_cast<size_t>(c2)];
         last = at->EndOfProperty ? at->EndOfProperty->Index : c2;
     }
     std::vector<std::pair<const TLinePoint*, TLinePoint*>> copied;
     if (first >= 0)
         for (int32_t i = first; i <= last; ++i) {
-            const TLinePoint* p = src[static_cast<size_t>(i)].get();
-            copied.emplace_back(p, FPoints[static_cast<size_t>(Add(p->X, p->Y))].get());
+            const TLinePoint* p = src[static_cast<size_t>(i)];
+            copied.emplace_back(p, FPoints[static_cast<size_t>(Add(p->X, p->Y))]);
         }
     Add(x2, y2);
     for (auto [p, copy] : copied) {
@@ -258,7 +260,7 @@ TLine::TLine(const TLine& SomeLine, double x1, double x2)
             double y;
             const int32_t at = YAtX(c->X, y);
             if (at >= 0 && Compare1e4(FPoints[static_cast<size_t>(at)]->X, c->X) == 0)
-                copy->Corresponding = FPoints[static_cast<size_t>(at)].get();
+                copy->Corresponding = FPoints[static_cast<size_t>(at)];
         }
     }
 }
@@ -269,7 +271,7 @@ TLinePoint* TLine::getpoint(int32_t n) const
 {
     if (n < 0 || n >= Count())
         throw EListIndexError("List index out of bounds (" + std::to_string(n) + ")");
-    return FPoints[static_cast<size_t>(n)].get();
+    return FPoints[static_cast<size_t>(n)];
 }
 
 double TLine::fArea() const
@@ -312,9 +314,52 @@ void TLine::TakeExtent(double X, double Y)
     fMaxY = std::max(fMaxY, Y);
 }
 
-std::unique_ptr<TLinePoint> TLine::NewPoint(double X, double Y)
+// ---- TLine: the store of points ----
+
+// A block of points: its header, padded to a cache line so that the points
+// after it start on one, then room for Room points, of which the first Used
+// are made. The blocks of a store are chained from the last back.
+struct TLine::TPointStore::TBlock {
+    static constexpr size_t Align = 64;
+    // The first block holds a few points (most lines are short); each next
+    // one twice its predecessor's, up to about 32 KiB.
+    static constexpr int32_t FirstRoom = 4;
+    static constexpr int32_t MostRoom = 256;
+    TBlock* Prev;
+    int32_t Used;
+    int32_t Room;
+    static constexpr size_t HeaderBytes = (sizeof(TBlock*) + 2 * sizeof(int32_t) + Align - 1) / Align * Align;
+    TLinePoint* Points() { return reinterpret_cast<TLinePoint*>(reinterpret_cast<char*>(this) + HeaderBytes); }
+};
+
+TLine::TPointStore::~TPointStore()
 {
-    auto p = std::make_unique<TLinePoint>();
+    while (TBlock* b = FLast) {
+        TLinePoint* points = b->Points();
+        for (int32_t i = 0; i < b->Used; ++i)
+            points[i].~TLinePoint();
+        FLast = b->Prev;
+        ::operator delete(static_cast<void*>(b), std::align_val_t(TBlock::Align));
+    }
+}
+
+TLinePoint* TLine::TPointStore::Make()
+{
+    if (!FLast || FLast->Used == FLast->Room) {
+        const int32_t room = FLast ? std::min(FLast->Room * 2, TBlock::MostRoom) : TBlock::FirstRoom;
+        void* raw = ::operator new(TBlock::HeaderBytes + sizeof(TLinePoint) * static_cast<size_t>(room),
+                                   std::align_val_t(TBlock::Align));
+        auto* b = ::new (raw) TBlock{FLast, 0, room};
+        FLast = b;
+    }
+    TLinePoint* p = ::new (static_cast<void*>(FLast->Points() + FLast->Used)) TLinePoint();
+    ++FLast->Used;
+    return p;
+}
+
+TLinePoint* TLine::NewPoint(double X, double Y)
+{
+    TLinePoint* p = FStore.Make();
     p->OwnerLine = this;
     p->X = X;
     p->Y = Y;
@@ -322,13 +367,13 @@ std::unique_ptr<TLinePoint> TLine::NewPoint(double X, double Y)
     return p;
 }
 
-void TLine::InsertAt(int32_t pos, std::unique_ptr<TLinePoint> p)
+void TLine::InsertAt(int32_t pos, TLinePoint* p)
 {
     if (pos == Count()) {
         p->Index = pos;
-        FPoints.push_back(std::move(p));
+        FPoints.push_back(p);
     } else {
-        FPoints.insert(FPoints.begin() + pos, std::move(p));
+        FPoints.insert(FPoints.begin() + pos, p);
         Renumber(pos);
     }
     Changed();
@@ -342,12 +387,12 @@ void TLine::Renumber(int32_t from)
 
 int32_t TLine::SimpleAdd(double x, double y)
 {
-    auto p = std::make_unique<TLinePoint>();
+    TLinePoint* p = FStore.Make();
     p->OwnerLine = this;
     p->X = x;
     p->Y = y;
     TakeExtent(x, y);
-    FPoints.push_back(std::move(p));
+    FPoints.push_back(p);
     FLevelIndex.reset();
     FLevelQueries = 0;
     return Count() - 1;
@@ -356,7 +401,7 @@ int32_t TLine::SimpleAdd(double x, double y)
 bool TLine::AcquireX(double X, double& Y, int32_t& nBefore, int32_t& nAfter, int32_t& nClosest) const
 {
     const int32_t count = Count();
-    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)].get(); };
+    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)]; };
     int32_t a = count / 2, lo = 1, hi = count - 1;
     while (count >= 2 && hi >= lo) {
         const TLinePoint* p = at(a);
@@ -566,16 +611,16 @@ int32_t TLine::Add(double X, double Y)
         InsertAt(nBefore + 1, NewPoint(X, Y));
         return nBefore + 1;
     }
-    TLinePoint* H = FPoints[static_cast<size_t>(nClosest)].get();
+    TLinePoint* H = FPoints[static_cast<size_t>(nClosest)];
     TLinePoint* E = H->EndOfProperty;
     if (Compare1e4(Y, H->Y) == 0)
         return H->Index;
     if (!E) {
-        std::unique_ptr<TLinePoint> p = NewPoint(X, Y);
+        TLinePoint* p = NewPoint(X, Y);
         p->BelongsTo = H;
-        H->EndOfProperty = p.get();
+        H->EndOfProperty = p;
         const int32_t pos = H->Index + 1;
-        InsertAt(pos, std::move(p));
+        InsertAt(pos, p);
         return pos;
     }
     // A step: rising from H to E, or falling. "Beyond" is below the head of
@@ -583,40 +628,92 @@ int32_t TLine::Add(double X, double Y)
     const bool rising = H->Y <= E->Y;
     const int beyondHead = rising ? 2 : 1, beyondEnd = rising ? 1 : 2;
     if (Compare1e4(Y, H->Y) == beyondHead) {
-        std::unique_ptr<TLinePoint> p = NewPoint(X, Y);
-        TLinePoint* head = p.get();
+        TLinePoint* p = NewPoint(X, Y);
+        TLinePoint* head = p;
         head->EndOfProperty = E;
         for (int32_t i = H->Index; i <= E->Index; ++i)
             FPoints[static_cast<size_t>(i)]->BelongsTo = head;
         H->EndOfProperty = nullptr;
         const int32_t pos = H->Index;
-        InsertAt(pos, std::move(p));
+        InsertAt(pos, p);
         return pos;
     }
     const int toEnd = Compare1e4(Y, E->Y);
     if (toEnd == 0)
         return E->Index;
     if (toEnd == beyondEnd) {
-        std::unique_ptr<TLinePoint> p = NewPoint(X, Y);
+        TLinePoint* p = NewPoint(X, Y);
         p->BelongsTo = H;
-        H->EndOfProperty = p.get();
+        H->EndOfProperty = p;
         const int32_t pos = E->Index + 1;
-        InsertAt(pos, std::move(p));
+        InsertAt(pos, p);
         return pos;
     }
     for (int32_t i = H->Index + 1; i <= E->Index; ++i) {
-        TLinePoint* m = FPoints[static_cast<size_t>(i)].get();
+        TLinePoint* m = FPoints[static_cast<size_t>(i)];
         const int c = Compare1e4(m->Y, Y);
         if (c == 0)
             return i;
         if (c == beyondEnd) {
-            std::unique_ptr<TLinePoint> p = NewPoint(X, Y);
+            TLinePoint* p = NewPoint(X, Y);
             p->BelongsTo = H;
-            InsertAt(i, std::move(p));
+            InsertAt(i, p);
             return i;
         }
     }
     return E->Index;
+}
+
+std::vector<TLinePoint*> TLine::AddPoints(const std::vector<std::pair<double, double>>& XY)
+{
+    const int32_t n = Count();
+    std::vector<size_t> order(XY.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return XY[a].first < XY[b].first; });
+    // The point of the line after which each clear point goes in, -1 for
+    // the points that need the full insertion.
+    std::vector<int32_t> before(XY.size(), -1);
+    for (size_t k = 0; k < order.size(); ++k) {
+        const double X = XY[order[k]].first;
+        double y;
+        int32_t nBefore, nAfter, nClosest;
+        if (!std::isfinite(X) || !AcquireX(X, y, nBefore, nAfter, nClosest) || nClosest < 0 ||
+            Compare1e4(FPoints[static_cast<size_t>(nClosest)]->X, X) == 0)
+            continue;
+        if ((k > 0 && Compare1e4(XY[order[k - 1]].first, X) == 0) ||
+            (k + 1 < order.size() && Compare1e4(XY[order[k + 1]].first, X) == 0))
+            continue;
+        before[order[k]] = nBefore;
+    }
+    std::vector<size_t> simple;
+    for (size_t i : order)
+        if (before[i] >= 0)
+            simple.push_back(i);
+    std::vector<TLinePoint*> made(XY.size(), nullptr);
+    std::vector<TLinePoint*> merged;
+    merged.reserve(FPoints.size() + simple.size());
+    size_t k = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        merged.push_back(FPoints[static_cast<size_t>(i)]);
+        for (; k < simple.size() && before[simple[k]] == i; ++k) {
+            const auto [X, Y] = XY[simple[k]];
+            TLinePoint* p = NewPoint(X, Y);
+            p->ID = n + static_cast<int32_t>(simple[k]);
+            TakeExtent(X, Y);
+            made[simple[k]] = p;
+            merged.push_back(p);
+        }
+    }
+    FPoints = std::move(merged);
+    Renumber(0);
+    Changed();
+    for (size_t i = 0; i < XY.size(); ++i)
+        if (!made[i]) {
+            const int32_t at = Add(XY[i].first, XY[i].second);
+            made[i] = at >= 0 ? FPoints[static_cast<size_t>(at)] : nullptr;
+        }
+    return made;
 }
 
 int32_t TLine::Add(double X)
@@ -632,7 +729,7 @@ int32_t TLine::Add(double X)
 // first up to last (forward), or (j - 1, j) for j from first down to last.
 bool TLine::CrossingFrom(int32_t first, int32_t last, bool forward, double level, double x, double& xc) const
 {
-    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)].get(); };
+    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)]; };
     for (int32_t j = first; forward ? j <= last : j >= last; j += forward ? 1 : -1) {
         const TLinePoint* p = forward ? at(j) : at(j - 1);
         const TLinePoint* q = forward ? at(j + 1) : at(j);
@@ -648,13 +745,13 @@ bool TLine::CrossingFrom(int32_t first, int32_t last, bool forward, double level
 int32_t TLine::AddLinked(double X, double Y, double xc, TDirection dir)
 {
     if (dir == dirFront) {
-        TLinePoint* a = FPoints[static_cast<size_t>(Add(X, Y))].get();
-        TLinePoint* b = FPoints[static_cast<size_t>(Add(xc, Y))].get();
+        TLinePoint* a = FPoints[static_cast<size_t>(Add(X, Y))];
+        TLinePoint* b = FPoints[static_cast<size_t>(Add(xc, Y))];
         a->Corresponding = b;
         return b->Index;
     }
-    TLinePoint* c = FPoints[static_cast<size_t>(Add(xc, Y))].get();
-    TLinePoint* a = FPoints[static_cast<size_t>(Add(X, Y))].get();
+    TLinePoint* c = FPoints[static_cast<size_t>(Add(xc, Y))];
+    TLinePoint* a = FPoints[static_cast<size_t>(Add(X, Y))];
     c->Corresponding = a;
     return c->Index;
 }
@@ -697,7 +794,7 @@ int32_t TLine::Add(int32_t n, TDirection dir)
 {
     if (n < 0 || n >= Count() || (dir == dirBack && n <= 1) || (dir == dirFront && n >= Count() - 2))
         return -1;
-    TLinePoint* P = FPoints[static_cast<size_t>(n)].get();
+    TLinePoint* P = FPoints[static_cast<size_t>(n)];
     double xc = 0;
     const bool found = dir == dirBack ? CrossingFrom(n - 1, 1, false, P->Y, P->X, xc)
                                       : CrossingFrom(n + 1, Count() - 2, true, P->Y, P->X, xc);
@@ -706,7 +803,7 @@ int32_t TLine::Add(int32_t n, TDirection dir)
     const int32_t at = Add(xc, P->Y);
     if (at < 0)
         return -1;
-    TLinePoint* c = FPoints[static_cast<size_t>(at)].get();
+    TLinePoint* c = FPoints[static_cast<size_t>(at)];
     // Within the tolerance the crossing may be P itself (or fall on its
     // step): a point is never linked to itself nor against the direction.
     if (dir == dirBack ? c->Index >= P->Index : c->Index <= P->Index)
@@ -852,7 +949,7 @@ int32_t TLine::MixWithInterceptionsAtY(double Y, double LBorder, double RBorder)
         int32_t nBefore, nAfter, nClosest;
         TLinePoint* p = nullptr;
         if (AcquireX(c->X, y, nBefore, nAfter, nClosest) && nClosest >= 0) {
-            TLinePoint* q = FPoints[static_cast<size_t>(nClosest)].get();
+            TLinePoint* q = FPoints[static_cast<size_t>(nClosest)];
             if (Compare1e4(q->X, c->X) == 0 && Compare1e4(q->Y, Y) != 0 && !q->BelongsTo &&
                 !q->EndOfProperty) {
                 q->Y = Y;
@@ -862,13 +959,13 @@ int32_t TLine::MixWithInterceptionsAtY(double Y, double LBorder, double RBorder)
             }
         }
         if (!p)
-            p = FPoints[static_cast<size_t>(Add(c->X, c->Y))].get();
+            p = FPoints[static_cast<size_t>(Add(c->X, c->Y))];
         if (previous && previous != p)
             previous->Corresponding = p;
         previous = p;
     }
     for (const auto& p : FPoints)
-        if (p->HorStart() && p->HorEnd() != p.get())
+        if (p->HorStart() && p->HorEnd() != p)
             p->Corresponding = nullptr;
     return crossings->Count();
 }
@@ -914,7 +1011,7 @@ int32_t TLine::FindPeaks()
     const int32_t n = Count();
     if (n <= 2)
         return 0;
-    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)].get(); };
+    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)]; };
     int state = 0;
     for (int32_t i = 1; i < n; ++i) {
         state = PeakState(state, Compare1e4(0, at(i)->Y - at(i - 1)->Y));
@@ -964,7 +1061,7 @@ int32_t TLine::FindHorSegments()
     const int32_t n = Count();
     if (n < 2)
         return 0;
-    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)].get(); };
+    auto at = [this](int32_t i) { return FPoints[static_cast<size_t>(i)]; };
     int32_t closed = 0;
     int state = 0;
     for (int32_t i = 1; i < n; ++i) {

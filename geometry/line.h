@@ -20,11 +20,11 @@
 // Every comparison of coordinates uses the tolerance 1e-4; 1e100 stands for
 // no value (plus infinity) and -1e100 for minus infinity.
 #include "core/container_error.h"
-#include "core/thread_blocks.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -57,11 +57,13 @@ class TLineList;
 
 class TLinePoint {
 public:
-    // From the thread's freed points (TThreadBlocks): the lines of
-    // crossings and chords make and drop them by the thousand.
-    static void* operator new(size_t size) { return TThreadBlocks<sizeof(TLinePoint)>::Take(size); }
-    static void operator delete(void* p, size_t size) noexcept { TThreadBlocks<sizeof(TLinePoint)>::Give(p, size); }
+    // A point is made only by its line, in the line's store of points, and
+    // lives as long as the line.
+    TLinePoint() = default;
+    TLinePoint(const TLinePoint&) = delete;
+    TLinePoint& operator=(const TLinePoint&) = delete;
 
+    // The fields every search and insertion reads come first, together.
     TLine* OwnerLine = nullptr;
     // Read by anyone; changed only by the line, whose marks, area and level
     // index follow its changes.
@@ -69,11 +71,10 @@ public:
     double Y = LineInfinity;
     int32_t Index = 0;  // the position in the line
     int32_t ID = 0;     // the number of points the line had when this one was added
-    std::string Caption = "@";
     TLinePoint* BelongsTo = nullptr;      // a step member other than the head: the head
     TLinePoint* EndOfProperty = nullptr;  // a step head: the step's last point
-    bool ExtraFlag = false;
     TLinePoint* Corresponding = nullptr;  // the other end of a horizontal chord (larger x)
+    bool ExtraFlag = false;
 
     // The marks of peaks and horizontal runs, current whenever they are read.
     bool IsMaximum() const;
@@ -95,6 +96,9 @@ private:
     TLinePoint* FPeakEnd = nullptr;
     TLinePoint* FHorStart = nullptr;
     TLinePoint* FHorEnd = nullptr;
+
+public:
+    std::string Caption = "@";
 };
 
 // A list of lines, owning them unless made otherwise.
@@ -193,6 +197,12 @@ public:
     // point, -1 when nothing was done.
     // A point in x order; at an existing x it forms or extends a vertical step.
     int32_t Add(double X, double Y);
+    // The points XY at once, as many insertions: a point within the line
+    // and clear of its points and of the other points of XY (beyond the
+    // tolerance) goes in by one merge of them all; any other is added as
+    // Add adds it, afterwards, in the order of XY. The point each one became
+    // (nullptr where Add did nothing), in the order of XY.
+    std::vector<TLinePoint*> AddPoints(const std::vector<std::pair<double, double>>& XY);
     // The point of the line at X.
     int32_t Add(double X);
     // The point of the line at X and the point where the horizontal through
@@ -246,8 +256,8 @@ public:
 
 private:
     friend class TLinePoint;
-    std::unique_ptr<TLinePoint> NewPoint(double X, double Y);
-    void InsertAt(int32_t pos, std::unique_ptr<TLinePoint> p);
+    TLinePoint* NewPoint(double X, double Y);
+    void InsertAt(int32_t pos, TLinePoint* p);
     void Renumber(int32_t from);
     void TakeExtent(double X, double Y);
     void Changed() const
@@ -271,7 +281,26 @@ private:
     std::unique_ptr<TLine> CrossingsByWalk(double Y, double LBorder, double RBorder) const;
     std::unique_ptr<TLine> CrossingsByIndex(double Y, double LBorder, double RBorder) const;
 
-    std::vector<std::unique_ptr<TLinePoint>> FPoints;
+    // The line's points, made one after another in blocks that the line
+    // frees when it goes: a point stays where it was made while the line
+    // lives, and the points of a long line lie together in memory instead
+    // of in as many allocations.
+    class TPointStore {
+    public:
+        TPointStore() = default;
+        TPointStore(const TPointStore&) = delete;
+        TPointStore& operator=(const TPointStore&) = delete;
+        ~TPointStore();
+        // A new point of the default values.
+        TLinePoint* Make();
+
+    private:
+        struct TBlock;
+        TBlock* FLast = nullptr;
+    };
+    TPointStore FStore;
+    // In x order; the points are the store's.
+    std::vector<TLinePoint*> FPoints;
     mutable double FArea = -LineInfinity;
     mutable bool FAreaValid = true;
     mutable bool FMarksValid = true;

@@ -253,7 +253,7 @@ bool TLine::FindTopBottomWidth(double& TopX1, double& TopX2, double& TopY, doubl
     const TLinePoint* best = nullptr;
     for (const auto& p : FPoints)
         if (p->PeakStart() && (!best || CompareReal1e4(p->Y, best->Y) == (valley ? 2 : 1)))
-            best = p.get();
+            best = p;
     double& chordX1 = valley ? TopX1 : BottomX1;
     double& chordX2 = valley ? TopX2 : BottomX2;
     double& chordY = valley ? TopY : BottomY;
@@ -275,7 +275,7 @@ int32_t TLine::MixWithInterceptionsAtYofPeaks()
     // insertion recomputed them every time).
     std::vector<std::pair<TLinePoint*, TLinePoint*>> peaks;
     for (int32_t i = 0; i < Count(); ++i) {
-        TLinePoint* P = FPoints[static_cast<size_t>(i)].get();
+        TLinePoint* P = FPoints[static_cast<size_t>(i)];
         if (!P->PeakStart())
             continue;
         TLinePoint* end = P->PeakEnd();
@@ -291,7 +291,7 @@ int32_t TLine::MixWithInterceptionsAtYofPeaks()
     std::vector<const TLinePoint*> points;
     points.reserve(FPoints.size());
     for (const auto& p : FPoints)
-        points.push_back(p.get());
+        points.push_back(p);
     const detail::TSegmentLevels levels(points.size(), [&](size_t j) { return points[j]->Y; });
     // The first segment from `from` towards `to` that crosses the level, as
     // the segment walk of the line would find it; its crossing in xc (x,
@@ -310,7 +310,6 @@ int32_t TLine::MixWithInterceptionsAtYofPeaks()
         TLinePoint* From;  // the peak's point the chord starts at
         bool Back;
         TLinePoint* Point = nullptr;
-        int32_t Before = -1;  // the point after which it goes in, or -1 when it needs the full insertion
     };
     std::vector<TCrossing> crossings;
     for (auto [P, E] : peaks) {
@@ -324,52 +323,13 @@ int32_t TLine::MixWithInterceptionsAtYofPeaks()
         if (E->Index < n - 2 && find(static_cast<size_t>(E->Index + 1), static_cast<size_t>(n - 2), true, E->Y, E->X, xc))
             crossings.push_back({xc, E->Y, E, false});
     }
-    // A crossing clear of the line's points and of the other crossings goes
-    // in by one merge; one that meets a point or another crossing within the
-    // tolerance (it joins the point or forms a step) is added on its own.
-    std::vector<size_t> order(crossings.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](size_t a, size_t b) { return crossings[a].X < crossings[b].X; });
-    for (size_t k = 0; k < order.size(); ++k) {
-        TCrossing& c = crossings[order[k]];
-        double y;
-        int32_t nBefore, nAfter, nClosest;
-        if (!std::isfinite(c.X) || !AcquireX(c.X, y, nBefore, nAfter, nClosest) || nClosest < 0 ||
-            CompareReal1e4(FPoints[static_cast<size_t>(nClosest)]->X, c.X) == 0)
-            continue;
-        if ((k > 0 && CompareReal1e4(crossings[order[k - 1]].X, c.X) == 0) ||
-            (k + 1 < order.size() && CompareReal1e4(crossings[order[k + 1]].X, c.X) == 0))
-            continue;
-        c.Before = nBefore;
-    }
-    std::vector<size_t> simple;
-    for (size_t i : order)
-        if (crossings[i].Before >= 0)
-            simple.push_back(i);
-    std::vector<std::unique_ptr<TLinePoint>> merged;
-    merged.reserve(FPoints.size() + simple.size());
-    size_t k = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        merged.push_back(std::move(FPoints[static_cast<size_t>(i)]));
-        for (; k < simple.size() && crossings[simple[k]].Before == i; ++k) {
-            TCrossing& c = crossings[simple[k]];
-            std::unique_ptr<TLinePoint> p = NewPoint(c.X, c.Y);
-            p->ID = n + static_cast<int32_t>(simple[k]);
-            TakeExtent(c.X, c.Y);
-            c.Point = p.get();
-            merged.push_back(std::move(p));
-        }
-    }
-    FPoints = std::move(merged);
-    Renumber(0);
-    Changed();
-    for (TCrossing& c : crossings)
-        if (!c.Point) {
-            const int32_t at = Add(c.X, c.Y);
-            c.Point = at >= 0 ? FPoints[static_cast<size_t>(at)].get() : nullptr;
-        }
+    std::vector<std::pair<double, double>> at;
+    at.reserve(crossings.size());
+    for (const TCrossing& c : crossings)
+        at.emplace_back(c.X, c.Y);
+    const std::vector<TLinePoint*> made = AddPoints(at);
+    for (size_t i = 0; i < crossings.size(); ++i)
+        crossings[i].Point = made[i];
     // The chords in the order of the peaks; a point is never linked to
     // itself nor against the direction.
     int32_t added = 0;
@@ -395,7 +355,7 @@ std::unique_ptr<TLineList> TLine::FindAllPerimeters() const
     copy.Add(copy.Count() - 1, dirBack);
     std::vector<TLinePoint*> points;
     for (const auto& p : copy.FPoints)
-        points.push_back(p.get());
+        points.push_back(p);
     TTracer tracer(copy.Count());
     std::vector<TLinePoint*> path;
     for (TLinePoint* P : points) {
@@ -569,7 +529,7 @@ std::unique_ptr<TLineList> TLine::FindHelpDistrLines() const
     const std::vector<int32_t> downAfter = NearestReaching(ys, Margin, false, true);
     const auto X = [this](int32_t i) { return FPoints[static_cast<size_t>(i)]->X; };
     for (int32_t ip = 0; ip < n; ++ip) {
-        const TLinePoint* P = FPoints[static_cast<size_t>(ip)].get();
+        const TLinePoint* P = FPoints[static_cast<size_t>(ip)];
         if (!P->PeakStart())
             continue;
         const double level = P->Y;

@@ -275,15 +275,36 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
             AddDiaplatPoints(*line, *d, W);
     point(2, true, W, E);
 
+    // The vertices as the lines read them, gathered once while the lines
+    // are rebuilt together: each line would otherwise visit every vertex and
+    // its elements, all over memory on a long road.
+    std::vector<TAxisCache::TVertex> own;
+    std::vector<TAxisCache::TVertex>& vertices = FAxisCache ? FAxisCache->Vertices : own;
+    if (!FAxisCache || !FAxisCache->VerticesGathered) {
+        vertices.clear();
+        for (int i = 1; i <= PICount() - 2; ++i) {
+            const TRoadPI& pi = *iPI(i);
+            if (pi.KorType == KorAuxiliary)
+                continue;
+            double length = 0;
+            for (const auto& e : pi.Elements)
+                length += e->Length;
+            TAxisCache::TVertex v{length < 0.001, pi.KKiloPos, pi.X, pi.Y, pi.Alpha, pi.Beta, pi.Delta, pi.Lamda, 0, 0};
+            if (!v.Corner) {
+                const TKorElement* first = pi.Element(0);
+                const TKorElement* last = pi.Element(-1);
+                v.Start = first->Kilopos;
+                v.End = last->Kilopos + last->Length;
+            }
+            vertices.push_back(v);
+        }
+        if (FAxisCache)
+            FAxisCache->VerticesGathered = true;
+    }
+
     TDiaplatWalk walk(*this, parId);
-    for (int i = 1; i <= PICount() - 2; ++i) {
-        const TRoadPI& pi = *iPI(i);
-        if (pi.KorType == KorAuxiliary)
-            continue;
-        double length = 0;
-        for (const auto& e : pi.Elements)
-            length += e->Length;
-        if (length < 0.001) {
+    for (const TAxisCache::TVertex& pi : vertices) {
+        if (pi.Corner) {
             int iD = -1, c = 2;
             const double w = walk.Width(pi.KKiloPos, iD, c);
             double a = AngleNearerToSum(pi.Alpha, pi.Delta, pi.Beta) ? pi.Lamda : pi.Lamda + 180;
@@ -303,10 +324,7 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
                 before->FollowAxis = false;
             continue;
         }
-        const TKorElement* first = pi.Element(0);
-        const TKorElement* last = pi.Element(-1);
-        const double stations[2] = {first->Kilopos, last->Kilopos + last->Length};
-        for (double station : stations)
+        for (double station : {pi.Start, pi.End})
             walk.AddCurveEndPoint(*line, station);
     }
     line->Quiet = false;

@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -224,6 +227,124 @@ TEST(OrdinateLine, LongLineIsBuiltPointByPoint)
         peaks += line.getpoint(i)->PeakStart() == line.getpoint(i);
     EXPECT_EQ(peaks, line.FindPeaks());
     EXPECT_GT(peaks, 600);
+}
+
+// The points of a line are made together in its blocks: a point keeps its
+// place (and its caption) however the line grows, inserted before, after
+// or between, and the points of a long line lie side by side in memory,
+// not one allocation each.
+TEST(OrdinateLine, PointsStayPutAndLieTogetherHoweverTheLineGrows)
+{
+    const struct {
+        const char* how;
+        std::function<void(TLine&, int)> grow;
+        bool numbered;  // the points know their positions
+    } cases[] = {
+        {"appended", [](TLine& l, int i) { l.Add(i, std::sin(i * 0.01) * 100); }, true},
+        {"inserted between", [](TLine& l, int i) { l.Add((i * 7919) % 20011, std::cos(i * 0.3)); }, true},
+        {"in steps", [](TLine& l, int i) { l.Add(i / 3, i % 3 == 1 ? -(i % 5) : i % 5); }, true},
+        {"simply added", [](TLine& l, int i) { l.SimpleAdd(i, -i); }, false},
+    };
+    constexpr int n = 20000;
+    for (const auto& c : cases) {
+        TLine line;
+        for (int i = 0; i < 300; ++i)
+            c.grow(line, i);
+        struct TSeen {
+            const TLinePoint* At;
+            double X, Y;
+            std::string Caption;
+        };
+        std::vector<TSeen> seen;
+        for (int32_t i = 0; i < line.Count(); ++i) {
+            TLinePoint* p = line.getpoint(i);
+            p->Caption = "a caption longer than any short string " + std::to_string(i);
+            seen.push_back({p, p->X, p->Y, p->Caption});
+        }
+        for (int i = 300; i < n; ++i)
+            c.grow(line, i);
+        for (const TSeen& s : seen) {
+            EXPECT_EQ(s.At->OwnerLine, &line) << c.how;
+            EXPECT_EQ(s.At->X, s.X) << c.how;
+            EXPECT_EQ(s.At->Y, s.Y) << c.how;
+            EXPECT_EQ(s.At->Caption, s.Caption) << c.how;
+            if (c.numbered) {
+                EXPECT_EQ(line.getpoint(s.At->Index), s.At) << c.how;
+            }
+        }
+        std::vector<const char*> at;
+        for (int32_t i = 0; i < line.Count(); ++i)
+            at.push_back(reinterpret_cast<const char*>(line.getpoint(i)));
+        std::sort(at.begin(), at.end());
+        int32_t apart = 0;
+        for (size_t i = 1; i < at.size(); ++i)
+            apart += at[i] - at[i - 1] != static_cast<std::ptrdiff_t>(sizeof(TLinePoint));
+        EXPECT_LT(apart, line.Count() / 100) << c.how << ": " << line.Count() << " points";
+    }
+}
+
+// Many points put in at once make the line that adding them one by one in
+// x order makes, whether they fall clear between its points, on a point,
+// on another new point, on a step or outside the line; the existing points
+// stay where they are.
+TEST(OrdinateLine, PointsAddedAtOnceMakeTheLineOfOneByOne)
+{
+    const struct {
+        const char* what;
+        std::vector<std::pair<double, double>> xy;
+    } cases[] = {
+        {"clear between", {{2.5, 7}, {0.5, -1}, {8.25, 3}}},
+        {"on a point", {{3, 9}, {3.00005, 4}}},
+        {"two within the tolerance", {{4.5, 1}, {4.50004, 2}}},
+        {"on the step", {{6, -3}, {6, 12}}},
+        {"outside", {{-5, 1}, {20, 2}, {10.00002, 5}}},
+        {"not a number", {{std::nan(""), 1}, {1.5, 2}}},
+        {"none", {}},
+    };
+    const auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+    const std::vector<std::pair<double, double>> base = {{0, 0}, {1, 2}, {3, 5}, {4, 1}, {6, 2}, {6, 8}, {8, 0}, {10, 4}};
+    for (const auto& c : cases) {
+        TLine line, oneByOne;
+        for (auto [x, y] : base) {
+            line.Add(x, y);
+            oneByOne.Add(x, y);
+        }
+        std::vector<const TLinePoint*> was;
+        for (int32_t i = 0; i < line.Count(); ++i)
+            was.push_back(line.getpoint(i));
+        std::vector<std::pair<double, double>> sorted = c.xy;
+        std::stable_sort(sorted.begin(), sorted.end(), [](auto a, auto b) { return a.first < b.first; });
+        for (auto [x, y] : sorted)
+            oneByOne.Add(x, y);
+        const std::vector<TLinePoint*> made = line.AddPoints(c.xy);
+        ASSERT_EQ(made.size(), c.xy.size()) << c.what;
+        ASSERT_EQ(line.Count(), oneByOne.Count()) << c.what;
+        for (int32_t i = 0; i < line.Count(); ++i) {
+            const TLinePoint& p = *line.getpoint(i);
+            const TLinePoint& q = *oneByOne.getpoint(i);
+            EXPECT_EQ(p.Index, i) << c.what;
+            EXPECT_TRUE(same(p.X, q.X)) << c.what << " at " << i;
+            EXPECT_TRUE(same(p.Y, q.Y)) << c.what << " at " << i;
+            EXPECT_EQ(p.BelongsTo ? p.BelongsTo->Index : -1, q.BelongsTo ? q.BelongsTo->Index : -1) << c.what << " at " << i;
+            EXPECT_EQ(p.EndOfProperty ? p.EndOfProperty->Index : -1, q.EndOfProperty ? q.EndOfProperty->Index : -1)
+                << c.what << " at " << i;
+            EXPECT_EQ(p.IsMaximum(), q.IsMaximum()) << c.what << " at " << i;
+            EXPECT_EQ(p.IsMinimum(), q.IsMinimum()) << c.what << " at " << i;
+        }
+        EXPECT_TRUE(same(line.fArea(), oneByOne.fArea())) << c.what;
+        EXPECT_EQ(line.fMinY, oneByOne.fMinY) << c.what;
+        EXPECT_EQ(line.fMaxY, oneByOne.fMaxY) << c.what;
+        EXPECT_EQ(line.fMinX, oneByOne.fMinX) << c.what;
+        EXPECT_EQ(line.fMaxX, oneByOne.fMaxX) << c.what;
+        for (const TLinePoint* p : was)
+            EXPECT_EQ(line.getpoint(p->Index), p) << c.what << ": an existing point moved";
+        for (size_t k = 0; k < made.size(); ++k)
+            if (made[k]) {
+                EXPECT_EQ(made[k]->OwnerLine, &line) << c.what;
+                EXPECT_TRUE(same(made[k]->X, c.xy[k].first) || std::fabs(made[k]->X - c.xy[k].first) < 1e-4)
+                    << c.what << " point " << k;
+            }
+    }
 }
 
 TEST(Perimeters, OneHillClosedByTheChordOfItsEnds)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
@@ -160,30 +161,27 @@ bool TBrucknerLine::BuildFromRows(const std::vector<TAreaRow>& rows, int32_t bui
 
 void TBrucknerLine::MergeExtraSections(const std::vector<TAreaRow>& extras)
 {
-    // The lines are built anew in station order, each point appended: the
-    // inserted sections lie strictly between the neighbours they were
-    // found between.
-    auto cut = std::make_unique<TLine>();
-    auto fill = std::make_unique<TLine>();
-    auto names = std::make_unique<TLine>();
-    auto append = [&](double x, double c, double f, const std::string& name, bool flag) {
-        AddFlagged(*cut, x, c, flag);
-        AddFlagged(*fill, x, f, flag);
-        names->getpoint(AddFlagged(*names, x, 0, flag))->Caption = name;
-    };
-    size_t j = 0;
-    for (int32_t i = 0; i < Origmata->Count(); ++i) {
-        const TLinePoint* c = Origmata->getpoint(i);
-        for (; j < extras.size() && extras[j].X < c->X; ++j)
-            append(extras[j].X, extras[j].Cut, extras[j].Fill, "$", true);
-        append(c->X, c->Y, Epixomata->getpoint(i)->Y, Names->getpoint(i)->Caption, c->ExtraFlag);
+    // The inserted sections lie strictly between the neighbours they were
+    // found between: each line takes them all in one merge, its points
+    // staying as they are.
+    std::vector<std::pair<double, double>> cut, fill, names;
+    for (const TAreaRow& e : extras) {
+        cut.emplace_back(e.X, e.Cut);
+        fill.emplace_back(e.X, e.Fill);
+        names.emplace_back(e.X, 0);
     }
-    for (; j < extras.size(); ++j)
-        append(extras[j].X, extras[j].Cut, extras[j].Fill, "$", true);
-    NameInsertedSections(*names);
-    Origmata = std::move(cut);
-    Epixomata = std::move(fill);
-    Names = std::move(names);
+    for (TLinePoint* p : Origmata->AddPoints(cut))
+        if (p)
+            p->ExtraFlag = true;
+    for (TLinePoint* p : Epixomata->AddPoints(fill))
+        if (p)
+            p->ExtraFlag = true;
+    for (TLinePoint* p : Names->AddPoints(names))
+        if (p) {
+            p->ExtraFlag = true;
+            p->Caption = "$";
+        }
+    NameInsertedSections(*Names);
 }
 
 void TBrucknerLine::InsertExtraSections()

@@ -231,17 +231,9 @@ TEST(DegenerateVertices, CoincidentVerticesAreSaidToCoincideNotToOverlap)
 {
     TRoad road;
     Polygon(road, {{0, 0}, {100, 0}, {100, 0}, {200, 50}, {300, 0}});
-    for (int i : {1, 2, 3}) {
-        // Corners without curves.
-        TRoadPI& pi = *road.iPI(i);
-        pi.KorType = KorClassic;
-        pi.DefaultElements();
-        static_cast<TCycleElement*>(pi.Element(1))->R = 0;
-        for (int k : {0, 2}) {
-            auto* t = static_cast<TKlothElement*>(pi.Element(k));
-            t->R = t->A = t->L = t->e = 0;
-        }
-    }
+    // Corners without curves.
+    for (int i : {1, 2, 3})
+        test_road::CornerVertex(road, i);
     road.Calculate();
     EXPECT_FALSE(road.Calculated);
     EXPECT_EQ(Messages(road, "[Λάθος] Οι κορυφές Κ2 και Κ3 συμπίπτουν."), 1);

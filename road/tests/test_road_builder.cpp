@@ -114,6 +114,18 @@ TRoadPI& ArcVertex(TRoad& road, double x, double y, double R)
     return pi;
 }
 
+void CornerVertex(TRoad& road, int i)
+{
+    TRoadPI& pi = *road.iPI(i);
+    pi.KorType = KorClassic;
+    pi.DefaultElements();
+    static_cast<TCycleElement*>(pi.Element(1))->R = 0;
+    for (int k : {0, 2}) {
+        auto* t = static_cast<TKlothElement*>(pi.Element(k));
+        t->R = t->A = t->L = t->e = 0;
+    }
+}
+
 TRoadPI& ClothoidVertex(TRoad& road, double x, double y, double R, double A)
 {
     TRoadPI& pi = ArcVertex(road, x, y, R);

@@ -34,6 +34,9 @@ std::vector<TVertexDesign> BuildAccuracyRoad(TRoad& road, uint32_t seed = 202612
 // made its auxiliary vertex); the group's vertex is answered.
 TRoadPI& TwoVertexGroup(TRoad& road, int i, int kind, double R1, double R2, double A1, double A2);
 
+// Vertex i of a filled road made a corner: a classic group whose elements
+// have no length.
+void CornerVertex(TRoad& road, int i);
 // A vertex appended at (x, y) whose curve is an arc of radius R without
 // transitions (a road's end vertices keep none).
 TRoadPI& ArcVertex(TRoad& road, double x, double y, double R);
