@@ -8,14 +8,17 @@
 // it left, makes the same line again: the line is then kept, and given the
 // state a rebuild leaves (drawing reset, limits and axis hint as built).
 //
-// A junction rebuild adds and trims the widenings of a few lines of its
-// side; the other lines of the road are kept.
+// The same for a valid widening's extent and preview points (what
+// CalcDiaplatRest finds on the axis). A junction rebuild adds and trims
+// the widenings of a few lines of its side; the other lines and widenings
+// of the road are kept.
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstdint>
@@ -37,6 +40,33 @@ struct TRoad::TBuiltLines {
     };
     std::unordered_map<const TParLine*, TBuilt> Lines;
     uint64_t NextSerial = 1;
+
+    // A valid widening's extent and preview points, with what made them:
+    // its own values, its extent before and the offset it starts from.
+    struct TRest {
+        std::array<uint64_t, 11> Inputs{};
+        double Xth1 = 0, Xth2 = 0, X1 = 0, Y1 = 0, X2 = 0, Y2 = 0, X3 = 0, Y3 = 0;
+    };
+    std::unordered_map<const TDiaplat*, TRest> Rests;
+
+    static std::array<uint64_t, 11> RestInputs(const TDiaplat& d, double w0)
+    {
+        std::array<uint64_t, 11> v{};
+        size_t k = 0;
+        for (const double x : {d._Xth, d._Length, d._Width, d._R1, d._R2, d.Xth1, d.Xth2, w0})
+            v[k++] = std::bit_cast<uint64_t>(x);
+        v[k++] = static_cast<uint64_t>(static_cast<int64_t>(d.ParID));
+        v[k++] = static_cast<uint64_t>(static_cast<int64_t>(d._DiaplType));
+        v[k++] = static_cast<uint64_t>(d.Valid);
+        return v;
+    }
+
+    // Everything kept belongs to the axis that was.
+    void Clear()
+    {
+        Lines.clear();
+        Rests.clear();
+    }
 
     // What a rebuild read, into Scratch (kept from call to call).
     std::vector<uint64_t> Scratch;

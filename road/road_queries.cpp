@@ -362,7 +362,7 @@ void TRoad::ForgetStationIndex()
     // The axis points and lines kept by a hold belong to the axis that was.
     FAxisCache.reset();
     if (FBuiltLines)
-        FBuiltLines->Lines.clear();
+        FBuiltLines->Clear();
 }
 
 const TStationIndex* TRoad::StationIndex() const

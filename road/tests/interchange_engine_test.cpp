@@ -1354,6 +1354,7 @@ TEST(InterchangeRecalc, HeldRoadKeepsALineThatChangedSinceItWasBuilt)
         {"a point's offset", [](TRoad& r) { r.ParLineByID(-51)->iPoint(1)->_SetW(-9); }},
         {"a point's plan position", [](TRoad& r) { r.ParLineByID(245)->iPoint(1)->_X += 1e-9; }},
         {"a widening's width", [](TRoad& r) { r.DiaplatList[0]->SetWidth(4.25); }},
+        {"a widening's station", [](TRoad& r) { r.DiaplatList[1]->SetXth(310); }},
         {"a widening of another line", [](TRoad& r) { r.NewDiaplat(-101, 500, -2, 80, 0, 0, 1, nullptr); }},
         {"the pavement option", [](TRoad& r) { r.Options.PlatosRight = 7.25; }},
         {"the axis", [](TRoad& r) {
