@@ -5,16 +5,13 @@
 // junctions marked and rebuilt; beside it, in the same run, the main road's
 // own calculation. The goal is a rebuild at most four times the road's own
 // calculation (the finalize_over_calculate row).
-#include "core/road_options.h"
-#include "geometry/clothoid.h"
-#include "geometry/cycle_element.h"
-#include "geometry/kloth_element.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "road/tests/curved_main_road.h"
 
 #include <benchmark/benchmark.h>
 
@@ -40,30 +37,7 @@ struct TSetup {
         RegisterPlanNetwork(ProjectModelRegistry());
         Project = std::make_unique<TProject>();
         Plan = static_cast<THoriz*>(Project->Horiz.get());
-        Main = Plan->NewRoad(true);
-        TRoadOptions& o = Main->Options;
-        o.PlatosLeft = o.PlatosRight = 7.5;
-        o.ErismaLeft = o.ErismaRight = 1.5;
-        o.LeaLeft = o.LeaRight = 2.5;
-        const double pts[4][2] = {{0, 0}, {3500, 0}, {6800, 400}, {10100, 0}};
-        for (const auto& p : pts) {
-            TRoadPI* pi = Main->NewPI();
-            pi->X = p[0];
-            pi->Y = p[1];
-        }
-        for (int k : {1, 2}) {
-            TRoadPI& pi = *Main->iPI(k);
-            pi.KorType = KorClassic;
-            pi.DefaultElements();
-            for (const int e : {0, 2}) {
-                auto* t = static_cast<TKlothElement*>(pi.Element(e));
-                t->R = 3000;
-                t->A = 400;
-                KlothParams(3000, t->A, t->L, t->e, 0);
-            }
-            static_cast<TCycleElement*>(pi.Element(1))->R = 3000;
-        }
-        Main->Calculate();
+        Main = test_plan::CurvedMainRoad(*Plan);
         for (int k = 0; k < 20; ++k) {
             TInterchange* i = Plan->NewInterchange();
             i->MainRoadId = Main->RoadSetID;

@@ -79,6 +79,9 @@ double PointBearing(TRealPoint p1, TRealPoint p2) { return AngleOfVector(p2.xi -
 
 double NormalizeAngle360(double a)
 {
+    // An angle in range is what fmod gives back (-0 too).
+    if (a >= 0 && a < 360.0)
+        return a;
     if (!std::isfinite(a))
         return std::numeric_limits<double>::quiet_NaN();
     // fmod is exact, as every step of 360 would be.

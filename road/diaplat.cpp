@@ -215,8 +215,8 @@ bool TDiaplat::CalcDiaplatRest()
     Xth2 = t2;
     // The preview points, each only when the one before was found.
     auto at = [road](double xth, double off, double& x, double& y) {
-        int koryfi = 0, element = -1;
-        const double az = road->PointPerpToAxis(xth, off, x, y, koryfi, element, road->AxisHintAt(xth));
+        int koryfi = 0;
+        const double az = road->PerpToAxisShared(xth, off, x, y, koryfi, road->AxisHintAt(xth));
         return az != Undefined && koryfi >= 0;
     };
     bool found = at(_Xth, w0, X1, Y1);

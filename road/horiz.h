@@ -574,6 +574,10 @@ public:
     // Every interchange on the main road reset and computed at once.
     void RecalcInterchangesWithMain(TRoad& Road);
     void FinalizeInterchanges();
+    // While the junctions are rebuilt, their roads keep their axis points and
+    // the lines a rebuild would make the same (TRoad::TAxisHold). Off, every
+    // rebuild starts from nothing: the same results, more slowly.
+    bool HoldAxesWhileFinalizing = true;
 
     // ---- neighbouring accesses ----
     // The accesses next to myIntersection on its main road (the last one

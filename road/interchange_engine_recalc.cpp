@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -195,6 +196,15 @@ void THoriz::FinalizeInterchanges()
         f(*this);
         return;
     }
+    // The roads keep their axis while their junctions are rebuilt: their
+    // axis points are found once for all the rebuilds of their lines, and
+    // lines no widening change reached are kept.
+    std::vector<std::unique_ptr<TRoad::TAxisHold>> holds;
+    for (const auto& i : InterChangeList)
+        if (i->DoRecalc && HoldAxesWhileFinalizing)
+            for (TRoad* road : {i->MainRoad(), i->DivergeRoad()})
+                if (road)
+                    holds.push_back(std::make_unique<TRoad::TAxisHold>(*road));
     for (const auto& x : InterSectionList)
         if (x->DoRecalc)
             ResetIntersection(*x);

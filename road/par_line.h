@@ -205,6 +205,18 @@ private:
 public:
     // Tells the project that the line changed.
     void Changed() const;
+    // The vertex and station of the axis-walk hint, and their return (a
+    // line kept as a rebuild left it gets the hint that rebuild left).
+    void AxisHintState(int& Hint, double& Xth) const
+    {
+        Hint = FAxisHint;
+        Xth = FAxisHintXth;
+    }
+    void SetAxisHintState(int Hint, double Xth) const
+    {
+        FAxisHint = Hint;
+        FAxisHintXth = Xth;
+    }
 
 private:
     // The vertex at which the axis walk of a station at or after the last

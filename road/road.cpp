@@ -21,6 +21,7 @@
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/road_axis_cache.h"
+#include "road/road_built_lines.h"
 #include "road/road_station_index.h"
 #include "road/road_pi.h"
 #include "road/road_record.h"

@@ -942,6 +942,20 @@ public:
     // PointPerpToAxis, answered from the axis points already found while
     // the standard lines are rebuilt (their points share stations).
     double PerpToAxisShared(double CurKilo, double Dist, double& x, double& y, int& Koryfi, int KoryfiHint) const;
+    // While a hold is open, the axis points found for the road's lines and
+    // widenings are kept from one rebuild to the next, until the axis
+    // changes: a run of junction rebuilds on one road evaluates each station
+    // of its axis once.
+    class TAxisHold {
+    public:
+        explicit TAxisHold(TRoad& Road);
+        ~TAxisHold();
+        TAxisHold(const TAxisHold&) = delete;
+        TAxisHold& operator=(const TAxisHold&) = delete;
+
+    private:
+        TRoad& FRoad;
+    };
 
     // ---- widenings (road_widenings.cpp) ----
     TDiaplat* iDiaplat(int i) const;
@@ -1182,6 +1196,10 @@ private:
     bool FBatchDirty = false;    // ... and a widening changed since the last refresh
     struct TAxisCache;
     std::unique_ptr<TAxisCache> FAxisCache;  // while the standard lines are rebuilt
+    int FAxisHolds = 0;                      // open TAxisHolds: the cache outlives a rebuild
+    struct TBuiltLines;
+    std::unique_ptr<TBuiltLines> FBuiltLines;  // while held: the standard lines as last built
+    bool FRebuildingLines = false;             // inside CalculateParlines
     mutable std::unique_ptr<TStationIndex> FStationIndex;
     mutable int FScansSinceChange = 0;
     // The axis as drawn, for the pixel scale and the vertices it was made at.

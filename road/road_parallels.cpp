@@ -8,6 +8,7 @@
 #include "road/par_point.h"
 #include "road/road.h"
 #include "road/road_axis_cache.h"
+#include "road/road_built_lines.h"
 #include "road/road_pi.h"
 #include "road/road_plan_links.h"
 
@@ -75,6 +76,8 @@ void TRoad::DelParLine(const TParLine* line)
 {
     if (!line)
         return;
+    if (FBuiltLines)
+        FBuiltLines->Lines.erase(line);
     for (auto it = ParLinesList.begin(); it != ParLinesList.end(); ++it)
         if (it->get() == line) {
             // No other line keeps the freed one as its parent.
@@ -243,6 +246,28 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
         return nullptr;
     const double E = iPI(-1)->KKiloPos;
     TParLine* line = ParLineByID(parId);
+    // While held, a line whose rebuild would read what its last one read,
+    // and that is still as that rebuild left it, is kept.
+    TBuiltLines* built = FRebuildingLines ? FBuiltLines.get() : nullptr;
+    if (built) {
+        built->InputsOf(*this, parId, Parent == line ? nullptr : Parent, Force);
+        const auto it = line ? built->Lines.find(line) : built->Lines.end();
+        if (it != built->Lines.end()) {
+            const TBuiltLines::TBuilt& b = it->second;
+            if (b.Inputs == built->Scratch && line->GetminX() == b.MinX && line->GetminY() == b.MinY &&
+                line->GetmaxX() == b.MaxX && line->GetmaxY() == b.MaxY && TBuiltLines::SamePoints(*line, b.Points)) {
+                line->Parent = Parent == line ? nullptr : Parent;
+                line->Quiet = false;
+                line->ResetDrawing();
+                line->SetLimitsInvalidated(true);
+                line->SetAxisHintState(b.Hint, b.HintXth);
+                line->Changed();
+                return line;
+            }
+        }
+    } else if (FBuiltLines && line) {
+        FBuiltLines->Lines.erase(line);
+    }
     if (line) {
         // Made again as a new line: the limits of its old points go too.
         line->Clear();
@@ -329,6 +354,17 @@ TParLine* TRoad::UpdateParLine(int parId, TParLine* Parent, bool Force)
     }
     line->Quiet = false;
     line->Changed();
+    if (built) {
+        TBuiltLines::TBuilt& b = built->Lines[line];
+        b.Inputs = built->Scratch;
+        b.Points = TBuiltLines::PointsOf(*line);
+        b.MinX = line->GetminX();
+        b.MinY = line->GetminY();
+        b.MaxX = line->GetmaxX();
+        b.MaxY = line->GetmaxY();
+        line->AxisHintState(b.Hint, b.HintXth);
+        b.Serial = built->NextSerial++;
+    }
     return line;
 }
 
@@ -371,16 +407,44 @@ void TDiaplatWalk::AddCurveEndPoint(TParLine& line, double station)
         line.DeletePoint(k);
 }
 
+TRoad::TAxisHold::TAxisHold(TRoad& Road) : FRoad(Road)
+{
+    if (FRoad.FAxisHolds++ == 0)
+        FRoad.FBuiltLines = std::make_unique<TBuiltLines>();
+}
+
+TRoad::TAxisHold::~TAxisHold()
+{
+    if (--FRoad.FAxisHolds == 0) {
+        FRoad.FAxisCache.reset();
+        FRoad.FBuiltLines.reset();
+    }
+}
+
 void TRoad::CalculateParlines()
 {
     if (PICount() == 0)
         return;
-    // The lines share most of their stations: each axis point is found once.
-    FAxisCache = std::make_unique<TAxisCache>(static_cast<size_t>(4 * PICount()) + 4 * DiaplatList.size() + 8);
+    // The lines share most of their stations: each axis point is found once
+    // (and kept after the rebuild while a hold is open).
+    const bool held = FAxisHolds > 0;
+    if (!held || !FAxisCache)
+        FAxisCache = std::make_unique<TAxisCache>(static_cast<size_t>(4 * PICount()) + 4 * DiaplatList.size() + 8);
     struct TDrop {
         std::unique_ptr<TAxisCache>& Cache;
-        ~TDrop() { Cache.reset(); }
-    } drop{FAxisCache};
+        bool Keep;
+        ~TDrop()
+        {
+            if (!Keep)
+                Cache.reset();
+        }
+    } drop{FAxisCache, held};
+    struct TRebuilding {
+        bool& Flag;
+        bool Was;
+        ~TRebuilding() { Flag = Was; }
+    } rebuilding{FRebuildingLines, FRebuildingLines};
+    FRebuildingLines = true;
     UpdateParLine(0);
     TParLine* axisR = UpdateParLine(240);
     TParLine* axisL = UpdateParLine(-240);

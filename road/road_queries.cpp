@@ -4,6 +4,8 @@
 #include "geometry/plane_geometry.h"
 #include "road/axis_sampler.h"
 #include "road/road.h"
+#include "road/road_axis_cache.h"
+#include "road/road_built_lines.h"
 #include "road/road_pi.h"
 #include "road/road_station_index.h"
 
@@ -357,6 +359,10 @@ void TRoad::ForgetStationIndex()
     FStationIndex.reset();
     FScansSinceChange = 0;
     FAxisDrawValid = false;
+    // The axis points and lines kept by a hold belong to the axis that was.
+    FAxisCache.reset();
+    if (FBuiltLines)
+        FBuiltLines->Clear();
 }
 
 const TStationIndex* TRoad::StationIndex() const

@@ -14,6 +14,7 @@
 #include "road/diaplat_walk.h"
 #include "road/par_line.h"
 #include "road/road.h"
+#include "road/road_built_lines.h"
 #include "road/road_hooks.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
@@ -314,8 +315,40 @@ void TRoad::CalculateDiaplat()
     if (PICount() == 0)
         return;
     WideningExtents(*this);
-    for (const auto& d : DiaplatList)
-        d->CalcDiaplatRest();
+    if (!FBuiltLines) {
+        for (const auto& d : DiaplatList)
+            d->CalcDiaplatRest();
+        return;
+    }
+    // While held, a widening found valid before from the same values, the
+    // same extent and the same starting offset gets what it got then. The
+    // offsets are summed in list order, as CalcDiaplatRest sums them.
+    std::unordered_map<int, double> offsets;
+    for (const auto& d : DiaplatList) {
+        auto at = offsets.find(d->ParID);
+        if (at == offsets.end())
+            at = offsets.emplace(d->ParID, DefaultParPlatos(d->ParID)).first;
+        const auto inputs = TBuiltLines::RestInputs(*d, at->second);
+        const auto kept = FBuiltLines->Rests.find(d.get());
+        if (d->Valid && kept != FBuiltLines->Rests.end() && kept->second.Inputs == inputs) {
+            const TBuiltLines::TRest& r = kept->second;
+            d->Xth1 = r.Xth1;
+            d->Xth2 = r.Xth2;
+            d->X1 = r.X1;
+            d->Y1 = r.Y1;
+            d->X2 = r.X2;
+            d->Y2 = r.Y2;
+            d->X3 = r.X3;
+            d->Y3 = r.Y3;
+            d->SetLimitsInvalidated(true);
+        } else if (d->CalcDiaplatRest() && d->Valid) {
+            FBuiltLines->Rests[d.get()] = {inputs, d->Xth1, d->Xth2, d->X1, d->Y1, d->X2, d->Y2, d->X3, d->Y3};
+        } else {
+            FBuiltLines->Rests.erase(d.get());
+        }
+        if (d->Valid)
+            at->second += (d->ParID < 0 ? -1 : 1) * d->_Width;
+    }
 }
 
 void TRoad::CalcDiaplacesWidths()

@@ -16,6 +16,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
+#include "road/tests/curved_main_road.h"
 #include "document/undo.h"
 #include "core/message_box.h"
 #include "road/dia_place.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -1196,6 +1198,190 @@ TEST(InterchangeRecalc, SecondOfAWeaveIsRebuiltAfterTheFirst)
     ASSERT_GE(pane.Pane.Lines.size(), 2u);
     EXPECT_NE(pane.Pane.Lines.front().find(merge->Name), std::string::npos);
     EXPECT_NE(pane.Pane.Lines.back().find(diverge->Name), std::string::npos);
+}
+
+// A 10 km main road of three legs with clothoid curves carrying junctions
+// on both sides: diverges and merges near its two ends, inside and beside a
+// curve, and a merge whose lane runs into the next diverge's (a weave, the
+// two sharing widenings).
+struct TJunctionRoad {
+    TPlanProject P;
+    TRoad* Main = nullptr;
+    explicit TJunctionRoad(bool hold)
+    {
+        THoriz& plan = P.Plan();
+        plan.HoldAxesWhileFinalizing = hold;
+        Main = test_plan::CurvedMainRoad(plan);
+        struct TAt {
+            int Side;
+            bool Diverge;
+            double Xth;
+        };
+        for (const TAt& a : {TAt{1, true, 260}, TAt{-1, false, 420}, TAt{1, false, 1500}, TAt{1, true, 1800},
+                             TAt{-1, true, 3350}, TAt{1, true, 3560}, TAt{-1, false, 3900}, TAt{1, false, 6700},
+                             TAt{-1, true, 9500}, TAt{1, false, 9850}}) {
+            TInterchange* i = plan.NewInterchange();
+            i->MainRoadId = Main->RoadSetID;
+            i->DivergeRec = TDivergeRec();
+            i->DivergeRec.SrcSide = a.Side;
+            i->DivergeRec.Diverge = a.Diverge;
+            i->DivergeRec.Xth = a.Xth;
+            Compute(plan, *i);
+        }
+    }
+    // The inner vertex k moved across the road by dy and the junctions
+    // rebuilt, as a drag of the vertex does.
+    void Move(int k, double dy)
+    {
+        Main->iPI(k)->Y += dy;
+        Main->Calculate();
+        P.Plan().MarkForRecalcInterchanges(*Main, false);
+    }
+};
+
+std::string Bits(double v)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%a", v);
+    return b;
+}
+
+// Everything the rebuild makes, one row a thing, numbers to the last bit:
+// every road's vertices, widenings, lines and their points and stations,
+// every interchange's record.
+void AddRoadRows(std::vector<std::string>& rows, const std::unique_ptr<TRoad>& r)
+{
+    {
+        const std::string road = "road " + std::to_string(r->RoadSetID) + " ";
+        for (const auto& pi : r->PIList)
+            rows.push_back(road + "vertex " + Bits(pi->X) + " " + Bits(pi->Y) + " " + Bits(pi->KKiloPos));
+        for (const auto& d : r->DiaplatList) {
+            std::string row = road + "widening " + std::to_string(d->ParID) + " " + std::to_string(d->Valid);
+            for (const double v : {d->Xth(), d->Width(), d->Length(), d->Xth1, d->Xth2, d->X1, d->Y1, d->X2, d->Y2,
+                                   d->X3, d->Y3})
+                row += " " + Bits(v);
+            rows.push_back(row);
+        }
+        for (const auto& l : r->ParLinesList) {
+            std::string row = road + "line " + std::to_string(l->ID) + " parent " +
+                              (l->Parent ? std::to_string(l->Parent->ID) : "-") + " points " +
+                              std::to_string(l->Count());
+            for (const double v : {l->GetminX(), l->GetminY(), l->GetmaxX(), l->GetmaxY()})
+                row += " " + Bits(v);
+            rows.push_back(row);
+            for (const auto& p : l->ParPoints) {
+                std::string pt = road + "line " + std::to_string(l->ID) + " point";
+                for (const double v : {p->_X, p->_Y, p->_Xth, p->_W, p->_R, p->_StartW, p->_StopW, p->_Ld,
+                                       p->DistFromPrev})
+                    pt += " " + Bits(v);
+                for (const int v : {int{p->_PenUp}, int{p->_ID1}, int{p->_ID2}, int{p->FollowAxis}, int{p->Color},
+                                    int{p->_FixNext}, int{p->OldMethod}, p->Top, p->lType})
+                    pt += " " + std::to_string(v);
+                rows.push_back(pt);
+            }
+        }
+        for (const auto& d : r->DiaPlaceList) {
+            std::string row = road + "station " + Bits(d->KiloPos);
+            for (const double v : {d->OdoPlatosLeft, d->OdoPlatosRight, d->KatPlatosLeft, d->KatPlatosRight})
+                row += " " + Bits(v);
+            rows.push_back(row);
+        }
+    }
+}
+
+std::vector<std::string> Rebuilt(const THoriz& plan)
+{
+    std::vector<std::string> rows;
+    for (const auto& r : plan.RoadList)
+        AddRoadRows(rows, r);
+    for (const auto& i : plan.InterChangeList) {
+        const TDivergeRec& d = i->DivergeRec;
+        std::string row = "interchange " + i->Name + " " + std::to_string(i->Calculated) + " " +
+                          std::to_string(i->DivergeRoadId);
+        for (const double v : {i->X, i->Y, d.Xth, d.DstWidenLength, d.CriticalAngle, d.X0, d.Y0, d.ZebraCriticalX,
+                               d.ZebraCriticalY, d.OdoCrossX, d.OdoCrossY, d.KatCrossX, d.KatCrossY, d.ZebraSplitX,
+                               d.ZebraSplitY, d.ZebraEndX, d.ZebraEndY, d.DstCriticalX, d.DstCriticalY,
+                               d.SrcCriticalX, d.SrcCriticalY, d.SrcRoadLane, d.DstRadius})
+            row += " " + Bits(v);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ExpectSameRows(const std::vector<std::string>& held, const std::vector<std::string>& fresh)
+{
+    ASSERT_EQ(held.size(), fresh.size());
+    for (size_t k = 0; k < held.size(); ++k)
+        ASSERT_EQ(held[k], fresh[k]) << "row " << k;
+}
+
+TEST(InterchangeRecalc, RebuildWithKeptAxisAndLinesDiffersFromTheRebuildFromNothing)
+{
+    TPaneScope pane;
+    TJunctionRoad held(true), fresh(false);
+    int calculated = 0;
+    for (const auto& i : fresh.P.Plan().InterChangeList)
+        calculated += i->Calculated ? 1 : 0;
+    // Every junction of the road is built, the weave's two included.
+    ASSERT_EQ(calculated, 10);
+    ExpectSameRows(Rebuilt(held.P.Plan()), Rebuilt(fresh.P.Plan()));
+    // Moves of each inner vertex, there and back, and a move that takes a
+    // junction off the widened stretch it had.
+    struct TMove {
+        int Vertex;
+        double Dy;
+    };
+    for (const TMove& m : {TMove{2, 0.5}, TMove{2, -0.5}, TMove{1, 3}, TMove{1, -40}, TMove{2, 25}}) {
+        held.Move(m.Vertex, m.Dy);
+        fresh.Move(m.Vertex, m.Dy);
+        SCOPED_TRACE("vertex " + std::to_string(m.Vertex) + " by " + std::to_string(m.Dy));
+        ExpectSameRows(Rebuilt(held.P.Plan()), Rebuilt(fresh.P.Plan()));
+    }
+}
+
+TEST(InterchangeRecalc, HeldRoadKeepsALineThatChangedSinceItWasBuilt)
+{
+    // Between two rebuilds of the lines of a road with widenings, a change
+    // of a line, of a widening, of the options or of the axis; under a hold
+    // the second rebuild must give what it gives without one.
+    struct TCase {
+        const char* What;
+        std::function<void(TRoad&)> Change;
+    };
+    const TCase cases[] = {
+        {"a point's pen lifted", [](TRoad& r) { r.ParLineByID(51)->iPoint(2)->_SetPenUp(1); }},
+        {"a point deleted", [](TRoad& r) { r.ParLineByID(101)->DeletePoint(1); }},
+        {"a point's offset", [](TRoad& r) { r.ParLineByID(-51)->iPoint(1)->_SetW(-9); }},
+        {"a point's plan position", [](TRoad& r) { r.ParLineByID(245)->iPoint(1)->_X += 1e-9; }},
+        {"a widening's width", [](TRoad& r) { r.DiaplatList[0]->SetWidth(4.25); }},
+        {"a widening's station", [](TRoad& r) { r.DiaplatList[1]->SetXth(310); }},
+        {"a widening of another line", [](TRoad& r) { r.NewDiaplat(-101, 500, -2, 80, 0, 0, 1, nullptr); }},
+        {"the pavement option", [](TRoad& r) { r.Options.PlatosRight = 7.25; }},
+        {"the axis", [](TRoad& r) {
+             r.iPI(1)->Y = 30;
+             r.Calculate();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        TPlanProject heldP, freshP;
+        std::vector<std::string> rows[2];
+        int k = 0;
+        for (TPlanProject* p : {&heldP, &freshP}) {
+            TRoad* road = MainRoad(p->Plan(), 2.5);
+            road->NewDiaplatWithErisma(1, 300, 3.5, 100, 0, 0, 1);
+            road->NewDiaplat(245, 300, 3.5, 100, 0, 0, 1, nullptr);
+            road->NewDiaplatWithErisma(-1, 600, -3.5, 120, 0, 0, 1);
+            std::unique_ptr<TRoad::TAxisHold> hold;
+            if (p == &heldP)
+                hold = std::make_unique<TRoad::TAxisHold>(*road);
+            road->DiaplatChanged();
+            c.Change(*road);
+            road->DiaplatChanged();
+            AddRoadRows(rows[k++], p->Plan().RoadList[0]);
+        }
+        ExpectSameRows(rows[0], rows[1]);
+    }
 }
 
 TEST(InterchangeRecalc, RampEndsWaitingForEachOtherStopAfterTenPassesWithANote)
