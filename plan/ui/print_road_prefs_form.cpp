@@ -29,11 +29,13 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -325,16 +327,14 @@ void TPrintRoadPrefsForm::BuildRows()
     for (size_t i = 0; i < LineOption.size(); ++i) {
         TLineRow& r = LineOption[i];
         const int row = static_cast<int>(i) + 1;
+        // The names and the pickers take the widths their texts need.
         r.Check = new QCheckBox(Q(defaults.LineOptions[i].Name), lines);
-        r.Check->setFixedSize(px(130), px(22));
+        r.Check->setFixedHeight(px(22));
         r.Color = new TColorSelector(lines);
         r.Color->Options = clsIncludeOtherColor | clsAddCustomColors;
-        r.Color->setFixedWidth(px(130));
         r.LnType = new TLineTypeSelector(lines);
-        r.LnType->setFixedWidth(px(130));
         r.LnWidth = new TLineWidthSelector(lines);
         r.LnWidth->Options = lwsIncludeOtherLineWidth | lwsAddCustomLineWidths;
-        r.LnWidth->setFixedWidth(px(100));
         r.Layer = Edit(lines, px(140));
         lg->addWidget(r.Check, row, 0);
         lg->addWidget(r.Color, row, 1);
@@ -378,6 +378,13 @@ void TPrintRoadPrefsForm::InitForm(TProject* Project)
     PreviousItemIndex = RoadList->currentRow();
     ShowRoadOptions();
     UpdateCheckAll();
+    // As wide as the line options' rows, whose pickers the project's names
+    // widen (the screen fit takes off what it cannot show).
+    if (auto* lines = Pages->findChild<QScrollArea*>("LinesScroll"); lines && lines->widget()) {
+        const int wants = lines->widget()->sizeHint().width() + lines->verticalScrollBar()->sizeHint().width() +
+                          2 * lines->frameWidth();
+        resize(sizeHint().width() + std::max(0, wants - lines->sizeHint().width()), sizeHint().height());
+    }
 }
 
 void TPrintRoadPrefsForm::showEvent(QShowEvent* Event)
