@@ -12,6 +12,7 @@
 #include "road/horiz.h"
 #include "road/road_print_options.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/screen_fit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -29,13 +30,11 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -379,12 +378,8 @@ void TPrintRoadPrefsForm::InitForm(TProject* Project)
     ShowRoadOptions();
     UpdateCheckAll();
     // As wide as the line options' rows, whose pickers the project's names
-    // widen (the screen fit takes off what it cannot show).
-    if (auto* lines = Pages->findChild<QScrollArea*>("LinesScroll"); lines && lines->widget()) {
-        const int wants = lines->widget()->sizeHint().width() + lines->verticalScrollBar()->sizeHint().width() +
-                          2 * lines->frameWidth();
-        resize(sizeHint().width() + std::max(0, wants - lines->sizeHint().width()), sizeHint().height());
-    }
+    // widen.
+    WidenForScrolledPages(*this);
 }
 
 void TPrintRoadPrefsForm::showEvent(QShowEvent* Event)
