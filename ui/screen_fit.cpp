@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -126,6 +127,9 @@ void WidenForScrolledPages(QWidget& Window)
     for (const QScrollArea* area : Window.findChildren<QScrollArea*>()) {
         if (!area->widgetResizable() || !area->widget())
             continue;
+        // Rows just shown count, not the measure cached before.
+        if (QLayout* rows = area->widget()->layout())
+            rows->invalidate();
         const int wants = area->widget()->sizeHint().width() + area->verticalScrollBar()->sizeHint().width() +
                           2 * area->frameWidth();
         // On a page of a tab set the area also has the room a wider page

@@ -261,6 +261,10 @@ TPrintRoadPrefsForm::TPrintRoadPrefsForm(QWidget* Parent) : QDialog(Parent)
     });
     connect(chkAll, &QCheckBox::clicked, this, [this] { CheckAllClicked(); });
     connect(GroupTabs, &QTabBar::currentChanged, this, [this](int g) { GroupChanged(g); });
+    // Once the page's rows are laid out.
+    connect(Pages, &QTabWidget::currentChanged, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { WidenToShownPage(); }, Qt::QueuedConnection);
+    });
     connect(VertexTable, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int column) {
         const int row = VertexTable->indexOfTopLevelItem(item);
         // The edit starts once the press is done with.
@@ -377,9 +381,6 @@ void TPrintRoadPrefsForm::InitForm(TProject* Project)
     PreviousItemIndex = RoadList->currentRow();
     ShowRoadOptions();
     UpdateCheckAll();
-    // As wide as the line options' rows, whose pickers the project's names
-    // widen.
-    WidenForScrolledPages(*this);
 }
 
 void TPrintRoadPrefsForm::showEvent(QShowEvent* Event)
@@ -387,6 +388,17 @@ void TPrintRoadPrefsForm::showEvent(QShowEvent* Event)
     QDialog::showEvent(Event);
     DontCallchkAllClick = false;
     SkipChkAllUpdate = false;
+    QMetaObject::invokeMethod(this, [this] { WidenToShownPage(); }, Qt::QueuedConnection);
+}
+
+void TPrintRoadPrefsForm::WidenToShownPage()
+{
+    // As wide as the rows of the page shown (the line options' pickers are
+    // measured once their page shows), as far as the screen goes.
+    if (!isVisible())
+        return;
+    WidenForScrolledPages(*this);
+    FitIntoScreen(*this);
 }
 
 TRoad* TPrintRoadPrefsForm::GetRoad(int Hint) const
