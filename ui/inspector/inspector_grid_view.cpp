@@ -401,7 +401,10 @@ void TInspectorGridView::paintEvent(QPaintEvent* event)
         bool now = false;
         if (ColWidth(0) != names) {
             SetColWidth(0, names);
-            AdjustColWidths();
+            // The values fill the rest, painted unshown too (the grid
+            // adjusts its columns only while shown).
+            if (ColCount() > 1)
+                SetColWidth(1, std::max(0, viewport()->width() - names));
             now = true;
         } else {
             now = WrapCutNames();
