@@ -60,15 +60,16 @@ TEmbado::TEmbado(TCloneable* aOwner) : TSecItem(aOwner)
     SetHelpId(2040);
 }
 
-std::string TEmbado::Name() const
+std::string TEmbado::WorkName() const
 {
     const TErgasies& works = SectionErgasiesOf(this);
     const TErgasiaItem& work = works.Ergasia(_eCode);
-    std::string name = work.Name;
     if ((_eCode == 1 || _eCode == 2) && work.SeSthlh.Count() > 0)
-        name = works.Sthlh(work.SeSthlh.Item(0)->sCode).Name;
-    return TranslateText("Εμβ.") + "\"" + name + "\"";
+        return works.Sthlh(work.SeSthlh.Item(0)->sCode).Name;
+    return work.Name;
 }
+
+std::string TEmbado::Name() const { return TranslateText("Εμβ.") + "\"" + WorkName() + "\""; }
 
 // ---- points ----
 

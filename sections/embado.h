@@ -32,9 +32,10 @@ public:
     void SetEmbado(double v) { _Embado = v; }
     double Mhkos() const { return _Mhkos; }
     void SetMhkos(double v) { _Mhkos = v; }
-    // The translated "Εμβ." and the name of the work, in double quotes: for
-    // works 1 and 2 the name of the first column they feed, when they feed
-    // one.
+    // The name of the area's work: for works 1 and 2 the name of the first
+    // column they feed, when they feed one.
+    std::string WorkName() const;
+    // The translated "Εμβ." and the work's name, in double quotes.
     std::string Name() const;
 
     // ---- points ----

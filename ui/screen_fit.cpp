@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTabWidget>
 
 #include <algorithm>
 
@@ -115,6 +117,36 @@ QScrollArea* ScrolledPage(QWidget* Page)
     Page->setAutoFillBackground(false);
     area->setObjectName(Page->objectName() + "Scroll");
     return area;
+}
+
+void WidenForScrolledPages(QWidget& Window)
+{
+    // Measured as the style will show them.
+    Window.ensurePolished();
+    int more = 0;
+    for (const QScrollArea* area : Window.findChildren<QScrollArea*>()) {
+        if (!area->widgetResizable() || !area->widget())
+            continue;
+        // Rows just shown count, not the measure cached before.
+        if (QLayout* rows = area->widget()->layout())
+            rows->invalidate();
+        const int wants = area->widget()->sizeHint().width() + area->verticalScrollBar()->sizeHint().width() +
+                          2 * area->frameWidth();
+        // On a page of a tab set the area also has the room a wider page
+        // of the set gives it.
+        int room = area->sizeHint().width();
+        for (const QWidget* w = area; w && w != &Window; w = w->parentWidget())
+            if (const auto* tabs = qobject_cast<const QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr)) {
+                int widest = 0;
+                for (int i = 0; i < tabs->count(); ++i)
+                    widest = std::max(widest, tabs->widget(i)->sizeHint().width());
+                room += widest - w->sizeHint().width();
+                break;
+            }
+        more = std::max(more, wants - room);
+    }
+    const QSize hint = Window.sizeHint();
+    Window.resize(std::max(Window.width(), hint.width() + more), std::max(Window.height(), hint.height()));
 }
 
 }  // namespace vialtro

@@ -20,4 +20,9 @@ void InstallScreenFit();
 // room and scrolling where there is not. The area owns the page.
 QScrollArea* ScrolledPage(QWidget* Page);
 
+// Makes the window wider by what its widest scrolled page wants beyond the
+// room its area asks for, so that the page's rows show without scrolling
+// sideways where the screen has room (the screen fit takes off the rest).
+void WidenForScrolledPages(QWidget& Window);
+
 }  // namespace vialtro

@@ -14,6 +14,7 @@
 #include "terrain/terrain_set.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -26,7 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QPointer>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTabBar>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
@@ -148,6 +152,9 @@ std::vector<TSeenText> SeenTexts(QWidget& Window)
         if (w != &Window && !w->isVisibleTo(&Window))
             continue;
         const std::string where = Name(*w);
+        if (const auto* painted = dynamic_cast<const IPaintedTexts*>(w))
+            for (const TPaintedText& t : painted->PaintedTexts())
+                Add(out, where + " painted", t.Text);
         Add(out, where + " tool tip", Plain(w->toolTip()));
         Add(out, where + " status tip", w->statusTip());
         if (auto* l = qobject_cast<QLabel*>(w))
@@ -193,6 +200,70 @@ std::vector<TSeenText> SeenTexts(QWidget& Window)
         ActionTexts(w->actions(), where, out);
     }
     return out;
+}
+
+namespace {
+
+// A tab set's own stack of pages is the tab set's.
+bool IsPageSet(const QWidget& W)
+{
+    if (qobject_cast<const QTabWidget*>(&W))
+        return true;
+    return qobject_cast<const QStackedWidget*>(&W) && !qobject_cast<const QTabWidget*>(W.parentWidget());
+}
+
+// The page sets shown within the widget that lie in no page of another.
+std::vector<QWidget*> OutermostPageSets(QWidget& Within, QWidget& Window)
+{
+    std::vector<QWidget*> sets;
+    for (QWidget* w : Within.findChildren<QWidget*>()) {
+        if (!IsPageSet(*w) || !w->isVisibleTo(&Window) || w->window() != Window.window())
+            continue;
+        bool nested = false;
+        for (QWidget* p = w->parentWidget(); p && p != &Within && !nested; p = p->parentWidget())
+            nested = IsPageSet(*p);
+        if (!nested)
+            sets.push_back(w);
+    }
+    return sets;
+}
+
+void VisitPagesWithin(QWidget& Within, QWidget& Window, const std::function<void()>& Look)
+{
+    for (QWidget* found : OutermostPageSets(Within, Window)) {
+        const QPointer<QWidget> set(found);
+        auto* tabs = qobject_cast<QTabWidget*>(found);
+        auto* stack = qobject_cast<QStackedWidget*>(found);
+        const int count = tabs ? tabs->count() : stack->count();
+        const int shown = tabs ? tabs->currentIndex() : stack->currentIndex();
+        for (int i = 0; i < count && set; ++i) {
+            // A page the user cannot turn to is not looked at.
+            if (tabs && (!tabs->isTabEnabled(i) || !tabs->isTabVisible(i)))
+                continue;
+            QWidget* page = tabs ? tabs->widget(i) : stack->widget(i);
+            if (!page)
+                continue;
+            tabs ? tabs->setCurrentIndex(i) : stack->setCurrentIndex(i);
+            QApplication::processEvents();
+            if (!set || !Window.isVisible())
+                return;
+            Look();
+            VisitPagesWithin(*page, Window, Look);
+        }
+        if (set)
+            tabs ? tabs->setCurrentIndex(shown) : stack->setCurrentIndex(shown);
+    }
+}
+
+}  // namespace
+
+void VisitPages(QWidget& Window, const std::function<void()>& Look)
+{
+    Look();
+    const QPointer<QWidget> window(&Window);
+    VisitPagesWithin(Window, Window, Look);
+    if (window)
+        QApplication::processEvents();
 }
 
 }  // namespace vialtro::testing

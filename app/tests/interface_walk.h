@@ -43,7 +43,8 @@ bool HasGreekWords(const QString& Text);
 
 // The texts of a widget and of its visible children, each with where it
 // was found ("QLabel lbName", "QComboBox cbKind item 2"), as a person
-// sees them: rich text as plain text, the mnemonic marks left out.
+// sees them: rich text as plain text, the mnemonic marks left out, and
+// the texts the widgets paint themselves.
 struct TSeenText {
     std::string Where;
     QString Text;
@@ -51,6 +52,11 @@ struct TSeenText {
 std::vector<TSeenText> SeenTexts(QWidget& Window);
 // The texts of actions: text, tool tip and status tip, sub-menus walked.
 void ActionTexts(const QList<QAction*>& Actions, const std::string& Where, std::vector<TSeenText>& Out);
+
+// Shows each page of every tab set and stacked set of pages of the window in
+// turn, nested ones within each page, and calls Look on each page shown
+// (once first on the window as it is); then shows the pages it found.
+void VisitPages(QWidget& Window, const std::function<void()>& Look);
 
 
 }  // namespace vialtro::testing

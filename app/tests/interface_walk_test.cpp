@@ -119,6 +119,15 @@ constexpr TNotRun NotRun[] = {
     {"mi_SafeOpenFle", "opens a project in a second main window"},
 };
 
+// Entries that take away what the entries after them show (every road of
+// the plan): they run after all the other entries of their menus.
+constexpr const char* RunLast[] = {"mi_DelAllRoads"};
+
+bool RunsLast(const QString& Name)
+{
+    return std::any_of(std::begin(RunLast), std::end(RunLast), [&Name](const char* n) { return Name == n; });
+}
+
 const char* WhyNotRun(const QString& Name)
 {
     for (const TNotRun& n : NotRun)
@@ -167,6 +176,27 @@ public:
         }
     }
 
+    // The texts of every page of the window's tab sets and, when Fits, what
+    // of them does not fit, each finding said once; a window a page opens
+    // is looked at as it opens.
+    void LookAtPages(QWidget& W, const std::string& Where, bool Fits)
+    {
+        std::set<std::string> found, read;
+        const bool polling = Polling;
+        Polling = false;
+        VisitPages(W, [&] {
+            for (const TSeenText& t : SeenTexts(W))
+                if (read.insert(t.Where + "\x01" + t.Text.toStdString()).second)
+                    Look({t}, Where);
+            if (Fits)
+                for (const std::string& f : FitFindings(W, Area))
+                    found.insert(f);
+        });
+        Polling = polling;
+        for (const std::string& f : found)
+            Line("fit", Where + ": " + f);
+    }
+
     // A window that opened while the current entry ran: its texts and fit,
     // then it is closed (a dialog rejected, a menu hidden).
     void Opened(QWidget& W)
@@ -174,10 +204,10 @@ public:
         const std::string id = Identity(W);
         Line("window", Entry + "\t" + id);
         QApplication::processEvents();
-        Look(SeenTexts(W), Entry + " > " + id);
-        if (!qobject_cast<QMenu*>(&W) && (W.windowFlags() & Qt::ToolTip) != Qt::ToolTip)
-            for (const std::string& f : FitFindings(W, Area))
-                Line("fit", Entry + " > " + id + ": " + f);
+        const QPointer<QWidget> window(&W);
+        LookAtPages(W, Entry + " > " + id, !qobject_cast<QMenu*>(&W) && (W.windowFlags() & Qt::ToolTip) != Qt::ToolTip);
+        if (!window)
+            return;
         // An entry that opens window after window, however they are
         // answered, ends the walk.
         if (++WindowsThisEntry == 12)
@@ -309,7 +339,7 @@ public:
         for (QWidget* t : ToolWindows())
             if (!tools.count(t)) {
                 Line("window", Path + "\t" + Identity(*t));
-                Look(SeenTexts(*t), Path + " > " + Identity(*t));
+                LookAtPages(*t, Path + " > " + Identity(*t), true);
             }
         if (TCommonForm* w = Form.CurrentWorkspace())
             w->CancelCommandAndSelection();
@@ -428,6 +458,7 @@ public:
         Quiet = !Runs(Parts.front());
         Ways(Roots(), {}, Path, ways);
         Quiet = false;
+        std::stable_partition(ways.begin(), ways.end(), [](const TWay& w) { return !RunsLast(w.back().Name); });
         Line("entries", Path + "\t" + std::to_string(ways.size()));
         for (size_t i = 0; i < ways.size(); ++i) {
             const TWay& way = ways[i];
@@ -560,6 +591,11 @@ public:
             }
             Menu.hide();
         });
+        // The tool windows shown (the properties panel among them) over the
+        // object the click selected.
+        if (!CountOnly)
+            for (QWidget* t : ToolWindows())
+                LookAtPages(*t, where + " > " + Identity(*t), true);
         for (size_t k = 0; k < entries.size(); ++k) {
             const std::string path = where + "/" + entries[k];
             if (entries[k].empty() || std::stoi(entries[k]) >= 1000) {
@@ -592,7 +628,7 @@ public:
             for (QWidget* t : ToolWindows())
                 if (!tools.count(t)) {
                     Line("window", path + "\t" + Identity(*t));
-                    Look(SeenTexts(*t), path + " > " + Identity(*t));
+                    LookAtPages(*t, path + " > " + Identity(*t), true);
                 }
             if (TCommonForm* w = Form.CurrentWorkspace())
                 w->CancelCommandAndSelection();

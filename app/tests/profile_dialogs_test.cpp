@@ -24,6 +24,7 @@
 #include "profile/print/bruckner_print.h"
 #include "ui/kesgrid/grid_preview.h"
 #include "ui/kesgrid/work_grid.h"
+#include "ui/controls/drawing_tables.h"
 
 #include <QLabel>
 
@@ -167,6 +168,8 @@ TEST_F(ProfileDialogs, ThePrintCommandOpensThePreviewOfThePages)
 // and leaves the profile mode for the print layout.
 TEST_F(ProfileDialogs, ThePrintPreferencesEntryOpensTheProfilesPreferences)
 {
+    // The colour pickers name the program's colours, as in the program.
+    InitDrawingColors();
     RegisterProfilePrintJob();
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     RegisterLsePrintPrefsCommand();

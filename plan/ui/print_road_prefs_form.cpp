@@ -12,6 +12,7 @@
 #include "road/horiz.h"
 #include "road/road_print_options.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/screen_fit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -260,6 +261,10 @@ TPrintRoadPrefsForm::TPrintRoadPrefsForm(QWidget* Parent) : QDialog(Parent)
     });
     connect(chkAll, &QCheckBox::clicked, this, [this] { CheckAllClicked(); });
     connect(GroupTabs, &QTabBar::currentChanged, this, [this](int g) { GroupChanged(g); });
+    // Once the page's rows are laid out.
+    connect(Pages, &QTabWidget::currentChanged, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { WidenToShownPage(); }, Qt::QueuedConnection);
+    });
     connect(VertexTable, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item, int column) {
         const int row = VertexTable->indexOfTopLevelItem(item);
         // The edit starts once the press is done with.
@@ -325,16 +330,14 @@ void TPrintRoadPrefsForm::BuildRows()
     for (size_t i = 0; i < LineOption.size(); ++i) {
         TLineRow& r = LineOption[i];
         const int row = static_cast<int>(i) + 1;
+        // The names and the pickers take the widths their texts need.
         r.Check = new QCheckBox(Q(defaults.LineOptions[i].Name), lines);
-        r.Check->setFixedSize(px(130), px(22));
+        r.Check->setFixedHeight(px(22));
         r.Color = new TColorSelector(lines);
         r.Color->Options = clsIncludeOtherColor | clsAddCustomColors;
-        r.Color->setFixedWidth(px(130));
         r.LnType = new TLineTypeSelector(lines);
-        r.LnType->setFixedWidth(px(130));
         r.LnWidth = new TLineWidthSelector(lines);
         r.LnWidth->Options = lwsIncludeOtherLineWidth | lwsAddCustomLineWidths;
-        r.LnWidth->setFixedWidth(px(100));
         r.Layer = Edit(lines, px(140));
         lg->addWidget(r.Check, row, 0);
         lg->addWidget(r.Color, row, 1);
@@ -385,6 +388,17 @@ void TPrintRoadPrefsForm::showEvent(QShowEvent* Event)
     QDialog::showEvent(Event);
     DontCallchkAllClick = false;
     SkipChkAllUpdate = false;
+    QMetaObject::invokeMethod(this, [this] { WidenToShownPage(); }, Qt::QueuedConnection);
+}
+
+void TPrintRoadPrefsForm::WidenToShownPage()
+{
+    // As wide as the rows of the page shown (the line options' pickers are
+    // measured once their page shows), as far as the screen goes.
+    if (!isVisible())
+        return;
+    WidenForScrolledPages(*this);
+    FitIntoScreen(*this);
 }
 
 TRoad* TPrintRoadPrefsForm::GetRoad(int Hint) const

@@ -128,6 +128,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Event) override;
+    void WidenToShownPage();
 
 private:
     void BuildRows();

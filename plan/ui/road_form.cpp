@@ -43,6 +43,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -480,6 +481,11 @@ void TRoadForm::BuildControls()
         DiaNames->setItem(i, 0, key);
         DiaNames->setItem(i, 1, new QTableWidgetItem);
     }
+    // The first column shows its title and keys whole, the names take the rest.
+    DiaNames->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    DiaNames->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DiaNames->setMinimumWidth(DiaNames->horizontalHeader()->sectionSizeHint(0) + 120 + 2 * DiaNames->frameWidth() +
+                              DiaNames->verticalScrollBar()->sizeHint().width());
     forms[4]->addRow(Tr("Ονόματα διατομών"), DiaNames);
 
     // The colour scale of the slope analysis.

@@ -12,6 +12,7 @@
 #include "profile/ui/sort_axes_frame.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/screen_fit.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -58,7 +59,7 @@ TL_BrucknerPrintPrefsFrm::TL_BrucknerPrintPrefsFrm(QWidget* AOwner) : QDialog(AO
 {
     setObjectName("TL_BrucknerPrintPrefsFrm");
     setWindowTitle(Tr("Προδιαγραφές εκτύπωσης Bruckner"));
-    setFixedWidth(805);
+    setMinimumWidth(805);
     PickFont = [this](QFont& Font) {
         bool ok = false;
         Font = QFontDialog::getFont(&ok, QFont(), this, QString(), QFontDialog::ScalableFonts);
@@ -184,6 +185,8 @@ void TL_BrucknerPrintPrefsFrm::InitForm(TLse* myLse)
     }
     aFrame->sfAxes = &AxesOrder;
     DataToForm();
+    // As wide as the rows of its pages, which their names and pickers widen.
+    WidenForScrolledPages(*this);
 }
 
 void TL_BrucknerPrintPrefsFrm::DataToForm()

@@ -19,6 +19,7 @@
 #include "profile/ui/sort_axes_frame.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -50,7 +51,7 @@ TL_PrintPrefsForm::TL_PrintPrefsForm(TLse* myLse, TGrxLse* AGrx, QWidget* AOwner
 {
     setObjectName("TL_PrintPrefsForm");
     setWindowTitle(Tr("Προδιαγραφές Εκτύπωσης"));
-    setFixedWidth(830);
+    setMinimumWidth(830);
     PickFont = [this](QFont& Font) {
         bool ok = false;
         Font = QFontDialog::getFont(&ok, QFont(), this);
@@ -177,7 +178,8 @@ TL_PrintPrefsForm::TL_PrintPrefsForm(TLse* myLse, TGrxLse* AGrx, QWidget* AOwner
 
     FillLists();
     BuildRows();
-    SetDataToForm();
+    SetDataToForm();    // As wide as the rows of its pages, which their names and pickers widen.
+    WidenForScrolledPages(*this);
 }
 
 TL_PrintPrefsForm::~TL_PrintPrefsForm() = default;

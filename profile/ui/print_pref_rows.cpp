@@ -35,6 +35,15 @@ void ReadSize(const QLineEdit* e, double& size)
         size = v;
 }
 
+// A box at least as wide as the text it is given, shown from its start: a
+// band's title or a layer's name reads whole.
+void SetWholeText(QLineEdit* e, const std::string& text)
+{
+    e->setText(QString::fromStdString(text));
+    e->setMinimumWidth(e->fontMetrics().horizontalAdvance(e->text()) + 16);
+    e->setCursorPosition(0);
+}
+
 void SelectColor(TColorSelector* c, int32_t rgb)
 {
     c->setCurrentIndex(-1);
@@ -151,6 +160,8 @@ std::vector<TPrefAxisRow> BuildAxisRows(QWidget* tab, const std::vector<TLineHea
             ag->addWidget(cells[c], index + 1, c);
         rows.push_back(r);
     }
+    // The titles' boxes take the room the other columns leave.
+    ag->setColumnStretch(1, 1);
     ag->setRowStretch(static_cast<int>(axes.size()) + 1, 1);
     return rows;
 }
@@ -191,18 +202,18 @@ void RowsToForm(std::vector<TPrefAxisRow>& axes, std::vector<TPrefLineRow>& line
     for (auto& r : axes) {
         const TLineHeader& h = *r.data;
         r.Label->setText(QString::fromStdString(h.Name));
-        r.Edit->setText(QString::fromStdString(h.AxisName));
+        SetWholeText(r.Edit, h.AxisName);
         r.Decs->setValue(h.AxisDecs);
         SelectColor(r.Color, h.AxisColor);
-        r.FontName->setText(QString::fromStdString(h.AxisFont));
+        SetWholeText(r.FontName, h.AxisFont);
         r.FontName->setFont(QFont(QString::fromStdString(h.AxisFont)));
-        SetFixed3(r.FontSize, h.AxisFontSize);
-        r.Layer->setText(QString::fromStdString(h.AxisLayer));
+        SetWholeText(r.FontSize, QString::number(h.AxisFontSize, 'f', 3).toStdString());
+        SetWholeText(r.Layer, h.AxisLayer);
     }
     for (auto& r : lines) {
         const TLineHeader& h = *r.data;
-        r.name->setText(QString::fromStdString(h.Name));
-        r.Layer->setText(QString::fromStdString(h.Layer));
+        SetWholeText(r.name, h.Name);
+        SetWholeText(r.Layer, h.Layer);
         r.view->setChecked(h.Visible);
         r.print->setChecked(h.PrintLine);
         SelectColor(r.Color, h.Color);
@@ -224,9 +235,9 @@ void RowsToForm(std::vector<TPrefAxisRow>& axes, std::vector<TPrefLineRow>& line
         r.print->setChecked(h.Visible);
         r.Decs->setValue(h.AxisDecs);
         SelectColor(r.Color, h.Color);
-        r.FontName->setText(QString::fromStdString(h.AxisFont));
-        SetFixed3(r.FontSize, h.AxisFontSize);
-        r.Layer->setText(QString::fromStdString(h.Layer));
+        SetWholeText(r.FontName, h.AxisFont);
+        SetWholeText(r.FontSize, QString::number(h.AxisFontSize, 'f', 3).toStdString());
+        SetWholeText(r.Layer, h.Layer);
         const bool noText = h.code == 4 || h.code == 2;
         r.Decs->setVisible(!(noText || h.code == 3));
         r.FontButton->setVisible(!noText);

@@ -13,6 +13,7 @@
 #include "profile/ui/sort_axes_frame.h"
 #include "ui/controls/numeric_edit.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/screen_fit.h"
 
 #include <QCheckBox>
 #include <QFontDialog>
@@ -64,7 +65,7 @@ TSuperElPrnPrefsForm::TSuperElPrnPrefsForm(TLse* ALse, QWidget* AOwner)
 {
     setObjectName("TSuperElPrnPrefsForm");
     setWindowTitle(Tr("Προδιαγραφές εκτύπωσης διαγράμματος επικλίσεων"));
-    setFixedWidth(830);
+    setMinimumWidth(830);
     PickFont = [this](QFont& Font) {
         bool ok = false;
         Font = QFontDialog::getFont(&ok, QFont(), this);
@@ -198,7 +199,8 @@ TSuperElPrnPrefsForm::TSuperElPrnPrefsForm(TLse* ALse, QWidget* AOwner)
         AxesSource.emplace_back(AxesOrder.Add(std::move(copy)), h);
     }
     aFrame->sfAxes = &AxesOrder;
-    DataToForm();
+    DataToForm();    // As wide as the rows of its pages, which their names and pickers widen.
+    WidenForScrolledPages(*this);
 }
 
 TSuperElPrnPrefsForm::~TSuperElPrnPrefsForm() = default;

@@ -243,6 +243,10 @@ void TDiaForm::BuildPopupMenu(double X, double Y)
              (data.SelMode == g.CurrentData.SelMode && data.Item == g.CurrentData.Item)))
             continue;
         std::string name = item->ObjectName(false, data);
+        // An area's name holds its work's in quotes of its own, which the
+        // entry's quotes would double: the entry reads "Area: <work>".
+        if (const auto* area = dynamic_cast<const TEmbado*>(item))
+            name = TranslateTextFmt("Εμβ.: %s", {area->WorkName()});
         if (drawing)
             name += " [" + drawing->GetLayerName() + "]";
         FPopupItems.resize(static_cast<size_t>(i) + 1, nullptr);

@@ -28,6 +28,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace vialtro {
@@ -233,6 +234,9 @@ void TD_PosostaForm::FillGrid()
     for (int k = 0; k < 5; ++k)
         titles << QString::fromStdString(aSec.PosostaName[size_t(k)] + " %");
     tGrid->setHorizontalHeaderLabels(titles);
+    // A column at least as wide as its title.
+    for (int c = 0; c < ColCount; ++c)
+        tGrid->setColumnWidth(c, std::max(tGrid->columnWidth(c), tGrid->horizontalHeader()->sectionSizeHint(c)));
     for (int32_t r = 0; r < index.Count(); ++r) {
         const TIndexItem* entry = index[r];
         const auto fixed = [](const std::string& text, Qt::Alignment align) {

@@ -123,6 +123,13 @@ double TStyleSelector::DPIScale() const
     return s ? s->logicalDotsPerInch() / 96.0 : 1.0;
 }
 
+QRect TStyleSelector::FieldRect() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+}
+
 void TStyleSelector::paintEvent(QPaintEvent*)
 {
     QStylePainter painter(this);
@@ -132,9 +139,42 @@ void TStyleSelector::paintEvent(QPaintEvent*)
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     if (currentIndex() < 0)
         return;
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field = FieldRect();
     painter.setClipRect(field);
     DrawRow(painter, currentIndex(), field, false);
+}
+
+QSize TStyleSelector::sizeHint() const
+{
+    QSize hint = QComboBox::sizeHint();
+    // The frame and the arrow around the field, and the field's height.
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.rect = QRect(0, 0, 400, hint.height());
+    const QRect sample = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // The narrowest field whose every row shows its name whole there.
+    const QFontMetrics metrics = fontMetrics();
+    int field = 0;
+    for (int32_t i = 0; i < count(); ++i) {
+        const int text = metrics.horizontalAdvance(QString::fromStdString(RowName(i)));
+        int w = text;
+        while (w < text + 1024 && NameRect(i, QRect(0, 0, w, sample.height())).width() < text)
+            ++w;
+        field = std::max(field, w);
+    }
+    hint.setWidth(std::max(hint.width(), field + 400 - sample.width()));
+    return hint;
+}
+
+QSize TStyleSelector::minimumSizeHint() const { return sizeHint(); }
+
+std::vector<TPaintedText> TStyleSelector::PaintedTexts() const
+{
+    if (currentIndex() < 0)
+        return {};
+    const QString text = QString::fromStdString(RowName(currentIndex()));
+    const QRect room = NameRect(currentIndex(), FieldRect());
+    return {{text, room, fontMetrics().horizontalAdvance(text) > room.width()}};
 }
 
 void TStyleSelector::SyncItems(int32_t Count)
@@ -265,9 +305,9 @@ void TColorSelector::DrawRow(QPainter& p, int32_t Index, const QRect& R, bool Se
         return;
     const TColorSelectorRow& row = Rows[static_cast<size_t>(Index)];
     const double s = DPIScale();
-    const int s2 = Scaled(2, s), s1 = Scaled(1, s), s4 = Scaled(4, s);
+    const int s2 = Scaled(2, s), s1 = Scaled(1, s);
+    const QRect text = NameRect(Index, R);
     if (row.Tag == clsOtherColor) {
-        const QRect text(R.left() + s2, R.top(), R.width() - s2, R.height());
         if (SelectingOtherColor) {
             p.setPen(Qt::black);
             p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(TranslateText("Επιλέξτε χρώμα...")));
@@ -304,8 +344,26 @@ void TColorSelector::DrawRow(QPainter& p, int32_t Index, const QRect& R, bool Se
         p.drawRect(swatch);
         p.setBrush(Qt::NoBrush);
     }
-    const QRect text(swatch.right() + s2 + s4, R.top(), R.right() - swatch.right() - s2 - s4, R.height());
     DrawName(p, text, row.Text, Selected, isEnabled());
+}
+
+std::string TColorSelector::RowName(int32_t Index) const
+{
+    if (Index < 0 || Index >= static_cast<int32_t>(Rows.size()))
+        return {};
+    const TColorSelectorRow& row = Rows[static_cast<size_t>(Index)];
+    return row.Tag == clsOtherColor && SelectingOtherColor ? TranslateText("Επιλέξτε χρώμα...") : row.Text;
+}
+
+QRect TColorSelector::NameRect(int32_t Index, const QRect& R) const
+{
+    const double s = DPIScale();
+    const int s2 = Scaled(2, s), s4 = Scaled(4, s);
+    if (Index >= 0 && Index < static_cast<int32_t>(Rows.size()) && Rows[static_cast<size_t>(Index)].Tag == clsOtherColor)
+        return {R.left() + s2, R.top(), R.width() - s2, R.height()};
+    // Beside the swatch, which is as wide as the row is high.
+    const int swatchRight = R.left() + R.height();
+    return {swatchRight + s2 + s4, R.top(), R.right() - swatchRight - s2 - s4, R.height()};
 }
 
 // ---- line types ----------------------------------------------------------------
@@ -377,8 +435,8 @@ void TLineTypeSelector::DrawRow(QPainter& p, int32_t Index, const QRect& R, bool
     }
     const TLineTypeSelectorRow& row = Rows[static_cast<size_t>(Index)];
     const double s = DPIScale();
-    const int sampleW = std::clamp(R.width() / 2, 64, 128), s4 = Scaled(4, s);
-    const QRect sample(R.left(), R.top(), sampleW, R.height());
+    const int s4 = Scaled(4, s);
+    const QRect sample(R.left(), R.top(), SampleWidth(R.width()), R.height());
     const QColor back = QApplication::palette().color(Selected ? QPalette::Highlight : QPalette::Base);
     const TLineType* lt = row.LineType;
     if (row.Tag == ltsByLayer && !(Options & ltsByLayerInstantiated)) {
@@ -401,7 +459,18 @@ void TLineTypeSelector::DrawRow(QPainter& p, int32_t Index, const QRect& R, bool
     }
     const QRect name(sample.right() + 1, R.top(), R.right() - sample.right(), R.height());
     FillBackground(p, name, Selected);
-    DrawName(p, name.adjusted(s4, 0, 0, 0), row.Text, Selected, isEnabled());
+    DrawName(p, NameRect(Index, R), row.Text, Selected, isEnabled());
+}
+
+std::string TLineTypeSelector::RowName(int32_t Index) const
+{
+    return Index >= 0 && Index < static_cast<int32_t>(Rows.size()) ? Rows[static_cast<size_t>(Index)].Text : std::string();
+}
+
+QRect TLineTypeSelector::NameRect(int32_t, const QRect& R) const
+{
+    const int left = R.left() + SampleWidth(R.width()) + Scaled(4, DPIScale());
+    return {left, R.top(), R.right() + 1 - left, R.height()};
 }
 
 // ---- line widths ---------------------------------------------------------------
@@ -536,15 +605,13 @@ void TLineWidthSelector::DrawRow(QPainter& p, int32_t Index, const QRect& R, boo
         return;
     }
     const TLineWidthSelectorRow& row = Rows[static_cast<size_t>(Index)];
-    const int sampleW = std::clamp(R.width() / 2, 32, 128);
-    const QRect sample(R.left(), R.top(), sampleW, R.height());
+    const QRect sample(R.left(), R.top(), SampleWidth(R.width()), R.height());
     const QColor back = QApplication::palette().color(Selected ? QPalette::Highlight : QPalette::Base);
     if (row.Tag == lwsOtherLineWidth) {
         FillBackground(p, R, Selected);
         p.setPen(Qt::black);
         p.drawLine(R.topLeft(), R.topRight());
-        DrawName(p, R.adjusted(Scaled(2, DPIScale()), 0, 0, 0),
-                 SelectingOtherLineWidth ? TranslateText("Εισάγετε πάχος...") : row.Text, Selected, isEnabled());
+        DrawName(p, NameRect(Index, R), RowName(Index), Selected, isEnabled());
         return;
     }
     if (row.Tag == lwsByLayer && !(Options & lwsByLayerInstantiated)) {
@@ -562,7 +629,23 @@ void TLineWidthSelector::DrawRow(QPainter& p, int32_t Index, const QRect& R, boo
     }
     const QRect name(sample.right() + 1, R.top(), R.right() - sample.right(), R.height());
     FillBackground(p, name, Selected);
-    DrawName(p, name.adjusted(4, 0, 0, 0), row.Text, Selected, isEnabled());
+    DrawName(p, NameRect(Index, R), row.Text, Selected, isEnabled());
+}
+
+std::string TLineWidthSelector::RowName(int32_t Index) const
+{
+    if (Index < 0 || Index >= static_cast<int32_t>(Rows.size()))
+        return {};
+    const TLineWidthSelectorRow& row = Rows[static_cast<size_t>(Index)];
+    return row.Tag == lwsOtherLineWidth && SelectingOtherLineWidth ? TranslateText("Εισάγετε πάχος...") : row.Text;
+}
+
+QRect TLineWidthSelector::NameRect(int32_t Index, const QRect& R) const
+{
+    if (Index >= 0 && Index < static_cast<int32_t>(Rows.size()) && Rows[static_cast<size_t>(Index)].Tag == lwsOtherLineWidth)
+        return R.adjusted(Scaled(2, DPIScale()), 0, 0, 0);
+    const int left = R.left() + SampleWidth(R.width()) + 4;
+    return {left, R.top(), R.right() + 1 - left, R.height()};
 }
 
 }  // namespace vialtro

@@ -8,8 +8,11 @@
 // (added to the project's custom values, or kept as the picker's own) and
 // can offer an other row that asks the user for one.
 #include "core/error.h"
+#include "ui/painted_texts.h"
 
 #include <QComboBox>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <functional>
@@ -64,8 +67,9 @@ struct TLineWidthSelectorRow {
     double LineWidth;  // millimetres
 };
 
-// The base of the three: an owner-drawn list whose item i is row i.
-class TStyleSelector : public QComboBox {
+// The base of the three: an owner-drawn list whose item i is row i. It asks
+// for the room that shows its longest name whole beside its sample.
+class TStyleSelector : public QComboBox, public IPaintedTexts {
     Q_OBJECT
 public:
     explicit TStyleSelector(QWidget* Parent);
@@ -73,12 +77,21 @@ public:
     double DPIScale() const;
     virtual int32_t RowHeight(int32_t Index) const = 0;
     virtual void DrawRow(QPainter& Painter, int32_t Index, const QRect& Rect, bool Selected) const = 0;
+    // The name row Index shows, and where in a row's rectangle it is drawn.
+    virtual std::string RowName(int32_t Index) const = 0;
+    virtual QRect NameRect(int32_t Index, const QRect& Rect) const = 0;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The closed picker's name.
+    std::vector<TPaintedText> PaintedTexts() const override;
     int32_t ByLayerIndex = -1;
     TProject* Project = nullptr;
 
 protected:
     // Rebuilds the list items after the rows changed.
     void SyncItems(int32_t Count);
+    // The closed picker's field, where its chosen row is drawn.
+    QRect FieldRect() const;
     // The closed picker shows its chosen row's sample and name.
     void paintEvent(QPaintEvent* Event) override;
 };
@@ -105,6 +118,8 @@ public:
     int32_t GetSelectedColorDescriptor() const;
     int32_t RowHeight(int32_t Index) const override;
     void DrawRow(QPainter& Painter, int32_t Index, const QRect& Rect, bool Selected) const override;
+    std::string RowName(int32_t Index) const override;
+    QRect NameRect(int32_t Index, const QRect& Rect) const override;
 
 private:
     void BuildRows();
@@ -126,6 +141,13 @@ public:
     int32_t GetSelectedLineTypeDescriptor() const;
     int32_t RowHeight(int32_t Index) const override;
     void DrawRow(QPainter& Painter, int32_t Index, const QRect& Rect, bool Selected) const override;
+    std::string RowName(int32_t Index) const override;
+    QRect NameRect(int32_t Index, const QRect& Rect) const override;
+
+private:
+    // The line sample's width in a row of the width: half of it, within
+    // 64 to 128 pixels.
+    static int SampleWidth(int RowWidth) { return std::clamp(RowWidth / 2, 64, 128); }
 };
 
 class TLineWidthSelector : public TStyleSelector {
@@ -150,8 +172,13 @@ public:
     void TypedLineWidth(const std::string& Text);
     int32_t RowHeight(int32_t Index) const override;
     void DrawRow(QPainter& Painter, int32_t Index, const QRect& Rect, bool Selected) const override;
+    std::string RowName(int32_t Index) const override;
+    QRect NameRect(int32_t Index, const QRect& Rect) const override;
 
 private:
+    // The width sample's width in a row of the width: half of it, within
+    // 32 to 128 pixels.
+    static int SampleWidth(int RowWidth) { return std::clamp(RowWidth / 2, 32, 128); }
     void BuildRows();
     void Chosen(int Index);
 };

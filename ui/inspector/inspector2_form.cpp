@@ -444,6 +444,8 @@ void TInspector2Form::FillObjectSelector()
     for (const TObjectSelectorEntry& e : FPresenter->Reader.ObjectSelectorEntries())
         FSelector->addItem(QString::fromStdString(e.Text));
     FSelector->setCurrentIndex(0);
+    // The objects' names may be longer than the panel is wide.
+    FSelector->setToolTip(FSelector->currentText());
 }
 
 void TInspector2Form::SelectorChosen(int index)

@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <limits>
+
 #include <algorithm>
 
 namespace vialtro {
@@ -84,6 +86,7 @@ TInspectorGridView::TInspectorGridView(QWidget* parent) : TValueListEditor(paren
         if (c != 0)
             return;
         NameWidth = ColWidth(0);
+        FNamesDragged = true;
         if (OnNameWidthChanged)
             OnNameWidthChanged(NameWidth);
     };
@@ -113,6 +116,7 @@ TInspectorGridView::TInspectorGridView(QWidget* parent) : TValueListEditor(paren
 void TInspectorGridView::Clear()
 {
     ++FFills;
+    FWrapped.clear();
     TValueListEditor::Clear();
 }
 
@@ -134,11 +138,137 @@ void TInspectorGridView::Sync()
         HighlightCurrentRow = Presenter->Style.HighlightCurrentRow;
         KeepHighlight = Presenter->Style.KeepHighlight;
     }
-    if (ColWidth(0) != NameWidth)
-        SetColWidth(0, NameWidth);
+    const int names = FittedNameWidth();
+    if (ColWidth(0) != names)
+        SetColWidth(0, names);
     AdjustColWidths();
     InvalidateEditor();
     viewport()->update();
+}
+
+int TInspectorGridView::FittedNameWidth()
+{
+    const int total = viewport()->width();
+    if (FNamesDragged || total <= 0)
+        return NameWidth;
+    // What each property row painted last needs: its name on one line from
+    // the row's start (the measure holds 16 pixels after the name, the cell
+    // wants 3 before its border and the border), no more than the column
+    // it showed whole in, or on two lines where names may wrap; its value
+    // in the rest of the row.
+    struct TNeeds {
+        int OneLine, TwoLines, Value;
+    };
+    std::vector<TNeeds> needs;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        const TRowData& data = GetRowData(r);
+        if (data.Tag != rdProperty || !data.ObjectProperty || data.ReqWidthName <= 0)
+            continue;
+        const int name = data.RowLeft + data.ReqWidthName - 16 + 6;
+        const bool cut = data.NameCut || FWrapped.count(r);
+        needs.push_back({cut ? name : std::min(name, ColWidth(0)), cut ? TwoLineWidth(data) : name,
+                         data.ReqWidthValue + 8});
+    }
+    // The width, from NameWidth up, at which the fewest names and values
+    // are cut, then the fewest names take two lines; of equal ones the
+    // narrowest, and the values keep a third.
+    const auto cost = [&needs, total](int width) {
+        std::pair<int, int> n{0, 0};
+        for (const TNeeds& need : needs) {
+            n.first += (need.OneLine > width && need.TwoLines > width) + (need.Value > total - width);
+            n.second += need.OneLine > width && need.TwoLines <= width;
+        }
+        return n;
+    };
+    int best = NameWidth;
+    std::pair<int, int> least = cost(NameWidth);
+    for (const TNeeds& need : needs)
+        for (const int width : {need.OneLine, need.TwoLines}) {
+            if (width <= NameWidth || width > total - total / 3)
+                continue;
+            const std::pair<int, int> n = cost(width);
+            if (n < least || (n == least && width < best)) {
+                best = width;
+                least = n;
+            }
+        }
+    return best;
+}
+
+int TInspectorGridView::TwoLineWidth(const TRowData& Data)
+{
+    if (!Presenter || !Presenter->Style.ShowHeadings)
+        return std::numeric_limits<int>::max();
+    const std::string& name = Data.ObjectProperty->Name;
+    const auto known = FTwoLineWidths.find(name);
+    int text = 0;
+    if (known != FTwoLineWidths.end()) {
+        text = known->second;
+    } else {
+        // The narrowest text width that holds the name on two lines.
+        int low = 1, high = 2048;
+        if (!FitsTwoLines(name, high))
+            high = -1;
+        while (high > 0 && low < high) {
+            const int mid = (low + high) / 2;
+            FitsTwoLines(name, mid) ? high = mid : low = mid + 1;
+        }
+        text = high;
+        FTwoLineWidths.emplace(name, text);
+    }
+    return text < 0 ? std::numeric_limits<int>::max() : Data.RowLeft + 12 + text + 1;
+}
+
+bool TInspectorGridView::FitsTwoLines(const std::string& Name, int Width) const
+{
+    QFont f = font();
+    f.setPointSize(8);
+    const QFontMetrics metrics(f);
+    const QRect needs = metrics.boundingRect(QRect(0, 0, std::max(Width, 1), 4 * metrics.height()),
+                                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QString::fromStdString(Name));
+    return needs.width() <= Width && needs.height() <= 2 * metrics.height();
+}
+
+bool TInspectorGridView::WrapCutNames()
+{
+    if (!Presenter || !Presenter->Style.ShowHeadings)
+        return false;
+    const int tall = TwoLineNameHeight(font());
+    bool changed = false;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        const TRowData& data = GetRowData(r);
+        if (data.Tag != rdProperty || !data.ObjectProperty)
+            continue;
+        const auto wrapped = FWrapped.find(r);
+        // On one line in the column now: the row's own height again.
+        const bool fits = data.RowLeft + data.ReqWidthName - 16 + 6 <= ColWidth(0);
+        if (wrapped != FWrapped.end() && fits) {
+            SetRowHeight(r, wrapped->second);
+            FWrapped.erase(wrapped);
+            changed = true;
+        } else if (wrapped == FWrapped.end() && data.NameCut && RowHeight(r) < tall &&
+                   FitsTwoLines(data.ObjectProperty->Name, ColWidth(0) - data.RowLeft - 13)) {
+            FWrapped.emplace(r, RowHeight(r));
+            SetRowHeight(r, tall);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+std::vector<TPaintedText> TInspectorGridView::PaintedTexts() const
+{
+    std::vector<TPaintedText> texts;
+    auto& self = const_cast<TInspectorGridView&>(*this);
+    for (int r = 0; r < GetRowCount(); ++r) {
+        const TRowData& data = self.GetRowData(r);
+        const QRect row = GetRowRect(r);
+        if (data.Tag != rdProperty || !data.ObjectProperty || row.isEmpty())
+            continue;
+        texts.push_back({QString::fromStdString(data.ObjectProperty->Name),
+                         QRect(row.left(), row.top(), ColWidth(0), row.height()), data.NameCut});
+    }
+    return texts;
 }
 
 void TInspectorGridView::CommitEdited(int row)
@@ -261,6 +391,33 @@ void TInspectorGridView::paintEvent(QPaintEvent* event)
 {
     FMeasured = false;
     TValueListEditor::paintEvent(event);
+    // The names painted now may want the name column wider (or narrower
+    // again), and a name still cut two lines: the rows follow and are
+    // painted once more at once.
+    // The rows wrap only once the width stands.
+    bool changed = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        const int names = FittedNameWidth();
+        bool now = false;
+        if (ColWidth(0) != names) {
+            SetColWidth(0, names);
+            // The values fill the rest, painted unshown too (the grid
+            // adjusts its columns only while shown).
+            if (ColCount() > 1)
+                SetColWidth(1, std::max(0, viewport()->width() - names));
+            now = true;
+        } else {
+            now = WrapCutNames();
+        }
+        if (!now)
+            break;
+        changed = true;
+        InvalidateEditor();
+        FMeasured = false;
+        TValueListEditor::paintEvent(event);
+    }
+    if (changed)
+        viewport()->update();
 }
 
 namespace {
@@ -404,8 +561,11 @@ void TInspectorGridView::PaintCell(QPainter& p, int row, const QRect& r, bool la
     // The star of a typed text not yet committed.
     const bool modified = current && inPlace && InplaceEditor()->EditStyle() == esSimple &&
                           InplaceEditor()->Text() != Presenter->GetEditText(row);
-    DrawPropertyName(p, name, &data, *property, !style.ShowHeadings, style.PropertyNameSeparator, modified,
-                     highlighted);
+    // A name alone may take the two lines of a row made taller for it.
+    if (style.ShowHeadings)
+        DrawPropertyNameWrapped(p, name, &data, *property, modified, highlighted);
+    else
+        DrawPropertyName(p, name, &data, *property, true, style.PropertyNameSeparator, modified, highlighted);
     // Column 1.
     QRect value(QPoint(r.left() + ColWidth(0), r.top()), r.bottomRight());
     DrawBorders(p, value, BorderRight | BorderBottom);

@@ -307,6 +307,45 @@ int DrawPropertyName(QPainter& p, const QRect& r, TRowData* row, TObjectProperty
     return width;
 }
 
+int DrawPropertyNameWrapped(QPainter& p, const QRect& r, TRowData* row, TObjectProperty& property, bool star,
+                            bool highlighted)
+{
+    const auto oneLine = [&] { return DrawPropertyName(p, r, row, property, false, nsArrow, star, highlighted); };
+    if (RectIsInverted(r))
+        return oneLine();
+    const int width = DrawPropertyName(p, MeasureOnlyRect(), nullptr, property, false, nsArrow, star, highlighted);
+    // The text from 8 pixels in to 3 before the border, as on one line.
+    const QRect text(r.left() + 8, r.top(), r.width() - 12, r.height());
+    SetCanvasFont(p, highlighted, 8, Qt::black);
+    const QFontMetrics metrics(p.font());
+    const QString name = QString::fromStdString(property.Name) + (star ? "*" : "");
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+    const QRect needs = metrics.boundingRect(text, flags, name);
+    // On one line the name fits from 8 pixels in to 3 before the border.
+    if (width - 24 <= r.width() - 12 || needs.width() > text.width() || needs.height() > text.height()) {
+        SetCanvasFont(p, false, 8, Qt::black);
+        return oneLine();
+    }
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.drawText(text, flags, name);
+    p.restore();
+    SetCanvasFont(p, false, 8, Qt::black);
+    if (row) {
+        row->RowLeft = r.left();
+        row->ReqWidthName = width;
+        row->NameCut = false;
+    }
+    return width;
+}
+
+int TwoLineNameHeight(const QFont& font)
+{
+    QFont f = font;
+    f.setPointSize(8);
+    return 2 * QFontMetrics(f).height() + 4;
+}
+
 int DrawPropertyGroupName(QPainter& p, const QRect& r, TRowData* row, TObjectProperty& group, bool withOwner,
                           TPropertyNameSeparator separator)
 {

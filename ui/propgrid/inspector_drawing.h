@@ -68,6 +68,14 @@ int DrawPropertyNameParts(QPainter& p, const QRect& r, const std::vector<std::st
 // ReqWidthName are set, and when drawn its NameCut.
 int DrawPropertyName(QPainter& p, const QRect& r, TRowData* row, TObjectProperty& property, bool fullName,
                      TPropertyNameSeparator separator, bool star, bool highlighted);
+// The name alone, on the lines the rectangle holds, broken between words
+// when it does not fit on one; a name the lines do not hold either is drawn
+// as DrawPropertyName draws it. The row's RowLeft, ReqWidthName (the width
+// of the name on one line) and NameCut are set.
+int DrawPropertyNameWrapped(QPainter& p, const QRect& r, TRowData* row, TObjectProperty& property, bool star,
+                            bool highlighted);
+// The height of a row whose name takes two lines.
+int TwoLineNameHeight(const QFont& font);
 // A group's name (bold and larger at level 0), with its owner's name after
 // a separator when withOwner and at level 0.
 int DrawPropertyGroupName(QPainter& p, const QRect& r, TRowData* row, TObjectProperty& group, bool withOwner,

@@ -2,15 +2,27 @@
 // What of a window does not fit: its frame outside an area of the screen,
 // buttons and labels outside the window or the area (those inside a
 // scrolled page are reached by scrolling), and labels, buttons, group
-// titles and tabs whose text is cut. For the tests of a window's layout in
-// every language and for the walk over the program's windows.
+// titles, tabs, drop-down lists, edit boxes, table headers and the texts
+// widgets paint themselves whose text is cut (in a scrolled page too). For
+// the tests of a window's layout in every language and for the walk over
+// the program's windows.
+#include "ui/painted_texts.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QRadioButton>
 #include <QRect>
 #include <QString>
@@ -58,13 +70,69 @@ inline std::vector<std::string> FitFindings(QWidget& Window, const QRect& Area)
                         std::to_string(Window.frameGeometry().x()) + "," + std::to_string(Window.frameGeometry().y()) +
                         " lies outside the screen");
     const QRect inside = Window.rect();
+    const auto cut = [&found](const std::string& Where, const QString& Text, int Has, int Needs) {
+        found.push_back(Where + " \"" + Text.toStdString() + "\" is cut (" + std::to_string(Has) + " of " +
+                        std::to_string(Needs) + " px)");
+    };
     for (QWidget* w : Window.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&Window) || w->window() != &Window || InsideScrolledPage(*w, Window))
+        if (!w->isVisibleTo(&Window) || w->window() != Window.window())
             continue;
         const QRect r(w->mapTo(&Window, QPoint(0, 0)), w->size());
         const std::string where = Name(*w);
         const QFontMetrics fm = w->fontMetrics();
-        if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w)) {
+        // The texts the widget paints itself, as it says it paints them.
+        if (const auto* painted = dynamic_cast<const IPaintedTexts*>(w)) {
+            for (const TPaintedText& t : painted->PaintedTexts())
+                if (t.Cut)
+                    cut(where, t.Text, t.Room.width(), fm.horizontalAdvance(t.Text));
+            continue;
+        }
+        // Qt's own file dialog shows paths and filters as long as they come.
+        if (Window.inherits("QFileDialog") && (qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w)))
+            continue;
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            QStyleOptionComboBox option;
+            option.initFrom(c);
+            option.editable = c->isEditable();
+            const QRect field = c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+            const QString text = c->currentText();
+            const int need = fm.horizontalAdvance(text) + (c->itemIcon(c->currentIndex()).isNull() ? 0 : c->iconSize().width() + 4);
+            // A caption the list's hint gives whole (the names a user gave
+            // objects, as long as he made them) is read there.
+            if (!text.isEmpty() && field.width() < need && c->toolTip() != text)
+                cut(where, text, field.width(), need);
+            continue;
+        }
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // An edit box of a drop-down list or a spin box is theirs (a spin
+            // box may stand as bare arrows beside the box it steps).
+            QStyleOptionFrame frame;
+            frame.initFrom(e);
+            frame.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, e) : 0;
+            // Inside the frame the text keeps two pixels each side.
+            const int room = e->style()->subElementRect(QStyle::SE_LineEditContents, &frame, e).width() -
+                             e->textMargins().left() - e->textMargins().right() - 4;
+            if (!qobject_cast<QComboBox*>(e->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(e->parentWidget()) &&
+                e->echoMode() == QLineEdit::Normal &&
+                !e->text().isEmpty() && room < fm.horizontalAdvance(e->text()))
+                cut(where, e->text(), room, fm.horizontalAdvance(e->text()));
+            continue;
+        }
+        if (auto* h = qobject_cast<QHeaderView*>(w)) {
+            if (h->orientation() != Qt::Horizontal || !h->model())
+                continue;
+            const int margins = 2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+            for (int i = 0; i < h->count(); ++i) {
+                // A title may stand on several lines.
+                const QString text = h->model()->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                const int need = h->fontMetrics().boundingRect(QRect(), Qt::AlignCenter, text).width() + margins;
+                if (!h->isSectionHidden(i) && !text.isEmpty() && h->sectionSize(i) < need)
+                    cut(where + " section " + std::to_string(i), text, h->sectionSize(i), need);
+            }
+            continue;
+        }
+        if (!InsideScrolledPage(*w, Window) &&
+            (qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w))) {
             if (!inside.contains(r)) {
                 found.push_back(where + " lies outside its window");
                 continue;

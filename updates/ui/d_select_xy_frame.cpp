@@ -64,6 +64,8 @@ TD_SelectXYFrame::TD_SelectXYFrame(QWidget* Parent) : QWidget(Parent)
     lbLine = new QLabel(Tr("από γραμμή αναφοράς"), this);
     g->addWidget(lbLine, 3, 0);
     cbWork = new QComboBox(this);
+    // Its works come with the project, after it is first shown.
+    cbWork->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     g->addWidget(cbWork, 3, 1);
     lbLineNo = new QLabel(Tr("A/A"), this);
     g->addWidget(lbLineNo, 3, 2);
@@ -145,6 +147,9 @@ void TD_SelectXYFrame::FillWorks()
     }
     if (cbWork->count() > 0)
         cbWork->setCurrentIndex(0);
+    // Beside its swatch the style draws a name a few pixels further than
+    // the list's size hint counts: the longest one shows whole.
+    cbWork->setMinimumWidth(cbWork->sizeHint().width() + 4);
 }
 
 void TD_SelectXYFrame::SetFrameData(const TErgasies* Works, const TDiagrammata* Diagrams)

@@ -13,6 +13,7 @@
 #include "road/road_print_options.h"
 #include "ui/controls/drawing_tables.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/tests/widget_fit.h"
 #include "ui/tests/widget_golden.h"
 
 #include <QButtonGroup>
@@ -247,6 +248,22 @@ TEST_F(RoadPrintPrefs, EditsStoredIntoARoadWhenLeavingItSurviveEscButTheShownRoa
     EXPECT_EQ(f.result(), QDialog::Rejected);
     EXPECT_EQ(Road[1]->PrintOptions.LineOptions[0].Color, 0x00FF00);
     EXPECT_EQ(Road[2]->PrintOptions.LineOptions[0].Color, before);
+}
+
+// "Speed-change lan…", "Contin", "0.1 m": the line options' names and
+// pickers had fixed widths their texts did not fit. Every page shows its
+// texts whole.
+TEST_F(RoadPrintPrefs, EveryPageShowsItsNamesAndPickersWhole)
+{
+    TPrintRoadPrefsForm f;
+    f.InitForm(Project.get());
+    f.show();
+    for (int page = 0; page < f.Pages->count(); ++page) {
+        f.Pages->setCurrentIndex(page);
+        QApplication::processEvents();
+        EXPECT_EQ(vialtro::testing::FitFindings(f, QRect(0, 0, 4000, 4000)), std::vector<std::string>{})
+            << f.Pages->tabText(page).toStdString();
+    }
 }
 
 TEST_F(RoadPrintPrefs, SelectAllIsGreyedForSomeAndAClickChecksThenClearsEveryRoad)

@@ -7,6 +7,7 @@
 #include "road/road.h"
 #include "road/sight/visibility_print.h"
 #include "ui/controls/numeric_edit.h"
+#include "ui/screen_fit.h"
 
 #include <QFontDialog>
 #include <QGridLayout>
@@ -37,7 +38,7 @@ TR_VisibilityPrintPrefsFrm::TR_VisibilityPrintPrefsFrm(QWidget* Owner) : QDialog
 {
     setObjectName("TR_VisibilityPrintPrefsFrm");
     setWindowTitle(Tr("Προδιαγραφές εκτύπωσης μηκών ορατότητας"));
-    setFixedWidth(836);
+    setMinimumWidth(836);
     PickFont = [this](QFont& Font) {
         bool ok = false;
         Font = QFontDialog::getFont(&ok, QFont(), this, QString(), QFontDialog::ScalableFonts);
@@ -149,6 +150,8 @@ bool TR_VisibilityPrintPrefsFrm::InitForm(TRoad* myRoad)
     }
     aFrame->sfAxes = &AxesOrder;
     SetDataToForm();
+    // As wide as the rows of its pages, which their names and pickers widen.
+    WidenForScrolledPages(*this);
     return true;
 }
 

@@ -1313,13 +1313,20 @@ namespace {
 
 // ---- the point-list window -----------------------------------------------------------------
 
+// A user's area of three points in the current section, saved.
+TEmbado* NewUserArea(TSecProjectModel& Set)
+{
+    TEmbado* area = Set.Diatomh->NewEmbado(1);
+    for (auto [x, y] : {std::pair{0.0, 100.0}, {2.0, 100.0}, {2.0, 98.0}})
+        area->NewPoint(-1, spPoint, x, y, 0);
+    Set.SaveDiatomh();
+    return area;
+}
+
 TEST_F(SectionWindow, TheInspectorsPointRowListsALineOrAnAreaAndAnEditIsOneBlockOfTheSectionsHistory)
 {
     TSecProjectModel& set = SetWithSections(1);
-    TEmbado* area = set.Diatomh->NewEmbado(1);
-    for (auto [x, y] : {std::pair{0.0, 100.0}, {2.0, 100.0}, {2.0, 98.0}})
-        area->NewPoint(-1, spPoint, x, y, 0);
-    set.SaveDiatomh();
+    NewUserArea(set);
     Open();
     BuildPropertyTypes();
     RegisterSectionsWorkspace();
@@ -1867,6 +1874,24 @@ TEST_F(SectionWindow, AtMostTwentyOneItemsUnderThePointerGetEntriesNumberedByThe
     Form->PopupClicked(nullptr, 2003, 0, 101);
     ASSERT_EQ(G().SelectedCount(), 1);
     EXPECT_EQ(G().SelectedAt(0), near[3]);
+}
+
+// The entry read "Select object "Area"Σχέδιο""": the area's own name holds
+// its work's in quotes, which the entry's quotes doubled.
+TEST_F(SectionWindow, TheEntryThatSelectsAnAreaNamesItsWorkWithoutDoubledQuotes)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    TEmbado* area = NewUserArea(set);
+    Open();
+    G().ClearSelected();
+    Form->BuildPopupMenu(1, 100);
+    std::vector<std::string> picks;
+    for (int32_t id : Form->PopupIds())
+        if (id >= 2000)
+            picks.push_back(PopupEntry(*Form->Generalpopup, id)->text().toStdString());
+    ASSERT_FALSE(area->WorkName().empty());
+    EXPECT_NE(std::find(picks.begin(), picks.end(), "Επιλογή αντικειμένου \"Εμβ.: " + area->WorkName() + "\""), picks.end())
+        << ::testing::PrintToString(picks);
 }
 
 TEST_F(SectionWindow, TheContextMenuLooksAsCommittedInBothModes)

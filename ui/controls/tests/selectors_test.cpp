@@ -175,3 +175,30 @@ TEST_F(Selectors, PickerListGoldens)
     widths.Fill(&Project);
     EXPECT_TRUE(ListMatches(widths, 8, "line_width_selector"));
 }
+
+// A picker laid out at no more than the room it asks for shows the name of
+// whichever row is chosen whole beside its sample.
+TEST_F(Selectors, APickerSqueezedToItsMinimumStillShowsEveryRowsNameWhole)
+{
+    TColorSelector colors;
+    colors.Options = clsIncludeByLayer | clsIncludeOtherColor;
+    TLineTypeSelector types;
+    types.Options = ltsIncludeByLayer;
+    TLineWidthSelector widths;
+    widths.Options = lwsIncludeByLayer | lwsIncludeOtherLineWidth;
+    colors.Fill(&Project);
+    types.Fill(&Project);
+    widths.Fill(&Project);
+    for (TStyleSelector* s : std::initializer_list<TStyleSelector*>{&colors, &types, &widths}) {
+        s->resize(s->minimumSizeHint());
+        ASSERT_GT(s->count(), 2) << s->metaObject()->className();
+        for (int i = 0; i < s->count(); ++i) {
+            s->setCurrentIndex(i);
+            const std::vector<TPaintedText> shown = s->PaintedTexts();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].Text.toStdString(), s->RowName(i));
+            EXPECT_FALSE(shown[0].Cut) << s->metaObject()->className() << " row " << i << " \""
+                                       << s->RowName(i) << "\" in " << shown[0].Room.width() << " px";
+        }
+    }
+}

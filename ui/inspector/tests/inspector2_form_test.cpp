@@ -1,4 +1,5 @@
 #include "ui/inspector/inspector2_form.h"
+#include "ui/propgrid/inspector_drawing.h"
 #include "ui/propgrid/inspector_list_form.h"
 #include "ui/propgrid/property_grid2.h"
 
@@ -234,6 +235,97 @@ TEST(Inspector2Form, TheWindowInEachStyleMatchesItsGolden)
     }
 }
 
+// The names the grid shows cut once painted, and painted again in the
+// column and rows they asked for.
+std::vector<std::string> CutNamesAsPainted(TInspectorGridView& Grid)
+{
+    Grid.grab();
+    QApplication::processEvents();
+    Grid.grab();
+    std::vector<std::string> cut;
+    for (const TPaintedText& t : Grid.PaintedTexts())
+        if (t.Cut)
+            cut.push_back(t.Text.toStdString());
+    return cut;
+}
+
+// The name column's edge dragged by the mouse to x.
+void DragNameColumn(Window& w, int x)
+{
+    auto& grid = w.form->Grid();
+    const int y = grid.RowRect(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X")).center().y();
+    const int from = grid.ColWidth(0);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(from, y));
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, y), grid.viewport()->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &move);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(x, y));
+}
+
+// "Maximum supe…": a name longer than its column was cut though the panel
+// had room beside the values. The column widens to show it whole while the
+// values keep their room; in a panel too narrow for both it stays cut.
+TEST(Inspector2Form, ANameLongerThanItsColumnWidensTheColumnWhereThePanelHasRoom)
+{
+    Window w;
+    TFakeSign a, b;
+    ShowTwoSigns(w, a, b, "Sign.Γενικά.Θέση.Y");
+    auto& grid = w.form->Grid();
+    const int stored = InspectorNameColumnWidth;
+    grid.NameWidth = 56;
+    grid.Sync();
+    ASSERT_FALSE(grid.PaintedTexts().empty());
+    EXPECT_EQ(CutNamesAsPainted(grid), std::vector<std::string>{});
+    EXPECT_GT(grid.ColWidth(0), 56);
+    EXPECT_GE(grid.viewport()->width() - grid.ColWidth(0), grid.viewport()->width() / 3);
+    // A column the user narrows by its edge stays as he left it.
+    DragNameColumn(w, 56);
+    EXPECT_EQ(grid.ColWidth(0), 56);
+    EXPECT_NE(CutNamesAsPainted(grid), std::vector<std::string>{});
+    grid.NameWidth = stored;
+    InspectorNameColumnWidth = stored;
+}
+
+// A sign with a name longer than a panel's name column can hold.
+class TLongNameSign : public TFakeSign {
+public:
+    void RegisterProperties(TObjectInspector& oi) override
+    {
+        oi.OpenPage("Γενικά");
+        oi.Open("Θέση");
+        oi.AddReal("X", &X, MakeSetter<&TFakeSign::SetX>(this));
+        oi.AddReal("Μέγιστη επίκλιση της καμπύλης του δρόμου", &Y, MakeSetter<&TFakeSign::SetY>(this));
+        oi.Close();
+        oi.ClosePage();
+    }
+};
+
+// "Maximum supe…" in a panel too narrow to widen its names' column enough:
+// the name takes two lines of a taller row instead of ending cut, the other
+// rows keep their height, and a panel wide enough shows it on one line in
+// a row of its own height again.
+TEST(Inspector2Form, ANameTheColumnCannotHoldTakesTwoLinesOfATallerRow)
+{
+    Window w;
+    w.form->resize(300, 260);
+    w.form->show();
+    TLongNameSign a;
+    w.view.Selection = {&a};
+    w.form->Refill();
+    auto& p = w.form->Presenter();
+    auto& grid = w.form->Grid();
+    const int row = p.FindPropertyRow("Sign.Γενικά.Θέση.Μέγιστη επίκλιση της καμπύλης του δρόμου");
+    const int other = p.FindPropertyRow("Sign.Γενικά.Θέση.X");
+    ASSERT_GT(row, 0);
+    const int height = grid.RowHeight(other);
+    EXPECT_EQ(CutNamesAsPainted(grid), std::vector<std::string>{});
+    EXPECT_EQ(grid.RowHeight(row), TwoLineNameHeight(grid.font()));
+    EXPECT_EQ(grid.RowHeight(other), height);
+    w.form->resize(700, 260);
+    EXPECT_EQ(CutNamesAsPainted(grid), std::vector<std::string>{});
+    EXPECT_EQ(grid.RowHeight(row), height);
+}
+
 // "Distance from the…": a name longer than its column was cut at the
 // column's edge with nothing to read the rest by. It ends in an ellipsis
 // and the row's hint gives it whole; a name that fits has no such hint.
@@ -256,8 +348,7 @@ TEST(Inspector2Form, ANameCutToItsColumnEndsInAnEllipsisAndShowsWholeInTheHint)
     };
     EXPECT_EQ(hover("Sign.Γενικά.Εμφάνιση.Κωδικός"), std::make_pair(false, std::string()));
     const int stored = InspectorNameColumnWidth;
-    grid.NameWidth = 56;
-    grid.Sync();
+    DragNameColumn(w, 56);
     EXPECT_EQ(hover("Sign.Γενικά.Εμφάνιση.Κωδικός"), std::make_pair(true, std::string("Κωδικός")));
     EXPECT_EQ(hover("Sign.Γενικά.Θέση.X"), std::make_pair(false, std::string()));
     grid.NameWidth = stored;
@@ -491,13 +582,8 @@ TEST(Inspector2Form, DraggingTheNameColumnStoresItsWidthAtOnce)
     w.view.Selection = {&a};
     w.form->Refill();
     auto& grid = w.form->Grid();
-    const int y = grid.RowRect(w.form->Presenter().FindPropertyRow("Sign.Γενικά.Θέση.X")).center().y();
-    const int from = grid.NameWidth;
-    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, QPoint(from, y));
-    QMouseEvent move(QEvent::MouseMove, QPointF(from + 40, y), grid.viewport()->mapToGlobal(QPointF(from + 40, y)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid.viewport(), &move);
-    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, QPoint(from + 40, y));
+    const int from = grid.ColWidth(0);
+    DragNameColumn(w, from + 40);
     EXPECT_EQ(grid.NameWidth, from + 40);
     EXPECT_EQ(InspectorNameColumnWidth, from + 40);  // before the window goes
     EXPECT_EQ(w.form->Presenter().Options.NameColumnWidth, from + 40);
