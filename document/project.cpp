@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "document/color_scale.h"
+#include "document/item_changes.h"
 #include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project_window.h"
@@ -111,15 +112,25 @@ THeldProjectChanges::THeldProjectChanges() : FHeld(ChangesHeld) { ChangesHeld = 
 
 THeldProjectChanges::~THeldProjectChanges() { ChangesHeld = FHeld; }
 
-void TProject::Change()
+namespace {
+// Every view draws again, but one that draws nothing of Item.
+void TellViews(TProject& Project, const TCloneable* Item)
 {
     if (ChangesHeld)
         return;
-    for (const auto& view : ListOfGrx)
-        view->ChangeWorld();
-    if (OnChange)
-        OnChange();
+    for (const auto& view : Project.ListOfGrx) {
+        const auto* filter = Item ? dynamic_cast<const IItemChangeView*>(view.get()) : nullptr;
+        if (!filter || !filter->DrawsNothingOf(*Item))
+            view->ChangeWorld();
+    }
+    if (Project.OnChange)
+        Project.OnChange();
 }
+}  // namespace
+
+void TProject::Change() { TellViews(*this, nullptr); }
+
+void ChangeProjectItem(TProject& Project, const TCloneable& Item) { TellViews(Project, &Item); }
 
 void TProject::InitializeSec()
 {

@@ -3,6 +3,7 @@
 #include "graphics/grx.h"
 
 #include "core/translate.h"
+#include "document/item_changes.h"
 #include "document/project.h"
 
 #include <cmath>
@@ -173,7 +174,7 @@ void TBoundedGrxItem::NotifyProject() const
     if (!Owner)
         return;
     if (TProject* project = Project())
-        project->Change();
+        ChangeProjectItem(*project, *this);
 }
 
 void TBoundedGrxItem::SetLimitsInvalidated(bool value)
@@ -205,7 +206,7 @@ void TBoundedGrxItem::NotifyProjectOnce()
         return;
     if (TProject* project = Project()) {
         _NotifiedPaint = GrxPaintCount;
-        project->Change();
+        ChangeProjectItem(*project, *this);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "core/text_format.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
+#include "document/item_changes.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
@@ -273,7 +274,7 @@ void TDiaplat::ValueChanged()
     }
     SetLimitsInvalidated(true);
     if (TProject* project = Project())
-        project->Change();
+        ChangeProjectItem(*project, *this);
 }
 
 void TDiaplat::CutMaster()
@@ -346,7 +347,7 @@ void TDiaplat::SetXth(double value)
     ToSlave([value](TDiaplat& d) { d.SetXth(value); });
     SetLimitsInvalidated(true);
     if (TProject* project = Project())
-        project->Change();
+        ChangeProjectItem(*project, *this);
 }
 
 // ---- copy and record ----

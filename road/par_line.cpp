@@ -6,6 +6,7 @@
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
+#include "document/item_changes.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
 #include "document/undo.h"
@@ -363,7 +364,7 @@ void TParLine::Changed() const
     if (Quiet)
         return;
     if (TProject* project = Project())
-        project->Change();
+        ChangeProjectItem(*project, *this);
 }
 
 void TParLine::Widen(double x, double y)

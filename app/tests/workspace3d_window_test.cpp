@@ -18,6 +18,11 @@
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
@@ -35,6 +40,8 @@
 #include <QTimer>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace vialtro::testing {
 namespace {
@@ -321,103 +328,214 @@ QImage RenderedPicture(TT3dViewForm& Dock)
     return Dock.PolyraControl->grab().toImage();
 }
 
-// Every step of a plan drag told the project's views of the change, and the
-// docked 3D view rendered its whole world in the window's paint of that
-// step: in software, three times the plan's own step. It follows the
-// changes of a frame with one picture, none while the dock is closed, and
-// the picture it then shows is that of the final state.
-TEST_F(Workspace3dWindow, APlanDragRendersTheDockedViewOnceAFrameAndNeverWhileTheDockIsClosed)
+// The plan drawing's first line, which the docked view draws.
+TDrawingLine* FirstDrawingLine(TProject& Project)
 {
-    // The program's window layout at 1366 x 768: the 3D window docked
-    // beside the plan.
-    BuildDockSettingsList(1366, 768);
-    struct TLayouts {
-        ~TLayouts() { FreeDockSettingsList(); }
-    } layouts;
-    OpenSample();
-    Form->resize(1366, 768);
-    QApplication::processEvents();
-    TT3dViewForm* dock = Form->T3dViewForm;
-    ASSERT_NE(dock, nullptr);
-    ASSERT_NE(dock->Grx3d, nullptr);
-    ASSERT_NE(dock->T3dObjectId, -1);
-    ASSERT_TRUE(dock->PolyraControl->isVisible());
-    ASSERT_EQ(dock->window(), Form) << "the 3D window is docked";
+    if (auto* drawing = dynamic_cast<TDrawing*>(Project.PlanDrawing.get()))
+        for (const auto& layer : drawing->LayerList)
+            for (const auto& item : layer->List)
+                if (auto* line = dynamic_cast<TDrawingLine*>(item.get()))
+                    return line;
+    return nullptr;
+}
 
-    // A vertex of the main road beside the at-grade intersection, picked up.
-    auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
-    ASSERT_FALSE(plan.InterSectionList.empty());
-    TRoad* road = plan.InterSectionList.front()->MainRoad();
-    ASSERT_NE(road, nullptr);
-    const TRoadPI& pi = *road->iPI(3);
-    Plan->Grx()->MoveWorldAbsolute(pi.X, pi.Y);
-    Plan->Grx()->SetViewScale(1);
-    QApplication::processEvents();
-    double px, py;
-    Plan->Grx()->WorldToPixel(pi.X, pi.Y, px, py);
-    const QPoint p(int(std::lround(px)), int(std::lround(py)));
-    QWidget* control = Plan->PolyraControl;
-    QTest::mouseMove(control, p);
-    QTest::mouseClick(control, Qt::LeftButton, {}, p);
-    if (Plan->MouseFunc() != 400)
-        QTest::mouseClick(control, Qt::LeftButton, {}, p);
-    ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
-    // The dock shows the picture of the state before the drag.
-    QApplication::processEvents();
-    QTest::qWait(50);
-    PaintTurn();
+// A drawing line moved as the plan's move leaves it: its limits computed
+// again, which tells the project's views.
+void MoveDrawingLine(TDrawingLine& Line, double D)
+{
+    Line.Translate(D, D / 2, 0);
+    Line.ReCalcLimits();
+}
+
+// The main window of the sample at 1366 x 768, as the program lays it out:
+// the 3D window docked beside the plan, showing an object and its picture
+// drawn, and the plan drawing's line it draws.
+struct Workspace3dDock : Workspace3dWindow {
+    Workspace3dDock() { BuildDockSettingsList(1366, 768); }
+    ~Workspace3dDock() override { FreeDockSettingsList(); }
+    TT3dViewForm* Dock = nullptr;
+    TDrawingLine* Line = nullptr;
+    void OpenDocked()
+    {
+        OpenSample();
+        Form->resize(1366, 768);
+        QApplication::processEvents();
+        Dock = Form->T3dViewForm;
+        ASSERT_NE(Dock, nullptr);
+        ASSERT_NE(Dock->Grx3d, nullptr);
+        ASSERT_NE(Dock->T3dObjectId, -1);
+        ASSERT_TRUE(Dock->PolyraControl->isVisible());
+        ASSERT_EQ(Dock->window(), Form) << "the 3D window is docked";
+        Line = FirstDrawingLine(*Form->Project);
+        ASSERT_NE(Line, nullptr);
+        QTest::qWait(50);
+        PaintTurn();
+    }
+};
+
+// Changes the docked view draws reached it at every step and it rendered its
+// whole world in the window's paint of that step: in software, three times
+// the plan's own step. It follows the changes of a frame with one picture,
+// none while the dock is closed, and the picture it then shows is that of
+// the final state.
+TEST_F(Workspace3dDock, ChangesOfAFrameRenderTheDockedViewOnceAndNeverWhileTheDockIsClosed)
+{
+    OpenDocked();
+    if (HasFatalFailure())
+        return;
+    TT3dViewForm* dock = Dock;
+    TDrawingLine* line = Line;
 
     TWorldRenders renders(*dock);
-    const uint64_t before = GrxPaintCount;
     constexpr int Steps = 24;
-    const auto drag = [&](int From) {
-        // Each step's move sent straight to the plan, as the event loop
-        // hands it over, without serving the loop's timers.
-        for (int i = From; i < From + Steps; ++i) {
-            const QPoint at = p + QPoint(i, i / 2);
-            QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(control, &move);
+    const auto moves = [&] {
+        // Each step a change and the window's paint of its turn of the
+        // event loop, without serving the loop's timers.
+        for (int i = 0; i < Steps; ++i) {
+            MoveDrawingLine(*line, 0.5);
             PaintTurn();
         }
     };
-    // Steps of one frame: each step changes the plan and paints it, and the
-    // dock renders none of them.
-    drag(1);
-    ASSERT_GT(GrxPaintCount, before) << "the plan painted the steps";
-    EXPECT_EQ(renders.Count, 0) << "3D renders within one frame of " << Steps << " drag steps";
-    // The frame served: one render, of the state the drag left.
-    EXPECT_TRUE(ServeUntil([&] { return renders.Count > 0; }));
-    QTest::qWait(50);
+    moves();
+    EXPECT_EQ(renders.Count, 0) << "3D renders within one frame of " << Steps << " changes";
+    // The frame served: one render, of the state the changes left.
+    QTest::qWait(100);
     PaintTurn();
     EXPECT_EQ(renders.Count, 1);
-    const QImage followed = ShownPicture(*dock);
-    EXPECT_EQ(followed, RenderedPicture(*dock));
+    EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
 
-    // The dock closed: however long the drag goes on, no render.
+    // The dock closed: however long the changes go on, no render.
     dock->close();
     QApplication::processEvents();
     ASSERT_FALSE(dock->PolyraControl->isVisible());
     renders.Count = 0;
-    drag(Steps + 1);
+    moves();
     QTest::qWait(100);
     PaintTurn();
     EXPECT_EQ(renders.Count, 0) << "3D renders while the dock is closed";
-    // The drop, and the dock shown again: one render of the final state.
-    const QPoint drop = p + QPoint(2 * Steps, Steps);
-    QTest::mouseClick(control, Qt::LeftButton, {}, drop);
-    ASSERT_EQ(Plan->MouseFunc(), 0);
-    QTest::qWait(100);
-    PaintTurn();
-    EXPECT_EQ(renders.Count, 0);
+    // The dock shown again: one render of the final state.
     Form->Action("mi_T3dWindow")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(dock->PolyraControl->isVisible());
-    EXPECT_TRUE(ServeUntil([&] { return renders.Count > 0; }));
-    QTest::qWait(50);
+    QTest::qWait(100);
     PaintTurn();
     EXPECT_EQ(renders.Count, 1) << "3D renders when the dock shows again";
     EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
+}
+
+// Each step of a road vertex's drag in the plan grows the road's limits,
+// which told every view of the project to draw again, and the docked 3D
+// view rendered its world at the end of every frame of the drag: a road
+// shows there only in the scene object its update builds. The changes the
+// view does draw, of the plan drawing's lines and of the terrain, still
+// render it.
+TEST_F(Workspace3dDock, APlanRoadDragRendersNothingInTheDockedViewWhileLineAndTerrainChangesDo)
+{
+    // The sample's section sets, which the road objects are built from.
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    OpenDocked();
+    if (HasFatalFailure())
+        return;
+    TT3dViewForm* dock = Dock;
+    TDrawingLine* line = Line;
+    auto* terrains = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get());
+    ASSERT_TRUE(terrains && terrains->CurrentTerrain);
+    TTerrain& terrain = *terrains->CurrentTerrain;
+
+    // A vertex of the main road beside the at-grade intersection.
+    auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+    ASSERT_FALSE(plan.InterSectionList.empty());
+    TRoad* road = plan.InterSectionList.front()->MainRoad();
+    ASSERT_NE(road, nullptr);
+    QWidget* control = Plan->PolyraControl;
+    QPoint picked;
+    const auto pickUp = [&] {
+        const TRoadPI& pi = *road->iPI(3);
+        Plan->Grx()->MoveWorldAbsolute(pi.X, pi.Y);
+        Plan->Grx()->SetViewScale(1);
+        QApplication::processEvents();
+        double px, py;
+        Plan->Grx()->WorldToPixel(pi.X, pi.Y, px, py);
+        picked = QPoint(int(std::lround(px)), int(std::lround(py)));
+        QTest::mouseMove(control, picked);
+        QTest::mouseClick(control, Qt::LeftButton, {}, picked);
+        if (Plan->MouseFunc() != 400)
+            QTest::mouseClick(control, Qt::LeftButton, {}, picked);
+        ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
+        // The dock's picture of the state before the drag.
+        QTest::qWait(100);
+        PaintTurn();
+    };
+    const auto dragStep = [&](int Step) {
+        const QPoint at = picked + QPoint(Step, Step / 2);
+        QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(control, &move);
+    };
+    const auto dragEnd = [&] {
+        QTest::mouseClick(control, Qt::LeftButton, {}, picked + QPoint(30, 15));
+        EXPECT_EQ(Plan->MouseFunc(), 0);
+    };
+
+    // The road's 3D object rebuilt by the 3D window's full update, the
+    // plan current again.
+    const auto update = [&](int Step) {
+        if (Step != 1)
+            return;
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(window, nullptr);
+        auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+        window->SetCurrentObject(scene.GetT3dObjectIndex(dock->Grx3d->CurrentT3dObject()));
+        QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
+        ASSERT_NE(full, nullptr);
+        full->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(Messages.empty());
+        EXPECT_EQ(Messages.back().Text, TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."));
+        Form->Action("mi_ShowOriz")->trigger();
+        ASSERT_TRUE(dock->PolyraControl->isVisible());
+    };
+
+    struct TCase {
+        const char* Name;
+        std::function<void()> Begin;
+        std::function<void(int)> Step;
+        std::function<void()> End;
+        int Renders;
+    };
+    const std::vector<TCase> cases = {
+        {"the road's 3D object updated", {}, update, {}, 1},
+        {"a road vertex dragged", pickUp, dragStep, dragEnd, 0},
+        {"a drawing line moved", {}, [&](int) { MoveDrawingLine(*line, 0.5); }, {}, 1},
+        {"the terrain edited", {}, [&](int) { terrain.Change(); }, {}, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Begin)
+            c.Begin();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        TWorldRenders renders(*dock);
+        const uint64_t paints = GrxPaintCount;
+        for (int i = 1; i <= 12; ++i) {
+            c.Step(i);
+            PaintTurn();
+        }
+        QTest::qWait(100);
+        PaintTurn();
+        EXPECT_EQ(renders.Count, c.Renders) << "3D renders after 12 steps of " << c.Name;
+        if (c.End)
+            c.End();
+        if (c.Renders == 0) {
+            EXPECT_GT(GrxPaintCount, paints) << "the plan painted the steps";
+        }
+        EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
+        QTest::qWait(100);
+        PaintTurn();
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 // renderer implements; the plan drawing's lines come in through
 // DrawingItems. Main thread only.
 #include "engine/control.h"
+#include "document/item_changes.h"
 #include "engine/off_screen.h"
 #include "graphics/grx.h"
 #include "terrain/terrain_view.h"
@@ -162,7 +163,7 @@ void ApplyHatchFill(polyra::vcTSurface& Target, const polyra::vcTSurface& Hatch,
 // A hint text in the single-cell mark-up unless it is mark-up already.
 std::string WrapHintText(const std::string& Text);
 
-class TGrx3d : public TGrx, public ITerrainView, public ITerrain3dView, public TCameraView {
+class TGrx3d : public TGrx, public ITerrainView, public ITerrain3dView, public TCameraView, public IItemChangeView {
 public:
     // The view of the project's scene list; settings for every object in it.
     TGrx3d(TCloneable* AOwner, TVialtro3d& AScene, int32_t RoadCount = 0);
@@ -199,6 +200,11 @@ public:
     TT3dRoadPasses* RoadPasses = nullptr;
     // The plan drawing's line items, in layer and item order.
     std::function<void(std::vector<TGrxItem*>&)> DrawingItems;
+    // The project's items that the view's picture does not show as they
+    // change (a plan road, which it shows only in the scene objects that
+    // the road's updates build); none: every item's change draws again.
+    std::function<bool(const TCloneable&)> UnseenItem;
+    bool DrawsNothingOf(const TCloneable& Item) const override { return UnseenItem && UnseenItem(Item); }
     // The panels and overlays of the two back ends.
     std::array<std::unique_ptr<TT3dViewPanelSoftware>, 2> PanelsS;
     std::array<std::unique_ptr<TT3dViewPanelOpenGL>, 2> PanelsH;

@@ -134,6 +134,17 @@ void RegisterProjectScene3d()
                     if (auto* line = dynamic_cast<TDrawingLine*>(item.get()))
                         List.push_back(line);
         };
+        // The plan's roads and junctions draw in the view only through the
+        // scene objects their updates build, which tell the view of their
+        // own change: a plan edit, its previews among them, leaves the
+        // picture as it is.
+        view->UnseenItem = [&Project](const TCloneable& Item) {
+            const TCloneable* plan = dynamic_cast<const THoriz*>(Project.Horiz.get());
+            for (const TCloneable* o = &Item; o; o = o->Owner)
+                if (o == plan)
+                    return true;
+            return false;
+        };
         InstallRoadSectionHints(*view);
         if (scene->Count() > 0)
             view->SetCurrentT3dObjectIndex(0);
