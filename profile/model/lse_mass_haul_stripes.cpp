@@ -127,15 +127,25 @@ protected:
             const TLinePoint* b = l.getpoint(i);
             return (a->Y + b->Y) / 2 * (b->X - a->X);
         };
+        // The cell from point a to point b. The runs are asked for one
+        // interval longer each time, so the sums of the last run asked for
+        // are grown rather than taken again from its start.
+        TCell grown;
+        int32_t grownA = -1, grownB = -1;
         const auto cell = [&](int32_t a, int32_t b) {
-            TCell t{ScreenXWorld(cut.getpoint(a)->X), ScreenXWorld(cut.getpoint(b)->X), {}};
-            for (int32_t i = a + 1; i <= b; ++i) {
-                t.Values[0] += cut.getpoint(i)->X - cut.getpoint(i - 1)->X;
-                t.Values[1] += volume(cut, i);
-                t.Values[2] += volume(fill, i);
+            if (a != grownA || b < grownB) {
+                grown = TCell{ScreenXWorld(cut.getpoint(a)->X), 0, {}};
+                grownA = grownB = a;
             }
-            t.Values[3] = Round2(t.Values[1]) - t.Values[2];
-            return t;
+            for (; grownB < b; ++grownB) {
+                const int32_t i = grownB + 1;
+                grown.Values[0] += cut.getpoint(i)->X - cut.getpoint(i - 1)->X;
+                grown.Values[1] += volume(cut, i);
+                grown.Values[2] += volume(fill, i);
+            }
+            grown.S1 = ScreenXWorld(cut.getpoint(b)->X);
+            grown.Values[3] = Round2(grown.Values[1]) - grown.Values[2];
+            return grown;
         };
         std::vector<TCell> cells;
         if (c.Bruckner->Count() < 2 || cut.Count() < 2)
