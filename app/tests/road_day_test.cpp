@@ -163,6 +163,22 @@ struct RoadDay : SampleWindow {
             Pump();
         return profile;
     }
+    // The profile window in the main window of that size, in its profile
+    // mode or in the mass-haul mode, drawn; nothing when it does not open.
+    TLseForm* ShowProfileDrawn(QSize Size, bool MassHaul)
+    {
+        Form->resize(Size);
+        Pump();
+        TLseForm* profile = ShowProfile();
+        if (!profile)
+            return nullptr;
+        profile->bt_MhkoState->trigger();
+        if (MassHaul)
+            profile->bt_Bruckner->trigger();
+        profile->PolyraControl->repaint();
+        Pump();
+        return profile;
+    }
     TDiaForm* ShowSections()
     {
         Form->tlbSecTag = Set->Id;
@@ -361,6 +377,46 @@ TEST_F(RoadDay, TheMassHaulModeBuildsTheCurveFromTheRoadsComputedSections)
     EXPECT_EQ(c.Bruckner->Count(), c.Origmata->Count());
 }
 
+// What an interval row shows between screen columns left and right: the
+// columns in the cells' colour, and the runs of columns with text (some
+// light pixels, not a whole border line).
+struct TRowInk {
+    int Filled = 0, Texts = 0;
+};
+
+TRowInk RowInk(const QImage& Shot, const TStripe& Band, int Left, int Right)
+{
+    const TStripeArea& a = Band.Area;
+    const QColor back = QColor::fromRgb(Band.BACK_COLOR);
+    TRowInk ink;
+    int gap = 99;
+    for (int x = Left; x < Right; ++x) {
+        bool cell = false;
+        int light = 0, rows = 0;
+        for (int y = a.Top + 2; y <= a.Bottom - 2; ++y, ++rows) {
+            const QRgb p = Shot.pixel(x, y);
+            cell = cell || (std::abs(qRed(p) - back.red()) < 3 && std::abs(qGreen(p) - back.green()) < 3 &&
+                            std::abs(qBlue(p) - back.blue()) < 3);
+            light += qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150;
+        }
+        ink.Filled += cell;
+        const bool text = light > 0 && light < rows;
+        if (text && gap > 3)
+            ++ink.Texts;
+        gap = text ? 0 : gap + 1;
+    }
+    return ink;
+}
+
+// The columns of the row under the stretch from station x0 to x1.
+std::pair<int, int> RowColumns(TGrx& View, const TStripes& Bands, const TStripe& Band, double X0, double X1,
+                               int Width)
+{
+    const int left = std::max(Band.Area.Left + Bands.CaptionWidth, Pixel(View, X0, 0).x()) + 1;
+    const int right = std::min({Band.Area.Right, Pixel(View, X1, 0).x(), Width}) - 1;
+    return {left, right};
+}
+
 // The interval rows of the mass-haul bands (distances between the points,
 // cut and fill volumes and their difference) at the zoom the mode opens
 // with, the whole road in the window, where one interval is a few pixels
@@ -371,52 +427,70 @@ TEST_F(RoadDay, TheMassHaulIntervalRowsShowTheirValuesAtTheOpeningZoom)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
-        Form->resize(size);
-        Pump();
-        TLseForm* profile = ShowProfile();
+        TLseForm* profile = ShowProfileDrawn(size, true);
         ASSERT_NE(profile, nullptr);
-        profile->bt_MhkoState->trigger();
-        profile->bt_Bruckner->trigger();
         ASSERT_EQ(Profile()->LseMode, 3) << MessageTexts();
-        profile->PolyraControl->repaint();
-        Pump();
         const QImage shot = profile->PolyraControl->grab().toImage();
         ASSERT_NE(Profile()->MassHaulItems, nullptr);
         const TBrucknerStripes& bands = *Profile()->MassHaulItems->Stripes;
         const TLine& curve = *Profile()->BrucknerLine->Bruckner;
-        TGrxLse& view = *profile->LseGrx();
-        const QPoint first = Pixel(view, curve.getpoint(0)->X, 0),
-                     last = Pixel(view, curve.getpoint(curve.Count() - 1)->X, 0);
         for (const int32_t code : {5, 6, 7, 8}) {
             const TStripe* band = bands.StripeByCode(code);
             ASSERT_NE(band, nullptr) << code;
             // The row under the curve, from its first point to its last.
-            const TStripeArea& a = band->Area;
-            const int left = std::max(a.Left + bands.CaptionWidth, first.x()) + 1,
-                      right = std::min({a.Right, last.x(), shot.width()}) - 1;
+            const auto [left, right] = RowColumns(*profile->LseGrx(), bands, *band, curve.getpoint(0)->X,
+                                                  curve.getpoint(curve.Count() - 1)->X, shot.width());
             ASSERT_GT(right - left, 200) << code;
-            ASSERT_GT(a.Bottom - a.Top, 8) << code;
-            const QColor back = QColor::fromRgb(band->BACK_COLOR);
-            // Columns in the cells' colour; runs of columns with text (some
-            // light pixels, not a whole border line).
-            int filled = 0, texts = 0, gap = 99;
-            for (int x = left; x < right; ++x) {
-                bool cell = false;
-                int light = 0, rows = 0;
-                for (int y = a.Top + 2; y <= a.Bottom - 2; ++y, ++rows) {
-                    const QRgb p = shot.pixel(x, y);
-                    cell = cell || (std::abs(qRed(p) - back.red()) < 3 && std::abs(qGreen(p) - back.green()) < 3 &&
-                                    std::abs(qBlue(p) - back.blue()) < 3);
-                    light += qRed(p) > 150 && qGreen(p) > 150 && qBlue(p) > 150;
-                }
-                filled += cell;
-                const bool ink = light > 0 && light < rows;
-                if (ink && gap > 3)
-                    ++texts;
-                gap = ink ? 0 : gap + 1;
+            ASSERT_GT(band->Area.Bottom - band->Area.Top, 8) << code;
+            const TRowInk ink = RowInk(shot, *band, left, right);
+            EXPECT_GT(ink.Filled, (right - left) * 9 / 10) << band->Caption << " at " << size.width();
+            EXPECT_GE(ink.Texts, 5) << band->Caption << " at " << size.width();
+        }
+    }
+}
+
+// The profile band's interval rows (the ground's slope and the distances
+// between stations, the grade line's slope and distances between
+// vertices) at the zoom the profile opens with, the whole road in the
+// window: a value at least every 100 pixels of the row, as the station rows
+// above them show theirs, and cells in the row's colour where it has one.
+// (A cell was drawn only where one interval had room for its text, so the
+// ground's rows stayed empty: stations 20 m apart are a few pixels.)
+TEST_F(RoadDay, TheProfileIntervalRowsShowTheirValuesAtTheOpeningZoom)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+        TLseForm* profile = ShowProfileDrawn(size, false);
+        ASSERT_NE(profile, nullptr);
+        ASSERT_EQ(Profile()->LseMode, 0);
+        const QImage shot = profile->PolyraControl->grab().toImage();
+        const TLse& lse = *Profile();
+        ASSERT_NE(lse.Stripes, nullptr);
+        ASSERT_NE(lse.Tex(), nullptr);
+        const auto& vertices = lse.Tex()->PIList;
+        const struct {
+            int32_t Code;
+            double X0, X1;
+            int Intervals;
+        } rows[] = {
+            {3, lse.Sections[0]->x, lse.Sections[lse.Sections.Count() - 1]->x, int(lse.Sections.Count()) - 1},
+            {4, lse.Sections[0]->x, lse.Sections[lse.Sections.Count() - 1]->x, int(lse.Sections.Count()) - 1},
+            {6, vertices[0]->x, vertices[vertices.Count() - 1]->x, int(vertices.Count()) - 1},
+            {7, vertices[0]->x, vertices[vertices.Count() - 1]->x, int(vertices.Count()) - 1},
+        };
+        for (const auto& row : rows) {
+            const TStripe* band = lse.Stripes->StripeByCode(row.Code);
+            ASSERT_NE(band, nullptr) << row.Code;
+            ASSERT_TRUE(band->CanDraw()) << row.Code;
+            const auto [left, right] = RowColumns(*profile->LseGrx(), *lse.Stripes, *band, row.X0, row.X1, shot.width());
+            ASSERT_GT(right - left, 200) << row.Code;
+            const TRowInk ink = RowInk(shot, *band, left, right);
+            // One text at least every 100 pixels, or one for each interval.
+            EXPECT_GE(ink.Texts, std::min((right - left) / 100, row.Intervals))
+                << band->Caption << " at " << size.width();
+            if (qAlpha(band->BACK_COLOR) > 0) {
+                EXPECT_GT(ink.Filled, (right - left) * 9 / 10) << band->Caption << " at " << size.width();
             }
-            EXPECT_GT(filled, (right - left) * 9 / 10) << band->Caption << " at " << size.width();
-            EXPECT_GE(texts, 5) << band->Caption << " at " << size.width();
         }
     }
 }

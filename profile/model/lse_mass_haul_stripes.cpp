@@ -17,12 +17,12 @@
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_mass_haul_items.h"
+#include "profile/model/lse_stripes.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -112,12 +112,9 @@ protected:
         }
         return true;
     }
-    // The cells of the interval rows, alike in the four rows so that their
-    // values stand one under the other. A run too narrow for one of its
-    // texts takes the next interval too, its values added; what is left at
-    // the band's end joins the last cell. So the rows show their values,
-    // summed over wider intervals, at the zoom that shows the whole road,
-    // and one cell per interval where each has room for its own.
+    // The cells of the interval rows (IntervalRuns), alike in the four rows
+    // so that their values stand one under the other; a cell's values are
+    // the sums over its intervals.
     std::vector<TCell> IntervalCells() const
     {
         const TBrucknerLine& c = Curve();
@@ -130,38 +127,34 @@ protected:
             const TLinePoint* b = l.getpoint(i);
             return (a->Y + b->Y) / 2 * (b->X - a->X);
         };
+        // The cell from point a to point b. The runs are asked for one
+        // interval longer each time, so the sums of the last run asked for
+        // are grown rather than taken again from its start.
+        TCell grown;
+        int32_t grownA = -1, grownB = -1;
+        const auto cell = [&](int32_t a, int32_t b) {
+            if (a != grownA || b < grownB) {
+                grown = TCell{ScreenXWorld(cut.getpoint(a)->X), 0, {}};
+                grownA = grownB = a;
+            }
+            for (; grownB < b; ++grownB) {
+                const int32_t i = grownB + 1;
+                grown.Values[0] += cut.getpoint(i)->X - cut.getpoint(i - 1)->X;
+                grown.Values[1] += volume(cut, i);
+                grown.Values[2] += volume(fill, i);
+            }
+            grown.S1 = ScreenXWorld(cut.getpoint(b)->X);
+            grown.Values[3] = Round2(grown.Values[1]) - grown.Values[2];
+            return grown;
+        };
         std::vector<TCell> cells;
         if (c.Bruckner->Count() < 2 || cut.Count() < 2)
             return cells;
         const TMeasures m = Measures();
-        std::optional<TCell> open;
-        for (int32_t i = 1; i < cut.Count(); ++i) {
-            const double xa = cut.getpoint(i - 1)->X, xb = cut.getpoint(i)->X;
-            if (xb < m.xL)
-                continue;
-            if (xa > m.xR)
-                break;
-            if (!open)
-                open = TCell{ScreenXWorld(xa), ScreenXWorld(xa), {}};
-            open->S1 = ScreenXWorld(xb);
-            open->Values[0] += xb - xa;
-            open->Values[1] += volume(cut, i);
-            open->Values[2] += volume(fill, i);
-            open->Values[3] = Round2(open->Values[1]) - open->Values[2];
-            if (!Fits(*open))
-                continue;
-            cells.push_back(*open);
-            open.reset();
-        }
-        if (!cells.empty() && open) {
-            TCell joined = cells.back();
-            joined.S1 = open->S1;
-            for (size_t k = 0; k < 3; ++k)
-                joined.Values[k] += open->Values[k];
-            joined.Values[3] = Round2(joined.Values[1]) - joined.Values[2];
-            if (Fits(joined))
-                cells.back() = joined;
-        }
+        const auto station = [&](int32_t i) { return cut.getpoint(i)->X; };
+        const auto fits = [&](int32_t a, int32_t b) { return Fits(cell(a, b)); };
+        for (const TIntervalRun& run : IntervalRuns(cut.Count(), station, m.xL, m.xR, fits))
+            cells.push_back(cell(run.A, run.B));
         return cells;
     }
     // The row's value of each cell, the cell filled and outlined in the

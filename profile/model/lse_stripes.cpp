@@ -21,6 +21,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -110,6 +113,29 @@ std::string BandNumberText(double v, int decs)
 {
     const double r = RoundToDecimals(v, decs);
     return FixedText(r == 0 ? 0.0 : r, decs);
+}
+
+std::vector<TIntervalRun> IntervalRuns(int32_t count, const std::function<double(int32_t)>& station, double xL,
+                                       double xR, const std::function<bool(int32_t, int32_t)>& fits)
+{
+    std::vector<TIntervalRun> runs;
+    int32_t open = -1, last = -1;
+    for (int32_t i = 1; i < count; ++i) {
+        if (station(i) < xL)
+            continue;
+        if (station(i - 1) > xR)
+            break;
+        if (open < 0)
+            open = i - 1;
+        last = i;
+        if (!fits(open, i))
+            continue;
+        runs.push_back({open, i});
+        open = -1;
+    }
+    if (!runs.empty() && open >= 0 && fits(runs.back().A, last))
+        runs.back().B = last;
+    return runs;
 }
 
 // ---- TStripe ----
@@ -434,7 +460,10 @@ struct TBetweenPoint {
     double x, y, dy;
 };
 
-// One cell per pair of consecutive points, text centred in it.
+// The cells of an interval row with the text centred in each: the slope or
+// the distance from the cell's first point to its last. The slope and the
+// distance rows of a line cut their cells alike (each cell has room for
+// both texts), so that a slope stands over the distance it is taken over.
 void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool slope, bool ground, bool shown)
 {
     if (pts.size() < 2)
@@ -448,6 +477,44 @@ void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool sl
     if (ground)
         SetTextStyle(s.TextSize, s.TextBold);
     vcSetTextAlignment(vcalBottomMiddle);
+    const auto text = [&](bool slopeText, int32_t ia, int32_t ib) {
+        const TBetweenPoint& a = pts[static_cast<size_t>(ia)];
+        const TBetweenPoint& b = pts[static_cast<size_t>(ib)];
+        const double dx = RoundToDecimals(b.x, v.XDecs) - RoundToDecimals(a.x, v.XDecs);
+        if (!slopeText)
+            return BandNumberText(dx, v.XDecs);
+        const double dy = RoundToDecimals(b.y, v.YDecs) - RoundToDecimals(a.y, v.YDecs);
+        return dx != 0 ? BandNumberText(dy / dx * s.SlopeFactor(), v.SlopeDecs) : std::string();
+    };
+    const auto borders = [&](int32_t ia, int32_t ib) {
+        return std::pair{std::max(ScreenX(pts[static_cast<size_t>(ia)].x), L),
+                         std::min(ScreenX(pts[static_cast<size_t>(ib)].x), Rt)};
+    };
+    const auto fits = [&](int32_t ia, int32_t ib) {
+        const auto [sa, sb] = borders(ia, ib);
+        if (!(sb - sa >= MinSpacing))
+            return false;
+        for (const bool slopeText : {true, false}) {
+            const vcTRectangle box = TextBox((sa + sb) / 2, s.Area.Top, s.TextSize, text(slopeText, ia, ib));
+            if (!(box.Left > sa + 5 && box.Right < sb - 5))
+                return false;
+        }
+        return true;
+    };
+    const int32_t count = static_cast<int32_t>(pts.size());
+    const auto station = [&](int32_t i) { return pts[static_cast<size_t>(i)].x; };
+    for (const TIntervalRun& run : IntervalRuns(count, station, xL, xR, fits)) {
+        const auto [sa, sb] = borders(run.A, run.B);
+        SetArgb(s.BACK_COLOR);
+        vcRectangleFilled(sa, s.Area.Top, sb, s.Area.Bottom);
+        SetArgb(s.LINE_COLOR);
+        vcRectangleOutline(sa, s.Area.Top, sb, s.Area.Bottom);
+        SetArgb(s.FOR_COLOR);
+        vcTextOut((sa + sb) / 2, baseline, text(slope, run.A, run.B));
+    }
+    if (!s.DrawProjections || !shown)
+        return;
+    SetArgb(s.LINE_COLOR);
     for (size_t k = 1; k < pts.size(); ++k) {
         const TBetweenPoint& a = pts[k - 1];
         const TBetweenPoint& b = pts[k];
@@ -455,32 +522,11 @@ void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool sl
             break;
         if (b.x < xL || ScreenLength(b.x - a.x) < MinSpacing)
             continue;
-        const double dx = RoundToDecimals(b.x, v.XDecs) - RoundToDecimals(a.x, v.XDecs);
-        std::string text;
-        if (slope) {
-            const double dy = RoundToDecimals(b.y, v.YDecs) - RoundToDecimals(a.y, v.YDecs);
-            text = dx != 0 ? BandNumberText(dy / dx * s.SlopeFactor(), v.SlopeDecs) : std::string();
-        } else {
-            text = BandNumberText(dx, v.XDecs);
-        }
-        const double sa = std::max(ScreenX(a.x), L), sb = std::min(ScreenX(b.x), Rt);
-        const vcTRectangle box = TextBox((sa + sb) / 2, s.Area.Top, s.TextSize, text);
-        if (box.Left > sa + 5 && box.Right < sb - 5) {
-            SetArgb(s.BACK_COLOR);
-            vcRectangleFilled(sa, s.Area.Top, sb, s.Area.Bottom);
-            SetArgb(s.LINE_COLOR);
-            vcRectangleOutline(sa, s.Area.Top, sb, s.Area.Bottom);
-            SetArgb(s.FOR_COLOR);
-            vcTextOut((sa + sb) / 2, baseline, text);
-        }
-        if (s.DrawProjections && shown) {
-            SetArgb(s.LINE_COLOR);
-            const double ya = ScreenY(a.x, a.y + a.dy), yb = ScreenY(b.x, b.y + b.dy);
-            if (ya < s.ProjectionTop && ScreenX(a.x) > L)
-                vcLine(ScreenX(a.x), ya, ScreenX(a.x), s.ProjectionTop);
-            if (yb < s.ProjectionTop)
-                vcLine(ScreenX(b.x), yb, ScreenX(b.x), s.ProjectionTop);
-        }
+        const double ya = ScreenY(a.x, a.y + a.dy), yb = ScreenY(b.x, b.y + b.dy);
+        if (ya < s.ProjectionTop && ScreenX(a.x) > L)
+            vcLine(ScreenX(a.x), ya, ScreenX(a.x), s.ProjectionTop);
+        if (yb < s.ProjectionTop)
+            vcLine(ScreenX(b.x), yb, ScreenX(b.x), s.ProjectionTop);
     }
 }
 

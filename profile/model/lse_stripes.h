@@ -14,6 +14,7 @@
 #include "profile/model/lse_view_vars.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -154,6 +155,22 @@ public:
     // A new row of the mode; nothing for a mode the profile has no row of.
     std::unique_ptr<TStripe> NewStripe(int32_t aMode);
 };
+
+// A cell of a row that writes once per interval between consecutive points:
+// from point A to point B of the row's points (A < B).
+struct TIntervalRun {
+    int32_t A = 0, B = 0;
+};
+
+// The cells of such a row over count points at stations station(i), in
+// order, for the intervals that reach into [xL, xR]. An interval without
+// room for its texts (fits(a, b) false) takes the next ones in until the
+// run has room; a run left without room at the end joins the last cell when
+// the two still have room together. So the row shows its values, taken over
+// wider runs, where one interval is a few pixels wide, and one cell per
+// interval where each has room for its own.
+std::vector<TIntervalRun> IntervalRuns(int32_t count, const std::function<double(int32_t)>& station, double xL,
+                                       double xR, const std::function<bool(int32_t, int32_t)>& fits);
 
 // The number rounded so, in fixed notation with those decimals and '.'
 // (never "-0.00").

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace vialtro;
@@ -175,4 +176,41 @@ TEST(ProfileBandRows, NumbersRoundHalvesToEvenAndNeverShowMinusZero)
     EXPECT_EQ(BandNumberText(-0.0001, 3), "0.000");
     EXPECT_EQ(BandNumberText(12.3456, 3), "12.346");
     EXPECT_EQ(BandNumberText(100, 2), "100.00");
+}
+
+// The cells of an interval row: narrow intervals join the next ones until
+// the run has room, the rest at the row's end joins the last cell when the
+// two have room together, and only intervals reaching into the row's
+// station range count. Stations 0, 10, ..., 100; a run has room when it is
+// at least Least metres long and, as for texts that grow with the value,
+// at most Most.
+TEST(ProfileBandRows, NarrowIntervalsJoinTheNextOnesAndTheRestJoinsTheLastCell)
+{
+    using TRuns = std::vector<std::pair<int32_t, int32_t>>;
+    const struct {
+        const char* Name;
+        double Least, Most, XL, XR;
+        TRuns Expected;
+    } cases[] = {
+        {"each interval has room", 10, 1e9, -1e9, 1e9, {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 8}, {8, 9}, {9, 10}}},
+        {"three intervals a cell, the rest joins the last", 25, 1e9, -1e9, 1e9, {{0, 3}, {3, 6}, {6, 10}}},
+        {"the rest has no room with the last cell", 25, 30, -1e9, 1e9, {{0, 3}, {3, 6}, {6, 9}}},
+        {"the whole row too narrow", 101, 1e9, -1e9, 1e9, {}},
+        {"the whole row one cell", 100, 1e9, -1e9, 1e9, {{0, 10}}},
+        {"only the intervals in the row's range", 10, 1e9, 35, 62, {{3, 4}, {4, 5}, {5, 6}, {6, 7}}},
+        {"an interval cut by the range's start still counts", 20, 1e9, 35, 1e9, {{3, 5}, {5, 7}, {7, 10}}},
+    };
+    const auto station = [](int32_t i) { return 10.0 * i; };
+    for (const auto& c : cases) {
+        const auto fits = [&](int32_t a, int32_t b) {
+            const double length = station(b) - station(a);
+            return length >= c.Least && length <= c.Most;
+        };
+        TRuns runs;
+        for (const TIntervalRun& r : IntervalRuns(11, station, c.XL, c.XR, fits))
+            runs.emplace_back(r.A, r.B);
+        EXPECT_EQ(runs, c.Expected) << c.Name;
+    }
+    for (const int32_t count : {0, 1})
+        EXPECT_TRUE(IntervalRuns(count, station, -1e9, 1e9, [](int32_t, int32_t) { return true; }).empty()) << count;
 }
