@@ -893,7 +893,7 @@ const std::vector<TCommandClass>& CommandClasses()
           "btnNewStructure", "btnNewSweptVehicle", "mi_lseNewMhkoLine", "mi_lseNewMhkoLineOffset",
           "mi_lseNewPolyLine", "mi_InsertMandatoryPoint", "mi_InsertTexniko", "bt_lseNewPolyLine",
           "bt_lseNewMhkoLine", "bt_LseNewMandatory", "bt_LseNewTexniko", "bt_LseNewDistrLine",
-          "bt_LseBrucknerVertTransp", "Διόρθωση Γραμμής", "mi_DAddCurve", "Εισαγωγή Επένδυσης Πρανών",
+          "bt_LseBrucknerVertTransp", "mi_DAddCurve", "Εισαγωγή Επένδυσης Πρανών",
           "Εισαγωγή Αναβαθμού", "Εισαγωγή Τοιχίου", "btnNewTyp", "D_btnNewLine", "btnNewEmbado",
           "btnCompAddSplitter", "D_TypNewLine", "mi_TerrainNewPoint", "mi_TerrainNewLine",
           "mi_InsertVisibilityMarker", "tbInsertVisibilityMarker"}},
@@ -928,10 +928,10 @@ const std::vector<TCommandClass>& CommandClasses()
           "bt_LseRefreshBruckner", "bt_LseOptimizeDistrLine", "Ποσότητες", "Ενημέρωση Σύνθετης", "btnStrogPranon",
           "btnCompSync", "btnCompSplit", "mi_UpdateT3dComplete", "mi_UpdateT3dVisibility", "mi_SkySettings",
           "mi_RoadOptions", "mi_VisibilitySettings", "tbSkySettings", "tbVisibilitySettings", "tbRoadOptions"}},
-        {"changes what the file holds without marking the project even when given up at its dialog (the section preview keeps the computed section, the line correction the works, the profile's line imports their record): still to be mended, not run",
+        {"changes what the file holds without marking the project even when given up at its dialog (the section preview keeps the land-take line it fills for the sheet, the profile's line imports their record): still to be mended, not run",
          false,
          {
-          "btnPreview", "btnEditLineXH", "mi_lseMhkLoad", "mi_lsePolLoad"}},
+          "btnPreview", "mi_lseMhkLoad", "mi_lsePolLoad"}},
         {"shows a window, a list or a part of the world, zooms, finds, measures or steps through the objects: a view",
          true,
          {
@@ -1024,7 +1024,7 @@ const std::vector<TCommandClass>& CommandClasses()
           "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης", "Ενημέρωση Επιμέρους", "Αναδημιουργία Συνδέσμων",
           "Βιβλιοθήκη Σχεδίων", "Βιβλιοθήκη Τοιχίων", "Προδιαγραφές Δρόμου", "btnDelDia", "btnNameKm", "btnDelTyp",
           "btnRenameTyp", "btnPreviewTyp", "btnEditTypPoint", "btnTypModules", "btnTestFill", "btnSetFlags",
-          "btnLining", "btnWall", "btnVisibility", "btnCrop",
+          "btnLining", "btnWall", "btnVisibility", "btnCrop", "btnEditLineXH", "Διόρθωση Γραμμής",
           "btnCompPrefs", "btnTypSetFlags", "btnSortModules", "mi_TerrainFlipTriangles"}},
     };
     return classes;
