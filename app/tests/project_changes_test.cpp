@@ -31,6 +31,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/line_type.h"
 #include "plan/ui/oriz_form.h"
+#include "profile/ui/lse_form.h"
 #include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
@@ -303,6 +304,22 @@ void AcceptIn(ProjectChanges& T, const char* Shower, const char* Name)
     RunIn(T, Shower, Name);
 }
 
+// The profile's current line written by its export, read back by its
+// import as a new line, every dialog accepted.
+void LoadProfileLine(ProjectChanges& T, const char* Export, const char* Import)
+{
+    T.Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<TLseForm*>(T.Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    const std::string file = (T.Program.Root / "line.txt").string();
+    profile->ChooseFile = [file](bool, const std::string&, const std::string&) { return file; };
+    RunIn(T, "tlbLse", Export);
+    ASSERT_TRUE(fs::exists(file)) << Export;
+    AcceptIn(T, "tlbLse", Import);
+    profile->ChooseFile = nullptr;
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -499,6 +516,10 @@ std::vector<TChangeRow> ChangeTable()
              RunIn(t, "mi_ShowOriz", "mi_CutPranhForTexnika");
          }},
         // The profile's.
+        {"mi_lseMhkLoad", TChangeKind::Step, [](T& t) { LoadProfileLine(t, "mi_LseMhkSave", "mi_lseMhkLoad"); },
+         false},
+        {"mi_lsePolLoad", TChangeKind::Step, [](T& t) { LoadProfileLine(t, "mi_LsePolSave", "mi_lsePolLoad"); },
+         false},
         {"mi_LsePrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_LsePrintPrefs"); }},
         {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
         {"mi_lseCreatePrintPages", TChangeKind::Marked, [](T& t) {
@@ -928,10 +949,10 @@ const std::vector<TCommandClass>& CommandClasses()
           "bt_LseRefreshBruckner", "bt_LseOptimizeDistrLine", "Ποσότητες", "Ενημέρωση Σύνθετης", "btnStrogPranon",
           "btnCompSync", "btnCompSplit", "mi_UpdateT3dComplete", "mi_UpdateT3dVisibility", "mi_SkySettings",
           "mi_RoadOptions", "mi_VisibilitySettings", "tbSkySettings", "tbVisibilitySettings", "tbRoadOptions"}},
-        {"changes what the file holds without marking the project even when given up at its dialog (the section preview keeps the land-take line it fills for the sheet, the profile's line imports their record): still to be mended, not run",
+        {"changes what the file holds without marking the project even when given up at its dialog (the section preview keeps the land-take line it fills for the sheet): still to be mended, not run",
          false,
          {
-          "btnPreview", "mi_lseMhkLoad", "mi_lsePolLoad"}},
+          "btnPreview"}},
         {"shows a window, a list or a part of the world, zooms, finds, measures or steps through the objects: a view",
          true,
          {
