@@ -949,10 +949,6 @@ const std::vector<TCommandClass>& CommandClasses()
           "bt_LseRefreshBruckner", "bt_LseOptimizeDistrLine", "Ποσότητες", "Ενημέρωση Σύνθετης", "btnStrogPranon",
           "btnCompSync", "btnCompSplit", "mi_UpdateT3dComplete", "mi_UpdateT3dVisibility", "mi_SkySettings",
           "mi_RoadOptions", "mi_VisibilitySettings", "tbSkySettings", "tbVisibilitySettings", "tbRoadOptions"}},
-        {"changes what the file holds without marking the project even when given up at its dialog (the section preview keeps the land-take line it fills for the sheet): still to be mended, not run",
-         false,
-         {
-          "btnPreview"}},
         {"shows a window, a list or a part of the world, zooms, finds, measures or steps through the objects: a view",
          true,
          {
@@ -991,7 +987,7 @@ const std::vector<TCommandClass>& CommandClasses()
          true,
          {
           "mi_PrintPages", "mi_PreviewPage", "mi_Print", "mi_PrintPdf", "mi_PrintPdf2",
-          "Εκτύπωση Διατομών", "Εκτύπωση Πίνακα Χωματισμών", "btnPrintXom", "mi_LsePrintMovements",
+          "Εκτύπωση Διατομών", "Εκτύπωση Πίνακα Χωματισμών", "btnPrintXom", "btnPreview", "mi_LsePrintMovements",
           "mi_PrintSnapshot", "tbPrintSnapshot"}},
         {"help, tutorials, the program's folders and outside pages",
          true,
@@ -1074,6 +1070,38 @@ std::map<std::string, std::string> SavedData(TProject& Project, const fs::path& 
         blocks[name + " " + std::to_string(directory[i].Index)] = std::move(bytes);
     }
     return blocks;
+}
+
+// The section preview filled an empty land-take line of the section for its
+// sheet and kept it there: the file changed though the preview was only
+// looked at and closed.
+TEST_F(ProjectChanges, TheSectionPreviewKeepsNoLandTakeLineItFilledForTheSheet)
+{
+    OpenSample("Preview");
+    Form->Action("tlbSec")->trigger();
+    QApplication::processEvents();
+    auto* sections = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(sections, nullptr);
+    ASSERT_TRUE(sections->Sec && sections->Sec->Diatomh);
+    TCurve* landTake = sections->Sec->Diatomh->Kat();
+    ASSERT_NE(landTake, nullptr);
+    landTake->ClearPoints();
+    landTake->ReCalcLimits();
+    const fs::path copy = Program.Root / "Preview copy.qzw";
+    const auto before = SavedData(Project(), copy);
+    Project().ForceSave = false;
+    Project().MarkHistoriesSaved();
+    int previewed = 0;
+    sections->ExecDialog = [&](QDialog& d) {
+        previewed += d.objectName() == "D_PrintForm";
+        return int(QDialog::Rejected);
+    };
+    RunIn(*this, "tlbSec", "btnPreview");
+    sections->ExecDialog = nullptr;
+    EXPECT_EQ(previewed, 1);
+    EXPECT_EQ(landTake->Count(), 0);
+    EXPECT_FALSE(Project().Modified());
+    EXPECT_TRUE(SavedData(Project(), copy) == before) << "the preview changed the blocks of the file";
 }
 
 // The census: every entry of the menus and tool bars of the main window,
