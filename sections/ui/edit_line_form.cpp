@@ -236,7 +236,9 @@ void TD_EditLineForm::FillLinesPopup()
         return CompareFamiliesByName(*a, *b) < 0;
     });
     for (const TFamilyItem* family : families) {
-        std::vector<const TErgasiaItem*> members(family->Ergs.begin(), family->Ergs.end());
+        std::vector<const TErgasiaItem*> members;
+        for (int32_t i = 0; i < works->ErgasiaByFamilyCount(family->fCode()); ++i)
+            members.push_back(works->ErgasiaByFamily(family->fCode(), i));
         std::stable_sort(members.begin(), members.end(), [](const TErgasiaItem* a, const TErgasiaItem* b) {
             return CompareErgasiesByName(*a, *b) < 0;
         });
