@@ -7,18 +7,19 @@
 
 namespace vialtro {
 
-void FillKatastroma(TDiatomh& section)
+void FillKatastroma(TDiatomh& section) { FillKatastroma(section, *section.Kat()); }
+
+void FillKatastroma(TDiatomh& section, TCurve& kat)
 {
-    TCurve* kat = section.Kat();
     TCurve* tp = section.TexPer();
-    kat->ClearPoints();
+    kat.ClearPoints();
     const TDimSet marks = DimFlagBit(dfDx) | DimFlagBit(dfKliseis);
     for (const TSecPoint* p : tp->PList)
         if ((p->DimSet & marks) != 0)
-            kat->NewPoint(-1, *p);
-    kat->SortByX();
-    kat->Arrange();
-    kat->ReCalcLimits();
+            kat.NewPoint(-1, *p);
+    kat.SortByX();
+    kat.Arrange();
+    kat.ReCalcLimits();
 }
 
 }  // namespace vialtro

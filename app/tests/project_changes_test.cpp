@@ -31,6 +31,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/line_type.h"
 #include "plan/ui/oriz_form.h"
+#include "profile/ui/lse_form.h"
 #include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
@@ -303,6 +304,22 @@ void AcceptIn(ProjectChanges& T, const char* Shower, const char* Name)
     RunIn(T, Shower, Name);
 }
 
+// The profile's current line written by its export, read back by its
+// import as a new line, every dialog accepted.
+void LoadProfileLine(ProjectChanges& T, const char* Export, const char* Import)
+{
+    T.Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<TLseForm*>(T.Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    const std::string file = (T.Program.Root / "line.txt").string();
+    profile->ChooseFile = [file](bool, const std::string&, const std::string&) { return file; };
+    RunIn(T, "tlbLse", Export);
+    ASSERT_TRUE(fs::exists(file)) << Export;
+    AcceptIn(T, "tlbLse", Import);
+    profile->ChooseFile = nullptr;
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -499,6 +516,10 @@ std::vector<TChangeRow> ChangeTable()
              RunIn(t, "mi_ShowOriz", "mi_CutPranhForTexnika");
          }},
         // The profile's.
+        {"mi_lseMhkLoad", TChangeKind::Step, [](T& t) { LoadProfileLine(t, "mi_LseMhkSave", "mi_lseMhkLoad"); },
+         false},
+        {"mi_lsePolLoad", TChangeKind::Step, [](T& t) { LoadProfileLine(t, "mi_LsePolSave", "mi_lsePolLoad"); },
+         false},
         {"mi_LsePrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_LsePrintPrefs"); }},
         {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
         {"mi_lseCreatePrintPages", TChangeKind::Marked, [](T& t) {
@@ -893,7 +914,7 @@ const std::vector<TCommandClass>& CommandClasses()
           "btnNewStructure", "btnNewSweptVehicle", "mi_lseNewMhkoLine", "mi_lseNewMhkoLineOffset",
           "mi_lseNewPolyLine", "mi_InsertMandatoryPoint", "mi_InsertTexniko", "bt_lseNewPolyLine",
           "bt_lseNewMhkoLine", "bt_LseNewMandatory", "bt_LseNewTexniko", "bt_LseNewDistrLine",
-          "bt_LseBrucknerVertTransp", "Διόρθωση Γραμμής", "mi_DAddCurve", "Εισαγωγή Επένδυσης Πρανών",
+          "bt_LseBrucknerVertTransp", "mi_DAddCurve", "Εισαγωγή Επένδυσης Πρανών",
           "Εισαγωγή Αναβαθμού", "Εισαγωγή Τοιχίου", "btnNewTyp", "D_btnNewLine", "btnNewEmbado",
           "btnCompAddSplitter", "D_TypNewLine", "mi_TerrainNewPoint", "mi_TerrainNewLine",
           "mi_InsertVisibilityMarker", "tbInsertVisibilityMarker"}},
@@ -928,10 +949,6 @@ const std::vector<TCommandClass>& CommandClasses()
           "bt_LseRefreshBruckner", "bt_LseOptimizeDistrLine", "Ποσότητες", "Ενημέρωση Σύνθετης", "btnStrogPranon",
           "btnCompSync", "btnCompSplit", "mi_UpdateT3dComplete", "mi_UpdateT3dVisibility", "mi_SkySettings",
           "mi_RoadOptions", "mi_VisibilitySettings", "tbSkySettings", "tbVisibilitySettings", "tbRoadOptions"}},
-        {"changes what the file holds without marking the project even when given up at its dialog (the section preview keeps the computed section, the line correction the works, the profile's line imports their record): still to be mended, not run",
-         false,
-         {
-          "btnPreview", "btnEditLineXH", "mi_lseMhkLoad", "mi_lsePolLoad"}},
         {"shows a window, a list or a part of the world, zooms, finds, measures or steps through the objects: a view",
          true,
          {
@@ -970,7 +987,7 @@ const std::vector<TCommandClass>& CommandClasses()
          true,
          {
           "mi_PrintPages", "mi_PreviewPage", "mi_Print", "mi_PrintPdf", "mi_PrintPdf2",
-          "Εκτύπωση Διατομών", "Εκτύπωση Πίνακα Χωματισμών", "btnPrintXom", "mi_LsePrintMovements",
+          "Εκτύπωση Διατομών", "Εκτύπωση Πίνακα Χωματισμών", "btnPrintXom", "btnPreview", "mi_LsePrintMovements",
           "mi_PrintSnapshot", "tbPrintSnapshot"}},
         {"help, tutorials, the program's folders and outside pages",
          true,
@@ -1024,7 +1041,7 @@ const std::vector<TCommandClass>& CommandClasses()
           "Συγχρονισμός Τυπ. Εργασιών", "Προδιαγραφές Σύνθετης", "Ενημέρωση Επιμέρους", "Αναδημιουργία Συνδέσμων",
           "Βιβλιοθήκη Σχεδίων", "Βιβλιοθήκη Τοιχίων", "Προδιαγραφές Δρόμου", "btnDelDia", "btnNameKm", "btnDelTyp",
           "btnRenameTyp", "btnPreviewTyp", "btnEditTypPoint", "btnTypModules", "btnTestFill", "btnSetFlags",
-          "btnLining", "btnWall", "btnVisibility", "btnCrop",
+          "btnLining", "btnWall", "btnVisibility", "btnCrop", "btnEditLineXH", "Διόρθωση Γραμμής",
           "btnCompPrefs", "btnTypSetFlags", "btnSortModules", "mi_TerrainFlipTriangles"}},
     };
     return classes;
@@ -1053,6 +1070,38 @@ std::map<std::string, std::string> SavedData(TProject& Project, const fs::path& 
         blocks[name + " " + std::to_string(directory[i].Index)] = std::move(bytes);
     }
     return blocks;
+}
+
+// The section preview filled an empty land-take line of the section for its
+// sheet and kept it there: the file changed though the preview was only
+// looked at and closed.
+TEST_F(ProjectChanges, TheSectionPreviewKeepsNoLandTakeLineItFilledForTheSheet)
+{
+    OpenSample("Preview");
+    Form->Action("tlbSec")->trigger();
+    QApplication::processEvents();
+    auto* sections = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(sections, nullptr);
+    ASSERT_TRUE(sections->Sec && sections->Sec->Diatomh);
+    TCurve* landTake = sections->Sec->Diatomh->Kat();
+    ASSERT_NE(landTake, nullptr);
+    landTake->ClearPoints();
+    landTake->ReCalcLimits();
+    const fs::path copy = Program.Root / "Preview copy.qzw";
+    const auto before = SavedData(Project(), copy);
+    Project().ForceSave = false;
+    Project().MarkHistoriesSaved();
+    int previewed = 0;
+    sections->ExecDialog = [&](QDialog& d) {
+        previewed += d.objectName() == "D_PrintForm";
+        return int(QDialog::Rejected);
+    };
+    RunIn(*this, "tlbSec", "btnPreview");
+    sections->ExecDialog = nullptr;
+    EXPECT_EQ(previewed, 1);
+    EXPECT_EQ(landTake->Count(), 0);
+    EXPECT_FALSE(Project().Modified());
+    EXPECT_TRUE(SavedData(Project(), copy) == before) << "the preview changed the blocks of the file";
 }
 
 // The census: every entry of the menus and tool bars of the main window,

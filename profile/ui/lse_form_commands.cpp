@@ -673,12 +673,31 @@ void TLseForm::LoadLineClick(bool Mhko)
     const std::string file = ChooseCommandFile(false, filter, "txt");
     if (file.empty())
         return;
+    // What the file replaces as it was (the stations with the ground
+    // lines' points, or the grade line read into), for the history's step.
+    TUndo* undo = GetUndo();
+    const int64_t lines = Mhko ? Lse->MLines.Count() : Lse->PLines.Count();
+    TCloneable* replaced = Mhko ? static_cast<TCloneable*>(&Lse->StationsState)
+                           : line >= 0 && line < Lse->PLines.Count() ? Lse->PLines[line]
+                                                                     : nullptr;
+    std::unique_ptr<TCloneable> before = undo && replaced ? replaced->CloneObject() : nullptr;
     try {
         if (!(Mhko ? Lse->LoadMhkoFromFile(file, line) : Lse->LoadPolyFromFile(file, line)))
             return;
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
         return;
+    }
+    if (undo) {
+        undo->NewBlock(TranslateText("Εισαγωγή#File Import#") + " " +
+                       TranslateText(Mhko ? "Μηκοτομής Εδάφους" : "Πολυγωνικής"));
+        if (before)
+            undo->AddModified(replaced, std::move(before));
+        if (Mhko && Lse->MLines.Count() > lines)
+            undo->AddAction(atCreated, Lse->MLines.Last());
+        if (!Mhko && Lse->PLines.Count() > lines)
+            undo->AddAction(atCreated, Lse->PLines.Last());
+        undo->BlockDone();
     }
     DoChange();
     if (FGrx)

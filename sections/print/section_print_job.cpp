@@ -60,6 +60,7 @@ void TD_Ektyp::FreePages()
     Layout.FreePages();
     Printer.BandRows.clear();
     Printer.GroundCopies.clear();
+    Printer.LandTakeCopies.clear();
     Printer.WidthCache.clear();
 }
 

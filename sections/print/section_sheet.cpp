@@ -273,13 +273,22 @@ bool TSectionSheet::PrepareCurves(const TSheetSet& Set, TDiatomh& Section, bool 
         kept->ReCalcLimits();
     }
     TCurve* ground = kept.get();
-    if (TCurve* kat = Section.Kat(); kat && kat->Count() == 0 && Set.FillLandTake)
-        Set.FillLandTake(Section);
+    TCurve* kat = Section.Kat();
+    TCurve* landTake = nullptr;
+    if (kat && kat->Count() == 0 && Set.FillLandTake) {
+        std::unique_ptr<TCurve>& filled = LandTakeCopies[&Section];
+        if (trim || !filled) {
+            filled = Section.NewCurveByEKSNoAdd(kat->eCode(), 0, kat->Side());
+            kat->CopyTo(filled.get());
+            Set.FillLandTake(Section, *filled);
+        }
+        landTake = filled.get();
+    }
 
     mCurves.clear();
     TCurve* ffys = nullptr;
     for (TCurve* c : Section.Curves) {
-        TCurve* printed = c == fys ? ground : c;
+        TCurve* printed = c == fys ? ground : c == kat && landTake ? landTake : c;
         if (printed->Count() <= 1)
             continue;
         const TErgasiaItem& w = Set.Works->Ergasia(c->eCode());

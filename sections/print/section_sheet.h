@@ -46,8 +46,9 @@ struct TSheetSet {
     // sections); nullptr diagrams for none.
     std::function<std::string(int32_t RoadSetId)> RoadSetName;
     std::function<const IRoadSetDiagramsRead*(int32_t RoadSetId)> RoadDiagrams;
-    // Fills a section's land-take outline (when it has no point).
-    std::function<void(TDiatomh&)> FillLandTake;
+    // Fills a copy of a section's land-take outline (when it has no point)
+    // for the sheet; the section keeps its own.
+    std::function<void(TDiatomh&, TCurve&)> FillLandTake;
     // The typical cross-section a section is built from; nullptr for none.
     std::function<const TTypikh*(const TDiatomh&)> TypicalOf;
 };
@@ -74,6 +75,9 @@ public:
     std::map<const TDiatomh*, TCoordBands> BandRows;
     // The sheet's ground line of every section measured, trimmed.
     std::map<const TDiatomh*, std::unique_ptr<TCurve>> GroundCopies;
+    // The land-take outline filled for the sheet of every section measured
+    // whose own outline has no point.
+    std::map<const TDiatomh*, std::unique_ptr<TCurve>> LandTakeCopies;
     // The widths of the texts measured, kept from sheet to sheet.
     std::unordered_map<std::string, double> WidthCache;
     // The layers the printed works need, by name.

@@ -102,7 +102,7 @@ TSecProjectModel::TSecProjectModel(TCloneable* aOwner) : TSec(aOwner)
         return set ? DiagramsReadOf(*set) : nullptr;
     };
     // A section printed before its land take was made gets it first.
-    Printing->Sheet.FillLandTake = [](TDiatomh& d) { FillKatastroma(d); };
+    Printing->Sheet.FillLandTake = [](TDiatomh& d, TCurve& kat) { FillKatastroma(d, kat); };
 }
 
 void TSecProjectModel::TypikesDefaults()

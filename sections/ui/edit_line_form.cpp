@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace vialtro {
 
@@ -225,12 +226,23 @@ void TD_EditLineForm::FillLinesPopup()
     TErgasies* works = aSec ? aSec->Ergasies.get() : nullptr;
     if (!works)
         return;
-    works->SortFamiliesByName();
-    for (int32_t f = 0; f < works->Families.Count(); ++f) {
-        const TFamilyItem* family = works->Families.Item(f);
-        if (family->fCode() < 0)
-            continue;
-        for (const TErgasiaItem* work : family->Ergs) {
+    // The families and their works by name, as the popup lists them; the
+    // catalogue keeps its own order, which the project saves.
+    std::vector<const TFamilyItem*> families;
+    for (int32_t f = 0; f < works->Families.Count(); ++f)
+        if (works->Families.Item(f)->fCode() >= 0)
+            families.push_back(works->Families.Item(f));
+    std::stable_sort(families.begin(), families.end(), [](const TFamilyItem* a, const TFamilyItem* b) {
+        return CompareFamiliesByName(*a, *b) < 0;
+    });
+    for (const TFamilyItem* family : families) {
+        std::vector<const TErgasiaItem*> members;
+        for (int32_t i = 0; i < works->ErgasiaByFamilyCount(family->fCode()); ++i)
+            members.push_back(works->ErgasiaByFamily(family->fCode(), i));
+        std::stable_sort(members.begin(), members.end(), [](const TErgasiaItem* a, const TErgasiaItem* b) {
+            return CompareErgasiesByName(*a, *b) < 0;
+        });
+        for (const TErgasiaItem* work : members) {
             const int32_t code = work->eCode();
             QAction* a = LinesPopup->addAction(QString::fromStdString("[" + family->Name + "] " + work->Name));
             a->setData(code);

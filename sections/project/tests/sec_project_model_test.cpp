@@ -780,9 +780,10 @@ TEST_F(SectionSetModel, ThePrintJobLaysOutTheMarkedSectionsOnTheSetsPreferences)
     EXPECT_EQ(set.Printing->CreatePages(true, 0, 0), TLayoutResult::NoSection);
 }
 
-// A section whose land-take outline was never made gets it from its design
-// outline's marked points before its sheet is laid out and printed.
-TEST_F(SectionSetModel, ASectionPrintedWithoutItsLandTakeGetsItFirst)
+// A section whose land-take outline was never made is printed with one made
+// from its design outline's marked points; the section keeps its own as it
+// was, printing changes no section.
+TEST_F(SectionSetModel, ASectionPrintedWithoutItsLandTakeIsPrintedWithOneAndKeepsItsOwn)
 {
     TProject project;
     TSecProjectModel& set = NewSet(project, 3);
@@ -797,9 +798,12 @@ TEST_F(SectionSetModel, ASectionPrintedWithoutItsLandTakeGetsItFirst)
     for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
         set.SecIndex[i]->Checked = set.SecIndex[i]->Diatomh.get() == d;
     EXPECT_EQ(set.Printing->CreatePages(false, 287000, 200000), TLayoutResult::Laid);
-    ASSERT_EQ(d->Kat()->Count(), 4);
-    EXPECT_DOUBLE_EQ(d->Kat()->Point(0).X(), -9);
-    EXPECT_DOUBLE_EQ(d->Kat()->Point(3).X(), 9);
+    EXPECT_EQ(d->Kat()->Count(), 0);
+    ASSERT_TRUE(set.Printing->Printer.LandTakeCopies.count(d));
+    const TCurve& printed = *set.Printing->Printer.LandTakeCopies.at(d);
+    ASSERT_EQ(printed.Count(), 4);
+    EXPECT_DOUBLE_EQ(printed.Point(0).X(), -9);
+    EXPECT_DOUBLE_EQ(printed.Point(3).X(), 9);
 }
 
 TEST_F(SectionSetModel, ChainageGroupsAndLayerTableSurviveSaveAndOpen)
