@@ -369,7 +369,10 @@ public:
         const bool isEgg = O.QuarterType == Cloth;
         if (isEgg) {
             egg = EggOf(Rs, Rc, Exit.Length);
-            es = {egg.D, egg.Lambda, egg.Psi, egg.Ok};
+            es.D = egg.D;
+            es.Lambda = egg.Lambda;
+            es.Psi = egg.Psi;
+            es.Ok = egg.Ok;
         } else if (Exit.K == TElement::Arc) {
             es.D = TS(Rs - Exit.Ra, Exit.Ra - Rc, 180 - Exit.Phi);
             es.Lambda = TA(es.D, Rs - Exit.Ra, Exit.Ra - Rc);

@@ -16,6 +16,7 @@
 #include "graphics/grx.h"
 #include "platform/atomic_file.h"
 #include "road/horiz.h"
+#include "road/road_services.h"
 
 #include <xlsxwriter.h>
 
@@ -110,6 +111,11 @@ TKoryfhData::TKoryfhData(int KlothEditType, TRoadPI* Vertex, int Index, int Coun
         for (int k = 0; k < 3; ++k)
             if (k != KlothEditType)
                 IsReadOnly[static_cast<size_t>(side[static_cast<size_t>(k)])] = true;
+    // The station and the four curve values are the calculation's, on a
+    // new row as on a vertex's: the commit computes them.
+    IsReadOnly[1] = true;
+    for (int c = 13; c <= 16; ++c)
+        IsReadOnly[static_cast<size_t>(c)] = true;
     if (!Vertex)
         return;
     Koryfh = Vertex;
@@ -152,9 +158,6 @@ TKoryfhData::TKoryfhData(int KlothEditType, TRoadPI* Vertex, int Index, int Coun
     }
     // The station as the road counts it, from its start station.
     Values[1] = Vertex->InfoKKiloPos();
-    IsReadOnly[1] = true;
-    for (int c = 13; c <= 16; ++c)
-        IsReadOnly[static_cast<size_t>(c)] = true;
 }
 
 TfrmKoryfesList::TfrmKoryfesList(QWidget* Parent) : QDialog(Parent)
@@ -171,7 +174,7 @@ TfrmKoryfesList::TfrmKoryfesList(QWidget* Parent) : QDialog(Parent)
         connect(a, &QAction::triggered, this, onClick);
     };
     tool("tbInsert", "Νέα κορυφή", [this] { InsertRowBefore(std::max(Grid->currentRow(), 0)); });
-    tool("tbAppend", "Νέα κορυφή (μετά την τρέχουσα)", [this] { AppendRow(); });
+    tool("tbAppend", "Νέα κορυφή (μετά την τρέχουσα)", [this] { InsertRowAfter(Grid->currentRow()); });
     tool("tbDelete", "Διαγραφή κορυφής", [this] { DeleteRow(Grid->currentRow()); });
     bar->addSeparator();
     tool("tbExportCsv", "Αρχεία CSV", [this] { ExportClick(false); });
@@ -365,6 +368,16 @@ void TfrmKoryfesList::InsertRowBefore(int Row)
     RefreshGrid();
 }
 
+void TfrmKoryfesList::InsertRowAfter(int Row)
+{
+    if (Row < 0 || Row >= static_cast<int>(fData.size()) - 1) {
+        AppendRow();
+        return;
+    }
+    InsertRowBefore(Row + 1);
+    Grid->setCurrentCell(Row + 1, 1);
+}
+
 void TfrmKoryfesList::AppendRow()
 {
     auto row = std::make_unique<TKoryfhData>(KlothEditType, nullptr, 0, 0);
@@ -392,8 +405,10 @@ bool TfrmKoryfesList::Check()
         const TKoryfhData& r = *fData[i];
         if (!r.IsClassic)
             continue;
+        // The road's end vertices have no curve, whatever row they came from.
+        const bool end = i == 0 || i + 1 == fData.size();
         for (size_t c = 1; c < KoryfhColumns; ++c) {
-            if ((i == 0 && (c == 4 || c == 5)) || (i == 1 && c == 5))
+            if ((i == 0 && (c == 4 || c == 5)) || (i == 1 && c == 5) || (end && c >= 6 && c <= 12))
                 continue;
             if (!r.IsFilled[c] && !r.IsReadOnly[c]) {
                 ShowMessageBox(TranslateText("Η γραμμή δεν είναι πλήρως συμπληρωμένη."), TMsgKind::Error);
@@ -425,10 +440,16 @@ bool TfrmKoryfesList::SaveToErgo()
         if (OnSelectionChanged)
             OnSelectionChanged();
     }
+    if (StartSession)
+        StartSession();
     if (Undo) {
         Undo->NewBlock(TranslateText("Αναίρεση επεξεργασίας κορυφών"));
         Undo->AddAction(atModified, fRoad);
     }
+    // The first place whose vertex came or went: the names from there on
+    // follow their order again.
+    int renumberFrom = -1;
+    const auto changedAt = [&renumberFrom](int i) { renumberFrom = renumberFrom < 0 ? i : std::min(renumberFrom, i); };
     int previous = -1;
     for (auto& row : fData) {
         TKoryfhData& r = *row;
@@ -466,6 +487,7 @@ bool TfrmKoryfesList::SaveToErgo()
             if (TCycleElement* arc = Arc(*pi))
                 arc->R = r.Values[RadiusColumn];
             r.Koryfh = pi;
+            changedAt(previous + 1);
         }
         previous = r.Koryfh->Index();
     }
@@ -473,25 +495,38 @@ bool TfrmKoryfesList::SaveToErgo()
         row->IsModified.fill(false);
     for (auto& row : fToDelete)
         if (row->Koryfh)
-            if (const int i = row->Koryfh->Index(); i >= 0)
+            if (const int i = row->Koryfh->Index(); i >= 0) {
                 fRoad->DeletePI(i);
+                changedAt(i);
+            }
     fToDelete.clear();
+    if (renumberFrom >= 0 && renumberFrom < fRoad->PICount())
+        fRoad->RenumberTopLabels(renumberFrom, true);
+    fRoad->CheckSlavery();
     fRoad->SetLimitsInvalidated(true);
     fRoad->Calculate();
+    // The junctions on the road are built again along its new axis, in the
+    // same undo step, as the vertex dialog does.
+    if (fRoad->AutoCalculate) {
+        if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
+            mark(*fRoad);
+        if (const auto& finalize = RoadServices().FinalizeInterchanges)
+            finalize(*fRoad);
+    }
     if (Undo)
         Undo->BlockDone();
     if (Ergo && Ergo->Horiz)
         Ergo->Horiz->FixIntegrity();
-    // The derived values of the calculated road.
-    const int count = fRoad->PICount();
-    for (int i = 0; i < count && i < static_cast<int>(fData.size()); ++i) {
-        TKoryfhData fresh(KlothEditType, fRoad->iPI(i), i, count);
-        TKoryfhData& r = *fData[static_cast<size_t>(i)];
-        for (int c = 13; c <= 16; ++c)
-            r.Values[static_cast<size_t>(c)] = fresh.Values[static_cast<size_t>(c)];
-        r.Values[1] = fresh.Values[1];
-    }
-    RefreshGrid();
+    if (EndSession)
+        EndSession();
+    if (fRoad->AutoCalculate && !fRoad->Calculated)
+        ShowMessageBox(TranslateText("Ο δρόμος δεν υπολογίστηκε. Οι αιτίες είναι στα μηνύματα."), TMsgKind::Error);
+    // The rows follow the road again: new vertices have their row, the end
+    // vertices their place, the derived values the calculation's.
+    const int current = Grid->currentRow(), column = Grid->currentColumn();
+    SetRoad(fRoad);
+    if (current >= 0 && current < Grid->rowCount())
+        Grid->setCurrentCell(current, std::max(column, 0));
     return true;
 }
 

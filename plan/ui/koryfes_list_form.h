@@ -59,6 +59,9 @@ public:
     // The road's view, whose selection a commit clears.
     TGrx* Grx = nullptr;
     std::function<void()> OnSelectionChanged;
+    // The plan window's message session around a commit: the calculation's
+    // messages are shown when it ends.
+    std::function<void()> StartSession, EndSession;
     int KlothEditType = 0;
 
     // The rows of the road's vertices.
@@ -68,13 +71,19 @@ public:
     bool Check();
     // The rows committed to the road in one undo block; nothing without a
     // change. A commit that would leave the road with fewer than two
-    // vertices is refused (false, with a message).
+    // vertices is refused (false, with a message). The road is calculated
+    // and its junctions built again; a road left uncalculated says so. The
+    // names of the vertices from the first one inserted or deleted follow
+    // their order, and the rows are the road's again.
     bool SaveToErgo();
     // A typed cell of a data row (0 first) and column (1-16): false, with
     // the row unchanged, when the text is refused (message shown).
     bool SetCellText(int Row, int Col, const std::string& Text);
     // The row commands.
     void InsertRowBefore(int Row);
+    // A new row after Row (0 first); after the last row, or with no row
+    // current, at the end.
+    void InsertRowAfter(int Row);
     void AppendRow();
     void DeleteRow(int Row);
     void CalcDistances();

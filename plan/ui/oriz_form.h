@@ -648,6 +648,11 @@ private:
     // The road of a command that needs a calculated one: an error box and
     // nothing for a road not calculated.
     TRoad* CalculatedRoadOrSelect();
+    // Whether two visible roads are calculated for a junction to be placed
+    // on: the visible roads not calculated yet are calculated first (one
+    // undo step); fewer than two is refused with a message, and a road
+    // left uncalculated is named in the messages.
+    bool JunctionRoadsCalculated();
     TTerrain* CurrentTerrainOfSet() const;
     // The terrain of the first selected terrain element, else the current one.
     TTerrain* SelectionTerrain() const;

@@ -103,6 +103,8 @@ void TOrizForm::mi_KoryfesListClick()
     form.Undo = GetUndo();
     form.Grx = FGrx;
     form.OnSelectionChanged = [this] { SelectionChanged(); };
+    form.StartSession = [this] { StartOrizSession(); };
+    form.EndSession = [this] { EndOrizSession(); };
     form.SetRoad(road);
     if (ShowModal(form) == QDialog::Accepted)
         Project->Change();
@@ -162,8 +164,10 @@ void TOrizForm::mi_NewInterchangeClick(bool DstApoklisi)
 
 void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad)
 {
-    TRoad* road = OnRoad ? OnRoad : CurrentRoad();
-    if (!road || !Plan() || !FGrx)
+    if (!Plan() || !FGrx)
+        return;
+    TRoad* road = OnRoad ? OnRoad : CalculatedRoadOrSelect();
+    if (!road)
         return;
     if (!road->Calculated) {
         ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
@@ -225,13 +229,11 @@ void TOrizForm::BeginVehiclePlacement()
 
 void TOrizForm::mi_NewTexnikoClick()
 {
-    TRoad* road = CurrentRoad();
-    if (!road || !Plan() || !FGrx)
+    if (!Plan() || !FGrx)
         return;
-    if (!road->Calculated) {
-        ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
+    TRoad* road = CalculatedRoadOrSelect();
+    if (!road)
         return;
-    }
     if (!StartNewItem(false))
         return;
     TOrzTexniko* culvert = road->NewTexniko();
@@ -242,8 +244,68 @@ void TOrizForm::mi_NewTexnikoClick()
     BeginInsertItem(0, TranslateText("Νέο τεχνικό"));
 }
 
+bool TOrizForm::JunctionRoadsCalculated()
+{
+    if (!FLink)
+        return false;
+    // A junction is placed only where two calculated roads cross: the
+    // visible roads not calculated yet (a road just typed) are calculated
+    // first, in one undo step; one left uncalculated (its calculation
+    // undone, or failed) is named.
+    const std::vector<TRoad*> roads = FLink->PlanRoads();
+    std::vector<TRoad*> visible, pending;
+    for (size_t i = 0; i < roads.size(); ++i)
+        if (roads[i] && FLink->RoadVisible(static_cast<int32_t>(i))) {
+            visible.push_back(roads[i]);
+            if (!roads[i]->Calculated && roads[i]->AutoCalculate && roads[i]->PICount() >= 2)
+                pending.push_back(roads[i]);
+        }
+    if (!pending.empty()) {
+        StartOrizSession();
+        TUndo* undo = GetUndo();
+        if (undo) {
+            undo->NewBlock(TranslateText("Επανυπολογισμός Δρόμου"));
+            for (TRoad* road : pending)
+                undo->AddAction(atModified, road);
+        }
+        for (TRoad* road : pending) {
+            road->Calculate();
+            if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
+                mark(*road);
+        }
+        if (undo)
+            undo->BlockDone();
+        EndOrizSession();
+        if (Project)
+            Project->Change();
+        if (FGrx)
+            FGrx->ChangeWorld();
+    }
+    std::string uncalculated;
+    int calculated = 0;
+    for (TRoad* road : visible) {
+        if (road->Calculated)
+            ++calculated;
+        else
+            uncalculated += (uncalculated.empty() ? "" : ", ") + road->Name();
+    }
+    if (calculated < 2) {
+        std::string text = TranslateText("Ο κόμβος τοποθετείται όπου τέμνονται δύο υπολογισμένοι ορατοί δρόμοι.");
+        if (!uncalculated.empty())
+            text += "\n" + TranslateTextFmt("Δεν είναι υπολογισμένοι: %s", {uncalculated});
+        ShowMessageBox(text, TMsgKind::Error);
+        return false;
+    }
+    if (!uncalculated.empty())
+        AddOrizMessage(TranslateTextFmt("Δεν είναι υπολογισμένοι και δεν δέχονται κόμβο: %s", {uncalculated}), nullptr,
+                       true);
+    return true;
+}
+
 void TOrizForm::mi_NewIntersectionClick(bool Connected)
 {
+    if (!Plan() || !FGrx || !JunctionRoadsCalculated())
+        return;
     if (!StartNewItem(false))
         return;
     TIntersection* x = Plan()->NewInterSection(Connected);
@@ -260,8 +322,10 @@ void TOrizForm::mi_NewIntersectionClick(bool Connected)
 
 void TOrizForm::NewDiaplatClick(int ParId, const char* Caption)
 {
-    TRoad* road = CurrentRoad();
-    if (!road || !Plan() || !FGrx || !StartNewItem(false))
+    if (!Plan() || !FGrx)
+        return;
+    TRoad* road = CurrentRoadOrSelect(false).Road;
+    if (!road || !StartNewItem(false))
         return;
     TDiaplat* widening = road->NewDiaplat(ParId);
     if (!widening)

@@ -582,7 +582,11 @@ void TRoadForm::FillControls(const TRoadOptions& o)
     Check("AASHTOHalfKlisi")->setEnabled(Radio("rbAmerican")->isChecked());
     for (int i = 0; i < 9; ++i)
         DiaNames->item(i, 1)->setText(Q(o.cDiaName[static_cast<size_t>(DiaNameRows[i].Entry)]));
-    Kloth = {o.Classic_R, o.Classic_A, o.Classic_L, o.Classic_e};
+    Kloth = TKloth{};
+    Kloth.R = o.Classic_R;
+    Kloth.A1 = o.Classic_A;
+    Kloth.L1 = o.Classic_L;
+    Kloth.e1 = o.Classic_e;
     SetEditReal(Edit("Classic_R"), Kloth.R);
     SetEditReal(Edit("Classic_A"), Kloth.A1);
     SetEditReal(Edit("Classic_L"), Kloth.L1);

@@ -71,17 +71,6 @@ protected:
         TOrizSampleTest::TearDown();
     }
     QAction* Action(const char* name) { return Form->findChild<QAction*>(name); }
-    void ClickAt(TRealPoint p)
-    {
-        double px = 0, py = 0;
-        Form->Grx()->WorldToPixel(p.xi, p.yi, px, py);
-        const QPoint at(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
-        QMouseEvent move(QEvent::MouseMove, at, Form->PolyraControl->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(Form->PolyraControl, &move);
-        QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, at);
-        Pump();
-    }
     TMessageBoxHandler Previous;
     std::vector<std::string> Messages;
     TRoad* Cross = nullptr;

@@ -23,6 +23,9 @@
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
+#include <QTest>
+
+#include <cmath>
 
 #include <memory>
 
@@ -83,6 +86,19 @@ protected:
         FinalizeDockCommon();
     }
     THoriz& Horiz() { return dynamic_cast<THoriz&>(*Project->Horiz); }
+    // A left click on the plan at the world point, the pointer moved there
+    // first as a user's would be.
+    void ClickAt(TRealPoint P)
+    {
+        double px = 0, py = 0;
+        Form->Grx()->WorldToPixel(P.xi, P.yi, px, py);
+        const QPoint at(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+        QMouseEvent move(QEvent::MouseMove, at, Form->PolyraControl->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(Form->PolyraControl, &move);
+        QTest::mouseClick(Form->PolyraControl, Qt::LeftButton, {}, at);
+        Pump();
+    }
 
     static inline TempFolder* Icons = nullptr;
     std::unique_ptr<TProject> Project;

@@ -424,10 +424,10 @@ TEST_F(VertexList, ADeletedAndAnAppendedRowCommitInTableOrderAndASecondCommitCha
     const int row = static_cast<int>(List->Rows().size()) - 1;
     ASSERT_TRUE(List->SetCellText(row, 2, std::to_string(lastX + 50)));
     ASSERT_TRUE(List->SetCellText(row, 3, std::to_string(lastY + 20)));
-    // A new row must be typed in full before it commits.
-    EXPECT_FALSE(List->Check());
-    for (int c : {1, 6, 9, 10, 13, 14, 15, 16})
-        List->SetCellText(row, c, c == 9 ? "300" : c == 6 || c == 10 ? "150" : "1");
+    // The new end vertex commits with its coordinates alone: its station
+    // and curve values are the calculation's, and an end has no curve.
+    for (int c : {1, 13, 14, 15, 16})
+        EXPECT_FALSE(List->SetCellText(row, c, "1")) << c;
     ASSERT_TRUE(List->Check());
     const int blocks = Project->OrizUndo->BlockCount();
     ASSERT_TRUE(List->SaveToErgo());
