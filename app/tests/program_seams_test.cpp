@@ -68,6 +68,8 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "ui/quicksettings/quick_settings_form.h"
+#include "analysis/culverts/orz_texniko_item.h"
+#include "analysis/culverts/ui/debug_texnika_form.h"
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/general_options_frames.h"
 #include "ui/options/options_form.h"
@@ -808,6 +810,74 @@ TEST_F(ProgramOnSample, ThePlansScrollBarButtonsCarryTheirFourArrows)
 // leaves them: set up one value at a time over the box culvert each starts
 // as, they kept shapes from that box and drew across the plan as fans
 // hundreds of metres long until the road was calculated again.
+// A level typed into the culvert's section window (the culvert's context
+// entry "Διατομή τεχνικού") is kept when Enter is pressed: Enter pressed
+// "Reset", the dialog's default button, and every level went back to the
+// calculated ones. The window's edit is one step of the plan's history:
+// Undo gives the levels back and keeps the culvert (it took the whole new
+// culvert away), Redo the typed level; a window closed without an edit
+// records nothing.
+TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOneUndoStep)
+{
+    TRoad& road = MainRoad();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(&road);
+    Plan->Command("btnNewTexniko")->trigger();
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    // Where the road's slope lines run, so that the culvert is calculated whole.
+    road.PointPerpToAxis(1500, 1, x, y, k, e, 0);
+    Plan->InsertItemPoint(x, y);
+    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    ASSERT_NE(culvert, nullptr);
+    TUndo* undo = road.GetUndo();
+    ASSERT_NE(undo, nullptr);
+    // The levels the window shows when it opens.
+    double right = 0, left = 0, typed = 0;
+    int level = 0;
+    std::string shownAfterEnter;
+    bool stillOpen = false;
+    // The window is modal, and has no meta-object of its own.
+    const auto onWindow = [](std::function<void(TfrmDebugTexnika&)> Do) {
+        QTimer::singleShot(0, [Do] {
+            if (auto* form = dynamic_cast<TfrmDebugTexnika*>(QApplication::activeModalWidget()))
+                Do(*form);
+        });
+    };
+    onWindow([&](TfrmDebugTexnika& form) {
+        level = culvert->CalcLevel();
+        right = culvert->Data().fState.fBottomR.Z;
+        left = culvert->Data().fState.fBottomL.Z;
+        typed = std::round(right) - 1;
+        form.txtHeightR->setFocus();
+        form.txtHeightR->setText(QString::number(typed, 'f', 3));
+        QTest::keyClick(form.txtHeightR, Qt::Key_Return);
+        shownAfterEnter = form.txtHeightR->text().toStdString();
+        stillOpen = form.isVisible();
+        QTest::keyClick(form.txtHeightR, Qt::Key_Escape);
+    });
+    const int blocks = undo->BlockCount();
+    Plan->Grx()->SetCurrentItem(culvert);
+    Plan->cmdDebugTexnikaClick();
+    ASSERT_EQ(level, 3);
+    EXPECT_EQ(shownAfterEnter, QString::number(typed, 'f', 3).toStdString());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_NEAR(culvert->Data().fState.fBottomR.Z, typed, 1e-9);
+    ASSERT_EQ(undo->BlockCount(), blocks + 1);
+    EXPECT_EQ(undo->UndoCaptions().front(), "Διατομή τεχνικού");
+    ASSERT_TRUE(undo->UndoAction());
+    ASSERT_FALSE(road.Texnika.empty());
+    EXPECT_EQ(road.Texnika.back().get(), culvert);
+    EXPECT_NEAR(culvert->Data().fState.fBottomR.Z, right, 1e-9);
+    EXPECT_NEAR(culvert->Data().fState.fBottomL.Z, left, 1e-9);
+    ASSERT_TRUE(undo->RedoAction());
+    EXPECT_NEAR(culvert->Data().fState.fBottomR.Z, typed, 1e-9);
+    // Opened and closed without an edit: no step.
+    onWindow([](TfrmDebugTexnika& form) { form.reject(); });
+    Plan->cmdDebugTexnikaClick();
+    EXPECT_EQ(undo->BlockCount(), blocks + 1);
+}
+
 TEST_F(ProgramOnSample, CulvertsReadFromAFileStandAsARecalculationOfAllOfThemLeavesThem)
 {
     TRoad& road = *PlanModel().Road(0);
