@@ -69,6 +69,7 @@
 #include "terrain/terrain_set.h"
 #include "ui/quicksettings/quick_settings_form.h"
 #include "analysis/culverts/orz_texniko_item.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "analysis/culverts/ui/debug_texnika_form.h"
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/general_options_frames.h"
@@ -876,6 +877,36 @@ TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOn
     onWindow([](TfrmDebugTexnika& form) { form.reject(); });
     Plan->cmdDebugTexnikaClick();
     EXPECT_EQ(undo->BlockCount(), blocks + 1);
+}
+
+// Parcels > Tools > Export Parcels to Drawing drew every parcel's outline
+// into the drawing with no step of the history: one Undo now takes them all
+// away and Redo brings them back.
+TEST_F(ProgramOnSample, ExportingTheParcelsToTheDrawingIsOneUndoStep)
+{
+    auto* work = dynamic_cast<parcels::TKthmErgo*>(Project().KthmErgo.get());
+    ASSERT_NE(work, nullptr);
+    // Two parcels beside the main road.
+    for (double x : {0.0, 40.0}) {
+        parcels::TKthma* parcel = work->NewKthma(true);
+        parcels::TVertexList* ring = parcel->PolySet()->NewLine(true);
+        const TRoadPI& pi = *MainRoad().iPI(0);
+        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {30.0, 30.0}, {0.0, 30.0}})
+            ring->AddAfterLast(parcels::TVector2{pi.X + x + dx, pi.Y + 20 + dy});
+        parcel->SetLimitsInvalidated(true);
+    }
+    const int32_t before = Drawing().TotalCount();
+    QAction* command = Plan->Command("m_KExportKthmToDrawing");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    const int32_t after = Drawing().TotalCount();
+    ASSERT_GT(after, before) << "the sample has no parcels to export";
+    TUndo* undo = Project().OrizUndo.get();
+    EXPECT_EQ(undo->UndoCaptions().front(), "Εξαγωγή Κτημάτων σε Σχέδιο");
+    ASSERT_TRUE(undo->UndoAction());
+    EXPECT_EQ(Drawing().TotalCount(), before);
+    ASSERT_TRUE(undo->RedoAction());
+    EXPECT_EQ(Drawing().TotalCount(), after);
 }
 
 TEST_F(ProgramOnSample, CulvertsReadFromAFileStandAsARecalculationOfAllOfThemLeavesThem)
