@@ -865,6 +865,7 @@ TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOn
     EXPECT_TRUE(stillOpen);
     EXPECT_NEAR(culvert->Data().fState.fBottomR.Z, typed, 1e-9);
     ASSERT_EQ(undo->BlockCount(), blocks + 1);
+    ASSERT_FALSE(undo->UndoCaptions().empty());
     EXPECT_EQ(undo->UndoCaptions().front(), "Διατομή τεχνικού");
     ASSERT_TRUE(undo->UndoAction());
     ASSERT_FALSE(road.Texnika.empty());
@@ -902,6 +903,7 @@ TEST_F(ProgramOnSample, ExportingTheParcelsToTheDrawingIsOneUndoStep)
     const int32_t after = Drawing().TotalCount();
     ASSERT_GT(after, before) << "the sample has no parcels to export";
     TUndo* undo = Project().OrizUndo.get();
+    ASSERT_FALSE(undo->UndoCaptions().empty());
     EXPECT_EQ(undo->UndoCaptions().front(), "Εξαγωγή Κτημάτων σε Σχέδιο");
     ASSERT_TRUE(undo->UndoAction());
     EXPECT_EQ(Drawing().TotalCount(), before);
