@@ -1482,10 +1482,7 @@ static TMainForm* NewProjectOf(TMainForm* form, TNewKind kind)
             if (registry.SectionSet) {
                 auto sec = registry.SectionSet(project);
                 sec->SetRoadSetId(set->Id);
-                // A new set takes the drawings and walls of the library
-                // folder.
-                if (auto* model = dynamic_cast<TSecProjectModel*>(sec.get()))
-                    model->LoadDefaultLibraries();
+                sec->LoadDefaults();
                 project.SecList.push_back(std::move(sec));
             }
         }

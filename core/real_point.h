@@ -19,6 +19,15 @@ inline constexpr double MaxProjectCoordinate = 1e9;
 // True when the value is finite and within +-MaxProjectCoordinate.
 inline bool IsProjectCoordinate(double v) { return std::isfinite(v) && std::fabs(v) <= MaxProjectCoordinate; }
 
+// The largest height (|z|, in metres) a ground point may have: any height on
+// Earth with any local datum's offset lies well inside it; a height beyond it
+// is a broken file or a sentinel value, and would spoil the legends, slopes
+// and every ground line drawn through it.
+inline constexpr double MaxProjectHeight = 1e5;
+
+// True when the value is finite and within +-MaxProjectHeight.
+inline bool IsProjectHeight(double v) { return std::isfinite(v) && std::fabs(v) <= MaxProjectHeight; }
+
 struct TRealPoint {
     double xi = 0.0;
     double yi = 0.0;

@@ -53,14 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     } catch (const EVialtroError&) {
     }
-    if (importer.Added() + importer.Unreadable() + importer.OutOfRange() != lines ||
+    if (importer.Added() + importer.Unreadable() + importer.OutOfRange() + importer.HeightOutOfRange() != lines ||
         terrain.PointCount() != importer.Added() || layer->PointCount != importer.Added() ||
         importer.BadLines().size() > TTerrainPointImporter::ListedBadLines ||
-        importer.OutOfRangeLines().size() > TTerrainPointImporter::ListedBadLines)
+        importer.OutOfRangeLines().size() > TTerrainPointImporter::ListedBadLines ||
+        importer.HeightOutOfRangeLines().size() > TTerrainPointImporter::ListedBadLines)
         __builtin_trap();
     for (int32_t i = 0; i < terrain.PointCount(); ++i) {
         const TTerrainPoint& p = terrain.GetPoint(i);
-        if (!IsProjectCoordinate(p.FX) || !IsProjectCoordinate(p.FY) || !std::isfinite(p.FZ) || p.FX < importer.MinX ||
+        if (!IsProjectCoordinate(p.FX) || !IsProjectCoordinate(p.FY) || !IsProjectHeight(p.FZ) || p.FX < importer.MinX ||
             p.FX > importer.MaxX || p.FY < importer.MinY || p.FY > importer.MaxY)
             __builtin_trap();
     }

@@ -86,58 +86,16 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     }
 }
 
-// UTF-16 text (little- or big-endian) as UTF-8; an unpaired surrogate
-// becomes U+FFFD.
-std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    const auto unit = [&](size_t i) {
-        const auto a = static_cast<uint8_t>(bytes[i]), b = static_cast<uint8_t>(bytes[i + 1]);
-        return static_cast<char32_t>(bigEndian ? (a << 8 | b) : (b << 8 | a));
-    };
-    const auto put = [&out](char32_t c) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    };
-    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        char32_t c = unit(i);
-        if (c >= 0xD800 && c < 0xDC00 && i + 3 < bytes.size() && unit(i + 2) >= 0xDC00 && unit(i + 2) < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
-            i += 2;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        put(c);
-    }
-    return out;
-}
-
-// The file's text as UTF-8: by its byte-order mark, else in the ANSI code
-// page.
+// The file's text as UTF-8: by its byte-order mark; without one, bytes that
+// are valid UTF-8 are taken as such (a file saved as UTF-8 by an editor, or by
+// a program of any language), else they are read in the ANSI code page.
 std::string TextOfFile(const std::string& bytes)
 {
     const std::string_view b(bytes);
-    if (b.substr(0, 3) == "\xEF\xBB\xBF")
-        return std::string(b.substr(3));
-    if (b.substr(0, 2) == "\xFF\xFE")
-        return Utf16ToUtf8(b.substr(2), false);
-    if (b.substr(0, 2) == "\xFE\xFF")
-        return Utf16ToUtf8(b.substr(2), true);
-    return AnsiToUtf8(b);
+    if (!b.starts_with(Utf8ByteOrderMark) && !b.starts_with("\xFF\xFE") && !b.starts_with("\xFE\xFF") &&
+        IsValidUtf8(b))
+        return bytes;
+    return TextFileBytesToUtf8(b);
 }
 
 // The text after its first character (a UTF-8 sequence).
@@ -458,7 +416,14 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
     if (!Calculated)
         throw EVialtroError(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."));
     // Every row is checked before any structure is made.
-    const std::string box = TranslateText("Κιβωτοειδής");
+    // The type is the word of either kind in any language of the program, so
+    // that a file written in one interface reads the same in another.
+    const auto isKind = [](std::string_view word, const char* kind) {
+        for (int i = 0; i < TranslationLanguageCount; ++i)
+            if (TranslationLanguagePresent(i) && word == TranslateTextTo(kind, i))
+                return true;
+        return word == kind;
+    };
     const double start = StartKilometer(), end = RoadEnd(*this);
     std::vector<TTexnikoDefinition> rows;
     for (size_t i = 2; i < lines.size(); ++i) {
@@ -472,7 +437,13 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
         row.Station = ParseLooseFloat(f[1]);
         if (row.Station == Undefined || !std::isfinite(row.Station) || row.Station < 0 || row.Station - start > end)
             RefuseLine(lineNo, TranslateText("Μη έγκυρη χιλιομετρική θέση"));
-        row.Kind = Trim(f[2]) != box ? 1 : 0;
+        const std::string_view type = Trim(f[2]);
+        if (isKind(type, "Κιβωτοειδής"))
+            row.Kind = 0;
+        else if (isKind(type, "Σωληνωτός"))
+            row.Kind = 1;
+        else
+            RefuseLine(lineNo, TranslateTextFmt("Άγνωστος τύπος τεχνικού \"%s\"", {std::string(type)}));
         if (row.Kind == 1) {
             row.Name = std::string(f[4]);
             if (!ReadNumber(WithoutFirstChar(Trim(f[6])), row.Diameter) || row.Diameter < 0)

@@ -42,6 +42,12 @@ bool TTerrainPointImporter::AddLine(int64_t LineNumber, const TTerrainPointField
             FOutOfRangeLines.push_back(LineNumber);
         return false;
     }
+    if (Fields.Z && !IsProjectHeight(z)) {
+        ++FHeightOutOfRange;
+        if (FHeightOutOfRangeLines.size() < ListedBadLines)
+            FHeightOutOfRangeLines.push_back(LineNumber);
+        return false;
+    }
     if (FInvertXY) {
         x = -x;
         y = -y;
@@ -97,6 +103,17 @@ std::string OutOfRangeLinesMessage(int64_t Count, const std::vector<int64_t>& Fi
     return LinesMessage(
         Count == 1 ? TranslateText("1 γραμμή του αρχείου έχει συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και δεν εισήχθη.")
                    : TranslateTextFmt("%s γραμμές του αρχείου έχουν συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και δεν εισήχθησαν.",
+                                      {std::to_string(Count)}),
+        Count, FirstLines);
+}
+
+std::string HeightOutOfRangeLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines)
+{
+    if (Count <= 0)
+        return {};
+    return LinesMessage(
+        Count == 1 ? TranslateText("1 γραμμή του αρχείου έχει υψόμετρο εκτός των ορίων του έργου (±100000 m) και δεν εισήχθη.")
+                   : TranslateTextFmt("%s γραμμές του αρχείου έχουν υψόμετρο εκτός των ορίων του έργου (±100000 m) και δεν εισήχθησαν.",
                                       {std::to_string(Count)}),
         Count, FirstLines);
 }

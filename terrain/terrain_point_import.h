@@ -6,8 +6,10 @@
 // separator) adds no point: it is counted, and its number kept for the
 // message, and reading goes on. A line whose X or Y lies outside the
 // project's range (IsProjectCoordinate, ±MaxProjectCoordinate) adds no
-// point either; it is counted apart, for a message of its own. Only points
-// are added; nothing is triangulated.
+// point either; it is counted apart, for a message of its own, and so is a
+// line whose mapped Z lies outside the heights a ground point may have
+// (IsProjectHeight, ±MaxProjectHeight). Only points are added; nothing is
+// triangulated.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +42,8 @@ public:
     const std::vector<int64_t>& BadLines() const { return FBadLines; }
     int64_t OutOfRange() const { return FOutOfRange; }
     const std::vector<int64_t>& OutOfRangeLines() const { return FOutOfRangeLines; }
+    int64_t HeightOutOfRange() const { return FHeightOutOfRange; }
+    const std::vector<int64_t>& HeightOutOfRangeLines() const { return FHeightOutOfRangeLines; }
     // The extents of the added points (after any sign inversion); 1e100 and
     // -1e100 while none was added.
     double MinX = 1e100, MaxX = -1e100, MinY = 1e100, MaxY = -1e100;
@@ -53,6 +57,8 @@ private:
     std::vector<int64_t> FBadLines;
     int64_t FOutOfRange = 0;
     std::vector<int64_t> FOutOfRangeLines;
+    int64_t FHeightOutOfRange = 0;
+    std::vector<int64_t> FHeightOutOfRangeLines;
 };
 
 // The error message for the unreadable lines of an import, empty when none:
@@ -60,5 +66,7 @@ private:
 std::string UnreadableLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines);
 // The same for the lines refused for a position outside the project's range.
 std::string OutOfRangeLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines);
+// The same for the lines refused for a height outside the project's range.
+std::string HeightOutOfRangeLinesMessage(int64_t Count, const std::vector<int64_t>& FirstLines);
 
 }  // namespace vialtro

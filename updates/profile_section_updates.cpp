@@ -95,6 +95,7 @@ bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade,
             return false;
         std::unique_ptr<TSectionSetModel> made = registry.SectionSet(Project);
         made->SetRoadSetId(RoadSetId);
+        made->LoadDefaults();
         sec = dynamic_cast<TSec*>(made.get());
         if (!sec)
             return false;

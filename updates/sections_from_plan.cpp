@@ -401,6 +401,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         std::unique_ptr<TSectionSetModel> made = registry.SectionSet(Project);
         made->SetRoadSetId(RoadSetId);
         made->SetComposite(composite);
+        made->LoadDefaults();
         sec = dynamic_cast<TSec*>(made.get());
         if (!sec)
             return false;

@@ -18,6 +18,8 @@
 #include "graphics/world_overlay2d.h"
 #include "graphics/world_overlay2d_rulers.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/works_catalogue.h"
 #include "sections/ui/diag_edit_form.h"
 #include "sections/works/set_defaults.h"
 #include "platform/process_info.h"
@@ -841,6 +843,66 @@ TEST(ProgramData, TheDefaultTypicalWorksAndSectionsTheSettingsNameAreBuilt)
         EXPECT_GT(LoadDefaultTypikes(sections, folder / "Default.KTD"), 0);
         EXPECT_GT(sections.Typikes.Count(), 0);
     }
+    ProjectModelRegistry() = saved;
+}
+
+namespace {
+
+// The names of a section set's typical sections and of its works, in order.
+std::pair<std::vector<std::string>, std::vector<std::string>> TypicalsAndWorks(const TSecProjectModel& Set)
+{
+    std::vector<std::string> typicals, works;
+    for (int32_t i = 0; i < Set.Typikes.Count(); ++i)
+        typicals.push_back(Set.TypikhAt(i)->Name());
+    for (int32_t i = 0; i < Set.TypErgasies()->Ergasies.Count(); ++i)
+        works.push_back(Set.TypErgasies()->Ergasies.Item(i)->Name);
+    return {typicals, works};
+}
+
+}  // namespace
+
+// File > New Project > Cross Sections gave a new set the built-in
+// "Earthworks" works and "3 Layers" typical section whatever files the
+// settings named: nothing called the defaults' loader. Now the new set
+// takes the typical sections and works of the files the General Options
+// name, which the build makes from each language's sample: the set equals
+// that sample's own section set, and naming the other language's files
+// gives the other sample's.
+TEST_F(MainWindow, ANewSectionSetTakesTheTypicalSectionsAndWorksOfTheDefaultFilesTheSettingsName)
+{
+    const TProjectModelRegistry saved = ProjectModelRegistry();
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    const fs::path built = platform::ExecutablePath().parent_path() / "Library";
+    const std::string savedTasks = DefaultTasksFile, savedTypicals = DefaultTypicalsFile;
+    for (const char* language : {"EN", "EL"}) {
+        SCOPED_TRACE(language);
+        const fs::path sub = fs::path(language) / "CrossSections";
+        fs::create_directories(LibraryFolder / sub);
+        for (const char* name : {"Default.KTE", "Default.KTD"})
+            fs::copy_file(built / sub / name, LibraryFolder / sub / name, fs::copy_options::overwrite_existing);
+        DefaultTasksFile = (sub / "Default.KTE").string();
+        DefaultTypicalsFile = (sub / "Default.KTD").string();
+
+        TProject sample;
+        ASSERT_TRUE(sample.LoadFromFile(SourceRoot / "samples" /
+                                        (std::string(language) == "EN" ? "Sample_EN.qzw" : "Sample.qzw")));
+        ASSERT_FALSE(sample.SecList.empty());
+        const auto expected = TypicalsAndWorks(dynamic_cast<const TSecProjectModel&>(*sample.SecList.front()));
+        ASSERT_FALSE(expected.first.empty());
+
+        auto* form = new TMainForm();
+        form->Action("mi_NewFileDiat")->trigger();
+        ASSERT_NE(form->Project, nullptr);
+        ASSERT_EQ(form->Project->SecList.size(), 1u);
+        const auto made = TypicalsAndWorks(dynamic_cast<const TSecProjectModel&>(*form->Project->SecList.front()));
+        EXPECT_EQ(made.first, expected.first);
+        EXPECT_EQ(made.second, expected.second);
+        Answers = {mrNo};
+        form->close();
+    }
+    DefaultTasksFile = savedTasks;
+    DefaultTypicalsFile = savedTypicals;
     ProjectModelRegistry() = saved;
 }
 

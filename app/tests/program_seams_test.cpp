@@ -68,6 +68,9 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "ui/quicksettings/quick_settings_form.h"
+#include "analysis/culverts/orz_texniko_item.h"
+#include "parcels/ergo/kthm_ergo.h"
+#include "analysis/culverts/ui/debug_texnika_form.h"
 #include "ui/shell/general_options_form.h"
 #include "ui/shell/general_options_frames.h"
 #include "ui/options/options_form.h"
@@ -808,6 +811,106 @@ TEST_F(ProgramOnSample, ThePlansScrollBarButtonsCarryTheirFourArrows)
 // leaves them: set up one value at a time over the box culvert each starts
 // as, they kept shapes from that box and drew across the plan as fans
 // hundreds of metres long until the road was calculated again.
+// A level typed into the culvert's section window (the culvert's context
+// entry "Διατομή τεχνικού") is kept when Enter is pressed: Enter pressed
+// "Reset", the dialog's default button, and every level went back to the
+// calculated ones. The window's edit is one step of the plan's history:
+// Undo gives the levels back and keeps the culvert (it took the whole new
+// culvert away), Redo the typed level; a window closed without an edit
+// records nothing.
+TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOneUndoStep)
+{
+    TRoad& road = MainRoad();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(&road);
+    Plan->Command("btnNewTexniko")->trigger();
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    // Where the road's slope lines run, so that the culvert is calculated whole.
+    road.PointPerpToAxis(1500, 1, x, y, k, e, 0);
+    Plan->InsertItemPoint(x, y);
+    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    ASSERT_NE(culvert, nullptr);
+    TUndo* undo = road.GetUndo();
+    ASSERT_NE(undo, nullptr);
+    // The levels the window shows when it opens.
+    double right = 0, left = 0, typed = 0;
+    int level = 0;
+    std::string shownAfterEnter;
+    bool stillOpen = false;
+    // The window is modal, and has no meta-object of its own.
+    const auto onWindow = [](std::function<void(TfrmDebugTexnika&)> Do) {
+        QTimer::singleShot(0, [Do] {
+            if (auto* form = dynamic_cast<TfrmDebugTexnika*>(QApplication::activeModalWidget()))
+                Do(*form);
+        });
+    };
+    onWindow([&](TfrmDebugTexnika& form) {
+        level = culvert->CalcLevel();
+        right = culvert->Data().fState.fBottomR.Z;
+        left = culvert->Data().fState.fBottomL.Z;
+        typed = std::round(right) - 1;
+        form.txtHeightR->setFocus();
+        form.txtHeightR->setText(QString::number(typed, 'f', 3));
+        QTest::keyClick(form.txtHeightR, Qt::Key_Return);
+        shownAfterEnter = form.txtHeightR->text().toStdString();
+        stillOpen = form.isVisible();
+        QTest::keyClick(form.txtHeightR, Qt::Key_Escape);
+    });
+    const int blocks = undo->BlockCount();
+    Plan->Grx()->SetCurrentItem(culvert);
+    Plan->cmdDebugTexnikaClick();
+    ASSERT_EQ(level, 3);
+    EXPECT_EQ(shownAfterEnter, QString::number(typed, 'f', 3).toStdString());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_NEAR(culvert->Data().fState.fBottomR.Z, typed, 1e-9);
+    ASSERT_EQ(undo->BlockCount(), blocks + 1);
+    ASSERT_FALSE(undo->UndoCaptions().empty());
+    EXPECT_EQ(undo->UndoCaptions().front(), "Διατομή τεχνικού");
+    ASSERT_TRUE(undo->UndoAction());
+    ASSERT_FALSE(road.Texnika.empty());
+    EXPECT_EQ(road.Texnika.back().get(), culvert);
+    EXPECT_NEAR(culvert->Data().fState.fBottomR.Z, right, 1e-9);
+    EXPECT_NEAR(culvert->Data().fState.fBottomL.Z, left, 1e-9);
+    ASSERT_TRUE(undo->RedoAction());
+    EXPECT_NEAR(culvert->Data().fState.fBottomR.Z, typed, 1e-9);
+    // Opened and closed without an edit: no step.
+    onWindow([](TfrmDebugTexnika& form) { form.reject(); });
+    Plan->cmdDebugTexnikaClick();
+    EXPECT_EQ(undo->BlockCount(), blocks + 1);
+}
+
+// Parcels > Tools > Export Parcels to Drawing drew every parcel's outline
+// into the drawing with no step of the history: one Undo now takes them all
+// away and Redo brings them back.
+TEST_F(ProgramOnSample, ExportingTheParcelsToTheDrawingIsOneUndoStep)
+{
+    auto* work = dynamic_cast<parcels::TKthmErgo*>(Project().KthmErgo.get());
+    ASSERT_NE(work, nullptr);
+    // Two parcels beside the main road.
+    for (double x : {0.0, 40.0}) {
+        parcels::TKthma* parcel = work->NewKthma(true);
+        parcels::TVertexList* ring = parcel->PolySet()->NewLine(true);
+        const TRoadPI& pi = *MainRoad().iPI(0);
+        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {30.0, 30.0}, {0.0, 30.0}})
+            ring->AddAfterLast(parcels::TVector2{pi.X + x + dx, pi.Y + 20 + dy});
+        parcel->SetLimitsInvalidated(true);
+    }
+    const int32_t before = Drawing().TotalCount();
+    QAction* command = Plan->Command("m_KExportKthmToDrawing");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    const int32_t after = Drawing().TotalCount();
+    ASSERT_GT(after, before) << "the sample has no parcels to export";
+    TUndo* undo = Project().OrizUndo.get();
+    ASSERT_FALSE(undo->UndoCaptions().empty());
+    EXPECT_EQ(undo->UndoCaptions().front(), "Εξαγωγή Κτημάτων σε Σχέδιο");
+    ASSERT_TRUE(undo->UndoAction());
+    EXPECT_EQ(Drawing().TotalCount(), before);
+    ASSERT_TRUE(undo->RedoAction());
+    EXPECT_EQ(Drawing().TotalCount(), after);
+}
+
 TEST_F(ProgramOnSample, CulvertsReadFromAFileStandAsARecalculationOfAllOfThemLeavesThem)
 {
     TRoad& road = *PlanModel().Road(0);

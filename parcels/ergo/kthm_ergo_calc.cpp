@@ -219,48 +219,61 @@ bool TKthmErgo::CalcKthmParts()
         epivSets.push_back(copyOf(e));
     for (TApalBaseLine* b : axes)
         axisSets.push_back(copyOf(b));
-    RemoveShortEdges(parcelSets, 0.001);
+    // A fault of the geometry met on the way refuses the calculation with
+    // its reason, every outline as it was.
+    const auto failed = [this](const std::exception& e) {
+        const std::string reason = e.what();
+        const std::string text = TranslateText("Απέτυχε ο υπολογισμός των εμβαδών");
+        MessageList.push_back(text + (reason.empty() ? "" : ": " + reason));
+        ShowMessageBox(text + (reason.empty() ? "" : "\n" + reason), TMsgKind::Error);
+    };
     TSelfIntersectingFilter filter;
-    filter.Find(parcelSets);
-    std::vector<TPolySet*> all;
-    for (TPolySet* s : parcelSets)
-        if (!s->IsSelfIntersecting())
-            all.push_back(s);
-    all.insert(all.end(), zoneSets.begin(), zoneSets.end());
-    all.insert(all.end(), epivSets.begin(), epivSets.end());
-    all.insert(all.end(), axisSets.begin(), axisSets.end());
-    TStructureChecker checker;
-    for (int pass = 0; pass < 5; ++pass) {
-        checker.Calculate(all, 0.001, nullptr);
-        RemoveShortEdges(all, 0.001);
-    }
-    std::vector<TPolySet*> zonesAndEpivs = zoneSets;
-    zonesAndEpivs.insert(zonesAndEpivs.end(), epivSets.begin(), epivSets.end());
-    NormalizeRings(zonesAndEpivs, true, true, 0.001);
+    try {
+        RemoveShortEdges(parcelSets, 0.001);
+        filter.Find(parcelSets);
+        std::vector<TPolySet*> all;
+        for (TPolySet* s : parcelSets)
+            if (!s->IsSelfIntersecting())
+                all.push_back(s);
+        all.insert(all.end(), zoneSets.begin(), zoneSets.end());
+        all.insert(all.end(), epivSets.begin(), epivSets.end());
+        all.insert(all.end(), axisSets.begin(), axisSets.end());
+        TStructureChecker checker;
+        for (int pass = 0; pass < 5; ++pass) {
+            checker.Calculate(all, 0.001, nullptr);
+            RemoveShortEdges(all, 0.001);
+        }
+        std::vector<TPolySet*> zonesAndEpivs = zoneSets;
+        zonesAndEpivs.insert(zonesAndEpivs.end(), epivSets.begin(), epivSets.end());
+        NormalizeRings(zonesAndEpivs, true, true, 0.001);
 
-    TPointPosFinder finder;
-    for (size_t b = 0; b < axisSets.size(); ++b) {
-        const TPolySet& axis = *axisSets[b];
-        if (axis.Count() == 0 || !axis.Line(0) || !axis.Line(0)->First())
-            continue;
-        const TVector2 first = axis.Line(0)->First()->Point, last = axis.Line(0)->Last()->Point;
-        for (size_t i = 0; i < parcels.size(); ++i) {
-            if (parcelSets[i]->IsSelfIntersecting())
+        TPointPosFinder finder;
+        for (size_t b = 0; b < axisSets.size(); ++b) {
+            const TPolySet& axis = *axisSets[b];
+            if (axis.Count() == 0 || !axis.Line(0) || !axis.Line(0)->First())
                 continue;
-            if (finder.PointInPolygon(*parcelSets[i], first) != TPointPos::pntOuter) {
-                ShowMessageBox(TranslateText("Το πρώτο σημείο του άξονα απαλλοτρίωσης βρίσκεται μέσα στο Kτήμα ") +
-                                   parcels[i]->KthmaName(),
-                               TMsgKind::Error);
-                return false;
-            }
-            if (finder.PointInPolygon(*parcelSets[i], last) != TPointPos::pntOuter) {
-                ShowMessageBox(
-                    TranslateText("Το τελευταίο σημείο του άξονα απαλλοτρίωσης βρίσκεται μέσα στο Kτήμα ") +
-                        parcels[i]->KthmaName(),
-                    TMsgKind::Error);
-                return false;
+            const TVector2 first = axis.Line(0)->First()->Point, last = axis.Line(0)->Last()->Point;
+            for (size_t i = 0; i < parcels.size(); ++i) {
+                if (parcelSets[i]->IsSelfIntersecting())
+                    continue;
+                if (finder.PointInPolygon(*parcelSets[i], first) != TPointPos::pntOuter) {
+                    ShowMessageBox(TranslateText("Το πρώτο σημείο του άξονα απαλλοτρίωσης βρίσκεται μέσα στο Kτήμα ") +
+                                       parcels[i]->KthmaName(),
+                                   TMsgKind::Error);
+                    return false;
+                }
+                if (finder.PointInPolygon(*parcelSets[i], last) != TPointPos::pntOuter) {
+                    ShowMessageBox(
+                        TranslateText("Το τελευταίο σημείο του άξονα απαλλοτρίωσης βρίσκεται μέσα στο Kτήμα ") +
+                            parcels[i]->KthmaName(),
+                        TMsgKind::Error);
+                    return false;
+                }
             }
         }
+    } catch (const std::exception& e) {
+        failed(e);
+        return false;
     }
 
     // Accepted: one undo step holds the items as they are, the merged
@@ -315,7 +328,7 @@ bool TKthmErgo::CalcKthmParts()
         calculator.Progress = CalcProgress;
         calculator.Calculate(*this, plan);
         MessageList.insert(MessageList.end(), calculator.Report.begin(), calculator.Report.end());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         for (TKthma* k : parcels) {
             k->ClearApalParts();
             k->ClearUniApalParts();
@@ -331,7 +344,7 @@ bool TKthmErgo::CalcKthmParts()
         fFinalEpiv->Clear();
         if (undo)
             undo->BlockDone();
-        ShowMessageBox(TranslateText("Απέτυχε ο υπολογισμός των εμβαδών"), TMsgKind::Error);
+        failed(e);
         ChangeProject();
         return false;
     }

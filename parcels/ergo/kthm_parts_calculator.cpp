@@ -1,5 +1,6 @@
 #include "parcels/ergo/kthm_parts_calculator.h"
 
+#include "core/error.h"
 #include "core/translate.h"
 #include "parcels/kernel/kernel_utils.h"
 #include "parcels/ergo/kthm_ergo.h"
@@ -144,10 +145,10 @@ void TAxesSpliter::SplitByAxis(TAxisSplitList& Res, int32_t k)
         } else {
             const TVertexList* ring = rec->PolySet->Count() > 0 ? rec->PolySet->Line(0) : nullptr;
             if (!ring || !ring->First())
-                throw EGeometricError("Polygon split by axis failed.");
+                throw EGeometricError(TranslateText("Απέτυχε ο διαχωρισμός πολυγώνου από τον άξονα."));
             const TPointPos pos = fPointPosFinder.PointInPolygon(axis, ring->First()->Point);
             if (pos != TPointPos::pntInner && pos != TPointPos::pntOuter)
-                throw EGeometricError("Polygon split by axis failed.");
+                throw EGeometricError(TranslateText("Απέτυχε ο διαχωρισμός πολυγώνου από τον άξονα."));
             auto moved = std::make_unique<TAxisSplitStruct>();
             moved->PolySet = rec->PolySet;
             moved->OwnsPolySet = rec->OwnsPolySet;
@@ -200,6 +201,11 @@ void TKthmPartsCalculator::Calculate(TKthmErgo& KthmErgo, const vialtro::THoriz*
         } else {
             FindTrigona();
         }
+    } catch (const std::exception& e) {
+        ReportFailures();
+        fKthmStructs.clear();
+        // The step that failed goes with the reason.
+        throw EVialtroError(fCaption + ": " + e.what());
     } catch (...) {
         ReportFailures();
         fKthmStructs.clear();

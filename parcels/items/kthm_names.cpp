@@ -45,7 +45,7 @@ bool FiniteBox(const TBox2& b)
 TVector2 TKthmNamePosFinder::CalcNamePos(const TPolySet& Set)
 {
     if (Set.Count() == 0 || !Set.Line(0) || !Set.Line(0)->First())
-        throw EGeometricError("The parcel has no vertices");
+        throw EGeometricError(TranslateText("Το κτήμα δεν έχει κορυφές"));
     const TVertexList& ring = *Set.Line(0);
     const TBox2 box = ring.FindBoundingBox();
     const double left = box.P1.X - 1, right = box.P2.X + 1;

@@ -19,7 +19,7 @@ bool Finite(const TVector2& p) { return std::isfinite(p.X) && std::isfinite(p.Y)
 void CheckFinite(const TVector2& p)
 {
     if (!Finite(p))
-        throw EGeometricError("Non-finite coordinate " + PointText(p, 7));
+        throw EGeometricError(TranslateText("Μη πεπερασμένη συντεταγμένη") + " " + PointText(p, 7));
 }
 
 TIntersectionResult NoMeeting(double LAB, double LCD)
@@ -83,7 +83,7 @@ TIntersectionResult IntersectSegments(const TVector2& A, const TVector2& B, cons
     if (!(LAB > 0) || !(LCD > 0))
         throw EGeometricError(TranslateText("Το ευθ. τμήμα έχει μηδενικό μήκος"));
     if (!std::isfinite(LAB) || !std::isfinite(LCD))
-        throw EGeometricError("Segment too long " + PointText(A, 7));
+        throw EGeometricError(TranslateText("Πολύ μακρύ ευθύγραμμο τμήμα") + " " + PointText(A, 7));
     const double c = Cross(abx, aby, cdx, cdy);
     const double acx = C.X - A.X, acy = C.Y - A.Y, adx = D.X - A.X, ady = D.Y - A.Y;
     const double crossC = Cross(abx, aby, acx, acy), crossD = Cross(abx, aby, adx, ady);

@@ -104,9 +104,9 @@ TVertexList* PolySetLineFromDrawingLine(const vialtro::TDrawingLine& Line, TPoly
     const int32_t n = Line.Count();
     for (int32_t i = 0; i < n; ++i)
         if (!std::isfinite(Line.GetPointX(i)) || !std::isfinite(Line.GetPointY(i)))
-            throw EGeometricError("Non-finite coordinate in a drawing line");
+            throw EGeometricError(TranslateText("Μη πεπερασμένη συντεταγμένη σε γραμμή σχεδίου"));
     if (n >= TVertexList::MaxPoints)
-        throw EGeometricError("too many points in a drawing line");
+        throw EGeometricError(TranslateText("Πάρα πολλά σημεία σε γραμμή σχεδίου"));
     int32_t take = n;
     bool closed = Line.Closed;
     if (n >= 2) {

@@ -1,5 +1,7 @@
 #include "parcels/kernel/poly_intersect.h"
 
+#include "core/translate.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -67,7 +69,7 @@ void TPolyIntersector::Restore(TPolySet& Set)
 TStartPoint* TPolyIntersector::Link(TVertex* a, TVertex* b)
 {
     if (a->StartPoint || b->StartPoint)
-        throw EGeometricError("Polygon intersection failed aX : " + Fixed2(a->X()) + " aY : " + Fixed2(a->Y()) +
+        throw EGeometricError(TranslateText("Απέτυχε η τομή πολυγώνων") + " aX : " + Fixed2(a->X()) + " aY : " + Fixed2(a->Y()) +
                               " bX : " + Fixed2(b->X()) + " bY : " + Fixed2(b->Y()));
     TStartPoint* p = fStartPoints.AddAfterLast(a, b);
     a->StartPoint = p;
@@ -259,7 +261,7 @@ void TPolyIntersector::TraceResult(TPolySet& Res)
                 TraceRing(p, Res);
             }
         if (Res.Count() >= bound)
-            throw EGeometricError("Polygon intersection failed");
+            throw EGeometricError(TranslateText("Απέτυχε η τομή πολυγώνων"));
         if (!any)
             break;
     }

@@ -1,5 +1,7 @@
 #include "parcels/kernel/poly_position.h"
 
+#include "core/translate.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -254,7 +256,7 @@ TPointPos TPointPosFinder::Test(const std::vector<TVertexList*>& Lines, const TV
     if (Lines.empty())
         return TPointPos::pntOuter;
     if (!std::isfinite(v.X) || !std::isfinite(v.Y))
-        throw EGeometricError("Non-finite coordinate " + PointText(v, 7));
+        throw EGeometricError(TranslateText("Μη πεπερασμένη συντεταγμένη") + " " + PointText(v, 7));
     auto meet = [&](const TVector2& end) {
         fLine = TLine2{v, end};
         fIntersectionFinder.FindNearestIntersections(v, end, Lines, fIntersections);
@@ -280,7 +282,7 @@ TPointPos TPointPosFinder::Test(const std::vector<TVertexList*>& Lines, const TV
                 // The point lies on this edge's line at its middle: another
                 // edge's ray decides.
                 if (d >= GeomTolerance)
-                    throw EGeometricError("Point_in_Polygon test failed");
+                    throw EGeometricError(TranslateText("Απέτυχε ο έλεγχος θέσης σημείου ως προς πολύγωνο"));
                 return;
             }
             tried = true;
@@ -293,12 +295,12 @@ TPointPos TPointPosFinder::Test(const std::vector<TVertexList*>& Lines, const TV
             break;
     }
     if (!tried)
-        throw EGeometricError("Point_in_Polygon test failed");
+        throw EGeometricError(TranslateText("Απέτυχε ο έλεγχος θέσης σημείου ως προς πολύγωνο"));
     const TIntersection& nearest = *fIntersections.First();
     fVertexList = nearest.lstb;
     const TPointPos r = Answer(nearest);
     if (r == TPointPos::pntUndef)
-        throw EGeometricError("PointPos test failed");
+        throw EGeometricError(TranslateText("Απέτυχε ο έλεγχος θέσης σημείου"));
     return r;
 }
 
@@ -353,7 +355,7 @@ void TLinePosFinder::LinePos(const TVector2& p1, const TVector2& p2, const TPoly
         else if (p == TPointPos::pntOuter)
             v->EdgePos = edgeOuter;
         else
-            throw EGeometricError("LinePos test failed");
+            throw EGeometricError(TranslateText("Απέτυχε ο έλεγχος θέσης γραμμής"));
     }
 }
 

@@ -43,7 +43,7 @@ void TStructureChecker::AddVertices(const std::vector<TPolySet*>& Sets, bool Wit
             const int32_t first = static_cast<int32_t>(fVertices.size());
             for (TVertex* v = l->First(); v; v = v->NextV()) {
                 if (!std::isfinite(v->X()) || !std::isfinite(v->Y()))
-                    throw EGeometricError("Non-finite coordinate " + PointText(v->Point, 7));
+                    throw EGeometricError(TranslateText("Μη πεπερασμένη συντεταγμένη") + " " + PointText(v->Point, 7));
                 const int32_t id = static_cast<int32_t>(fVertices.size());
                 fVertices.push_back(TPointRec{v, static_cast<int32_t>(s)});
                 if (WithEdges && id > first) {
@@ -61,7 +61,7 @@ void TStructureChecker::AddVertices(const std::vector<TPolySet*>& Sets, bool Wit
 void TStructureChecker::SnapVertexToVertex()
 {
     if (fVertices.empty())
-        throw EGeometricError("Vertex matrix is empty");
+        throw EGeometricError(TranslateText("Ο πίνακας κορυφών είναι κενός"));
     auto g = std::make_unique<TKthmGrid>(1.0);
     for (size_t i = 0; i < fVertices.size(); ++i)
         g->CreateItem(static_cast<int32_t>(i), 1, fVertices[i].v->X(), fVertices[i].v->Y());

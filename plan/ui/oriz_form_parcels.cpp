@@ -4,6 +4,7 @@
 // renumbering and the deletions of the project's parcels work.
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_labels.h"
+#include "plan/ui/import_step.h"
 
 #include "core/message_box.h"
 #include "core/program_globals.h"
@@ -203,10 +204,13 @@ void TOrizForm::BuildParcelsMenu()
     tools->setObjectName("m_ParcelsTools");
     tools->menuAction()->setObjectName("m_ParcelsTools");
     item(tools, "m_KExportKthmToDrawing", Tr("Εξαγωγή Κτημάτων σε Σχέδιο"), [this] {
+        // The drawn outlines are one step of the plan's history.
         RunParcelsCommand([this](TKthmErgo& w) {
             TDrawing* drawing = GetDrawing();
+            TImportStep step(*Project);
             w.ExportAllKthmToDrawing(drawing ? drawing->CurrentLayer() : nullptr);
-        }, true);
+            step.Finish(TranslateText("Εξαγωγή Κτημάτων σε Σχέδιο"));
+        });
     });
     item(tools, "mi_RenumberKthmata", Tr("Επαναρίθμηση Κτημάτων"),
          [this] { RunParcelsCommand([](TKthmErgo& w) { w.RenumberAllKthmata(); }); });

@@ -552,10 +552,9 @@ void TOrizForm::cmdDebugTexnikaClick()
         ShowMessageBoxEx(TranslateText("Πρέπει να διαλέξετε τεχνικό"), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
         return;
     }
+    // The window records its edits and marks the project itself.
     if (const auto& show = RoadServices().ShowTexnikoSection)
         show(*culvert);
-    if (Project)
-        Project->Change();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->Refill();
 }

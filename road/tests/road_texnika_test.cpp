@@ -1,6 +1,8 @@
 // A road's structures: their record kept as stored, the look-ups by
 // station, the repairs after loading, the slope bracket and the text file.
 #include "core/codepage.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
 #include "core/error.h"
 #include "core/message_box.h"
 #include "document/kes_file.h"
@@ -411,8 +413,9 @@ TEST(RoadTexnika, ImportReadsAPipeRowAndItsDiameterThroughTheSetters)
     TProjectRoad a;
     const std::string file = "#h\r\n#t\r\n3;0+150.00;Σωληνωτός;;Οχετός Ρ;;Φ1.200\r\n"
                              "4;0+300.00;Κιβωτοειδής;Οχετός Κ;;2.500x1.750;;Μη υπολογισμένο\r\n";
-    // In the ANSI code page, and in UTF-8 behind a byte-order mark.
-    for (const std::string& bytes : {Utf8ToAnsi(file), "\xEF\xBB\xBF" + file}) {
+    // In the ANSI code page, in UTF-8 behind a byte-order mark, and in UTF-8
+    // without one (read in the Greek code page, "Φ1.200" lost its diameter).
+    for (const std::string& bytes : {Utf8ToAnsi(file), "\xEF\xBB\xBF" + file, file}) {
         a.road.Texnika.clear();
         WriteAll(dir.Path / "in.csv", bytes);
         a.road.ImportTexnikaFromAscii((dir.Path / "in.csv").string());
@@ -435,6 +438,53 @@ TEST(RoadTexnika, ImportReadsAPipeRowAndItsDiameterThroughTheSetters)
     ASSERT_EQ(b.road.Texnika.size(), 2u);
     EXPECT_EQ(b.road.Texnika[1]->Name(), "Οχετός Κ");
     EXPECT_EQ(b.road.Texnika[1]->Height(), 1.75);
+}
+
+// The type column is the interface's word: a file written in the Greek
+// interface read every box as a pipe in the English one. Now either kind's
+// word in any of the program's languages is read, whichever interface reads
+// it, and a word of neither kind refuses its line.
+TEST(RoadTexnika, AStructuresFileWrittenInOneInterfaceLanguageReadsTheSameInAnother)
+{
+    const TTranslationFile table =
+        ReadTranslationFile(std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / "resources" / "i18n" / "i18n.txt");
+    SetTranslations(table.Entries, table.Present);
+    struct TGreekAgain {
+        ~TGreekAgain() { FreeTranslations(); }
+    } greekAgain;
+    TTempDir dir;
+    const std::pair<const char*, const char*> directions[] = {{"EL", "EN"}, {"EN", "EL"}, {"EN", "FR"}};
+    for (const auto& [writer, reader] : directions) {
+        SCOPED_TRACE(std::string(writer) + " -> " + reader);
+        SetTranslationLanguages("EL", writer);
+        TProjectRoad a;
+        a.road.ImportTexnikaFromText("#h\r\n#t\r\n1;0+150.00;Σωληνωτός;;P1;;Φ1.200\r\n"
+                                     "2;0+300.00;Κιβωτοειδής;B1;;2.500x1.750;\r\n");
+        ASSERT_EQ(a.road.Texnika.size(), 2u);
+        const std::filesystem::path file = dir.Path / (std::string(writer) + ".csv");
+        a.road.ExportTexnikaToAscii(file.string());
+        SetTranslationLanguages("EL", reader);
+        TProjectRoad b;
+        b.road.ImportTexnikaFromAscii(file.string());
+        ASSERT_EQ(b.road.Texnika.size(), 2u);
+        EXPECT_EQ(b.road.Texnika[0]->TexType(), 1);
+        EXPECT_EQ(b.road.Texnika[0]->Name(), "P1");
+        EXPECT_DOUBLE_EQ(b.road.Texnika[0]->Diameter(), 1.2);
+        EXPECT_EQ(b.road.Texnika[1]->TexType(), 0);
+        EXPECT_EQ(b.road.Texnika[1]->Name(), "B1");
+        EXPECT_EQ(b.road.Texnika[1]->Width(), 2.5);
+        EXPECT_EQ(b.road.Texnika[1]->Height(), 1.75);
+    }
+    SetTranslationLanguages("EL", "EN");
+    TProjectRoad c;
+    try {
+        c.road.ImportTexnikaFromText("#h\r\n#t\r\n1;0+150.00;Culvert;;P1;;Φ1.200\r\n");
+        ADD_FAILURE() << "an unknown type was read";
+    } catch (const EVialtroError& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Line 3", 0), 0u) << e.what();
+        EXPECT_NE(std::string(e.what()).find("Culvert"), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(c.road.Texnika.empty());
 }
 
 TEST(RoadTexnika, ImportRefusesAFaultyFileWholeWithItsLineNumber)

@@ -19,6 +19,7 @@
 #include "sections/section_index.h"
 #include "sections/land_take.h"
 #include "sections/works_catalogue.h"
+#include "sections/works/set_defaults.h"
 
 #include <set>
 
@@ -118,6 +119,8 @@ void TSecProjectModel::TypikesDefaults()
     if (TypDiatomh)
         AssignTypikh(*TypDiatomh, &second, false);
 }
+
+void TSecProjectModel::LoadDefaults() { vialtro::LoadDefaults(*this); }
 
 void TSecProjectModel::LoadDefaultLibraries()
 {

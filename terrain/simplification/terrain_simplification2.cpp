@@ -82,6 +82,8 @@ void ReadPointsFile(const std::string& FileName, const TPointsFileFormat& Format
         // positions within the project's range only.
         if (!IsProjectCoordinate(v[0]) || !IsProjectCoordinate(v[1]))
             throw EPointsFileError(number, TranslateTextFmt("Η γραμμή %d του αρχείου σημείων έχει συντεταγμένες εκτός των ορίων του έργου (±1e9 m).", {number}));
+        if (!IsProjectHeight(v[2]))
+            throw EPointsFileError(number, TranslateTextFmt("Η γραμμή %d του αρχείου σημείων έχει υψόμετρο εκτός των ορίων του έργου (±100000 m).", {number}));
         Visit(number, v[0], v[1], v[2]);
     }
 }

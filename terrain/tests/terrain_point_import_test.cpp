@@ -118,13 +118,13 @@ TEST(TerrainPointImport, OnlyTheFirstBadLinesAreKeptHoweverManyThereAre)
 
 // Positions the model cannot hold (beyond ±1e9 m in plan) add no point and
 // are counted apart from the unreadable lines, with a message of their own;
-// the bound itself and any height are taken.
+// the bound itself is taken.
 TEST(TerrainPointImport, APositionOutsideTheProjectRangeAddsNothingAndIsNamedApart)
 {
     const std::vector<TLine> lines = {
         {"2.2e31", "200", std::string("10"), std::nullopt},         // 1
         {"1", "-1000000000.001", std::nullopt, std::nullopt},       // 2
-        {"1000000000", "-1000000000", std::string("1e12"), std::nullopt},  // 3 good: the bound
+        {"1000000000", "-1000000000", std::string("1e5"), std::nullopt},  // 3 good: the bounds
         {"x", "1", std::nullopt, std::nullopt},                     // 4 unreadable
         {"-1e300", "1", std::nullopt, std::nullopt},                // 5
     };
@@ -141,4 +141,40 @@ TEST(TerrainPointImport, APositionOutsideTheProjectRangeAddsNothingAndIsNamedApa
     EXPECT_EQ(OutOfRangeLinesMessage(3, {1, 2, 5}),
               "3 γραμμές του αρχείου έχουν συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και δεν εισήχθησαν.\n"
               "Γραμμές: 1, 2, 5");
+}
+
+// A height no ground can have (a sentinel such as -1e300, or a file's
+// millimetres read as metres a thousand times over) adds no point: once
+// triangulated it gave a legend of "9400540160.0" and slopes of 1e18 %. The
+// line is counted apart from the positions, for a message of its own; the
+// bound itself is taken, and an unmapped Z (0) is always in range.
+TEST(TerrainPointImport, AHeightOutsideTheProjectRangeAddsNothingAndIsNamedApart)
+{
+    struct TCase {
+        const char* Z;
+        bool Added;
+    };
+    const TCase cases[] = {{"-1e300", false}, {"1e300", false}, {"100000.001", false}, {"-100000.5", false},
+                           {"100000", true},  {"-100000", true}, {"-11034.0", true},  {"8848.86", true}};
+    std::vector<TLine> lines;
+    for (const TCase& c : cases)
+        lines.push_back({"476500", "4205300", std::string(c.Z), std::nullopt});
+    lines.push_back({"476501", "4205301", std::nullopt, std::nullopt});
+    TImportRun run(lines, false);
+    std::vector<int64_t> refused;
+    int added = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        if (cases[i].Added)
+            EXPECT_DOUBLE_EQ(run.Terrain.GetPoint(added++).FZ, std::stod(cases[i].Z)) << cases[i].Z;
+        else
+            refused.push_back(static_cast<int64_t>(i) + 1);
+    }
+    EXPECT_EQ(run.Terrain.PointCount(), added + 1);
+    EXPECT_EQ(run.Importer->HeightOutOfRange(), 4);
+    EXPECT_EQ(run.Importer->HeightOutOfRangeLines(), refused);
+    EXPECT_EQ(run.Importer->OutOfRange(), 0);
+    EXPECT_EQ(run.Importer->Unreadable(), 0);
+    EXPECT_EQ(HeightOutOfRangeLinesMessage(0, {}), "");
+    EXPECT_EQ(HeightOutOfRangeLinesMessage(1, {7}),
+              "1 γραμμή του αρχείου έχει υψόμετρο εκτός των ορίων του έργου (±100000 m) και δεν εισήχθη.\nΓραμμές: 7");
 }

@@ -77,7 +77,9 @@ bool ImportTerrainPointsFromASCII(QWidget* Parent, TTerrain& Terrain, TTerrainLa
     }
     progress.Set(1);
     for (const std::string& message : {UnreadableLinesMessage(importer.Unreadable(), importer.BadLines()),
-                                       OutOfRangeLinesMessage(importer.OutOfRange(), importer.OutOfRangeLines())})
+                                       OutOfRangeLinesMessage(importer.OutOfRange(), importer.OutOfRangeLines()),
+                                       HeightOutOfRangeLinesMessage(importer.HeightOutOfRange(),
+                                                                    importer.HeightOutOfRangeLines())})
         if (!message.empty())
             ShowMessageBox(message, TMsgKind::Error);
     MinX = importer.MinX;

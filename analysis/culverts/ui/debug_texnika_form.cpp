@@ -10,6 +10,8 @@
 #include "core/message_box.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
 #include "engine/builtin_patterns.h"
 #include "engine/immediate_2d.h"
 #include "engine/line_pattern.h"
@@ -173,6 +175,9 @@ TfrmDebugTexnika::TfrmDebugTexnika(QWidget* Parent) : QDialog(Parent)
     txtSlope = AddEdit(GroupBox1, "txtSlope", "Κλίση (%)", false);
     cmdReset = new QPushButton(Tr("Επαναφορα"), GroupBox1);
     cmdReset->setObjectName("cmdReset");
+    // Enter in a level edit keeps the typed value: the reset is pressed only
+    // by a click.
+    cmdReset->setAutoDefault(false);
     static_cast<QFormLayout*>(GroupBox1->layout())->addRow(cmdReset);
     connect(cmdReset, &QPushButton::clicked, this, [this] { cmdResetClick(); });
     side->addWidget(GroupBox1);
@@ -419,6 +424,7 @@ void TfrmDebugTexnika::txtHeightChange(QLineEdit* Edit)
     TTexnikoCalculator* c = Texniko->Calc();
     if (!c)
         return;
+    Edited = true;
     const bool box = Texniko->Data().fTexType == 0;
     if (Edit == txtHeight) {
         if (box)
@@ -466,15 +472,19 @@ void TfrmDebugTexnika::optFixedClick()
     const int item = optFixedItems->checkedId();
     if (item < 0 || item > 3)
         return;
-    if (TTexnikoCalculator* c = Texniko ? Texniko->Calc() : nullptr)
+    if (TTexnikoCalculator* c = Texniko ? Texniko->Calc() : nullptr) {
         c->SetFixedPoint(FixedPointOfItem(item));
+        Edited = true;
+    }
     LevelEditsEnabled(item);
 }
 
 void TfrmDebugTexnika::cmdResetClick()
 {
-    if (TTexnikoCalculator* c = Texniko ? Texniko->Calc() : nullptr)
+    if (TTexnikoCalculator* c = Texniko ? Texniko->Calc() : nullptr) {
         c->CalcTexnikoAuto();
+        Edited = true;
+    }
     if (Texniko)
         UpdateHeights(nullptr);
     Repaint();
@@ -572,6 +582,12 @@ void TfrmDebugTexnika::keyPressEvent(QKeyEvent* Event)
         reject();
         return;
     }
+    // The edits apply as they are typed: Enter neither closes the window nor
+    // presses a button.
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+        Event->accept();
+        return;
+    }
     QDialog::keyPressEvent(Event);
 }
 
@@ -585,17 +601,30 @@ void TfrmDebugTexnika::wheelEvent(QWheelEvent* Event)
     Event->accept();
 }
 
-void ShowTexnikoSectionView(TOrzTexnikoItem& Texniko, QWidget* Parent)
+bool ShowTexnikoSectionView(TOrzTexnikoItem& Texniko, QWidget* Parent)
 {
     TfrmDebugTexnika form(Parent);
     form.Texniko = &Texniko;
+    // The culvert as it was, for the edit's step in the plan's history.
+    TUndo* undo = Texniko.GetUndo();
+    std::unique_ptr<TCloneable> before = undo ? Texniko.CloneObject() : nullptr;
     try {
         form.FormShow();
     } catch (const EVialtroError& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
-        return;
+        return false;
     }
     form.exec();
+    if (!form.Edited)
+        return false;
+    if (undo && before && !undo->StartedBlock()) {
+        undo->NewBlock(TranslateText("Διατομή τεχνικού"));
+        undo->AddModified(&Texniko, std::move(before));
+        undo->BlockDone();
+    }
+    if (TProject* project = Texniko.Project())
+        project->Change();
+    return true;
 }
 
 }  // namespace vialtro

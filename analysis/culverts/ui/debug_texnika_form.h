@@ -77,6 +77,10 @@ public:
     // "-Inf" for a measure without horizontal length), "  dX=", "  dH=".
     static std::string MeasureText(const polyra::vcTVector2& P1, const polyra::vcTVector2& P2);
 
+    // A value of the culvert was changed (an edit applied, the fixed
+    // quantity chosen, the levels reset).
+    bool Edited = false;
+
     // The problem an edit shows, NoProblem when none.
     int ProblemOf(const QLineEdit* Edit) const;
     std::vector<std::string> Problems;
@@ -147,7 +151,8 @@ private:
 };
 
 // Shows the section view of the culvert modally; a failure to show it is
-// reported in an error box.
-void ShowTexnikoSectionView(TOrzTexnikoItem& Texniko, QWidget* Parent = nullptr);
+// reported in an error box. Its edits are one step of the plan's history
+// and mark the project; true when the culvert was edited.
+bool ShowTexnikoSectionView(TOrzTexnikoItem& Texniko, QWidget* Parent = nullptr);
 
 }  // namespace vialtro

@@ -768,6 +768,29 @@ TEST_F(KthmPartsInAPlan, RefusedCalculationsLeaveTheOutlinesAsTheyWere)
     }
 }
 
+// A calculation that fails part way said only "The calculation of the areas
+// failed", with nothing in Messages: the reason the calculation gave (and
+// the step it failed at) goes with it, in the box and in the messages, and
+// the outlines stay as they were.
+TEST_F(KthmPartsInAPlan, AFailedCalculationSaysItsReason)
+{
+    // A vertex ten million kilometres away: the point-in-polygon test of the
+    // axis's ends gives up.
+    TKthma* fine = Parcel(80, 5, 100, 40);
+    TKthma* far = Work().NewKthma(true);
+    Ring(*far->PolySet(), {{120, 5}, {1e10, 5}, {140, 40}});
+    far->SetLimitsInvalidated(true);
+    EXPECT_FALSE(Work().CalcKthmParts());
+    ASSERT_FALSE(Boxes.Texts.empty());
+    const std::string generic = "Απέτυχε ο υπολογισμός των εμβαδών";
+    EXPECT_EQ(Boxes.Texts.back().rfind(generic + "\n", 0), 0u) << Boxes.Texts.back();
+    EXPECT_GT(Boxes.Texts.back().size(), generic.size() + 2) << Boxes.Texts.back();
+    ASSERT_FALSE(Work().MessageList.empty());
+    EXPECT_EQ(Work().MessageList.back().rfind(generic + ": ", 0), 0u) << Work().MessageList.back();
+    EXPECT_EQ(fine->ApalPartCount(), 0);
+    EXPECT_EQ(fine->PolySet()->Line(0)->Count(), 4);
+}
+
 TEST_F(KthmPartsInAPlan, ASelfIntersectingParcelIsReportedAtItsFirstVertex)
 {
     TKthma* bow = Work().NewKthma(true);

@@ -209,6 +209,8 @@ TEST(TerrainSimplifyFile, BadLinesAreReportedWithTheirNumberBeforeAnyPointIsSave
         {"1 2 nan\n", 1},                  // NaN
         {"1  2 3\n", 1},                   // an empty field: delimiters are not merged
         {"1 2 3\r\n4 5 inf\r\n", 2},       // infinity
+        {"1 2 3\n4 5 -1e300\n", 2},       // a height no ground has
+        {"1 2 100000.01\n", 1},           // just beyond the heights' range
     };
     for (const auto& c : cases)
         ExpectRunFailsAt(c.Text, c.Line, std::to_string(c.Line));
@@ -242,7 +244,7 @@ TEST(TerrainSimplifyFile, PositionsOutsideTheProjectRangeAreRefusedWithTheirLine
     };
     for (const auto& c : cases)
         ExpectRunFailsAt(c.Text, c.Line, "1e9");
-    TFile bound("1000000000 -1000000000 5\n-1000000000 1000000000 1e12\n");
+    TFile bound("1000000000 -1000000000 5\n-1000000000 1000000000 100000\n");
     TTerrain t(nullptr);
     t.CurrentLayer = t.NewLayer();
     ts2::TTerrainSimplify s;

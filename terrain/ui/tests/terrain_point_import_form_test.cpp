@@ -110,6 +110,21 @@ TEST(TerrainPointImportForm, PositionsBeyondTheProjectRangeAreReportedApartByNum
                              "δεν εισήχθησαν.\nΓραμμές: 2, 4");
 }
 
+// A ground point of Z = -1e300 (or any height beyond ±100000 m) joins no
+// layer and is named after the positions' message, by its line.
+TEST(TerrainPointImportForm, HeightsBeyondTheProjectRangeAreReportedApartByNumber)
+{
+    TImportFixture f("100,200,5,A\n101,201,-1e300,B\n2.2e31,200,1,C\n102,202,250000,D\n103,203,-30.5,E\n");
+    ASSERT_TRUE(f.Run(Accept));
+    ASSERT_EQ(f.T.PointCount(), 2);
+    EXPECT_EQ(f.T.GetPoint(1).FZ, -30.5);
+    ASSERT_EQ(f.Messages.size(), 2u);
+    EXPECT_EQ(f.Messages[0], "1 γραμμή του αρχείου έχει συντεταγμένες εκτός των ορίων του έργου (±1e9 m) και "
+                             "δεν εισήχθη.\nΓραμμές: 3");
+    EXPECT_EQ(f.Messages[1], "2 γραμμές του αρχείου έχουν υψόμετρο εκτός των ορίων του έργου (±100000 m) και "
+                             "δεν εισήχθησαν.\nΓραμμές: 2, 4");
+}
+
 TEST(TerrainPointImportForm, InvertedSignsWithoutANameColumnGiveUnnamedPointsAndInvertedExtents)
 {
     TImportFixture f("100,200,5\n");
