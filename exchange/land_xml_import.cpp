@@ -1,7 +1,9 @@
 #include "exchange/land_xml_import.h"
 
 #include "core/beep.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
+#include "geometry/kor_element.h"
 #include "document/project.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -58,6 +60,9 @@ struct TLxVertex {
     TLxCurve Curve = TLxCurve::None;
     double Radius = 0;
     double Length = 0;
+    // An unsymmetric parabola's lengths before and after the vertex (their
+    // sum is Length); 0 for a symmetric one.
+    double LengthIn = 0, LengthOut = 0;
 };
 
 struct TLxProfileItem {
@@ -349,11 +354,32 @@ public:
         return Number(node, v);
     }
 
+    // An element's text: all of its character data, comments (and any
+    // other markup inside it) left out, as XML reads it. Pieces and views of
+    // it last until the next call.
+    std::string_view WholeText(const xml_node& node)
+    {
+        xml_node first{};
+        int runs = 0;
+        for (xml_node c = node.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+                if (!runs++)
+                    first = c;
+            }
+        if (runs <= 1)
+            return first ? std::string_view(first.value()) : std::string_view();
+        JoinedText.clear();
+        for (xml_node c = node.first_child(); c; c = c.next_sibling())
+            if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+                JoinedText += c.value();
+        return JoinedText;
+    }
+
     // The numbers of an element's text.
     void Numbers(const xml_node& node, std::vector<double>& out)
     {
         out.clear();
-        SplitAtXmlSpace(node.text().get(), Pieces);
+        SplitAtXmlSpace(WholeText(node), Pieces);
         out.reserve(Pieces.size());
         for (const std::string_view p : Pieces)
             out.push_back(Number(node, p));
@@ -388,7 +414,7 @@ public:
     void ReadSurface(const xml_node& node, TLxSurface& s)
     {
         s.Name = RequiredAttribute(node, "name");
-        const xml_node def = node.child("Definition");
+        const xml_node def = LocalChild(node, "Definition");
         if (!def)
             Fail(node, TranslateTextFmt("Η επιφάνεια \"%s\" δεν έχει ορισμό (Definition).", {s.Name}));
         LeaveOthers(node, {def});
@@ -397,8 +423,8 @@ public:
             LeaveOthers(def, {});
             return;
         }
-        const xml_node pnts = def.child("Pnts");
-        LeaveOthers(def, {pnts, def.child("Faces")});
+        const xml_node pnts = LocalChild(def, "Pnts"), faces = LocalChild(def, "Faces");
+        LeaveOthers(def, {pnts, faces});
         size_t expected = 0;
         for (xml_node p = pnts.first_child(); p; p = p.next_sibling())
             ++expected;
@@ -411,7 +437,7 @@ public:
             const pugi::xml_attribute id = p.attribute("id");
             if (!id)
                 Fail(p, TranslateTextFmt("Λείπει η ιδιότητα \"%s\" του στοιχείου \"%s\".", {"id", p.name()}));
-            SplitAtXmlSpace(p.text().get(), Pieces);
+            SplitAtXmlSpace(WholeText(p), Pieces);
             if (Pieces.size() < 3) {
                 Summary.Leave(LocalName(p));
                 continue;
@@ -428,10 +454,10 @@ public:
         TIdIndex index;
         index.Build(ids);
         ids = {};
-        for (xml_node f = def.child("Faces").first_child(); f; f = f.next_sibling()) {
+        for (xml_node f = faces.first_child(); f; f = f.next_sibling()) {
             if (f.type() != pugi::node_element)
                 continue;
-            SplitAtXmlSpace(f.text().get(), Pieces);
+            SplitAtXmlSpace(WholeText(f), Pieces);
             std::array<int32_t, 3> face{};
             bool found = Pieces.size() >= 3;
             for (size_t k = 0; k < 3 && found; ++k) {
@@ -542,7 +568,9 @@ public:
                         vertex.Length = NumberAttribute(v, "length");
                     } else if (IsLocal(v, "UnsymParaCurve")) {
                         vertex.Curve = TLxCurve::Parabolic;
-                        vertex.Length = NumberAttribute(v, "lengthIn") + NumberAttribute(v, "lengthOut");
+                        vertex.LengthIn = NumberAttribute(v, "lengthIn");
+                        vertex.LengthOut = NumberAttribute(v, "lengthOut");
+                        vertex.Length = vertex.LengthIn + vertex.LengthOut;
                     } else {
                         Leave(v);
                         continue;
@@ -629,11 +657,11 @@ public:
     void Read(const pugi::xml_document& doc, TLxDocument& out)
     {
         const xml_node root = doc.document_element();
-        const xml_node surfaces = root.child("Surfaces");
-        const xml_node alignments = root.child("Alignments");
+        const xml_node surfaces = LocalChild(root, "Surfaces");
+        const xml_node alignments = LocalChild(root, "Alignments");
         LeaveOthers(root, {surfaces, alignments});
         for (xml_node s = surfaces.first_child(); s; s = s.next_sibling()) {
-            if (s.type() != pugi::node_element || std::strcmp(s.name(), "Surface") != 0) {
+            if (!IsLocal(s, "Surface")) {
                 Leave(s);
                 continue;
             }
@@ -642,11 +670,11 @@ public:
         }
         // The alignments from the first one on; what stands before it is
         // not read.
-        const xml_node first = alignments.child("Alignment");
+        const xml_node first = LocalChild(alignments, "Alignment");
         bool reading = false;
         for (xml_node a = alignments.first_child(); a; a = a.next_sibling()) {
             reading = reading || a == first;
-            if (!reading || a.type() != pugi::node_element || std::strcmp(a.name(), "Alignment") != 0) {
+            if (!reading || !IsLocal(a, "Alignment")) {
                 Leave(a);
                 continue;
             }
@@ -661,6 +689,7 @@ private:
     TLandXmlSummary& Summary;
     std::vector<std::string_view> Pieces;
     std::vector<double> Values;
+    std::string JoinedText;
 };
 
 // ---- placing what was read into the project ----
@@ -721,6 +750,45 @@ double ParabolaRadius(const std::vector<TLxVertex>& vertices, size_t k)
     return change > 0 && std::isfinite(r) ? r : 0;
 }
 
+// The file's unsymmetric parabola at vertex k of the grade line (station X,
+// from the file): the tangents outside it, and inside the two parabolas of
+// lengths l1 and l2 that meet e = l1 l2 (g2 - g1) / (2 (l1 + l2)) above the
+// vertex.
+double UnsymmetricParabola(const std::vector<TLxVertex>& vertices, size_t k, double X)
+{
+    const TLxVertex& v = vertices[k];
+    const TLxVertex& p = vertices[k - 1];
+    const TLxVertex& n = vertices[k + 1];
+    const double g1 = (v.Y - p.Y) / (v.X - p.X), g2 = (n.Y - v.Y) / (n.X - v.X);
+    const double l1 = v.LengthIn, l2 = v.LengthOut, e = l1 * l2 * (g2 - g1) / (2 * (l1 + l2));
+    if (X <= v.X - l1 || X >= v.X + l2)
+        return v.Y + (X < v.X ? g1 : g2) * (X - v.X);
+    if (X <= v.X) {
+        const double x = X - (v.X - l1);
+        return v.Y - g1 * l1 + g1 * x + e * x * x / (l1 * l1);
+    }
+    const double x = v.X + l2 - X;
+    return v.Y + g2 * l2 - g2 * x + e * x * x / (l2 * l2);
+}
+
+// The largest vertical difference between the placed grade line and the
+// file's unsymmetric parabola of vertex k, over both curves' spans, in
+// steps of 0.1 m (at most a thousand steps a curve, however long).
+double UnsymmetricDifference(TPolyLine& line, const std::vector<TLxVertex>& vertices, size_t k, double S0)
+{
+    const TLxVertex& v = vertices[k];
+    const double half = v.Length / 2, from = v.X - std::max(v.LengthIn, half), to = v.X + std::max(v.LengthOut, half);
+    const int steps = static_cast<int>(std::min(1000.0, std::ceil((to - from) / 0.1)));
+    double largest = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double x = from + (to - from) * i / std::max(steps, 1);
+        double y = 0;
+        if (line.Curve.YatX(x - S0, y) >= 0)
+            largest = std::max(largest, std::abs(y - UnsymmetricParabola(vertices, k, x)));
+    }
+    return largest;
+}
+
 void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a, TLandXmlSummary& summary)
 {
     const double s0 = lse.StartKilometer();
@@ -748,6 +816,19 @@ void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a, TLandXmlS
             if (line->PIList.Count() > 0) {
                 line->CalcAllPIs();
                 ++summary.GradeLines;
+                // A vertex of the profile holds one curve symmetric about
+                // it: an unsymmetric parabola stands as the curve of its
+                // whole length, and the summary says how far that lies from
+                // the file's.
+                for (size_t k = 1; k + 1 < item.Vertices.size(); ++k) {
+                    const TLxVertex& v = item.Vertices[k];
+                    if (v.Curve != TLxCurve::Parabolic || !(v.LengthIn > 0) || !(v.LengthOut > 0) ||
+                        v.LengthIn == v.LengthOut || ParabolaRadius(item.Vertices, k) <= 0)
+                        continue;
+                    summary.UnsymmetricCurves.push_back({item.Name, v.X, v.LengthIn, v.LengthOut,
+                                                         ParabolaRadius(item.Vertices, k),
+                                                         UnsymmetricDifference(*line, item.Vertices, k, s0)});
+                }
             }
             continue;
         }
@@ -860,6 +941,12 @@ std::vector<std::string> TLandXmlSummary::Lines(const std::string& FileName) con
     if (ParabolicCurves > 0)
         lines.push_back(TranslateTextFmt("Παραβολικές κατακόρυφες καμπύλες που έγιναν κυκλικές ίδιου μήκους: %d.",
                                          {n(ParabolicCurves)}));
+    for (const TUnsymmetricCurve& c : UnsymmetricCurves)
+        lines.push_back(TranslateTextFmt("Μη συμμετρική παραβολή της πολυγωνικής \"%s\" στη Χ.Θ. %s (μήκη %s και %s m): "
+                                         "έγινε κυκλική R = %s, έως %s mm από την καμπύλη του αρχείου.",
+                                         {c.Line, ChainageText(c.Station), FixedText(c.LengthIn, 3),
+                                          FixedText(c.LengthOut, 3), FixedText(c.Radius, 3),
+                                          FixedText(c.Difference * 1000, 1)}));
     if (!Left.empty() || OtherLeft > 0) {
         std::string names;
         for (const auto& [name, count] : Left)
@@ -898,6 +985,16 @@ void TLandXmlImport::ImportBuffer(std::string& Buffer, const std::string& FileNa
     TLxDocument content;
     reader.Read(doc, content);
     doc.reset();
+    // A document that gave nothing to place (another schema, elements of
+    // other names) is refused: nothing changes, and the user is told what
+    // was passed over.
+    if (content.Surfaces.empty() && content.Alignments.empty()) {
+        std::string text = TranslateTextFmt(
+            "Το αρχείο LandXML %s δεν έχει επιφάνειες ή άξονες που να μπορούν να διαβαστούν.", {FileName});
+        if (!summary.Left.empty() || summary.OtherLeft > 0)
+            text += "\n" + summary.Lines(FileName).back();
+        throw ELandXmlError(text);
+    }
 
     if (!content.Surfaces.empty()) {
         auto* terrains = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());

@@ -38,6 +38,15 @@ struct TLandXmlSummary {
     int64_t Roads = 0, GradeLines = 0, GroundLines = 0, Sections = 0;
     // Parabolic vertical curves, kept as circular curves of their length.
     int64_t ParabolicCurves = 0;
+    // The unsymmetric ones among them, which a vertex cannot hold as they
+    // are: the grade line's name, the vertex's station in the file, the
+    // lengths before and after it, the radius that stands for them and the
+    // largest vertical difference from the file's curve (m).
+    struct TUnsymmetricCurve {
+        std::string Line;
+        double Station = 0, LengthIn = 0, LengthOut = 0, Radius = 0, Difference = 0;
+    };
+    std::vector<TUnsymmetricCurve> UnsymmetricCurves;
     // The elements not read (with all they hold) and those skipped, by
     // their local names, with their counts; past MaxLeftNames names the
     // rest are only counted in OtherLeft.

@@ -692,6 +692,8 @@ public:
     void GetTriangleEdgeFromXY(double X, double Y, int32_t& Edge, int32_t& Triangle);
     int32_t GetClosestEdge(double X, double Y) const;
     int32_t GetSuitableEdge(double X, double Y, int32_t Index) const;
+    // The plan area and the sloping surface of the terrain's triangles, or of
+    // a raster's cells (ForEachSurfaceTriangle).
     double CalculateArea();
     double CalculateSurface();
     double GetCalculatedArea();
@@ -720,6 +722,11 @@ public:
     // Areas[k] := the plan area of the triangles whose slope (per cent) falls
     // in zone k of the scale (ColorScaleIndexFromValue); one entry per zone.
     void CalculateSlopeAreas(const TColorScale& ColorScale, std::vector<double>& Areas) const;
+    // Every triangle of the terrain's surface with its slope in per cent:
+    // the triangles of a TIN with their stored slopes, or, in raster mode,
+    // the raster's cells split in two (TTerrainDEM2::ForEachCellTriangle).
+    // Corners as X, Y, Z triples.
+    void ForEachSurfaceTriangle(const std::function<void(const double (&)[3][3], double Slope)>& Visit) const;
     // Appends the points inside the box (bounds included) whose layer is
     // visible and selectable in the settings; nothing without points.
     void AddPointsInBox(double X1, double Y1, double X2, double Y2, std::vector<int32_t>& List,

@@ -14,6 +14,42 @@ bool TTerrainDEM2::Sized() const
            Heights.size() >= static_cast<size_t>(XCount) * static_cast<size_t>(YCount);
 }
 
+double PlanTriangleArea(const double (&P)[3][3])
+{
+    return std::fabs((P[1][0] - P[0][0]) * (P[2][1] - P[0][1]) - (P[2][0] - P[0][0]) * (P[1][1] - P[0][1])) / 2;
+}
+
+double SpaceTriangleArea(const double (&P)[3][3])
+{
+    const double ux = P[1][0] - P[0][0], uy = P[1][1] - P[0][1], uz = P[1][2] - P[0][2];
+    const double vx = P[2][0] - P[0][0], vy = P[2][1] - P[0][1], vz = P[2][2] - P[0][2];
+    return std::sqrt(std::pow(uy * vz - uz * vy, 2) + std::pow(uz * vx - ux * vz, 2) + std::pow(ux * vy - uy * vx, 2)) / 2;
+}
+
+void TTerrainDEM2::ForEachCellTriangle(const std::function<void(const double (&)[3][3])>& Visit) const
+{
+    if (!Sized())
+        return;
+    const auto usable = [this](int64_t i, int64_t j) { return Valid(i, j) && std::isfinite(Height(i, j)); };
+    for (int64_t j = 0; j + 1 < YCount; ++j)
+        for (int64_t i = 0; i + 1 < XCount; ++i) {
+            if (!usable(i, j) || !usable(i + 1, j) || !usable(i + 1, j + 1) || !usable(i, j + 1))
+                continue;
+            const auto corner = [this](int64_t a, int64_t b, double (&p)[3]) {
+                p[0] = XPosition + static_cast<double>(a) * XDistance;
+                p[1] = YPosition + static_cast<double>(b) * YDistance;
+                p[2] = Height(a, b);
+            };
+            double t[3][3];
+            corner(i, j, t[0]);
+            corner(i + 1, j, t[1]);
+            corner(i + 1, j + 1, t[2]);
+            Visit(t);
+            corner(i, j + 1, t[1]);
+            Visit(t);
+        }
+}
+
 bool TTerrainDEM2::Valid(int64_t i, int64_t j) const
 {
     if (i < 0 || j < 0 || i >= XCount || j >= YCount)

@@ -11,6 +11,7 @@
 // or column are answered along that line. No query reads outside Heights.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace vialtro {
@@ -21,6 +22,10 @@ class TStream;
 class TTerrain;
 class TTerrainRecordIn;
 class TTerrainRecordOut;
+
+// The plan area and the sloping area of a triangle given as X, Y, Z triples.
+double PlanTriangleArea(const double (&P)[3][3]);
+double SpaceTriangleArea(const double (&P)[3][3]);
 
 class TTerrainDEM2 {
 public:
@@ -44,6 +49,10 @@ public:
     double GetZAtWithLod(double X, double Y, int32_t LodStep) const;
     // The tangent of the inclination of the cell; 0 outside.
     double GetSlopeAt(double X, double Y) const;
+    // The surface of the raster as triangles: every cell whose four corners
+    // hold finite valid heights, split along its (i, j)-(i + 1, j + 1)
+    // diagonal. Visit gets the three corners as X, Y, Z triples.
+    void ForEachCellTriangle(const std::function<void(const double (&)[3][3])>& Visit) const;
     // Sizes and fills the four valid-extent arrays.
     void CalcExtents();
     void Copyfrom(const TTerrainDEM2& Other);

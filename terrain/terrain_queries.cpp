@@ -734,8 +734,11 @@ int32_t TTerrain::GetSuitableEdge(double X, double Y, int32_t Index) const
 double TTerrain::CalculateArea()
 {
     double sum = 0;
-    for (const TTerrainTriangle& t : TriangleList)
-        sum += t.GetArea(*this);
+    if (TerrainMode == 1)
+        DEM2.ForEachCellTriangle([&sum](const double (&p)[3][3]) { sum += PlanTriangleArea(p); });
+    else
+        for (const TTerrainTriangle& t : TriangleList)
+            sum += t.GetArea(*this);
     CachedArea = sum;
     return sum;
 }
@@ -743,8 +746,11 @@ double TTerrain::CalculateArea()
 double TTerrain::CalculateSurface()
 {
     double sum = 0;
-    for (const TTerrainTriangle& t : TriangleList)
-        sum += t.GetSurface(*this);
+    if (TerrainMode == 1)
+        DEM2.ForEachCellTriangle([&sum](const double (&p)[3][3]) { sum += SpaceTriangleArea(p); });
+    else
+        for (const TTerrainTriangle& t : TriangleList)
+            sum += t.GetSurface(*this);
     CachedSurface = sum;
     return sum;
 }

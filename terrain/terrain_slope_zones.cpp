@@ -74,23 +74,15 @@ void CalculateZoneSlopeAreas(const TTerrain& Terrain, const TVolumeOutline& Boun
         maxY = std::max(maxY, p.Y);
     }
     std::vector<TXY> in, out;
-    const auto n = static_cast<int32_t>(Terrain.PointList.size());
-    for (const TTerrainTriangle& t : Terrain.TriangleList) {
-        TXY v[3];
-        bool valid = true;
-        for (int k = 0; k < 3 && valid; ++k) {
-            const int32_t i = t.Points[static_cast<size_t>(k)];
-            valid = i >= 0 && i < n;
-            if (valid)
-                v[k] = {Terrain.PointList[static_cast<size_t>(i)].FX, Terrain.PointList[static_cast<size_t>(i)].FY};
-        }
-        if (!valid || std::max({v[0].X, v[1].X, v[2].X}) < minX || std::min({v[0].X, v[1].X, v[2].X}) > maxX ||
+    Terrain.ForEachSurfaceTriangle([&](const double (&p)[3][3], double Slope) {
+        const TXY v[3] = {{p[0][0], p[0][1]}, {p[1][0], p[1][1]}, {p[2][0], p[2][1]}};
+        if (std::max({v[0].X, v[1].X, v[2].X}) < minX || std::min({v[0].X, v[1].X, v[2].X}) > maxX ||
             std::max({v[0].Y, v[1].Y, v[2].Y}) < minY || std::min({v[0].Y, v[1].Y, v[2].Y}) > maxY)
-            continue;
+            return;
         const double area = AreaInsideTriangle(polygon, v[0], v[1], v[2], in, out);
         if (area > 0)
-            Areas[static_cast<size_t>(ColorScaleIndexFromValue(Scale, t.GetSlope()))] += area;
-    }
+            Areas[static_cast<size_t>(ColorScaleIndexFromValue(Scale, Slope))] += area;
+    });
 }
 
 std::string FixedWidthTwoDecimals(double Value, int Width)

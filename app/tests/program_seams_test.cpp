@@ -880,6 +880,41 @@ TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOn
     EXPECT_EQ(undo->BlockCount(), blocks + 1);
 }
 
+// On the sample as shipped the stations hold no free space (the plan takes
+// it from the cross sections by "Update plan"): nothing bounded the sight,
+// and every station saw to the road's end. The command now says what is
+// missing and computes nothing; with free space at some stations only, it
+// names how many lack it.
+TEST_F(ProgramOnSample, AvailableSightWithoutTheStationsFreeSpaceSaysSoAndComputesNothing)
+{
+    TRoad& road = MainRoad();
+    const auto run = [&] {
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(&road);
+        Program.Messages.clear();
+        Plan->Command("mi_CalcAvailableVisibility")->trigger();
+    };
+    for (const auto& s : road.DiaPlaceList)
+        s->FreeSpaceL = s->FreeSpaceR = Undefined;
+    road.OrzAvailableVisLengthL.reset();
+    road.OrzAvailableVisLengthR.reset();
+    run();
+    ASSERT_EQ(Program.Messages.size(), 1u);
+    EXPECT_EQ(Program.Messages[0], "Οι διατομές του " + road.Name() +
+                               " δεν έχουν ελεύθερο χώρο ορατότητας. Πρέπει πρώτα να γίνει \"Χάραξη > Ενημέρωση "
+                               "Οριζοντιογραφίας\" από τις διατομές.");
+    EXPECT_EQ(road.OrzAvailableVisLengthL, nullptr);
+    EXPECT_EQ(road.OrzAvailableVisLengthR, nullptr);
+    // Free space 4 m each side at every station but the first.
+    for (size_t i = 1; i < road.DiaPlaceList.size(); ++i)
+        road.DiaPlaceList[i]->FreeSpaceL = road.DiaPlaceList[i]->FreeSpaceR = 4;
+    run();
+    ASSERT_FALSE(Program.Messages.empty());
+    EXPECT_EQ(Program.Messages[0], "1 από τις " + std::to_string(road.DiaPlaceList.size()) + " διατομές του " + road.Name() +
+                               " δεν έχουν ελεύθερο χώρο ορατότητας: σε αυτές η ορατότητα δεν περιορίζεται.");
+    EXPECT_NE(road.OrzAvailableVisLengthL, nullptr);
+}
+
 // Parcels > Tools > Export Parcels to Drawing drew every parcel's outline
 // into the drawing with no step of the history: one Undo now takes them all
 // away and Redo brings them back.

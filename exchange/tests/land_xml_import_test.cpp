@@ -359,6 +359,127 @@ TEST_F(LandXml, CrestOfNegativeRadiusAndParabolicCurveGiveHandComputedGradeEleva
     }
 }
 
+// An unsymmetric parabola (lengthIn 0.4 L, lengthOut 0.6 L) was read as one
+// symmetric curve of their sum, 23-93 mm off the file's curve, and the
+// summary said nothing. A vertex of the profile holds one curve symmetric
+// about it, so the curve stands as the circle of the whole length and the
+// summary names the vertex with its largest difference from the file's
+// parabola, worked out here by hand: sag (0, 100), (200, 98), (400, 104),
+// g1 = -0.01, g2 = 0.03, l1 = 48, l2 = 72; the two parabolas meet e = l1
+// l2 (g2 - g1) / (2 (l1 + l2)) = 0.576 m above the vertex, at 98.576,
+// where the circle of R = 120 / 0.04 = 3000 stands at 98.5999 (as the
+// symmetric case finds): 23.9 mm apart there, and no less at the largest.
+// A symmetric parabola is named in no such line.
+TEST_F(LandXml, AnUnsymmetricParabolaIsNamedWithItsLargestDifferenceFromTheFilesCurve)
+{
+    std::string xml = RoadAlignment("");
+    xml.replace(xml.find("<ProfAlign name=\"Design\">"), xml.find("</Profile>") - xml.find("<ProfAlign name=\"Design\">"),
+                R"(<ProfAlign name="Unsym"><PVI>1000 100</PVI><UnsymParaCurve lengthIn="48" lengthOut="72">1200 98</UnsymParaCurve><PVI>1400 104</PVI></ProfAlign>
+   <ProfAlign name="Sym"><PVI>1000 100</PVI><ParaCurve length="120">1200 98</ParaCurve><PVI>1400 104</PVI></ProfAlign>
+   )");
+    TLandXmlImport import(Project.get());
+    import.ImportLandXMLText(Doc(xml), "test.xml");
+    ASSERT_EQ(import.Summary.UnsymmetricCurves.size(), 1u);
+    const TLandXmlSummary::TUnsymmetricCurve& c = import.Summary.UnsymmetricCurves[0];
+    EXPECT_EQ(c.Line, "Unsym");
+    EXPECT_DOUBLE_EQ(c.Station, 1200);
+    EXPECT_DOUBLE_EQ(c.LengthIn, 48);
+    EXPECT_DOUBLE_EQ(c.LengthOut, 72);
+    EXPECT_NEAR(c.Radius, 3000, 1e-9);
+    // The hand parabola against the grade line, every 5 cm.
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    ASSERT_NE(lse, nullptr);
+    TPolyLine* line = nullptr;
+    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+        if (lse->PLines[i]->KoryfesProps.Name == "Unsym")
+            line = lse->PLines[i];
+    ASSERT_NE(line, nullptr);
+    const auto parabola = [](double s) {
+        const double e = 48 * 72 * 0.04 / (2 * 120.0);
+        if (s <= 152 || s >= 272)
+            return s < 200 ? 100 - 0.01 * s : 98 + 0.03 * (s - 200);
+        if (s <= 200)
+            return 100 - 0.01 * s + e * (s - 152) * (s - 152) / (48 * 48);
+        return 98 + 0.03 * (s - 200) + e * (272 - s) * (272 - s) / (72 * 72);
+    };
+    double largest = 0;
+    for (double s = 130; s <= 280; s += 0.05) {
+        double y = 0;
+        ASSERT_GE(line->Curve.YatX(s, y), 0) << s;
+        largest = std::max(largest, std::abs(y - parabola(s)));
+    }
+    double atVertex = 0;
+    ASSERT_GE(line->Curve.YatX(200, atVertex), 0);
+    EXPECT_NEAR(98.576 - atVertex, -0.0239, 1e-4);
+    EXPECT_GE(largest, 0.0239);
+    EXPECT_NEAR(c.Difference, largest, 2e-4);
+    const std::vector<std::string> lines = import.Summary.Lines("test.xml");
+    const std::string expected = "Μη συμμετρική παραβολή της πολυγωνικής \"Unsym\" στη Χ.Θ. 1+200.00";
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [&](const std::string& l) { return l.rfind(expected, 0) == 0; }))
+        << ::testing::PrintToString(lines);
+}
+
+// A comment inside a list of values cut the list at the comment: a Line
+// was refused for "no Start coordinates" it had, a grade line whose PVI
+// held a comment was dropped, and points with one lost their triangles.
+// The values are the element's whole text, comments aside.
+TEST_F(LandXml, CommentsInsideListsOfValuesAreLeftOutOfTheValues)
+{
+    std::string xml = RoadAlignment("");
+    xml.replace(xml.find("<Start>0 0</Start>"), std::string("<Start>0 0</Start>").size(), "<Start>0 <!-- x -->0</Start>");
+    xml.replace(xml.find("<PVI>1000 100</PVI>"), std::string("<PVI>1000 100</PVI>").size(),
+                "<PVI>1000.000000 <!-- the start --> 100</PVI>");
+    std::string tin = TinSurface;
+    tin.replace(tin.find("<P id=\"1\">100 200 10</P>"), std::string("<P id=\"1\">100 200 10</P>").size(),
+                "<P id=\"1\">100 <!-- n --> 200 1<!-- split -->0</P>");
+    Import(Doc(tin + xml));
+    ASSERT_EQ(RoadSetCount(), 1);
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    ASSERT_NE(lse, nullptr);
+    bool design = false;
+    for (int64_t i = 0; i < lse->PLines.Count(); ++i)
+        if (lse->PLines[i]->KoryfesProps.Name == "Design") {
+            design = true;
+            EXPECT_EQ(lse->PLines[i]->PIList.Count(), 4);
+        }
+    EXPECT_TRUE(design);
+    const TTerrain& t = *Terrains().CurrentTerrain;
+    ASSERT_EQ(t.PointList.size(), 5u);
+    EXPECT_EQ(t.GetPoint(0).X(), 200);
+    EXPECT_EQ(t.GetPoint(0).Y(), 100);
+    EXPECT_EQ(t.GetPoint(0).Z(), 10);
+    EXPECT_EQ(t.TriangleList.size(), 2u);
+}
+
+// A document whose elements carry a prefix of the LandXML namespace read as
+// empty, said "roads 0" and marked the project with nothing to undo; it
+// reads now as the same document without prefixes.
+TEST_F(LandXml, APrefixedDocumentReadsAsTheSameDocumentWithoutPrefixes)
+{
+    const auto prefixed = [](std::string body) {
+        std::string out;
+        for (size_t i = 0; i < body.size(); ++i) {
+            out += body[i];
+            if (body[i] == '<' && i + 1 < body.size() && body[i + 1] != '!' && body[i + 1] != '?')
+                out += body[i + 1] == '/' ? (++i, std::string("/lx:")) : std::string("lx:");
+        }
+        return "<?xml version=\"1.0\"?>\n<lx:LandXML xmlns:lx=\"http://www.landxml.org/schema/LandXML-1.2\">\n" +
+               out + "</lx:LandXML>\n";
+    };
+    const std::string body = TinSurface + RoadAlignment("");
+    TLandXmlImport plain(Project.get());
+    plain.ImportLandXMLText(Doc(body), "plain.xml");
+    const std::vector<std::string> plainLines = plain.Summary.Lines("f.xml");
+    FreshProject();
+    TLandXmlImport lx(Project.get());
+    lx.ImportLandXMLText(prefixed(body), "lx.xml");
+    EXPECT_EQ(lx.Summary.Lines("f.xml"), plainLines);
+    EXPECT_EQ(lx.Summary.Roads, 1);
+    ASSERT_EQ(lx.Summary.Terrains.size(), 1u);
+    EXPECT_EQ(lx.Summary.Terrains[0].Triangles, 2);
+}
+
 // Any run of XML white space separates the values of a list, as other
 // programs write them: tabs, line breaks, several blanks, and runs before
 // the first value and after the last.
@@ -518,9 +639,22 @@ TEST_F(LandXml, SummaryCountsWhatWasReadAndNamesWhatWasLeft)
     std::string many;
     for (size_t i = 0; i < TLandXmlSummary::MaxLeftNames + 3; ++i)
         many += "<E" + std::to_string(i) + "/>";
-    import.ImportLandXMLText(Doc(many), "many.xml");
-    EXPECT_EQ(import.Summary.Left.size(), TLandXmlSummary::MaxLeftNames);
-    EXPECT_EQ(import.Summary.OtherLeft, 3);
+    FreshProject();
+    TLandXmlImport beside(Project.get());
+    beside.ImportLandXMLText(Doc(TinSurface + many), "many.xml");
+    EXPECT_EQ(beside.Summary.Left.size(), TLandXmlSummary::MaxLeftNames);
+    // The three past the names, and the surface's skipped point and two
+    // faces, met after them.
+    EXPECT_EQ(beside.Summary.OtherLeft, 3 + 3);
+    // Such elements alone give nothing: the document is refused, naming them.
+    try {
+        beside.ImportLandXMLText(Doc(many), "many.xml");
+        ADD_FAILURE() << "a document that gave nothing was taken";
+    } catch (const ELandXmlError& e) {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind("Το αρχείο LandXML many.xml δεν έχει επιφάνειες ή άξονες", 0), 0u) << what;
+        EXPECT_NE(what.find("E9 (1), άλλα στοιχεία 3."), std::string::npos) << what;
+    }
 }
 
 TEST_F(LandXml, ChainOnlyGeometryGivesNoRoadAMessageAndABeep)

@@ -688,11 +688,14 @@ void TOrizForm::SetTerrainCommands()
     set("mi_NewOasis", t.Boundaries && tin, t.Boundaries && tin);
     for (const char* name : {"mi_AdjustBoundary", "mi_AutoAdjustBoundary", "mi_GetBoundaries", "mi_ClipTerrain",
                              "mi_CalculateConvexHull", "mi_CalculateAdjustedHull", "mi_CalculateTriangulation",
-                             "mi_CalculateArea", "mi_CalculateTerrainSlopeArea", "mi_DeleteTerrainPointsEx",
+                             "mi_DeleteTerrainPointsEx",
                              "mi_DeleteTerrainTriangles", "mi_DeleteTerrainBreaklines",
                              "mi_DeleteTerrainPerimeters", "mi_DeleteTerrainOases", "mi_SimplifyTerrain",
                              "mi_ConvertToDEM", "mi_DeleteTerrainPoints"})
         set(name, tin, std::nullopt);
+    // The areas are taken of a network's triangles or of a raster's cells.
+    for (const char* name : {"mi_CalculateArea", "mi_CalculateTerrainSlopeArea"})
+        set(name, t.Exists, std::nullopt);
     set("mi_FitZ", std::nullopt, t.TerrainCount > 1);
     set("mi_DeleteTriangles", t.Triangles && tin, std::nullopt);
     set("mi_FlipTriangles", t.Triangles && tin, std::nullopt);

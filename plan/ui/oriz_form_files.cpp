@@ -508,6 +508,8 @@ bool TOrizForm::ImportDemFile(const std::string& file, bool AsRaster)
     }
     step.Finish(TranslateText("Εισαγωγή#File Import#") + ": " + std::filesystem::u8path(file).filename().string());
     UpdateControls();
+    // The Terrain menu offers the commands of the imported kind at once.
+    SetTerrainCommands();
     FGrx->ReCalcLimits(true);
     FGrx->ZoomExtents();
     FGrx->ChangeWorld();

@@ -1,3 +1,4 @@
+#include "road/dia_place.h"
 #include "road/road.h"
 #include "road/horiz.h"
 #include "road/road_services.h"
@@ -106,6 +107,27 @@ void AvailableVisibilityCommand(TOrizForm& Form)
                        TMsgKind::Error);
         return;
     }
+    // The sight is bounded by the free space beside each station, which the
+    // plan takes from the cross sections: without it nothing would bound
+    // the sight and every station would see to the road's end.
+    int missing = 0;
+    const auto defined = [](double v) { return v != Undefined && std::isfinite(v); };
+    for (const auto& s : road->DiaPlaceList)
+        if (!defined(s->FreeSpaceL) || !defined(s->FreeSpaceR))
+            ++missing;
+    const int stations = static_cast<int>(road->DiaPlaceList.size());
+    if (missing == stations) {
+        ShowMessageBox(TranslateTextFmt("Οι διατομές του %s δεν έχουν ελεύθερο χώρο ορατότητας. Πρέπει πρώτα να γίνει "
+                                        "\"Χάραξη > Ενημέρωση Οριζοντιογραφίας\" από τις διατομές.",
+                                        {road->Name()}),
+                       TMsgKind::Error);
+        return;
+    }
+    if (missing > 0)
+        ShowMessageBox(TranslateTextFmt("%d από τις %d διατομές του %s δεν έχουν ελεύθερο χώρο ορατότητας: σε αυτές η "
+                                        "ορατότητα δεν περιορίζεται.",
+                                        {missing, stations, road->Name()}),
+                       TMsgKind::Warning);
     if (!Form.Project->LseByRoadSetId(road->RoadSetID))
         ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε μηκοτομή του %s. Το ύψος οφθαλμών του οδηγού θα θεωρηθεί 1 μέτρο",
                                         {road->Name()}),

@@ -6,11 +6,13 @@
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "geometry/kor_element.h"
 #include "platform/gdal_library.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_dem2.h"
 #include "terrain/terrain_set.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -31,6 +33,80 @@ void Say(const TDemImportHost& Host, const std::string& Text)
 {
     if (Host.Message)
         Host.Message(Text);
+}
+
+// A rotated raster (a geotransform with terms across its axes) on a grid
+// along the axes: over the pixel centres' bounding box at the smaller of
+// the two pixel spacings, each node bilinear between the four pixel centres around it,
+// no data outside the raster or next to a pixel without data. Gt holds the
+// file's transform of pixel corners; the heights are the pixel centres' in
+// rows. Empty when the grid would hold more than Limit nodes, or the
+// transform has no inverse.
+struct TAxisGrid {
+    // The first node and the spacings from it, in the file's system.
+    double X = 0, Y = 0, StepX = 0, StepY = 0;
+    int64_t Columns = 0, Rows = 0;
+    std::vector<float> Heights;
+};
+
+TAxisGrid ResampleRotated(const double (&Gt)[6], int64_t Columns, int64_t Rows, const std::vector<float>& Heights,
+                          float NoData, int64_t Limit)
+{
+    TAxisGrid g;
+    const double det = Gt[1] * Gt[5] - Gt[2] * Gt[4];
+    if (!(std::fabs(det) > 0) || !std::isfinite(det))
+        return g;
+    const auto centre = [&Gt](double c, double r, double& x, double& y) {
+        x = Gt[0] + (c + 0.5) * Gt[1] + (r + 0.5) * Gt[2];
+        y = Gt[3] + (c + 0.5) * Gt[4] + (r + 0.5) * Gt[5];
+    };
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (const auto& [c, r] : {std::pair{0.0, 0.0}, {double(Columns - 1), 0.0}, {0.0, double(Rows - 1)},
+                               {double(Columns - 1), double(Rows - 1)}}) {
+        double x, y;
+        centre(c, r, x, y);
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    const double step = std::min(std::hypot(Gt[1], Gt[4]), std::hypot(Gt[2], Gt[5]));
+    if (!(step > 0) || !std::isfinite(step))
+        return g;
+    // Enough nodes to reach past the far corners.
+    const double columns = std::ceil((maxX - minX) / step - 1e-9) + 1, rows = std::ceil((maxY - minY) / step - 1e-9) + 1;
+    if (!(columns * rows <= static_cast<double>(Limit)))
+        return g;
+    g.Columns = static_cast<int64_t>(columns);
+    g.Rows = static_cast<int64_t>(rows);
+    // The first row is the northern-most, as the file's usually is.
+    g.X = minX;
+    g.Y = maxY;
+    g.StepX = step;
+    g.StepY = -step;
+    g.Heights.assign(static_cast<size_t>(g.Columns * g.Rows), NoData);
+    const auto at = [&](int64_t c, int64_t r) { return Heights[static_cast<size_t>(r * Columns + c)]; };
+    for (int64_t j = 0; j < g.Rows; ++j)
+        for (int64_t i = 0; i < g.Columns; ++i) {
+            const double dx = g.X + static_cast<double>(i) * step - Gt[0];
+            const double dy = g.Y - static_cast<double>(j) * step - Gt[3];
+            // The pixel position of the node, then the centres' grid.
+            const double c = (Gt[5] * dx - Gt[2] * dy) / det - 0.5, r = (Gt[1] * dy - Gt[4] * dx) / det - 0.5;
+            const double eps = 1e-9;
+            if (c < -eps || r < -eps || c > static_cast<double>(Columns - 1) + eps ||
+                r > static_cast<double>(Rows - 1) + eps)
+                continue;
+            const int64_t c0 = std::clamp<int64_t>(static_cast<int64_t>(std::floor(c)), 0, std::max<int64_t>(Columns - 2, 0));
+            const int64_t r0 = std::clamp<int64_t>(static_cast<int64_t>(std::floor(r)), 0, std::max<int64_t>(Rows - 2, 0));
+            const int64_t c1 = std::min(c0 + 1, Columns - 1), r1 = std::min(r0 + 1, Rows - 1);
+            const double u = std::clamp(c - static_cast<double>(c0), 0.0, 1.0), v = std::clamp(r - static_cast<double>(r0), 0.0, 1.0);
+            const float h00 = at(c0, r0), h10 = at(c1, r0), h01 = at(c0, r1), h11 = at(c1, r1);
+            if (h00 == NoData || h10 == NoData || h01 == NoData || h11 == NoData)
+                continue;
+            g.Heights[static_cast<size_t>(j * g.Columns + i)] = static_cast<float>(
+                (1 - v) * ((1 - u) * h00 + u * h10) + v * ((1 - u) * h01 + u * h11));
+        }
+    return g;
 }
 
 // The dataset closed whatever way the import ends.
@@ -156,7 +232,8 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
         // A band without a no-data value has every node valid: the raster's
         // own missing height, which no node holds, stands for it.
         double noData = api.GDALGetRasterNoDataValue(band, &ok);
-        if (!ok)
+        // A NaN no-data value is no value a node can be told by.
+        if (!ok || !std::isfinite(noData))
             noData = TTerrainDEM2().NoDataHeight;
         const int columns = api.GDALGetRasterXSize(dataset.Handle);
         const int rows = api.GDALGetRasterYSize(dataset.Handle);
@@ -189,27 +266,50 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
             Say(Host, why && *why ? why : TranslateText("Αδύνατο το άνοιγμα του αρχείου") + ": " + FileName);
             continue;
         }
+        // A pixel that holds no number is a hole, whether or not the band
+        // names a no-data value.
+        const float missing = static_cast<float>(noData);
+        for (float& h : heights)
+            if (!std::isfinite(h))
+                h = missing;
         found = true;
         if (AsRaster) {
+            TAxisGrid grid;
+            if (gt[2] != 0 || gt[4] != 0) {
+                grid = ResampleRotated(gt, columns, rows, heights, missing, DemCellLimit);
+                if (grid.Heights.empty()) {
+                    Say(Host, TranslateText("Το DEM είναι στραμμένο ως προς τους άξονες και δεν μπορεί να αναδειγματοληφθεί σε κάναβο παράλληλο σε αυτούς."));
+                    found = false;
+                    continue;
+                }
+                Say(Host, TranslateTextFmt("Το DEM είναι στραμμένο ως προς τους άξονες: αναδειγματοληπτήθηκε σε κάναβο παράλληλο σε αυτούς, με κελί %s m.",
+                                           {FixedText(grid.StepX, 3)}));
+            } else {
+                centre(0, 0, grid.X, grid.Y);
+                grid.StepX = gt[1];
+                grid.StepY = gt[5];
+                grid.Columns = columns;
+                grid.Rows = rows;
+                grid.Heights = std::move(heights);
+            }
             terrain.DeleteAllPoints();
             terrain.TerrainMode = 1;
             if (Host.RasterShown)
                 Host.RasterShown(terrain);
             // The first and the last node, and the spacing between them.
-            double cx1, cy1, cx2, cy2, x1, y1, x2, y2;
-            centre(0, 0, cx1, cy1);
-            centre(columns - 1, rows - 1, cx2, cy2);
-            place(cx1, cy1, x1, y1);
-            place(cx2, cy2, x2, y2);
+            double x1, y1, x2, y2;
+            place(grid.X, grid.Y, x1, y1);
+            place(grid.X + static_cast<double>(grid.Columns - 1) * grid.StepX,
+                  grid.Y + static_cast<double>(grid.Rows - 1) * grid.StepY, x2, y2);
             TTerrainDEM2& dem = terrain.DEM2;
-            dem.Heights = std::move(heights);
-            dem.XDistance = columns > 1 ? (x2 - x1) / (columns - 1) : gt[1];
-            dem.YDistance = rows > 1 ? (y2 - y1) / (rows - 1) : gt[5];
+            dem.Heights = std::move(grid.Heights);
+            dem.XDistance = grid.Columns > 1 ? (x2 - x1) / static_cast<double>(grid.Columns - 1) : grid.StepX;
+            dem.YDistance = grid.Rows > 1 ? (y2 - y1) / static_cast<double>(grid.Rows - 1) : grid.StepY;
             dem.XPosition = x1;
             dem.YPosition = y1;
-            dem.XCount = columns;
-            dem.YCount = rows;
-            dem.NoDataHeight = static_cast<float>(noData);
+            dem.XCount = static_cast<int32_t>(grid.Columns);
+            dem.YCount = static_cast<int32_t>(grid.Rows);
+            dem.NoDataHeight = missing;
             dem.CalcExtents();
             terrain.CalculateExtents();
             continue;
@@ -222,7 +322,6 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
             step = 1;
         terrain.EmptyDEM();
         terrain.TerrainMode = 0;
-        const float missing = static_cast<float>(noData);
         for (int64_t j = 0; j < rows; j += step) {
             const float* row = heights.data() + j * columns;
             for (int64_t k = 0; k < columns; k += step) {

@@ -106,7 +106,7 @@ TEST(StructureChecker, AFailureLeavesTheSetsAsTheyWere)
         c.Calculate({&empty}, 0.001, nullptr);
         FAIL();
     } catch (const EGeometricError& e) {
-        EXPECT_EQ(std::string(e.what()), "Vertex matrix is empty");
+        EXPECT_EQ(std::string(e.what()), "Ο πίνακας κορυφών είναι κενός");
     }
     // A snap happens, then an edge of 1.5e-5 (longer than the tolerance of
     // 1e-5, shorter than the primitives') stops the repair.

@@ -27,6 +27,10 @@
 #include "terrain/gdal/dem_exchange.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_slope_zones.h"
+#include "document/color_scale.h"
+#include "core/text_helpers.h"
+#include "core/translate.h"
 #include "terrain/ui/save_image_form.h"
 #include "ui/docking/dock_common.h"
 
@@ -259,6 +263,56 @@ TEST_F(OrizImports, AMissingEmptyTruncatedOrHostileRasterLeavesTheProjectAsItWas
         EXPECT_EQ(Terrain().TriangleList.size(), triangles) << f;
         EXPECT_EQ(DrawingItems(), items) << f;
     }
+}
+
+// A raster terrain has no triangles: its area and its area per slope zone
+// were 0.00 m², and the Terrain menu kept the network's commands after the
+// import. A 50 x 40 raster of 10 m cells rising 10 % eastwards has 49 x 39
+// cells of 100 m² each (191,100 m² in plan), each sloping sqrt(1.01) times
+// its plan area, all in the zone that holds 10 %.
+TEST_F(OrizImports, TheAreaAndTheAreaPerZoneOfARasterAreTheSumsOfItsCells)
+{
+    const fs::path grid = Folder.Path / "slope.asc";
+    {
+        std::ofstream out(grid);
+        out << "ncols 50\nnrows 40\nxllcorner 478000\nyllcorner 4205000\ncellsize 10\nNODATA_value -9999\n";
+        for (int row = 0; row < 40; ++row) {
+            for (int col = 0; col < 50; ++col)
+                out << (col ? " " : "") << 100 + col;
+            out << "\n";
+        }
+    }
+    ASSERT_TRUE(Form->ImportDemFile(grid.string(), true));
+    TTerrain& t = Terrain();
+    ASSERT_EQ(t.TerrainMode, 1);
+    EXPECT_TRUE(Form->Command("mi_CalculateArea")->isVisible());
+    EXPECT_TRUE(Form->Command("mi_CalculateTerrainSlopeArea")->isVisible());
+    EXPECT_FALSE(Form->Command("mi_CalculateTriangulation")->isVisible());
+    Form->Command("mi_CalculateArea")->trigger();
+    const std::string text = Form->MessagesText();
+    const double plan = 49.0 * 39.0 * 100.0, surface = plan * std::sqrt(1.01);
+    EXPECT_NE(text.find(TranslateText("Συνολικό εμβαδό") + " " + FixedText(plan, 2) + " "), std::string::npos) << text;
+    EXPECT_NE(text.find(TranslateText("Συνολική επιφάνεια") + " " + FixedText(surface, 2) + " "), std::string::npos)
+        << text;
+    TColorScale zones;
+    for (double v : {0.0, 5.0, 20.0})
+        zones.Add(v, {});
+    std::vector<double> areas;
+    t.CalculateSlopeAreas(zones, areas);
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_NEAR(areas[0], 0, 1e-6);
+    EXPECT_NEAR(areas[1], plan, 1e-6);
+    EXPECT_NEAR(areas[2], 0, 1e-6);
+    // Inside an outline over the western 20 columns of nodes' cells, wider
+    // than the raster north and south: 20 columns of 39 cells.
+    const TTerrainDEM2& dem = t.DEM2;
+    const double x0 = dem.XPosition, x1 = x0 + 20 * dem.XDistance;
+    const double y0 = std::min(dem.YPosition, dem.YPosition + 39 * dem.YDistance) - 50, y1 = y0 + 490;
+    const TVolumeOutline west = {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    CalculateZoneSlopeAreas(t, west, zones, areas);
+    ASSERT_EQ(areas.size(), 3u);
+    EXPECT_NEAR(areas[1], 20 * 39 * 100.0, 1e-6);
+    EXPECT_NEAR(areas[0] + areas[2], 0, 1e-6);
 }
 
 TEST_F(OrizImports, TheDemExportWritesAGeoTiffThatGdalReadsBackWithTheGridsSizeOriginAndHeights)

@@ -178,6 +178,89 @@ TEST_F(DemExchange, RasterKeepsTheGeotransformAndStoredHeightsAndReplacesThePoin
     EXPECT_TRUE(Said("Έγινε εισαγωγή εδάφους."));
 }
 
+// A raster whose geotransform turns it (a 30 x 20 raster of 10 m pixels
+// turned 30 degrees) came in as an axis-aligned strip about 347 x 20 m with
+// cells of 11.94 x -1.03 m, said to be imported: the turn was applied to two
+// corner nodes only. It is now resampled onto a grid along the axes that
+// holds the whole parallelogram, and reads at each pixel centre the height
+// the file gives there; outside the parallelogram there is no data.
+TEST_F(DemExchange, ARotatedRasterIsResampledOntoTheAxesAndReadsItsHeightsAtItsPixelCentres)
+{
+    const auto file = Folder.Path / "rotated.tif";
+    TRasterSpec spec;
+    const double gt[6] = {483000, 8.66, 5, 4205400, 5, -8.66};
+    std::copy(std::begin(gt), std::end(gt), spec.Gt);
+    spec.Columns = 30;
+    spec.Rows = 20;
+    WriteRaster(file, spec);
+    ASSERT_TRUE(ImportDEM(*Project, file.string(), true, Host));
+    const TTerrainDEM2& d = Terrain().DEM2;
+    ASSERT_EQ(Terrain().TerrainMode, 1);
+    const auto centre = [&gt](double c, double r) {
+        return std::pair{gt[0] + (c + 0.5) * gt[1] + (r + 0.5) * gt[2], gt[3] + (c + 0.5) * gt[4] + (r + 0.5) * gt[5]};
+    };
+    // The grid holds the four corner pixels' centres: 29 x 8.66 + 19 x 5 m
+    // wide and 29 x 5 + 19 x 8.66 m high.
+    const double width = (d.XCount - 1) * d.XDistance, height = (d.YCount - 1) * std::fabs(d.YDistance);
+    EXPECT_NEAR(width, 29 * 8.66 + 19 * 5, d.XDistance);
+    EXPECT_NEAR(height, 29 * 5 + 19 * 8.66, d.XDistance);
+    EXPECT_NEAR(d.XDistance, std::hypot(8.66, 5), 1e-9);
+    EXPECT_NEAR(d.YDistance, -std::hypot(8.66, 5), 1e-9);
+    for (const auto& [c, r] : {std::pair{0, 0}, {29, 0}, {0, 19}, {29, 19}}) {
+        const auto [x, y] = centre(c, r);
+        EXPECT_GE(x, d.XPosition - 1e-6);
+        EXPECT_LE(x, d.XPosition + width + 1e-6);
+        EXPECT_LE(y, d.YPosition + 1e-6);
+        EXPECT_GE(y, d.YPosition - height - 1e-6);
+    }
+    // The file's heights are 100 + column + 10 row: a plane, which both
+    // interpolations keep. Pixel (1, 2) holds no data; away from it:
+    for (int c : {4, 15, 26})
+        for (int r : {5, 10, 16}) {
+            const auto [x, y] = centre(c, r);
+            EXPECT_NEAR(d.GetZAt(x, y), 100 + c + 10 * r, 1e-3) << c << " " << r;
+        }
+    // Beyond the parallelogram's corner, inside the grid: no height.
+    const auto [x, y] = centre(-3, -3);
+    double z = 0;
+    EXPECT_FALSE(d.GetZFromXY(x, y, z));
+    EXPECT_TRUE(std::any_of(Messages.begin(), Messages.end(), [](const std::string& m) {
+        return m.rfind("Το DEM είναι στραμμένο ως προς τους άξονες: αναδειγματοληπτήθηκε", 0) == 0;
+    }));
+}
+
+// A Float32 raster without a no-data value whose pixels hold NaN: those
+// pixels are holes, where they were nodes of height NaN (shown "Z=nan"),
+// and in a points import they give no point.
+TEST_F(DemExchange, NaNPixelsOfARasterWithoutNoDataAreHoles)
+{
+    const auto file = Folder.Path / "nan.tif";
+    {
+        const TGdalApi& api = platform::Gdal();
+        void* ds = api.GDALCreate(api.GDALGetDriverByName("GTiff"), file.string().c_str(), 3, 2, 1,
+                                  platform::GdalFloat32, nullptr);
+        ASSERT_NE(ds, nullptr);
+        double gt[6] = {400000, 10, 0, 4200000, 0, -10};
+        api.GDALSetGeoTransform(ds, gt);
+        float h[6] = {1, 2, std::nanf(""), 4, 5, 6};
+        ASSERT_EQ(api.GDALRasterIO(api.GDALGetRasterBand(ds, 1), platform::GdalWrite, 0, 0, 3, 2, h, 3, 2,
+                                   platform::GdalFloat32, 0, 0),
+                  0);
+        api.GDALClose(ds);
+    }
+    ASSERT_TRUE(ImportDEM(*Project, file.string(), true, Host));
+    const TTerrainDEM2& d = Terrain().DEM2;
+    ASSERT_EQ(d.XCount, 3);
+    EXPECT_FALSE(d.Valid(2, 0));
+    EXPECT_TRUE(d.Valid(1, 0));
+    EXPECT_TRUE(d.Valid(2, 1));
+    Answer = mrYes;
+    ASSERT_TRUE(ImportDEM(*Project, file.string(), false, Host));
+    EXPECT_EQ(Terrain().PointList.size(), 5u);
+    for (const TTerrainPoint& p : Terrain().PointList)
+        EXPECT_TRUE(std::isfinite(p.Z()));
+}
+
 TEST_F(DemExchange, PointsTakeTheScaleAndSkipNoDataNodesAndDecliningAsksNoMore)
 {
     const auto file = Folder.Path / "dem.tif";
