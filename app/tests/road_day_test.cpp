@@ -66,6 +66,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -491,6 +493,161 @@ TEST_F(RoadDay, TheProfileIntervalRowsShowTheirValuesAtTheOpeningZoom)
             if (qAlpha(band->BACK_COLOR) > 0) {
                 EXPECT_GT(ink.Filled, (right - left) * 9 / 10) << band->Caption << " at " << size.width();
             }
+        }
+    }
+}
+
+// What the profile band wrote, checked against the design itself at the
+// zoom the profile opens with and after three and six wheel steps in: a
+// cell of the grade line's "Distance" and "Tangent slope" rows spans one
+// tangent, from a vertex to the next, with that tangent's own length and
+// slope (a cell joining narrow tangents wrote their mean, a slope the design
+// does not have, and one that changed with the zoom); the ground's joined
+// cells mark their slope as a mean; the name, chainage and ground elevation
+// rows write at the same stations, each row the value of the station it
+// stands under (each row thinned alone put three stations in one column).
+// Over the sample's grade line and over one of short tangents (1.381,
+// -0.500 and 2.744 % over 40 to 60 m, as a road read from LandXML).
+struct TBandCheck {
+    const TLse& Lse;
+    std::string Where;
+
+    static double Number(const std::string& Text)
+    {
+        size_t used = 0;
+        const double v = std::stod(Text, &used);
+        EXPECT_EQ(used, Text.size()) << "\"" << Text << "\" is not a number alone";
+        return v;
+    }
+    const TStripe& Row(int32_t Code) const { return *Lse.Stripes->StripeByCode(Code); }
+    int32_t StationAt(double X) const
+    {
+        for (int32_t i = 0; i < Lse.Sections.Count(); ++i)
+            if (Lse.Sections[i]->x == X)
+                return i;
+        return -1;
+    }
+    // Returns the number of tangent cells seen.
+    size_t GradeTangents() const
+    {
+        const auto& pis = Lse.Tex()->PIList;
+        const std::vector<TStripeText>& slopes = Row(6).Written;
+        const std::vector<TStripeText>& lengths = Row(7).Written;
+        EXPECT_EQ(slopes.size(), lengths.size()) << Where;
+        for (size_t k = 0; k < std::min(slopes.size(), lengths.size()); ++k) {
+            const TStripeText& c = slopes[k];
+            EXPECT_EQ(lengths[k].X0, c.X0) << Where;
+            EXPECT_EQ(lengths[k].X1, c.X1) << Where;
+            int j = -1;
+            for (int i = 0; i + 1 < pis.Count(); ++i)
+                if (pis[i]->x == c.X0 && pis[i + 1]->x == c.X1)
+                    j = i;
+            EXPECT_GE(j, 0) << Where << ": a cell from " << c.X0 << " to " << c.X1 << " is not one tangent (\""
+                            << c.Text << "\")";
+            if (j < 0)
+                continue;
+            const double dx = pis[j + 1]->x - pis[j]->x, slope = (pis[j + 1]->y - pis[j]->y) / dx * 100;
+            EXPECT_NEAR(Number(c.Text), slope, 0.003) << Where << ": tangent " << j;
+            EXPECT_NEAR(Number(lengths[k].Text), dx, 0.0011) << Where << ": tangent " << j;
+        }
+        return slopes.size();
+    }
+    void GroundCells() const
+    {
+        const TMhkoLine& ground = *Lse.Fys();
+        const std::string mean = TranslateText("μ.ό.") + " ";
+        const std::vector<TStripeText>& slopes = Row(3).Written;
+        ASSERT_EQ(slopes.size(), Row(4).Written.size()) << Where;
+        for (size_t k = 0; k < slopes.size(); ++k) {
+            const int32_t a = StationAt(slopes[k].X0), b = StationAt(slopes[k].X1);
+            ASSERT_TRUE(a >= 0 && b > a) << Where;
+            std::string text = slopes[k].Text;
+            const bool marked = text.rfind(mean, 0) == 0;
+            EXPECT_EQ(marked, b - a > 1) << Where << ": \"" << text << "\" over stations " << a << " to " << b;
+            if (marked)
+                text = text.substr(mean.size());
+            const double dx = slopes[k].X1 - slopes[k].X0;
+            EXPECT_NEAR(Number(text), (ground.Points[b]->y - ground.Points[a]->y) / dx * 100, 0.003) << Where;
+            EXPECT_NEAR(Number(Row(4).Written[k].Text), dx, 0.0011) << Where;
+        }
+    }
+    void StationColumns() const
+    {
+        const auto places = [this](int32_t Code) {
+            std::vector<double> x;
+            for (const TStripeText& t : Row(Code).Written)
+                x.push_back(t.X0);
+            return x;
+        };
+        const std::vector<double> names = places(1);
+        EXPECT_GE(names.size(), 3u) << Where;
+        EXPECT_EQ(places(2), names) << Where << ": the chainages stand under other stations than the names";
+        EXPECT_EQ(places(0), names) << Where << ": the ground elevations stand under other stations than the names";
+        for (const int32_t code : {5, 8, 9})
+            for (const double x : places(code))
+                EXPECT_TRUE(std::find(names.begin(), names.end(), x) != names.end())
+                    << Where << ": row " << code << " wrote at " << x << ", under no name";
+        for (const TStripeText& t : Row(1).Written) {
+            const int32_t i = StationAt(t.X0);
+            ASSERT_GE(i, 0) << Where;
+            EXPECT_EQ(t.Text, Lse.Sections[i]->Name) << Where;
+        }
+        for (const TStripeText& t : Row(2).Written)
+            EXPECT_NEAR(Number(t.Text), t.X0 + Lse.StartKilometer(), 0.0006) << Where;
+        for (const TStripeText& t : Row(0).Written)
+            EXPECT_NEAR(Number(t.Text), Lse.Fys()->Points[StationAt(t.X0)]->y, 0.0006) << Where;
+    }
+};
+
+TEST_F(RoadDay, TheProfileBandWritesOnlyTheDesignsTangentsAndOneStationPerColumnAtEveryZoom)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const bool shortTangents : {false, true}) {
+        TLse& lse = *Profile();
+        if (shortTangents) {
+            // Three short tangents after the first vertex, then on to the
+            // grade line's second vertex.
+            TPolyLine& grade = *lse.Tex();
+            const double x0 = grade.PIList[0]->x, y0 = grade.PIList[0]->y;
+            const double lengths[] = {47.5, 41.25, 54.6}, slopes[] = {1.381, -0.5, 2.744};
+            double x = x0, y = y0;
+            for (int k = 0; k < 3; ++k) {
+                x += lengths[k];
+                y += lengths[k] * slopes[k] / 100;
+                grade.Addpoint(k + 1, x, y);
+            }
+            grade.CalcAllPIs();
+            ASSERT_GE(grade.PIList.Count(), 6);
+        }
+        for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+            TLseForm* profile = ShowProfileDrawn(size, false);
+            ASSERT_NE(profile, nullptr);
+            // The whole road in the window, as the profile opens.
+            Form->Action("mi_ZoomExtents")->trigger();
+            Pump();
+            ASSERT_NE(lse.Stripes, nullptr);
+            const QPoint at = Pixel(*profile->LseGrx(), lse.Tex()->PIList[1]->x, lse.Tex()->PIList[1]->y);
+            size_t tangents = 0;
+            for (int steps = 0; steps <= 6; ++steps) {
+                if (steps > 0) {
+                    const double scale = profile->LseGrx()->ViewScaleX;
+                    QWheelEvent in(at, profile->PolyraControl->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(profile->PolyraControl, &in);
+                    ASSERT_GT(profile->LseGrx()->ViewScaleX, scale * 1.1) << "the wheel did not zoom";
+                }
+                if (steps % 3)
+                    continue;
+                profile->PolyraControl->repaint();
+                Pump();
+                const TBandCheck check{lse, std::string(shortTangents ? "short tangents" : "the sample") + " at " +
+                                                std::to_string(size.width()) + ", " + std::to_string(steps) +
+                                                " wheel steps in"};
+                tangents += check.GradeTangents();
+                check.GroundCells();
+                check.StationColumns();
+            }
+            EXPECT_GE(tangents, 3u) << "hardly a tangent written at " << size.width();
         }
     }
 }
