@@ -53,6 +53,7 @@
 #include "terrain/terrain_set.h"
 #include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/polyra_panel.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
@@ -648,6 +649,87 @@ TEST_F(RoadDay, TheProfileBandWritesOnlyTheDesignsTangentsAndOneStationPerColumn
                 check.StationColumns();
             }
             EXPECT_GE(tangents, 3u) << "hardly a tangent written at " << size.width();
+        }
+    }
+}
+
+// The measure's labels were 4 units of the view high: 2-pixel scribbles in
+// the plan as it opens (about 2 m a pixel), digits of a hundred pixels in
+// the section window zoomed to a carriageway. Through the main window's
+// Measure Distance, in the plan and in the section window, as they open and
+// three and six wheel steps in: every label is of one height in pixels, one
+// that reads. And in the docked layout the plan's bar had no room for the
+// distance, Dh and slope: each of them is shown whole, inside the bar.
+TEST_F(RoadDay, TheMeasuresLabelsAreOneReadableHeightAtEveryZoomAndItsValuesShowInTheBar)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The first: the plan as wide as the docked layout leaves it at 1366 x
+    // 768, between the inspector and the 3D window (the last size is the
+    // one the window keeps for the next start, as after the other tests).
+    for (const QSize size : {QSize(650, 768), QSize(1366, 768), QSize(1600, 1000)}) {
+        Form->resize(size);
+        Pump();
+        for (const bool plan : {true, false}) {
+            TCommonForm* window = nullptr;
+            if (plan) {
+                ASSERT_NO_FATAL_FAILURE(ShowPlan());
+                window = Plan;
+            } else {
+                window = ShowSections();
+            }
+            ASSERT_NE(window, nullptr);
+            const std::string where = std::string(plan ? "plan" : "sections") + " at " + std::to_string(size.width());
+            Form->Action("mi_ZoomExtents")->trigger();
+            Pump();
+            QWidget* control = window->PolyraControl;
+            const QPoint centre(control->width() / 2, control->height() / 2);
+            std::vector<double> heights;
+            for (int steps = 0; steps <= 6; ++steps) {
+                if (steps > 0) {
+                    QWheelEvent in(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                   Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(control, &in);
+                }
+                if (steps % 3)
+                    continue;
+                Form->Action("mi_CalcDist")->trigger();
+                ASSERT_EQ(window->MouseFunc(), 170) << where;
+                const QPoint first = centre - QPoint(60, -20), pointer = centre + QPoint(70, -40);
+                QTest::mouseMove(control, first);
+                QTest::mouseClick(control, Qt::LeftButton, {}, first);
+                QMouseEvent move(QEvent::MouseMove, pointer, control->mapToGlobal(pointer), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(control, &move);
+                control->repaint();
+                Pump();
+                ASSERT_FALSE(window->MeasureLabelBounds.empty()) << where << ", " << steps << " steps";
+                for (const polyra::vcTRectangle& b : window->MeasureLabelBounds) {
+                    // The boxes keep 2 pixels free round the text.
+                    const double h = b.Bottom - b.Top - 4;
+                    EXPECT_GE(h, 9) << where << ", " << steps << " steps: a label " << h << " pixels high";
+                    EXPECT_LE(h, 24) << where << ", " << steps << " steps: a label " << h << " pixels high";
+                    heights.push_back(h);
+                }
+                if (plan && steps == 0) {
+                    const TCommonStatusBar& bar = *window->StatusBar;
+                    ASSERT_NE(window->CurrentMsgArray()[3].s.find("Dh: "), std::string::npos)
+                        << where << ": the pointer is over the terrain";
+                    for (const int panel : {2, 3}) {
+                        const std::string& text = window->CurrentMsgArray()[static_cast<size_t>(panel)].s;
+                        const QRect r = bar.PanelRects()[static_cast<size_t>(panel)];
+                        EXPECT_EQ(bar.ShownText(panel).toStdString(), text) << where;
+                        EXPECT_TRUE(r.left() >= 0 && r.right() < bar.width() && r.bottom() < bar.height() &&
+                                    bar.fontMetrics().horizontalAdvance(QString::fromStdString(text)) < r.width())
+                            << where << ": \"" << text << "\" outside the bar";
+                    }
+                }
+                QTest::mouseClick(control, Qt::RightButton, {}, pointer);
+                ASSERT_EQ(window->MouseFunc(), 0) << where;
+            }
+            ASSERT_FALSE(heights.empty());
+            EXPECT_EQ(*std::min_element(heights.begin(), heights.end()),
+                      *std::max_element(heights.begin(), heights.end()))
+                << where << ": the labels change height with the zoom";
         }
     }
 }
