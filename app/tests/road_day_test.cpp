@@ -10,6 +10,7 @@
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
 
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
@@ -732,6 +733,36 @@ TEST_F(RoadDay, TheMeasuresLabelsAreOneReadableHeightAtEveryZoomAndItsValuesShow
                 << where << ": the labels change height with the zoom";
         }
     }
+}
+
+// The developer's "(*)K_Debug" submenu sat in every user's Parcels menu: it
+// is there, as Tools' "(*)" entries, only with the internal features on.
+TEST_F(RoadDay, TheParcelsDebugSubmenuShowsOnlyWithTheInternalFeatures)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowPlan());
+    QAction* debug = nullptr;
+    for (QAction* a : Form->findChildren<QAction*>("m_KDebug"))
+        debug = a;
+    if (!debug)
+        for (QAction* a : Plan->findChildren<QAction*>("m_KDebug"))
+            debug = a;
+    ASSERT_NE(debug, nullptr);
+    QMenu* parcels = nullptr;
+    for (QObject* o : debug->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            parcels = m;
+    ASSERT_NE(parcels, nullptr);
+    const bool saved = InternalFeaturesEnabled;
+    for (const bool internal : {false, true, false}) {
+        InternalFeaturesEnabled = internal;
+        parcels->popup(QPoint(10, 10));
+        Pump();
+        EXPECT_EQ(debug->isVisible(), internal) << internal;
+        parcels->hide();
+        Pump();
+    }
+    InternalFeaturesEnabled = saved;
 }
 
 // A balancing line placed on the curve is one step of the profile's
