@@ -654,6 +654,61 @@ TEST_F(RoadDay, TheProfileBandWritesOnlyTheDesignsTangentsAndOneStationPerColumn
     }
 }
 
+// With values interpolated along the stations (every 20 m, then every 7.5
+// m), the chainage and ground elevation rows write at the same places, the
+// grade line's rows and the names only at places of those, each name at its
+// own station; at the zoom the profile opens with and six wheel steps in.
+TEST_F(RoadDay, TheInterpolatedBandRowsWriteAtTheSamePlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLse& lse = *Profile();
+    lse.Interpolate = true;
+    for (const double interval : {20.0, 7.5}) {
+        lse.Interp_Interval = interval;
+        TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
+        ASSERT_NE(profile, nullptr);
+        Form->Action("mi_ZoomExtents")->trigger();
+        Pump();
+        QWidget* control = profile->PolyraControl;
+        const QPoint at(control->width() / 3, control->height() / 3);
+        for (int steps = 0; steps <= 6; ++steps) {
+            if (steps > 0) {
+                QWheelEvent in(at, control->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(control, &in);
+            }
+            if (steps % 6)
+                continue;
+            control->repaint();
+            Pump();
+            const TBandCheck check{lse, "every " + std::to_string(interval) + " m, " + std::to_string(steps) +
+                                            " wheel steps in"};
+            const auto places = [&check](int32_t Code) {
+                std::vector<double> x;
+                for (const TStripeText& t : check.Row(Code).Written)
+                    x.push_back(t.X0);
+                return x;
+            };
+            const std::vector<double> chainages = places(2);
+            EXPECT_GE(chainages.size(), 5u) << check.Where;
+            EXPECT_EQ(places(0), chainages) << check.Where;
+            for (const int32_t code : {1, 5, 8})
+                for (const double x : places(code))
+                    EXPECT_TRUE(std::find(chainages.begin(), chainages.end(), x) != chainages.end())
+                        << check.Where << ": row " << code << " wrote at " << x << ", under no chainage";
+            for (const TStripeText& t : check.Row(2).Written)
+                EXPECT_NEAR(TBandCheck::Number(t.Text), t.X0 + lse.StartKilometer(), 0.0006) << check.Where;
+            for (const TStripeText& t : check.Row(1).Written) {
+                const int32_t i = check.StationAt(t.X0);
+                ASSERT_GE(i, 0) << check.Where << ": a name at " << t.X0 << ", no station";
+                EXPECT_EQ(t.Text, lse.Sections[i]->Name) << check.Where;
+            }
+            check.GradeTangents();
+        }
+    }
+    lse.Interpolate = false;
+}
+
 // The measure's labels were 4 units of the view high: 2-pixel scribbles in
 // the plan as it opens (about 2 m a pixel), digits of a hundred pixels in
 // the section window zoomed to a carriageway. Through the main window's
