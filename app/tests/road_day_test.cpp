@@ -10,6 +10,7 @@
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
 
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
@@ -53,6 +54,7 @@
 #include "terrain/terrain_set.h"
 #include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/polyra_panel.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
@@ -66,6 +68,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QWheelEvent>
+#include <QApplication>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -493,6 +497,327 @@ TEST_F(RoadDay, TheProfileIntervalRowsShowTheirValuesAtTheOpeningZoom)
             }
         }
     }
+}
+
+// What the profile band wrote, checked against the design itself at the
+// zoom the profile opens with and after three and six wheel steps in: a
+// cell of the grade line's "Distance" and "Tangent slope" rows spans one
+// tangent, from a vertex to the next, with that tangent's own length and
+// slope (a cell joining narrow tangents wrote their mean, a slope the design
+// does not have, and one that changed with the zoom); the ground's joined
+// cells mark their slope as a mean; the name, chainage and ground elevation
+// rows write at the same stations, each row the value of the station it
+// stands under (each row thinned alone put three stations in one column).
+// Over the sample's grade line and over one of short tangents (1.381,
+// -0.500 and 2.744 % over 40 to 60 m, as a road read from LandXML).
+struct TBandCheck {
+    const TLse& Lse;
+    std::string Where;
+
+    static double Number(const std::string& Text)
+    {
+        size_t used = 0;
+        const double v = std::stod(Text, &used);
+        EXPECT_EQ(used, Text.size()) << "\"" << Text << "\" is not a number alone";
+        return v;
+    }
+    const TStripe& Row(int32_t Code) const { return *Lse.Stripes->StripeByCode(Code); }
+    int32_t StationAt(double X) const
+    {
+        for (int32_t i = 0; i < Lse.Sections.Count(); ++i)
+            if (Lse.Sections[i]->x == X)
+                return i;
+        return -1;
+    }
+    // Returns the number of tangent cells seen.
+    size_t GradeTangents() const
+    {
+        const auto& pis = Lse.Tex()->PIList;
+        const std::vector<TStripeText>& slopes = Row(6).Written;
+        const std::vector<TStripeText>& lengths = Row(7).Written;
+        EXPECT_EQ(slopes.size(), lengths.size()) << Where;
+        for (size_t k = 0; k < std::min(slopes.size(), lengths.size()); ++k) {
+            const TStripeText& c = slopes[k];
+            EXPECT_EQ(lengths[k].X0, c.X0) << Where;
+            EXPECT_EQ(lengths[k].X1, c.X1) << Where;
+            int j = -1;
+            for (int i = 0; i + 1 < pis.Count(); ++i)
+                if (pis[i]->x == c.X0 && pis[i + 1]->x == c.X1)
+                    j = i;
+            EXPECT_GE(j, 0) << Where << ": a cell from " << c.X0 << " to " << c.X1 << " is not one tangent (\""
+                            << c.Text << "\")";
+            if (j < 0)
+                continue;
+            const double dx = pis[j + 1]->x - pis[j]->x, slope = (pis[j + 1]->y - pis[j]->y) / dx * 100;
+            EXPECT_NEAR(Number(c.Text), slope, 0.003) << Where << ": tangent " << j;
+            EXPECT_NEAR(Number(lengths[k].Text), dx, 0.0011) << Where << ": tangent " << j;
+        }
+        return slopes.size();
+    }
+    void GroundCells() const
+    {
+        const TMhkoLine& ground = *Lse.Fys();
+        const std::string mean = TranslateText("μ.ό.") + " ";
+        const std::vector<TStripeText>& slopes = Row(3).Written;
+        ASSERT_EQ(slopes.size(), Row(4).Written.size()) << Where;
+        for (size_t k = 0; k < slopes.size(); ++k) {
+            const int32_t a = StationAt(slopes[k].X0), b = StationAt(slopes[k].X1);
+            ASSERT_TRUE(a >= 0 && b > a) << Where;
+            std::string text = slopes[k].Text;
+            const bool marked = text.rfind(mean, 0) == 0;
+            EXPECT_EQ(marked, b - a > 1) << Where << ": \"" << text << "\" over stations " << a << " to " << b;
+            if (marked)
+                text = text.substr(mean.size());
+            const double dx = slopes[k].X1 - slopes[k].X0;
+            EXPECT_NEAR(Number(text), (ground.Points[b]->y - ground.Points[a]->y) / dx * 100, 0.003) << Where;
+            EXPECT_NEAR(Number(Row(4).Written[k].Text), dx, 0.0011) << Where;
+        }
+    }
+    void StationColumns() const
+    {
+        const auto places = [this](int32_t Code) {
+            std::vector<double> x;
+            for (const TStripeText& t : Row(Code).Written)
+                x.push_back(t.X0);
+            return x;
+        };
+        const std::vector<double> names = places(1);
+        EXPECT_GE(names.size(), 3u) << Where;
+        EXPECT_EQ(places(2), names) << Where << ": the chainages stand under other stations than the names";
+        EXPECT_EQ(places(0), names) << Where << ": the ground elevations stand under other stations than the names";
+        for (const int32_t code : {5, 8, 9})
+            for (const double x : places(code))
+                EXPECT_TRUE(std::find(names.begin(), names.end(), x) != names.end())
+                    << Where << ": row " << code << " wrote at " << x << ", under no name";
+        for (const TStripeText& t : Row(1).Written) {
+            const int32_t i = StationAt(t.X0);
+            ASSERT_GE(i, 0) << Where;
+            EXPECT_EQ(t.Text, Lse.Sections[i]->Name) << Where;
+        }
+        for (const TStripeText& t : Row(2).Written)
+            EXPECT_NEAR(Number(t.Text), t.X0 + Lse.StartKilometer(), 0.0006) << Where;
+        for (const TStripeText& t : Row(0).Written)
+            EXPECT_NEAR(Number(t.Text), Lse.Fys()->Points[StationAt(t.X0)]->y, 0.0006) << Where;
+    }
+};
+
+TEST_F(RoadDay, TheProfileBandWritesOnlyTheDesignsTangentsAndOneStationPerColumnAtEveryZoom)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const bool shortTangents : {false, true}) {
+        TLse& lse = *Profile();
+        if (shortTangents) {
+            // Three short tangents after the first vertex, then on to the
+            // grade line's second vertex.
+            TPolyLine& grade = *lse.Tex();
+            const double x0 = grade.PIList[0]->x, y0 = grade.PIList[0]->y;
+            const double lengths[] = {47.5, 41.25, 54.6}, slopes[] = {1.381, -0.5, 2.744};
+            double x = x0, y = y0;
+            for (int k = 0; k < 3; ++k) {
+                x += lengths[k];
+                y += lengths[k] * slopes[k] / 100;
+                grade.Addpoint(k + 1, x, y);
+            }
+            grade.CalcAllPIs();
+            ASSERT_GE(grade.PIList.Count(), 6);
+        }
+        for (const QSize size : {QSize(1366, 768), QSize(1600, 1000)}) {
+            TLseForm* profile = ShowProfileDrawn(size, false);
+            ASSERT_NE(profile, nullptr);
+            // The whole road in the window, as the profile opens.
+            Form->Action("mi_ZoomExtents")->trigger();
+            Pump();
+            ASSERT_NE(lse.Stripes, nullptr);
+            const QPoint at = Pixel(*profile->LseGrx(), lse.Tex()->PIList[1]->x, lse.Tex()->PIList[1]->y);
+            size_t tangents = 0;
+            for (int steps = 0; steps <= 6; ++steps) {
+                if (steps > 0) {
+                    const double scale = profile->LseGrx()->ViewScaleX;
+                    QWheelEvent in(at, profile->PolyraControl->mapToGlobal(at), QPoint(), QPoint(0, 120),
+                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(profile->PolyraControl, &in);
+                    ASSERT_GT(profile->LseGrx()->ViewScaleX, scale * 1.1) << "the wheel did not zoom";
+                }
+                if (steps % 3)
+                    continue;
+                profile->PolyraControl->repaint();
+                Pump();
+                const TBandCheck check{lse, std::string(shortTangents ? "short tangents" : "the sample") + " at " +
+                                                std::to_string(size.width()) + ", " + std::to_string(steps) +
+                                                " wheel steps in"};
+                tangents += check.GradeTangents();
+                check.GroundCells();
+                check.StationColumns();
+            }
+            EXPECT_GE(tangents, 3u) << "hardly a tangent written at " << size.width();
+        }
+    }
+}
+
+// With values interpolated along the stations (every 20 m, then every 7.5
+// m), the chainage and ground elevation rows write at the same places, the
+// grade line's rows and the names only at places of those, each name at its
+// own station; at the zoom the profile opens with and six wheel steps in.
+TEST_F(RoadDay, TheInterpolatedBandRowsWriteAtTheSamePlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLse& lse = *Profile();
+    lse.Interpolate = true;
+    for (const double interval : {20.0, 7.5}) {
+        lse.Interp_Interval = interval;
+        TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
+        ASSERT_NE(profile, nullptr);
+        Form->Action("mi_ZoomExtents")->trigger();
+        Pump();
+        QWidget* control = profile->PolyraControl;
+        const QPoint at(control->width() / 3, control->height() / 3);
+        for (int steps = 0; steps <= 6; ++steps) {
+            if (steps > 0) {
+                QWheelEvent in(at, control->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(control, &in);
+            }
+            if (steps % 6)
+                continue;
+            control->repaint();
+            Pump();
+            const TBandCheck check{lse, "every " + std::to_string(interval) + " m, " + std::to_string(steps) +
+                                            " wheel steps in"};
+            const auto places = [&check](int32_t Code) {
+                std::vector<double> x;
+                for (const TStripeText& t : check.Row(Code).Written)
+                    x.push_back(t.X0);
+                return x;
+            };
+            const std::vector<double> chainages = places(2);
+            EXPECT_GE(chainages.size(), 5u) << check.Where;
+            EXPECT_EQ(places(0), chainages) << check.Where;
+            for (const int32_t code : {1, 5, 8})
+                for (const double x : places(code))
+                    EXPECT_TRUE(std::find(chainages.begin(), chainages.end(), x) != chainages.end())
+                        << check.Where << ": row " << code << " wrote at " << x << ", under no chainage";
+            for (const TStripeText& t : check.Row(2).Written)
+                EXPECT_NEAR(TBandCheck::Number(t.Text), t.X0 + lse.StartKilometer(), 0.0006) << check.Where;
+            for (const TStripeText& t : check.Row(1).Written) {
+                const int32_t i = check.StationAt(t.X0);
+                ASSERT_GE(i, 0) << check.Where << ": a name at " << t.X0 << ", no station";
+                EXPECT_EQ(t.Text, lse.Sections[i]->Name) << check.Where;
+            }
+            check.GradeTangents();
+        }
+    }
+    lse.Interpolate = false;
+}
+
+// The measure's labels were 4 units of the view high: 2-pixel scribbles in
+// the plan as it opens (about 2 m a pixel), digits of a hundred pixels in
+// the section window zoomed to a carriageway. Through the main window's
+// Measure Distance, in the plan and in the section window, as they open and
+// three and six wheel steps in: every label is of one height in pixels, one
+// that reads. And in the docked layout the plan's bar had no room for the
+// distance, Dh and slope: each of them is shown whole, inside the bar.
+TEST_F(RoadDay, TheMeasuresLabelsAreOneReadableHeightAtEveryZoomAndItsValuesShowInTheBar)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The first: the plan as wide as the docked layout leaves it at 1366 x
+    // 768, between the inspector and the 3D window (the last size is the
+    // one the window keeps for the next start, as after the other tests).
+    for (const QSize size : {QSize(650, 768), QSize(1366, 768), QSize(1600, 1000)}) {
+        Form->resize(size);
+        Pump();
+        for (const bool plan : {true, false}) {
+            TCommonForm* window = nullptr;
+            if (plan) {
+                ASSERT_NO_FATAL_FAILURE(ShowPlan());
+                window = Plan;
+            } else {
+                window = ShowSections();
+            }
+            ASSERT_NE(window, nullptr);
+            const std::string where = std::string(plan ? "plan" : "sections") + " at " + std::to_string(size.width());
+            Form->Action("mi_ZoomExtents")->trigger();
+            Pump();
+            QWidget* control = window->PolyraControl;
+            const QPoint centre(control->width() / 2, control->height() / 2);
+            std::vector<double> heights;
+            for (int steps = 0; steps <= 6; ++steps) {
+                if (steps > 0) {
+                    QWheelEvent in(centre, control->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton,
+                                   Qt::NoModifier, Qt::NoScrollPhase, false);
+                    QApplication::sendEvent(control, &in);
+                }
+                if (steps % 3)
+                    continue;
+                Form->Action("mi_CalcDist")->trigger();
+                ASSERT_EQ(window->MouseFunc(), 170) << where;
+                const QPoint first = centre - QPoint(60, -20), pointer = centre + QPoint(70, -40);
+                QTest::mouseMove(control, first);
+                QTest::mouseClick(control, Qt::LeftButton, {}, first);
+                QMouseEvent move(QEvent::MouseMove, pointer, control->mapToGlobal(pointer), Qt::NoButton,
+                                 Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(control, &move);
+                control->repaint();
+                Pump();
+                ASSERT_FALSE(window->MeasureLabelBounds.empty()) << where << ", " << steps << " steps";
+                for (const polyra::vcTRectangle& b : window->MeasureLabelBounds) {
+                    // The boxes keep 2 pixels free round the text.
+                    const double h = b.Bottom - b.Top - 4;
+                    EXPECT_GE(h, 9) << where << ", " << steps << " steps: a label " << h << " pixels high";
+                    EXPECT_LE(h, 24) << where << ", " << steps << " steps: a label " << h << " pixels high";
+                    heights.push_back(h);
+                }
+                if (plan && steps == 0) {
+                    const TCommonStatusBar& bar = *window->StatusBar;
+                    ASSERT_NE(window->CurrentMsgArray()[3].s.find("Dh: "), std::string::npos)
+                        << where << ": the pointer is over the terrain";
+                    for (const int panel : {2, 3}) {
+                        const std::string& text = window->CurrentMsgArray()[static_cast<size_t>(panel)].s;
+                        const QRect r = bar.PanelRects()[static_cast<size_t>(panel)];
+                        EXPECT_EQ(bar.ShownText(panel).toStdString(), text) << where;
+                        EXPECT_TRUE(r.left() >= 0 && r.right() < bar.width() && r.bottom() < bar.height() &&
+                                    bar.fontMetrics().horizontalAdvance(QString::fromStdString(text)) < r.width())
+                            << where << ": \"" << text << "\" outside the bar";
+                    }
+                }
+                QTest::mouseClick(control, Qt::RightButton, {}, pointer);
+                ASSERT_EQ(window->MouseFunc(), 0) << where;
+            }
+            ASSERT_FALSE(heights.empty());
+            EXPECT_EQ(*std::min_element(heights.begin(), heights.end()),
+                      *std::max_element(heights.begin(), heights.end()))
+                << where << ": the labels change height with the zoom";
+        }
+    }
+}
+
+// The developer's "(*)K_Debug" submenu sat in every user's Parcels menu: it
+// is there, as Tools' "(*)" entries, only with the internal features on.
+TEST_F(RoadDay, TheParcelsDebugSubmenuShowsOnlyWithTheInternalFeatures)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(ShowPlan());
+    QAction* debug = nullptr;
+    for (QAction* a : Form->findChildren<QAction*>("m_KDebug"))
+        debug = a;
+    if (!debug)
+        for (QAction* a : Plan->findChildren<QAction*>("m_KDebug"))
+            debug = a;
+    ASSERT_NE(debug, nullptr);
+    QMenu* parcels = nullptr;
+    for (QObject* o : debug->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            parcels = m;
+    ASSERT_NE(parcels, nullptr);
+    const bool saved = InternalFeaturesEnabled;
+    for (const bool internal : {false, true, false}) {
+        InternalFeaturesEnabled = internal;
+        parcels->popup(QPoint(10, 10));
+        Pump();
+        EXPECT_EQ(debug->isVisible(), internal) << internal;
+        parcels->hide();
+        Pump();
+    }
+    InternalFeaturesEnabled = saved;
 }
 
 // A balancing line placed on the curve is one step of the profile's

@@ -329,6 +329,7 @@ struct TExpected {
 const TExpected Expected[] = {
     // Hidden.
     {"plan", "mi_ImportTerrainFromDEM", "an internal feature: shown only with the setting \"Enable Internal Features\""},
+    {"plan", "mi_XY", "in the Parcels menu's developer submenu, shown only with the setting \"Enable Internal Features\""},
     {"profile", "mi_ImportLinePatterns", "hidden and without a command, as the profile's menu has it"},
     {"profile", "mi_ImportPolygonPatterns", "hidden and without a command, as the profile's menu has it"},
     {"profile", "mi_ExportLinePatterns", "hidden and without a command, as the profile's menu has it"},

@@ -1,5 +1,6 @@
 #include "plan/ui/oriz_form_labels.h"
 
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
@@ -89,6 +90,11 @@ void AddCoordinateLabelEntry(TOrizForm& Form, QMenu& Parcels)
         debug = Parcels.addMenu("(*)K_Debug");
         debug->setObjectName("m_KDebug");
         debug->menuAction()->setObjectName("m_KDebug");
+        // A developer's tool, as Tools' "(*)" entries: shown only with the
+        // internal features on, as they are each time the menu opens.
+        QAction* shown = debug->menuAction();
+        shown->setVisible(InternalFeaturesEnabled);
+        QObject::connect(&Parcels, &QMenu::aboutToShow, shown, [shown] { shown->setVisible(InternalFeaturesEnabled); });
     }
     QAction* entry = debug->addAction("K_XYlabel");
     entry->setObjectName("mi_XY");

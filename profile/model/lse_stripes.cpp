@@ -155,6 +155,8 @@ TLse& TStripe::GetOwnerLse() const
 
 const TGrxLseViewVars& TStripe::ViewVars() const { return fOwnerStripes.ViewVars(); }
 
+bool TStripe::ColumnText(const TBandColumn&, std::string&, double&, double&) const { return false; }
+
 void TStripe::SetTop(int32_t Top)
 {
     Area.Top = Top;
@@ -275,6 +277,9 @@ void TStripes::Draw(const TGrxLseViewVars& viewVars)
 {
     FViewVars = viewVars;
     for (const auto& s : fStripes)
+        s->Written.clear();
+    ChooseColumns();
+    for (const auto& s : fStripes)
         s->Draw();
     FViewVars = TGrxLseViewVars();
 }
@@ -349,21 +354,54 @@ void Projection(const TStripe& s, double sx, double sy, bool dotted)
     vcPopState();
 }
 
-// A value of a high-density row at screen x sx: written on the baseline
-// when its box clears edge + 15 and ends left of Rt, unless it repeats the
-// previous value written with HideSameValues; edge moves to the box's end.
-// False when the box does not fit.
-bool PlaceValue(const TStripe& s, const TLse& lse, double sx, double baseline, double Rt, const std::string& text,
-                double value, double& previous, double& edge)
+// The values of a per-station row at the band's columns, on the row's
+// baseline (the centred one for ground rows), in FOR_COLOR at normal
+// density (station names in brown) and in the colour in force at high
+// density, where with HideSameValues a value within 1e-4 of the last one
+// written is left out (not for the height difference); with the projection
+// line from each anchor when the view shows the row's line.
+void DrawColumnValues(TStripe& s, bool ground, bool shown)
 {
-    const vcTRectangle box = TextBox(sx, s.Area.Top, s.TextSize, text);
-    if (!(box.Left > edge + MinSpacing && box.Right < Rt))
-        return false;
-    if (!(lse.HideSameValues && std::abs(value - previous) < 1e-4)) {
-        vcTextOut(sx, baseline, text);
-        previous = value;
+    const TLse& lse = s.GetOwnerLse();
+    const bool high = s.fOwnerStripes.HighDensity;
+    const TStripe::TMeasures m = s.Measures();
+    s.SetValueTextStyle();
+    vcSetTextAlignment(vcalBottomMiddle);
+    const bool names = ground && s.Mode == 1;
+    if (names)
+        vcSetColor4f(Brown[0], Brown[1], Brown[2], Brown[3]);
+    else if (!high)
+        SetArgb(s.FOR_COLOR);
+    const bool hideSame = high && lse.HideSameValues && dynamic_cast<const TMhkoPolyStripe*>(&s) == nullptr;
+    double previous = -1e10;
+    for (const TBandColumn& c : s.fOwnerStripes.Columns) {
+        std::string text;
+        double value = 0, y = 0;
+        if (!s.ColumnText(c, text, value, y))
+            continue;
+        const double sx = ScreenX(c.Pos);
+        if (!(hideSame && !names && std::abs(value - previous) < 1e-4)) {
+            vcTextOut(sx, ground ? m.Yc : m.Yl, text);
+            s.Written.push_back({c.Pos, c.Pos, text});
+            previous = value;
+        }
+        if (shown)
+            Projection(s, sx, ScreenY(c.Pos, y), ground && (!high || names));
     }
-    edge = box.Right;
+}
+
+// The ground elevation at a column: the station's, or along the interval
+// from it to the next one.
+bool GroundAt(const TLse& lse, const TMhkoLine& line, const TBandColumn& c, double& y)
+{
+    const int32_t k = c.Station, n = static_cast<int32_t>(std::min<int64_t>(lse.Sections.Count(), line.Points.Count()));
+    if (k < 0 || k >= n || (!c.AtStation && k + 1 >= n))
+        return false;
+    y = line.Points[k]->y;
+    if (!c.AtStation) {
+        const double x0 = lse.Sections[k]->x, x1 = lse.Sections[k + 1]->x, y1 = line.Points[k + 1]->y;
+        y = x1 == x0 ? y1 : y + (y1 - y) * (c.Pos - x0) / (x1 - x0);
+    }
     return true;
 }
 
@@ -379,80 +417,34 @@ bool GradeShown(const TStripe& s, const TLse& lse)
 
 }  // namespace
 
-void TMhkoStripe::DrawDataNormalDens()
+bool TMhkoStripe::ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const
 {
     const TLse& lse = GetOwnerLse();
     const TMhkoLine* line = lse.Fys();
-    if (!line || lse.Sections.Empty())
-        return;
-    const TMeasures m = Measures();
+    const int32_t k = Column.Station;
+    double y = 0;
+    if (!line || !WritesColumns() || (Mode == 1 && !Column.AtStation) || !GroundAt(lse, *line, Column, y))
+        return false;
     const TGrxLseViewVars& v = ViewVars();
-    SetTextStyle(TextSize, TextBold);
-    vcSetTextAlignment(vcalBottomMiddle);
-    double last = -1e10, edge = m.L - 10;
-    const int n = static_cast<int>(std::min<int64_t>(lse.Sections.Count(), line->Points.Count()));
-    const double start = lse.StartKilometer();
-    for (int i = 0; i < n; ++i) {
-        const TSection& s = *lse.Sections[i];
-        if (s.x > m.xR)
-            break;
-        if (s.x < m.xL || ScreenLength(s.x - last) < MinSpacing)
-            continue;
-        const double y = line->Points[i]->y;
-        std::string text;
-        if (Mode == 0)
-            text = BandNumberText(y, v.YDecs);
-        else if (Mode == 1)
-            text = s.Name;
-        else
-            text = BandNumberText(s.x + start, v.XDecs);
-        const double sx = ScreenX(s.x);
-        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
-        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
-            continue;
-        if (Mode == 1)
-            vcSetColor4f(Brown[0], Brown[1], Brown[2], Brown[3]);
-        else
-            SetArgb(FOR_COLOR);
-        vcTextOut(sx, m.Yc, text);
-        edge = box.Right;
-        last = s.x;
-        if (GroundShown(*this, lse))
-            Projection(*this, sx, ScreenY(s.x, WithDy(lse, i, y)), true);
+    if (Mode == 0) {
+        Text = BandNumberText(y, v.YDecs);
+        Value = y;
+    } else if (Mode == 1) {
+        Text = lse.Sections[k]->Name;
+        Value = Column.Pos;
+    } else {
+        Text = BandNumberText(Column.Pos + lse.StartKilometer(), v.XDecs);
+        Value = Column.Pos;
     }
+    AnchorY = WithDy(lse, fOwnerStripes.HighDensity ? k + 1 : k, y);
+    return true;
 }
 
-void TMhkoStripe::DrawDataHighDens()
-{
-    const TLse& lse = GetOwnerLse();
-    const TMhkoLine* line = lse.Fys();
-    const int n = line ? static_cast<int>(std::min<int64_t>(lse.Sections.Count(), line->Points.Count())) : 0;
-    const double I = lse.Interp_Interval;
-    if (n < 2 || !(I > 0))
-        return;
-    const TMeasures m = Measures();
-    const TGrxLseViewVars& v = ViewVars();
-    SetTextStyle(TextSize, TextBold);
-    vcSetTextAlignment(vcalBottomMiddle);
-    double edge = m.L, previous = -1e10;
-    const bool shown = GroundShown(*this, lse);
-    WalkPositions(lse, n, I, m, edge, [&](int i, double pos) {
-        const double sx = ScreenX(pos);
-        if (!(std::abs(sx - edge) > MinSpacing))
-            return true;
-        const double x0 = lse.Sections[i - 1]->x, x1 = lse.Sections[i]->x;
-        const double y0 = line->Points[i - 1]->y, y1 = line->Points[i]->y;
-        const double y = x1 == x0 ? y1 : y0 + (y1 - y0) * (pos - x0) / (x1 - x0);
-        const double value = Mode == 0 ? y : pos;
-        const std::string text =
-            Mode == 0 ? BandNumberText(y, v.YDecs) : BandNumberText(pos + lse.StartKilometer(), v.XDecs);
-        if (!PlaceValue(*this, lse, sx, m.Yc, m.Rt, text, value, previous, edge))
-            return true;
-        if (shown)
-            Projection(*this, sx, ScreenY(pos, WithDy(lse, i, y)), false);
-        return true;
-    });
-}
+void TMhkoStripe::SetValueTextStyle() const { SetTextStyle(TextSize, TextBold); }
+
+void TMhkoStripe::DrawDataNormalDens() { DrawColumnValues(*this, true, GroundShown(*this, GetOwnerLse())); }
+
+void TMhkoStripe::DrawDataHighDens() { DrawColumnValues(*this, true, GroundShown(*this, GetOwnerLse())); }
 
 namespace {
 
@@ -464,6 +456,10 @@ struct TBetweenPoint {
 // the distance from the cell's first point to its last. The slope and the
 // distance rows of a line cut their cells alike (each cell has room for
 // both texts), so that a slope stands over the distance it is taken over.
+// The ground's rows join intervals too narrow for their texts (IntervalRuns),
+// the slope of such a cell marked as the mean over it; a cell of the grade
+// line's rows is one tangent, with its own length and slope, or none where
+// they do not fit.
 void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool slope, bool ground, bool shown)
 {
     if (pts.size() < 2)
@@ -484,7 +480,10 @@ void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool sl
         if (!slopeText)
             return BandNumberText(dx, v.XDecs);
         const double dy = RoundToDecimals(b.y, v.YDecs) - RoundToDecimals(a.y, v.YDecs);
-        return dx != 0 ? BandNumberText(dy / dx * s.SlopeFactor(), v.SlopeDecs) : std::string();
+        if (dx == 0)
+            return std::string();
+        const std::string value = BandNumberText(dy / dx * s.SlopeFactor(), v.SlopeDecs);
+        return ib - ia > 1 ? TranslateText("μ.ό.") + " " + value : value;
     };
     const auto borders = [&](int32_t ia, int32_t ib) {
         return std::pair{std::max(ScreenX(pts[static_cast<size_t>(ia)].x), L),
@@ -503,14 +502,28 @@ void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool sl
     };
     const int32_t count = static_cast<int32_t>(pts.size());
     const auto station = [&](int32_t i) { return pts[static_cast<size_t>(i)].x; };
-    for (const TIntervalRun& run : IntervalRuns(count, station, xL, xR, fits)) {
+    std::vector<TIntervalRun> runs;
+    if (ground) {
+        runs = IntervalRuns(count, station, xL, xR, fits);
+    } else {
+        for (int32_t k = 1; k < count; ++k) {
+            if (station(k - 1) > xR)
+                break;
+            if (station(k) < xL || ScreenLength(station(k) - station(k - 1)) < MinSpacing || !fits(k - 1, k))
+                continue;
+            runs.push_back({k - 1, k});
+        }
+    }
+    for (const TIntervalRun& run : runs) {
         const auto [sa, sb] = borders(run.A, run.B);
         SetArgb(s.BACK_COLOR);
         vcRectangleFilled(sa, s.Area.Top, sb, s.Area.Bottom);
         SetArgb(s.LINE_COLOR);
         vcRectangleOutline(sa, s.Area.Top, sb, s.Area.Bottom);
         SetArgb(s.FOR_COLOR);
-        vcTextOut((sa + sb) / 2, baseline, text(slope, run.A, run.B));
+        const std::string written = text(slope, run.A, run.B);
+        vcTextOut((sa + sb) / 2, baseline, written);
+        s.Written.push_back({station(run.A), station(run.B), written});
     }
     if (!s.DrawProjections || !shown)
         return;
@@ -640,68 +653,21 @@ bool SuperelevationMissing(const TLse& lse, int mode)
 
 }  // namespace
 
-void TPolyStripe::DrawDataNormalDens()
+bool TPolyStripe::ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const
 {
     const TLse& lse = GetOwnerLse();
-    if (lse.Sections.Empty() || SuperelevationMissing(lse, Mode))
-        return;
-    const TMeasures m = Measures();
-    vcSetTextAlignment(vcalBottomMiddle);
-    SetArgb(FOR_COLOR);
-    const bool shown = GradeShown(*this, lse);
-    double last = -1e10, edge = m.L - 10;
-    for (int i = 0; i < lse.Sections.Count(); ++i) {
-        const double x = lse.Sections[i]->x;
-        if (x > m.xR)
-            break;
-        if (x < m.xL || ScreenLength(x - last) < MinSpacing)
-            continue;
-        std::string text;
-        double value = 0, y = 0;
-        if (!ValueText(x, text, value, y))
-            continue;
-        const double sx = ScreenX(x);
-        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
-        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
-            continue;
-        vcTextOut(sx, m.Yl, text);
-        edge = box.Right;
-        last = x;
-        if (shown)
-            Projection(*this, sx, ScreenY(x, WithDy(lse, i, y)), false);
-    }
+    if (BetweenMode || SuperelevationMissing(lse, Mode))
+        return false;
+    double y = 0;
+    if (!ValueText(Column.Pos, Text, Value, y))
+        return false;
+    AnchorY = WithDy(lse, fOwnerStripes.HighDensity ? Column.Station + 1 : Column.Station, y);
+    return true;
 }
 
-void TPolyStripe::DrawDataHighDens()
-{
-    const TLse& lse = GetOwnerLse();
-    const double I = lse.Interp_Interval;
-    if (lse.Sections.Count() < 2 || SuperelevationMissing(lse, Mode))
-        return;
-    if (!(I > 0)) {
-        // No interval to walk: one value per station.
-        DrawDataNormalDens();
-        return;
-    }
-    const TMeasures m = Measures();
-    vcSetTextAlignment(vcalBottomMiddle);
-    const bool shown = GradeShown(*this, lse);
-    double edge = m.L, previous = -1e10;
-    WalkPositions(lse, static_cast<int>(lse.Sections.Count()), I, m, edge, [&](int i, double pos) {
-        std::string text;
-        double value = 0, y = 0;
-        if (!ValueText(pos, text, value, y))
-            return false;
-        const double sx = ScreenX(pos);
-        if (!(std::abs(sx - edge) > MinSpacing))
-            return true;
-        if (!PlaceValue(*this, lse, sx, m.Yl, m.Rt, text, value, previous, edge))
-            return true;
-        if (shown)
-            Projection(*this, sx, ScreenY(pos, WithDy(lse, i, y)), false);
-        return true;
-    });
-}
+void TPolyStripe::DrawDataNormalDens() { DrawColumnValues(*this, false, GradeShown(*this, GetOwnerLse())); }
+
+void TPolyStripe::DrawDataHighDens() { DrawColumnValues(*this, false, GradeShown(*this, GetOwnerLse())); }
 
 void TPolyStripe::DrawDataBetween()
 {
@@ -742,85 +708,26 @@ void TMhkoPolyStripe::Draw()
         TStripe::Draw();
 }
 
-void TMhkoPolyStripe::DrawDataNormalDens()
+bool TMhkoPolyStripe::ColumnText(const TBandColumn& Column, std::string& Text, double& Value,
+                                 double& AnchorY) const
 {
     const TLse& lse = GetOwnerLse();
     const TMhkoLine* ground = lse.Fys();
     TPolyLine* grade = lse.Tex();
-    if (!ground || !grade || lse.Sections.Empty() || lse.PLines.Empty() || lse.PLines[0]->PIList.Count() < 2)
-        return;
-    const TMeasures m = Measures();
+    double gy = 0, y = 0;
+    if (!ground || !grade || lse.PLines.Empty() || lse.PLines[0]->PIList.Count() < 2 ||
+        !GroundAt(lse, *ground, Column, y) || grade->Curve.YatX(Column.Pos, gy) == -1)
+        return false;
     const TGrxLseViewVars& v = ViewVars();
-    vcSetTextAlignment(vcalBottomMiddle);
-    SetArgb(FOR_COLOR);
-    const bool shown = GroundShown(*this, lse);
-    double last = -1e10, edge = m.L - 10;
-    const int n = static_cast<int>(std::min<int64_t>(lse.Sections.Count(), ground->Points.Count()));
-    for (int i = 0; i < n; ++i) {
-        const double x = lse.Sections[i]->x;
-        if (x > m.xR)
-            break;
-        if (x < m.xL || ScreenLength(x - last) < MinSpacing)
-            continue;
-        double gy = 0;
-        if (grade->Curve.YatX(x, gy) == -1)
-            continue;
-        const double y = ground->Points[i]->y;
-        const std::string text =
-            BandNumberText(RoundToDecimals(gy, v.YDecs) - RoundToDecimals(y, v.YDecs), v.YDecs);
-        const double sx = ScreenX(x);
-        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
-        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
-            continue;
-        vcTextOut(sx, m.Yl, text);
-        edge = box.Right;
-        last = x;
-        if (shown)
-            Projection(*this, sx, ScreenY(x, y), false);
-    }
+    Value = RoundToDecimals(gy, v.YDecs) - RoundToDecimals(y, v.YDecs);
+    Text = BandNumberText(Value, v.YDecs);
+    AnchorY = y;
+    return true;
 }
 
-void TMhkoPolyStripe::DrawDataHighDens()
-{
-    const TLse& lse = GetOwnerLse();
-    const TMhkoLine* ground = lse.Fys();
-    TPolyLine* grade = lse.Tex();
-    const double I = lse.Interp_Interval;
-    const int n =
-        ground ? static_cast<int>(std::min<int64_t>(lse.Sections.Count(), ground->Points.Count())) : 0;
-    if (!grade || n < 2)
-        return;
-    if (!(I > 0)) {
-        DrawDataNormalDens();
-        return;
-    }
-    const TMeasures m = Measures();
-    const TGrxLseViewVars& v = ViewVars();
-    vcSetTextAlignment(vcalBottomMiddle);
-    const bool shown = GroundShown(*this, lse);
-    double edge = m.L;
-    WalkPositions(lse, n, I, m, edge, [&](int i, double pos) {
-        double gy = 0;
-        if (grade->Curve.YatX(pos, gy) == -1)
-            return true;
-        const double sx = ScreenX(pos);
-        if (!(std::abs(sx - edge) > MinSpacing))
-            return true;
-        const double x0 = lse.Sections[i - 1]->x, x1 = lse.Sections[i]->x;
-        const double y0 = ground->Points[i - 1]->y, y1 = ground->Points[i]->y;
-        const double y = x1 == x0 ? y1 : y0 + (y1 - y0) * (pos - x0) / (x1 - x0);
-        const std::string text =
-            BandNumberText(RoundToDecimals(gy, v.YDecs) - RoundToDecimals(y, v.YDecs), v.YDecs);
-        const vcTRectangle box = TextBox(sx, Area.Top, TextSize, text);
-        if (!(box.Left > edge + MinSpacing && box.Right < m.Rt))
-            return true;
-        vcTextOut(sx, m.Yl, text);
-        edge = box.Right;
-        if (shown)
-            Projection(*this, sx, ScreenY(pos, y), false);
-        return true;
-    });
-}
+void TMhkoPolyStripe::DrawDataNormalDens() { DrawColumnValues(*this, false, GroundShown(*this, GetOwnerLse())); }
+
+void TMhkoPolyStripe::DrawDataHighDens() { DrawColumnValues(*this, false, GroundShown(*this, GetOwnerLse())); }
 
 // ---- the profile's set ----
 
@@ -829,6 +736,74 @@ namespace {
 constexpr int32_t InitialModes[] = {1, 2, 0, 3, 4, 5, 8, 9, 7, 6, 11, 12, 10, 19, 18};
 
 }  // namespace
+
+void TLseStripes::ChooseColumns()
+{
+    Columns.clear();
+    const auto* lse = dynamic_cast<const TLse*>(Owner);
+    std::vector<const TStripe*> rows;
+    for (const auto& s : fStripes)
+        if (s->CanDraw() && s->WritesColumns())
+            rows.push_back(s.get());
+    if (!lse || rows.empty() || lse->Sections.Empty())
+        return;
+    HighDensity = lse->Interpolate && lse->Interp_Interval > 0;
+    const TStripe::TMeasures m = rows.front()->Measures();
+    // The right end of the last text each row wrote.
+    std::vector<double> edges(rows.size(), HighDensity ? m.L : m.L - 10);
+    std::vector<double> rights(rows.size());
+    double shared = m.L;
+    // Takes the column when every row with a text there has room for it.
+    const auto take = [&](const TBandColumn& c) {
+        bool any = false;
+        const double sx = ScreenX(c.Pos);
+        for (size_t k = 0; k < rows.size(); ++k) {
+            std::string text;
+            double value = 0, y = 0;
+            rights[k] = -1e300;
+            if (!rows[k]->ColumnText(c, text, value, y))
+                continue;
+            vcPushState(vcsmText);
+            rows[k]->SetValueTextStyle();
+            vcSetTextAlignment(vcalBottomMiddle);
+            const vcTRectangle box = TextBox(sx, rows[k]->Area.Top, rows[k]->TextSize, text);
+            vcPopState();
+            if (!(box.Left > edges[k] + MinSpacing && box.Right < m.Rt))
+                return false;
+            rights[k] = box.Right;
+            any = true;
+        }
+        if (!any)
+            return false;
+        shared = 1e300;
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (rights[k] > -1e300) {
+                edges[k] = rights[k];
+                shared = std::min(shared, rights[k]);
+            }
+        Columns.push_back(c);
+        return true;
+    };
+    const int32_t n = static_cast<int32_t>(lse->Sections.Count());
+    if (!HighDensity) {
+        double last = -1e10;
+        for (int32_t i = 0; i < n; ++i) {
+            const double x = lse->Sections[i]->x;
+            if (x > m.xR)
+                break;
+            if (x < m.xL || ScreenLength(x - last) < MinSpacing)
+                continue;
+            if (take({i, x, true}))
+                last = x;
+        }
+        return;
+    }
+    WalkPositions(*lse, n, lse->Interp_Interval, m, shared, [&](int i, double pos) {
+        if (std::abs(ScreenX(pos) - shared) > MinSpacing)
+            take({i - 1, pos, pos == lse->Sections[i - 1]->x});
+        return true;
+    });
+}
 
 std::unique_ptr<TStripe> TLseStripes::NewStripe(int32_t aMode)
 {

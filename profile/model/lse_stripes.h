@@ -30,6 +30,24 @@ struct TStripeArea {
     int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
 };
 
+// A column of the band's per-station rows: at normal density the station of
+// that index (Pos its x), at high density the position Pos of the interval
+// from station Station to the next (AtStation when it is the station
+// itself). Every per-station row writes its value of the column there, so
+// the values standing one under the other are of one place.
+struct TBandColumn {
+    int32_t Station = 0;
+    double Pos = 0;
+    bool AtStation = true;
+};
+
+// A text a row wrote when last drawn, over the stations X0 to X1 (X0 = X1
+// for a value at one place).
+struct TStripeText {
+    double X0 = 0, X1 = 0;
+    std::string Text;
+};
+
 // Packed ARGB colours of the rows.
 inline constexpr uint32_t StripeWhite = 0xFFFFFFFF;
 
@@ -50,6 +68,14 @@ public:
     virtual void DrawDataBetween() = 0;
     virtual void Draw();
     virtual bool CanDraw() const { return Visible; }
+    // Whether the row writes at the band's columns, and its text, value
+    // (what HideSameValues compares) and anchor elevation at one; false
+    // where the row has nothing there (it then takes no part in the
+    // column's spacing).
+    virtual bool WritesColumns() const { return false; }
+    virtual bool ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const;
+    // The font the row writes its values in (the band's own by default).
+    virtual void SetValueTextStyle() const {}
     // 1000 with per-mille slopes, else 100; "‰" or "%".
     double SlopeFactor() const;
     std::string SlopeSymbol() const;
@@ -69,6 +95,8 @@ public:
     uint32_t LINE_COLOR = StripeWhite;
     uint32_t CAPTION_FOR_COLOR = StripeWhite;
     int32_t Mode = 0;
+    // What the row wrote when last drawn, in order.
+    std::vector<TStripeText> Written;
 
     // Where the data cell begins and ends on screen, the stations there
     // and the two baselines.
@@ -98,8 +126,15 @@ public:
     // Draws every row with the settings of the view being drawn.
     void Draw(const TGrxLseViewVars& viewVars);
     const TGrxLseViewVars& ViewVars() const { return FViewVars; }
+    // Chooses the columns of the per-station rows for the drawing about to
+    // be made (none by default).
+    virtual void ChooseColumns() { Columns.clear(); }
 
     std::vector<std::unique_ptr<TStripe>> fStripes;
+    // The columns of the drawing being made, in order, and whether they are
+    // the positions along the intervals (high density) or the stations.
+    std::vector<TBandColumn> Columns;
+    bool HighDensity = false;
     int32_t CaptionWidth = 0;
     TCloneable* Owner;
     double DPIScale;
@@ -113,6 +148,9 @@ class TMhkoStripe : public TStripe {
 public:
     TMhkoStripe(TStripes& Stripes, int32_t MLine, int32_t aMode);
     bool CanDraw() const override;
+    bool WritesColumns() const override { return Mode >= 0 && Mode <= 2; }
+    bool ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const override;
+    void SetValueTextStyle() const override;
     void Draw() override;
     void DrawDataNormalDens() override;
     void DrawDataHighDens() override;
@@ -123,6 +161,8 @@ class TPolyStripe : public TStripe {
 public:
     TPolyStripe(TStripes& Stripes, int32_t PLine, int32_t aMode);
     bool CanDraw() const override;
+    bool WritesColumns() const override { return !BetweenMode; }
+    bool ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const override;
     void DrawDataNormalDens() override;
     void DrawDataHighDens() override;
     void DrawDataBetween() override;
@@ -136,6 +176,8 @@ class TMhkoPolyStripe : public TStripe {
 public:
     TMhkoPolyStripe(TStripes& Stripes, int32_t MLine, int32_t PLine, int32_t aMode);
     bool CanDraw() const override;
+    bool WritesColumns() const override { return true; }
+    bool ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const override;
     void Draw() override;
     void DrawDataNormalDens() override;
     void DrawDataHighDens() override;
@@ -147,6 +189,9 @@ public:
     explicit TLseStripes(TCloneable* AOwner) : TStripes(AOwner) {}
     // The initial rows: 1, 2, 0, 3, 4, 5, 8, 9, 7, 6, 11, 12, 10, 19, 18.
     void SetState() override;
+    // The places where every per-station row shown has room for its text
+    // beside the last one it wrote: each row writes there and only there.
+    void ChooseColumns() override;
     // One record: the count, then Visible and Mode of each row. Rows of an
     // unknown mode are dropped, missing kinds added with their first
     // visibility; the count is believed as far as the record holds it.
@@ -168,7 +213,9 @@ struct TIntervalRun {
 // run has room; a run left without room at the end joins the last cell when
 // the two still have room together. So the row shows its values, taken over
 // wider runs, where one interval is a few pixels wide, and one cell per
-// interval where each has room for its own.
+// interval where each has room for its own. For rows whose values add up
+// over a run (distances, volumes) or that say that a value is a mean; the
+// grade line's tangents are never joined.
 std::vector<TIntervalRun> IntervalRuns(int32_t count, const std::function<double(int32_t)>& station, double xL,
                                        double xR, const std::function<bool(int32_t, int32_t)>& fits);
 

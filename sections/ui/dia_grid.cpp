@@ -280,6 +280,14 @@ bool TDiaGrid::isCellValid(int32_t ACol, int32_t ARow)
     double v = 0;
     if (!TryReadNumber(text, v) || !std::isfinite(v))
         return false;
+    // The value the cell holds, in other words ("0" for "0.000", or the
+    // shown rounding of a longer value), changes nothing.
+    double held = 0, shown = 0;
+    GetCell(ACol, ARow, held);
+    if (v == held || (TryReadNumber(stored, shown) && v == shown)) {
+        SetCells(ACol, ARow, stored);
+        return true;
+    }
     SetCell(ACol, ARow, v);
     HasChanged = true;
     RefreshRow(ACol, ARow);

@@ -397,6 +397,9 @@ public:
     void DrawRotatePreview();
     void DrawScaleMirrorPreview();
     void DrawMeasurePreview();
+    // The pixel height of the measure's labels: 12 on a screen of 96 pixels
+    // an inch, whatever the zoom.
+    static double MeasureLabelHeight();
     // The pixel boxes of the measure's labels as its last preview wrote
     // them, none over another.
     std::vector<polyra::vcTRectangle> MeasureLabelBounds;

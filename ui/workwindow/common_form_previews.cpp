@@ -277,6 +277,12 @@ void TCommonForm::DrawScaleMirrorPreview()
     ShowInputForm();
 }
 
+double TCommonForm::MeasureLabelHeight()
+{
+    const auto& screen = GrxServices().ScreenDPIScale;
+    return 12 * (screen ? screen() : 1.0);
+}
+
 void TCommonForm::DrawMeasurePreview()
 {
     TGrx* grx = Grx();
@@ -290,7 +296,6 @@ void TCommonForm::DrawMeasurePreview()
         return;
     // Pixel distances as world distances.
     const double ux = 1 / grx->ViewScaleX, uy = 1 / grx->ViewScaleY;
-    vcSetTextHeight(4);
     std::vector<TMeasureLabel> labels;
     double total = 0;
     for (int32_t i = 0; i <= InsertPhase; ++i) {
@@ -325,11 +330,11 @@ void TCommonForm::DrawMeasurePreview()
     }
     // Each label where it belongs, or the nearest free place a few lines
     // below or above it, or left out: none is written over another. They
-    // are placed and written in pixels, as high as 4 units of the view.
+    // are placed and written in pixels, of one height at every zoom.
     const auto overlaps = [](const vcTRectangle& a, const vcTRectangle& b) {
         return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
     };
-    const double height = 4 * std::fabs(grx->ViewScaleY);
+    const double height = MeasureLabelHeight();
     vcPushState(vcsmMatrix | vcsmText | vcsmColor);
     vcSetTransformation(false);
     for (const TMeasureLabel& l : labels) {

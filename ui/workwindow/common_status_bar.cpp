@@ -42,16 +42,34 @@ int TCommonStatusBar::NeededWidth(int Panel) const
 
 std::array<QRect, 4> TCommonStatusBar::PanelRects() const
 {
-    std::array<QRect, 4> rects;
-    int left = 0;
+    std::array<int, 4> widths{};
+    int total = 0;
     for (size_t i = 0; i < 4; ++i) {
-        const int panel = static_cast<int>(i);
-        FWidest[i] = FMessages[i].s.empty() ? 0 : std::max(FWidest[i], NeededWidth(panel));
-        int w = std::max(PanelWidths[i], FWidest[i]);
+        FWidest[i] = FMessages[i].s.empty() ? 0 : std::max(FWidest[i], NeededWidth(static_cast<int>(i)));
+        widths[i] = std::max(PanelWidths[i], FWidest[i]);
+        total += widths[i];
+    }
+    const int bar = width();
+    if (total > bar) {
+        // Too narrow for the panels' own widths: each panel as wide as its
+        // text, and where the texts need more than the bar, the running
+        // command's prompt and results (panels 2 and 3) first, then panel 1,
+        // the pointer's place last; what is left over goes to the last panel.
+        int left = bar;
+        for (const size_t i : {2u, 3u, 1u, 0u}) {
+            widths[i] = std::clamp(FWidest[i], 0, std::max(left, 0));
+            left -= widths[i];
+        }
+        widths[3] += std::max(left, 0);
+    }
+    std::array<QRect, 4> rects;
+    int x = 0;
+    for (size_t i = 0; i < 4; ++i) {
+        int w = widths[i];
         if (i == 3)
-            w = std::max(w, width() - left);
-        rects[i] = QRect(left, 1, w - 2, height() - 2);
-        left += w;
+            w = std::max(w, bar - x);
+        rects[i] = QRect(x, 1, w - 2, height() - 2);
+        x += w;
     }
     return rects;
 }

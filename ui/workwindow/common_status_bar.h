@@ -4,8 +4,10 @@
 // at least its PanelWidths entry wide and widens to hold its text (it keeps
 // the widest text's width until its text is cleared, so the panels after it
 // do not jump as numbers change); the last one takes the rest of the bar.
-// A text that still does not fit ends in an ellipsis and shows whole as the
-// panel's tooltip.
+// When the bar cannot give every panel its own width, each is as wide as its
+// text, the running command's prompt and results first and the pointer's
+// place last. A text that still does not fit ends in an ellipsis and shows
+// whole as the panel's tooltip.
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>

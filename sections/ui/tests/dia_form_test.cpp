@@ -187,6 +187,20 @@ protected:
         EXPECT_TRUE(found) << "no section of the sample is computed from its typical section";
         return found ? set : nullptr;
     }
+    // The line editor's first line of at least two points that the
+    // section's typical computes, chosen in its line box; none without one.
+    static TCurve* ChooseTypicalLine(TD_EditLineForm& Dialog)
+    {
+        for (int i = 0; i < Dialog.ComboBox1->count(); ++i) {
+            auto* line = static_cast<TCurve*>(Dialog.ComboBox1->itemData(i).value<void*>());
+            if (line && line->Count() >= 2 && TypicalEditedFamily(line->fCode)) {
+                Dialog.ComboBox1->setCurrentIndex(i);
+                Dialog.ComboBox1Change();
+                return line;
+            }
+        }
+        return nullptr;
+    }
     // The window on the set with its panels, as the main window makes it
     // its active one.
     void OpenWithPanels(TSecProjectModel& Set)
@@ -1079,15 +1093,7 @@ TEST_F(SectionWindow, EditLineChangesATypicalSectionOnlyByAnEditAndUndoMakesItTy
     // A typical line edited by hand: by points, and its Undo typical again.
     ShowEditLineForm(set, Form->DiaGrx(), Form.get(), -1, -1);
     Pump();
-    TCurve* typical = nullptr;
-    for (int i = 0; i < dialog.ComboBox1->count() && !typical; ++i) {
-        auto* line = static_cast<TCurve*>(dialog.ComboBox1->itemData(i).value<void*>());
-        if (line && line->Count() >= 2 && TypicalEditedFamily(line->fCode)) {
-            dialog.ComboBox1->setCurrentIndex(i);
-            dialog.ComboBox1Change();
-            typical = line;
-        }
-    }
+    TCurve* typical = ChooseTypicalLine(dialog);
     ASSERT_NE(typical, nullptr) << "the section has no line its typical computes";
     TDiaGrid& g = *dialog.dg;
     g.pCol = g.cX;
@@ -1103,6 +1109,72 @@ TEST_F(SectionWindow, EditLineChangesATypicalSectionOnlyByAnEditAndUndoMakesItTy
     EXPECT_EQ(set->Diatomh->MeTypikh, 1) << "Undo left the section by points";
     ASSERT_TRUE(Form->GetUndo()->RedoAction());
     EXPECT_EQ(set->Diatomh->MeTypikh, 0);
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
+}
+
+// "Edit line (X,H)" compared the typed text with the cell's: the value a
+// cell already holds typed in other words ("0" in a cell showing "0.000")
+// made a typical section one by points, with a step in its history. Typed
+// with the keys into each cell of a typical line's first rows, such a
+// value changes neither the section, nor its points, nor its history.
+TEST_F(SectionWindow, EditLineTakesTheValueACellHoldsTypedInOtherWordsAsNoChange)
+{
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
+    ASSERT_NE(set, nullptr);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
+    ShowEditLineForm(set, Form->DiaGrx(), Form.get(), -1, -1);
+    TD_EditLineForm& dialog = EditLineForm();
+    Pump();
+    TCurve* typical = ChooseTypicalLine(dialog);
+    ASSERT_NE(typical, nullptr) << "the section has no line its typical computes";
+    TDiatomh* d = set->Diatomh;
+    ASSERT_EQ(d->MeTypikh, 1);
+    const size_t steps = d->GetUndo()->UndoCaptions().size();
+    std::vector<std::pair<double, double>> points;
+    for (int32_t k = 0; k < typical->Count(); ++k)
+        points.emplace_back(typical->GetX(k), typical->GetY(k));
+    TDiaGrid& g = *dialog.dg;
+    g.setFocus();
+    int typed = 0;
+    for (int32_t row = 1; row < std::min<int32_t>(g.RowCount(), 4); ++row)
+        for (const int32_t col : {g.cX, g.cY}) {
+            const std::string shown = g.Cells(col, row);
+            // The shortest spelling of the shown number, or the shown one
+            // with a further zero when that is already the shortest.
+            char shortest[64];
+            std::snprintf(shortest, sizeof shortest, "%.15g", std::stod(shown));
+            const std::string text = shortest != shown ? std::string(shortest) : shown + "0";
+            g.setCurrentCell(row - 1, col - 1);
+            QTest::keyClick(&g, text[0]);
+            ASSERT_TRUE(g.Editing()) << text;
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(text.substr(1)));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            Pump();
+            ++typed;
+            d = set->Diatomh;
+            EXPECT_EQ(d->MeTypikh, 1) << "\"" << text << "\" in a cell showing \"" << shown << "\"";
+            EXPECT_EQ(d->GetUndo()->UndoCaptions().size(), steps) << "\"" << text << "\"";
+            EXPECT_EQ(g.Cells(col, row), shown);
+        }
+    EXPECT_EQ(typed, 6);
+    ASSERT_EQ(typical->Count(), static_cast<int32_t>(points.size()));
+    for (int32_t k = 0; k < typical->Count(); ++k) {
+        EXPECT_EQ(typical->GetX(k), points[static_cast<size_t>(k)].first);
+        EXPECT_EQ(typical->GetY(k), points[static_cast<size_t>(k)].second);
+    }
+    // A value that differs is still an edit.
+    g.setCurrentCell(0, g.cY - 1);
+    QTest::keyClick(&g, Qt::Key_1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(set->Diatomh->MeTypikh, 0);
+    EXPECT_EQ(set->Diatomh->GetUndo()->UndoCaptions().size(), steps + 1);
+    dialog.close();
     Form->FinalizeForms();
     Form.reset();
     Host.Panels = nullptr;
