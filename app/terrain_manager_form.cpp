@@ -574,10 +574,11 @@ void TTerrainManagerForm2::SetTerrainName(const std::string& Name)
     TTerrain* terrain = GetCurrentTerrain();
     if (!terrain || terrain->Name == Name)
         return;
+    const std::string oldName = terrain->Name;
     terrain->Name = Name;
     if (Project) {
         Project->MarkChanged();
-        TerrainRenamedIn3d(*Project, *terrain);
+        TerrainRenamedIn3d(*Project, *terrain, oldName);
     }
     if (terrain == CurrentTerrain)
         lbTerrainLayers->setText(Tr("Ενότητες") + " - " + QString::fromStdString(Name));

@@ -1513,11 +1513,11 @@ std::vector<TDialogEdit> DialogEdits()
          }},
         {"the profile's road specifications: start chainage 1000", "tlbLse", "mi_lseOptions",
          [](QDialog& d) { SetText(dynamic_cast<TLseOptionsForm&>(d).edtStartKilometer, "1000"); }},
-        {"the sections' road specifications: crossfall 3.0, shoulder 5.0", "tlbSec", "Προδιαγραφές Δρόμου",
+        {"the sections' road specifications: pavement crossfall 3.0, drainage layer 5.0", "tlbSec", "Προδιαγραφές Δρόμου",
          [](QDialog& d) {
              auto& form = dynamic_cast<TD_PrefsForm&>(d);
              SetText(form.edEpNorm[0], "3.0");
-             SetText(form.edEpErisma[0], "5.0");
+             SetText(form.edEpiklStrag, "5.0");
              form.BtnOK->click();
          }},
         {"the walls library: a table made", "tlbSec", "Βιβλιοθήκη Τοιχίων",
@@ -1634,12 +1634,19 @@ TEST_F(ProjectMarksOfEdits, WhatADialogChangesMarksTheProject)
         EXPECT_TRUE(CaptionMarked());
     }
     ProgramAnswersOf = nullptr;
-    // The terrain renamed is renamed in the 3D scene's list of objects.
+    // The terrain renamed is renamed in the 3D scene's list of objects:
+    // the sample's road on it, built as "<road>, <terrain>", too.
     auto* scene = dynamic_cast<TVialtro3d*>(Project().Vialtro3d.get());
     ASSERT_NE(scene, nullptr);
-    const int32_t index = scene->GetT3dObjectIndexByContents(Terrains().CurrentTerrain->Id);
-    ASSERT_GE(index, 0);
-    EXPECT_EQ(scene->GetT3dObject(index)->Name, "Renamed ground");
+    int onTerrain = 0;
+    for (int32_t i = 0; i < scene->Count(); ++i)
+        if (const TT3dObject& o = *scene->GetT3dObject(i); o.TerrainId == Terrains().CurrentTerrain->Id) {
+            ++onTerrain;
+            const std::string end = o.CSectionListSet ? ", Renamed ground" : "Renamed ground";
+            EXPECT_TRUE(o.Name.size() >= end.size() && o.Name.compare(o.Name.size() - end.size(), end.size(), end) == 0)
+                << o.Name;
+        }
+    EXPECT_GT(onTerrain, 0);
 }
 
 // The setters and the editing functions of the script bindings, each once,
