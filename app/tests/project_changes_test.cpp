@@ -1340,11 +1340,17 @@ struct TChangeFirstDialog {
                 }
                 Driven = true;
                 Field = ChangeFirstField(*d);
+                // Its OK: by name, by its role in a button box, or by its
+                // caption.
                 QAbstractButton* ok = OkOf(*d);
                 for (auto* box : d->findChildren<QDialogButtonBox*>())
                     for (QAbstractButton* b : box->buttons())
                         if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
                             ok = b;
+                const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
+                        ok = b;
                 if (ok && ok->isEnabled() && !Field.empty())
                     ok->click();
                 else
