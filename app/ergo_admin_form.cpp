@@ -551,7 +551,11 @@ void TErgoAdminForm::chkAutomationsClickCheck(int Index)
     const bool on = chkAutomations->item(Index)->checkState() == Qt::Checked;
     bool* switches[] = {&set->AutoUpdateOrizToLseGround, &set->AutoUpdateOrizToLsePoly, &set->AutoUpdateOrizToSec,
                         &set->AutoUpdateSecToOriz};
+    if (*switches[Index] == on)
+        return;
+    // The switches are saved with the road set.
     *switches[Index] = on;
+    Project->MarkChanged();
 }
 
 // ---- destinations and options ----

@@ -572,11 +572,14 @@ void TTerrainManagerForm2::ParentUpdateControls()
 void TTerrainManagerForm2::SetTerrainName(const std::string& Name)
 {
     TTerrain* terrain = GetCurrentTerrain();
-    if (!terrain)
+    if (!terrain || terrain->Name == Name)
         return;
+    const std::string oldName = terrain->Name;
     terrain->Name = Name;
-    if (Project)
-        TerrainRenamedIn3d(*Project, *terrain);
+    if (Project) {
+        Project->MarkChanged();
+        TerrainRenamedIn3d(*Project, *terrain, oldName);
+    }
     if (terrain == CurrentTerrain)
         lbTerrainLayers->setText(Tr("Ενότητες") + " - " + QString::fromStdString(Name));
     ParentUpdateControls();
@@ -637,8 +640,11 @@ void TTerrainManagerForm2::SetTerrainColor(int32_t Color)
 
 void TTerrainManagerForm2::SetTerrainLayerName(const std::string& Name)
 {
-    if (TTerrainLayer* layer = GetCurrentTerrainLayer())
+    if (TTerrainLayer* layer = GetCurrentTerrainLayer(); layer && layer->Name != Name) {
         layer->Name = Name;
+        if (Project)
+            Project->MarkChanged();
+    }
     ParentUpdateControls();
 }
 

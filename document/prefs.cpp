@@ -100,8 +100,15 @@ void TPrefs::SetPageType(int32_t value)
 void TPrefs::Save(TKesFile& archive)
 {
     TRecordStream rs = TRecordStream::CreateNew(archive, BlockName);
-    TFieldWriter w(rs);
     StreamBeginRecord(rs);
+    SaveFields(rs);
+    StreamEndRecord(rs);
+    rs.Close();
+}
+
+void TPrefs::SaveFields(TStream& stream) const
+{
+    TFieldWriter w(stream);
     w.Double(_PrintScaleX);
     w.Int32(PageType());
     for (int i = 0; i < 2; ++i)
@@ -152,8 +159,6 @@ void TPrefs::Save(TKesFile& archive)
     w.Bool(ParabLengthAccurate);
     w.Double(PrnRoadDxfStep);
     w.Bool(OMOEAbsS);
-    StreamEndRecord(rs);
-    rs.Close();
 }
 
 void TPrefs::Load(TKesFile& archive)

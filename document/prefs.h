@@ -35,6 +35,7 @@
 namespace vialtro {
 
 class TKesFile;
+class TStream;
 
 
 class TPrefs : public TCloneable {
@@ -43,6 +44,8 @@ public:
 
     void Load(TKesFile& archive);
     void Save(TKesFile& archive);
+    // The fields of the record, as Save writes them, into any stream.
+    void SaveFields(TStream& stream) const;
 
     double PrintScaleX() const { return _PrintScaleX; }
     double PrintScaleY() const { return _PrintScaleY; }

@@ -43,6 +43,7 @@ class IProjectWindow;
 class TManager;
 class TPrefs;
 class TRoadSet;
+class TStream;
 class TUndo;
 
 // A named value that an importer attaches to a model object.
@@ -293,6 +294,8 @@ public:
     std::unique_ptr<TUndo> OrizUndo;
     TRgbImage Thumbnail;  // empty when the document has none
     std::vector<TColorScale> ColorScales;
+    // The colour scales' record as a save writes it, into any stream.
+    void SaveColorScaleFields(TStream& stream) const;
     std::vector<TDrawingColor> CustomColors;
     std::vector<double> CustomLineWidths;
     std::vector<std::unique_ptr<TProjectView>> ListOfGrx;

@@ -375,8 +375,15 @@ void TProject::LoadColorScales(TKesFile& archive)
 void TProject::SaveColorScales(TKesFile& archive)
 {
     TRecordStream rs = TRecordStream::CreateNew(archive, ColorScalesBlock);
-    TFieldWriter w(rs);
     StreamBeginRecord(rs);
+    SaveColorScaleFields(rs);
+    StreamEndRecord(rs);
+    rs.Close();
+}
+
+void TProject::SaveColorScaleFields(TStream& stream) const
+{
+    TFieldWriter w(stream);
     w.Int32(static_cast<int32_t>(ColorScales.size()));
     for (const TColorScale& scale : ColorScales) {
         w.AnsiText(scale.Name);
@@ -386,8 +393,6 @@ void TProject::SaveColorScales(TKesFile& archive)
             w.UInt32(PackScaleColor(stop));
         }
     }
-    StreamEndRecord(rs);
-    rs.Close();
 }
 
 void TProject::LoadGrx(TKesFile& archive)

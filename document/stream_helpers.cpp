@@ -86,6 +86,13 @@ int32_t StreamReadMemory(TMemoryStream& memory, TStream& stream)
     return static_cast<int32_t>(bytes.size());
 }
 
+std::string StreamedBytes(const std::function<void(TStream&)>& write)
+{
+    TMemoryStream memory;
+    write(memory);
+    return {reinterpret_cast<const char*>(memory.Memory()), static_cast<size_t>(memory.DataSize())};
+}
+
 int32_t StreamBeginRecord(TStream& stream) { return Control(stream, -1, false); }
 int32_t StreamEndRecord(TStream& stream) { return Control(stream, -2, false); }
 int32_t StreamBeginMultiRecord(TStream& stream) { return Control(stream, -4, false); }

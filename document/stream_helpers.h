@@ -11,6 +11,7 @@
 #include "core/memory_stream.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ int32_t StreamWriteMemory(const TMemoryStream& memory, TStream& stream);
 // Reads the size and that many bytes into memory, left at position 0;
 // empty when the size cannot be read. The bytes read.
 int32_t StreamReadMemory(TMemoryStream& memory, TStream& stream);
+
+// The bytes that write puts in a stream held in memory (record controls
+// answered with 0): what a part of the project is saved as, compared
+// before and after an edit to tell whether the edit changed it.
+std::string StreamedBytes(const std::function<void(TStream&)>& write);
 
 int32_t StreamBeginRecord(TStream& stream);       // Write -1
 int32_t StreamEndRecord(TStream& stream);         // Write -2: the record's result

@@ -84,6 +84,8 @@ struct TAnabOptions {
     double StepKlish = 0;
     int32_t StepStart = 0;
     double VertKlish = 0;
+
+    bool operator==(const TAnabOptions&) const = default;
 };
 
 // A soil improvement of the batch form: AA[0] the ordinal (from 1) of the

@@ -792,6 +792,8 @@ public:
     // user pavement and deck edges, slope start, land take and ditch
     // lines, both sides) and resets the slope drawing.
     void DeUpdateFromSec();
+    // Whether the road has such lines.
+    bool HasLinesFromSec() const;
 
     // ---- side lines from the cross-section stations ----
     // The user edge line parId (±52 from the pavement, ±102 from the deck)

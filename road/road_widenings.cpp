@@ -368,25 +368,41 @@ void TRoad::CalcDiaplacesWidths()
     }
 }
 
+namespace {
+
+// The lines the sections gave the plan: the land-take lines and limits.
+bool LineFromSections(const TParLine& Line)
+{
+    switch (std::abs(Line.ID)) {
+    case 52:
+    case 102:
+    case 111:
+    case 121:
+    case 131:
+    case 141:
+    case 142:
+    case 143:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+bool TRoad::HasLinesFromSec() const
+{
+    for (int i = 0; i < ParLinesCount(); ++i)
+        if (LineFromSections(*ParLine(i)))
+            return true;
+    return false;
+}
+
 void TRoad::DeUpdateFromSec()
 {
-    for (int i = ParLinesCount() - 1; i >= 0; --i) {
-        const TParLine* line = ParLine(i);
-        switch (std::abs(line->ID)) {
-        case 52:
-        case 102:
-        case 111:
-        case 121:
-        case 131:
-        case 141:
-        case 142:
-        case 143:
+    for (int i = ParLinesCount() - 1; i >= 0; --i)
+        if (const TParLine* line = ParLine(i); LineFromSections(*line))
             DelParLine(line);
-            break;
-        default:
-            break;
-        }
-    }
     if (RoadHooks().ResetPranh)
         RoadHooks().ResetPranh(*this);
 }

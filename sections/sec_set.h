@@ -43,6 +43,8 @@ struct TSecRoadOptions {
     double MSOMinLength = 8;
     double MSODistBetween = 16;
     double EpiklStrag = 4;
+
+    bool operator==(const TSecRoadOptions&) const = default;
 };
 
 // The bench options every new set starts with.

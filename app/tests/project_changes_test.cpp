@@ -19,6 +19,7 @@
 #include "app/tests/started_program_fixture.h"
 
 #include "app/ergo_admin_form.h"
+#include "app/terrain_manager_form.h"
 #include "app/main_form.h"
 #include "core/translate.h"
 #include "document/manager.h"
@@ -31,6 +32,15 @@
 #include "graphics/drawing_line.h"
 #include "graphics/line_type.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/prefs_form.h"
+#include "plan/ui/print_prefs_form.h"
+#include "plan/ui/print_road_prefs_form.h"
+#include "profile/ui/lse_options_form.h"
+#include "sections/ui/prefs_form.h"
+#include "sections/ui/toixia_edit_form.h"
+#include "terrain/ui/color_scale_form.h"
+#include "ui/controls/grid_extra.h"
+#include "view3d/scene/scene_objects.h"
 #include "profile/ui/lse_form.h"
 #include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
@@ -52,6 +62,15 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSpinBox>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -71,6 +90,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -95,6 +115,11 @@ std::string FileBytes(const fs::path& File)
 }
 
 struct TChangeRow;
+
+// The answers of the started program's questions, for a dialog's edit to
+// queue the answers of the questions it asks.
+std::deque<int>* ProgramAnswersOf = nullptr;
+std::deque<int>& ProgramAnswers() { return *ProgramAnswersOf; }
 
 struct ProjectChanges : ::testing::Test {
     TStartedProgram Program{false};
@@ -248,6 +273,22 @@ void ImportGrid(ProjectChanges& T, const char* Entry)
     T.Trigger(Entry);
 }
 
+// A dialog's OK: its button box's, or its button named so.
+QAbstractButton* OkOf(QDialog& D)
+{
+    QAbstractButton* ok = nullptr;
+    for (auto* box : D.findChildren<QDialogButtonBox*>())
+        if (QAbstractButton* b = box->button(QDialogButtonBox::Ok))
+            ok = b;
+    for (QPushButton* b : D.findChildren<QPushButton*>()) {
+        const QString n = b->objectName().toLower();
+        if (!ok && b->isVisible() && (n.startsWith("bnok") || n.startsWith("bok") || n.startsWith("btok") ||
+                                      n.startsWith("btnok") || n.startsWith("ok")))
+            ok = b;
+    }
+    return ok;
+}
+
 // The OK of every dialog the command opens, as the user accepts what it
 // offers; a dialog without one is closed.
 struct TAcceptDialogs {
@@ -259,16 +300,7 @@ struct TAcceptDialogs {
                 auto* d = qobject_cast<QDialog*>(w);
                 if (!d || !d->isVisible())
                     continue;
-                QAbstractButton* ok = nullptr;
-                for (auto* box : d->findChildren<QDialogButtonBox*>())
-                    if (QAbstractButton* b = box->button(QDialogButtonBox::Ok))
-                        ok = b;
-                for (QPushButton* b : d->findChildren<QPushButton*>()) {
-                    const QString n = b->objectName().toLower();
-                    if (!ok && b->isVisible() && (n.startsWith("bnok") || n.startsWith("bok") || n.startsWith("btok") ||
-                                                  n.startsWith("btnok") || n.startsWith("ok")))
-                        ok = b;
-                }
+                QAbstractButton* ok = OkOf(*d);
                 QPointer<QDialog> open(d);
                 if (ok && ok->isEnabled())
                     ok->click();
@@ -1072,6 +1104,20 @@ std::map<std::string, std::string> SavedData(TProject& Project, const fs::path& 
     return blocks;
 }
 
+// The blocks in which two sets of saved data differ.
+std::string ChangedBlocks(const std::map<std::string, std::string>& Before,
+                          const std::map<std::string, std::string>& After)
+{
+    std::string changed;
+    for (const auto& [name, bytes] : After)
+        if (!Before.count(name) || Before.at(name) != bytes)
+            changed += " " + name;
+    for (const auto& [name, bytes] : Before)
+        if (!After.count(name))
+            changed += " " + name + " (gone)";
+    return changed;
+}
+
 // The section preview filled an empty land-take line of the section for its
 // sheet and kept it there: the file changed though the preview was only
 // looked at and closed.
@@ -1188,20 +1234,541 @@ TEST_F(ProjectChanges, TheCommandsThatChangeNothingLeaveTheProjectAsItWas)
     cancel.stop();
     Program.Answers.clear();
     EXPECT_GT(ran, 300);
-    const auto after = SavedData(Project(), copy);
-    std::string changed;
-    for (const auto& [name, bytes] : after)
-        if (!before.count(name) || before.at(name) != bytes)
-            changed += " " + name;
-    for (const auto& [name, bytes] : before)
-        if (!after.count(name))
-            changed += " " + name + " (gone)";
-    EXPECT_EQ(changed, "") << "the commands that change nothing changed these blocks of the file";
+    EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "")
+        << "the commands that change nothing changed these blocks of the file";
     // The sections' tool windows that the commands opened go with the
     // program.
     FreeEditLineForm();
     FreeEditPointForm();
     FreeSetPointFlagsForm();
+}
+
+// ---- every dialog with its first field changed, and every setter of the
+// script bindings: the mark follows what the file would hold ---------------------------
+
+// The first field of the dialog the user can edit, given another value than
+// it shows as the user gives it (a number one more, a text with a letter
+// more, the next choice of a list, the other state of a switch, the next
+// option of a group): which field, or nothing for a dialog without one.
+std::string ChangeFirstField(QDialog& D)
+{
+    for (QWidget* w : D.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&D) || !w->isEnabled())
+            continue;
+        QWidget* parent = w->parentWidget();
+        // The editor inside a spin box or a list is the box's.
+        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent))
+            continue;
+        const std::string field = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->isReadOnly())
+                continue;
+            const QString was = e->text();
+            bool number = false;
+            const double v = was.toDouble(&number);
+            e->setFocus();
+            e->selectAll();
+            e->insert(number ? QString::number(v + 1) : was + "X");
+            emit e->editingFinished();
+            return field + " '" + was.toStdString() + "' -> '" + e->text().toStdString() + "'";
+        }
+        if (auto* b = qobject_cast<QSpinBox*>(w)) {
+            b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->value() - 1);
+            return field;
+        }
+        if (auto* b = qobject_cast<QDoubleSpinBox*>(w)) {
+            b->setValue(b->value() < b->maximum() ? b->value() + b->singleStep() : b->value() - b->singleStep());
+            return field;
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->count() < 2)
+                continue;
+            const int next = (c->currentIndex() + 1) % c->count();
+            c->setCurrentIndex(next);
+            emit c->activated(next);
+            return field + " -> " + c->currentText().toStdString();
+        }
+        if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            if (!r->isChecked()) {
+                r->click();
+                return field;
+            }
+            QList<QAbstractButton*> group;
+            if (r->group())
+                group = r->group()->buttons();
+            else if (parent)
+                for (QRadioButton* o : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    group.push_back(o);
+            for (QAbstractButton* o : group)
+                if (o != r && o->isEnabled() && o->isVisibleTo(&D)) {
+                    o->click();
+                    return field + " -> " + o->text().toStdString();
+                }
+            continue;
+        }
+        if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->click();
+            return field + (c->isChecked() ? " on" : " off");
+        }
+    }
+    return {};
+}
+
+// The first dialog a command opens gets its first field changed and its OK;
+// every later dialog, file chooser and menu is given up.
+struct TChangeFirstDialog {
+    QTimer Timer;
+    std::string Field;
+    bool Driven = false;
+    TChangeFirstDialog()
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto* m = qobject_cast<QMenu*>(w)) {
+                    m->hide();
+                    continue;
+                }
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d)
+                    continue;
+                QPointer<QDialog> open(d);
+                if (Driven || qobject_cast<QFileDialog*>(d) || qobject_cast<QMessageBox*>(d)) {
+                    d->reject();
+                    continue;
+                }
+                Driven = true;
+                Field = ChangeFirstField(*d);
+                // Its OK: by name, by its role in a button box, or by its
+                // caption.
+                QAbstractButton* ok = OkOf(*d);
+                for (auto* box : d->findChildren<QDialogButtonBox*>())
+                    for (QAbstractButton* b : box->buttons())
+                        if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                            ok = b;
+                const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
+                        ok = b;
+                if (ok && ok->isEnabled() && !Field.empty())
+                    ok->click();
+                else
+                    Field += " (no OK)";
+                if (open && open->isVisible())
+                    open->reject();
+            }
+        });
+        Timer.start(20);
+    }
+};
+
+// The commands whose dialogs edit the project: those classed as editing it
+// through a dialog, and the rows of the table that accept a dialog.
+std::set<std::string> DialogCommands()
+{
+    std::set<std::string> names;
+    for (const TCommandClass& c : CommandClasses())
+        if (std::string(c.Why).rfind("edits the project through a dialog", 0) == 0)
+            names.insert(c.Names.begin(), c.Names.end());
+    for (const char* row : {"mi_TerrainSettings", "mi_TerrainPrintPrefs", "mi_LsePrintPrefs", "mi_SuperElPrnPrefs",
+                            "Προδιαγραφές Εκτύπωσης", "Τυπικές Εργασίες", "Διαχείριση Ομάδων Διατομών", "mi_ErgoAdmin",
+                            "mi_TerrainManager2", "mi_QuickSettings"})
+        names.insert(row);
+    return names;
+}
+
+// The commands whose dialog starts a tool of the view that records its step
+// of the history at once: given up before its first click, the step stays,
+// and the project is marked though nothing changed.
+const std::map<std::string, std::string>& MarkedBeforeTheirChange()
+{
+    static const std::map<std::string, std::string> list = {
+        {"mi_DAddEmbado", "the insertion of an area, its section's step recorded before the first point"},
+    };
+    return list;
+}
+
+// Every dialog of the windows' menus, its first field changed and OK
+// pressed: the project is marked changed exactly when the blocks its file
+// would hold changed. Part Part of Parts of the commands.
+void CheckDialogs(ProjectChanges& T, int Part, int Parts)
+{
+    T.OpenSample("Dialogs");
+    const std::set<std::string> dialogs = DialogCommands();
+    for (const char* shower : WorkWindowShowers) {
+        T.Form->Action(shower)->trigger();
+        QApplication::processEvents();
+    }
+    T.Form->Action(WorkWindowShowers[0])->trigger();
+    QApplication::processEvents();
+    const fs::path copy = T.Program.Root / "Dialogs copy.qzw";
+    auto before = SavedData(T.Project(), copy);
+    T.Project().ForceSave = false;
+    T.Project().MarkHistoriesSaved();
+    T.Program.Answers.assign(100000, mrCancel);
+    int index = 0, ran = 0;
+    ForEveryEntry(*T.Form, [&](const TCommandEntry& e, QAction& a) {
+        if (!dialogs.count(e.Key) || !a.isEnabled() || !a.isVisible())
+            return;
+        if (index++ % Parts != Part - 1)
+            return;
+        ++ran;
+        std::string field;
+        {
+            TChangeFirstDialog change;
+            a.trigger();
+            QTest::qWait(30);
+            field = change.Field;
+        }
+        if (TCommonForm* work = T.Form->CurrentWorkspace())
+            work->CancelCommandAndSelection();
+        const auto after = SavedData(T.Project(), copy);
+        const std::string changed = ChangedBlocks(before, after);
+        T.Form->PulseTimer();
+        if (changed.empty() && T.Project().Modified() && MarkedBeforeTheirChange().count(e.Key)) {
+            // Marked by the step of a tool given up before its first click.
+        } else
+            EXPECT_EQ(T.Project().Modified(), !changed.empty())
+            << e.Path << " (" << e.Key << "), its field " << (field.empty() ? "none" : field) << ": the blocks"
+            << (changed.empty() ? " stayed as they were" : changed + " changed") << ", and the project is "
+            << (T.Project().Modified() ? "marked" : "not marked");
+        EXPECT_EQ(T.CaptionMarked(), T.Project().Modified()) << e.Key;
+        before = after;
+        T.Project().ForceSave = false;
+        T.Project().MarkHistoriesSaved();
+        T.Form->PulseTimer();
+    });
+    T.Program.Answers.clear();
+    EXPECT_GT(ran, 40 / Parts);
+    FreeEditLineForm();
+    FreeEditPointForm();
+    FreeSetPointFlagsForm();
+}
+
+// Suites of their own, which run beside ProjectChanges and each other.
+using ProjectMarksOfDialogs1 = ProjectChanges;
+using ProjectMarksOfDialogs2 = ProjectChanges;
+using ProjectMarksOfDialogs3 = ProjectChanges;
+using ProjectMarksOfEdits = ProjectChanges;
+
+TEST_F(ProjectMarksOfDialogs1, EveryDialogWithItsFirstFieldChangedMarksTheProjectExactlyWhenItsFileWouldChange)
+{
+    CheckDialogs(*this, 1, 3);
+}
+TEST_F(ProjectMarksOfDialogs2, EveryDialogWithItsFirstFieldChangedMarksTheProjectExactlyWhenItsFileWouldChange)
+{
+    CheckDialogs(*this, 2, 3);
+}
+TEST_F(ProjectMarksOfDialogs3, EveryDialogWithItsFirstFieldChangedMarksTheProjectExactlyWhenItsFileWouldChange)
+{
+    CheckDialogs(*this, 3, 3);
+}
+
+// A command of a work window (or of the main window, Shower empty) whose
+// dialog the user edits as Edit does, then accepts (OK, unless Edit closes
+// it itself): the project is marked, the blocks its file would hold
+// changed.
+struct TDialogEdit {
+    const char* Name;
+    const char* Shower;
+    const char* Entry;
+    std::function<void(QDialog&)> Edit;
+};
+
+void SetText(QLineEdit* Edit, const char* Text)
+{
+    ASSERT_NE(Edit, nullptr);
+    Edit->setFocus();
+    Edit->selectAll();
+    Edit->insert(Text);
+}
+
+QRadioButton* Option(QGroupBox* Group, int Index)
+{
+    const auto items = Group->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+    return Index < items.size() ? items[Index] : nullptr;
+}
+
+std::vector<TDialogEdit> DialogEdits()
+{
+    return {
+        {"the general specifications: a 4th degree parabola, based on its length", "", "mi_ErgoPrefs",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TPrefsForm&>(d);
+             Option(form.radParabola, 4)->click();
+             Option(form.radParabBase, 1)->click();
+         }},
+        {"the print preferences: scale 1:1000, grid 100", "mi_ShowOriz", "mi_PrintPrefs",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TPrintPrefsForm&>(d);
+             SetText(form.edScaleX, form.edScaleX->text() == "1000" ? "500" : "1000");
+             SetText(form.edGridStep, form.edGridStep->text() == "100" ? "50" : "100");
+         }},
+        {"the road print preferences: the first texts off, the second's size 0.300", "mi_ShowOriz", "mi_RoadPrintPrefs",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TPrintRoadPrefsForm&>(d);
+             form.LetterOption[0].Check->click();
+             SetText(form.LetterOption[1].Size, form.LetterOption[1].Size->text() == "0.300" ? "0.250" : "0.300");
+         }},
+        {"the profile's road specifications: a description and design speed 80", "tlbLse", "mi_lseOptions",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TLseOptionsForm&>(d);
+             SetText(form.edtDescription, "Bypass");
+             SetText(form.edtDesignSpeed, "80");
+         }},
+        {"the profile's road specifications: start chainage 1000", "tlbLse", "mi_lseOptions",
+         [](QDialog& d) { SetText(dynamic_cast<TLseOptionsForm&>(d).edtStartKilometer, "1000"); }},
+        {"the sections' road specifications: pavement crossfall 3.0, drainage layer 5.0", "tlbSec", "Προδιαγραφές Δρόμου",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TD_PrefsForm&>(d);
+             SetText(form.edEpNorm[0], "3.0");
+             SetText(form.edEpiklStrag, "5.0");
+             form.BtnOK->click();
+         }},
+        {"the walls library: a table made", "tlbSec", "Βιβλιοθήκη Τοιχίων",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TD_ToixiaEditForm&>(d);
+             form.AskParams = [](const std::string&, double& I, double& S) {
+                 I = 7;
+                 S = 3;
+                 return true;
+             };
+             ProgramAnswers() = {mrNo};
+             form.BtnNewClick();
+             form.close();
+         }},
+        {"the walls library: a cell edited and kept", "tlbSec", "Βιβλιοθήκη Τοιχίων",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TD_ToixiaEditForm&>(d);
+             ASSERT_NE(form.CurMatr, nullptr);
+             form.dg->SetCell(2, 1, form.dg->GetCellR(2, 1) + 0.5);
+             form.dg->HasChanged = true;
+             // "Keep the table's changes?" Yes.
+             ProgramAnswers() = {mrYes};
+             form.close();
+         }},
+        {"the walls library: a table's parameters changed", "tlbSec", "Βιβλιοθήκη Τοιχίων",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TD_ToixiaEditForm&>(d);
+             form.AskParams = [](const std::string&, double& I, double& S) {
+                 I += 1;
+                 S += 1;
+                 return true;
+             };
+             form.BtnRenameClick();
+             form.close();
+         }},
+        {"the walls library: a table turned into drawings", "tlbSec", "Βιβλιοθήκη Τοιχίων",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TD_ToixiaEditForm&>(d);
+             form.BtnToSxediaClick();
+             form.close();
+         }},
+        {"the walls library: a table deleted", "tlbSec", "Βιβλιοθήκη Τοιχίων",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TD_ToixiaEditForm&>(d);
+             ASSERT_NE(form.CurMatr, nullptr);
+             ProgramAnswers() = {mrYes};
+             form.BtnDelClick();
+             form.close();
+         }},
+        {"the roads manager: the first road's plan no longer updated from its sections", "", "mi_ErgoAdmin",
+         [](QDialog& d) {
+             auto& form = dynamic_cast<TErgoAdminForm&>(d);
+             form.ListView->setCurrentItem(form.ListView->topLevelItem(0));
+             form.ListView->topLevelItem(0)->setSelected(true);
+             QListWidgetItem* item = form.chkAutomations->item(3);
+             item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+             form.accept();
+         }},
+        {"the colour scales: the first reversed", "mi_ShowOriz", "mi_EditColorScales",
+         [](QDialog& d) { dynamic_cast<TColorScaleForm&>(d).bnReverse->click(); }},
+        {"the terrain manager: the current terrain renamed", "mi_ShowOriz", "mi_TerrainManager2",
+         [](QDialog& d) {
+             dynamic_cast<TTerrainManagerForm2&>(d).SetTerrainName("Renamed ground");
+             d.accept();
+         }},
+    };
+}
+
+// What the user changes in a dialog goes into the file: each edit of the
+// table marks the project.
+TEST_F(ProjectMarksOfEdits, WhatADialogChangesMarksTheProject)
+{
+    OpenSample("Edits");
+    ProgramAnswersOf = &Program.Answers;
+    const fs::path copy = Program.Root / "Edits copy.qzw";
+    for (const TDialogEdit& row : DialogEdits()) {
+        SCOPED_TRACE(row.Name);
+        const auto before = SavedData(Project(), copy);
+        Project().ForceSave = false;
+        Project().MarkHistoriesSaved();
+        bool edited = false;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d || !d->isVisible() || qobject_cast<QMessageBox*>(d))
+                    continue;
+                QPointer<QDialog> open(d);
+                if (!edited) {
+                    edited = true;
+                    row.Edit(*d);
+                    if (open && open->isVisible())
+                        if (QAbstractButton* ok = OkOf(*d))
+                            ok->click();
+                }
+                if (open && open->isVisible())
+                    open->reject();
+            }
+        });
+        timer.start(20);
+        if (*row.Shower)
+            RunIn(*this, row.Shower, row.Entry);
+        else {
+            Form->Action(row.Entry)->trigger();
+            QTest::qWait(50);
+        }
+        timer.stop();
+        Program.Answers.clear();
+        EXPECT_TRUE(edited) << "no dialog";
+        const std::string changed = ChangedBlocks(before, SavedData(Project(), copy));
+        EXPECT_NE(changed, "") << "the edit changed nothing of the file";
+        Form->PulseTimer();
+        EXPECT_TRUE(Project().Modified()) << "blocks changed:" << changed;
+        EXPECT_TRUE(CaptionMarked());
+    }
+    ProgramAnswersOf = nullptr;
+    // The terrain renamed is renamed in the 3D scene's list of objects:
+    // the sample's road on it, built as "<road>, <terrain>", too.
+    auto* scene = dynamic_cast<TVialtro3d*>(Project().Vialtro3d.get());
+    ASSERT_NE(scene, nullptr);
+    int onTerrain = 0;
+    for (int32_t i = 0; i < scene->Count(); ++i)
+        if (const TT3dObject& o = *scene->GetT3dObject(i); o.TerrainId == Terrains().CurrentTerrain->Id) {
+            ++onTerrain;
+            const std::string end = o.CSectionListSet ? ", Renamed ground" : "Renamed ground";
+            EXPECT_TRUE(o.Name.size() >= end.size() && o.Name.compare(o.Name.size() - end.size(), end.size(), end) == 0)
+                << o.Name;
+        }
+    EXPECT_GT(onTerrain, 0);
+}
+
+// The setters and the editing functions of the script bindings, each once,
+// run as the script console runs them on the sample (a layer "T" made
+// first with an item of each kind, and a layer "D"): those that change what
+// the file holds mark the project; those of the views (what the plan view
+// shows, where it looks) change no saved block and mark nothing.
+struct TScriptEdit {
+    const char* Setter;
+    const char* Text;
+    bool Saved = true;
+};
+
+const char* const ScriptHead = "import VialtroRoot\nimport VialtroGraphics\nh = projects[0].horizontal\n"
+                               "l = h.design.getLayer('T')\nt = h.terrain.terrains[0]\n"
+                               "pi = projects[0].roads[0].horizontal.pis[1]\n";
+
+const char* const ScriptLayers = "import VialtroRoot\nh = projects[0].horizontal\nl = h.design.newLayer('T')\n"
+                                 "h.design.newLayer('D')\np = l.newPoint()\nline = l.newLine()\n"
+                                 "line.appendPoint(0, 0)\nline.appendPoint(10, 10)\nline.appendPoint(20, 0)\n"
+                                 "l.newArc()\nl.newEllipse()\ntx = l.newText()\ntx.text = 'A'\nl.newImage()\n";
+
+std::vector<TScriptEdit> ScriptEdits()
+{
+    return {
+        // VialtroDesign
+        {"Design.newLayer", "h.design.newLayer('L')"},
+        {"Design.deleteLayer", "h.design.deleteLayer(h.design.getLayer('D'))"},
+        {"DesignLayer.name", "h.design.layers[1].name = 'Renamed layer'"},
+        {"DesignLayer.printable", "l.printable = false", false},
+        {"DesignLayer.visible", "l.visible = false", false},
+        {"DesignLayer.selectable", "l.selectable = false", false},
+        {"DesignLayerDefaults.color", "l.defaults.color = 12345"},
+        {"LineParameters.width", "l.defaults.line.width = 3"},
+        {"LineParameters.type", "l.defaults.line.type = 2"},
+        {"LineParameters.typeFactor", "l.defaults.line.typeFactor = 2.5", false},
+        {"LineParameters.typeInvert", "l.defaults.line.typeInvert = true", false},
+        {"DesignLayer.newPoint", "l.newPoint()"},
+        {"DesignLayer.newLine", "l.newLine()"},
+        {"DesignLayer.newArc", "l.newArc()"},
+        {"DesignLayer.newEllipse", "l.newEllipse()"},
+        {"DesignLayer.newText", "l.newText()"},
+        {"DesignLayer.newImage", "l.newImage()"},
+        {"DesignItem.color", "l.items[0].color = 255"},
+        {"DesignPoint.position", "l.items[0].position.z = 7"},
+        {"Point2List.points", "l.items[1].points[0].x = 3"},
+        {"Point2List.insertPoint", "l.items[1].insertPoint(1, 5, 5)"},
+        {"Point2List.deletePoint", "l.items[1].deletePoint(0)"},
+        {"DesignArc.center", "l.items[2].center.x = 4"},
+        {"DesignArc.radius", "l.items[2].radius = 9"},
+        {"DesignArc.startAngle", "l.items[2].startAngle = 10"},
+        {"DesignArc.endAngle", "l.items[2].endAngle = 80"},
+        {"DesignArc.closed", "l.items[2].closed = true"},
+        {"DesignEllipse.radius", "l.items[3].radius.y = 6"},
+        {"DesignEllipse.angle", "l.items[3].angle = 30"},
+        {"DesignText.text", "l.items[4].text = 'Renamed'"},
+        {"FontStyle.fontName", "l.items[4].fontName = 'Serif'"},
+        {"FontStyle.fontBold", "l.items[4].fontBold = true"},
+        {"ExtentItem.position", "l.items[4].position.x = 12"},
+        {"ExtentItem.size", "l.items[4].size = 4"},
+        {"ExtentItem.angle", "l.items[4].angle = 45"},
+        {"ExtentItem.alignment", "l.items[4].alignment = 2"},
+        {"ExtentItem.displacement", "l.items[4].displacement = 1"},
+        {"ExtentItem.paperSpace", "l.items[4].paperSpace = false"},
+        {"DesignImage.setBitmap", "l.items[5].setBitmap(Bitmap(4, 4))"},
+        // VialtroTerrain
+        {"Terrain.name", "t.name = 'Renamed ground'"},
+        {"TerrainPoint.name", "t.points[0].name = 'Q'"},
+        {"TerrainPoint.position", "t.points[0].position.z = 123"},
+        {"TerrainPoint.enabled", "t.points[0].enabled = false"},
+        {"Terrain.newPoint", "t.newPoint()"},
+        {"Terrain.newTriangle", "t.newTriangle(t.points[0], t.points[1], t.points[2])"},
+        {"Terrain.newLine", "t.newLine(1)"},
+        {"Terrain.newContour", "t.newContour(true, 300)"},
+        {"TerrainLine.insertPoint", "t.lines[0].insertPoint(0, t.points[3])"},
+        {"TerrainLine.deletePoint", "t.lines[0].deletePoint(0)"},
+        {"Terrain.deleteContour", "t.deleteContour(t.contours[0])"},
+        {"Terrain.deleteLine", "t.deleteLine(t.lines[0])"},
+        {"Terrain.deleteTriangle", "t.deleteTriangle(t.triangles[0])"},
+        {"Terrain.deletePoint", "t.deletePoint(t.points[sizeof t.points - 1])"},
+        {"Terrain.triangulate", "t.triangulate()"},
+        {"TerrainSet.newTerrain", "h.terrain.newTerrain()"},
+        {"TerrainSet.deleteTerrain", "h.terrain.deleteTerrain(h.terrain.terrains[sizeof h.terrain.terrains - 1])"},
+        // VialtroRoad and VialtroRoot
+        {"Road.name", "projects[0].roads[0].name = 'Renamed road'"},
+        {"Pi.name", "pi.name = 'V'"},
+        {"Pi.position", "pi.position.x = pi.position.x + 1"},
+        {"Pi.designSpeed", "pi.designSpeed = 70"},
+        {"CurveKCK.radius", "pi.curve.radius = pi.curve.radius + 10"},
+        {"DataKCK.parameter", "pi.curve.leading.parameter = pi.curve.leading.parameter + 5"},
+        {"RoadHorizontal.newPi", "projects[0].roads[0].horizontal.newPi()"},
+        {"Project.newRoad", "projects[0].newRoad()"},
+        // VialtroView
+        {"View.position", "h.view.position.x = h.view.position.x + 10", false},
+        {"View.scale", "h.view.scale = h.view.scale * 2", false},
+    };
+}
+
+TEST_F(ProjectMarksOfEdits, EverySetterOfTheScriptsThatChangesTheFileMarksTheProject)
+{
+    OpenSample("Scripts");
+    EXPECT_EQ(RunScript(ScriptLayers), "");
+    const fs::path copy = Program.Root / "Scripts copy.qzw";
+    for (const TScriptEdit& row : ScriptEdits()) {
+        SCOPED_TRACE(row.Setter);
+        const auto before = SavedData(Project(), copy);
+        Project().ForceSave = false;
+        Project().MarkHistoriesSaved();
+        Form->PulseTimer();
+        EXPECT_EQ(RunScript(std::string(ScriptHead) + row.Text + "\n"), "") << row.Text;
+        const std::string changed = ChangedBlocks(before, SavedData(Project(), copy));
+        Form->PulseTimer();
+        EXPECT_EQ(changed.empty(), !row.Saved) << row.Text << ": blocks changed:" << changed;
+        EXPECT_EQ(Project().Modified(), !changed.empty()) << row.Text << ": blocks changed:" << changed;
+        EXPECT_EQ(CaptionMarked(), Project().Modified()) << row.Text;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/stream_helpers.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_boundary_adjust.h"
@@ -49,8 +50,14 @@ void TOrizForm::mi_EditColorScalesClick()
                 road->SlopeTesselation.reset();
     };
     form.ImportColorScales(*Project);
-    if (ShowModal(form) == QDialog::Accepted)
+    if (ShowModal(form) == QDialog::Accepted) {
+        const auto saved = [this] { return StreamedBytes([this](TStream& s) { Project->SaveColorScaleFields(s); }); };
+        const std::string before = saved();
         form.ExportColorScales(*Project);
+        // The scales are saved with the project.
+        if (saved() != before)
+            Project->MarkChanged();
+    }
     if (FGrx)
         FGrx->ChangeWorld();
 }

@@ -186,6 +186,8 @@ void CreatePointsOnGridCommand(TOrizForm& Form)
         into->CalculateExtents();
         into->ReCalcLimits();
         into->Change();
+        // The new terrain is saved with the project.
+        Form.Project->MarkChanged();
     }
     Form.TerrainStateSet();
 }

@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
+#include "document/stream_helpers.h"
 #include "graphics/grx.h"
 #include "ui/screen_fit.h"
 
@@ -123,6 +124,7 @@ void TPrefsForm::GetDataFromForm()
     if (!Project || !Project->Prefs)
         return;
     TPrefs& p = *Project->Prefs;
+    const std::string before = StreamedBytes([&p](TStream& s) { p.SaveFields(s); });
     if (Project->Horiz) {
         for (auto [group, field] : {std::pair{radKloth, &p.KlothEditType}, std::pair{radKanistr, &p.KanistrEditType},
                                     std::pair{radParabola, &p.DefaultParabolaType}})
@@ -133,6 +135,9 @@ void TPrefsForm::GetDataFromForm()
     p.ParabLengthAccurate = ItemIndex(radParabProjection) == 0;
     p.UseTriangles = ItemIndex(radHeights) == 0;
     p.OMOEAbsS = ItemIndex(radSafety) == 1;
+    // The preferences are saved with the project.
+    if (StreamedBytes([&p](TStream& s) { p.SaveFields(s); }) != before)
+        Project->MarkChanged();
     if (Grx)
         Grx->ChangeWorld();
 }

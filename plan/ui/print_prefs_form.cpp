@@ -9,6 +9,7 @@
 #include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
+#include "document/stream_helpers.h"
 #include "graphics/drawing.h"
 #include "plan/ui/dialog_buttons.h"
 #include "plan/ui/oriz_form.h"
@@ -264,6 +265,12 @@ bool TPrintPrefsForm::GetDataFromForm()
             return false;
         }
     TPrefs& p = *Ergo->Prefs;
+    auto* drawing = dynamic_cast<TDrawing*>(Ergo->PlanDrawing.get());
+    // What the preferences and the drawing's print switch are saved as.
+    const auto saved = [&p, drawing] {
+        return StreamedBytes([&p](TStream& s) { p.SaveFields(s); }) + (drawing && drawing->PrintOptions.Print ? "1" : "0");
+    };
+    const std::string before = saved();
     GridInfoRec& gr = p.PlGrid;
     gr.GridType = radGridLines->isChecked() ? 1 : radGridCrosses->isChecked() ? 2 : 0;
     for (auto [edit, value] : {std::pair{edGridStep, &gr.GridStep}, std::pair{edCrossLen, &gr.CrossLen},
@@ -282,7 +289,7 @@ bool TPrintPrefsForm::GetDataFromForm()
     if (const auto* plan = dynamic_cast<const THoriz*>(Ergo->Horiz.get()))
         for (int i = 0; i < plan->Count(); ++i)
             plan->Road(i)->PinakakiMetricsReady = false;
-    if (auto* drawing = dynamic_cast<TDrawing*>(Ergo->PlanDrawing.get()))
+    if (drawing)
         drawing->PrintOptions.Print = chkDrawing->isChecked();
     p.PrnRoadLengthAcc = ReadDecimals(edLengthAcc);
     p.PrnRoadAngleAcc = ReadDecimals(edAngleAcc);
@@ -294,6 +301,8 @@ bool TPrintPrefsForm::GetDataFromForm()
     p.PrnOverlayLayer = edOverlayLayer->text().toStdString();
     p.PrnGroundAcc = std::clamp(p.PrnGroundAcc, 1, 5);
     p.PrnDegAngleUnits = radDegrees->isChecked();
+    if (saved() != before)
+        Ergo->MarkChanged();
     return true;
 }
 

@@ -7,10 +7,12 @@
 
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/stream_helpers.h"
 #include "ui/line_edit_numbers.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
 #include "road/road_print_options.h"
+#include "road/road_stream.h"
 #include "ui/controls/vialtro_selectors.h"
 #include "ui/screen_fit.h"
 
@@ -690,9 +692,20 @@ void ShowRoadPrintPrefs(TOrizForm& Plan)
     const auto* plan = Plan.Project ? dynamic_cast<const THoriz*>(Plan.Project->Horiz.get()) : nullptr;
     if (!plan || plan->Count() == 0)
         return;
+    // What the roads' print options are saved as: the dialog writes them
+    // as the user goes from road to road, Cancel or OK.
+    const auto saved = [plan] {
+        return StreamedBytes([plan](TStream& s) {
+            for (int i = 0; i < plan->Count(); ++i)
+                SaveRoadPrintOptions(plan->Road(i)->PrintOptions, s);
+        });
+    };
+    const std::string before = saved();
     TPrintRoadPrefsForm form(&Plan);
     form.InitForm(Plan.Project);
     Plan.ShowModal(form);
+    if (saved() != before)
+        Plan.Project->MarkChanged();
 }
 
 }  // namespace vialtro

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -459,13 +460,15 @@ void DeleteInactiveWideningsCommand(TOrizForm& Form)
 void DeleteUserParallelsCommand(TOrizForm& Form)
 {
     TRoad* road = RoadOf(Form);
-    if (!road)
+    const auto parallel = [](const auto& line) { return line->ID == 150 || line->ID == -150; };
+    // A road without them keeps its history as it is.
+    if (!road || std::none_of(road->ParLinesList.begin(), road->ParLinesList.end(), parallel))
         return;
     ClearSelection(Form);
     {
         TRoadUndoBlock block(Form, "Διαγραφή όλων των παράλληλων", road);
         for (size_t k = road->ParLinesList.size(); k-- > 0;)
-            if (const TParLine* line = road->ParLinesList[k].get(); line->ID == 150 || line->ID == -150)
+            if (const TParLine* line = road->ParLinesList[k].get(); parallel(line))
                 road->DelParLine(line);
     }
     Form.SelectionChanged();
@@ -475,7 +478,7 @@ void DeleteUserParallelsCommand(TOrizForm& Form)
 void DeleteLandTakeLinesCommand(TOrizForm& Form)
 {
     TRoad* road = RoadOf(Form);
-    if (!road)
+    if (!road || !road->HasLinesFromSec())
         return;
     ClearSelection(Form);
     {

@@ -10,6 +10,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/stream_helpers.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/road_commands.h"
@@ -62,6 +63,23 @@ void Changed(TOrizForm& Form)
         Form.Project->Change();
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
+}
+
+// What the road is saved as, its visibility results with it.
+std::string SavedRoad(const TRoad& Road)
+{
+    return StreamedBytes([&Road](TStream& s) {
+        Road.SaveToStream(s);
+        Road.SaveVisibility(s);
+    });
+}
+
+// The lengths found are kept with the road: a road they changed marks the
+// project.
+void MarkIfChanged(TOrizForm& Form, const TRoad& Road, const std::string& Before)
+{
+    if (Form.Project && SavedRoad(Road) != Before)
+        Form.Project->MarkChanged();
 }
 
 }  // namespace
@@ -132,6 +150,7 @@ void AvailableVisibilityCommand(TOrizForm& Form)
         ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε μηκοτομή του %s. Το ύψος οφθαλμών του οδηγού θα θεωρηθεί 1 μέτρο",
                                         {road->Name()}),
                        TMsgKind::Warning);
+    const std::string before = SavedRoad(*road);
     try {
         road->FindNeededVisLength();
         road->FindOrzAvailableVisLength();
@@ -140,6 +159,7 @@ void AvailableVisibilityCommand(TOrizForm& Form)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
+    MarkIfChanged(Form, *road, before);
     Changed(Form);
 }
 
@@ -148,6 +168,7 @@ void VisibilityLengthsCommand(TOrizForm& Form)
     TRoad* road = Form.CurrentRoadOrSelect(false).Road;
     if (!road || !Form.Project)
         return;
+    const std::string before = SavedRoad(*road);
     sight::TSafetyForm window(nullptr);
     window.Grx = Form.Grx();
     TPolyLine* grade = nullptr;
@@ -176,6 +197,7 @@ void VisibilityLengthsCommand(TOrizForm& Form)
         window.PageControl1Change();
     }
     Form.ShowModal(window);
+    MarkIfChanged(Form, *road, before);
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }

@@ -51,6 +51,8 @@ struct TLseRoadOptions {
     double Ha = 1.0;  // eye height
     int32_t CorridorType = 0;
     bool PerMilSlopes = false;
+
+    bool operator==(const TLseRoadOptions&) const = default;
 };
 
 // The diagrams of a road set as the profile reads and fills them, found by

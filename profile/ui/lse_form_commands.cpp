@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/road_set.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "profile/grx_lse.h"
@@ -31,7 +32,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <array>
 #include <map>
+#include <tuple>
 #include <string>
 
 #include "engine/surface.h"
@@ -520,7 +523,20 @@ void TLseForm::LseOptionsClick()
     std::unique_ptr<ILseMassHaul> haul = MassHaulOptionsOf(*Lse);
     form.ProgramToForm(*Lse, haul.get());
     if (ShowModal(form) == QDialog::Accepted) {
+        // What the dialog edits, as saved: the profile's options, its arc
+        // radius, the road set's start chainage and the mass haul's costs.
+        const auto saved = [this, &haul] {
+            TRoadSet* set = Lse->GetRoadSet();
+            const TMassHaulCosts c = haul ? haul->Costs() : TMassHaulCosts{};
+            return std::tuple{Lse->Options, Lse->DefaultArcRadius, set ? set->Options.StartKilometer : 0.0,
+                              std::array{c.Lf, c.Cf, c.Lap, c.Ldan, c.m}};
+        };
+        const auto before = saved();
         form.FormToProgram(*Lse);
+        if (Project && saved() != before) {
+            Project->MarkChanged();
+            Project->Change();
+        }
         if (TInspector2Form* inspector = GetInspectorForm())
             inspector->Refill();
     }

@@ -11,6 +11,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -85,14 +86,56 @@ double FiniteReal(TValue* value, const std::string& what)
     return real;
 }
 
+namespace {
+
+// The innermost edit running on this thread.
+thread_local TProjectEdit* RunningEdit = nullptr;
+
+}  // namespace
+
+TProjectEdit::TProjectEdit() : FOuter(RunningEdit) { RunningEdit = this; }
+
+TProjectEdit::~TProjectEdit()
+{
+    RunningEdit = FOuter;
+    // An inner edit's projects are the outer edit's as well.
+    if (FOuter)
+        for (TProject* project : FReached)
+            NoteReachedProject(*project);
+}
+
+void TProjectEdit::Done()
+{
+    // Only a project still open: the edit may have closed one.
+    const std::vector<TProject*>& open = VialtroApplication().Projects();
+    for (TProject* project : FReached)
+        if (std::find(open.begin(), open.end(), project) != open.end())
+            project->MarkChanged();
+}
+
+void NoteReachedProject(TProject& project)
+{
+    if (RunningEdit && std::find(RunningEdit->FReached.begin(), RunningEdit->FReached.end(), &project) ==
+                           RunningEdit->FReached.end())
+        RunningEdit->FReached.push_back(&project);
+}
+
+void ReachedNothingSaved()
+{
+    if (RunningEdit)
+        RunningEdit->FReached.clear();
+}
+
 void RaiseObjectGone() { RaiseLangRuntimeErrorText("Object no longer exists"); }
 
 TProject& LiveProject(const void* object)
 {
     if (object != nullptr)
         for (TProject* project : VialtroApplication().Projects())
-            if (project == object)
+            if (project == object) {
+                NoteReachedProject(*project);
                 return *project;
+            }
     RaiseObjectGone();
 }
 
@@ -106,8 +149,10 @@ TTerrainSet& LiveTerrainSet(const void* object)
 {
     if (object != nullptr)
         for (TProject* project : VialtroApplication().Projects())
-            if (TTerrainSet* set = SetOf(*project); set == object)
+            if (TTerrainSet* set = SetOf(*project); set == object) {
+                NoteReachedProject(*project);
                 return *set;
+            }
     RaiseObjectGone();
 }
 
@@ -119,6 +164,7 @@ TTerrain& LiveTerrain(const void* object)
     struct TFound {
         const void* Object = nullptr;
         TTerrain* Terrain = nullptr;
+        TProject* Project = nullptr;
         const IVialtroApplication* Application = nullptr;
         uint64_t Destroyed = 0;
     };
@@ -126,14 +172,17 @@ TTerrain& LiveTerrain(const void* object)
     const IVialtroApplication* application = &VialtroApplication();
     const uint64_t destroyed = TTerrain::DestroyedCount();
     if (object != nullptr && object == found.Object && application == found.Application &&
-        destroyed == found.Destroyed)
+        destroyed == found.Destroyed) {
+        NoteReachedProject(*found.Project);
         return *found.Terrain;
+    }
     if (object != nullptr)
         for (TProject* project : VialtroApplication().Projects())
             if (TTerrainSet* set = SetOf(*project))
                 for (const auto& terrain : set->Terrains)
                     if (terrain.get() == object) {
-                        found = TFound{object, terrain.get(), application, destroyed};
+                        found = TFound{object, terrain.get(), project, application, destroyed};
+                        NoteReachedProject(*project);
                         return *terrain;
                     }
     RaiseObjectGone();

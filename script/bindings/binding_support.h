@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace vialtro {
 
@@ -98,8 +99,32 @@ TValue* ListValue(TLink& link, TType* form, void* object, int32_t index, Count c
 template <class Read, class Write>
 TValue* StringMember(TLink& link, Read read, Write write);
 
+// What a script changes is saved with the project of the object it
+// reached: the Live checks note the project of each object they find, and
+// an edit (a set procedure, a class function that makes, deletes or edits)
+// that succeeded marks the projects noted while it ran changed. Edits nest.
+void NoteReachedProject(TProject& project);
+// The running edit changed nothing that is saved (a write the program
+// ignores): it marks no project.
+void ReachedNothingSaved();
+class TProjectEdit {
+public:
+    TProjectEdit();
+    ~TProjectEdit();
+    TProjectEdit(const TProjectEdit&) = delete;
+    TProjectEdit& operator=(const TProjectEdit&) = delete;
+    // The edit succeeded: the projects it reached are marked changed.
+    void Done();
+
+private:
+    TProjectEdit* FOuter;
+    std::vector<TProject*> FReached;
+    friend void NoteReachedProject(TProject& project);
+    friend void ReachedNothingSaved();
+};
+
 // The same procedure, run on the main thread: a get or execute procedure
-// (Link) or a set procedure (Value, Link). The procedure is kept as it is,
+// (Link) or a set procedure (Value, Link), the set procedure an edit. The procedure is kept as it is,
 // so that a small one makes a procedure that needs no allocation. Script
 // errors pass; any other exception becomes a run-time error.
 template <class F>
@@ -121,10 +146,15 @@ auto OnMainThread(F proc)
         });
     } else {
         return TSetValueProc([proc](TValue* value, TLink& link) {
+            const auto edit = [&] {
+                TProjectEdit projectEdit;
+                proc(value, link);
+                projectEdit.Done();
+            };
             try {
                 if (!MainThreadRunnerSet())
-                    return proc(value, link);
-                RunOnMainThread([&] { proc(value, link); });
+                    return edit();
+                RunOnMainThread(edit);
             } catch (const ELangException&) {
                 throw;
             } catch (const std::exception& failure) {
@@ -132,6 +162,22 @@ auto OnMainThread(F proc)
             }
         });
     }
+}
+
+// The execute procedure of the class function of that name, run on the
+// main thread: the readers ("get...") and the selection's "select" and
+// "deselect" as they are, every other function as an edit.
+template <class F>
+TExecuteProc ClassFunction(const std::string& name, F proc)
+{
+    if (name.rfind("get", 0) == 0 || name == "select" || name == "deselect")
+        return OnMainThread(std::move(proc));
+    return OnMainThread([proc](TLink& link) -> TValue* {
+        TProjectEdit edit;
+        TValue* result = proc(link);
+        edit.Done();
+        return result;
+    });
 }
 
 template <class Read, class Write>

@@ -206,8 +206,10 @@ TValue* TModuleVialtroGraphics::GetLineParameters(TLink& link, TGraphicsTarget t
             switch (member) {
             case Width: layer.SetLWidth(number); break;
             case Type: layer.SetLType(number); break;
-            case Factor: layer.SetLTypeFactor(real); break;
-            case Invert: layer.SetLTypeInvert(flag); break;
+            // A layer's file record keeps no line type factor and no
+            // reversal: the session's alone.
+            case Factor: layer.SetLTypeFactor(real); ReachedNothingSaved(); break;
+            case Invert: layer.SetLTypeInvert(flag); ReachedNothingSaved(); break;
             }
             return;
         }
@@ -444,7 +446,7 @@ TValue* TModuleVialtroGraphics::DrawableValue(TLink& link, TGrxItem& item)
 
 void TModuleVialtroGraphics::BindMemberFunction(const std::string& className, const std::string& name, TType& form)
 {
-    const auto bind = [&form](TExecuteProc proc) { form.ExecuteProc = OnMainThread(std::move(proc)); };
+    const auto bind = [&form, &name](TExecuteProc proc) { form.ExecuteProc = ClassFunction(name, std::move(proc)); };
     if (className == "Transformable2") {
         // Declared, without an implementation: a call fails with "Cannot
         // execute external function".

@@ -26,8 +26,10 @@ bool ForEachRoad(F&& visit)
     for (TProject* project : Open())
         if (THoriz* plan = PlanOf(*project))
             for (const auto& road : plan->RoadList)
-                if (visit(*road))
+                if (visit(*road)) {
+                    NoteReachedProject(*project);
                     return true;
+                }
     return false;
 }
 
@@ -37,8 +39,10 @@ bool ForEachLayer(F&& visit)
     for (TProject* project : Open())
         if (TDrawing* drawing = DrawingOf(*project))
             for (const auto& layer : drawing->LayerList)
-                if (visit(*layer))
+                if (visit(*layer)) {
+                    NoteReachedProject(*project);
                     return true;
+                }
     return false;
 }
 
@@ -54,8 +58,10 @@ TRoadSet& LiveRoadSet(const void* object)
         for (TProject* project : Open())
             if (project->Manager)
                 for (const auto& set : project->Manager->RoadSets)
-                    if (set.get() == object)
+                    if (set.get() == object) {
+                        NoteReachedProject(*project);
                         return *set;
+                    }
     RaiseObjectGone();
 }
 
@@ -114,8 +120,10 @@ TDrawing& LiveDrawing(const void* object)
 {
     if (object != nullptr)
         for (TProject* project : Open())
-            if (TDrawing* drawing = DrawingOf(*project); drawing == object)
+            if (TDrawing* drawing = DrawingOf(*project); drawing == object) {
+                NoteReachedProject(*project);
                 return *drawing;
+            }
     RaiseObjectGone();
 }
 
@@ -174,8 +182,10 @@ TGrxItem& LiveItem(const void* object)
                 if (auto* grx = dynamic_cast<TGrx*>(view.get()))
                     for (const auto* list : {&grx->GrxList, &grx->SelectedItems})
                         for (TGrxItem* item : *list)
-                            if (item == object)
+                            if (item == object) {
+                                NoteReachedProject(*project);
                                 return *item;
+                            }
     if (found == nullptr)
         RaiseObjectGone();
     return *found;

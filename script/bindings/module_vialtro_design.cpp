@@ -147,6 +147,8 @@ TValue* TModuleVialtroDesign::GetDesignLayer(TLink& link)
         }), OnMainThread([](TValue* value, TLink& l) {
             const bool printable = value->ToBooleanEx();
             LiveLayer(l.AsObject).SetPrintable(printable);
+            // The file keeps no print switch of a layer.
+            ReachedNothingSaved();
         }));
     }
     if (name == "visible" || name == "selectable") {
@@ -158,6 +160,7 @@ TValue* TModuleVialtroDesign::GetDesignLayer(TLink& link)
         }), OnMainThread([](TValue* value, TLink& l) {
             (void)value->ToBooleanEx();
             LiveLayer(l.AsObject);
+            ReachedNothingSaved();
         }));
     }
     if (name != "items")
@@ -402,7 +405,7 @@ TValue* TModuleVialtroDesign::GetDesignImage(TLink& link)
 void TModuleVialtroDesign::BindClassFunction(TRunTimeServices&, const std::string& className,
                                              const std::string& name, TType& form)
 {
-    const auto bind = [&form](TExecuteProc proc) { form.ExecuteProc = OnMainThread(std::move(proc)); };
+    const auto bind = [&form, &name](TExecuteProc proc) { form.ExecuteProc = ClassFunction(name, std::move(proc)); };
     static const char* const classes[] = {"Design",        "DesignLayer", "DesignLayerDefaults", "DesignItem",
                                           "DesignPoint",   "DesignLine",  "DesignArc",           "DesignEllipse",
                                           "DesignText",    "DesignImage"};

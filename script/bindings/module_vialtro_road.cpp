@@ -260,7 +260,7 @@ void TModuleVialtroRoad::BindClassFunction(TRunTimeServices&, const std::string&
         RaiseLangRuntimeError(32);
     if (name != "newPi")
         RaiseLangRuntimeErrorFmt(43, {className + "." + name});
-    form.ExecuteProc = OnMainThread([this](TLink& link) -> TValue* {
+    form.ExecuteProc = ClassFunction(name, [this](TLink& link) -> TValue* {
         TRoad& road = LiveRoad(link.GetArgument(0)->Value->Link->AsObject);
         return PiValue(link, *road.NewPI(-1));
     });

@@ -273,7 +273,7 @@ void TModuleVialtroRoot::BindClassFunction(TRunTimeServices&, const std::string&
     }
     if (className != "Project" || name != "newRoad")
         RaiseLangRuntimeErrorFmt(43, {className + "." + name});
-    form.ExecuteProc = OnMainThread([this](TLink& link) -> TValue* {
+    form.ExecuteProc = ClassFunction(name, [this](TLink& link) -> TValue* {
         // Called on the variable "project", the method has no project of
         // its own and acts on the current one.
         TValue* self = link.GetArgument(0)->Value;

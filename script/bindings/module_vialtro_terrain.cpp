@@ -420,7 +420,7 @@ TValue* TModuleVialtroTerrain::GetTerrainContour(TLink& link)
 void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::string& className, const std::string& name,
                                               TType& form)
 {
-    const auto bind = [&form](TExecuteProc proc) { form.ExecuteProc = OnMainThread(std::move(proc)); };
+    const auto bind = [&form, &name](TExecuteProc proc) { form.ExecuteProc = ClassFunction(name, std::move(proc)); };
     const auto unknownMethod = [&] { RaiseLangRuntimeErrorFmt(43, {className + "." + name}); };
     if (name == "_destroy") {
         if (className != "TerrainDataPoint" && className != "TerrainPoint" && className != "TerrainContour" &&

@@ -185,6 +185,9 @@ void TDiaForm::NameKmClick()
         ShowMessageBox(message, TMsgKind::Error);
         return;
     }
+    // The name and the chainage are the section's, saved with it.
+    if (Project && (name != d->Name() || km != d->GetKmPos()))
+        Project->MarkChanged();
     d->SetName(name);
     d->SetKmAAByKmPos(km);
     if (SectionControlForm && SectionControlForm->Sec)

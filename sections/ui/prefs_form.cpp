@@ -3,6 +3,7 @@
 #include "core/global_texts.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "document/road_set.h"
 #include "sections/earthworks/xom_pinakas.h"
 #include "sections/project/sec_project_model.h"
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace vialtro {
 
@@ -297,10 +300,24 @@ void RegisterPrefsForm()
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
         if (!set)
             return;
+        // What the dialog edits, as saved: the set's options, the road
+        // set's start chainage, the percentages of the excavated soils and
+        // the benches' options.
+        const auto saved = [set] {
+            const TRoadSet* roadSet = set->GetRoadSet();
+            return std::tuple{set->Options,       roadSet ? roadSet->Options.StartKilometer : 0.0,
+                              set->Pososta,       set->PosostaName,
+                              set->PosostaKatal,  set->SyntelEpipl,
+                              set->FirstCheckEpix, set->AnabOptions};
+        };
+        const auto before = saved();
         TD_PrefsForm form(&Form);
         form.SecToForm(*set);
-        if (form.exec() == QDialog::Accepted)
-            form.FormToTSec();
+        if (form.exec() != QDialog::Accepted)
+            return;
+        form.FormToTSec();
+        if (TProject* project = set->Project(); project && saved() != before)
+            project->MarkChanged();
     };
 }
 

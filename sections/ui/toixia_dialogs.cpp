@@ -216,9 +216,13 @@ void RegisterSectionLibraryCommands()
             return;
         window->MyClearActions();
         sec->OfferDefaultWalls();
+        // The dialog may make a table of the walls library.
+        const std::string before = SavedWalls(*sec);
         TD_NewToixioDlg dlg(window);
         dlg.aSec = sec;
-        if (window->ShowModal(dlg) != QDialog::Accepted)
+        const bool accepted = window->ShowModal(dlg) == QDialog::Accepted;
+        MarkIfWallsChanged(*sec, before);
+        if (!accepted)
             return;
         // Without a table there is nothing to place.
         window->BeginWallPlacing();

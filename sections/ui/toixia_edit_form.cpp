@@ -3,6 +3,8 @@
 #include "core/error.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "document/stream_helpers.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
@@ -26,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <string>
 
 namespace vialtro {
 
@@ -384,6 +387,18 @@ std::string TD_ToixiaEditForm::ChooseFileDialog(bool Save)
     return ask.selectedFiles().front().toStdString();
 }
 
+std::string SavedWalls(const TSecProjectModel& Sec)
+{
+    return StreamedBytes([&Sec](TStream& s) { Sec.ToixiaLib.SaveToStream(s); }) + "/" +
+           std::to_string(Sec.LibGfx.Count());
+}
+
+void MarkIfWallsChanged(TSecProjectModel& Sec, const std::string& Before)
+{
+    if (TProject* project = Sec.Project(); project && SavedWalls(Sec) != Before)
+        project->MarkChanged();
+}
+
 void RegisterWallLibraryWindowCommand()
 {
     SectionCommands()["Βιβλιοθήκη Τοιχίων"] = [](TCommonForm& Form, TSec*) {
@@ -393,9 +408,13 @@ void RegisterWallLibraryWindowCommand()
             return;
         window->MyClearActions();
         sec->OfferDefaultWalls();
+        // A cell edited, a table made, renamed, deleted or imported, or
+        // turned into drawings.
+        const std::string before = SavedWalls(*sec);
         TD_ToixiaEditForm form(window);
         form.ToixiaLib = &sec->ToixiaLib;
         window->ShowModal(form);
+        MarkIfWallsChanged(*sec, before);
         window->UpdateControls();
     };
 }

@@ -18,6 +18,7 @@ namespace vialtro {
 class TGridExtra;
 class TToixiaLib;
 class TToixioMatrix;
+class TSecProjectModel;
 
 class TD_ToixiaEditForm : public QDialog {
 public:
@@ -74,6 +75,12 @@ private:
     std::string ChooseFileDialog(bool Save);
     int ShownIndex = -1;
 };
+
+// What the set's walls library is saved as, with the number of drawings
+// of the set's drawings library (which walls tables are turned into); and
+// the set's project marked changed when that is no longer Before.
+std::string SavedWalls(const TSecProjectModel& Sec);
+void MarkIfWallsChanged(TSecProjectModel& Sec, const std::string& Before);
 
 // Registers "Βιβλιοθήκη Τοιχίων" of the section window.
 void RegisterWallLibraryWindowCommand();

@@ -865,14 +865,30 @@ void TVialtro3d::Save(TKesFile& AFile)
     more.Close();
 }
 
-void TerrainRenamedIn3d(TProject& Project, const TTerrain& Terrain)
+void TerrainRenamedIn3d(TProject& Project, const TTerrain& Terrain, const std::string& OldName)
 {
     auto* scene = dynamic_cast<TVialtro3d*>(Project.Vialtro3d.get());
-    const int32_t index = scene ? scene->GetT3dObjectIndexByContents(Terrain.Id) : -1;
-    if (index < 0)
+    if (!scene)
         return;
-    scene->GetT3dObject(index)->Name = Terrain.Name;
-    if (Project.OnT3dObjectsChanged)
+    bool renamed = false;
+    const std::string oldEnd = ", " + OldName;
+    for (int32_t i = 0; i < scene->Count(); ++i) {
+        TT3dObject& object = *scene->GetT3dObject(i);
+        if (object.TerrainId != Terrain.Id)
+            continue;
+        std::string& name = object.Name;
+        if (!object.CSectionListSet)
+            name = Terrain.Name;
+        else if (!OldName.empty() && name.size() > oldEnd.size() &&
+                 name.compare(name.size() - oldEnd.size(), oldEnd.size(), oldEnd) == 0)
+            // The roads on the terrain keep the name they were built with,
+            // the terrain's part renamed.
+            name = name.substr(0, name.size() - OldName.size()) + Terrain.Name;
+        else
+            continue;
+        renamed = true;
+    }
+    if (renamed && Project.OnT3dObjectsChanged)
         Project.OnT3dObjectsChanged();
 }
 

@@ -301,8 +301,10 @@ public:
     void CreateTerrainObjects();
 };
 
-// A terrain of the project renamed: the 3D object that shows it alone takes
-// its name, and the project's lists of 3D objects follow.
-void TerrainRenamedIn3d(TProject& Project, const TTerrain& Terrain);
+// A terrain of the project renamed (from OldName, when known): the 3D object
+// that shows it alone takes its name, an object of roads on it named after
+// it as it was built ("road, terrain") takes the new name in the terrain's
+// part, and the project's lists of 3D objects follow.
+void TerrainRenamedIn3d(TProject& Project, const TTerrain& Terrain, const std::string& OldName = {});
 
 }  // namespace vialtro

@@ -448,9 +448,17 @@ TEST_F(RoadCommands, EachRoadCommandTakesOneUndoStepOnTheRoad)
                            TCase{"mi_DelOriogrKatal", "Διαγραφή όλων των οριογραμμών κατάληψης", false}}) {
         TRoad& road = Select(*Horiz().Road(0));
         road.AutoCalculate = false;
+        // A land-take line for the deletion to take: a road without one
+        // keeps its history as it is.
+        const bool landTake = std::string(c.Command) == "mi_DelOriogrKatal";
+        if (landTake && !road.HasLinesFromSec())
+            road.NewParLine(102);
         const int blocks = Form->GetUndo()->BlockCount();
         const int session = PlanSessionCounter;
         Run(c.Command);
+        if (landTake) {
+            EXPECT_FALSE(road.HasLinesFromSec());
+        }
         EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks + 1) << c.Command;
         EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), c.Caption) << c.Command;
         EXPECT_EQ(PlanSessionCounter > session, c.Session) << c.Command;
