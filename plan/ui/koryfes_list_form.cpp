@@ -478,6 +478,8 @@ bool TfrmKoryfesList::SaveToErgo()
     fToDelete.clear();
     fRoad->SetLimitsInvalidated(true);
     fRoad->Calculate();
+    // What the calculation and the updates said, in the plan's messages.
+    fRoad->ShowRoadMessages();
     if (Undo)
         Undo->BlockDone();
     if (Ergo && Ergo->Horiz)
