@@ -52,13 +52,21 @@ TRoadSetDesign::~TRoadSetDesign()
 
 bool TRoadSetDesign::Follows() const
 {
+    // Every plan edit places the road set's diagrams again, so there is
+    // always something to take back.
+    return FProject && FProject->Manager && FProject->Manager->RoadSetById(FRoadSetId);
+}
+
+bool TRoadSetDesign::FollowsProfile() const
+{
     const TRoadSet* set = FProject && FProject->Manager ? FProject->Manager->RoadSetById(FRoadSetId) : nullptr;
-    if (!set)
-        return false;
-    const bool profile = (set->AutoUpdateOrizToLseGround || set->AutoUpdateOrizToLsePoly) &&
-                         FProject->LseByRoadSetId(FRoadSetId);
-    const bool sections = set->AutoUpdateOrizToSec && FProject->SecByRoadSetId(FRoadSetId, false);
-    return profile || sections;
+    return set && (set->AutoUpdateOrizToLseGround || set->AutoUpdateOrizToLsePoly);
+}
+
+bool TRoadSetDesign::FollowsSections() const
+{
+    const TRoadSet* set = FProject && FProject->Manager ? FProject->Manager->RoadSetById(FRoadSetId) : nullptr;
+    return set && set->AutoUpdateOrizToSec;
 }
 
 std::unique_ptr<TCloneable> TRoadSetDesign::NewClone(TCloneable*) const
@@ -84,8 +92,13 @@ void TRoadSetDesign::Capture(TRoadSetDesign& Stored) const
     TRoadSet* set = FProject && FProject->Manager ? FProject->Manager->RoadSetById(FRoadSetId) : nullptr;
     if (!set)
         return;
-    TProfileModel* profile = FProject->LseByRoadSetId(FRoadSetId);
-    TSectionSetModel* sections = FProject->SecByRoadSetId(FRoadSetId, false);
+    // The profile and the sections only when the plan's updates reach
+    // them; a model the updates leave alone stays as it is (and its window
+    // open) through an Undo.
+    Stored.FKeepsProfile = FollowsProfile();
+    Stored.FKeepsSections = FollowsSections();
+    TProfileModel* profile = Stored.FKeepsProfile ? FProject->LseByRoadSetId(FRoadSetId) : nullptr;
+    TSectionSetModel* sections = Stored.FKeepsSections ? FProject->SecByRoadSetId(FRoadSetId, false) : nullptr;
     Stored.FFile = NewScratchFile();
     try {
         std::unique_ptr<TKesFile> archive = TKesFile::Rewrite(Stored.FFile);
@@ -129,11 +142,15 @@ void TRoadSetDesign::Restore() const
     }
     // The models of the project go with their windows; fresh ones read
     // from the state take their place.
-    manager->DeleteLse(FRoadSetId);
-    manager->DeleteSec(FRoadSetId);
-    set->LseExists = false;
-    set->SecExists = false;
-    if (FHadSections && registry.SectionSet) {
+    if (FKeepsProfile) {
+        manager->DeleteLse(FRoadSetId);
+        set->LseExists = false;
+    }
+    if (FKeepsSections) {
+        manager->DeleteSec(FRoadSetId);
+        set->SecExists = false;
+    }
+    if (FKeepsSections && FHadSections && registry.SectionSet) {
         if (std::unique_ptr<TSectionSetModel> sec = registry.SectionSet(*FProject)) {
             sec->SetComposite(false);
             sec->SetRoadSetId(FRoadSetId);
@@ -142,7 +159,7 @@ void TRoadSetDesign::Restore() const
             set->SecExists = true;
         }
     }
-    if (FHadProfile && registry.Profile) {
+    if (FKeepsProfile && FHadProfile && registry.Profile) {
         if (std::unique_ptr<TProfileModel> lse = registry.Profile(*FProject)) {
             lse->SetRoadSetId(FRoadSetId);
             FProject->LseList.push_back(std::move(lse));

@@ -17,11 +17,19 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 namespace vialtro {
 
 class TProject;
 class TRoadSet;
+
+// A station of a road: its chainage and its place in the plan.
+struct TAxisPlace {
+    double x = 0;
+    double X = 0;
+    double Y = 0;
+};
 
 class TRoadSetDesign : public TCloneable {
 public:
@@ -29,9 +37,20 @@ public:
     ~TRoadSetDesign() override;
 
     bool Undoable() const override { return true; }
-    // Whether a plan edit of the road may change the models: the road set
-    // updates its profile or its sections automatically and has one of them.
+    // Whether a plan edit of the road changes the design: always, for the
+    // diagrams; the profile and the sections go with them when the road set
+    // updates them from the plan automatically (a stored state that had
+    // none takes away what the edit made).
     bool Follows() const;
+    bool FollowsProfile() const;
+    bool FollowsSections() const;
+
+    // The road's stations as they stood when its last calculation began:
+    // the axis its profile and its sections were made on, by which a plan
+    // edit carries their lines to the new stations. The road keeps them
+    // (TRoad::Calculate); a stored state has none.
+    void KeepStations(std::vector<TAxisPlace> Stations) { FStations = std::move(Stations); }
+    const std::vector<TAxisPlace>& KeptStations() const { return FStations; }
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
@@ -46,8 +65,13 @@ private:
     int32_t FRoadSetId = -1;
     // A stored state's container; empty in the live object.
     std::filesystem::path FFile;
+    // What a stored state carries: the profile and the sections, and
+    // whether it had them.
+    bool FKeepsProfile = false;
+    bool FKeepsSections = false;
     bool FHadProfile = false;
     bool FHadSections = false;
+    std::vector<TAxisPlace> FStations;
 };
 
 }  // namespace vialtro

@@ -6,6 +6,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/road_set_design.h"
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/dia_place.h"
@@ -20,6 +21,38 @@
 #include <cmath>
 
 namespace vialtro {
+
+namespace {
+
+// The road's stations, kept by its road set's design before a calculation
+// lets them go. A preview leaves the road without stations: the first
+// calculation of a drag keeps those the design was made on, and the last
+// one finds them still there.
+void KeepStationsForDesign(const TRoad& Road)
+{
+    TRoadSet* set = Road.DiaPlaceList.empty() ? nullptr : Road.GetRoadSet();
+    TRoadSetDesign* design = set ? set->Design() : nullptr;
+    if (!design)
+        return;
+    std::vector<TAxisPlace> stations;
+    stations.reserve(Road.DiaPlaceList.size());
+    for (const auto& p : Road.DiaPlaceList)
+        stations.push_back({p->KiloPos, p->X, p->Y});
+    design->KeepStations(std::move(stations));
+}
+
+// Whether the calculation is a plan edit of a road that stood on its
+// stations before: such an edit keeps its road set's profile and sections
+// up to date and makes none the set has not got (a road's first
+// calculation, as a new or an imported road has, makes them).
+bool EditOfStationedRoad(const TRoad& Road)
+{
+    TRoadSet* set = Road.GetRoadSet();
+    const TRoadSetDesign* design = set ? set->Design() : nullptr;
+    return design && !design->KeptStations().empty();
+}
+
+}  // namespace
 
 int TRoad::CalculateKorGeneral(int aNPoint)
 {
@@ -44,6 +77,7 @@ void TRoad::Calculate(bool Preview)
         return;
     FPreviewBase.clear();
     ForgetStationIndex();
+    KeepStationsForDesign(*this);
     if (Calculated)
         UnCalculate();
     OrizSession = PlanSessionCounter;
@@ -219,7 +253,13 @@ void TRoad::AutoUpdateLse()
     const TRoadSet* set = GetRoadSet();
     if (!set || !(set->AutoUpdateOrizToLseGround || set->AutoUpdateOrizToLsePoly))
         return;
-    int32_t flags = 0x1000;
+    // A plan edit keeps a profile up to date; it makes none (the update
+    // from the plan does, when the user asks for it).
+    const TProject* project = Project();
+    if (!project || (!project->LseByRoadSetId(set->Id) && EditOfStationedRoad(*this)))
+        return;
+    // Without a question; the ground changes only where the road moved.
+    int32_t flags = 0x1000 | 0x100000;
     if (set->AutoUpdateOrizToLseGround)
         flags |= 0x4;
     if (set->AutoUpdateOrizToLsePoly)
@@ -246,8 +286,11 @@ void TRoad::AutoUpdateSec()
     TRoadServices& services = RoadServices();
     if (!services.UpdateHub)
         return;
+    // Nor does it make a section set.
     const TProject* project = Project();
     const TSectionSetModel* sections = project ? project->SecByRoadSetId(set->Id, false) : nullptr;
+    if (!sections && EditOfStationedRoad(*this))
+        return;
     if (!DiaPlaceList.empty() && sections && sections->BuildInfo().SecBuildNo != 0) {
         const std::string caption = Name() + " - " + TranslateText("Ενημέρωση Διατομών.");
         if (ShowCustomDialog(caption,

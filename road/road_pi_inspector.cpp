@@ -63,6 +63,8 @@ void TRoadPI::PositionChanged()
     if (TRoad* road = Road(); road && road->AutoCalculate) {
         road->Calculate(false);
         MarkJunctions(*road);
+        // The inspector's and a script's edits report as a drag does.
+        road->ShowRoadMessages();
     }
     NotifyProject();
 }

@@ -8,6 +8,7 @@
 #include "document/road_set.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
 #include "profile/model/poly_line.h"
@@ -20,7 +21,9 @@
 #include "terrain/terrain_set.h"
 #include "updates/update_messages.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vialtro {
@@ -28,7 +31,8 @@ namespace vialtro {
 namespace {
 
 constexpr uint32_t ppGround = 1u << 2, ppGrade = 1u << 5, ppPavementEdges = 1u << 6, ppDeckEdges = 1u << 7,
-                   ppStructures = 1u << 10, ppSilent = 1u << 12, ppNewGroundLine = 1u << 16;
+                   ppStructures = 1u << 10, ppSilent = 1u << 12, ppNewGroundLine = 1u << 16,
+                   ppKeepPlaces = 1u << 20;
 
 // The names of an edge line, as its header carries them.
 struct TEdgeNames {
@@ -148,68 +152,81 @@ TTerrain* TerrainNamed(const TTerrainSet* Terrains, const std::string& Name)
     return nullptr;
 }
 
+// The grade diagram's first point at Start and its last at End: a point
+// inside the road moves out along its grade, the points beyond cut at
+// the road's end on theirs.
+void ReachRoadEnds(TDiagramma& Grade, bool FromStart, double Start, bool ToEnd, double End)
+{
+    const auto along = [](const TDiagrammaPoint& a, const TDiagrammaPoint& b, double x) {
+        return b.X != a.X ? a.Y + (b.Y - a.Y) * (x - a.X) / (b.X - a.X) : a.Y;
+    };
+    if (FromStart) {
+        while (Grade.Count() > 2 && Grade.iPoint(1)->X <= Start)
+            Grade.DeletePoint(0);
+        TDiagrammaPoint& first = *Grade.Point(0);
+        first.Y = along(first, *Grade.iPoint(1), Start);
+        first.X = Start;
+    }
+    if (ToEnd) {
+        while (Grade.Count() > 2 && Grade.iPoint(Grade.Count() - 2)->X >= End)
+            Grade.DeletePoint(Grade.Count() - 1);
+        const int32_t n = Grade.Count();
+        TDiagrammaPoint& last = *Grade.Point(n - 1);
+        last.Y = along(*Grade.iPoint(n - 2), last, End);
+        last.X = End;
+    }
+}
+
 }  // namespace
 
-std::vector<TCarriedHeight> CarryToStations(const std::vector<TCarriedStation>& Old,
+double ChainageOnAxis(const std::vector<TAxisPlace>& Axis, double X, double Y)
+{
+    for (const TAxisPlace& p : Axis)
+        if (std::hypot(X - p.X, Y - p.Y) < 1e-6)
+            return p.x;
+    if (Axis.size() == 1)
+        return Axis[0].x;
+    double best = std::numeric_limits<double>::infinity(), chainage = 0;
+    for (size_t i = 1; i < Axis.size(); ++i) {
+        const TAxisPlace &a = Axis[i - 1], &b = Axis[i];
+        const double dx = b.X - a.X, dy = b.Y - a.Y, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((X - a.X) * dx + (Y - a.Y) * dy) / l2, 0.0, 1.0) : 0.0;
+        const double d = std::hypot(X - (a.X + dx * t), Y - (a.Y + dy * t));
+        if (d < best) {
+            best = d;
+            chainage = a.x + (b.x - a.x) * t;
+        }
+    }
+    return chainage;
+}
+
+std::vector<TCarriedHeight> CarryToStations(const std::vector<TAxisPlace>& OldAxis,
+                                            const std::vector<double>& OldStations,
                                             const std::vector<TCarriedHeight>& Heights,
-                                            const std::vector<TCarriedStation>& New)
+                                            const std::vector<TAxisPlace>& New)
 {
     std::vector<TCarriedHeight> result(New.size());
-    const size_t n = std::min(Old.size(), Heights.size());
+    const size_t n = std::min(OldStations.size(), Heights.size());
     if (n == 0)
         return result;
     // The height of the old line at an old chainage, between its points;
-    // beyond its ends the end heights.
+    // at a point its own height, beyond its ends the end heights.
     const auto heightAt = [&](double x) -> TCarriedHeight {
-        if (x <= Old[0].x)
+        if (x <= OldStations[0])
             return Heights[0];
         for (size_t i = 1; i < n; ++i) {
-            if (x > Old[i].x)
+            if (x > OldStations[i])
                 continue;
-            const double w = Old[i].x > Old[i - 1].x ? (x - Old[i - 1].x) / (Old[i].x - Old[i - 1].x) : 1;
+            if (x == OldStations[i])
+                return Heights[i];
+            const double w = (x - OldStations[i - 1]) / (OldStations[i] - OldStations[i - 1]);
             return {Heights[i - 1].y + (Heights[i].y - Heights[i - 1].y) * w,
                     Heights[i - 1].Valid && Heights[i].Valid};
         }
         return Heights[n - 1];
     };
-    // The stations that kept their names are the anchors; a name used by
-    // more than one old station anchors nothing.
-    std::vector<std::pair<size_t, size_t>> anchors;  // new index, old index
-    for (size_t k = 0; k < New.size(); ++k) {
-        size_t found = n, matches = 0;
-        for (size_t i = 0; i < n; ++i)
-            if (!New[k].Name.empty() && Old[i].Name == New[k].Name)
-                found = i, ++matches;
-        if (matches == 1 && (anchors.empty() || found > anchors.back().second))
-            anchors.emplace_back(k, found);
-    }
-    size_t a = 0;
-    for (size_t k = 0; k < New.size(); ++k) {
-        while (a < anchors.size() && anchors[a].first < k)
-            ++a;
-        if (a < anchors.size() && anchors[a].first == k) {
-            result[k] = Heights[anchors[a].second];
-            continue;
-        }
-        // Between two anchors the old chainage in proportion; before the
-        // first or after the last, the nearest anchor's shift; with none,
-        // the same chainage.
-        double x = New[k].x;
-        if (!anchors.empty()) {
-            const bool before = a < anchors.size(), after = a > 0;
-            if (before && after) {
-                const auto& [k0, i0] = anchors[a - 1];
-                const auto& [k1, i1] = anchors[a];
-                const double span = New[k1].x - New[k0].x;
-                const double w = span > 0 ? (New[k].x - New[k0].x) / span : 0;
-                x = Old[i0].x + (Old[i1].x - Old[i0].x) * w;
-            } else {
-                const auto& [kk, ii] = before ? anchors[a] : anchors[a - 1];
-                x = New[k].x + (Old[ii].x - New[kk].x);
-            }
-        }
-        result[k] = heightAt(x);
-    }
+    for (size_t k = 0; k < New.size(); ++k)
+        result[k] = heightAt(OldAxis.empty() ? New[k].x : ChainageOnAxis(OldAxis, New[k].X, New[k].Y));
     return result;
 }
 
@@ -239,6 +256,14 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     const bool structures = Options & ppStructures, newLine = Options & ppNewGroundLine;
 
     auto* lse = set->LseExists ? dynamic_cast<TLse*>(Project.LseByRoadSetId(RoadSetId)) : nullptr;
+    // Whether the grade line reached the road's start and end before the
+    // edit: then it reaches the new ones too.
+    bool gradeFromStart = false, gradeToEnd = false;
+    if (const TPolyLine* old = lse && lse->CurrentPoly() >= 0 ? lse->Tex() : nullptr;
+        old && old->PIList.Count() > 1 && lse->Sections.Count() > 0) {
+        gradeFromStart = old->PIList[0]->x <= lse->Sections[0]->x + 0.001;
+        gradeToEnd = old->PIList[old->PIList.Count() - 1]->x >= lse->Sections[lse->Sections.Count() - 1]->x - 0.001;
+    }
     bool stationsDiffer = true;
     if (lse) {
         stationsDiffer = static_cast<int64_t>(road->DiaPlaceList.size()) != lse->Sections.Count();
@@ -283,7 +308,31 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
     TTerrain* terrain = terrains ? terrains->CurrentTerrain : nullptr;
     TMhkoLine* groundLine = nullptr;
-    std::vector<TCarriedStation> oldStations;
+    // The profile's stations, and the old axis: the stations the design was
+    // made on with their places, when they are the profile's.
+    std::vector<double> oldStations;
+    std::vector<TAxisPlace> oldAxis;
+    if (lse) {
+        for (int64_t i = 0; i < lse->Sections.Count(); ++i)
+            oldStations.push_back(lse->Sections[i]->x);
+        if (const TRoadSetDesign* design = set->Design())
+            oldAxis = design->KeptStations();
+        bool same = oldAxis.size() == oldStations.size();
+        for (size_t i = 0; same && i < oldAxis.size(); ++i)
+            same = std::fabs(oldAxis[i].x - oldStations[i]) <= 0.0005;
+        if (!same)
+            oldAxis.clear();
+    }
+    // A plan edit changes the ground only where the road moved: the heights
+    // every line had, kept for the stations at the same place.
+    std::vector<std::pair<TMhkoLine*, std::vector<TCarriedHeight>>> before;
+    if (lse && ground && (Options & ppKeepPlaces) && !oldAxis.empty())
+        for (int64_t i = 0; i < lse->MLines.Count(); ++i) {
+            TMhkoLine* line = lse->MLines[i];
+            std::vector<TCarriedHeight>& heights = before.emplace_back(line, std::vector<TCarriedHeight>{}).second;
+            for (int64_t k = 0; k < line->Points.Count(); ++k)
+                heights.push_back({line->Points[k]->y, line->Points[k]->Valid});
+        }
     std::vector<TCarriedLine> carried;
     std::vector<std::pair<TMhkoLine*, TTerrain*>> resampled;
     TMhkoLine *pavementL = nullptr, *pavementR = nullptr, *deckL = nullptr, *deckR = nullptr;
@@ -308,8 +357,6 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
             // No ground line is lost with the old stations: an edge line is
             // sampled again under its edge, a line named after a terrain
             // from that terrain, any other line carried to the new stations.
-            for (int64_t i = 0; i < lse->Sections.Count(); ++i)
-                oldStations.push_back({lse->Sections[i]->x, lse->Sections[i]->Name});
             const std::string edges[4] = {TranslateText(PavementLeft.Name), TranslateText(PavementRight.Name),
                                           TranslateText(DeckLeft.Name), TranslateText(DeckRight.Name)};
             for (int64_t i = 0; i < lse->MLines.Count(); ++i) {
@@ -440,12 +487,34 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
         for (const auto& place : road->DiaPlaceList)
             sampler.AtPoint(place->X, place->Y, line, carry);
     }
+    // The lines the terrains give keep their heights at the stations that
+    // kept their place, where the terrain still gives them to the
+    // millimetre they are kept to: a plan edit does not rewrite a height by
+    // its rounding, and a terrain changed since is followed.
+    for (const auto& [line, heights] : before) {
+        const bool sampled = line == groundLine || std::any_of(resampled.begin(), resampled.end(), [&](const auto& r) {
+                                 return r.first == line;
+                             });
+        if (!sampled || heights.size() != oldAxis.size() ||
+            line->Points.Count() != static_cast<int64_t>(road->DiaPlaceList.size()))
+            continue;
+        for (size_t k = 0; k < road->DiaPlaceList.size(); ++k) {
+            const TDiaPlace& p = *road->DiaPlaceList[k];
+            for (size_t j = 0; j < oldAxis.size(); ++j)
+                if (std::hypot(p.X - oldAxis[j].X, p.Y - oldAxis[j].Y) < 1e-6) {
+                    TMhkoPoint& now = *line->Points[int64_t(k)];
+                    if (now.Valid && heights[j].Valid && std::fabs(now.y - heights[j].y) <= 0.0005 + 1e-9)
+                        now.y = heights[j].y;
+                    break;
+                }
+        }
+    }
     if (!carried.empty()) {
-        std::vector<TCarriedStation> now;
+        std::vector<TAxisPlace> now;
         for (const auto& place : road->DiaPlaceList)
-            now.push_back({place->KiloPos, place->Name});
+            now.push_back({place->KiloPos, place->X, place->Y});
         for (const TCarriedLine& c : carried) {
-            for (const TCarriedHeight& h : CarryToStations(oldStations, c.Heights, now))
+            for (const TCarriedHeight& h : CarryToStations(oldAxis, oldStations, c.Heights, now))
                 c.Line->Addpoint(-1, h.y, h.Valid);
             ReportUpdateMessage(
                 // clang-format off
@@ -468,7 +537,15 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
         }
         // A diagram without points would leave a grade line without vertices:
         // the grade line stays as it is then.
-        const TDiagramma* profile = diagrams ? diagrams->DiagrammaByCode(0) : nullptr;
+        TDiagramma* profile = diagrams ? diagrams->DiagrammaByCode(0) : nullptr;
+        if (profile && profile->Count() > 1 && (gradeFromStart || gradeToEnd)) {
+            // The diagram's points followed their places on the axis: the
+            // ends are taken to the road's ends along the first and the
+            // last grade.
+            ReachRoadEnds(*profile, gradeFromStart, road->DiaPlaceList.front()->KiloPos, gradeToEnd,
+                          road->DiaPlaceList.back()->KiloPos);
+            CalcHorXYOfDiag(*road, 0);
+        }
         if (profile && profile->Count() > 0) {
             const std::vector<TDiagrammaPoint> points = profile->Points();
             TPolyLine* line = lse->CurrentPoly() >= 0 ? lse->Tex() : nullptr;

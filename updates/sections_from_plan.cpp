@@ -230,6 +230,11 @@ void DesignNewSections(TSecProjectModel& Set, const std::set<int32_t>& Created, 
                     if (!d->CalcOk)
                         failed.push_back(d->Name());
         });
+        // A computed section as a load leaves it, without the empty
+        // outlines of its computation: what Undo and Redo read back is what
+        // the edit made.
+        if (section->CalcOk)
+            section->RemoveCurvesWith01Points();
     }
     const auto joined = [](const std::vector<std::string>& Names) {
         std::string all;

@@ -15,6 +15,7 @@
 #include "road/road_pi.h"
 #include "road/texniko.h"
 
+#include "app/tests/saved_blocks.h"
 #include "app/tests/script_run_support.h"
 #include "app/tests/started_program_fixture.h"
 
@@ -1077,31 +1078,6 @@ const std::vector<TCommandClass>& CommandClasses()
           "btnCompPrefs", "btnTypSetFlags", "btnSortModules", "mi_TerrainFlipTriangles"}},
     };
     return classes;
-}
-
-// The blocks of the project's file, those of its views (where each work
-// window looks, its picture) aside: what the project holds.
-std::map<std::string, std::string> SavedData(TProject& Project, const fs::path& Copy)
-{
-    Project.SaveToFile(Copy, true, nullptr);
-    std::map<std::string, std::string> blocks;
-    auto file = TKesFile::CreateRead(Copy);
-    const auto& directory = file->Directory();
-    for (int32_t i = 0; i < static_cast<int32_t>(directory.size()); ++i) {
-        if (directory[i].Status != 1)
-            continue;
-        const std::string name = file->GetBlockName(i);
-        if (name.rfind("Grx", 0) == 0 || name.rfind("Thumbnail", 0) == 0)
-            continue;
-        auto block = file->OpenBlock(i);
-        if (!block)
-            continue;
-        std::string bytes(static_cast<size_t>(block->BlockSize), '\0');
-        file->ReadBlock(block.get(), bytes.data(), block->BlockSize);
-        file->CloseBlock(block);
-        blocks[name + " " + std::to_string(directory[i].Index)] = std::move(bytes);
-    }
-    return blocks;
 }
 
 // The blocks in which two sets of saved data differ.

@@ -513,6 +513,8 @@ bool TfrmKoryfesList::SaveToErgo()
         if (const auto& finalize = RoadServices().FinalizeInterchanges)
             finalize(*fRoad);
     }
+    // What the calculation and the updates said, in the plan's messages.
+    fRoad->ShowRoadMessages();
     if (Undo)
         Undo->BlockDone();
     if (Ergo && Ergo->Horiz)

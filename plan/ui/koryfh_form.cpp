@@ -983,6 +983,8 @@ bool TKoryfhForm::FillKoryfhFromForm()
             mark(*FRoad);
         if (const auto& finalize = RoadServices().FinalizeInterchanges)
             finalize(*FRoad);
+        // What the calculation and the updates said, in the plan's messages.
+        FRoad->ShowRoadMessages();
     }
     if (undo)
         undo->BlockDone();

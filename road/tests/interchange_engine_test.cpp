@@ -17,6 +17,7 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 #include "road/tests/curved_main_road.h"
+#include "road/tests/set_models_stand_in.h"
 #include "document/undo.h"
 #include "core/message_box.h"
 #include "road/dia_place.h"
@@ -1574,22 +1575,7 @@ TEST(InterchangeCurve, DegenerateEggInputsFailWithoutRaising)
     EXPECT_TRUE(std::isfinite(f.K1.xi) && std::isfinite(f.K1.yi));
 }
 
-namespace {
-
-// A help road's profile as the project holds it.
-class THelpProfile : public TCloneable, public TProfileModel {
-public:
-    THelpProfile(TProject& project, int32_t id) : TCloneable(&project), Id(id) {}
-    void Load(TKesFile&) override {}
-    void Save(TKesFile&) override {}
-    int32_t RoadSetId() const override { return Id; }
-    void SetRoadSetId(int32_t id) override { Id = id; }
-    TBuildInfo BuildInfo() const override { return {}; }
-    std::vector<TSectionStation> SectionStations() const override { return {}; }
-    int32_t Id;
-};
-
-}  // namespace
+using vialtro::testing::TSetProfile;
 
 // The profiles of an intersection's help roads went with no undo act, so
 // undo brought the help road back without its profile.
@@ -1600,10 +1586,10 @@ TEST(InterchangeDelete, UndoOfAnIntersectionsEffectsBringsItsHelpRoadsBackWithTh
     TProject& project = *j.T.P.Project;
     // Profiles are a model of the program: the road set of a road with a
     // profile stays when the road goes.
-    ProjectModelRegistry().Profile = [](TProject& p) { return std::make_unique<THelpProfile>(p, -1); };
+    ProjectModelRegistry().Profile = [](TProject& p) { return std::make_unique<TSetProfile>(p, -1); };
     TRoad* in = RampRoad(plan, 45);
     j.X1->InRoadId = in->RoadSetID;
-    project.LseList.push_back(std::make_unique<THelpProfile>(project, in->RoadSetID));
+    project.LseList.push_back(std::make_unique<TSetProfile>(project, in->RoadSetID));
     const TProfileModel* profile = project.LseList.back().get();
     TUndo* undo = project.GetUndo();
     undo->NewBlock("delete intersection");

@@ -14,6 +14,7 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
+#include "road/tests/set_models_stand_in.h"
 
 #include <gtest/gtest.h>
 
@@ -516,6 +517,7 @@ public:
     int ProfileFlags = 0, SectionFlags = 0;
 };
 
+
 TEST(RoadCalculation, OneFailingVertexLeavesTheOthersComputed)
 {
     TRoad road;
@@ -589,9 +591,27 @@ TEST(RoadCalculation, AutomaticUpdatesAskTheHubWithTheirFlags)
     Zigzag(road, {20});
     TFakeHub hub;
     RoadServices().UpdateHub = &hub;
+    // A new road's first calculation makes its profile and sections.
     road.Calculate();
     EXPECT_TRUE(road.Calculated);
-    EXPECT_EQ(hub.ProfileFlags, 0x1000 | 0x4 | 0x20 | 0x400);
+    ASSERT_FALSE(road.DiaPlaceList.empty());
+    EXPECT_EQ(hub.ProfileFlags, 0x1000 | 0x100000 | 0x4 | 0x20 | 0x400);
+    EXPECT_EQ(hub.SectionFlags, 0x5000);
+    // An edit of the road on its stations makes none the road set has not
+    // got (this hub made none): the hub is not asked.
+    hub.ProfileFlags = hub.SectionFlags = 0;
+    road.Calculate();
+    EXPECT_TRUE(road.Calculated);
+    EXPECT_EQ(hub.ProfileFlags, 0);
+    EXPECT_EQ(hub.SectionFlags, 0);
+    EXPECT_FALSE(HasText(road, "Έγινε η ενημέρωση της Μηκοτομής από την Οριζοντιογραφία."));
+
+    project.LseList.push_back(std::make_unique<vialtro::testing::TSetProfile>(project, set->Id));
+    project.SecList.push_back(std::make_unique<vialtro::testing::TSetSections>(project, set->Id));
+    road.Calculate();
+    EXPECT_TRUE(road.Calculated);
+    // Without a question; the ground changes only where the road moved.
+    EXPECT_EQ(hub.ProfileFlags, 0x1000 | 0x100000 | 0x4 | 0x20 | 0x400);
     EXPECT_EQ(hub.SectionFlags, 0x5000);
     EXPECT_TRUE(HasText(road, "profile line"));
     EXPECT_TRUE(HasText(road, "Έγινε η ενημέρωση της Μηκοτομής από την Οριζοντιογραφία."));
@@ -601,7 +621,7 @@ TEST(RoadCalculation, AutomaticUpdatesAskTheHubWithTheirFlags)
     set->AutoUpdateOrizToLseGround = false;
     hub.ProfileAnswer = false;
     road.Calculate();
-    EXPECT_EQ(hub.ProfileFlags, 0x1000 | 0x20 | 0x400);
+    EXPECT_EQ(hub.ProfileFlags, 0x1000 | 0x100000 | 0x20 | 0x400);
     EXPECT_FALSE(HasText(road, "Έγινε η ενημέρωση της Μηκοτομής"));
     RoadServices().UpdateHub = nullptr;
 }

@@ -1,0 +1,396 @@
+// Plan edits of the sample through the plan window, as an engineer makes
+// them -- P7 of the main road dragged 42 m east, P1 moved 20 m west and
+// 20 m south in the Road Vertex Table, P3 of the interchange branch dragged
+// 30.8 m -- and what they leave of the design: every ground line keeps its
+// heights wherever the road kept its place (a line that no terrain gives is
+// carried by place, not by station name), the grade line still runs from
+// the road's start to its end, a road set without profile or sections gets
+// none, and Undo gives back the project's blocks as they were, Redo the
+// edited ones.
+#include "road/road_pi.h"
+#include "sample_window_fixture.h"
+#include "saved_blocks.h"
+#include "script_run_support.h"
+
+#include "app/script_application.h"
+#include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "plan/ui/koryfes_list_form.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/poly_line.h"
+#include "profile/model/section.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "road/road_services.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/view/grx_dia.h"
+#include "updates/road_update_hub.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <map>
+
+using namespace vialtro;
+using vialtro::testing::SampleWindow;
+using vialtro::testing::SavedData;
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// A profile's ground lines at its stations, with the places of the stations.
+struct TGround {
+    struct TStation {
+        double X = 0, Y = 0;
+    };
+    std::vector<TStation> Stations;
+    // A height and whether the ground was there.
+    std::map<std::string, std::vector<std::pair<double, bool>>> Lines;
+};
+
+struct PlanEditDesign : SampleWindow {
+    PlanEditDesign()
+    {
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterSectionView(ProjectModelRegistry());
+        RegisterUpdateHub();
+    }
+    ~PlanEditDesign() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        RoadServices().UpdateHub = nullptr;
+    }
+
+    TProject& Project() const { return *Form->Project; }
+    TRoadSet* SetNamed(const std::string& Name) const
+    {
+        for (const auto& set : Project().Manager->RoadSets)
+            if (set->Name == Name)
+                return set.get();
+        return nullptr;
+    }
+    TRoad* RoadOf(const TRoadSet& Set) const
+    {
+        return dynamic_cast<TRoad*>(Project().Horiz->RoadByRoadSetId(Set.Id));
+    }
+    static int Vertex(const TRoad& Road, const std::string& Name)
+    {
+        for (int i = 0; i < Road.PICount(); ++i)
+            if (Road.GetKorName(i) == Name)
+                return i;
+        return -1;
+    }
+    TLse* Profile(const TRoadSet& Set) const { return dynamic_cast<TLse*>(Project().LseByRoadSetId(Set.Id)); }
+
+    // Every road set's ground lines, by its id.
+    std::map<int32_t, TGround> Ground() const
+    {
+        std::map<int32_t, TGround> all;
+        for (const auto& set : Project().Manager->RoadSets) {
+            TLse* lse = Profile(*set);
+            TRoad* road = RoadOf(*set);
+            if (!lse || !road || lse->Sections.Count() != static_cast<int64_t>(road->DiaPlaceList.size()))
+                continue;
+            TGround& g = all[set->Id];
+            for (const auto& p : road->DiaPlaceList)
+                g.Stations.push_back({p->X, p->Y});
+            for (int64_t i = 0; i < lse->MLines.Count(); ++i) {
+                auto& heights = g.Lines[lse->MLines[i]->Props.Name];
+                for (int64_t k = 0; k < lse->MLines[i]->Points.Count(); ++k)
+                    heights.emplace_back(lse->MLines[i]->Points[k]->y, lse->MLines[i]->Points[k]->Valid);
+            }
+        }
+        return all;
+    }
+
+    // The vertex picked up with the mouse and put down (Dx, Dy) metres away
+    // in a window 300 m across, drawing and terrain locked so that the
+    // click finds the road.
+    void DragVertex(TRoad& Road, const std::string& Name, double Dx, double Dy)
+    {
+        const int k = Vertex(Road, Name);
+        ASSERT_GE(k, 0) << Name;
+        QWidget* control = Plan->PolyraControl;
+        const double x0 = Road.iPI(k)->X, y0 = Road.iPI(k)->Y;
+        Plan->Grx()->SetExtents(x0 - 150, x0 + 150, y0 - 150, y0 + 150);
+        const auto pixel = [&](double X, double Y) {
+            double px, py;
+            Plan->Grx()->WorldToPixel(X, Y, px, py);
+            return QPoint(int(std::lround(px)), int(std::lround(py)));
+        };
+        const QPoint from = pixel(x0, y0), to = pixel(x0 + Dx, y0 + Dy);
+        QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+        QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+        QTest::mouseMove(control, from);
+        QTest::mouseClick(control, Qt::LeftButton, {}, from);
+        if (Plan->MouseFunc() != 400)
+            QTest::mouseClick(control, Qt::LeftButton, {}, from);
+        ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
+        QTest::mouseMove(control, (from + to) / 2);
+        QTest::mouseMove(control, to);
+        QTest::mouseClick(control, Qt::LeftButton, {}, to);
+        Pump();
+        ASSERT_EQ(Plan->MouseFunc(), 0);
+        ASSERT_NEAR(std::hypot(Road.iPI(k)->X - x0 - Dx, Road.iPI(k)->Y - y0 - Dy), 0, 1.0) << "dropped there";
+        ASSERT_TRUE(Road.Calculated);
+    }
+
+    // The first vertex of the road typed in at (X, Y) in the Road Vertex
+    // Table, and OK.
+    void MoveFirstVertexInTheTable(TRoad& Road, double X, double Y)
+    {
+        Road.SelectItem();
+        bool shown = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto* list = dynamic_cast<TfrmKoryfesList*>(&d);
+            if (!list)
+                return int(QDialog::Rejected);
+            shown = true;
+            EXPECT_EQ(list->Road(), &Road);
+            // The grid's columns are the table's from its second (X, Y).
+            list->Grid->item(0, 1)->setText(QString::number(X, 'f', 3));
+            list->Grid->item(0, 2)->setText(QString::number(Y, 'f', 3));
+            list->findChild<QPushButton*>("OKButton")->click();
+            return d.result();
+        };
+        Plan->Command("mi_RoadKorifes")->trigger();
+        Plan->ExecDialog = nullptr;
+        Pump();
+        ASSERT_TRUE(shown);
+        ASSERT_EQ(Road.iPI(0)->X, X);
+        ASSERT_EQ(Road.iPI(0)->Y, Y);
+        ASSERT_TRUE(Road.Calculated);
+    }
+
+    // (c): at every station that kept its place, every ground line of
+    // every profile has the height it had; the stations compared, counted.
+    int ExpectGroundKeptWhereTheRoadsKeptTheirPlace(const std::map<int32_t, TGround>& Before) const
+    {
+        const std::map<int32_t, TGround> after = Ground();
+        int compared = 0;
+        for (const auto& [id, was] : Before) {
+            const auto found = after.find(id);
+            if (found == after.end()) {
+                ADD_FAILURE() << "road set " << id << " lost its profile";
+                continue;
+            }
+            const TGround& now = found->second;
+            for (const auto& [name, heights] : was.Lines) {
+                const auto line = now.Lines.find(name);
+                if (line == now.Lines.end()) {
+                    ADD_FAILURE() << name << " is gone";
+                    continue;
+                }
+                if (line->second.size() != now.Stations.size()) {
+                    ADD_FAILURE() << name << " has " << line->second.size() << " heights at "
+                                  << now.Stations.size() << " stations";
+                    continue;
+                }
+                for (size_t k = 0; k < now.Stations.size(); ++k)
+                    for (size_t j = 0; j < was.Stations.size(); ++j)
+                        if (std::hypot(now.Stations[k].X - was.Stations[j].X, now.Stations[k].Y - was.Stations[j].Y) <
+                            1e-6) {
+                            // Where the ground was not found, there is no
+                            // height to keep.
+                            const auto& [y, valid] = line->second[k];
+                            EXPECT_EQ(valid, heights[j].second) << name << " at station " << k;
+                            if (valid && heights[j].second) {
+                                EXPECT_NEAR(y, heights[j].first, 1e-6)
+                                    << name << " at station " << k << " (" << now.Stations[k].X << ", "
+                                    << now.Stations[k].Y << "), before station " << j;
+                            }
+                            ++compared;
+                            break;
+                        }
+            }
+        }
+        return compared;
+    }
+
+    // (f): Undo gives the untouched project's blocks back, Redo the edited
+    // ones; the edit was one step.
+    void ExpectUndoAndRedoGiveTheBlocksBack(const std::map<std::string, std::string>& Untouched, size_t Steps)
+    {
+        const std::filesystem::path copy = Root / "copy.qzw";
+        ASSERT_EQ(Project().OrizUndo->UndoCaptions().size(), Steps + 1) << "the edit is one step";
+        const std::map<std::string, std::string> edited = SavedData(Project(), copy);
+        ASSERT_NE(edited, Untouched);
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+        ExpectBlocks(SavedData(Project(), copy), Untouched, "Undo");
+        Form->Action("mi_Redo")->trigger();
+        Pump();
+        ExpectBlocks(SavedData(Project(), copy), edited, "Redo");
+    }
+    static void ExpectBlocks(const std::map<std::string, std::string>& Got,
+                             const std::map<std::string, std::string>& Expected, const char* Step)
+    {
+        for (const auto& [name, bytes] : Expected) {
+            const auto b = Got.find(name);
+            EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
+        }
+        for (const auto& [name, bytes] : Got)
+            EXPECT_TRUE(Expected.count(name)) << Step << " leaves block " << name << ", which it should not";
+    }
+    std::map<std::string, std::string> Untouched()
+    {
+        Project().ForceSave = false;
+        return SavedData(Project(), Root / "untouched.qzw");
+    }
+    // The grade line runs from the road's first station to its last.
+    void ExpectGradeOverTheWholeRoad(const TRoadSet& Set) const
+    {
+        TLse* lse = Profile(Set);
+        ASSERT_NE(lse, nullptr);
+        TPolyLine* grade = lse->Tex();
+        ASSERT_NE(grade, nullptr);
+        ASSERT_GT(grade->PIList.Count(), 1);
+        const TRoad& road = *RoadOf(Set);
+        EXPECT_NEAR(grade->PIList[0]->x, road.DiaPlaceList.front()->KiloPos, 1e-6) << "the grade line's start";
+        EXPECT_NEAR(grade->PIList[grade->PIList.Count() - 1]->x, road.DiaPlaceList.back()->KiloPos, 1e-6)
+            << "the grade line's end";
+    }
+};
+
+const char* const MainRoad = "Κεντρικός άξονας";
+const char* const Branch = "Κλάδος Βόρειου κόμβου";
+
+// A drag that adds a station renames every numbered station after it: the
+// rock line, which no terrain gives, was carried by name and took the
+// height of a place 20 m on at 64 stations that kept their place.
+TEST_F(PlanEditDesign, ADragOfP7KeepsEveryGroundLineWhereTheRoadKeptItsPlace)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TRoadSet* set = SetNamed(MainRoad);
+    ASSERT_NE(set, nullptr);
+    TRoad& road = *RoadOf(*set);
+    const std::map<int32_t, TGround> before = Ground();
+    ASSERT_TRUE(before.count(set->Id));
+    ASSERT_TRUE(before.at(set->Id).Lines.count(TranslateText("Βράχος"))) << "the sample has its rock line";
+    const size_t stations = road.DiaPlaceList.size();
+    const std::map<std::string, std::string> untouched = Untouched();
+    const size_t steps = Project().OrizUndo->UndoCaptions().size();
+
+    ASSERT_NO_FATAL_FAILURE(DragVertex(road, "Κ7", 42, 0));
+    EXPECT_NE(road.DiaPlaceList.size(), stations) << "the drag changed the number of stations";
+    EXPECT_GT(ExpectGroundKeptWhereTheRoadsKeptTheirPlace(before), 100);
+    ExpectGradeOverTheWholeRoad(*set);
+    ExpectUndoAndRedoGiveTheBlocksBack(untouched, steps);
+}
+
+// Moving the first vertex back lengthened the road at its start, and the
+// grade line's vertices followed their places: it started at 0+025.82 (the
+// old start's place on the new axis), so the first sections had no grade,
+// and the table said nothing of the update.
+TEST_F(PlanEditDesign, MovingP1InTheVertexTableLeavesTheGradeLineFromTheStartAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TRoadSet* set = SetNamed(MainRoad);
+    ASSERT_NE(set, nullptr);
+    TRoad& road = *RoadOf(*set);
+    ASSERT_EQ(road.iPI(0)->X, 476500);
+    ASSERT_EQ(road.iPI(0)->Y, 4205300);
+    ExpectGradeOverTheWholeRoad(*set);
+    const TPolyLine& grade = *Profile(*set)->Tex();
+    const int64_t vertices = grade.PIList.Count();
+    const double startHeight = grade.PIList[0]->y, secondHeight = grade.PIList[1]->y;
+    const std::map<int32_t, TGround> before = Ground();
+    const std::map<std::string, std::string> untouched = Untouched();
+    const size_t steps = Project().OrizUndo->UndoCaptions().size();
+    const double length = road.DiaPlaceList.back()->KiloPos;
+
+    ASSERT_NO_FATAL_FAILURE(MoveFirstVertexInTheTable(road, 476480, 4205280));
+    EXPECT_GT(road.DiaPlaceList.back()->KiloPos, length + 20) << "the road is longer at its start";
+    ExpectGradeOverTheWholeRoad(*set);
+    // The old start, 0+000 at its height, lies on the new axis at the
+    // chainage of its place; the grade line starts on its first grade
+    // carried back from there to the new start, the next vertex at its
+    // height.
+    const TPolyLine& now = *Profile(*set)->Tex();
+    ASSERT_EQ(now.PIList.Count(), vertices);
+    double off = 0;
+    const double s0 = road.KmPosOfPoint(TRealPoint{476500, 4205300}, off);
+    EXPECT_NEAR(s0, 25.82, 0.005) << "the old start's chainage, as the grade line started before";
+    EXPECT_EQ(now.PIList[1]->y, secondHeight);
+    const double x1 = now.PIList[1]->x;
+    EXPECT_NEAR(now.PIList[0]->y, startHeight + (secondHeight - startHeight) * (0 - s0) / (x1 - s0), 1e-6);
+    EXPECT_GT(ExpectGroundKeptWhereTheRoadsKeptTheirPlace(before), 20);
+    // The plan's messages tell of the update, as after a drag.
+    const std::string messages = Plan->MessagesText();
+    EXPECT_NE(messages.find(TranslateText("Έγινε η ενημέρωση της Μηκοτομής από την Οριζοντιογραφία.")),
+              std::string::npos)
+        << messages;
+    ExpectUndoAndRedoGiveTheBlocksBack(untouched, steps);
+}
+
+// A script that moves the vertex recalculates the road as the table does:
+// the grade line still starts at the road's start, and the plan's messages
+// tell of the update, which a script's edit left unsaid.
+TEST_F(PlanEditDesign, AScriptThatMovesP1ReportsTheUpdateInThePlanAsADragDoes)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterScriptApplication();
+    struct TUnregister {
+        ~TUnregister() { UnregisterScriptApplication(); }
+    } unregister;
+    TRoadSet* set = SetNamed(MainRoad);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(Project().Manager->RoadSets[0].get(), set);
+    TRoad& road = *RoadOf(*set);
+    EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nimport VialtroGraphics\n"
+                                                 "pi = projects[0].roads[0].horizontal.pis[0]\n"
+                                                 "p = Vector2()\np.x = 476480\np.y = 4205280\npi.position = p\n"),
+              "");
+    Pump();
+    ASSERT_EQ(road.iPI(0)->X, 476480);
+    ASSERT_EQ(road.iPI(0)->Y, 4205280);
+    ExpectGradeOverTheWholeRoad(*set);
+    const std::string messages = Plan->MessagesText();
+    EXPECT_NE(messages.find(TranslateText("Έγινε η ενημέρωση της Μηκοτομής από την Οριζοντιογραφία.")),
+              std::string::npos)
+        << messages;
+}
+
+// The branch had no profile and no sections: its drag made a profile and
+// 52 bare sections without a question, and Undo left them there, longer
+// than the plan road.
+TEST_F(PlanEditDesign, ADragOfTheBranchMakesNoProfileNorSectionsAndUndoGivesItBackWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TRoadSet* set = SetNamed(Branch);
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(Project().LseByRoadSetId(set->Id), nullptr);
+    ASSERT_EQ(Project().SecByRoadSetId(set->Id, false), nullptr);
+    TRoad& road = *RoadOf(*set);
+    const std::map<int32_t, TGround> before = Ground();
+    const std::map<std::string, std::string> untouched = Untouched();
+    const size_t steps = Project().OrizUndo->UndoCaptions().size();
+    Messages.clear();
+
+    ASSERT_NO_FATAL_FAILURE(DragVertex(road, "Κ3", 30.8, 0));
+    EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
+    EXPECT_EQ(Project().LseByRoadSetId(set->Id), nullptr) << "no profile the user did not ask for";
+    EXPECT_EQ(Project().SecByRoadSetId(set->Id, false), nullptr) << "no sections the user did not ask for";
+    EXPECT_FALSE(set->LseExists);
+    EXPECT_FALSE(set->SecExists);
+    ExpectGroundKeptWhereTheRoadsKeptTheirPlace(before);
+    ExpectUndoAndRedoGiveTheBlocksBack(untouched, steps);
+    EXPECT_EQ(Project().LseByRoadSetId(set->Id), nullptr);
+}
+
+}  // namespace
