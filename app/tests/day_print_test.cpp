@@ -362,7 +362,10 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
 // lines and tables once a page, over each other. Read by ezdxf, each page
 // now has its frame, and every line, polyline, face, point, text and table
 // of the file lies in a frame; the terrain is not written whole, and no
-// table is written twice where the pages do not overlap.
+// table is written twice where the pages do not overlap. A terrain face
+// across a frame's edge was written whole when its middle lay inside (79
+// of the sample's 258 faces stood out by up to 16.43 m): it is cut at the
+// frame, and every vertex of every face lies in one.
 TEST_F(DayPrint, ThePlansPagesInDxfHoldInEachFrameWhatThePageShows)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
@@ -396,6 +399,8 @@ TEST_F(DayPrint, ThePlansPagesInDxfHoldInEachFrameWhatThePageShows)
     EXPECT_EQ(n["shapes_outside"], 0) << out;
     EXPECT_GT(n["places"], 0) << out;
     EXPECT_EQ(n["places_outside"], 0) << out;
+    EXPECT_GT(n["faces"], 0) << out;
+    EXPECT_EQ(n["faces_outside"], 0) << out;
     int64_t triangles = 0;
     if (auto* terrains = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get()))
         for (int32_t i = 0; i < terrains->Count(); ++i)
