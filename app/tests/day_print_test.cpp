@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/log.h"
+#include "engine/utils.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
@@ -356,6 +357,29 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
     EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
                             [](const std::string& l) { return l.rfind("APRAN", 0) == 0 || l.rfind("KATALIPSI", 0) == 0; }))
         << "no slope line\n" << audit.Output;
+}
+
+// The plan's prints and exports drew the junctions and wrote the terrain's
+// texts through the engine's state stack with no view current: the log
+// collected "No current viewport" and "Global state stack empty" for every
+// junction and terrain. Printed to PDF, exported whole and by pages to DXF,
+// the plan asks the engine for nothing it cannot do.
+TEST_F(DayPrint, ThePlansPrintsAndExportsLeaveTheEnginesStateAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    std::vector<std::string> said;
+    const polyra::vcTDebugOutputHandler saved =
+        polyra::vcSetDebugOutputHandler([&said](std::string_view Text) { said.emplace_back(Text); });
+    const fs::path pdf = Out("plan.pdf"), dxf = Out("plan.dxf"), pages = Out("pages.dxf");
+    Plan->AskSaveFileName = [&](const std::string& ext) { return (ext == "pdf" ? pdf : dxf).string(); };
+    Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
+    Plan->findChild<QAction*>("mi_DxfOut")->trigger();
+    Plan->AskSaveFileName = [&](const std::string&) { return pages.string(); };
+    Plan->findChild<QAction*>("mi_DxfOutPages")->trigger();
+    polyra::vcSetDebugOutputHandler(saved);
+    EXPECT_TRUE(fs::exists(pdf) && fs::exists(dxf) && fs::exists(pages)) << Said();
+    for (const std::string& s : said)
+        ADD_FAILURE() << s;
 }
 
 // The plan's pages in DXF wrote the whole terrain and every road's axis,
