@@ -126,6 +126,8 @@ void TD_QuickSearchForm::btnFindClick()
                 {ChainageText(km), near.Name, std::string(away)})));
             lbFound->show();
         }
+        // The window takes the room of what it says, and gives it back.
+        adjustSize();
     } else {
         at = index.IndexOfName(edDiatomh->text().toStdString());
     }

@@ -898,6 +898,9 @@ TEST_F(SectionWindow, QuickSearchFindsTheNearestSectionSaysNoneStandsThereAndNam
             EXPECT_TRUE(search.lbFound->isVisible()) << c.Km;
             EXPECT_EQ(said.rfind("Καμία διατομή στη Χ.Θ. ", 0), 0u) << said;
             EXPECT_NE(said.find(c.Said), std::string::npos) << c.Km << ": " << said;
+            // Shown whole: the window made room for all of its lines.
+            EXPECT_GE(search.lbFound->height(), search.lbFound->heightForWidth(search.lbFound->width())) << c.Km;
+            EXPECT_TRUE(search.rect().contains(search.lbFound->geometry())) << c.Km;
         } else {
             EXPECT_FALSE(search.lbFound->isVisible()) << c.Km << ": " << said;
         }
