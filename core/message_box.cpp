@@ -91,7 +91,10 @@ int ShowMessage(const TMessageRequest& request)
 {
     if (Handler())
         return Handler()(request);
-    LogLine("Message: " + request.Text);
+    std::string text = request.Text;
+    for (const std::string& line : request.List)
+        text += "\n" + line;
+    LogLine("Message: " + text);
     int cancel = CancelButtonPosition(request.Buttons);
     return cancel < 0 ? mrNone : ButtonResult(static_cast<TMsgButton>(cancel));
 }
@@ -106,6 +109,28 @@ int ShowMessageBoxEx(const std::string& text, TMsgKind kind, TMsgButtons buttons
     return ShowCustomDialog(std::string(), text, kind, buttons);
 }
 
+namespace {
+
+TMessageRequest Request(const std::string& caption, const std::string& text, TMsgKind kind, TMsgButtons buttons)
+{
+    TMessageRequest request;
+    request.Caption = caption;
+    request.Text = text;
+    request.Kind = kind;
+    request.Buttons = buttons;
+    return request;
+}
+
+}  // namespace
+
+int ShowMessageListBox(const std::string& text, const std::vector<std::string>& list, TMsgKind kind,
+                       TMsgButtons buttons)
+{
+    TMessageRequest request = Request(std::string(), text, kind, buttons);
+    request.List = list;
+    return ShowMessage(request);
+}
+
 int ShowMessageBoxDefault(const std::string& text, TMsgKind kind, TMsgButtons buttons, TMsgButton defaultButton)
 {
     return ShowCustomDialogDefault(std::string(), text, kind, buttons, defaultButton);
@@ -113,17 +138,15 @@ int ShowMessageBoxDefault(const std::string& text, TMsgKind kind, TMsgButtons bu
 
 int ShowCustomDialog(const std::string& caption, const std::string& text, TMsgKind kind, TMsgButtons buttons)
 {
-    return ShowMessage({.Caption = caption, .Text = text, .Kind = kind, .Buttons = buttons});
+    return ShowMessage(Request(caption, text, kind, buttons));
 }
 
 int ShowCustomDialogDefault(const std::string& caption, const std::string& text, TMsgKind kind,
                             TMsgButtons buttons, TMsgButton defaultButton)
 {
-    return ShowMessage({.Caption = caption,
-                        .Text = text,
-                        .Kind = kind,
-                        .Buttons = buttons,
-                        .DefaultPosition = static_cast<int>(defaultButton)});
+    TMessageRequest request = Request(caption, text, kind, buttons);
+    request.DefaultPosition = static_cast<int>(defaultButton);
+    return ShowMessage(request);
 }
 
 std::string MessageCopyText(const std::string& caption, const std::string& text,

@@ -53,6 +53,9 @@ struct TMessageRequest {
     TMsgButtons Buttons = MsgButtons({TMsgButton::OK});
     int DefaultPosition = -1;  // -1: the automatic default button
     int HelpContext = 0;       // the help topic the Help button opens
+    // Lines shown below the text in a list that scrolls (every one of them,
+    // however many).
+    std::vector<std::string> List;
 };
 
 using TMessageBoxHandler = std::function<int(const TMessageRequest&)>;
@@ -66,6 +69,9 @@ int ShowMessageBox(const std::string& text, TMsgKind kind);
 int ShowMessageBoxEx(const std::string& text, TMsgKind kind, TMsgButtons buttons);
 // The same with an explicit default button (a position, 0 to 11).
 int ShowMessageBoxDefault(const std::string& text, TMsgKind kind, TMsgButtons buttons, TMsgButton defaultButton);
+// The same with lines below the text in a list that scrolls.
+int ShowMessageListBox(const std::string& text, const std::vector<std::string>& list, TMsgKind kind,
+                       TMsgButtons buttons);
 // The same with the caller's caption instead of the kind's.
 int ShowCustomDialog(const std::string& caption, const std::string& text, TMsgKind kind, TMsgButtons buttons);
 int ShowCustomDialogDefault(const std::string& caption, const std::string& text, TMsgKind kind,

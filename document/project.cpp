@@ -400,6 +400,18 @@ void TProject::UnregisterT3dObject(TT3dObject& object)
         OnT3dObjectsChanged();
 }
 
+void TProject::RegisterRoad(int32_t index)
+{
+    for (auto& view : ListOfGrx)
+        view->RegisterRoad(index);
+}
+
+void TProject::UnregisterRoad(int32_t index)
+{
+    for (auto& view : ListOfGrx)
+        view->UnregisterRoad(index);
+}
+
 void TProject::RegisterTerrainLayer(TTerrainLayer& layer)
 {
     for (auto& view : ListOfGrx)

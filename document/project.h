@@ -180,6 +180,10 @@ public:
     void RegisterT3dObject(TT3dObject& object);
     void UnregisterT3dObject(TT3dObject& object);
     std::function<void()> OnT3dObjectsChanged;
+    // A plan road joined at, or about to leave, position index of the plan's
+    // roads: every view is told (see TProjectView).
+    void RegisterRoad(int32_t index);
+    void UnregisterRoad(int32_t index);
     // The preferences' print scale changed.
     void PrintScaleChanged();
 

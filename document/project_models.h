@@ -215,6 +215,11 @@ public:
     // its view settings and video states.
     virtual void RegisterT3dObject(TT3dObject& object) {}
     virtual void UnregisterT3dObject(TT3dObject& object) {}
+    // A road of the plan joined at position index of the plan's roads, or
+    // about to leave from there: views that keep settings by road position
+    // add or drop them.
+    virtual void RegisterRoad(int32_t index) {}
+    virtual void UnregisterRoad(int32_t index) {}
 
     bool Workspace = false;
     bool WorkspaceVisible = false;

@@ -119,6 +119,26 @@ void vcPopState()
 
 int32_t vcGlobalStateStackDepth() { return GlobalStack.Top; }
 
+struct vcTStateScope::TSaved {
+    vcTCurrentState State;
+};
+
+vcTStateScope::vcTStateScope(uint32_t Mask)
+{
+    if (vcCurrentState.Viewport)
+        vcPushState(Mask);
+    else
+        FSaved = std::make_unique<TSaved>(TSaved{vcCurrentState});
+}
+
+vcTStateScope::~vcTStateScope()
+{
+    if (!FSaved)
+        vcPopState();
+    else if (!vcCurrentState.Viewport)
+        vcCurrentState = FSaved->State;
+}
+
 void vcForgetContext(const vcTContext* Context)
 {
     for (int32_t i = 0; i < GlobalStack.Top; ++i)

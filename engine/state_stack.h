@@ -15,6 +15,7 @@
 //
 // All of it is engine-wide state for the one drawing thread.
 #include <cstdint>
+#include <memory>
 
 namespace polyra {
 
@@ -37,6 +38,21 @@ void vcPushState(uint32_t pStateMask);
 void vcPopState();
 // The number of entries on the global stack.
 int32_t vcGlobalStateStackDepth();
+// The state groups of a mask kept for the life of the object and put back
+// after it. With a viewport current they are pushed on its stack; with none
+// (a print or an export draws through its output, not a viewport) there is
+// no stack to push on, and the whole current state is kept and put back.
+class vcTStateScope {
+public:
+    explicit vcTStateScope(uint32_t Mask);
+    ~vcTStateScope();
+    vcTStateScope(const vcTStateScope&) = delete;
+    vcTStateScope& operator=(const vcTStateScope&) = delete;
+
+private:
+    struct TSaved;
+    std::unique_ptr<TSaved> FSaved;
+};
 // Drops every global stack entry that refers to an object being destroyed.
 void vcForgetContext(const vcTContext* Context);
 void vcForgetViewport(const vcTViewport* Viewport);

@@ -477,8 +477,10 @@ void THoriz::RemoveRoadAndRoadSet(TRoad& road)
     const int32_t id = road.RoadSetID;
     if (const auto& removed = RoadServices().RoadRemoved)
         removed(road);
-    RoadList.erase(RoadList.begin() + i);
     TProject* project = Project();
+    if (project)
+        project->UnregisterRoad(i);
+    RoadList.erase(RoadList.begin() + i);
     if (project && project->Manager) {
         auto& sets = project->Manager->RoadSets;
         for (auto it = sets.begin(); it != sets.end(); ++it)
@@ -761,6 +763,8 @@ std::unique_ptr<TCloneable> THoriz::AddItem(std::unique_ptr<TCloneable> item)
         item.release();
         road->Owner = this;
         RoadList.emplace_back(road);
+        if (TProject* project = Project())
+            project->RegisterRoad(static_cast<int32_t>(RoadList.size()) - 1);
         if (const auto& added = RoadServices().RoadAdded)
             added(*road);
         return nullptr;
@@ -787,6 +791,8 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
     if (auto* road = dynamic_cast<TRoad*>(item); road && IndexOfRoad(road) >= 0) {
         if (const auto& removed = RoadServices().RoadRemoved)
             removed(*road);
+        if (TProject* project = Project())
+            project->UnregisterRoad(IndexOfRoad(road));
         return Release(RoadList, road);
     }
     if (auto out = Release(InterChangeList, item))

@@ -183,7 +183,7 @@ void TIntersection::DrawCorners(bool Filled)
     if (Printing && !out)
         return;
     const double step = CurveStep();
-    polyra::vcPushState(polyra::vcsmColor);
+    const polyra::vcTStateScope state(polyra::vcsmColor);
     const auto record = [&](const TQuarterRec& R, int code) {
         if (out && Filled) {
             // On paper the paved area takes the pen and the solid brush of
@@ -214,7 +214,6 @@ void TIntersection::DrawCorners(bool Filled)
         if (ConnectedRoad && !sec->Options.UniDirectional)
             record(RSAxis, 240);
     }
-    polyra::vcPopState();
 }
 
 void TIntersection::AddCornerPoints(const TQuarterRec& R, int q, double Step, TDrawPntArray& Points)
@@ -499,7 +498,7 @@ void TIntersection::DrawIslands(bool Filled, bool SkipPlain)
     const TRoad* main = MainRoad();
     const TJunctionViewFlags flags = IntersectionViewFlags(*this);
     const double step = CurveStep();
-    polyra::vcPushState(polyra::vcsmColor | polyra::vcsmLine | polyra::vcsmPoint);
+    const polyra::vcTStateScope state(polyra::vcsmColor | polyra::vcsmLine | polyra::vcsmPoint);
     polyra::vcSetLinePatternOffset(0);
     TDrawPntArray segmentPoints;
     for (const auto& own : IslandList) {
@@ -618,7 +617,6 @@ void TIntersection::DrawIslands(bool Filled, bool SkipPlain)
     }
     polyra::vcSetLinePattern(polyra::vcLinePatternSolid());
     polyra::vcSetLinePatternScale(1);
-    polyra::vcPopState();
 }
 
 std::vector<TDrawingItem*> TIntersection::IslandsToDrawing()

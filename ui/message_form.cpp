@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -123,12 +124,14 @@ std::string TMessageForm::CopyText() const
     std::vector<std::string> captions;
     for (const QPushButton* b : Buttons)
         captions.push_back(b->text().toStdString());
-    return MessageCopyText(windowTitle().toStdString(), Message ? Message->text().toStdString() : std::string(),
-                           captions);
+    std::string text = Message ? Message->text().toStdString() : std::string();
+    for (int i = 0; List && i < List->count(); ++i)
+        text += "\n" + List->item(i)->text().toStdString();
+    return MessageCopyText(windowTitle().toStdString(), text, captions);
 }
 
 std::unique_ptr<TMessageForm> BuildMessageDialog(const std::string& text, TMsgKind kind, TMsgButtons buttons,
-                                                 int defaultPosition)
+                                                 int defaultPosition, const std::vector<std::string>& list)
 {
     auto form = std::make_unique<TMessageForm>();
     form->setLayoutDirection(QApplication::layoutDirection());
@@ -168,6 +171,29 @@ std::unique_ptr<TMessageForm> BuildMessageDialog(const std::string& text, TMsgKi
                                            Qt::TextWordWrap | Qt::TextExpandTabs | Qt::AlignLeft, message);
     m.TextWidth = textRect.width();
     m.TextHeight = textRect.height();
+    // The list below the text: as wide as its widest line (within half the
+    // screen), at most ListRows rows high.
+    int listGap = 0, listHeight = 0;
+    if (!list.empty()) {
+        form->List = new QListWidget(form.get());
+        form->List->setObjectName("List");
+        form->List->setSelectionMode(QAbstractItemView::NoSelection);
+        form->List->setFocusPolicy(Qt::NoFocus);
+        int widest = 0;
+        for (const std::string& line : list) {
+            const QString row = QString::fromStdString(line);
+            form->List->addItem(row);
+            widest = std::max(widest, fm.horizontalAdvance(row));
+        }
+        const int frame = 2 * form->List->frameWidth();
+        const int bar = form->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, form->List);
+        const int row = std::max(form->List->sizeHintForRow(0), fm.height());
+        const int rows = std::min(static_cast<int>(list.size()), ListRows);
+        listGap = m.CharHeight;
+        listHeight = rows * row + frame;
+        m.TextWidth = std::max(m.TextWidth, std::min(widest + frame + bar + 2 * m.CharWidth, screen.width() / 2));
+        m.TextHeight += listGap + listHeight;
+    }
     bool hasIcon = false;
     const QStyle::StandardPixmap icon = KindIcon(kind, hasIcon);
     m.HasIcon = hasIcon;
@@ -186,7 +212,11 @@ std::unique_ptr<TMessageForm> BuildMessageDialog(const std::string& text, TMsgKi
     form->Message->setObjectName("Message");
     form->Message->setWordWrap(true);
     form->Message->setTextFormat(Qt::PlainText);
-    form->Message->setGeometry(l.TextLeft, l.TextTop, m.TextWidth, m.TextHeight);
+    form->Message->setGeometry(l.TextLeft, l.TextTop, m.TextWidth, m.TextHeight - listGap - listHeight);
+    if (form->List) {
+        form->List->setGeometry(l.TextLeft, l.TextTop + m.TextHeight - listHeight, m.TextWidth, listHeight);
+        form->List->raise();
+    }
 
     const int defaultPos = defaultPosition >= 0 ? defaultPosition : AutomaticDefaultPosition(buttons);
     const int cancelPos = CancelButtonPosition(buttons);
@@ -218,7 +248,7 @@ std::unique_ptr<TMessageForm> BuildMessageDialog(const std::string& text, TMsgKi
 int ShowMessageDialog(const TMessageRequest& request)
 {
     std::unique_ptr<TMessageForm> form =
-        BuildMessageDialog(request.Text, request.Kind, request.Buttons, request.DefaultPosition);
+        BuildMessageDialog(request.Text, request.Kind, request.Buttons, request.DefaultPosition, request.List);
     form->setWindowTitle(
         QString::fromStdString(request.Caption.empty() ? MessageKindCaption(request.Kind) : request.Caption));
     form->HelpContext = request.HelpContext;

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QLabel;
+class QListWidget;
 class QPushButton;
 
 namespace vialtro {
@@ -54,6 +55,8 @@ public:
 
     // The label that holds the text.
     QLabel* Message = nullptr;
+    // The list below it, when the message has lines for one.
+    QListWidget* List = nullptr;
     // The push buttons in their order on screen.
     std::vector<QPushButton*> Buttons;
     int CancelResult = -1;  // the result Esc gives; -1 when Esc does nothing
@@ -70,8 +73,11 @@ protected:
 
 // Builds the dialog without showing it: laid out, icon, text and buttons in
 // place, the default button (a position, -1 for the automatic one) focused.
+// A list of lines goes below the text, at most ListRows rows high, with a
+// scroll bar for the rest.
+inline constexpr int ListRows = 12;
 std::unique_ptr<TMessageForm> BuildMessageDialog(const std::string& text, TMsgKind kind, TMsgButtons buttons,
-                                                 int defaultPosition);
+                                                 int defaultPosition, const std::vector<std::string>& list = {});
 
 // The program's message-box handler: shows the request modally and returns
 // the result of the button that closed it.

@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/log.h"
+#include "engine/utils.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
@@ -358,11 +359,37 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
         << "no slope line\n" << audit.Output;
 }
 
+// The plan's prints and exports drew the junctions and wrote the terrain's
+// texts through the engine's state stack with no view current: the log
+// collected "No current viewport" and "Global state stack empty" for every
+// junction and terrain. Printed to PDF, exported whole and by pages to DXF,
+// the plan asks the engine for nothing it cannot do.
+TEST_F(DayPrint, ThePlansPrintsAndExportsLeaveTheEnginesStateAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    std::vector<std::string> said;
+    const polyra::vcTDebugOutputHandler saved =
+        polyra::vcSetDebugOutputHandler([&said](std::string_view Text) { said.emplace_back(Text); });
+    const fs::path pdf = Out("plan.pdf"), dxf = Out("plan.dxf"), pages = Out("pages.dxf");
+    Plan->AskSaveFileName = [&](const std::string& ext) { return (ext == "pdf" ? pdf : dxf).string(); };
+    Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
+    Plan->findChild<QAction*>("mi_DxfOut")->trigger();
+    Plan->AskSaveFileName = [&](const std::string&) { return pages.string(); };
+    Plan->findChild<QAction*>("mi_DxfOutPages")->trigger();
+    polyra::vcSetDebugOutputHandler(saved);
+    EXPECT_TRUE(fs::exists(pdf) && fs::exists(dxf) && fs::exists(pages)) << Said();
+    for (const std::string& s : said)
+        ADD_FAILURE() << s;
+}
+
 // The plan's pages in DXF wrote the whole terrain and every road's axis,
 // lines and tables once a page, over each other. Read by ezdxf, each page
 // now has its frame, and every line, polyline, face, point, text and table
 // of the file lies in a frame; the terrain is not written whole, and no
-// table is written twice where the pages do not overlap.
+// table is written twice where the pages do not overlap. A terrain face
+// across a frame's edge was written whole when its middle lay inside (79
+// of the sample's 258 faces stood out by up to 16.43 m): it is cut at the
+// frame, and every vertex of every face lies in one.
 TEST_F(DayPrint, ThePlansPagesInDxfHoldInEachFrameWhatThePageShows)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
@@ -396,6 +423,8 @@ TEST_F(DayPrint, ThePlansPagesInDxfHoldInEachFrameWhatThePageShows)
     EXPECT_EQ(n["shapes_outside"], 0) << out;
     EXPECT_GT(n["places"], 0) << out;
     EXPECT_EQ(n["places_outside"], 0) << out;
+    EXPECT_GT(n["faces"], 0) << out;
+    EXPECT_EQ(n["faces_outside"], 0) << out;
     int64_t triangles = 0;
     if (auto* terrains = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get()))
         for (int32_t i = 0; i < terrains->Count(); ++i)

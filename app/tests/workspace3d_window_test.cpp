@@ -2,6 +2,10 @@
 // 3D window is registered and opens the 3D window on the project's 3D
 // view, which then follows the scene's objects.
 #include "app/tests/sample_window_fixture.h"
+#include "app/script_application.h"
+#include "app/tests/script_run_support.h"
+#include "document/manager.h"
+#include "document/road_set.h"
 
 #include "diagrams/model/diagrammata.h"
 #include "engine/qt/polyra_control.h"
@@ -40,6 +44,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <vector>
 
@@ -283,6 +288,151 @@ TEST_F(Workspace3dWindow, TheFloatingQuickSettingsStayWholeOnAnotherNodeAndF2Ope
     EXPECT_EQ(QApplication::activeWindow(), Form);
     typeF2();
     EXPECT_TRUE(host->isVisible());
+}
+
+
+// A road made after the project opened: after File > Import > Road Polygon
+// from S01, View > 3D said "Unknown node id: 63" (the quick settings asked
+// the view for the settings of a road it had none for), and again at every
+// View > 3D. A road made by any command is listed in the 3D quick settings
+// with its check, which switches its own setting; the view opens without a
+// message.
+TEST_F(Workspace3dWindow, ARoadMadeByAnyCommandIsShownInTheThreeDimensionalSettingsWithoutAFault)
+{
+    const char* const landXml = R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Imported" staStart="1000"><CoordGeom>
+<Line><Start>4205300 478300</Start><End>4205500 478300</End></Line>
+<Line><Start>4205500 478300</Start><End>4205700 478500</End></Line>
+</CoordGeom></Alignment></Alignments></LandXML>
+)";
+    struct TRow {
+        const char* Command;
+        const char* File;
+        std::string Text;
+        bool PlanRoad;  // the command makes a road of the plan
+    };
+    const std::vector<TRow> rows = {
+        {"mi_LoadRoadS01", "road.s01", "2000\r\n478000 4205000 A\r\n478400 4205000 300 60 1 60 1 B\r\n478700 4205300 C\r\n",
+         true},
+        {"mi_LoadAsciiRoad", "road.xyv", "0,A,478000,4205100,\r\n1,B,478400,4205100,60,300,60\r\n0,C,478700,4205400,\r\n",
+         true},
+        {"mi_ImportLandXML", "road.xml", landXml, true},
+        {"mi_NewRoad", nullptr, "", true},
+        {"script", nullptr, "import VialtroRoot\nr = projects[0].newRoad()\nr.name = 'Scripted'\n", false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Command);
+        TVialtro3dForm* window = OpenThreeDWindow();
+        ASSERT_NE(window, nullptr);
+        Form->Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+        THoriz& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+        const int32_t before = plan.Count();
+        const std::filesystem::path file = row.File ? Root / row.File : std::filesystem::path();
+        if (row.File)
+            std::ofstream(file, std::ios::binary) << row.Text;
+        Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+        Plan->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        if (std::string(row.Command) == "script") {
+            // The main windows' projects as the program gives them to scripts.
+            RegisterScriptApplication();
+            EXPECT_EQ(RunProgramScript(row.Text), "");
+            UnregisterScriptApplication();
+            EXPECT_EQ(Form->Project->Manager->RoadSets.back()->Name, "Scripted");
+        } else {
+            QAction* command = Plan->Command(row.Command);
+            ASSERT_NE(command, nullptr);
+            ASSERT_TRUE(command->isEnabled());
+            command->trigger();
+            QApplication::processEvents();
+            if (!row.File) {
+                // The new road's vertices clicked in the plan, a right click
+                // ending it.
+                QWidget* control = Plan->PolyraControl;
+                const QPoint c = control->rect().center();
+                for (const QPoint at : {c + QPoint(-150, 40), c + QPoint(0, -40), c + QPoint(150, 40)}) {
+                    QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                  Qt::NoModifier);
+                    QApplication::sendEvent(control, &e);
+                    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+                }
+                QTest::mouseClick(control, Qt::RightButton, {}, c + QPoint(150, 40));
+                QApplication::processEvents();
+                EXPECT_GE(plan.RoadList.back()->PICount(), 3);
+            }
+        }
+        Plan->ChooseFile = nullptr;
+        Plan->ExecDialog = nullptr;
+        Plan->IdleAction();
+        ASSERT_EQ(plan.Count(), before + (row.PlanRoad ? 1 : 0));
+        Messages.clear();
+        // View > 3D, twice, with the quick settings shown.
+        for (int time = 0; time < 2; ++time) {
+            Form->Action("mi_Show3d")->trigger();
+            QApplication::processEvents();
+            Form->Action("mi_QuickSettings")->trigger();
+            QApplication::processEvents();
+            ASSERT_EQ(Form->CurrentWorkspace(), window);
+            Form->Action("mi_ShowOriz")->trigger();
+            QApplication::processEvents();
+        }
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        for (const TMessageRequest& m : Messages)
+            ADD_FAILURE() << m.Text;
+        auto* panel = window->QuickSettingsForm;
+        ASSERT_NE(panel, nullptr);
+        panel->UpdateControls();
+        // Every plan road has its node, the new one among them.
+        std::vector<QTreeWidgetItem*> roads;
+        for (QTreeWidgetItem* n : panel->TreeViewL->Nodes())
+            if (const TQuickSettingsObject* o = panel->TreeViewL->ObjectOf(n); o && o->Id == 63)
+                roads.push_back(n);
+        ASSERT_EQ(int32_t(roads.size()), plan.Count());
+        if (row.PlanRoad) {
+            const int32_t last = plan.Count() - 1;
+            QTreeWidgetItem* added = nullptr;
+            for (QTreeWidgetItem* n : roads)
+                if (panel->TreeViewL->ObjectOf(n)->Index == last)
+                    added = n;
+            ASSERT_NE(added, nullptr);
+            EXPECT_EQ(added->text(0).toStdString(), plan.RoadList[size_t(last)]->Name());
+            // Its check switches its own setting and no other road's.
+            TT3dViewSettings& settings = *window->View()->ViewSettings;
+            ASSERT_EQ(int32_t(settings.RoadViewSettings.size()), plan.Count());
+            ASSERT_TRUE(settings.GetRoadViewSettings(last).Visible);
+            // The roads shown ("Χάραξη" ticked), as the user ticks it first.
+            settings.Roads = true;
+            panel->UpdateControls();
+            added = nullptr;
+            for (QTreeWidgetItem* n : panel->TreeViewL->Nodes())
+                if (const TQuickSettingsObject* o = panel->TreeViewL->ObjectOf(n); o && o->Id == 63 && o->Index == last)
+                    added = n;
+            ASSERT_NE(added, nullptr);
+            panel->ToggleNode(*panel->TreeViewL, added);
+            EXPECT_FALSE(settings.GetRoadViewSettings(last).Visible);
+            for (int32_t i = 0; i < last; ++i)
+                EXPECT_TRUE(settings.GetRoadViewSettings(i).Visible) << i;
+            // The undo of the command takes the road and its settings.
+            if (Form->Action("mi_Undo")->isEnabled()) {
+                Form->Action("mi_ShowOriz")->trigger();
+                Form->Action("mi_Undo")->trigger();
+                QApplication::processEvents();
+                EXPECT_EQ(plan.Count(), before);
+                EXPECT_EQ(int32_t(settings.RoadViewSettings.size()), plan.Count());
+            }
+        }
+        for (const TMessageRequest& m : Messages)
+            ADD_FAILURE() << m.Text;
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        Form = nullptr;
+        Plan = nullptr;
+        Messages.clear();
+        std::filesystem::remove(Root / "Sample.qzw");
+    }
 }
 
 

@@ -1,6 +1,7 @@
 #include "engine/polyra_exception.h"
 #include "engine/raster_frame.h"
 #include "engine/state_setters.h"
+#include "engine/state_stack.h"
 #include "engine/transforms_2d.h"
 #include "engine_test_support.h"
 
@@ -98,6 +99,32 @@ TEST_F(StateStacks, PushAndPopOfTheLineGroupRestoresTheRoutines)
     EXPECT_EQ(vcRasterFrame.LineWalker2D, vcTLineWalker::Walk3);
     EXPECT_EQ(vcRasterFrame.LineFilterWidth, 3);
     EXPECT_EQ(vcCurrentState.PointSize, 7);  // not in the pushed groups
+}
+
+// A print or an export draws through its output with no viewport current:
+// a push there was reported ("No current viewport") and its pop too ("Global
+// state stack empty"), and what was set between stayed set. A state scope
+// keeps and restores the state either way, and reports nothing.
+TEST_F(StateStacks, AStateScopeRestoresWithAndWithoutAViewportAndReportsNothing)
+{
+    ASSERT_EQ(vcGetViewport(), nullptr);
+    const uint32_t before = vcCurrentState.Color;
+    {
+        const vcTStateScope scope(vcsmColor);
+        vcCurrentState.Color = 0xFF445566;
+    }
+    EXPECT_EQ(vcCurrentState.Color, before);
+    vcSetViewport(First);
+    vcCurrentState.Color = 0xFF112233;
+    {
+        const vcTStateScope scope(vcsmColor);
+        EXPECT_EQ(First->StateStackPointer, 1);
+        vcCurrentState.Color = 0xFF445566;
+    }
+    EXPECT_EQ(First->StateStackPointer, 0);
+    EXPECT_EQ(vcCurrentState.Color, 0xFF112233u);
+    EXPECT_FALSE(Debug.Saw("No current viewport"));
+    EXPECT_FALSE(Debug.Saw("Global state stack empty"));
 }
 
 TEST_F(StateStacks, NinthPushIsReportedNotRaised)

@@ -15,6 +15,7 @@
 #include "core/translate.h"
 #include "engine/colors.h"
 #include "engine/line_pattern.h"
+#include "engine/polygon_clip_2d.h"
 #include "geometry/plane_geometry.h"
 
 #include <algorithm>
@@ -560,10 +561,40 @@ void TDxfOutput::PrnEllipseArc(double x, double y, double rx, double ry, double 
 void TDxfOutput::Prn3DTriangle(double x1, double y1, double z1, double x2, double y2, double z2, double x3,
                                double y3, double z3)
 {
-    if (!OnPage((x1 + x2 + x3) / 3, (y1 + y2 + y3) / 3))
-        return;
     DriverPen();
-    CurEntitities->Add3Dface(x1, y1, z1, x2, y2, z2, x3, y3, z3, x3, y3, z3);
+    if (!DoPaging || (OnPage(x1, y1) && OnPage(x2, y2) && OnPage(x3, y3))) {
+        CurEntitities->Add3Dface(x1, y1, z1, x2, y2, z2, x3, y3, z3, x3, y3, z3);
+        return;
+    }
+    // The part of the triangle on the page, in the page's axes, its heights
+    // on the triangle's plane: a fan of faces from its first corner.
+    const double det = (x2 - x1) * (y3 - y1) - (x3 - x1) * (y2 - y1);
+    if (!std::isfinite(det) || std::abs(det) < 1e-12)
+        return;
+    std::vector<polyra::vcTVector2> corners(3);
+    ToPageFrame(x1, y1, corners[0].X, corners[0].Y);
+    ToPageFrame(x2, y2, corners[1].X, corners[1].Y);
+    ToPageFrame(x3, y3, corners[2].X, corners[2].Y);
+    const std::vector<polyra::vcTVector2> part =
+        polyra::vcClipPolygonToRect(corners, PageFrame.X1, PageFrame.Y1, PageFrame.X2, PageFrame.Y2);
+    if (part.size() < 3)
+        return;
+    struct TCorner {
+        double X, Y, Z;
+    };
+    std::vector<TCorner> world;
+    for (const polyra::vcTVector2& p : part) {
+        TCorner c{};
+        FromPageFrame(p.X, p.Y, c.X, c.Y);
+        const double a = ((c.X - x1) * (y3 - y1) - (x3 - x1) * (c.Y - y1)) / det;
+        const double b = ((x2 - x1) * (c.Y - y1) - (c.X - x1) * (y2 - y1)) / det;
+        c.Z = z1 + a * (z2 - z1) + b * (z3 - z1);
+        world.push_back(c);
+    }
+    for (size_t i = 1; i + 1 < world.size(); ++i) {
+        const TCorner &a = world[0], &b = world[i], &c = world[i + 1];
+        CurEntitities->Add3Dface(a.X, a.Y, a.Z, b.X, b.Y, b.Z, c.X, c.Y, c.Z, c.X, c.Y, c.Z);
+    }
 }
 
 // ---- texts

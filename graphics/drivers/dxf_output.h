@@ -10,9 +10,9 @@
 //
 // With a page to clip to (the pages of a plan, one after another) only what
 // lies on that page goes in: lines and polylines are cut at its frame, a
-// filled outline is cut to it, and points, texts, circles, arcs, ellipses
-// and 3D faces go in when their place (centre, insertion point, middle)
-// lies on the page.
+// filled outline is cut to it, a 3D face is cut to it (the piece a fan of
+// faces on the face's plane), and points, texts, circles, arcs and ellipses
+// go in when their place (centre, insertion point, middle) lies on the page.
 //
 // Exporters add layers, blocks and inserts to the driver's document (DXF);
 // to draw into a block they point CurEntitities at its list and back at

@@ -32,6 +32,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 namespace vialtro {
 
@@ -268,6 +269,39 @@ void TPrintOutput1::UnMapFonts()
     FontFilenames.clear();
 }
 
+namespace {
+
+// The font file and family the system's font configuration gives a face's
+// regular style; empty when it gives none.
+std::pair<std::string, std::string> SystemFontMatch(const std::string& FaceName)
+{
+    FcConfig* config = polyra::vcEngineFontconfig();
+    FcPattern* pattern = config ? FcPatternCreate() : nullptr;
+    if (!pattern)
+        return {};
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(FaceName.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPatternDestroy(pattern);
+    std::pair<std::string, std::string> found;
+    FcChar8 *file = nullptr, *family = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+        found.first = reinterpret_cast<const char*>(file);
+        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+            found.second = reinterpret_cast<const char*>(family);
+    }
+    if (match)
+        FcPatternDestroy(match);
+    return found;
+}
+
+}  // namespace
+
 std::string TPrintOutput1::FontFileOf(const std::string& FaceName) const
 {
     // Every text asks for its face: the list of fonts is read once a face.
@@ -294,7 +328,19 @@ std::string TPrintOutput1::FontFileOf(const std::string& FaceName) const
         if (name == FaceName)
             return file = FontFilenames[i];
     }
-    return file;
+    // A face the system does not have is written in the one the system puts
+    // in its place (the screen's choice too: Arial in a face of its widths),
+    // when that one can be embedded; the substitute is logged once a run.
+    // The system's answer for any face it knows nothing of is no such
+    // substitute: that face stays unknown.
+    const auto [substitute, family] = SystemFontMatch(FaceName);
+    if (substitute.empty() || substitute == SystemFontMatch("\x01 no face \x01").first ||
+        std::find(FontFilenames.begin(), FontFilenames.end(), substitute) == FontFilenames.end())
+        return file;
+    static std::set<std::string> told;
+    if (told.insert(FaceName).second)
+        LogLine("Font " + FaceName + " is written in " + family);
+    return file = substitute;
 }
 
 double TPrintOutput1::Wx2(double X, double Y) const

@@ -200,31 +200,27 @@ void TD_Select4PrintForm::BtnPrintClick()
         // Sections whose sheet fits no page at the chosen scales: named with
         // the scale at which each fits, before anything prints.
         const std::vector<int32_t> ladder = LargerScales(job.Layout);
-        std::string names;
+        // Every one of them, in a list that scrolls.
+        std::vector<std::string> names;
         bool anyFits = false;
-        const size_t shown = 15;
-        for (size_t k = 0; k < job.Layout.Unfitted.size() && k < shown; ++k) {
-            const int32_t at = job.Layout.Unfitted[k];
+        for (const int32_t at : job.Layout.Unfitted) {
             const int32_t scale = job.Layout.FittingScale(at, ladder);
+            anyFits = anyFits || scale > 0;
             const TIndexItem* e = aSec->SecIndex.GetItem(at);
-            names += "\n" + (e ? e->Name : std::string("?")) + ": " +
-                     (scale > 0 ? "1:" + std::to_string(scale) : TranslateText("σε καμία κλίμακα"));
+            names.push_back((e ? e->Name : std::string("?")) + ": " +
+                            (scale > 0 ? "1:" + std::to_string(scale) : TranslateText("σε καμία κλίμακα")));
         }
-        for (const int32_t at : job.Layout.Unfitted)
-            anyFits = anyFits || job.Layout.FittingScale(at, ladder) > 0;
-        if (job.Layout.Unfitted.size() > shown)
-            names += "\n...";
         const int32_t n = static_cast<int32_t>(job.Layout.Unfitted.size());
         const std::string head =
-            TranslateTextFmt("Διατομές που δεν χωρούν στη σελίδα στις κλίμακες εκτύπωσης: %d", {n}) + names + "\n\n";
+            TranslateTextFmt("Διατομές που δεν χωρούν στη σελίδα στις κλίμακες εκτύπωσης: %d", {n}) + "\n\n";
         int answer = mrNo;
         if (anyFits)
-            answer = ShowMessageBoxEx(head + TranslateText("Να εκτυπωθούν στην κλίμακα που χωρούν (γραμμένη στη διατομή); Με «Όχι» εκτυπώνονται μόνο οι υπόλοιπες."),
-                                      TMsgKind::Confirmation,
-                                      MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}));
+            answer = ShowMessageListBox(head + TranslateText("Να εκτυπωθούν στην κλίμακα που χωρούν (γραμμένη στη διατομή); Με «Όχι» εκτυπώνονται μόνο οι υπόλοιπες."),
+                                        names, TMsgKind::Confirmation,
+                                        MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}));
         else
-            answer = ShowMessageBoxEx(head + TranslateText("Να εκτυπωθούν οι υπόλοιπες;"), TMsgKind::Confirmation,
-                                      MsgButtons({TMsgButton::OK, TMsgButton::Cancel})) == mrOk
+            answer = ShowMessageListBox(head + TranslateText("Να εκτυπωθούν οι υπόλοιπες;"), names,
+                                        TMsgKind::Confirmation, MsgButtons({TMsgButton::OK, TMsgButton::Cancel})) == mrOk
                          ? mrNo
                          : mrCancel;
         if (answer != mrYes && answer != mrNo) {

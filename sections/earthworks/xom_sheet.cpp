@@ -54,6 +54,7 @@ void TXomSheet::PutNumber(int32_t row, int32_t col, double v, int32_t decs, bool
     const auto r = std::from_chars(c.Text.data(), c.Text.data() + c.Text.size(), shown);
     c.IsNumber = true;
     c.Number = r.ec == std::errc() ? shown : 0;
+    c.Decimals = decs;
     c.Bold = c.Bold || bold;
 }
 
@@ -152,7 +153,8 @@ void TXomSheet::Row(const TXomRun& run, const TXomRow& row)
         PutNumber(r, 3, row.DMinus, 2);
     }
     Put(r, 1, row.Name).Bold = DoubleLines;
-    PutNumber(r, 2, row.Chainage, 2);
+    // The chainage to the millimetre, as the printed table has it.
+    PutNumber(r, 2, row.Chainage, 3);
     if (run.tXom.MeEfMhkh)
         PutNumber(r, 4, row.L, 2);
     for (size_t j = 0; j < row.Values.size() && j < FFirstColumn.size(); ++j)

@@ -30,6 +30,8 @@ struct TXomCell {
     std::string Text;
     bool IsNumber = false;
     double Number = 0;
+    // The decimals a number is shown with.
+    int32_t Decimals = 2;
     bool Bold = false;
     bool Boxed = false;
 };

@@ -6,11 +6,18 @@
 #include "sections/ui/dia_form.h"
 #include "ui/controls/numeric_edit.h"
 
+#include "core/text_helpers.h"
+#include "sections/section_index.h"
+
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace vialtro {
 
@@ -29,6 +36,10 @@ TD_QuickSearchForm::TD_QuickSearchForm(QWidget* Parent) : QDialog(Parent)
     lbDiatomh = new QLabel(Tr("Διατομή"), this);
     edDiatomh = new QLineEdit(this);
     edDiatomh->setObjectName("edDiatomh");
+    lbFound = new QLabel(this);
+    lbFound->setObjectName("lbFound");
+    lbFound->setWordWrap(true);
+    lbFound->hide();
     btnFind = new QPushButton(Tr("Εύρεση"), this);
     btnFind->setObjectName("btnFind");
     btnFind->setDefault(true);
@@ -38,7 +49,8 @@ TD_QuickSearchForm::TD_QuickSearchForm(QWidget* Parent) : QDialog(Parent)
     grid->addWidget(edXth, 0, 1);
     grid->addWidget(lbDiatomh, 1, 0);
     grid->addWidget(edDiatomh, 1, 1);
-    grid->addWidget(btnFind, 2, 1, Qt::AlignRight);
+    grid->addWidget(lbFound, 2, 0, 1, 2);
+    grid->addWidget(btnFind, 3, 1, Qt::AlignRight);
     for (QLineEdit* box : {edXth, edDiatomh}) {
         box->installEventFilter(this);
         connect(box, &QLineEdit::textChanged, this, [this, box] { SetFocused(box); });
@@ -60,6 +72,8 @@ void TD_QuickSearchForm::FormShow()
 {
     edXth->clear();
     edDiatomh->clear();
+    lbFound->clear();
+    lbFound->hide();
     Focused = nullptr;
     lbXth->setStyleSheet(QString());
     lbDiatomh->setStyleSheet(QString());
@@ -88,6 +102,8 @@ void TD_QuickSearchForm::btnFindClick()
         return;
     const TSecIndexList& index = Sec->SecIndex;
     int32_t at = -1;
+    lbFound->clear();
+    lbFound->hide();
     if (Focused == edXth) {
         double km = 0;
         if (!ReadChainageBox(edXth, km))
@@ -95,10 +111,23 @@ void TD_QuickSearchForm::btnFindClick()
         // The chainage as the window shows it, to the centimetre: a section
         // it rounds to is the one meant, though it stands a little below.
         at = index.KmPosExist(km, 0.005 + 1e-9);
-        // Past the last section there is none at or after the chainage:
-        // the last one is the nearest.
-        if (at < 0)
-            at = std::min(index.FindKmPos(km), index.Count() - 1);
+        if (at < 0 && index.Count() > 0) {
+            // None stands there: the nearest one (the later of two as near),
+            // and the window says so.
+            const int32_t after = std::min(index.FindKmPos(km), index.Count() - 1);
+            at = after;
+            if (after > 0 && km - index[after - 1]->GetKmPos() < std::fabs(index[after]->GetKmPos() - km))
+                at = after - 1;
+            const TIndexItem& near = *index[at];
+            char away[32];
+            std::snprintf(away, sizeof away, "%.2f", std::fabs(near.GetKmPos() - km));
+            lbFound->setText(QString::fromStdString(TranslateTextFmt(
+                "Καμία διατομή στη Χ.Θ. %s· η πλησιέστερη, %s, απέχει %s m.",
+                {ChainageText(km), near.Name, std::string(away)})));
+            lbFound->show();
+        }
+        // The window takes the room of what it says, and gives it back.
+        adjustSize();
     } else {
         at = index.IndexOfName(edDiatomh->text().toStdString());
     }

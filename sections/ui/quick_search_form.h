@@ -22,10 +22,11 @@ public:
     void FormShow();
     // Makes a box the one in use (blue caption).
     void SetFocused(QLineEdit* Box);
-    // The section of the box in use made current: the first at or after
-    // the typed chainage (the last section for a chainage past it), or the
-    // one of exactly the typed name. Nothing for an empty box; a chainage
-    // that cannot be read is refused with a message.
+    // The section of the box in use made current: the one at the typed
+    // chainage (to the centimetre shown) or, when none stands there, the
+    // nearest one, the window saying how far it is; or the one of exactly
+    // the typed name. Nothing for an empty box; a chainage that cannot be
+    // read is refused with a message.
     void btnFindClick();
 
     // Set by the opener; not owned.
@@ -37,6 +38,8 @@ public:
     QLineEdit* edDiatomh;
     QLabel* lbXth;
     QLabel* lbDiatomh;
+    // What the last chainage search found when no section stood there.
+    QLabel* lbFound;
     QPushButton* btnFind;
 
 protected:

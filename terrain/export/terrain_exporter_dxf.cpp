@@ -48,15 +48,6 @@ private:
     std::vector<std::unique_ptr<TTerrainExporterDxfContour>>& FItems;
 };
 
-// The engine's text state saved for the life of the object.
-class TTextStateSaver {
-public:
-    TTextStateSaver() { polyra::vcPushState(polyra::vcsmText); }
-    ~TTextStateSaver() { polyra::vcPopState(); }
-    TTextStateSaver(const TTextStateSaver&) = delete;
-    TTextStateSaver& operator=(const TTextStateSaver&) = delete;
-};
-
 polyra::vcTFontStyles EngineStyles(vcTFontStyles Styles) { return polyra::vcTFontStyles{Styles}; }
 
 double TextWidth(const std::string& Text, const TTerrainDxfExportSettingsText& T, double S)
@@ -232,7 +223,8 @@ void TTerrainExporterDxf::ExportTriangle(int32_t Index)
 
 void TTerrainExporterDxf::ExportPoints()
 {
-    const TTextStateSaver saved;
+    // The engine's text state as it was, after.
+    const polyra::vcTStateScope saved(polyra::vcsmText);
     for (const auto& p : Points)
         ExportPoint(*p);
 }
@@ -321,7 +313,8 @@ const TTerrainDxfExportSettingsText& TTerrainExporterDxf::ContourTextSettings(
 
 void TTerrainExporterDxf::ExportContours()
 {
-    const TTextStateSaver saved;
+    // The engine's text state as it was, after.
+    const polyra::vcTStateScope saved(polyra::vcsmText);
     polyra::vcSetTextAlignment(polyra::vcalCenter);
     for (const auto& c : Contours) {
         const bool on = c->Item->Major ? Settings->ContoursMajor.Output : Settings->ContoursMinor.Output;

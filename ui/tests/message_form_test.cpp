@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +112,38 @@ TEST(MessageForm, LongTextWrapsAtHalfTheScreenAndCustomHasNoIcon)
     const auto* last = small->Buttons.back();
     EXPECT_LE(last->geometry().right(), small->width());
     EXPECT_GE(small->Buttons.front()->x(), 0);
+}
+
+// The print's question named 15 of 126 sections and hid the rest behind
+// "...": a message's list holds every line, below its text, in a list at
+// most ListRows rows high that scrolls; the dialog stays within the screen
+// and Ctrl+C copies every line.
+TEST(MessageForm, AListOfLinesShowsEveryLineInAListThatScrolls)
+{
+    std::vector<std::string> lines;
+    for (int i = 1; i <= 126; ++i)
+        lines.push_back("Δ" + std::to_string(i) + ": 1:" + std::to_string(i <= 60 ? 500 : 1000));
+    auto form = BuildMessageDialog("Διατομές: 126\n\nΝα εκτυπωθούν;", TMsgKind::Confirmation, YesNoCancel, -1, lines);
+    ASSERT_NE(form->List, nullptr);
+    ASSERT_EQ(form->List->count(), 126);
+    for (int i = 0; i < 126; ++i)
+        EXPECT_EQ(form->List->item(i)->text().toStdString(), lines[size_t(i)]);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_LE(form->List->height(), ListRows * form->List->sizeHintForRow(0) + 2 * form->List->frameWidth());
+    EXPECT_GT(form->List->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(form->List->y(), form->Message->geometry().bottom());
+    EXPECT_LT(form->List->geometry().bottom(), form->Buttons.front()->y());
+    EXPECT_LE(form->height(), QGuiApplication::primaryScreen()->size().height());
+    // The widest line shows whole.
+    EXPECT_GE(form->List->viewport()->width(), form->fontMetrics().horizontalAdvance(QString::fromStdString(lines.back())));
+    // The last line scrolled into sight.
+    form->List->scrollToBottom();
+    EXPECT_TRUE(form->List->viewport()->rect().intersects(form->List->visualItemRect(form->List->item(125))));
+    QTest::keyClick(form.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_NE(QGuiApplication::clipboard()->text().toStdString().find(lines.back()), std::string::npos);
+    // Without a list there is none.
+    EXPECT_EQ(BuildMessageDialog("x", TMsgKind::Warning, YesNoCancel, -1)->List, nullptr);
 }
 
 TEST(MessageForm, ALineBreakOfATranslatedTextBreaksTheMessagesLine)

@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/translate.h"
 #include "core/memory_stream.h"
+#include "core/resource_files.h"
 #include "document/resource_stream.h"
 #include "engine/application.h"
 #include "engine/colors.h"
@@ -64,7 +65,8 @@ std::array<std::unique_ptr<TMemoryStream>, 3> LampStreams;
 
 vcTTextureManager& Textures() { return *vcGetApplication().TextureManager; }
 
-std::filesystem::path CommonPack(const char* Name) { return std::filesystem::path(CommonResourcesFolder) / Name; }
+// The packs the program ships: the user's own copy, else the installed one.
+std::filesystem::path CommonPack(const char* Name) { return CommonResourceFile(Name); }
 
 bool FolderWritable(const std::filesystem::path& Folder)
 {

@@ -246,6 +246,9 @@ public:
     // The project's scene made or is about to drop an object.
     void RegisterT3dObject(TT3dObject& Object) override { InsertT3dObject(Object); }
     void UnregisterT3dObject(TT3dObject& Object) override { RemoveT3dObject(Object); }
+    // The road settings follow the plan's roads.
+    void RegisterRoad(int32_t Index) override { ViewSettings->InsertRoad(Index); }
+    void UnregisterRoad(int32_t Index) override { ViewSettings->RemoveRoad(Index); }
 
     // ---- cameras ----
     void CamerasSet();

@@ -8,6 +8,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_view_settings.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -256,6 +257,18 @@ TRoadViewSettings& TT3dViewSettings::GetRoadViewSettings(int32_t Index) const
     if (Index < 0 || size_t(Index) >= RoadViewSettings.size())
         throw std::out_of_range("Road view settings not found");
     return *RoadViewSettings[size_t(Index)];
+}
+
+void TT3dViewSettings::InsertRoad(int32_t Index)
+{
+    const auto at = Index < 0 ? RoadViewSettings.size() : std::min(size_t(Index), RoadViewSettings.size());
+    RoadViewSettings.insert(RoadViewSettings.begin() + std::ptrdiff_t(at), std::make_unique<TRoadViewSettings>());
+}
+
+void TT3dViewSettings::RemoveRoad(int32_t Index)
+{
+    if (Index >= 0 && size_t(Index) < RoadViewSettings.size())
+        RoadViewSettings.erase(RoadViewSettings.begin() + Index);
 }
 
 void TT3dViewSettings::GetVisiblePanels(const TT3dObjectViewSettings* Current,

@@ -130,6 +130,10 @@ public:
     int32_t GetT3dObjectViewSettingsIndex(const TCameraScene* AT3dObject) const;
     TT3dObjectViewSettings* GetT3dObjectViewSettings(const TCameraScene* AT3dObject) const;
     TRoadViewSettings& GetRoadViewSettings(int32_t Index) const;
+    // Defaulted settings for a plan road joined at Index (at the end when
+    // Index lies past it); the settings of the road leaving from Index go.
+    void InsertRoad(int32_t Index);
+    void RemoveRoad(int32_t Index);
     // The colour legends to draw for the current object's settings.
     void GetVisiblePanels(const TT3dObjectViewSettings* Current, std::vector<TColorScaleLegend*>& Panels) const;
 

@@ -343,6 +343,44 @@ TEST_F(PdfDriver, PointMarkerOnTheRightOrTopEdgeDrawsNothingOnTheLeftOrBottomEdg
     EXPECT_EQ(Count(c, " re\n"), 1);
 }
 
+// Every print of the sample logged "Font Arial not found" and wrote its
+// texts in DejaVu Sans, wider than the Arial the screen measured them in:
+// a face the system stands another in for (Arial: Liberation Sans, of the
+// same widths) is written in that one, the log naming it once a run.
+TEST_F(PdfDriver, AFaceTheSystemSubstitutesIsWrittenInItsSubstituteAndNotLoggedMissing)
+{
+    int status = 0;
+    const std::string matched = vialtro::testing::Shell("fc-match -f '%{family[0]}\n%{file}' Arial", status);
+    ASSERT_EQ(status, 0) << matched;
+    const std::string family = matched.substr(0, matched.find('\n'));
+    const std::string file = matched.substr(matched.find('\n') + 1);
+    if (family.rfind("Liberation Sans", 0) != 0)
+        GTEST_SKIP() << "Arial is " << family << " here (fonts-liberation2 gives Liberation Sans)";
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "arial";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const TPath settings = SettingsFolder;
+    SettingsFolder = dir;
+    log_internal::Restart();
+    for (int print = 0; print < 2; ++print) {
+        TPrintOutputPdf out(nullptr);
+        Begin(out);
+        EXPECT_EQ(out.FontFileOf("Arial"), file);
+        for (int i = 0; i < 3; ++i)
+            out.PrnString("Km 1+000", polyra::vcalBottomLeft, "Arial", polyra::vcTFontStyles{}, 0, 0.4, 0, 1000,
+                          2000 + i, 0);
+        EXPECT_EQ(out.Pdf->Fonts().Count(), 1);
+        const std::string c = Content(out);
+        EXPECT_EQ(Count(c, "BT\n"), 3);
+    }
+    std::ifstream in(LogFilePath(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    SettingsFolder = settings;
+    log_internal::Restart();
+    EXPECT_EQ(Count(log, "not found"), 0) << log;
+    EXPECT_EQ(Count(log, "Font Arial is written in " + family), 1) << log;
+}
+
 TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPerFile)
 {
     const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "settings";

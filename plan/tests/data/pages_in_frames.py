@@ -1,13 +1,14 @@
 # The plan's pages in a DXF file as a CAD user's program reads them (ezdxf):
 # the page frames (closed four-vertex polylines on the layer given), and for
 # every other line, polyline, face, point, text and insert whether it lies in
-# a frame. Prints "key value" lines, and "page <polylines of 3+ vertices>
+# a frame (a line, polyline or face by every vertex, the others by their
+# place). Prints "key value" lines, and "page <polylines of 3+ vertices>
 # <faces>" for each frame.  Usage: pages_in_frames.py FILE.dxf FRAME_LAYER
 import sys
 import ezdxf
 
 doc = ezdxf.readfile(sys.argv[1])
-frames, shapes, places = [], [], []
+frames, shapes, places, faces = [], [], [], []
 for e in doc.modelspace():
     t = e.dxftype()
     if t == 'LWPOLYLINE':
@@ -19,8 +20,7 @@ for e in doc.modelspace():
     elif t == 'LINE':
         shapes.append([(e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y)])
     elif t == '3DFACE':
-        v = [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2]
-        places.append(('face', (v[0].x + v[1].x + v[2].x) / 3, (v[0].y + v[1].y + v[2].y) / 3))
+        faces.append([(v.x, v.y) for v in (e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2, e.dxf.vtx3)])
     elif t in ('MTEXT', 'TEXT', 'INSERT'):
         places.append((t, e.dxf.insert.x, e.dxf.insert.y))
     elif t == 'POINT':
@@ -40,7 +40,6 @@ def in_a_frame(pts, tol):
     return any(all(inside(f, p, tol) for p in pts) for f in frames)
 
 
-faces = [(x, y) for k, x, y in places if k == 'face']
 print('frames', len(frames))
 print('shapes', len(shapes))
 print('shapes_outside', sum(1 for s in shapes if not in_a_frame(s, 1e-3)))
@@ -48,8 +47,8 @@ print('places', len(places))
 # Texts stand at their anchor moved by their displacement: a metre's leeway.
 print('places_outside', sum(1 for k, x, y in places if not in_a_frame([(x, y)], 1.0)))
 print('faces', len(faces))
-print('faces_outside', sum(1 for c in faces if not in_a_frame([c], 1e-3)))
+print('faces_outside', sum(1 for v in faces if not in_a_frame(v, 1e-3)))
 print('inserts', sum(1 for k, x, y in places if k == 'INSERT'))
 for f in frames:
     print('page', sum(1 for s in shapes if len(s) > 2 and all(inside(f, p, 1e-3) for p in s)),
-          sum(1 for c in faces if inside(f, c, 1e-3)))
+          sum(1 for v in faces if all(inside(f, p, 1e-3) for p in v)))

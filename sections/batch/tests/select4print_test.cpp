@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
@@ -51,6 +52,22 @@ protected:
         SetOpenHandler(SavedOpen);
         std::filesystem::remove_all(Dir);
         SectionWindowTest::TearDown();
+    }
+    // The section's ground and design line run 400 m across.
+    static void Widen(TDiatomh& d)
+    {
+        for (TCurve* line : {d.Fys(), d.Tex()}) {
+            line->NewPoint(-1, spPoint, 200, 101, 0);
+            line->NewPoint(0, spPoint, -200, 101, 0);
+        }
+    }
+    // The window shown, its printer writing a PDF file it has no name for.
+    static void ShowPrintingToPdf(TD_Select4PrintForm& form)
+    {
+        form.show();
+        QApplication::processEvents();
+        form.Printer().setOutputFormat(QPrinter::PdfFormat);
+        form.Printer().setOutputFileName(QString());
     }
     static std::vector<bool> Marks(const TSec& set)
     {
@@ -244,16 +261,10 @@ TEST_F(Select4PrintTest, ASectionThatFitsNoPageIsNamedWithTheScaleThatFitsAndPri
 {
     TSecProjectModel& set = SetWithSections(3);
     // The second section's ground and design line run 400 m across.
-    for (TCurve* line : {set.SecIndex[1]->Diatomh->Fys(), set.SecIndex[1]->Diatomh->Tex()}) {
-        line->NewPoint(-1, spPoint, 200, 101, 0);
-        line->NewPoint(0, spPoint, -200, 101, 0);
-    }
+    Widen(*set.SecIndex[1]->Diatomh);
     set.PrintPrefs.ScaleEnabled = {false, true, true, false, false};  // 1:100, 1:200
     TD_Select4PrintForm form(&set, nullptr, nullptr);
-    form.show();
-    QApplication::processEvents();
-    form.Printer().setOutputFormat(QPrinter::PdfFormat);
-    form.Printer().setOutputFileName(QString());
+    ShowPrintingToPdf(form);
     const std::filesystem::path pdf = Dir / "fit.pdf";
     form.AskPdfFile = [&] { return pdf.string(); };
 
@@ -288,6 +299,32 @@ TEST_F(Select4PrintTest, ASectionThatFitsNoPageIsNamedWithTheScaleThatFitsAndPri
     const std::string text = vialtro::testing::Shell("pdftotext '" + pdf.string() + "' -", status);
     EXPECT_NE(text.find("Δ2"), std::string::npos) << text;
     EXPECT_NE(text.find("1:" + std::to_string(scale)), std::string::npos) << text;
+}
+
+// Of 126 sections that fit no page the question named 15 and hid the rest
+// (the 60 that needed 1:500 among them) behind "...": every section that
+// fits no page is named, with its scale, in the question's list.
+TEST_F(Select4PrintTest, TheFitQuestionNamesEverySectionThatFitsNoPage)
+{
+    TSecProjectModel& set = SetWithSections(20);
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+        Widen(*set.SecIndex[i]->Diatomh);
+    set.PrintPrefs.ScaleEnabled = {false, true, true, false, false};  // 1:100, 1:200
+    TD_Select4PrintForm form(&set, nullptr, nullptr);
+    ShowPrintingToPdf(form);
+    form.AskPdfFile = [&] { return (Dir / "all.pdf").string(); };
+    Answers = {mrCancel};
+    form.BtnPrintClick();
+    ASSERT_FALSE(Lists.empty());
+    const std::vector<std::string>& named = Lists.back();
+    ASSERT_EQ(named.size(), 20u) << Messages.back();
+    for (int32_t i = 0; i < set.SecIndex.Count(); ++i) {
+        const std::string name = set.SecIndex[i]->Name + ": 1:";
+        EXPECT_TRUE(std::any_of(named.begin(), named.end(), [&](const std::string& l) { return l.rfind(name, 0) == 0; }))
+            << name;
+    }
+    EXPECT_EQ(Messages.back().find("..."), std::string::npos) << Messages.back();
+    EXPECT_NE(Messages.back().find("Διατομές που δεν χωρούν στη σελίδα στις κλίμακες εκτύπωσης: 20"), std::string::npos);
 }
 
 TEST_F(Select4PrintTest, DxfRouteWritesTheChosenSectionsAndAFailedFileKeepsEveryMark)

@@ -103,7 +103,7 @@ TEST(XomSheetLayout, FirstSubColumnIsColumnFourForMeanAreasAndFiveForApplicableL
         EXPECT_EQ(sheet.Text(15, first), "");  // areas are not totalled
         // 100 + 200 + 100 by lengths; 0 + 200 + 200 by mean areas.
         EXPECT_EQ(sheet.Text(15, first + 1), "400.00");
-        EXPECT_EQ(sheet.Text(13, 2), "20.00");
+        EXPECT_EQ(sheet.Text(13, 2), "20.000");  // chainages to the millimetre
         EXPECT_EQ(sheet.Text(13, 3), "20.00");
         if (byLengths) {
             EXPECT_EQ(sheet.Text(13, 4), "20.00");
@@ -136,9 +136,9 @@ TEST(XomSheetText, EveryLineStartsAndEndsWithASemicolonAndOddFieldsAreQuoted)
         EXPECT_EQ(line.back(), ';') << line;
         EXPECT_EQ(line.find('\n'), std::string::npos);
     }
-    EXPECT_EQ(lines[12], ";A1;0.00;0.00;10.00;10.00;100.00;");
-    EXPECT_EQ(lines[13], ";\"A;2\";20.00;20.00;20.00;10.00;200.00;");
-    EXPECT_EQ(lines[14], ";\"A\"\"3\";40.00;20.00;10.00;10.00;100.00;");
+    EXPECT_EQ(lines[12], ";A1;0.000;0.00;10.00;10.00;100.00;");
+    EXPECT_EQ(lines[13], ";\"A;2\";20.000;20.00;20.00;10.00;200.00;");
+    EXPECT_EQ(lines[14], ";\"A\"\"3\";40.000;20.00;10.00;10.00;100.00;");
     EXPECT_EQ(lines[15].rfind(";" + t.DefHeaders[xhTotal] + ";", 0), 0u);
     EXPECT_NE(lines[15].find(";400.00;"), std::string::npos);
 

@@ -19,7 +19,12 @@ namespace {
 
 struct TFlags {
     bool Bold = false, Boxed = false, Number = false, Text = false;
-    int Index() const { return (Bold ? 1 : 0) | (Boxed ? 2 : 0) | (Number ? 4 : 0) | (Text ? 8 : 0); }
+    // A number's decimals: 2, or 3 for the chainages.
+    bool Millimetres = false;
+    int Index() const
+    {
+        return (Bold ? 1 : 0) | (Boxed ? 2 : 0) | (Number ? 4 : 0) | (Text ? 8 : 0) | (Millimetres ? 16 : 0);
+    }
 };
 
 // Excel refuses these in a sheet name, and names over 31 characters.
@@ -84,7 +89,7 @@ std::string WriteXomWorkbook(const std::vector<TXomWorkbookSheet>& sheets, const
     lxw_workbook* book = workbook_new(temp.c_str());
     if (!book)
         return "cannot create " + temp.string();
-    std::array<lxw_format*, 16> formats{};
+    std::array<lxw_format*, 32> formats{};
     auto format = [&](const TFlags& f) -> lxw_format* {
         lxw_format*& fmt = formats[static_cast<size_t>(f.Index())];
         if (!fmt) {
@@ -94,7 +99,7 @@ std::string WriteXomWorkbook(const std::vector<TXomWorkbookSheet>& sheets, const
             if (f.Boxed)
                 format_set_border(fmt, LXW_BORDER_THIN);
             if (f.Number)
-                format_set_num_format(fmt, "0.00");
+                format_set_num_format(fmt, f.Millimetres ? "0.000" : "0.00");
             if (f.Text)
                 format_set_num_format(fmt, "@");
         }
@@ -120,6 +125,7 @@ std::string WriteXomWorkbook(const std::vector<TXomWorkbookSheet>& sheets, const
             f.Bold = f.Bold || cell.Bold;
             f.Boxed = f.Boxed || cell.Boxed;
             f.Number = cell.IsNumber;
+            f.Millimetres = cell.IsNumber && cell.Decimals >= 3;
         }
         if (sheet.FirstDiaH > 0 && sheet.LastDiaH > 0) {
             for (int32_t r = sheet.FirstDiaH; r <= sheet.LastDiaH + 1; ++r) {
@@ -154,8 +160,10 @@ std::string WriteXomWorkbook(const std::vector<TXomWorkbookSheet>& sheets, const
                         content = cell;
                 }
             TFlags cf = f;
-            if (content)
+            if (content) {
                 cf.Number = content->IsNumber;
+                cf.Millimetres = content->IsNumber && content->Decimals >= 3;
+            }
             lxw_format* fmt = format(cf);
             worksheet_merge_range(ws, static_cast<lxw_row_t>(m.Row1 - 1), static_cast<lxw_col_t>(m.Col1 - 1),
                                   static_cast<lxw_row_t>(m.Row2 - 1), static_cast<lxw_col_t>(m.Col2 - 1), "", fmt);

@@ -882,22 +882,42 @@ TEST_F(SectionWindow, QuickSearchFindsEachSampleSectionByTheChainageItShows)
     EXPECT_GT(searched, 100);
 }
 
-TEST_F(SectionWindow, QuickSearchFindsTheLaterSectionTheLastPastTheEndAndNamesByCase)
+// A chainage where no section stands went to the first section after it
+// (1969.98 to one 10.73 m on rather than to one 9.27 m back) and said
+// nothing: it goes to the nearest, the later of two as near, and the
+// window says that none stands there and how far the one found is.
+TEST_F(SectionWindow, QuickSearchFindsTheNearestSectionSaysNoneStandsThereAndNamesByCase)
 {
     TSecProjectModel& set = SetWithSections(4);  // 0, 20, 40, 60
     Open();
     TD_QuickSearchForm search;
     search.Sec = &set;
     search.DForm = Form.get();
+    search.show();
     struct Case {
         const char* Km;
         const char* Name;
+        const char* Said;  // what the window says; nothing where one stands
     };
-    for (const Case c : {Case{"20", "Δ2"}, Case{"25.5", "Δ3"}, Case{"-100", "Δ1"}, Case{"1000", "Δ4"}}) {
+    for (const Case c : {Case{"20", "Δ2", ""}, Case{"25.5", "Δ2", "Δ2, απέχει 5.50 m."},
+                         Case{"34.5", "Δ3", "Δ3, απέχει 5.50 m."}, Case{"30", "Δ3", "Δ3, απέχει 10.00 m."},
+                         Case{"40.004", "Δ3", ""}, Case{"-100", "Δ1", "Δ1, απέχει 100.00 m."},
+                         Case{"1000", "Δ4", "Δ4, απέχει 940.00 m."}}) {
         search.edXth->setText(c.Km);
         search.SetFocused(search.edXth);
         search.btnFindClick();
         EXPECT_EQ(set.Diatomh->Name(), c.Name) << c.Km;
+        const std::string said = search.lbFound->text().toStdString();
+        if (*c.Said) {
+            EXPECT_TRUE(search.lbFound->isVisible()) << c.Km;
+            EXPECT_EQ(said.rfind("Καμία διατομή στη Χ.Θ. ", 0), 0u) << said;
+            EXPECT_NE(said.find(c.Said), std::string::npos) << c.Km << ": " << said;
+            // Shown whole: the window made room for all of its lines.
+            EXPECT_GE(search.lbFound->height(), search.lbFound->heightForWidth(search.lbFound->width())) << c.Km;
+            EXPECT_TRUE(search.rect().contains(search.lbFound->geometry())) << c.Km;
+        } else {
+            EXPECT_FALSE(search.lbFound->isVisible()) << c.Km << ": " << said;
+        }
     }
     EXPECT_EQ(Form->KmPosTrackBar->value(), 3);
     search.edDiatomh->setText("Δ2");

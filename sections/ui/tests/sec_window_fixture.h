@@ -35,6 +35,10 @@ protected:
         WorkWindowHooks().TransformItem = &TDiaForm::TransformSectionItem;
         SavedHandler = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r.Text);
+            // The lines of a message's list follow its text.
+            for (const std::string& line : r.List)
+                Messages.back() += "\n" + line;
+            Lists.push_back(r.List);
             if (Answers.empty())
                 return static_cast<int>(mrOk);
             const int a = Answers.front();
@@ -112,6 +116,8 @@ protected:
     std::function<bool(TCommonForm&, TGrxItem&, int32_t)> SavedTransform;
     TProject Project;
     std::vector<std::string> Messages;
+    // Each message's list, in the order of Messages.
+    std::vector<std::vector<std::string>> Lists;
     std::deque<int> Answers;
 };
 

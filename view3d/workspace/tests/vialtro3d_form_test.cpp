@@ -100,6 +100,8 @@
 #include "view3d/video/video_states_file.h"
 #include "document/kes_file.h"
 #include "core/memory_stream.h"
+#include "core/outside_programs.h"
+#include "core/resource_files.h"
 #include "document/record_stream.h"
 #include "view3d/sky/ui/sky_settings_form.h"
 #include <QComboBox>
@@ -2220,6 +2222,68 @@ TEST_F(Vialtro3dVideo, TheFirstObjExportHasItsTexturesAndAssimpReadsTheRightHand
         }
     }
     SetMessageBoxHandler(before);
+}
+
+// An installed copy started by a new user: the packs the program ships
+// stand in its data folder (share/vialtro/Resources/Common), the user's
+// own folder has none. File > Export to OBJ said "ResourcesS1.dat not
+// found" (the user's folder) and wrote nothing; it reads the installed
+// packs, and assimp reads the model it writes.
+TEST_F(Vialtro3dVideo, AnInstalledCopyExportsAnObjFromThePacksItShips)
+{
+    const std::filesystem::path savedCommon = CommonResourcesFolder, savedData = ProgramDataFolder;
+    const std::filesystem::path user = Root / "user" / "Resources" / "Common";
+    const std::filesystem::path data = Root / "share" / "vialtro";
+    std::filesystem::create_directories(user);
+    std::filesystem::create_directories(data / "Resources" / "Common");
+    std::filesystem::copy_file(VIALTRO_COMMON_DATA_PACK, data / "Resources" / "Common" / CommonDataPackName);
+    std::filesystem::copy_file(VIALTRO_STATIC_TEXTURE_PACK, data / "Resources" / "Common" / StaticTexturePackName);
+    CommonResourcesFolder = user;
+    ProgramDataFolder = data;
+    struct TPutBack {
+        std::filesystem::path Common, Data;
+        ~TPutBack()
+        {
+            CommonResourcesFolder = Common;
+            ProgramDataFolder = Data;
+        }
+    } putBack{savedCommon, savedData};
+    Open();
+    Form->SetCurrentObject(1);
+    std::vector<std::string> shown;
+    const TMessageBoxHandler before = SetMessageBoxHandler([&shown](const TMessageRequest& R) {
+        shown.push_back(R.Text);
+        return 0;
+    });
+    const std::filesystem::path obj = Root / "installed" / "sample.obj";
+    std::filesystem::create_directories(obj.parent_path());
+    // The file dialog given the name as the user types it.
+    QTimer::singleShot(0, [&obj] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                d->selectFile(QString::fromStdString(obj.string()));
+                QMetaObject::invokeMethod(d, "accept");
+            }
+    });
+    std::string opened;
+    const TOpenHandler saved = SetOpenHandler([&opened](const std::string& Target) {
+        opened = Target;
+        return true;
+    });
+    FormMenuAction(*Form, "mi_ExportOBJ")->trigger();
+    SetOpenHandler(saved);
+    SetMessageBoxHandler(before);
+    EXPECT_EQ(std::filesystem::path(opened), obj.parent_path());
+    for (const std::string& s : shown)
+        ADD_FAILURE() << s;
+    ASSERT_TRUE(std::filesystem::exists(obj));
+    // The user's folder still holds no copy of the shipped packs.
+    EXPECT_FALSE(std::filesystem::exists(user / CommonDataPackName));
+    EXPECT_FALSE(std::filesystem::exists(user / StaticTexturePackName));
+    const exporttest::TObjReadBack back = exporttest::ReadObjWithAssimp(obj, obj.parent_path());
+    ASSERT_TRUE(back.Ran) << back.Output;
+    EXPECT_TRUE(back.Meshes.count("terrain")) << back.Output;
+    EXPECT_GT(back.Meshes.size(), 1u) << back.Output;
 }
 
 TEST_F(Vialtro3dVideo, TheRecorderPageAndTheWindowsMenuLeaveNoGreekInEnglish)

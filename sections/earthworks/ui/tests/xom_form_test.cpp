@@ -551,7 +551,7 @@ TEST(XomFormExport, TextExportNamesEndInCsvAndNothingSelectedWritesNothing)
         EXPECT_FALSE(fs::exists(dir.Path / "table.txt")) << name;
     }
     const std::string text = ReadFile(dir.Path / "table.csv");
-    EXPECT_NE(text.find("\r\n;Δ1;0.00;0.00;10.00;5.00;50.00;"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n;Δ1;0.000;0.00;10.00;5.00;50.00;"), std::string::npos) << text;
     // A text export after a workbook export still has one row per section.
     ASSERT_TRUE(form.ExportSpreadsheet(dir.Path / "book.xlsx"));
     ASSERT_TRUE(form.ExportText(dir.Path / "again.csv"));
@@ -826,6 +826,60 @@ TEST_F(XomFormSample, AWideTablePrintsEveryColumnOnEveryPage)
 
 namespace vialtro {
 namespace {
+
+// The sample's table exported to a workbook held its chainages to the
+// centimetre (3307.15 where the table and the sections say 3307.148).
+// Read by openpyxl, every section's chainage is the section's own to the
+// millimetre the table shows, and the cell shows three decimals.
+TEST_F(XomFormSample, TheWorkbookHoldsTheChainagesAsTheTableShowsThem)
+{
+    const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path() /
+                            "samples" / "Sample.qzw";
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(sample)) << sample;
+    auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+    TempFolder dir;
+    const fs::path expected = dir.Path / "chainages.txt";
+    {
+        std::ofstream out(expected);
+        out.precision(17);
+        for (int32_t i = 0; i < set.SecIndex.Count(); ++i) {
+            set.SecIndex[i]->Checked = true;
+            out << set.SecIndex[i]->Name << '\t' << set.SecIndex[i]->GetKmPos() << '\n';
+        }
+    }
+    TD_XomForm form(set, *set.Ergasies);
+    form.ShowMessages = false;
+    form.XomToForm(*set.Xomatismoi->Item(0));
+    form.FormShow();
+    const fs::path book = dir.Path / "sample.xlsx";
+    ASSERT_TRUE(form.ExportClick_NoForm(book));
+    ASSERT_TRUE(fs::exists(book));
+    const fs::path script = dir.Path / "check.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+wanted = {}
+for line in open(sys.argv[2], encoding='utf-8'):
+    name, km = line.rstrip('\n').split('\t')
+    wanted[name] = float(km)
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+seen, millimetres = 0, 0
+for r in range(12, ws.max_row + 1):
+    name, km = ws.cell(r, 1).value, ws.cell(r, 2)
+    if name not in wanted or km.value is None:
+        continue
+    seen += 1
+    assert isinstance(km.value, float) or isinstance(km.value, int), (name, km.value)
+    assert abs(km.value - wanted[name]) <= 0.0005 + 1e-9, (name, km.value, wanted[name])
+    assert abs(km.value - round(wanted[name], 3)) < 1e-9, (name, km.value, wanted[name])
+    assert km.number_format == '0.000', (name, km.number_format)
+    millimetres += abs(round(wanted[name], 3) - round(wanted[name], 2)) > 1e-6
+assert seen == len(wanted), (seen, len(wanted))
+# The sample has chainages the centimetre does not hold.
+assert millimetres > 0, millimetres
+print('ok', seen, millimetres)
+)";
+    EXPECT_EQ(Shell(Python() + " '" + script.string() + "' '" + book.string() + "' '" + expected.string() + "'"), 0);
+}
 
 // "Όλοι οι δρόμοι: Εξαγωγή Πινάκα Χωματισμών": the first table of every
 // road with sections into one workbook, a sheet a road named after it (a
