@@ -1,0 +1,393 @@
+// Plan edits of the sample's central road through the plan window, each
+// followed by the road's automatic update of its profile and its cross
+// sections, against what a fresh calculation of the same project gives:
+// the update leaves nothing for a batch calculation to change, the mass
+// haul is the one of freshly computed sections, the width diagrams away
+// from the edit are the untouched project's, and every section is computed
+// or named by the update and without areas.
+#include "road/road_pi.h"
+#include "sample_window_fixture.h"
+
+#include "core/translate.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "profile/masshaul/bruckner_line.h"
+#include "profile/model/lse.h"
+#include "profile/model/poly_line.h"
+#include "profile/print/bruckner_print.h"
+#include "profile/print/lektyp.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_workspace.h"
+#include "geometry/cycle_element.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "road/road_services.h"
+#include "sections/diatomh.h"
+#include "sections/earthworks/xom_run.h"
+#include "sections/pipeline/section_pass.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
+#include "sections/ui/dia_form.h"
+#include "ui/workwindow/workspaces.h"
+#include "updates/road_update_hub.h"
+
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using vialtro::testing::SampleWindow;
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QPoint Pixel(TGrx& View, double X, double Y)
+{
+    double px, py;
+    View.WorldToPixel(X, Y, px, py);
+    return QPoint(int(std::lround(px)), int(std::lround(py)));
+}
+
+// The stored areas of a section: each computed column's area and its
+// addition, by column code.
+using TAreas = std::map<int32_t, std::pair<double, double>>;
+
+TAreas AreasOf(const TDiatomh& D)
+{
+    TAreas a;
+    for (int32_t i = 0; i < D.CalcedSthles.Count(); ++i)
+        if (const auto* c = dynamic_cast<const TCalcedSthlh*>(D.CalcedSthles.GetItem(i)))
+            a[c->sCode] = {c->Embado, c->ePlus};
+    return a;
+}
+
+// A width diagram's value at a world point of the road's axis.
+struct TWidthSample {
+    double X = 0, Y = 0, Value = 0;
+};
+
+struct PlanEditDesign : SampleWindow {
+    PlanEditDesign()
+    {
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterSectionView(ProjectModelRegistry());
+        RegisterProfilePrintJob();
+        RegisterBrucknerPrintJob();
+        RegisterUpdateHub();
+        RegisterLseWorkspace();
+        RegisterSectionsWorkspace();
+    }
+    ~PlanEditDesign() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        RoadServices().UpdateHub = nullptr;
+        TLse::MassHaulSections = nullptr;
+        TLse::ComputeMassHaulSections = nullptr;
+    }
+    TRoadSet* Set = nullptr;
+    TRoad* Road = nullptr;
+
+    void Open()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSample());
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == "Κεντρικός άξονας")
+                Set = set.get();
+        ASSERT_NE(Set, nullptr);
+        Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
+        ASSERT_NE(Road, nullptr);
+        Messages.clear();
+    }
+    TSecProjectModel* Sections() const
+    {
+        return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
+    }
+    TLse* Profile() const { return dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id)); }
+    TDiagrammata* Diagrams() const { return dynamic_cast<TDiagrammata*>(Set->Diagrammata.get()); }
+    int Vertex(const std::string& Name) const
+    {
+        for (int i = 0; i < Road->PICount(); ++i)
+            if (Road->GetKorName(i) == Name)
+                return i;
+        return -1;
+    }
+    std::string MessageTexts() const
+    {
+        std::string all;
+        for (const TMessageRequest& m : Messages)
+            all += m.Text + "\n";
+        return all;
+    }
+    std::string RoadMessages() const
+    {
+        std::string all;
+        for (const TRoadMessage& m : Road->RoadMsg)
+            all += m.Text + "\n";
+        return all;
+    }
+
+    // ---- the plan window ----
+    // The plan shown 400 m wide around a world point, drawing and terrain
+    // locked so that a click finds the road.
+    QWidget* PlanAround(double X, double Y)
+    {
+        QWidget* control = Plan->PolyraControl;
+        Plan->Grx()->SetExtents(X - 200, X + 200, Y - 200, Y + 200);
+        Plan->PolyraControl->repaint();
+        Pump();
+        if (!Locked) {
+            QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+            QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+            Locked = true;
+        }
+        return control;
+    }
+    bool Locked = false;
+    // A handle of the road at a world point picked up and put down DX, DY
+    // metres away, as a user does with the mouse.
+    void DragHandle(double X, double Y, double DX, double DY, int SelMode2)
+    {
+        QWidget* control = PlanAround(X, Y);
+        const QPoint p = Pixel(*Plan->Grx(), X, Y);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        if (Plan->MouseFunc() != 400)
+            QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        ASSERT_EQ(Plan->MouseFunc(), 400) << "the handle is picked up";
+        ASSERT_EQ(Plan->Grx()->CurrentData.SelMode2, SelMode2);
+        const QPoint q = Pixel(*Plan->Grx(), X + DX, Y + DY);
+        QTest::mouseMove(control, q);
+        QTest::mouseClick(control, Qt::LeftButton, {}, q);
+        Pump();
+        ASSERT_EQ(Plan->MouseFunc(), 0);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    void DragVertex(const std::string& Name, double DX, double DY)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const double x = Road->iPI(i)->X, y = Road->iPI(i)->Y;
+        ASSERT_NO_FATAL_FAILURE(DragHandle(x, y, DX, DY, 0));
+        ASSERT_NEAR(Road->iPI(i)->X, x + DX, 2.0);
+        ASSERT_NEAR(Road->iPI(i)->Y, y + DY, 2.0);
+    }
+
+    // The vertex picked (a click on it selects it).
+    QWidget* SelectVertex(const std::string& Name, int& Index)
+    {
+        Index = Vertex(Name);
+        if (Index < 0)
+            return nullptr;
+        const double x = Road->iPI(Index)->X, y = Road->iPI(Index)->Y;
+        QWidget* control = PlanAround(x, y);
+        const QPoint p = Pixel(*Plan->Grx(), x, y);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+        return control;
+    }
+    // The radius of a vertex picked up by its arc's centre and put down DR
+    // metres further from the vertex.
+    void DragRadius(const std::string& Name, double DR)
+    {
+        int i = -1;
+        ASSERT_NE(SelectVertex(Name, i), nullptr) << Name;
+        const auto* arc = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1));
+        ASSERT_NE(arc, nullptr);
+        const double R = arc->R;
+        const double vx = Road->iPI(i)->X, vy = Road->iPI(i)->Y;
+        const double d = std::hypot(arc->XO - vx, arc->YO - vy);
+        ASSERT_NO_FATAL_FAILURE(
+            DragHandle(arc->XO, arc->YO, (arc->XO - vx) / d * DR, (arc->YO - vy) / d * DR, 1));
+        const auto* now = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1));
+        ASSERT_NE(now, nullptr);
+        ASSERT_GT(std::fabs(now->R - R), 1.0) << "the radius changed";
+    }
+    // A vertex picked and taken out with Alt+Delete.
+    void DeleteVertex(const std::string& Name)
+    {
+        int i = -1;
+        QWidget* control = SelectVertex(Name, i);
+        ASSERT_NE(control, nullptr) << Name;
+        const int count = Road->PICount();
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), Road);
+        ASSERT_EQ(Plan->Grx()->CurrentData.Item, i);
+        QTest::keyClick(control, Qt::Key_Delete, Qt::AltModifier);
+        Pump();
+        ASSERT_EQ(Road->PICount(), count - 1);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+
+    // ---- what a fresh calculation gives ----
+    std::vector<TDiatomh*> AllSections() const
+    {
+        std::vector<TDiatomh*> all;
+        for (const TIndexItem* e : Sections()->SecIndex)
+            if (e->Diatomh)
+                all.push_back(e->Diatomh.get());
+        return all;
+    }
+    std::map<std::string, TAreas> StoredAreas() const
+    {
+        std::map<std::string, TAreas> m;
+        for (const TDiatomh* d : AllSections())
+            m[d->Name()] = AreasOf(*d);
+        return m;
+    }
+    // The end of a curve built afresh by the profile window's mass-haul
+    // mode from the sections' stored areas.
+    double MassHaulEnd()
+    {
+        Form->tlbLseTag = Set->Id;
+        Form->Action("tlbLse")->trigger();
+        auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+        if (!profile)
+            return NAN;
+        Pump();
+        Profile()->BrucknerLine.reset();
+        Messages.clear();
+        // Sections left uncomputed are computed first, as offered.
+        Answers = {mrYes};
+        profile->bt_Bruckner->trigger();
+        Answers.clear();
+        const TBrucknerLine* line = Profile()->BrucknerLine.get();
+        const double end = line && line->Bruckner && line->Bruckner->Count() > 0
+                               ? line->Bruckner->getpoint(line->Bruckner->Count() - 1)->Y
+                               : NAN;
+        profile->bt_MhkoState->trigger();
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+        return end;
+    }
+
+    // ---- the width diagrams by place ----
+    // Each pavement and deck diagram's value at every metre of the axis,
+    // with the axis point.
+    std::map<int32_t, std::vector<TWidthSample>> WidthSamples() const
+    {
+        std::map<int32_t, std::vector<TWidthSample>> m;
+        const double end = Road->EndXth();
+        for (const int32_t code : {-2, 2, -3, 3}) {
+            const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
+            if (!d)
+                continue;
+            for (double s = 0; s <= end; s += 1.0) {
+                TRealPoint a;
+                if (Road->ItemsofAxis(s, a) == Undefined)
+                    continue;
+                m[code].push_back({a.xi, a.yi, d->ValueAt(s)});
+            }
+        }
+        return m;
+    }
+};
+
+// An edit of the table: its name and what it does through the plan window.
+struct TPlanEdit {
+    const char* Name;
+    std::function<void(PlanEditDesign&)> Apply;
+};
+
+const TPlanEdit PlanEdits[] = {
+    {"K7Dragged42mEast", [](PlanEditDesign& t) { t.DragVertex("Κ7", 42, 0); }},
+    {"K9RadiusChanged", [](PlanEditDesign& t) { t.DragRadius("Κ9", 40); }},
+    {"K11Deleted", [](PlanEditDesign& t) { t.DeleteVertex("Κ11"); }},
+};
+
+struct PlanEditTable : PlanEditDesign, ::testing::WithParamInterface<size_t> {};
+
+// After each edit and its automatic update, against the same project
+// computed afresh: (a) a batch calculation of every section changes no
+// stored area, (b) the mass haul is the one of the freshly computed
+// sections, (d) the width diagrams where the road kept its place are the
+// untouched project's, junction widenings included, (e) every section is
+// computed, or named by the update and without areas.
+TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
+{
+    const TPlanEdit& edit = PlanEdits[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto untouched = WidthSamples();
+    const double untouchedEnd = Road->EndXth();
+    Road->ClearRoadMsg();
+    ASSERT_NO_FATAL_FAILURE(edit.Apply(*this)) << edit.Name;
+    const std::string messages = RoadMessages();
+
+    // (e) Computed, or named and without areas.
+    for (const TDiatomh* d : AllSections())
+        if (!d->CalcOk) {
+            EXPECT_NE(messages.find(d->Name()), std::string::npos) << d->Name() << " is not computed\n" << messages;
+            EXPECT_TRUE(AreasOf(*d).empty()) << d->Name() << " keeps areas uncomputed";
+        }
+
+    // (b) then (a): the curve from the stored areas, then every section
+    // computed afresh, its areas and the curve from them.
+    const double updated = MassHaulEnd();
+    const auto stored = StoredAreas();
+    std::vector<TDiatomh*> all = AllSections();
+    ComputeSetSections(*Sections(), all);
+    const auto fresh = StoredAreas();
+    int changed = 0;
+    for (const auto& [name, areas] : fresh) {
+        const TAreas& was = stored.at(name);
+        for (const auto& [code, v] : areas) {
+            const auto it = was.find(code);
+            const double before = it == was.end() ? 0 : it->second.first;
+            const double plus = it == was.end() ? 0 : it->second.second;
+            if (std::fabs(before - v.first) > 0.01 || std::fabs(plus - v.second) > 0.01) {
+                EXPECT_LT(++changed, 6) << name << " column " << code << ": " << before << " stored, " << v.first
+                                        << " computed afresh";
+            }
+        }
+        for (const auto& [code, v] : was)
+            if (!areas.count(code) && (std::fabs(v.first) > 0.01 || std::fabs(v.second) > 0.01)) {
+                EXPECT_LT(++changed, 6) << name << " column " << code << ": " << v.first
+                                        << " stored, none computed afresh";
+            }
+    }
+    EXPECT_EQ(changed, 0) << edit.Name;
+    const double afresh = MassHaulEnd();
+    ASSERT_TRUE(std::isfinite(updated) && std::isfinite(afresh)) << MessageTexts();
+    EXPECT_NEAR(updated, afresh, 0.01) << edit.Name;
+    RecordProperty("MassHaulAfterEdit", std::to_string(updated));
+    RecordProperty("MassHaulAfresh", std::to_string(afresh));
+
+    // (d) Where the axis kept its place, the widths are the untouched ones.
+    int compared = 0;
+    for (const auto& [code, samples] : untouched) {
+        const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
+        ASSERT_NE(d, nullptr) << code;
+        for (const TWidthSample& w : samples) {
+            double off = 0;
+            const double s = Road->KmPosOfPoint(TRealPoint{w.X, w.Y}, off);
+            if (s == Undefined || std::fabs(off) > 0.0005)
+                continue;
+            // The road's old end, where it still is, stands for the new one.
+            ++compared;
+            EXPECT_NEAR(d->ValueAt(s), w.Value, 0.001)
+                << edit.Name << ": diagram " << code << " at " << s << " (" << w.X << ", " << w.Y << ")";
+        }
+    }
+    EXPECT_GT(compared, 1000);
+    (void)untouchedEnd;
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return PlanEdits[info.param].Name; });
+
+}  // namespace
