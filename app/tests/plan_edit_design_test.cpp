@@ -306,6 +306,11 @@ struct TPlanEdit {
 
 const TPlanEdit PlanEdits[] = {
     {"K7Dragged42mEast", [](PlanEditDesign& t) { t.DragVertex("Κ7", 42, 0); }},
+    {"K7ThenK6Dragged40mEast",
+     [](PlanEditDesign& t) {
+         t.DragVertex("Κ7", 40, 0);
+         t.DragVertex("Κ6", 40, 0);
+     }},
     {"K9RadiusChanged", [](PlanEditDesign& t) { t.DragRadius("Κ9", 40); }},
     {"K11Deleted", [](PlanEditDesign& t) { t.DeleteVertex("Κ11"); }},
 };
