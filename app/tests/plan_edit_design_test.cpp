@@ -315,81 +315,103 @@ const TPlanEdit PlanEdits[] = {
     {"K11Deleted", [](PlanEditDesign& t) { t.DeleteVertex("Κ11"); }},
 };
 
-struct PlanEditTable : PlanEditDesign, ::testing::WithParamInterface<size_t> {};
+// What the columns read of the sample before the edit.
+struct TUntouched {
+    std::map<int32_t, std::vector<TWidthSample>> Widths;
+};
 
-// After each edit and its automatic update, against the same project
-// computed afresh: (a) a batch calculation of every section changes no
-// stored area, (b) the mass haul is the one of the freshly computed
-// sections, (d) the width diagrams where the road kept its place are the
-// untouched project's, junction widenings included, (e) every section is
-// computed, or named by the update and without areas.
+// The table: a row per edit, a column per property that must hold after
+// the edit's automatic update. A column reads the edited project; the
+// last one computes every section afresh.
+struct PlanEditTable : PlanEditDesign, ::testing::WithParamInterface<size_t> {
+    const TPlanEdit& Edit() const { return PlanEdits[GetParam()]; }
+    // The update's remarks, read straight after the edit.
+    std::string Remarks;
+
+    // (e) Every section is computed, or named by the update and without
+    // areas.
+    void ComputedOrNamed(const TUntouched&)
+    {
+        for (const TDiatomh* d : AllSections())
+            if (!d->CalcOk) {
+                EXPECT_NE(Remarks.find(d->Name()), std::string::npos) << d->Name() << " is not computed\n" << Remarks;
+                EXPECT_TRUE(AreasOf(*d).empty()) << d->Name() << " keeps areas uncomputed";
+            }
+    }
+    // (d) Where the axis kept its place, the widths are the untouched
+    // ones, junction widenings included.
+    void WidthsKept(const TUntouched& Before)
+    {
+        int compared = 0;
+        for (const auto& [code, samples] : Before.Widths) {
+            const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
+            ASSERT_NE(d, nullptr) << code;
+            for (const TWidthSample& w : samples) {
+                double off = 0;
+                const double s = Road->KmPosOfPoint(TRealPoint{w.X, w.Y}, off);
+                if (s == Undefined || std::fabs(off) > 0.0005)
+                    continue;
+                ++compared;
+                EXPECT_NEAR(d->ValueAt(s), w.Value, 0.001)
+                    << Edit().Name << ": diagram " << code << " at " << s << " (" << w.X << ", " << w.Y << ")";
+            }
+        }
+        EXPECT_GT(compared, 1000);
+    }
+    // (a) A batch calculation of every section changes no stored area by
+    // more than 0.01 m²; (b) the mass haul from the stored areas is the
+    // one from the freshly computed sections to 0.01 m³.
+    void FixedPoint(const TUntouched&)
+    {
+        const double updated = MassHaulEnd();
+        const auto stored = StoredAreas();
+        ComputeSetSections(*Sections(), AllSections());
+        const auto fresh = StoredAreas();
+        int changed = 0;
+        const auto differs = [&](const std::string& Name, int32_t Code, double Stored, double Afresh) {
+            EXPECT_LT(++changed, 6) << Name << " column " << Code << ": " << Stored << " stored, " << Afresh
+                                    << " computed afresh";
+        };
+        for (const auto& [name, areas] : fresh) {
+            const TAreas& was = stored.at(name);
+            for (const auto& [code, v] : areas) {
+                const auto it = was.find(code);
+                const std::pair<double, double> before = it == was.end() ? std::pair{0.0, 0.0} : it->second;
+                if (std::fabs(before.first - v.first) > 0.01 || std::fabs(before.second - v.second) > 0.01)
+                    differs(name, code, before.first, v.first);
+            }
+            for (const auto& [code, v] : was)
+                if (!areas.count(code) && (std::fabs(v.first) > 0.01 || std::fabs(v.second) > 0.01))
+                    differs(name, code, v.first, 0);
+        }
+        EXPECT_EQ(changed, 0) << Edit().Name;
+        const double afresh = MassHaulEnd();
+        ASSERT_TRUE(std::isfinite(updated) && std::isfinite(afresh)) << MessageTexts();
+        EXPECT_NEAR(updated, afresh, 0.01) << Edit().Name;
+        RecordProperty("MassHaulAfterEdit", std::to_string(updated));
+        RecordProperty("MassHaulAfresh", std::to_string(afresh));
+    }
+};
+
+using TColumn = void (PlanEditTable::*)(const TUntouched&);
+const std::pair<const char*, TColumn> Columns[] = {
+    {"computed or named", &PlanEditTable::ComputedOrNamed},
+    {"widths kept", &PlanEditTable::WidthsKept},
+    {"fixed point of a fresh calculation", &PlanEditTable::FixedPoint},
+};
+
 TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
 {
-    const TPlanEdit& edit = PlanEdits[GetParam()];
     ASSERT_NO_FATAL_FAILURE(Open());
-    const auto untouched = WidthSamples();
-    const double untouchedEnd = Road->EndXth();
+    TUntouched before;
+    before.Widths = WidthSamples();
     Road->ClearRoadMsg();
-    ASSERT_NO_FATAL_FAILURE(edit.Apply(*this)) << edit.Name;
-    const std::string messages = RoadMessages();
-
-    // (e) Computed, or named and without areas.
-    for (const TDiatomh* d : AllSections())
-        if (!d->CalcOk) {
-            EXPECT_NE(messages.find(d->Name()), std::string::npos) << d->Name() << " is not computed\n" << messages;
-            EXPECT_TRUE(AreasOf(*d).empty()) << d->Name() << " keeps areas uncomputed";
-        }
-
-    // (b) then (a): the curve from the stored areas, then every section
-    // computed afresh, its areas and the curve from them.
-    const double updated = MassHaulEnd();
-    const auto stored = StoredAreas();
-    std::vector<TDiatomh*> all = AllSections();
-    ComputeSetSections(*Sections(), all);
-    const auto fresh = StoredAreas();
-    int changed = 0;
-    for (const auto& [name, areas] : fresh) {
-        const TAreas& was = stored.at(name);
-        for (const auto& [code, v] : areas) {
-            const auto it = was.find(code);
-            const double before = it == was.end() ? 0 : it->second.first;
-            const double plus = it == was.end() ? 0 : it->second.second;
-            if (std::fabs(before - v.first) > 0.01 || std::fabs(plus - v.second) > 0.01) {
-                EXPECT_LT(++changed, 6) << name << " column " << code << ": " << before << " stored, " << v.first
-                                        << " computed afresh";
-            }
-        }
-        for (const auto& [code, v] : was)
-            if (!areas.count(code) && (std::fabs(v.first) > 0.01 || std::fabs(v.second) > 0.01)) {
-                EXPECT_LT(++changed, 6) << name << " column " << code << ": " << v.first
-                                        << " stored, none computed afresh";
-            }
+    ASSERT_NO_FATAL_FAILURE(Edit().Apply(*this)) << Edit().Name;
+    Remarks = RoadMessages();
+    for (const auto& [name, column] : Columns) {
+        SCOPED_TRACE(name);
+        (this->*column)(before);
     }
-    EXPECT_EQ(changed, 0) << edit.Name;
-    const double afresh = MassHaulEnd();
-    ASSERT_TRUE(std::isfinite(updated) && std::isfinite(afresh)) << MessageTexts();
-    EXPECT_NEAR(updated, afresh, 0.01) << edit.Name;
-    RecordProperty("MassHaulAfterEdit", std::to_string(updated));
-    RecordProperty("MassHaulAfresh", std::to_string(afresh));
-
-    // (d) Where the axis kept its place, the widths are the untouched ones.
-    int compared = 0;
-    for (const auto& [code, samples] : untouched) {
-        const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
-        ASSERT_NE(d, nullptr) << code;
-        for (const TWidthSample& w : samples) {
-            double off = 0;
-            const double s = Road->KmPosOfPoint(TRealPoint{w.X, w.Y}, off);
-            if (s == Undefined || std::fabs(off) > 0.0005)
-                continue;
-            // The road's old end, where it still is, stands for the new one.
-            ++compared;
-            EXPECT_NEAR(d->ValueAt(s), w.Value, 0.001)
-                << edit.Name << ": diagram " << code << " at " << s << " (" << w.X << ", " << w.Y << ")";
-        }
-    }
-    EXPECT_GT(compared, 1000);
-    (void)untouchedEnd;
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
