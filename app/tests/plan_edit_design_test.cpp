@@ -75,9 +75,12 @@ TAreas AreasOf(const TDiatomh& D)
     return a;
 }
 
-// A width diagram's value at a world point of the road's axis.
-struct TWidthSample {
+// A point of a width diagram by its place on the road's axis: whether a
+// station of the road stands there (a junction writes its widening over
+// the stations).
+struct TWidthPoint {
     double X = 0, Y = 0, Value = 0;
+    bool AtStation = false;
 };
 
 struct PlanEditDesign : SampleWindow {
@@ -277,21 +280,27 @@ struct PlanEditDesign : SampleWindow {
     }
 
     // ---- the width diagrams by place ----
-    // Each pavement and deck diagram's value at every metre of the axis,
-    // with the axis point.
-    std::map<int32_t, std::vector<TWidthSample>> WidthSamples() const
+    // A station of the road within a millimetre of the point.
+    bool StationAt(double X, double Y) const
     {
-        std::map<int32_t, std::vector<TWidthSample>> m;
-        const double end = Road->EndXth();
+        for (const auto& p : Road->DiaPlaceList)
+            if (std::hypot(p->X - X, p->Y - Y) < 0.001)
+                return true;
+        return false;
+    }
+    // The points of each pavement and deck diagram, by place.
+    std::map<int32_t, std::vector<TWidthPoint>> WidthPoints() const
+    {
+        std::map<int32_t, std::vector<TWidthPoint>> m;
         for (const int32_t code : {-2, 2, -3, 3}) {
             const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
             if (!d)
                 continue;
-            for (double s = 0; s <= end; s += 1.0) {
+            for (const TDiagrammaPoint& p : d->Points()) {
                 TRealPoint a;
-                if (Road->ItemsofAxis(s, a) == Undefined)
+                if (Road->ItemsofAxis(p.X, a) == Undefined)
                     continue;
-                m[code].push_back({a.xi, a.yi, d->ValueAt(s)});
+                m[code].push_back({a.xi, a.yi, p.Y, StationAt(a.xi, a.yi)});
             }
         }
         return m;
@@ -311,13 +320,14 @@ const TPlanEdit PlanEdits[] = {
          t.DragVertex("Κ7", 40, 0);
          t.DragVertex("Κ6", 40, 0);
      }},
+    {"K1Moved20m", [](PlanEditDesign& t) { t.DragVertex("Κ1", -20, -20); }},
     {"K9RadiusChanged", [](PlanEditDesign& t) { t.DragRadius("Κ9", 40); }},
     {"K11Deleted", [](PlanEditDesign& t) { t.DeleteVertex("Κ11"); }},
 };
 
 // What the columns read of the sample before the edit.
 struct TUntouched {
-    std::map<int32_t, std::vector<TWidthSample>> Widths;
+    std::map<int32_t, std::vector<TWidthPoint>> Widths;
 };
 
 // The table: a row per edit, a column per property that must hold after
@@ -339,24 +349,27 @@ struct PlanEditTable : PlanEditDesign, ::testing::WithParamInterface<size_t> {
             }
     }
     // (d) Where the axis kept its place, the widths are the untouched
-    // ones, junction widenings included.
+    // ones, junction widenings included: each point of the untouched
+    // diagrams there has its value in the new ones. A junction measures its
+    // widening at the road's stations: where those moved, it measures it
+    // at the new ones.
     void WidthsKept(const TUntouched& Before)
     {
         int compared = 0;
-        for (const auto& [code, samples] : Before.Widths) {
+        for (const auto& [code, points] : Before.Widths) {
             const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
             ASSERT_NE(d, nullptr) << code;
-            for (const TWidthSample& w : samples) {
+            for (const TWidthPoint& w : points) {
                 double off = 0;
                 const double s = Road->KmPosOfPoint(TRealPoint{w.X, w.Y}, off);
-                if (s == Undefined || std::fabs(off) > 0.0005)
+                if (s == Undefined || std::fabs(off) > 0.0005 || (w.AtStation && !StationAt(w.X, w.Y)))
                     continue;
                 ++compared;
                 EXPECT_NEAR(d->ValueAt(s), w.Value, 0.001)
                     << Edit().Name << ": diagram " << code << " at " << s << " (" << w.X << ", " << w.Y << ")";
             }
         }
-        EXPECT_GT(compared, 1000);
+        EXPECT_GT(compared, 10);
     }
     // (a) A batch calculation of every section changes no stored area by
     // more than 0.01 m²; (b) the mass haul from the stored areas is the
@@ -404,7 +417,7 @@ TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     TUntouched before;
-    before.Widths = WidthSamples();
+    before.Widths = WidthPoints();
     Road->ClearRoadMsg();
     ASSERT_NO_FATAL_FAILURE(Edit().Apply(*this)) << Edit().Name;
     Remarks = RoadMessages();
