@@ -222,6 +222,32 @@ struct PlanEditDesign : SampleWindow {
         ASSERT_NE(now, nullptr);
         ASSERT_GT(std::fabs(now->R - R), 1.0) << "the radius changed";
     }
+    // A vertex put in after the named one, at a point Side metres beside
+    // its tangent at the fraction At of it, with the pop-up menu's
+    // extension towards the end and a right click.
+    void InsertVertexAfter(const std::string& Name, double At, double Side)
+    {
+        int i = -1;
+        QWidget* control = SelectVertex(Name, i);
+        ASSERT_NE(control, nullptr) << Name;
+        const int count = Road->PICount();
+        const TRoadPI& a = *Road->iPI(i);
+        const TRoadPI& b = *Road->iPI(i + 1);
+        const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+        const double x = a.X + (b.X - a.X) * At - (b.Y - a.Y) / l * Side;
+        const double y = a.Y + (b.Y - a.Y) * At + (b.X - a.X) / l * Side;
+        Plan->PopupClicked(nullptr, 440, a.X, a.Y);
+        ASSERT_EQ(Plan->MouseFunc(), 401);
+        QWidget* view = PlanAround(x, y);
+        const QPoint q = Pixel(*Plan->Grx(), x, y);
+        QTest::mouseMove(view, q);
+        QTest::mouseClick(view, Qt::LeftButton, {}, q);
+        QTest::mouseClick(view, Qt::RightButton, {}, q);
+        Pump();
+        ASSERT_EQ(Plan->MouseFunc(), 0);
+        ASSERT_EQ(Road->PICount(), count + 1);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
     // A vertex picked and taken out with Alt+Delete.
     void DeleteVertex(const std::string& Name)
     {
@@ -322,6 +348,7 @@ const TPlanEdit PlanEdits[] = {
      }},
     {"K1Moved20m", [](PlanEditDesign& t) { t.DragVertex("Κ1", -20, -20); }},
     {"K9RadiusChanged", [](PlanEditDesign& t) { t.DragRadius("Κ9", 40); }},
+    {"VertexInsertedAfterK11", [](PlanEditDesign& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }},
     {"K11Deleted", [](PlanEditDesign& t) { t.DeleteVertex("Κ11"); }},
 };
 
