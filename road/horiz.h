@@ -573,6 +573,11 @@ public:
     int MarkForRecalcInterchanges(TInterchange& myInter);
     // Every interchange on the main road reset and computed at once.
     void RecalcInterchangesWithMain(TRoad& Road);
+    // The widths the road's calculated junctions write into its width
+    // diagrams (which a calculation of the road rebuilds from its widenings
+    // alone) written again over its stations, the stations' widths taken
+    // from them.
+    void SyncJunctionWidths(TRoad& Road);
     void FinalizeInterchanges();
     // While the junctions are rebuilt, their roads keep their axis points and
     // the lines a rebuild would make the same (TRoad::TAxisHold). Off, every

@@ -137,13 +137,20 @@ int THoriz::MarkForRecalcInterchanges(TRoad& Road, bool NoMove)
         i.DoNoMove = NoMove;
     }
     FinalizeInterchanges();
+    SyncJunctionWidths(Road);
+    return NoMove ? 0 : both;
+}
+
+void THoriz::SyncJunctionWidths(TRoad& Road)
+{
     for (const auto& x : InterSectionList) {
+        if (!x->Calculated)
+            continue;
         if (x->SecondaryRoadId == Road.RoadSetID && x->MainRoadId != Road.RoadSetID)
             x->SyncIntersectionDiagramsSec();
         else if (x->MainRoadId == Road.RoadSetID && !x->ConnectedRoad)
             x->SyncIntersectionDiagramsMain();
     }
-    return NoMove ? 0 : both;
 }
 
 int THoriz::MarkForRecalcInterchanges(TRoad& MainRoad, double MarkAfterXth, int Side)

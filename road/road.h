@@ -1185,6 +1185,9 @@ private:
         int32_t KorType;
     };
     std::vector<TPreviewVertex> FPreviewBase;
+    // The station of the last station an uncalculation took away (the end
+    // of the road as its diagrams know it while a drag is previewed).
+    double FClearedStationsEnd = Undefined;
     void KeepPreviewBase();
     // CalculatePreviewOf's recalculation near Item; false, having changed
     // nothing that Calculate(true) does not make again, where it cannot.

@@ -10,6 +10,7 @@
 #include "geometry/plane_geometry.h"
 #include "road/road.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/road_hooks.h"
@@ -78,6 +79,11 @@ void TRoad::Calculate(bool Preview)
     FPreviewBase.clear();
     ForgetStationIndex();
     KeepStationsForDesign(*this);
+    // The end the diagrams of the calculated road reach: that of its last
+    // station, or of the last one its previews cleared.
+    double oldEnd = Undefined;
+    if (Calculated && !Preview)
+        oldEnd = DiaPlaceList.empty() ? FClearedStationsEnd : DiaPlaceList.back()->KiloPos;
     if (Calculated)
         UnCalculate();
     OrizSession = PlanSessionCounter;
@@ -208,6 +214,14 @@ void TRoad::Calculate(bool Preview)
             for (int i = 0; i < PICount(); ++i)
                 iPI(i)->ResetPinakaki(-1);
             SlopeTesselation.reset();
+            // The widenings of the road's junctions, which the widths just
+            // rebuilt from the road's own widenings left out, over the new
+            // stations, before the profile and the sections read them.
+            if (auto* plan = dynamic_cast<THoriz*>(Owner))
+                plan->SyncJunctionWidths(*this);
+            if (oldEnd != Undefined && RoadHooks().DiagramsFollowRoadEnd)
+                RoadHooks().DiagramsFollowRoadEnd(*this, oldEnd);
+            FClearedStationsEnd = Undefined;
             SaveRoadMessage(1, TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Name()}));
             AutoUpdateLse();
             AutoUpdateSec();
@@ -230,6 +244,8 @@ void TRoad::UnCalculate()
     for (const auto& pi : PIList)
         pi->ClearCachedItems();
     if (!NeedRecalc) {
+        if (!DiaPlaceList.empty())
+            FClearedStationsEnd = DiaPlaceList.back()->KiloPos;
         DiaPlaceList.clear();
         for (const auto& line : ParLinesList)
             line->Clear();

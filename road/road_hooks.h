@@ -38,6 +38,9 @@ struct TRoadHooks {
     // Rebuilds the cant, the straights-and-curves and (when automatic, or
     // forced) the superelevation diagrams.
     std::function<void(TRoad&, bool)> CalculateEpiklDiagrams;
+    // The diagrams of the road set that ended at the road's old end (the
+    // station given) brought to its new end.
+    std::function<void(TRoad&, double)> DiagramsFollowRoadEnd;
     // Rebuilds the cant diagram of a rail corridor.
     std::function<void(TRoad&)> CalculateSuperElevationDiagrams;
     // Adds the stations at the ends of the profile's vertical curves; twice

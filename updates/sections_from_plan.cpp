@@ -205,9 +205,12 @@ std::unique_ptr<TXThGroupItem> GroupAt(const TSecProjectModel& Set, double KmAA,
 }
 
 // The new sections of an automatic update given their typical sections and
-// computed, in the set's order; the sections nothing applies to, and those
-// whose computation failed, named in the remarks.
-void DesignNewSections(TSecProjectModel& Set, const std::set<int32_t>& Created, std::vector<std::string>& Remarks)
+// computed, in the set's order, then the kept ones computed again (their
+// station, plan data, ground, grade height or widths may have moved with
+// the road); the sections nothing applies to, and those whose computation
+// failed (which keep no areas), named in the remarks.
+void DesignSections(TSecProjectModel& Set, const std::set<int32_t>& Created, const std::set<int32_t>& Kept,
+                    std::vector<std::string>& Remarks)
 {
     std::vector<std::string> without, failed;
     std::vector<std::pair<TDiatomh*, std::unique_ptr<TXThGroupItem>>> chosen;
@@ -236,6 +239,14 @@ void DesignNewSections(TSecProjectModel& Set, const std::set<int32_t>& Created, 
         if (section->CalcOk)
             section->RemoveCurvesWith01Points();
     }
+    std::vector<TDiatomh*> kept;
+    for (const TIndexItem* e : Set.SecIndex)
+        if (e->Diatomh && Kept.count(e->id) && !Created.count(e->id))
+            kept.push_back(e->Diatomh.get());
+    if (ComputeSetSections(Set, kept) < static_cast<int32_t>(kept.size()))
+        for (const TDiatomh* d : kept)
+            if (!d->CalcOk)
+                failed.push_back(d->Name());
     const auto joined = [](const std::vector<std::string>& Names) {
         std::string all;
         for (const std::string& n : Names)
@@ -459,7 +470,8 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
     // 7. The stations.
     if (run.Ground || run.Stations) {
         const bool closed = road->IsRoadClosed();
-        std::set<int32_t> created;
+        // The sections made for new stations, and the computed ones kept.
+        std::set<int32_t> created, computed;
         int32_t seed = -1;
         auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
         TTerrain* terrain = terrains ? terrains->CurrentTerrain : nullptr;
@@ -482,6 +494,8 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 if (!inRange(P))
                     continue;
                 section = e->Diatomh.get();
+                if (section && section->CalcOk)
+                    computed.insert(e->id);
                 if (run.Stations && section) {
                     if (run.MatchMode == smByName || run.MatchMode == smByAxisXY)
                         e->NewKmAA = P.KiloPos;
@@ -646,12 +660,13 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 sec->DelDiatByIndex(drop);
             }
         }
-        // 8a. An automatic update keeps the design of the stretch it
-        // rebuilt: each section made for a new station takes the typical
-        // section that applies there and is computed from it.
-        if (automatic && !created.empty())
+        // 8a. An automatic update keeps the design: each section made for a
+        // new station takes the typical section that applies there and is
+        // computed from it, and every computed section it kept is computed
+        // again, as a fresh calculation of the project would.
+        if (automatic && (!created.empty() || !computed.empty()))
             if (auto* model = dynamic_cast<TSecProjectModel*>(sec)) {
-                DesignNewSections(*model, created, own);
+                DesignSections(*model, created, computed, own);
                 // Those computations are the update's own: the set stands
                 // as the plan left it, with no later edit of the user's
                 // for the next plan edit to ask about.

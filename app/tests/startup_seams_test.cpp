@@ -358,6 +358,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TRoadHooks::CalculateLseDiagrams", RoadHooks().CalculateLseDiagrams),
         WIRED("TRoadHooks::CalculateEpiklDiagrams", RoadHooks().CalculateEpiklDiagrams),
         WIRED("TRoadHooks::CalculateSuperElevationDiagrams", RoadHooks().CalculateSuperElevationDiagrams),
+        WIRED("TRoadHooks::DiagramsFollowRoadEnd", RoadHooks().DiagramsFollowRoadEnd),
         WIRED("TRoadHooks::AddLseSections", RoadHooks().AddLseSections),
         WIRED("TRoadHooks::GroundHeight", RoadHooks().GroundHeight),
         WIRED("TRoadHooks::ProfileHeight", RoadHooks().ProfileHeight),

@@ -141,6 +141,32 @@ void CalculateLseGroundDiagramWithDiaplaces(TRoad& road)
     }
 }
 
+void DiagramsFollowRoadEnd(TRoad& road, double OldEnd)
+{
+    TDiagrammata* set = RoadDiagrams(road);
+    const double end = LastVertexStation(road);
+    if (!set || !std::isfinite(OldEnd) || !std::isfinite(end) || std::fabs(end - OldEnd) < 0.0005)
+        return;
+    for (int32_t i = 0; i < set->Count(); ++i) {
+        TDiagramma* d = set->GetDiagramma(i);
+        if (!d || d->Count() < 2 || std::fabs(d->iPoint(-1)->X - OldEnd) >= 0.0005)
+            continue;
+        if (end > OldEnd) {
+            // The last point, with its value, moves to the new end.
+            d->Point(-1)->X = end;
+            continue;
+        }
+        // Cut at the new end, with the value the diagram has there.
+        const double value = d->ValueAt(end);
+        if (value == Undefined)
+            continue;
+        for (int32_t k = d->Count(); k-- > 0;)
+            if (d->iPoint(k)->X >= end)
+                d->DeletePoint(k);
+        d->AddPoint(-1, end, value, 0);
+    }
+}
+
 void CalcHorXYOfDiag(const TRoad& road, int32_t Code)
 {
     TDiagramma* d = Diagram(road, Code);
@@ -1021,6 +1047,7 @@ void RegisterRoadDiagrams()
     hooks.CalculateLseDiagrams = [](TRoad& road) { CalculateLseDiagrams(road); };
     hooks.CalculateEpiklDiagrams = [](TRoad& road, bool force) { CalculateEpiklDiagrams(road, force); };
     hooks.CalculateSuperElevationDiagrams = [](TRoad& road) { CalculateSuperElevationDiagrams(road); };
+    hooks.DiagramsFollowRoadEnd = [](TRoad& road, double oldEnd) { DiagramsFollowRoadEnd(road, oldEnd); };
     hooks.ProfileHeight = [](TRoad& road, double station) { return ProfileHeightAtXth(road, station); };
     hooks.AddLseSections = [](TRoad& road) { return AddLseSections(road); };
     // A profile that handed its build number to its plan road: the road

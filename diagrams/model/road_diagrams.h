@@ -33,6 +33,11 @@ TDiagrammata* RoadDiagrams(const TRoad& road);
 // Side < 0 the left width diagrams (-2, -3), Side > 0 the right ones (2,
 // 3), 0 both; the half-axis offsets (-1, 1) every time.
 void CalculateWidthDiagrams(TRoad& road, int Side);
+// The diagrams that ended at the road's old end, OldEnd (station from the
+// road's start), brought to its new end: a longer road takes the last
+// point there with its value, a shorter one cuts the diagrams at its end.
+// The diagrams a calculation rebuilds already end there.
+void DiagramsFollowRoadEnd(TRoad& road, double OldEnd);
 // Diagram 11 from the terrain every 20 m along the axis, or at the stations;
 // kept as it is when no terrain answers heights (RoadHooks().GroundHeight).
 void CalculateLseGroundDiagramWithoutDiaplaces(TRoad& road);

@@ -1,0 +1,460 @@
+// Plan edits of the sample's central road through the plan window, each
+// followed by the road's automatic update of its profile and its cross
+// sections, against what a fresh calculation of the same project gives:
+// the update leaves nothing for a batch calculation to change, the mass
+// haul is the one of freshly computed sections, the width diagrams away
+// from the edit are the untouched project's, and every section is computed
+// or named by the update and without areas.
+#include "road/road_pi.h"
+#include "sample_window_fixture.h"
+
+#include "core/translate.h"
+#include "diagrams/model/diagramma.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "profile/masshaul/bruckner_line.h"
+#include "profile/model/lse.h"
+#include "profile/model/poly_line.h"
+#include "profile/print/bruckner_print.h"
+#include "profile/print/lektyp.h"
+#include "profile/ui/lse_form.h"
+#include "profile/ui/lse_workspace.h"
+#include "geometry/cycle_element.h"
+#include "road/dia_place.h"
+#include "road/road.h"
+#include "road/road_services.h"
+#include "sections/diatomh.h"
+#include "sections/earthworks/xom_run.h"
+#include "sections/pipeline/section_pass.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_set.h"
+#include "sections/ui/dia_form.h"
+#include "ui/workwindow/workspaces.h"
+#include "updates/road_update_hub.h"
+
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using vialtro::testing::SampleWindow;
+
+namespace {
+
+void Pump()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+QPoint Pixel(TGrx& View, double X, double Y)
+{
+    double px, py;
+    View.WorldToPixel(X, Y, px, py);
+    return QPoint(int(std::lround(px)), int(std::lround(py)));
+}
+
+// The stored areas of a section: each computed column's area and its
+// addition, by column code.
+using TAreas = std::map<int32_t, std::pair<double, double>>;
+
+TAreas AreasOf(const TDiatomh& D)
+{
+    TAreas a;
+    for (int32_t i = 0; i < D.CalcedSthles.Count(); ++i)
+        if (const auto* c = dynamic_cast<const TCalcedSthlh*>(D.CalcedSthles.GetItem(i)))
+            a[c->sCode] = {c->Embado, c->ePlus};
+    return a;
+}
+
+// A point of a width diagram by its place on the road's axis: whether a
+// station of the road stands there (a junction writes its widening over
+// the stations).
+struct TWidthPoint {
+    double X = 0, Y = 0, Value = 0;
+    bool AtStation = false;
+};
+
+struct PlanEditFresh : SampleWindow {
+    PlanEditFresh()
+    {
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterSectionView(ProjectModelRegistry());
+        RegisterProfilePrintJob();
+        RegisterBrucknerPrintJob();
+        RegisterUpdateHub();
+        RegisterLseWorkspace();
+        RegisterSectionsWorkspace();
+    }
+    ~PlanEditFresh() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        RoadServices().UpdateHub = nullptr;
+        TLse::MassHaulSections = nullptr;
+        TLse::ComputeMassHaulSections = nullptr;
+    }
+    TRoadSet* Set = nullptr;
+    TRoad* Road = nullptr;
+
+    void Open()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSample());
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == "Κεντρικός άξονας")
+                Set = set.get();
+        ASSERT_NE(Set, nullptr);
+        Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
+        ASSERT_NE(Road, nullptr);
+        Messages.clear();
+    }
+    TSecProjectModel* Sections() const
+    {
+        return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
+    }
+    TLse* Profile() const { return dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id)); }
+    TDiagrammata* Diagrams() const { return dynamic_cast<TDiagrammata*>(Set->Diagrammata.get()); }
+    int Vertex(const std::string& Name) const
+    {
+        for (int i = 0; i < Road->PICount(); ++i)
+            if (Road->GetKorName(i) == Name)
+                return i;
+        return -1;
+    }
+    std::string MessageTexts() const
+    {
+        std::string all;
+        for (const TMessageRequest& m : Messages)
+            all += m.Text + "\n";
+        return all;
+    }
+    std::string RoadMessages() const
+    {
+        std::string all;
+        for (const TRoadMessage& m : Road->RoadMsg)
+            all += m.Text + "\n";
+        return all;
+    }
+
+    // ---- the plan window ----
+    // The plan shown 400 m wide around a world point, drawing and terrain
+    // locked so that a click finds the road.
+    QWidget* PlanAround(double X, double Y)
+    {
+        QWidget* control = Plan->PolyraControl;
+        Plan->Grx()->SetExtents(X - 200, X + 200, Y - 200, Y + 200);
+        Plan->PolyraControl->repaint();
+        Pump();
+        if (!Locked) {
+            QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+            QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+            Locked = true;
+        }
+        return control;
+    }
+    bool Locked = false;
+    // A handle of the road at a world point picked up and put down DX, DY
+    // metres away, as a user does with the mouse.
+    void DragHandle(double X, double Y, double DX, double DY, int SelMode2)
+    {
+        QWidget* control = PlanAround(X, Y);
+        const QPoint p = Pixel(*Plan->Grx(), X, Y);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        if (Plan->MouseFunc() != 400)
+            QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        ASSERT_EQ(Plan->MouseFunc(), 400) << "the handle is picked up";
+        ASSERT_EQ(Plan->Grx()->CurrentData.SelMode2, SelMode2);
+        const QPoint q = Pixel(*Plan->Grx(), X + DX, Y + DY);
+        QTest::mouseMove(control, q);
+        QTest::mouseClick(control, Qt::LeftButton, {}, q);
+        Pump();
+        ASSERT_EQ(Plan->MouseFunc(), 0);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    void DragVertex(const std::string& Name, double DX, double DY)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const double x = Road->iPI(i)->X, y = Road->iPI(i)->Y;
+        ASSERT_NO_FATAL_FAILURE(DragHandle(x, y, DX, DY, 0));
+        ASSERT_NEAR(Road->iPI(i)->X, x + DX, 2.0);
+        ASSERT_NEAR(Road->iPI(i)->Y, y + DY, 2.0);
+    }
+
+    // The vertex picked (a click on it selects it).
+    QWidget* SelectVertex(const std::string& Name, int& Index)
+    {
+        Index = Vertex(Name);
+        if (Index < 0)
+            return nullptr;
+        const double x = Road->iPI(Index)->X, y = Road->iPI(Index)->Y;
+        QWidget* control = PlanAround(x, y);
+        const QPoint p = Pixel(*Plan->Grx(), x, y);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+        return control;
+    }
+    // The radius of a vertex picked up by its arc's centre and put down DR
+    // metres further from the vertex.
+    void DragRadius(const std::string& Name, double DR)
+    {
+        int i = -1;
+        ASSERT_NE(SelectVertex(Name, i), nullptr) << Name;
+        const auto* arc = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1));
+        ASSERT_NE(arc, nullptr);
+        const double R = arc->R;
+        const double vx = Road->iPI(i)->X, vy = Road->iPI(i)->Y;
+        const double d = std::hypot(arc->XO - vx, arc->YO - vy);
+        ASSERT_NO_FATAL_FAILURE(
+            DragHandle(arc->XO, arc->YO, (arc->XO - vx) / d * DR, (arc->YO - vy) / d * DR, 1));
+        const auto* now = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1));
+        ASSERT_NE(now, nullptr);
+        ASSERT_GT(std::fabs(now->R - R), 1.0) << "the radius changed";
+    }
+    // A vertex put in after the named one, at a point Side metres beside
+    // its tangent at the fraction At of it, with the pop-up menu's
+    // extension towards the end and a right click.
+    void InsertVertexAfter(const std::string& Name, double At, double Side)
+    {
+        int i = -1;
+        QWidget* control = SelectVertex(Name, i);
+        ASSERT_NE(control, nullptr) << Name;
+        const int count = Road->PICount();
+        const TRoadPI& a = *Road->iPI(i);
+        const TRoadPI& b = *Road->iPI(i + 1);
+        const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+        const double x = a.X + (b.X - a.X) * At - (b.Y - a.Y) / l * Side;
+        const double y = a.Y + (b.Y - a.Y) * At + (b.X - a.X) / l * Side;
+        Plan->PopupClicked(nullptr, 440, a.X, a.Y);
+        ASSERT_EQ(Plan->MouseFunc(), 401);
+        QWidget* view = PlanAround(x, y);
+        const QPoint q = Pixel(*Plan->Grx(), x, y);
+        QTest::mouseMove(view, q);
+        QTest::mouseClick(view, Qt::LeftButton, {}, q);
+        QTest::mouseClick(view, Qt::RightButton, {}, q);
+        Pump();
+        ASSERT_EQ(Plan->MouseFunc(), 0);
+        ASSERT_EQ(Road->PICount(), count + 1);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    // A vertex picked and taken out with Alt+Delete.
+    void DeleteVertex(const std::string& Name)
+    {
+        int i = -1;
+        QWidget* control = SelectVertex(Name, i);
+        ASSERT_NE(control, nullptr) << Name;
+        const int count = Road->PICount();
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), Road);
+        ASSERT_EQ(Plan->Grx()->CurrentData.Item, i);
+        QTest::keyClick(control, Qt::Key_Delete, Qt::AltModifier);
+        Pump();
+        ASSERT_EQ(Road->PICount(), count - 1);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+
+    // ---- what a fresh calculation gives ----
+    std::vector<TDiatomh*> AllSections() const
+    {
+        std::vector<TDiatomh*> all;
+        for (const TIndexItem* e : Sections()->SecIndex)
+            if (e->Diatomh)
+                all.push_back(e->Diatomh.get());
+        return all;
+    }
+    std::map<std::string, TAreas> StoredAreas() const
+    {
+        std::map<std::string, TAreas> m;
+        for (const TDiatomh* d : AllSections())
+            m[d->Name()] = AreasOf(*d);
+        return m;
+    }
+    // The end of a curve built afresh by the profile window's mass-haul
+    // mode from the sections' stored areas.
+    double MassHaulEnd()
+    {
+        Form->tlbLseTag = Set->Id;
+        Form->Action("tlbLse")->trigger();
+        auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+        if (!profile)
+            return NAN;
+        Pump();
+        Profile()->BrucknerLine.reset();
+        Messages.clear();
+        // Sections left uncomputed are computed first, as offered.
+        Answers = {mrYes};
+        profile->bt_Bruckner->trigger();
+        Answers.clear();
+        const TBrucknerLine* line = Profile()->BrucknerLine.get();
+        const double end = line && line->Bruckner && line->Bruckner->Count() > 0
+                               ? line->Bruckner->getpoint(line->Bruckner->Count() - 1)->Y
+                               : NAN;
+        profile->bt_MhkoState->trigger();
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+        return end;
+    }
+
+    // ---- the width diagrams by place ----
+    // A station of the road within a millimetre of the point.
+    bool StationAt(double X, double Y) const
+    {
+        for (const auto& p : Road->DiaPlaceList)
+            if (std::hypot(p->X - X, p->Y - Y) < 0.001)
+                return true;
+        return false;
+    }
+    // The points of each pavement and deck diagram, by place.
+    std::map<int32_t, std::vector<TWidthPoint>> WidthPoints() const
+    {
+        std::map<int32_t, std::vector<TWidthPoint>> m;
+        for (const int32_t code : {-2, 2, -3, 3}) {
+            const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
+            if (!d)
+                continue;
+            for (const TDiagrammaPoint& p : d->Points()) {
+                TRealPoint a;
+                if (Road->ItemsofAxis(p.X, a) == Undefined)
+                    continue;
+                m[code].push_back({a.xi, a.yi, p.Y, StationAt(a.xi, a.yi)});
+            }
+        }
+        return m;
+    }
+};
+
+// An edit of the table: its name and what it does through the plan window.
+struct TPlanEdit {
+    const char* Name;
+    std::function<void(PlanEditFresh&)> Apply;
+};
+
+const TPlanEdit PlanEdits[] = {
+    {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }},
+    {"K7ThenK6Dragged40mEast",
+     [](PlanEditFresh& t) {
+         t.DragVertex("Κ7", 40, 0);
+         t.DragVertex("Κ6", 40, 0);
+     }},
+    {"K1Moved20m", [](PlanEditFresh& t) { t.DragVertex("Κ1", -20, -20); }},
+    {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }},
+    {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }},
+    {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }},
+};
+
+// What the columns read of the sample before the edit.
+struct TUntouched {
+    std::map<int32_t, std::vector<TWidthPoint>> Widths;
+};
+
+// The table: a row per edit, a column per property that must hold after
+// the edit's automatic update. A column reads the edited project; the
+// last one computes every section afresh.
+struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
+    const TPlanEdit& Edit() const { return PlanEdits[GetParam()]; }
+    // The update's remarks, read straight after the edit.
+    std::string Remarks;
+
+    // (e) Every section is computed, or named by the update and without
+    // areas.
+    void ComputedOrNamed(const TUntouched&)
+    {
+        for (const TDiatomh* d : AllSections())
+            if (!d->CalcOk) {
+                EXPECT_NE(Remarks.find(d->Name()), std::string::npos) << d->Name() << " is not computed\n" << Remarks;
+                EXPECT_TRUE(AreasOf(*d).empty()) << d->Name() << " keeps areas uncomputed";
+            }
+    }
+    // (d) Where the axis kept its place, the widths are the untouched
+    // ones, junction widenings included: each point of the untouched
+    // diagrams there has its value in the new ones. A junction measures its
+    // widening at the road's stations: where those moved, it measures it
+    // at the new ones.
+    void WidthsKept(const TUntouched& Before)
+    {
+        int compared = 0;
+        for (const auto& [code, points] : Before.Widths) {
+            const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
+            ASSERT_NE(d, nullptr) << code;
+            for (const TWidthPoint& w : points) {
+                double off = 0;
+                const double s = Road->KmPosOfPoint(TRealPoint{w.X, w.Y}, off);
+                if (s == Undefined || std::fabs(off) > 0.0005 || (w.AtStation && !StationAt(w.X, w.Y)))
+                    continue;
+                ++compared;
+                EXPECT_NEAR(d->ValueAt(s), w.Value, 0.001)
+                    << Edit().Name << ": diagram " << code << " at " << s << " (" << w.X << ", " << w.Y << ")";
+            }
+        }
+        EXPECT_GT(compared, 10);
+    }
+    // (a) A batch calculation of every section changes no stored area by
+    // more than 0.01 m²; (b) the mass haul from the stored areas is the
+    // one from the freshly computed sections to 0.01 m³.
+    void FixedPoint(const TUntouched&)
+    {
+        const double updated = MassHaulEnd();
+        const auto stored = StoredAreas();
+        ComputeSetSections(*Sections(), AllSections());
+        const auto fresh = StoredAreas();
+        int changed = 0;
+        const auto differs = [&](const std::string& Name, int32_t Code, double Stored, double Afresh) {
+            EXPECT_LT(++changed, 6) << Name << " column " << Code << ": " << Stored << " stored, " << Afresh
+                                    << " computed afresh";
+        };
+        for (const auto& [name, areas] : fresh) {
+            const TAreas& was = stored.at(name);
+            for (const auto& [code, v] : areas) {
+                const auto it = was.find(code);
+                const std::pair<double, double> before = it == was.end() ? std::pair{0.0, 0.0} : it->second;
+                if (std::fabs(before.first - v.first) > 0.01 || std::fabs(before.second - v.second) > 0.01)
+                    differs(name, code, before.first, v.first);
+            }
+            for (const auto& [code, v] : was)
+                if (!areas.count(code) && (std::fabs(v.first) > 0.01 || std::fabs(v.second) > 0.01))
+                    differs(name, code, v.first, 0);
+        }
+        EXPECT_EQ(changed, 0) << Edit().Name;
+        const double afresh = MassHaulEnd();
+        ASSERT_TRUE(std::isfinite(updated) && std::isfinite(afresh)) << MessageTexts();
+        EXPECT_NEAR(updated, afresh, 0.01) << Edit().Name;
+        RecordProperty("MassHaulAfterEdit", std::to_string(updated));
+        RecordProperty("MassHaulAfresh", std::to_string(afresh));
+    }
+};
+
+using TColumn = void (PlanEditTable::*)(const TUntouched&);
+const std::pair<const char*, TColumn> Columns[] = {
+    {"computed or named", &PlanEditTable::ComputedOrNamed},
+    {"widths kept", &PlanEditTable::WidthsKept},
+    {"fixed point of a fresh calculation", &PlanEditTable::FixedPoint},
+};
+
+TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TUntouched before;
+    before.Widths = WidthPoints();
+    Road->ClearRoadMsg();
+    ASSERT_NO_FATAL_FAILURE(Edit().Apply(*this)) << Edit().Name;
+    Remarks = RoadMessages();
+    for (const auto& [name, column] : Columns) {
+        SCOPED_TRACE(name);
+        (this->*column)(before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return PlanEdits[info.param].Name; });
+
+}  // namespace
