@@ -25,7 +25,7 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
-#include "document/kes_file.h"
+#include "document/tests/saved_blocks.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
@@ -1047,29 +1047,10 @@ const std::vector<TCommandClass>& CommandClasses()
     return classes;
 }
 
-// The blocks of the project's file, those of its views (where each work
-// window looks, its picture) aside: what the project holds.
+// The blocks of the project's file, those of its views aside.
 std::map<std::string, std::string> SavedData(TProject& Project, const fs::path& Copy)
 {
-    Project.SaveToFile(Copy, true, nullptr);
-    std::map<std::string, std::string> blocks;
-    auto file = TKesFile::CreateRead(Copy);
-    const auto& directory = file->Directory();
-    for (int32_t i = 0; i < static_cast<int32_t>(directory.size()); ++i) {
-        if (directory[i].Status != 1)
-            continue;
-        const std::string name = file->GetBlockName(i);
-        if (name.rfind("Grx", 0) == 0 || name.rfind("Thumbnail", 0) == 0)
-            continue;
-        auto block = file->OpenBlock(i);
-        if (!block)
-            continue;
-        std::string bytes(static_cast<size_t>(block->BlockSize), '\0');
-        file->ReadBlock(block.get(), bytes.data(), block->BlockSize);
-        file->CloseBlock(block);
-        blocks[name + " " + std::to_string(directory[i].Index)] = std::move(bytes);
-    }
-    return blocks;
+    return vialtro::testing::SavedBlocks(Project, Copy);
 }
 
 // The section preview filled an empty land-take line of the section for its
