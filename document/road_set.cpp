@@ -62,6 +62,10 @@ void TRoadSet::AssignTo(TCloneable& clone) const
     if (!target)
         return;
     target->Options = Options;
+    target->AutoUpdateOrizToLseGround = AutoUpdateOrizToLseGround;
+    target->AutoUpdateOrizToLsePoly = AutoUpdateOrizToLsePoly;
+    target->AutoUpdateOrizToSec = AutoUpdateOrizToSec;
+    target->AutoUpdateSecToOriz = AutoUpdateSecToOriz;
     if (Diagrammata && target->Diagrammata)
         Diagrammata->CloneObject(*target->Diagrammata);
 }

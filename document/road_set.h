@@ -65,8 +65,8 @@ public:
 
 protected:
 
-    // A clone takes only the options and the diagrams; one made without a
-    // target has the same manager.
+    // A clone takes only the options, the automatic updates and the
+    // diagrams; one made without a target has the same manager.
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
 

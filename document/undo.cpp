@@ -11,6 +11,14 @@ TUndoClient* NearestUndoClient(TCloneable* obj)
     return obj && obj->Owner ? obj->Owner->OwnerByType<TUndoClient>() : nullptr;
 }
 
+void RecordModifiedInOpenBlock(TCloneable* obj)
+{
+    if (!obj)
+        return;
+    if (TUndo* undo = obj->GetUndo(); undo && undo->StartedBlock())
+        undo->AddAction(atModified, obj);
+}
+
 namespace {
 
 // Gives an object back to its container; the act keeps it when the

@@ -105,6 +105,10 @@ private:
     int32_t FStartPos = -1;
 };
 
+// Records obj as modified in its history's open block, when one is open:
+// for a routine that changes obj as part of whatever edit called it.
+void RecordModifiedInOpenBlock(TCloneable* obj);
+
 // The container that takes an object back or gives it up for the history:
 // the nearest undo client above the object.
 class TUndoClient;

@@ -4,6 +4,7 @@
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "geometry/plane_geometry.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
@@ -119,6 +120,19 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
             }
         if (!(best <= SameCrossing))
             return false;
+        // Each crossing of the two roads takes one junction.
+        for (const auto& other : InterSectionList) {
+            if (other.get() == myIntersection)
+                continue;
+            const bool sameRoads = (other->MainRoadId == main->RoadSetID && other->SecondaryRoadId == sec->RoadSetID) ||
+                                   (other->MainRoadId == sec->RoadSetID && other->SecondaryRoadId == main->RoadSetID);
+            if (sameRoads && Dist(P, TRealPoint{other->InterX, other->InterY}) <= SameCrossing) {
+                ShowMessageBox(TranslateTextFmt("Η τομή των δρόμων %s και %s έχει ήδη κόμβο (%s).",
+                                                {main->Name(), sec->Name(), other->Name}),
+                               TMsgKind::Error);
+                return false;
+            }
+        }
     } else {
         const int existing = CountIntersectionsWithTwoRoads(main, sec);
         if (existing >= static_cast<int>(crossings.size()))
@@ -228,6 +242,14 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
         }
     }
 
+    // What the junction changes on its roads, as it was, in the open undo
+    // block of the command.
+    if (TUndo* undo = main->GetUndo(); undo && undo->StartedBlock())
+        for (TRoad* road : {main, sec}) {
+            undo->AddAction(atModified, road);
+            if (forConnectedRoad)
+                undo->AddAction(atModified, road->GetRoadSet());
+        }
     TIntersection* x = myIntersection;
     if (!x) {
         x = NewInterSection(forConnectedRoad);

@@ -17,19 +17,6 @@
 
 namespace vialtro {
 
-namespace {
-
-// The object as it was, in the open undo block.
-void RecordModified(TCloneable* obj)
-{
-    if (!obj)
-        return;
-    if (TUndo* undo = obj->GetUndo(); undo && undo->StartedBlock())
-        undo->AddAction(atModified, obj);
-}
-
-}  // namespace
-
 void TIntersection::Calculate(bool /*First*/) { DoRecalc = false; }
 
 TIntersection* TIntersection::TwinIntersection() const
@@ -62,7 +49,7 @@ int THoriz::JustMark(TRoad& Road)
     int n = 0;
     for (const auto& i : InterChangeList)
         if (i->MainRoadId == Road.RoadSetID || i->DivergeRoadId == Road.RoadSetID) {
-            RecordModified(i.get());
+            RecordModifiedInOpenBlock(i.get());
             i->DoRecalc = true;
             ++n;
         }
@@ -75,9 +62,9 @@ void THoriz::MarkForRecalcIntersection(TIntersection& x, int Nest)
     TRoad* sec = x.SecRoad();
     if (!main || !sec || x.DoRecalc)
         return;
-    RecordModified(&x);
-    RecordModified(main);
-    RecordModified(sec);
+    RecordModifiedInOpenBlock(&x);
+    RecordModifiedInOpenBlock(main);
+    RecordModifiedInOpenBlock(sec);
     x.DoRecalc = true;
     x.DoCutParLines = true;
     if (Nest != 0)
@@ -99,13 +86,13 @@ void THoriz::MarkForRecalcIntersections(TRoad& Road)
         TRoad* sec = x->SecRoad();
         if (!main || !sec || (main != &Road && sec != &Road))
             continue;
-        RecordModified(x.get());
-        RecordModified(main == &Road ? sec : main);
+        RecordModifiedInOpenBlock(x.get());
+        RecordModifiedInOpenBlock(main == &Road ? sec : main);
         x->DoRecalc = true;
         x->DoCutParLines = true;
         if (!x->ConnectedRoad)
             if (TIntersection* twin = x->TwinIntersection()) {
-                RecordModified(twin);
+                RecordModifiedInOpenBlock(twin);
                 twin->DoRecalc = true;
                 twin->DoCutParLines = true;
             }
@@ -122,16 +109,16 @@ int THoriz::MarkForRecalcInterchanges(TRoad& Road, bool NoMove)
         TRoad* div = i.DivergeRoad();
         if (!main || !div || (main != &Road && div != &Road))
             continue;
-        RecordModified(&i);
+        RecordModifiedInOpenBlock(&i);
         if (main == &Road) {
             if (!NoMove) {
                 i.DivergeRec.DetectedOrMoved = true;
                 if (JustMark(*div) == 2)
                     ++both;
             }
-            RecordModified(div);
+            RecordModifiedInOpenBlock(div);
         } else {
-            RecordModified(main);
+            RecordModifiedInOpenBlock(main);
         }
         i.DoRecalc = true;
         i.DoNoMove = NoMove;
@@ -161,11 +148,11 @@ int THoriz::MarkForRecalcInterchanges(TRoad& MainRoad, double MarkAfterXth, int 
             start = i->TypicalStartXth();
         if (i->MainRoadId != MainRoad.RoadSetID || i->DivergeRec.SrcSide != Side || !(MarkAfterXth < start))
             continue;
-        RecordModified(i.get());
+        RecordModifiedInOpenBlock(i.get());
         i->DivergeRec.DetectedOrMoved = true;
         if (TRoad* div = i->DivergeRoad()) {
             JustMark(*div);
-            RecordModified(div);
+            RecordModifiedInOpenBlock(div);
         }
         i->DoRecalc = true;
         i->DoNoMove = false;

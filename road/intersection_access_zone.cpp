@@ -153,7 +153,7 @@ void TIntersection::PiknosiOnHelperAndMore(int32_t helpRoadid)
         d->IntermedY = d->Y;
         d->CalcDiaplaceWidth();
         if (const TDiaPlace* master = plan->MainDiaplace(*sec, *d))
-            d->SetName(master->Name);
+            d->Name = master->Name;
     }
 
     // The guide stations.
@@ -167,7 +167,7 @@ void TIntersection::PiknosiOnHelperAndMore(int32_t helpRoadid)
         if (!station)
             return nullptr;
         station->CalcDiaplaceWidth();
-        station->SetName(prefix + d);
+        station->Name = prefix + d;
         station->Code = 12;
         station->IntermedX = station->X;
         station->IntermedY = station->Y;
@@ -333,7 +333,7 @@ void TIntersection::PiknosiOnSec()
     int n = 1;
     const auto add = [&](double xth, bool coded) {
         if (TDiaPlace* d = sec->AddDiaPlace(xth)) {
-            d->SetName(prefix + std::to_string(n));
+            d->Name = prefix + std::to_string(n);
             if (coded)
                 d->Code = 11;
         }

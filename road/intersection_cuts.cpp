@@ -1,11 +1,13 @@
 #include "road/intersection_cuts.h"
 
 #include "road/design_intersection.h"
+#include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vialtro {
 
@@ -54,6 +56,43 @@ void CutAccessStretch(TParLine& line, const TRoad& main, TRealPoint A, TRealPoin
         line.PenUpFromToEnd(x2, false);
         line.PenUpFromToEnd(x1, true);
     }
+}
+
+// Where the secondary road crosses the main road again past the junction,
+// towards its end (ToEnd) or its start: a road through a ring.
+bool NextCrossing(const TIntersection& x, bool ToEnd, double& s)
+{
+    const THoriz* plan = x.Plan();
+    TRoad* main = x.MainRoad();
+    TRoad* sec = x.SecRoad();
+    if (!plan || !main || !sec)
+        return false;
+    std::vector<TRealPoint> points;
+    plan->FindRoadCross(main->ParLineByID(0), sec->ParLineByID(0), points, 0);
+    bool found = false;
+    for (const TRealPoint& p : points) {
+        double c = 0;
+        if (!Station(*sec, p, c))
+            continue;
+        const double beyond = ToEnd ? c - x.SecXth : x.SecXth - c;
+        if (beyond > 1.0 && (!found || (ToEnd ? c < s : c > s))) {
+            s = c;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// Hides the secondary road's line where its leg is missing: from the
+// station to the road's end (or start), or, on a road that crosses the main
+// road again, only up to that crossing; the road goes on past it.
+void HideMissingLeg(const TIntersection& x, TParLine& line, double s, bool ToEnd)
+{
+    double c = 0;
+    if (NextCrossing(x, ToEnd, c))
+        line.PenUpSegment(s, c);
+    else
+        line.PenUpFromToEnd(s, ToEnd);
 }
 
 }  // namespace
@@ -114,9 +153,9 @@ void CutParLineSec(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRe
             line->PenUpSegment(s1, s2);
     } else if (!a1) {
         if (Station(*sec, R.Sec[Q2], s2))
-            line->PenUpFromToEnd(s2, false);
+            HideMissingLeg(x, *line, s2, false);
     } else if (Station(*sec, R.Sec[Q1], s1))
-        line->PenUpFromToEnd(s1, true);
+        HideMissingLeg(x, *line, s1, true);
 }
 
 void CutIntersectionParlines(TIntersection& x, int Mode)

@@ -222,6 +222,10 @@ bool TIntersection::CreateConnectedAxis(int q, bool& Adjusted)
             if (TRoadSet* set = road->GetRoadSet())
                 set->Name = name;
         }
+        // A new road of the command that placed the access: its undo takes
+        // it away.
+        if (TUndo* undo = road->GetUndo(); undo && undo->StartedBlock())
+            undo->AddAction(atCreated, road);
         road->zIndex = sec->zIndex + 1;
         if (TRoadSet* set = road->GetRoadSet())
             set->AutoUpdateOrizToSec = false;

@@ -1,7 +1,9 @@
 // An intersection as an item of the plan: its rows in the object inspector,
 // its name, snapping to its corner centres, its islands by index, and its
 // placing by a click where two roads cross.
+#include "core/message_box.h"
 #include "core/translate.h"
+#include "document/undo.h"
 #include "engine/immediate_2d.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"
@@ -133,6 +135,11 @@ bool TIntersection::PlaceAt(TGrx& view)
     if (!plan || !pick)
         return false;
     const double x = view.CurrentData.PreX, y = view.CurrentData.PreY;
+    for (const auto& other : plan->InterSectionList)
+        if (other.get() != this && std::hypot(other->InterX - x, other->InterY - y) < 4) {
+            ShowMessageBox(TranslateTextFmt("Στη θέση αυτή υπάρχει ήδη ο κόμβος %s.", {other->Name}), TMsgKind::Error);
+            return false;
+        }
     const int first = plan->RoadAtOnly(x, y, pick, -1);
     if (first < 0)
         return false;
@@ -140,17 +147,6 @@ bool TIntersection::PlaceAt(TGrx& view)
     if (second < 0)
         return false;
     const int32_t a = plan->Road(first)->RoadSetID, b = plan->Road(second)->RoadSetID;
-    for (const auto& other : plan->InterSectionList) {
-        if (other.get() == this)
-            continue;
-        const bool shares = other->MainRoadId == a || other->MainRoadId == b || other->SecondaryRoadId == a ||
-                            other->SecondaryRoadId == b;
-        if (shares && std::hypot(other->InterX - x, other->InterY - y) < 4)
-            return false;
-        if ((other->MainRoadId == a && other->SecondaryRoadId == b) ||
-            (other->MainRoadId == b && other->SecondaryRoadId == a))
-            return false;
-    }
     MainRoadId = a;
     SecondaryRoadId = b;
     InterX = x;
@@ -158,7 +154,19 @@ bool TIntersection::PlaceAt(TGrx& view)
     std::vector<TCloneable*> selected;
     for (TGrxItem* item : view.SelectedItems)
         selected.push_back(item);
-    return plan->CreateIntersection(selected, ConnectedRoad, this);
+    // The junction, with all it changes on the roads and the junctions
+    // beside it, is one undo step of the command.
+    TUndo* undo = GetUndo();
+    const bool record = undo && !undo->StartedBlock();
+    if (record)
+        undo->NewBlock(TranslateText(ConnectedRoad ? "Νέα πρόσβαση κυκλικού κόμβου" : "Νέος ισόπεδος κόμβος"));
+    const bool made = plan->CreateIntersection(selected, ConnectedRoad, this);
+    if (record) {
+        if (made)
+            undo->AddAction(atCreated, this);
+        undo->BlockDone();
+    }
+    return made;
 }
 
 void TIntersection::PreDraw()

@@ -787,12 +787,15 @@ void TParLine::PenUpFromToEnd(double Xth, bool ToEnd)
     const TParPoint* before = iPoint(GetParallelPos(Xth, 0) - 1);
     const uint8_t pen = before ? before->_PenUp : 0;
     const uint8_t color = before ? before->Color : 0;
+    // The width where the cut begins, read before the new point, still
+    // without one, joins the line.
+    const double w = GetWidthAtXth(Xth);
     TParPoint* p = NewPoint();
     p->_SetID1(ParStraight);
     p->_SetID2(ParStraight);
     p->FollowAxis = true;
     p->_SetXth(Xth);
-    p->_SetW(GetWidthAtXth(Xth));
+    p->_SetW(w);
     const int k = GetParallelPos(Xth - 0.001, 0);
     if (ToEnd) {
         for (int i = std::max(k, 0); i < Count(); ++i)
@@ -819,17 +822,20 @@ void TParLine::PenUpSegment(double Xth1, double Xth2)
         std::swap(Xth1, Xth2);
     const TParPoint* before = iPoint(GetParallelPos(Xth2, 0) - 1);
     const uint8_t pen = before ? before->_PenUp : 0;
-    auto add = [this](double xth) {
+    // The widths at both ends, read before the new points, still without
+    // one, join the line.
+    const double w1 = GetWidthAtXth(Xth1), w2 = GetWidthAtXth(Xth2);
+    auto add = [this](double xth, double w) {
         TParPoint* p = NewPoint();
         p->_SetID1(ParStraight);
         p->_SetID2(ParStraight);
         p->FollowAxis = true;
         p->_SetXth(xth);
-        p->_SetW(GetWidthAtXth(xth));
+        p->_SetW(w);
         return p;
     };
-    TParPoint* a = add(Xth1);
-    TParPoint* b = add(Xth2);
+    TParPoint* a = add(Xth1, w1);
+    TParPoint* b = add(Xth2, w2);
     const int ia = IndexOfPoint(a);
     const int ib = IndexOfPoint(b);
     if (const TParPoint* q = iPoint(ia - 1); q && ia > 0)

@@ -27,7 +27,7 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
-#include "document/kes_file.h"
+#include "document/tests/saved_blocks.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"

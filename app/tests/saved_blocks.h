@@ -1,8 +1,7 @@
 #pragma once
 // The blocks of a project's file, those of its views (where each work
 // window looks, its picture) aside: what the project holds, block by block.
-#include "document/kes_file.h"
-#include "document/project.h"
+#include "document/tests/saved_blocks.h"
 
 #include <filesystem>
 #include <map>
@@ -14,25 +13,7 @@ namespace vialtro::testing {
 // name and index.
 inline std::map<std::string, std::string> SavedData(TProject& Project, const std::filesystem::path& Copy)
 {
-    Project.SaveToFile(Copy, true, nullptr);
-    std::map<std::string, std::string> blocks;
-    auto file = TKesFile::CreateRead(Copy);
-    const auto& directory = file->Directory();
-    for (int32_t i = 0; i < static_cast<int32_t>(directory.size()); ++i) {
-        if (directory[i].Status != 1)
-            continue;
-        const std::string name = file->GetBlockName(i);
-        if (name.rfind("Grx", 0) == 0 || name.rfind("Thumbnail", 0) == 0)
-            continue;
-        auto block = file->OpenBlock(i);
-        if (!block)
-            continue;
-        std::string bytes(static_cast<size_t>(block->BlockSize), '\0');
-        file->ReadBlock(block.get(), bytes.data(), block->BlockSize);
-        file->CloseBlock(block);
-        blocks[name + " " + std::to_string(directory[i].Index)] = std::move(bytes);
-    }
-    return blocks;
+    return SavedBlocks(Project, Copy);
 }
 
 }  // namespace vialtro::testing

@@ -1,0 +1,344 @@
+// The junction commands of the plan window on the sample with two roads
+// typed by coordinates and a ring on one of them, placed by clicks: each is
+// one undo step that gives the project back as it was, each crossing of a
+// road with a ring takes its access, no road's outline leaves the road, and
+// an access asks at most once about renaming sections.
+#include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
+#include "road/road_insert.h"
+#include "road/road_pi.h"
+
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include "core/message_box.h"
+#include "core/tests/test_folders.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/tests/saved_blocks.h"
+#include "document/undo.h"
+#include "graphics/grx.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+using vialtro::testing::Pump;
+using vialtro::testing::SavedBlocks;
+
+namespace {
+
+constexpr TRealPoint RingCentre{478600, 4205417.1};
+
+class OrizJunctionCommands : public vialtro::testing::TOrizSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizSampleTest::SetUp();
+        Previous = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Messages.push_back(r.Text);
+            // The rename question answered No, as a user keeping the
+            // sample's names would.
+            return int(r.Kind == TMsgKind::Confirmation ? mrNo : mrOk);
+        });
+        Road2 = Typed({{478000, 4205400}, {478400, 4205440}, {478750, 4205400}});
+        Road3 = Typed({{478420, 4205180}, {478400, 4205550}});
+        Form->Grx()->ReCalcLimits(true);
+        Form->show();
+        Pump();
+        Look(RingCentre, 120);
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler(Previous);
+        TOrizSampleTest::TearDown();
+    }
+    TRoad* Typed(const std::vector<TRealPoint>& Points)
+    {
+        TRoad* road = Horiz().NewRoad(true);
+        for (const TRealPoint& p : Points) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = p.xi;
+            pi->Y = p.yi;
+        }
+        road->Calculate();
+        return road;
+    }
+    // The ring of inscribed diameter 60 m (apron 2, circulatory width 6)
+    // on Road 2, as New Circular Road makes it.
+    TRoad* Ring()
+    {
+        TRoad* ring = Horiz().NewRoad(true);
+        if (TRoadSet* set = ring->GetRoadSet())
+            set->AutoUpdateSecToOriz = false;
+        ring->GradeOptions.Apron = 2;
+        ring->GradeOptions.RingWidth = 6;
+        SetCircularRoadWidths(*ring);
+        TRoadEditState drawn;
+        drawn.PrePnt = {RingCentre, {RingCentre.xi + 27, RingCentre.yi}};
+        CreateCircularPIs(*ring, drawn, false, Undefined, false);
+        ring->Calculate();
+        Form->Grx()->ReCalcLimits(true);
+        return ring;
+    }
+    void Look(TRealPoint At, double Half)
+    {
+        TGrx& g = *Form->Grx();
+        g.SetExtents(At.xi - Half, At.xi + Half, At.yi - Half * 0.75, At.yi + Half * 0.75);
+        g.MouseClickNearX = 6 / g.ViewScaleX;
+        g.MouseClickNearY = 6 / g.ViewScaleY;
+        g.MouseSnapNearX = 15 / g.ViewScaleX;
+        g.MouseSnapNearY = 15 / g.ViewScaleY;
+    }
+    // The crossings of two roads' axes, west to east.
+    std::vector<TRealPoint> Crossings(TRoad& a, TRoad& b)
+    {
+        std::vector<TRealPoint> points;
+        Horiz().FindRoadCross(a.ParLineByID(0), b.ParLineByID(0), points, 0);
+        std::sort(points.begin(), points.end(), [](TRealPoint p, TRealPoint q) { return p.xi < q.xi; });
+        return points;
+    }
+    // Junctions > New At-grade Intersection (or New Roundabout Access) and
+    // a click at the point; true when the command ended there.
+    bool Junction(bool Access, TRealPoint At)
+    {
+        QAction* entry = Form->findChild<QAction*>(Access ? "mi_NewConnectedRoad" : "mi_NewIntersection");
+        if (!entry)
+            return false;
+        entry->trigger();
+        Pump();
+        Look(At, 60);
+        ClickAt(At);
+        const bool ended = Form->MouseFunc() == 0;
+        if (!ended) {
+            QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+            Pump();
+        }
+        return ended;
+    }
+    int RenameQuestions() const
+    {
+        const std::string question = TranslateText("Θέλετε να αλλάξουν τα ονόματα των επόμενων διατομών;");
+        return static_cast<int>(std::count(Messages.begin(), Messages.end(), question));
+    }
+    // The saved blocks, the road sets' id counter aside: an id once given
+    // is not given again, whatever was undone.
+    std::map<std::string, std::string> Saved()
+    {
+        auto blocks = SavedBlocks(*Project, Folder.Path / "copy.qzw");
+        if (auto it = blocks.find("Manager 0"); it != blocks.end() && it->second.size() >= 8)
+            it->second.replace(4, 4, 4, '\0');
+        return blocks;
+    }
+
+    vialtro::testing::TempFolder Folder;
+    TMessageBoxHandler Previous;
+    std::vector<std::string> Messages;
+    TRoad* Road2 = nullptr;
+    TRoad* Road3 = nullptr;
+};
+
+// Placing an intersection or an access recorded no creation: Undo left the
+// junction and took back the step before it instead.
+TEST_F(OrizJunctionCommands, UndoAfterEachJunctionCommandGivesTheSavedBlocksBeforeIt)
+{
+    TRoad* ring = Ring();
+    const TRealPoint crossing = Crossings(*Road2, *Road3).at(0);
+    const TRealPoint west = Crossings(*Road2, *ring).at(0);
+    struct TCase {
+        const char* Name;
+        bool Access;
+        TRealPoint At;
+    };
+    TUndo& undo = *Project->OrizUndo;
+    for (const TCase& c : {TCase{"at-grade intersection", false, crossing}, TCase{"roundabout access", true, west}}) {
+        SCOPED_TRACE(c.Name);
+        const auto before = Saved();
+        const size_t junctions = Horiz().InterSectionList.size();
+        const size_t blocks = undo.UndoCaptions().size();
+        ASSERT_TRUE(Junction(c.Access, c.At));
+        ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1);
+        EXPECT_EQ(undo.UndoCaptions().size(), blocks + 1) << "one undo step";
+        EXPECT_TRUE(undo.UndoAction());
+        EXPECT_EQ(Horiz().InterSectionList.size(), junctions);
+        // Undo gives the project back as it was.
+        const auto after = Saved();
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, bytes] : before)
+            EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+        // Redo builds it again.
+        EXPECT_TRUE(undo.RedoAction());
+        EXPECT_EQ(Horiz().InterSectionList.size(), junctions + 1);
+        EXPECT_TRUE(undo.UndoAction());
+    }
+}
+
+// A road through a ring got its access only at the first crossing: a second
+// junction of the same two roads was refused wherever it lay.
+TEST_F(OrizJunctionCommands, ARoadThroughARingGetsAnAccessAtEachCrossing)
+{
+    TRoad* ring = Ring();
+    const std::vector<TRealPoint> crossings = Crossings(*Road2, *ring);
+    ASSERT_EQ(crossings.size(), 2u);
+    for (const TRealPoint& at : crossings) {
+        const size_t before = Horiz().InterSectionList.size();
+        EXPECT_TRUE(Junction(true, at)) << at.xi;
+        ASSERT_EQ(Horiz().InterSectionList.size(), before + 1);
+        EXPECT_NEAR(Horiz().InterSectionList.back()->InterX, at.xi, 0.5);
+    }
+    // A crossing already taken is refused, and says so.
+    const size_t placed = Horiz().InterSectionList.size();
+    Messages.clear();
+    EXPECT_FALSE(Junction(true, crossings.back()));
+    EXPECT_EQ(Horiz().InterSectionList.size(), placed);
+    EXPECT_FALSE(Messages.empty()) << "a refused place says why";
+}
+
+// Not mended yet: the second access of a road through a ring fits its
+// corners at the first crossing (the east access's corners lie at Road 2's
+// stations 558 and 567, west of the west crossing at 576, its own crossing
+// being at 630), and the road's edges past the ring are hidden.
+TEST_F(OrizJunctionCommands, DISABLED_TheSecondAccessOfARoadThroughARingHasItsCornersAtItsOwnCrossing)
+{
+    TRoad* ring = Ring();
+    const std::vector<TRealPoint> crossings = Crossings(*Road2, *ring);
+    ASSERT_EQ(crossings.size(), 2u);
+    for (const TRealPoint& at : crossings) {
+        ASSERT_TRUE(Junction(true, at));
+        const TIntersection& x = *Horiz().InterSectionList.back();
+        for (int q = 1; q <= 4; ++q) {
+            if (!x.QuarterActive(q))
+                continue;
+            EXPECT_LT(std::hypot(x.ROdo.Sec[q].xi - at.xi, x.ROdo.Sec[q].yi - at.yi), 40)
+                << at.xi << " quarter " << q;
+        }
+    }
+}
+
+// The farthest point of any line of the road's outline from its axis, and
+// the widest its sections are.
+struct TReach {
+    double Farthest = 0, Widest = 0;
+    TRealPoint At;
+};
+
+double SegmentDistance(const TDrawPnt& P, const TDrawPnt& A, const TDrawPnt& B)
+{
+    const double dx = B.X - A.X, dy = B.Y - A.Y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((P.X - A.X) * dx + (P.Y - A.Y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(P.X - (A.X + t * dx), P.Y - (A.Y + t * dy));
+}
+
+TReach Reach(TRoad& Road)
+{
+    TReach r;
+    TParLine* axis = Road.ParLineByID(0);
+    if (!axis)
+        return r;
+    TDrawPntArray axisPoints;
+    axis->MakePolyline(axisPoints, 1.0, false);
+    for (const auto& d : Road.DiaPlaceList)
+        r.Widest = std::max({r.Widest, std::fabs(d->KatPlatosLeft), std::fabs(d->KatPlatosRight),
+                             std::fabs(d->OdoPlatosLeft), std::fabs(d->OdoPlatosRight)});
+    for (int i = 0; i < Road.ParLinesCount(); ++i) {
+        TParLine* line = Road.ParLine(i);
+        if (!line || line == axis || std::abs(line->ID) > 101)
+            continue;
+        TDrawPntArray points;
+        line->MakePolyline(points, 1.0, false);
+        for (size_t k = 0; k < points.size(); ++k) {
+            double nearest = 1e300;
+            for (size_t a = 0; a + 1 < axisPoints.size(); ++a)
+                nearest = std::min(nearest, SegmentDistance(points[k], axisPoints[a], axisPoints[a + 1]));
+            if (nearest > r.Farthest) {
+                r.Farthest = nearest;
+                r.At = {points[k].X, points[k].Y};
+            }
+        }
+    }
+    return r;
+}
+
+// The junction commands in turn, as a row of the table: which junctions
+// are placed, in order.
+struct TOutlineCase {
+    const char* Name;
+    bool Intersection, WestAccess, EastAccess;
+};
+
+class OrizJunctionOutlines : public OrizJunctionCommands, public ::testing::WithParamInterface<TOutlineCase> {};
+
+// An access cut the through road's outline with the ends of another road's
+// junction and sent its edge lines 99 km away.
+TEST_P(OrizJunctionOutlines, NoJunctionCommandSendsARoadsOutlineAwayFromItsAxis)
+{
+    const TOutlineCase& c = GetParam();
+    TRoad* ring = Ring();
+    if (c.Intersection) {
+        ASSERT_TRUE(Junction(false, Crossings(*Road2, *Road3).at(0)));
+    }
+    if (c.WestAccess) {
+        ASSERT_TRUE(Junction(true, Crossings(*Road2, *ring).at(0)));
+    }
+    if (c.EastAccess) {
+        ASSERT_TRUE(Junction(true, Crossings(*Road2, *ring).at(1)));
+    }
+    // Away from the junctions and the ring the typed roads keep their
+    // pavement edges.
+    std::vector<std::pair<TRoad*, double>> drawn{{Road2, 100.0}, {Road3, 50.0}, {Road3, 330.0}};
+    // Past the ring Road 2 goes on. (East of J2 it has no leg: the
+    // intersection fits no corners there and is a T-junction; the east
+    // access has its corners at the west crossing, as the disabled test
+    // above shows.)
+    if (!c.Intersection && !c.EastAccess)
+        drawn.emplace_back(Road2, 720.0);
+    for (const auto& [road, xth] : drawn)
+        for (int id : {-51, 51}) {
+            const TParLine* line = road->ParLineByID(id);
+            ASSERT_NE(line, nullptr);
+            const TParPoint* p = line->iPoint(line->GetParallelPos(xth, 0) - 1);
+            ASSERT_NE(p, nullptr);
+            EXPECT_FALSE(p->PenIsUp()) << road->Name() << " line " << id << " at " << xth;
+        }
+    for (const auto& road : Horiz().RoadList) {
+        const TReach r = Reach(*road);
+        // 1 m for the drawing step.
+        EXPECT_LE(r.Farthest, r.Widest + 1.0) << road->Name() << " at (" << r.At.xi << ", " << r.At.yi << ")";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OrizJunctionOutlines,
+    ::testing::Values(TOutlineCase{"Intersection", true, false, false}, TOutlineCase{"WestAccess", false, true, false},
+                      TOutlineCase{"IntersectionThenWestAccess", true, true, false},
+                      TOutlineCase{"BothAccesses", false, true, true},
+                      TOutlineCase{"IntersectionThenBothAccesses", true, true, true}),
+    [](const ::testing::TestParamInfo<TOutlineCase>& info) { return std::string(info.param.Name); });
+
+// Each station the access named asked whether to rename the stations after
+// it: 50 questions for one access.
+TEST_F(OrizJunctionCommands, ARoundaboutAccessAsksAtMostOnceAboutRenamingSections)
+{
+    TRoad* ring = Ring();
+    const std::vector<TRealPoint> crossings = Crossings(*Road2, *ring);
+    ASSERT_EQ(crossings.size(), 2u);
+    for (const TRealPoint& at : crossings) {
+        Messages.clear();
+        ASSERT_TRUE(Junction(true, at));
+        EXPECT_LE(RenameQuestions(), 1) << at.xi;
+    }
+}
+
+}  // namespace
