@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
@@ -392,10 +393,24 @@ void RegisterWallLibraryWindowCommand()
         if (!sec)
             return;
         window->MyClearActions();
-        sec->OfferDefaultWalls();
+        // The set as it saves itself, before the window and after: an edit
+        // of the library marks the project; default walls the window
+        // offered and the user left as they came go again, and the project
+        // is as it was.
+        TProject* project = window->Project;
+        const bool marked = project && project->ForceSave;
+        const auto saved = [sec] { return TProject::DigestsOf([sec](TKesFile& archive) { sec->Save(archive); }); };
+        const auto before = saved();
+        const bool offered = sec->OfferDefaultWalls();
+        const auto shown = offered ? saved() : before;
         TD_ToixiaEditForm form(window);
         form.ToixiaLib = &sec->ToixiaLib;
         window->ShowModal(form);
+        const auto after = saved();
+        if (offered && after == shown)
+            sec->WithdrawDefaultWalls(marked);
+        else if (project && after != before)
+            project->MarkChanged();
         window->UpdateControls();
     };
 }
