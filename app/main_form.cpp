@@ -1862,11 +1862,13 @@ bool TMainForm::CloseApplication(bool)
         if ((form->Project && !form->AskSaveProject(true)) || !form->AskSaveScripts())
             return false;
     }
-    ShutDownApplication();
-    for (TMainForm* form : windows) {
+    // Answered: no window asks again, also not when ending the program
+    // closes the windows itself.
+    for (TMainForm* form : windows)
         form->FClosingProject = true;
+    ShutDownApplication();
+    for (TMainForm* form : windows)
         form->close();
-    }
     return true;
 }
 

@@ -562,13 +562,12 @@ std::vector<TChangeRow> ChangeTable()
              // window changes nothing and marks nothing).
              QTimer edit;
              QObject::connect(&edit, &QTimer::timeout, [&t] {
-                 const QString title = QString::fromStdString(TranslateText("Τυπικές Εργασίες"));
                  for (QWidget* w : QApplication::topLevelWidgets())
-                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && d->windowTitle() == title) {
+                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
                          auto* sections = dynamic_cast<TDiaForm*>(t.Form->CurrentWorkspace());
-                         if (sections && sections->Sec && sections->Sec->Ergasies)
-                             if (TFamilyItem* family = sections->Sec->Ergasies->FamilyByOrder(0))
-                                 family->Name += " (renamed)";
+                         if (sections && sections->Sec && sections->Sec->Ergasies &&
+                             sections->Sec->Ergasies->Families.Count() > 0)
+                             sections->Sec->Ergasies->Families.Item(0)->Name += " (renamed)";
                          d->accept();
                      }
              });

@@ -200,7 +200,11 @@ TEST_F(ProjectFileState, ExitWithTwoChangedWindowsAsksAboutEachByNameAndEndsTheP
     FirstTerrain(*two).Name = "Changed in the second";
     Program.Messages.clear();
     Program.Answers = {mrNo, mrNo};
-    two->Action("mi_Exit")->trigger();
+    // Given in the program's event loop, which the end of the program
+    // leaves (closing every window it still has).
+    QTimer::singleShot(0, two, [two] { two->Action("mi_Exit")->trigger(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
     const std::string asked = TranslateText("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;");
     EXPECT_EQ(Program.Messages,
               (std::vector<std::string>{TranslateTextFmt("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;", {first.string()}),
