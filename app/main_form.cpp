@@ -367,7 +367,7 @@ void TMainForm::CreateMenus()
     AddCommand(file, "mi_ReloadFile", Q(TranslateText("Επαναφόρτωση")), "Ctrl+Shift+R", 0, [this] { ReloadFile(); });
     AddCommand(file, "mi_CloseFile", Q(TranslateText("Κλείσιμο")), "Ctrl+F4", 0, [this] { CloseFile(true); });
     AddMenuSeparator(file, 100);
-    AddCommand(file, "mi_Exit", Q(TranslateText("Έξοδος")), "Alt+F4", 100, [this] { close(); });
+    AddCommand(file, "mi_Exit", Q(TranslateText("Έξοδος")), "Alt+F4", 100, [this] { CloseApplication(true); });
 
     // Edit: the work windows enable the commands of the selection.
     QAction* edit = top("m_Edit", Q(TranslateText("Επεξεργασία")), 20);
@@ -861,14 +861,19 @@ void TMainForm::DisableProjectCommands()
     UpdateMainMenu();
 }
 
+std::string TMainForm::ProjectName() const
+{
+    if (!Project)
+        return {};
+    return Project->FName.empty() ? "[" + TranslateText("Νέο έργο") + "]" : Project->FName.string();
+}
+
 void TMainForm::UpdateCaption()
 {
     std::string caption = ProgramTitle;
     if (Project) {
-        const std::string name =
-            Project->FName.empty() ? "[" + TranslateText("Νέο έργο") + "]" : Project->FName.string();
         // A changed project shows a star before its name.
-        caption = (Project->Modified() ? "*" : "") + name + " - " + ProgramTitle;
+        caption = (Project->Modified() ? "*" : "") + ProjectName() + " - " + ProgramTitle;
     }
     if (windowTitle() != Q(caption))
         setWindowTitle(Q(caption));
@@ -1437,6 +1442,19 @@ void TMainForm::InitializeProject()
 
 namespace {
 
+// The project as it opened or was made becomes its file's state. The
+// profiles' flags are laid out first, as their first drawing lays them out
+// (sizes from the print styles, the default place of a flag never placed):
+// only the data, not whether a profile was drawn, then tell the project
+// from its file.
+void TakeFileState(TProject& Project)
+{
+    for (const auto& profile : Project.LseList)
+        if (auto* lse = dynamic_cast<TLse*>(profile.get()))
+            lse->UpdateFlags();
+    Project.TakeFileState();
+}
+
 // Which kind of new project.
 enum class TNewKind { Plan, Profile, Sections };
 
@@ -1493,6 +1511,8 @@ static TMainForm* NewProjectOf(TMainForm* form, TNewKind kind)
     form->InitializeProject();
     project.InitializeGrxObjects(true);
     form->EnableProjectCommands();
+    // Never saved: Close compares it with the project as it was made.
+    TakeFileState(project);
     return form;
 }
 
@@ -1611,6 +1631,8 @@ bool TMainForm::DoLoadFile(const fs::path& file)
     InitializeProject();
     Project->InitializeGrxObjects(false);
     EnableProjectCommands();
+    // What the file holds, as the load left it: Close compares with it.
+    TakeFileState(*Project);
     RecentFiles->AddToRecent(Project->FName.string());
     RecentFiles->RemoveFromRecent(Project->FName.string());
     UpdateMainMenu();
@@ -1651,10 +1673,11 @@ bool TMainForm::SaveFile()
 {
     if (!Project)
         return false;
-    if (!Project->FName.empty() && ExtensionIs(Project->FName, ".qzw")) {
-        RecentFiles->AddToRecent(Project->FName.string());
+    fs::path target = Project->FName;
+    if (!target.empty() && ExtensionIs(target, ".qzw")) {
+        RecentFiles->AddToRecent(target.string());
     } else {
-        if (!Project->FName.empty())
+        if (!target.empty())
             ShowMessageBox(TranslateText("Το αρχείο προέρχεται από διαφορετικό πρόγραμμα. Πρέπει να σωθεί με άλλο όνομα."),
                            TMsgKind::Warning);
         TFileDialogRequest request;
@@ -1665,13 +1688,20 @@ bool TMainForm::SaveFile()
         const auto chosen = FileDialogs().Save(this, request);
         if (!chosen)
             return false;
-        Project->FName = *chosen;
+        target = *chosen;
         LastProjectsFolder = chosen->parent_path();
     }
-    if (Project->FName.empty())
+    return SaveFileTo(target);
+}
+
+bool TMainForm::SaveFileTo(const fs::path& chosen)
+{
+    if (chosen.empty())
         return false;
+    const fs::path target = ChangeExtensionSafe(chosen.string(), ".qzw");
     // The save shows its progress; a failure leaves the file and its
-    // backups as they were and is told, with its reason.
+    // backups as they were, and the project its name, and is told, with
+    // its reason.
     ShowProgress(true);
     Project->OnFileWrite = [this](TKesFile&, int64_t) {
         const uint32_t now = TickCount();
@@ -1683,14 +1713,14 @@ bool TMainForm::SaveFile()
     };
     bool saved = false;
     try {
-        saved = Project->SaveToFile(Project->GrxInProject);
+        saved = Project->SaveToFile(target, false, Project->GrxInProject);
     } catch (const std::exception& e) {
         ShowProgress(false);
         Project->OnFileWrite = nullptr;
-        LogLine("Save failed: " + Project->FName.string() + ": " + e.what());
-        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν σώθηκε.", {Project->FName.string()}) + "\n" +
-                           e.what(),
+        LogLine("Save failed: " + target.string() + ": " + e.what());
+        ShowMessageBox(TranslateTextFmt("Το αρχείο %s δεν σώθηκε.", {target.string()}) + "\n" + e.what(),
                        TMsgKind::Error);
+        UpdateCaption();
         return false;
     }
     ShowProgress(false);
@@ -1724,13 +1754,10 @@ bool TMainForm::SaveFileAs()
         return false;
     const fs::path old = Project->FName;
     RecentFiles->AddToRecent(old.string());
-    Project->FName = *chosen;
-    if (SaveFile())
+    if (SaveFileTo(*chosen))
         return true;
     // Nothing written: the project keeps the name it had.
-    Project->FName = old;
     RecentFiles->RemoveFromRecent(old.string());
-    UpdateCaption();
     return false;
 }
 
@@ -1747,11 +1774,15 @@ void TMainForm::ReloadFile()
 
 bool TMainForm::ProjectModified() const { return Project && Project->Modified(); }
 
-bool TMainForm::AskSaveProject()
+bool TMainForm::AskSaveProject(bool Named)
 {
-    if (!ProjectModified())
+    // A mark answers at once; without one, the data Save would write is
+    // compared with the file's.
+    if (!Project || (!ProjectModified() && !Project->DiffersFromFile()))
         return true;
-    const int answer = ShowMessageBoxEx(TranslateText("Να σωθεί το αρχείο;"), TMsgKind::Warning,
+    const std::string question = Named ? TranslateTextFmt("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;", {ProjectName()})
+                                       : TranslateText("Να σωθεί το αρχείο;");
+    const int answer = ShowMessageBoxEx(question, TMsgKind::Warning,
                                         MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}));
     if (answer == mrYes)
         return SaveFile() && !Project->FName.empty();
@@ -1821,14 +1852,20 @@ bool TMainForm::CloseApplication(bool)
 {
     // Every window is asked about its project; a kept one keeps the program.
     const std::vector<TMainForm*> windows = MainFormList;
-    for (TMainForm* form : windows)
-        if ((form->Project && !form->AskSaveProject()) || !form->AskSaveScripts())
-            return false;
-    ShutDownApplication();
     for (TMainForm* form : windows) {
-        form->FClosingProject = true;
-        form->close();
+        // The window asked about is the one in front.
+        if (form->Project && form->isVisible())
+            BringToFront(form);
+        if ((form->Project && !form->AskSaveProject(true)) || !form->AskSaveScripts())
+            return false;
     }
+    // Answered: no window asks again, also not when ending the program
+    // closes the windows itself.
+    for (TMainForm* form : windows)
+        form->FClosingProject = true;
+    ShutDownApplication();
+    for (TMainForm* form : windows)
+        form->close();
     return true;
 }
 

@@ -90,22 +90,34 @@ public:
     // "Το αρχείο %s δεν υπάρχει.".
     void RecentFileClick(int index);
     // Saves the project under its name, asking for one when it has none or a
-    // foreign extension. True when the project was written.
+    // foreign extension. True when the project was written; when it was not,
+    // the project keeps the name it had (a new project stays untitled).
     bool SaveFile();
     // Asks for a new name and saves under it; true when written.
     bool SaveFileAs();
+    // The save under that name (with the extension ".qzw"), its progress
+    // shown and a failure told; true when written. The project takes the
+    // name only with the file written.
+    bool SaveFileTo(const std::filesystem::path& File);
     // Closes the project and opens its file again.
     void ReloadFile();
     // Closes the project (asking to save it when Confirm); the only main
     // window stays open, any other closes. False when the user kept it.
     bool CloseFile(bool Confirm);
-    // Ends the program (scripts): every window is asked about its project
-    // first, and one the user keeps keeps the program; false then.
+    // Ends the program (File > Exit, scripts): every window is asked about
+    // its project by the project's name, and one the user keeps keeps the
+    // program; false then.
     bool CloseApplication(bool Confirm);
     // Yes when the window may close: unchanged, or saved, or not to save.
-    bool AskSaveProject();
-    // The project changed since its last save (TProject::Modified).
+    // Changed is marked (ProjectModified) or holding other data than its
+    // file (TProject::DiffersFromFile), whatever command changed it. Named:
+    // the question names the project, as when the program ends.
+    bool AskSaveProject(bool Named = false);
+    // The project changed since its last save (TProject::Modified): what
+    // the caption's star and the autosave read.
     bool ProjectModified() const;
+    // The project's name as the caption shows it: its file, or "[Νέο έργο]".
+    std::string ProjectName() const;
     // The script editor's pages that were never saved, asked about before
     // the window goes (and its editor with it); false on Cancel.
     bool AskSaveScripts();

@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/log.h"
+#include "core/memory_stream.h"
 #include "document/cached_file_stream.h"
 
 #include <algorithm>
@@ -130,6 +131,15 @@ std::unique_ptr<TKesFile> TKesFile::Rewrite(const std::filesystem::path& fileNam
     return arc;
 }
 
+std::unique_ptr<TKesFile> TKesFile::CreateInMemory()
+{
+    std::unique_ptr<TKesFile> arc(new TKesFile);
+    arc->MainFile = std::make_unique<TMemoryStream>();
+    arc->WriteAccess = true;
+    arc->InitEmpty();
+    return arc;
+}
+
 void TKesFile::InitEmpty()
 {
     FFileLength = 0;
@@ -183,7 +193,7 @@ std::unique_ptr<TKesFile> TKesFile::Create(const std::filesystem::path& fileName
         throw;
     }
     arc->WriteAccess = true;
-    arc->FFileLength = arc->MainFile->GetFileSize();
+    arc->FFileLength = arc->MainFile->Size();
     arc->ReadHeader();
     if (arc->MainHeader.FileID != CurrentSignature() && arc->MainHeader.FileID != OlderSignature())
         throw EOldQZWOpenError(NotValidText);
@@ -219,7 +229,7 @@ std::unique_ptr<TKesFile> TKesFile::CreateRead(const std::filesystem::path& file
         throw EOldQZWOpenError(NotValidText);
     }
     arc->WriteAccess = false;
-    arc->FFileLength = arc->MainFile->GetFileSize();
+    arc->FFileLength = arc->MainFile->Size();
     arc->ReadHeader();
     const auto& id = arc->MainHeader.FileID;
     bool older = true;
@@ -288,7 +298,8 @@ void TKesFile::Close()
                 MainFile->SetSize(static_cast<int64_t>(last + 1) * KesClusterSize);
                 FFileLength = static_cast<int64_t>(last + 1) * KesClusterSize;
             }
-            static_cast<TWriteCachedFileStream&>(*MainFile).Close();
+            if (auto* file = dynamic_cast<TWriteCachedFileStream*>(MainFile.get()))
+                file->Close();
         }
     } catch (...) {
         MainFile.reset();

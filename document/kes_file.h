@@ -40,7 +40,7 @@
 
 namespace vialtro {
 
-class TBaseCachedFileStream;
+class TStream;
 enum class TReadLock : int;  // document/cached_file_stream.h
 
 // The errors of opening a container.
@@ -132,6 +132,9 @@ public:
     // Creates an empty container (6144 bytes), replacing any file of that
     // name; raises the file stream's errors ("Cannot create %s.").
     static std::unique_ptr<TKesFile> Rewrite(const std::filesystem::path& fileName);
+    // An empty container held in memory: written and read as one on disk,
+    // but nothing reaches a file, and Close only lets go of its bytes.
+    static std::unique_ptr<TKesFile> CreateInMemory();
 
     ~TKesFile();
     TKesFile(const TKesFile&) = delete;
@@ -277,7 +280,7 @@ private:
     void SetEntryDir(PBlockHandle handle, int32_t pos);
 
     std::filesystem::path FPath;
-    std::unique_ptr<TBaseCachedFileStream> MainFile;
+    std::unique_ptr<TStream> MainFile;
     RMainFileHeader MainHeader;
     std::vector<int32_t> BATclus;
     std::vector<int32_t> BAT;

@@ -28,6 +28,7 @@
 #include "document/project_models.h"
 #include "document/rgb_image.h"
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -107,6 +108,44 @@ public:
     void MarkChanged() { ForceSave = true; }
     // A save: every history's present position is the saved one.
     void MarkHistoriesSaved();
+
+    // ---- the file's state -------------------------------------------------
+    // One block that Save writes: its name, its part, its size and the
+    // SHA-256 of its bytes.
+    struct TSavedBlock {
+        std::string Name;
+        int32_t Index = 0;
+        int64_t Size = 0;
+        std::array<uint8_t, 32> Digest{};
+        bool operator==(const TSavedBlock&) const = default;
+    };
+    // The blocks that Save would write now, each by its digest: the
+    // project's data, without the thumbnail and the views (where each work
+    // window looks). Written into a container in memory; no file is
+    // touched and nothing of the project changes.
+    std::vector<TSavedBlock> SavedBlocks();
+    // True on the thread that writes SavedBlocks while it writes them: a
+    // writer then writes a field that only records the program's own
+    // progress (a cursor of a background update, not data of the project)
+    // as its neutral value, so that the comparison leaves it aside.
+    static bool WritingForComparison();
+    // The digests of the blocks that Write puts into a container in memory,
+    // written as for the comparison, in their order: a part of the project
+    // compared before and after a command that may leave it as it was.
+    static std::vector<TSavedBlock> DigestsOf(const std::function<void(TKesFile&)>& Write);
+    // The saved blocks as they are now become the file's state: what the
+    // file held when the project was opened (after its load has calculated
+    // what the load marked) or, for a new project, as it was made. A save
+    // takes it of the data it wrote.
+    void TakeFileState();
+    // The names of the saved blocks that differ from the file's state
+    // (blocks added or gone included), in the order Save writes them; none
+    // when the project holds what its file holds, and none while no state
+    // was taken. Whatever command changed the data, marked or not.
+    std::vector<std::string> BlocksChangedSinceFile();
+    bool DiffersFromFile() { return !BlocksChangedSinceFile().empty(); }
+    // The digests of the file's state; empty while none was taken.
+    const std::vector<TSavedBlock>& FileState() const { return FFileState; }
 
     // ---- life cycle -------------------------------------------------------
     // Change notification: every view draws everything again at its next
@@ -319,7 +358,9 @@ public:
 private:
     void CreateModels();
     void ReadBlocks(TKesFile& archive);
-    void WriteBlocks(TKesFile& archive, TProjectView* grx);
+    // With views false the thumbnail and the views are left out (the saved
+    // blocks alone).
+    void WriteBlocks(TKesFile& archive, TProjectView* grx, bool views = true);
     void LoadCustomColors(TKesFile& archive);
     void SaveCustomColors(TKesFile& archive);
     void LoadCustomLineWidths(TKesFile& archive);
@@ -331,6 +372,8 @@ private:
     void BindEvents(TKesFile& archive, bool writing);
 
     bool FSharingViolation = false;  // the last open was refused: another open holds the file
+    std::vector<TSavedBlock> FFileState;
+    bool FFileStateTaken = false;
 };
 
 }  // namespace vialtro

@@ -3,6 +3,7 @@
 #include "document/project.h"
 
 #include "core/codepage.h"
+#include "core/digest.h"
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -23,7 +24,9 @@
 #include "document/undo.h"
 #include "platform/atomic_file.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -63,6 +66,53 @@ bool FileIsReadOnly(const fs::path& file)
 
 // Thumbnails are kept within this many bytes in a file.
 constexpr int64_t MaxThumbnailBytes = 32 * 1024 * 1024;
+
+// The thumbnail's and the views' blocks: a picture and where each work
+// window looks, no data of the project.
+bool IsViewBlock(const std::string& name)
+{
+    return name.rfind("Grx", 0) == 0 || name.rfind("Thumbnail", 0) == 0 ||
+           name.rfind(TProject::OldThumbnailBlock, 0) == 0;
+}
+
+std::string MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+}
+
+// While the project writes its blocks for the comparison with its file.
+thread_local bool WritingComparedBlocks = false;
+
+// The digest of every named block of a container but the thumbnail's and
+// the views', in the container's order.
+std::vector<TProject::TSavedBlock> DigestBlocks(TKesFile& archive)
+{
+    std::vector<TProject::TSavedBlock> blocks;
+    TSha256 sha;
+    std::vector<char> buffer(256 * 1024);
+    const auto& directory = archive.Directory();
+    for (int32_t i = 0; i < static_cast<int32_t>(directory.size()); ++i) {
+        if (directory[i].Status != 1)
+            continue;
+        TProject::TSavedBlock block;
+        block.Name = archive.GetBlockName(i);
+        if (IsViewBlock(block.Name))
+            continue;
+        block.Index = directory[i].Index;
+        TBlockHandlePtr handle = archive.OpenBlock(i);
+        if (!handle)
+            continue;
+        for (int32_t n = 0; (n = archive.ReadBlock(handle.get(), buffer.data(), static_cast<int32_t>(buffer.size()))) > 0;) {
+            sha.Add(buffer.data(), static_cast<size_t>(n));
+            block.Size += n;
+        }
+        archive.CloseBlock(handle);
+        block.Digest = sha.Finish();
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
 
 }  // namespace
 
@@ -487,11 +537,13 @@ void TProject::SaveThumbnail(TKesFile& archive)
     block.Close();
 }
 
-void TProject::WriteBlocks(TKesFile& archive, TProjectView* grx)
+void TProject::WriteBlocks(TKesFile& archive, TProjectView* grx, bool views)
 {
-    if (MainForm)
-        UpdateThumbnail(grx);
-    SaveThumbnail(archive);
+    if (views) {
+        if (MainForm)
+            UpdateThumbnail(grx);
+        SaveThumbnail(archive);
+    }
     if (ImageSet)
         ImageSet->Save(archive);
     if (PolygonPatterns)
@@ -528,7 +580,7 @@ void TProject::WriteBlocks(TKesFile& archive, TProjectView* grx)
                 lse->Save(archive);
     // Without any view class in the program there are no views to store, and
     // a file without "GrxMain" opens with the default plan view.
-    if (!ProjectModelRegistry().Views.empty() || !ListOfGrx.empty())
+    if (views && (!ProjectModelRegistry().Views.empty() || !ListOfGrx.empty()))
         SaveGrx(archive);
     Prefs->Save(archive);
 }
@@ -543,7 +595,6 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
         DoUnLockFile();
     std::error_code ec;
     if (!asCopy) {
-        FName = fileName;
         if (fs::exists(fileName, ec) && FileIsReadOnly(fileName)) {
             ShowMessageBox(
                 TranslateText("Το αρχείο είναι μόνο για ανάγνωση. Για να σώσετε το αρχείο πατήστε Αποθήκευση ως."),
@@ -556,6 +607,11 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
         fs::create_directories(fileName.parent_path(), ec);
     }
 
+    // The document's own save writes under its new name (a model may keep
+    // paths beside it) and keeps the old one when nothing was written.
+    const fs::path oldName = FName;
+    if (!asCopy)
+        FName = fileName;
     auto write = [&](const fs::path& temp) {
         std::unique_ptr<TKesFile> archive = TKesFile::Rewrite(temp);
         BindEvents(*archive, true);
@@ -570,6 +626,7 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
     try {
         result = SaveFileSafely(fileName, write, asCopy ? TSafeSaveBackup() : backup);
     } catch (...) {
+        FName = oldName;
         if (relock)
             DoLockFile(lockedName);
         throw;
@@ -580,6 +637,8 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
     if (!asCopy) {
         MarkHistoriesSaved();
         ForceSave = false;
+        // What the file now holds, written as the comparison writes it.
+        TakeFileState();
         if (LockFiles)
             DoLockFile(fileName);
     }
@@ -591,8 +650,57 @@ bool TProject::SaveToFile(TProjectView* grx)
 {
     if (FName.empty())
         return false;
-    FName = ChangeExtensionSafe(FName.string(), ".qzw");
-    return SaveToFile(FName, false, grx);
+    return SaveToFile(ChangeExtensionSafe(FName.string(), ".qzw"), false, grx);
+}
+
+std::vector<TProject::TSavedBlock> TProject::DigestsOf(const std::function<void(TKesFile&)>& Write)
+{
+    struct TWriting {
+        TWriting() { WritingComparedBlocks = true; }
+        ~TWriting() { WritingComparedBlocks = false; }
+    } writing;
+    std::unique_ptr<TKesFile> archive = TKesFile::CreateInMemory();
+    Write(*archive);
+    return DigestBlocks(*archive);
+}
+
+std::vector<TProject::TSavedBlock> TProject::SavedBlocks()
+{
+    return DigestsOf([this](TKesFile& archive) {
+        WriteBlocks(archive, nullptr, false);
+        WriteForeignBlocks(archive, ForeignBlocks);
+    });
+}
+
+bool TProject::WritingForComparison() { return WritingComparedBlocks; }
+
+void TProject::TakeFileState()
+{
+    const auto start = std::chrono::steady_clock::now();
+    FFileState = SavedBlocks();
+    FFileStateTaken = true;
+    LogLine("File state taken in " + MillisecondsSince(start) + " ms, " +
+            std::to_string(FFileState.size()) + " blocks");
+}
+
+std::vector<std::string> TProject::BlocksChangedSinceFile()
+{
+    if (!FFileStateTaken)
+        return {};
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<TSavedBlock> now = SavedBlocks();
+    std::vector<std::string> changed;
+    const auto named = [](const TSavedBlock& b) { return b.Name + " " + std::to_string(b.Index); };
+    for (const TSavedBlock& b : now)
+        if (std::find(FFileState.begin(), FFileState.end(), b) == FFileState.end())
+            changed.push_back(named(b));
+    for (const TSavedBlock& b : FFileState)
+        if (std::none_of(now.begin(), now.end(),
+                         [&](const TSavedBlock& n) { return n.Name == b.Name && n.Index == b.Index; }))
+            changed.push_back(named(b) + " (gone)");
+    LogLine("Compared with the file in " + MillisecondsSince(start) + " ms: " +
+            std::to_string(changed.size()) + " blocks changed");
+    return changed;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
+#include "document/project.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
@@ -182,7 +183,10 @@ void TFamilyItem::SaveToStream(TStream& St) const
         for (int32_t v : {TargetfCode, TargetTrimFunction, TargetJoinWay, SortBy, TSSide, FTSOrder, LTSOrder,
                           FTScope, LTScope, ShapedByfCode})
             w.Int32(v);
-        w.Bool(Expanded);
+        // Whether the works window showed the family open: no data of the
+        // project, left aside when the project compares itself with its
+        // file.
+        w.Bool(Expanded && !TProject::WritingForComparison());
         w.Int32(CalcOrder);
         w.Int32(BoundaryfCode);
         w.Int32(ScreenOrder);
@@ -346,7 +350,7 @@ void TSthlhItem::SaveToStream(TStream& St) const
         w.AnsiText(XomatName2);
         w.Int32(YpomnhmaOrder);
         w.Int32(SynPlin);
-        w.Bool(Expanded);
+        w.Bool(Expanded && !TProject::WritingForComparison());  // as the family's
         w.Int32(ScreenOrder);
     });
     Yposthles.SaveToStream(St);

@@ -371,7 +371,8 @@ TEST_F(MainWindow, YesThenCancelInTheSaveDialogKeepsTheWindow)
 }
 
 // Ending the program asks every window about its project (it asked
-// none): Cancel in the second keeps the program and both projects.
+// none), by the project's name: Cancel in the second keeps the program and
+// both projects.
 TEST_F(MainWindow, EndingTheProgramAsksEveryWindowAndCancelKeepsThemAll)
 {
     auto* first = new TMainForm();
@@ -380,7 +381,8 @@ TEST_F(MainWindow, EndingTheProgramAsksEveryWindowAndCancelKeepsThemAll)
     ASSERT_NE(second, first);
     Answers = {mrNo, mrCancel};
     EXPECT_FALSE(first->CloseApplication(true));
-    EXPECT_EQ(Messages, (std::vector<std::string>{"Να σωθεί το αρχείο;", "Να σωθεί το αρχείο;"}));
+    const std::string question = "Να αποθηκευτούν οι αλλαγές στο αρχείο [Νέο έργο];";
+    EXPECT_EQ(Messages, (std::vector<std::string>{question, question}));
     ASSERT_EQ(MainFormList.size(), 2u);
     EXPECT_NE(first->Project, nullptr);
     EXPECT_NE(second->Project, nullptr);

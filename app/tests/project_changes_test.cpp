@@ -58,6 +58,7 @@
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/set_point_flags_form.h"
+#include "sections/works_catalogue.h"
 #include "ui/controls/import_ascii_form.h"
 
 #include <gtest/gtest.h>
@@ -589,7 +590,23 @@ std::vector<TChangeRow> ChangeTable()
         {"Διαχείριση Ομάδων Διατομών", TChangeKind::Marked, [](T& t) {
              AcceptIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών");
          }},
-        {"Τυπικές Εργασίες", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "Τυπικές Εργασίες"); }},
+        {"Τυπικές Εργασίες", TChangeKind::Marked, [](T& t) {
+             // A family renamed in the window, then OK (left as it came, the
+             // window changes nothing and marks nothing).
+             QTimer edit;
+             QObject::connect(&edit, &QTimer::timeout, [&t] {
+                 for (QWidget* w : QApplication::topLevelWidgets())
+                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                         auto* sections = dynamic_cast<TDiaForm*>(t.Form->CurrentWorkspace());
+                         if (sections && sections->Sec && sections->Sec->Ergasies &&
+                             sections->Sec->Ergasies->Families.Count() > 0)
+                             sections->Sec->Ergasies->Families.Item(0)->Name += " (renamed)";
+                         d->accept();
+                     }
+             });
+             edit.start(10);
+             RunIn(t, "tlbSec", "Τυπικές Εργασίες");
+         }},
         {"Προδιαγραφές Εκτύπωσης", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "Προδιαγραφές Εκτύπωσης"); }},
         {"an edit of a cross section, undone", TChangeKind::Step, [](T& t) {
              t.Form->Action("tlbSec")->trigger();

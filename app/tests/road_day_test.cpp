@@ -897,8 +897,10 @@ TEST_F(RoadDay, ASectionComputedAfterTheCurveIsWhatARebuildReads)
 // The sample's section sets were saved with empty wall libraries. The
 // first wall window opened on a set (the wall library, the wall insertion
 // dialog, the batch wall insertion) lists the default walls of the
-// library folder, which the set's library now holds, and the project asks
-// to be saved; walls the user deletes afterwards are not brought back.
+// library folder. After an insertion dialog the set's library holds them
+// and the project asks to be saved; walls the user deletes afterwards are
+// not brought back. The library window left as it came takes them out
+// again.
 // (Only new projects took the default walls, so every wall window of the
 // sample listed nothing.)
 class RoadDayWalls : public RoadDay, public ::testing::WithParamInterface<int> {};
@@ -972,6 +974,18 @@ TEST_P(RoadDayWalls, AProjectWithoutWallsListsTheDefaultWallsInItsFirstWallWindo
     command->trigger();
     ASSERT_EQ(shown, 1) << w.Command << "\n" << MessageTexts();
     EXPECT_EQ(listed, tables) << w.Command;
+    if (GetParam() == 0) {
+        // The library left as it came: the set is as it was, and its next
+        // window offers the walls again (the library window marks what
+        // the user changes in it).
+        EXPECT_EQ(Sections()->ToixiaLib.Count(), 0);
+        EXPECT_FALSE(Form->ProjectModified()) << w.Command;
+        command->trigger();
+        ASSERT_EQ(shown, 2);
+        EXPECT_EQ(listed, tables) << w.Command;
+        window->ExecDialog = nullptr;
+        return;
+    }
     EXPECT_EQ(Sections()->ToixiaLib.Count(), defaults.Count());
     EXPECT_TRUE(Form->ProjectModified()) << w.Command;
     // Deleted by the user, they stay deleted.

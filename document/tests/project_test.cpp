@@ -467,7 +467,7 @@ TEST_F(ProjectFile, AReadOnlyFileIsRefused)
     EXPECT_FALSE(project.SaveToFile(Path, false, nullptr));
     EXPECT_EQ(Messages.Texts().back(),
               "Το αρχείο είναι μόνο για ανάγνωση. Για να σώσετε το αρχείο πατήστε Αποθήκευση ως.");
-    EXPECT_EQ(project.FName, Path);  // the name has already changed
+    EXPECT_EQ(project.FName, other);  // nothing written: the name it had
     EXPECT_EQ(ReadFile(Path), before);
 }
 

@@ -189,11 +189,14 @@ void TOrizForm::BuildParcelsMenu()
         }, true);
     });
     item(menu, "mi_CalcKthmParts", Tr("Υπολογισμός Εμβαδών"), [this] {
-        RunParcelsCommand([](TKthmErgo& w) {
+        // A calculation that ends in an error leaves every outline as it
+        // was: only one that ran marks the project.
+        RunParcelsCommand([this](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
             w.MessageList.clear();
-            w.CalcKthmParts();
-        }, true);
+            if (w.CalcKthmParts() && Project)
+                Project->MarkChanged();
+        }, false);
     });
     item(menu, "mi_UnCalcKthmParts", Tr("Αναίρεση Υπολογισμού"),
          [this] { RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); }, true); });

@@ -1,5 +1,6 @@
 #include "profile/model/lse_stations_state.h"
 
+#include "document/road_set.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/section.h"
@@ -17,6 +18,9 @@ void TLseStationsState::AssignTo(TCloneable& clone) const
 {
     auto& c = dynamic_cast<TLseStationsState&>(clone);
     if (FLse && !c.FLse) {
+        const TRoadSet* roadSet = FLse->GetRoadSet();
+        c.FHasStart = roadSet != nullptr;
+        c.FStart = roadSet ? roadSet->Options.StartKilometer : 0;
         c.FStations.clear();
         for (const auto& s : FLse->Sections)
             c.FStations.push_back({s->x, s->Name, s->dy, s->BreakPoint, s->Frozen});
@@ -31,6 +35,8 @@ void TLseStationsState::AssignTo(TCloneable& clone) const
     if (FLse || !c.FLse)
         return;
     TLse& lse = *c.FLse;
+    if (TRoadSet* roadSet = lse.GetRoadSet(); roadSet && FHasStart)
+        roadSet->Options.StartKilometer = FStart;
     lse.Sections.Clear();
     for (const TStation& s : FStations) {
         TSection* section = lse.NewSection(-1);

@@ -1,9 +1,11 @@
 #pragma once
 // TLseStationsState: the stations of a profile together with every ground
-// line's points at them, as one object of the profile's history. A point
-// deletion takes a station out of every ground line at once; the edit
-// records this object as modified, and undo or redo puts the stations and
-// all the lines' points back as they were.
+// line's points at them and the start chainage they are measured from (the
+// road set's), as one object of the profile's history. A point deletion
+// takes a station out of every ground line at once, a ground line read from
+// a file may state a new start chainage; the edit records this object as
+// modified, and undo or redo puts the stations, all the lines' points and
+// the start chainage back as they were.
 #include "document/cloneable.h"
 
 #include <string>
@@ -39,6 +41,8 @@ private:
         bool Valid = true;
     };
     TLse* FLse;
+    bool FHasStart = false;  // the profile has a road set, whose start chainage this holds
+    double FStart = 0;
     std::vector<TStation> FStations;
     std::vector<std::vector<TPoint>> FPoints;  // by ground line
 };

@@ -148,6 +148,14 @@ bool TSecProjectModel::OfferDefaultWalls()
     return true;
 }
 
+void TSecProjectModel::WithdrawDefaultWalls(bool WasMarked)
+{
+    ToixiaLib.Clear();
+    FDefaultWallsOffered = false;
+    if (TProject* project = Project())
+        project->ForceSave = WasMarked;
+}
+
 bool TSecProjectModel::ReadBarrierDefinitions(TStream& St)
 {
     LoadMsoPair(Mso, St);

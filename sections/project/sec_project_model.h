@@ -101,6 +101,11 @@ public:
     // came; a default file that cannot be read says why and leaves the
     // library empty.
     bool OfferDefaultWalls();
+    // The default walls that OfferDefaultWalls brought taken out again, for
+    // a wall window the user left as it came: the library empty as it was,
+    // the project's mark as before the offer (WasMarked), and the next wall
+    // window offers them again.
+    void WithdrawDefaultWalls(bool WasMarked);
 
     // Removed and freed; the sections computed from it are computed from
     // their points from then on.

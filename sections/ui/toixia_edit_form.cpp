@@ -407,14 +407,24 @@ void RegisterWallLibraryWindowCommand()
         if (!sec)
             return;
         window->MyClearActions();
-        sec->OfferDefaultWalls();
-        // A cell edited, a table made, renamed, deleted or imported, or
-        // turned into drawings.
-        const std::string before = SavedWalls(*sec);
+        // The set as it saves itself, before the window and after: an edit
+        // of the library marks the project; default walls the window
+        // offered and the user left as they came go again, and the project
+        // is as it was.
+        TProject* project = window->Project;
+        const bool marked = project && project->ForceSave;
+        const auto saved = [sec] { return TProject::DigestsOf([sec](TKesFile& archive) { sec->Save(archive); }); };
+        const auto before = saved();
+        const bool offered = sec->OfferDefaultWalls();
+        const auto shown = offered ? saved() : before;
         TD_ToixiaEditForm form(window);
         form.ToixiaLib = &sec->ToixiaLib;
         window->ShowModal(form);
-        MarkIfWallsChanged(*sec, before);
+        const auto after = saved();
+        if (offered && after == shown)
+            sec->WithdrawDefaultWalls(marked);
+        else if (project && after != before)
+            project->MarkChanged();
         window->UpdateControls();
     };
 }

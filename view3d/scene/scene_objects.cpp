@@ -741,7 +741,9 @@ void TVialtro3d::SaveToStream(TStream& St)
     for (const auto& o : T3dObjects)
         o->SaveToStream(St);
     StreamBeginRecord(St);
-    w.Int32(LastUpdated);
+    // Where the background update got to: no data of the project, left
+    // aside when the project compares itself with its file.
+    w.Int32(TProject::WritingForComparison() ? -1 : LastUpdated);
     StreamEndRecord(St);
 }
 

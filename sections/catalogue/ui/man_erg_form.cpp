@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace vialtro {
 
@@ -778,14 +779,41 @@ void RegisterWorksCatalogueCommand()
         TSecProjectModel* sec = d ? d->Sec : nullptr;
         if (!sec || !sec->Ergasies)
             return;
+        // The catalogue is edited in place: the set as it saves itself,
+        // before and after, tells whether the window changed it. The window
+        // lists the families in their calculation order, into which it
+        // sorts them; left as it came, the catalogue has its own order back.
+        const auto saved = [sec] { return TProject::DigestsOf([sec](TKesFile& archive) { sec->Save(archive); }); };
+        const auto orderOf = [sec] {
+            std::map<const TFamilyItem*, size_t> order;
+            for (const TFamilyItem* family : sec->Ergasies->Families)
+                order.emplace(family, order.size());
+            return order;
+        };
+        const auto sortBy = [sec](const std::map<const TFamilyItem*, size_t>& order) {
+            const auto rank = [&order](const TFamilyItem& family) {
+                const auto it = order.find(&family);
+                return it == order.end() ? order.size() : it->second;
+            };
+            sec->Ergasies->Families.Sort(
+                [&rank](const TFamilyItem& a, const TFamilyItem& b) { return rank(a) < rank(b); });
+        };
+        const auto before = saved();
+        const auto ownOrder = orderOf();
         TD_ManErgForm f(d);
         f.InitializeForm(d, *sec, *sec->Ergasies);
         f.exec();
-        // The catalogue is edited in place.
-        if (d->Project) {
-            d->Project->MarkChanged();
-            d->Project->Change();
+        if (sec->Ergasies) {
+            const auto windowOrder = orderOf();
+            sortBy(ownOrder);
+            if (saved() != before) {
+                sortBy(windowOrder);
+                if (d->Project)
+                    d->Project->MarkChanged();
+            }
         }
+        if (d->Project)
+            d->Project->Change();
     };
 }
 

@@ -1,0 +1,459 @@
+// What Close and Exit ask about, through the program's main window on the
+// sample: Close asks whenever the data Save would write differ from what
+// the file held when it was opened or last saved, whatever command changed
+// them and whether it marked the project or not, and closes without a
+// question once the data are back as the file holds them. Exit asks about
+// every changed project by its name and ends the program. A first save that
+// fails leaves the project untitled, and the import of a ground line that
+// states its start chainage is undone with the start chainage.
+#include "app/tests/started_program_fixture.h"
+
+#include "app/file_dialogs.h"
+#include "app/main_form.h"
+#include "core/folders.h"
+#include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "plan/ui/oriz_form.h"
+#include "profile/model/lse.h"
+#include "profile/model/section.h"
+#include "profile/ui/lse_form.h"
+#include "sections/libraries/toixia_lib.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/toixia_edit_form.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_set.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace vialtro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path StateSourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+
+struct ProjectFileState : ::testing::Test {
+    TStartedProgram Program{false};
+    TFileDialogs OldDialogs = FileDialogs();
+    std::vector<std::optional<fs::path>> SaveAnswers;
+    int SaveDialogs = 0;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Program.Started);
+        FileDialogs().Save = [this](QWidget*, const TFileDialogRequest&) -> std::optional<fs::path> {
+            ++SaveDialogs;
+            if (SaveAnswers.empty())
+                return std::nullopt;
+            auto a = SaveAnswers.front();
+            SaveAnswers.erase(SaveAnswers.begin());
+            return a;
+        };
+    }
+    void TearDown() override { FileDialogs() = OldDialogs; }
+    // A fresh copy of the sample, opened as the user opens it.
+    fs::path CopyOfSample(const std::string& Name)
+    {
+        const fs::path file = Program.Root / (Name + ".qzw");
+        fs::copy_file(StateSourceRoot / "samples" / "Sample.qzw", file, fs::copy_options::overwrite_existing);
+        return file;
+    }
+    TMainForm* Open(const fs::path& File)
+    {
+        TMainForm* form = MainFormList.front()->LoadFile(File);
+        form->show();
+        QApplication::processEvents();
+        return form;
+    }
+    static TTerrain& FirstTerrain(TMainForm& Form)
+    {
+        return *dynamic_cast<TTerrainSet&>(*Form.Project->TerrainSet).Terrains.front();
+    }
+    std::string Question() const { return TranslateText("Να σωθεί το αρχείο;"); }
+};
+
+// A change that no command marked (the terrain renamed through the model,
+// as a command without its mark does): Close asked nothing and the change
+// was gone. Now Close asks; Cancel keeps it. Put back by hand as the file
+// has it, Close asks nothing and closes.
+TEST_F(ProjectFileState, CloseAsksAboutAChangeNoCommandMarkedAndNotOnceTheDataAreAsTheFileHoldsThem)
+{
+    const fs::path file = CopyOfSample("Unmarked");
+    TMainForm* form = Open(file);
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_TRUE(form->Project->BlocksChangedSinceFile().empty()) << "the opened project differs from its file";
+    TTerrain& terrain = FirstTerrain(*form);
+    const std::string name = terrain.Name;
+    terrain.Name = "Renamed unmarked";
+    ASSERT_FALSE(form->ProjectModified()) << "the change is to be one without a mark";
+    EXPECT_FALSE(form->Project->BlocksChangedSinceFile().empty());
+    Program.Messages.clear();
+    Program.Answers = {mrCancel};
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, std::vector<std::string>{Question()});
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(FirstTerrain(*form).Name, "Renamed unmarked");
+    // The name as the file holds it: nothing to ask.
+    FirstTerrain(*form).Name = name;
+    Program.Messages.clear();
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_TRUE(Program.Messages.empty()) << Program.Messages.front();
+    EXPECT_EQ(form->Project, nullptr);
+}
+
+// A step of the history undone brings the data back as the file holds
+// them: Close asks nothing. Saved, the saved file is what Close compares
+// with: a change after the save asks, the same change undone does not.
+TEST_F(ProjectFileState, CloseComparesWithTheFileAsLastSavedAndAsksNothingAfterAnUndo)
+{
+    const fs::path file = CopyOfSample("Saved");
+    TMainForm* form = Open(file);
+    ASSERT_NE(form->Project, nullptr);
+    form->Project->AddCustomLineWidth(0.77);
+    ASSERT_TRUE(form->SaveFile());
+    EXPECT_TRUE(form->Project->BlocksChangedSinceFile().empty()) << "the saved project differs from its file";
+    // A step of the plan's history: a new terrain.
+    form->Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    auto& terrains = dynamic_cast<TTerrainSet&>(*form->Project->TerrainSet);
+    const size_t count = terrains.Terrains.size();
+    QAction* newTerrain = form->CurrentWorkspace()->findChild<QAction*>("mi_NewTerrain");
+    ASSERT_NE(newTerrain, nullptr);
+    newTerrain->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(terrains.Terrains.size(), count + 1);
+    EXPECT_FALSE(form->Project->BlocksChangedSinceFile().empty());
+    form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(terrains.Terrains.size(), count);
+    EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+    Program.Messages.clear();
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_TRUE(Program.Messages.empty());
+    EXPECT_EQ(form->Project, nullptr);
+    // The file holds the width saved.
+    form = Open(file);
+    ASSERT_FALSE(form->Project->CustomLineWidths.empty());
+    EXPECT_EQ(form->Project->CustomLineWidths.back(), 0.77);
+    EXPECT_TRUE(form->Project->BlocksChangedSinceFile().empty());
+}
+
+// A new project, never saved, compares with the new project as it was
+// made: untouched it closes without a question, changed it asks.
+TEST_F(ProjectFileState, ANewProjectComparesWithTheNewProjectAsItWasMade)
+{
+    TMainForm* form = MainFormList.front()->NewFileOriz();
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+    Program.Messages.clear();
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_TRUE(Program.Messages.empty());
+    EXPECT_EQ(form->Project, nullptr);
+    form = MainFormList.front()->NewFileOriz();
+    dynamic_cast<TDrawing&>(*form->Project->PlanDrawing).NewLayer("Unmarked layer");
+    ASSERT_FALSE(form->ProjectModified());
+    Program.Answers = {mrCancel};
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, std::vector<std::string>{Question()});
+    EXPECT_NE(form->Project, nullptr);
+}
+
+// File > Exit in the second of two windows closed that window only: it
+// asked "Save the file?" naming no file, and the first, changed too, was
+// never asked and the program ran on. Now Exit asks about each changed
+// project by its name and ends the program.
+TEST_F(ProjectFileState, ExitWithTwoChangedWindowsAsksAboutEachByNameAndEndsTheProgram)
+{
+    const fs::path first = CopyOfSample("First"), second = CopyOfSample("Second");
+    TMainForm* one = Open(first);
+    TMainForm* two = Open(second);
+    ASSERT_NE(one, two);
+    ASSERT_EQ(MainFormList.size(), 2u);
+    // One change marked, one not.
+    one->Project->MarkChanged();
+    FirstTerrain(*two).Name = "Changed in the second";
+    Program.Messages.clear();
+    Program.Answers = {mrNo, mrNo};
+    // Given in the program's event loop, which the end of the program
+    // leaves (closing every window it still has).
+    QTimer::singleShot(0, two, [two] { two->Action("mi_Exit")->trigger(); });
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
+    const std::string asked = TranslateText("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;");
+    EXPECT_EQ(Program.Messages,
+              (std::vector<std::string>{TranslateTextFmt("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;", {first.string()}),
+                                        TranslateTextFmt("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;", {second.string()})}))
+        << asked;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(MainFormList.empty()) << "a window stayed: the program runs on";
+    // The files as they were.
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second));
+}
+
+// Cancel at the second window's question keeps the program, both windows
+// and both changes.
+TEST_F(ProjectFileState, CancelAtExitKeepsEveryWindowAndItsChange)
+{
+    TMainForm* one = Open(CopyOfSample("KeptFirst"));
+    TMainForm* two = Open(CopyOfSample("KeptSecond"));
+    FirstTerrain(*one).Name = "Changed in the first";
+    FirstTerrain(*two).Name = "Changed in the second";
+    Program.Messages.clear();
+    Program.Answers = {mrNo, mrCancel};
+    one->Action("mi_Exit")->trigger();
+    EXPECT_EQ(Program.Messages.size(), 2u);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(MainFormList.size(), 2u);
+    EXPECT_EQ(FirstTerrain(*one).Name, "Changed in the first");
+    EXPECT_EQ(FirstTerrain(*two).Name, "Changed in the second");
+}
+
+// File > New Project, a change, Close, Yes, and a name in a folder that
+// cannot be written: the error was told and the window stayed, but the
+// project took the name, the caption showed it and the next Save went
+// there without asking. Now it stays untitled and the next Save asks.
+TEST_F(ProjectFileState, AFirstSaveThatFailsLeavesTheProjectUntitled)
+{
+    TMainForm* form = MainFormList.front()->NewFileOriz();
+    ASSERT_NE(form->Project, nullptr);
+    form->Project->MarkChanged();
+    // A folder below a file: nobody, root included, writes there.
+    const fs::path blocker = Program.Root / "a file";
+    std::ofstream(blocker) << "not a folder";
+    const fs::path unwritable = blocker / "New.qzw";
+    SaveAnswers = {unwritable};
+    Program.Messages.clear();
+    Program.Answers = {mrYes};
+    form->Action("mi_CloseFile")->trigger();
+    ASSERT_EQ(Program.Messages.size(), 2u);
+    EXPECT_EQ(Program.Messages[0], Question());
+    EXPECT_EQ(Program.Messages[1].rfind(TranslateTextFmt("Το αρχείο %s δεν σώθηκε.", {unwritable.string()}), 0), 0u)
+        << Program.Messages[1];
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_TRUE(form->Project->FName.empty()) << form->Project->FName;
+    const std::string caption = form->windowTitle().toStdString();
+    EXPECT_EQ(caption.find(unwritable.string()), std::string::npos) << caption;
+    EXPECT_NE(caption.find(TranslateText("Νέο έργο")), std::string::npos) << caption;
+    EXPECT_TRUE(form->ProjectModified());
+    // The next Save asks for a name again; the one given is written.
+    const fs::path good = Program.Root / "Named.qzw";
+    SaveAnswers = {good};
+    SaveDialogs = 0;
+    EXPECT_TRUE(form->SaveFile());
+    EXPECT_EQ(SaveDialogs, 1);
+    EXPECT_TRUE(fs::exists(good));
+    EXPECT_EQ(form->Project->FName, good);
+    EXPECT_FALSE(fs::exists(unwritable));
+}
+
+// The ground line of a file that states "start chainage 100 m further":
+// Undo took the line back but left the start chainage, and with it every
+// chainage 100 m off, unmarked. Now Undo takes the start chainage back
+// too: the saved blocks are as the file holds them, Close asks nothing.
+TEST_F(ProjectFileState, UndoOfAGroundLineImportTakesBackTheStartChainageTheFileStated)
+{
+    TMainForm* form = Open(CopyOfSample("Ground"));
+    ASSERT_NE(form->Project, nullptr);
+    form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    TLse* lse = dynamic_cast<TLse*>(profile->Lse);
+    ASSERT_NE(lse, nullptr);
+    ASSERT_GT(lse->Sections.Count(), 2);
+    const double start = lse->StartKilometer();
+    std::vector<double> chainages;
+    for (const auto& s : lse->Sections)
+        chainages.push_back(s->x + start);
+    ASSERT_TRUE(form->Project->BlocksChangedSinceFile().empty());
+    // The current ground line written as the export writes it, its start
+    // chainage then stated 100 m further.
+    const fs::path line = Program.Root / "ground.txt";
+    profile->ChooseFile = [line](bool, const std::string&, const std::string&) { return line.string(); };
+    profile->findChild<QAction*>("mi_LseMhkSave")->trigger();
+    ASSERT_TRUE(fs::exists(line));
+    std::string bytes;
+    {
+        std::ifstream in(line, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bool stated = false;
+    for (size_t from = 0; from < bytes.size() && !stated;) {
+        const size_t end = std::min(bytes.find('\n', from), bytes.size());
+        const size_t colon = bytes.rfind(": ", end);
+        if (colon != std::string::npos && colon >= from) {
+            const std::string value = bytes.substr(colon + 2, end - colon - 2);
+            char* rest = nullptr;
+            const double v = std::strtod(value.c_str(), &rest);
+            if (rest != value.c_str() && std::fabs(v - start) < 1e-6) {
+                char further[64];
+                std::snprintf(further, sizeof further, "%.3f\r", start + 100);
+                bytes.replace(colon + 2, end - colon - 2, further);
+                stated = true;
+            }
+        }
+        from = end + 1;
+    }
+    ASSERT_TRUE(stated) << "the export states no start chainage:\n" << bytes.substr(0, 300);
+    std::ofstream(line, std::ios::binary) << bytes;
+    // The import, its line dialog accepted as it comes.
+    QTimer accept;
+    QObject::connect(&accept, &QTimer::timeout, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->accept();
+    });
+    accept.start(20);
+    profile->findChild<QAction*>("mi_lseMhkLoad")->trigger();
+    QTest::qWait(50);
+    accept.stop();
+    profile->ChooseFile = nullptr;
+    ASSERT_NEAR(lse->StartKilometer(), start + 100, 1e-9) << "the file's start chainage was not read";
+    EXPECT_TRUE(form->ProjectModified());
+    form->Action("mi_Undo")->trigger();
+    EXPECT_NEAR(lse->StartKilometer(), start, 1e-9);
+    ASSERT_EQ(static_cast<size_t>(lse->Sections.Count()), chainages.size());
+    for (size_t i = 0; i < chainages.size(); ++i)
+        EXPECT_NEAR(lse->Sections[static_cast<int64_t>(i)]->x + lse->StartKilometer(), chainages[i], 1e-9) << i;
+    EXPECT_FALSE(form->ProjectModified());
+    EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+    // Redo brings the file's start chainage again.
+    form->Action("mi_Redo")->trigger();
+    EXPECT_NEAR(lse->StartKilometer(), start + 100, 1e-9);
+    form->Action("mi_Undo")->trigger();
+    Program.Messages.clear();
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_TRUE(Program.Messages.empty());
+    EXPECT_EQ(form->Project, nullptr);
+}
+
+// ---- windows left as they came ----
+
+// The sections window of the sample, shown.
+TDiaForm* ShowSections(TMainForm& Form)
+{
+    Form.Action("tlbSec")->trigger();
+    QApplication::processEvents();
+    return dynamic_cast<TDiaForm*>(Form.CurrentWorkspace());
+}
+
+// The walls library opened on a set without walls lists the library
+// folder's default walls; closed as it came, it marked the project (and
+// the set kept the walls). Now the set is as it was and Close asks nothing;
+// a table deleted in the window marks it.
+TEST_F(ProjectFileState, TheWallsLibraryLeftAsItCameMarksNothing)
+{
+    const std::string walls = DefaultWallsFile;
+    DefaultWallsFile = "EL/CrossSections/Default.KST";
+    struct TPutBack {
+        std::string File;
+        ~TPutBack() { DefaultWallsFile = File; }
+    } putBack{walls};
+    fs::create_directories((LibraryFolder / DefaultWallsFile).parent_path());
+    fs::copy_file(StateSourceRoot / "resources" / "library" / DefaultWallsFile, LibraryFolder / DefaultWallsFile,
+                  fs::copy_options::overwrite_existing);
+    TMainForm* form = Open(CopyOfSample("Walls"));
+    TDiaForm* window = ShowSections(*form);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->Sec, nullptr);
+    TSecProjectModel& set = *window->Sec;
+    ASSERT_EQ(set.ToixiaLib.Count(), 0) << "the sample holds no walls";
+    ASSERT_FALSE(form->ProjectModified());
+    int listed = 0;
+    std::function<void(TD_ToixiaEditForm&)> edit;
+    window->ExecDialog = [&](QDialog& d) {
+        if (auto* f = dynamic_cast<TD_ToixiaEditForm*>(&d)) {
+            listed = f->ToixiaLib ? f->ToixiaLib->Count() : 0;
+            if (edit)
+                edit(*f);
+        }
+        return int(QDialog::Rejected);
+    };
+    QAction* command = window->findChild<QAction*>("Βιβλιοθήκη Τοιχίων");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    EXPECT_GT(listed, 0) << "the window listed no default walls";
+    EXPECT_FALSE(form->ProjectModified());
+    EXPECT_EQ(set.ToixiaLib.Count(), 0);
+    EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+    // Offered again, and a table deleted there: the set changed.
+    listed = 0;
+    edit = [](TD_ToixiaEditForm& f) { f.ToixiaLib->Matrixes.pop_back(); };
+    command->trigger();
+    EXPECT_GT(listed, 0) << "the next window listed no default walls";
+    EXPECT_TRUE(form->ProjectModified());
+    EXPECT_EQ(set.ToixiaLib.Count(), listed - 1);
+    window->ExecDialog = nullptr;
+}
+
+// The standard works closed as they came marked the project.
+TEST_F(ProjectFileState, TheStandardWorksLeftAsTheyCameMarkNothing)
+{
+    TMainForm* form = Open(CopyOfSample("Works"));
+    TDiaForm* window = ShowSections(*form);
+    ASSERT_NE(window, nullptr);
+    int shown = 0;
+    QTimer close;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
+                ++shown;
+                d->reject();
+            }
+    });
+    close.start(20);
+    QAction* command = window->findChild<QAction*>("Τυπικές Εργασίες");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    close.stop();
+    EXPECT_GT(shown, 0);
+    EXPECT_FALSE(form->ProjectModified());
+    EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+}
+
+// Parcels > Calculate Areas on the sample, which has no expropriation
+// zone, ends in its error and changes nothing: it marked the project.
+TEST_F(ProjectFileState, CalculateAreasEndingInAnErrorMarksNothing)
+{
+    TMainForm* form = Open(CopyOfSample("Areas"));
+    form->Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    QAction* command = form->CurrentWorkspace()->findChild<QAction*>("mi_CalcKthmParts");
+    ASSERT_NE(command, nullptr);
+    Program.Messages.clear();
+    command->trigger();
+    QApplication::processEvents();
+    EXPECT_FALSE(Program.Messages.empty()) << "the calculation ended without its error";
+    EXPECT_FALSE(form->ProjectModified());
+    EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace vialtro::testing
