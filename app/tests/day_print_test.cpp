@@ -588,6 +588,23 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     }
     // The sample has pages whose grade line lies far from the ground.
     EXPECT_GT(ownScales, 0);
+    // The differences written upright over the grade line lie whole on the
+    // paper: pdftotext finds none of the upright figures of the sheet above
+    // the band table cut at the page's edge (page 8 read "5." and "6.",
+    // page 6 lost the last digit of every difference).
+    const vialtro::testing::TPdfWords words = vialtro::testing::ReadPdfWords(profilePdf, Out("profile-words.html"));
+    ASSERT_TRUE(words.Read);
+    vialtro::testing::TPdfWords differences = words;
+    differences.Words.clear();
+    const double bands = (job->AxesNamesBox.H / job->PrintScaleX + job->MarginsInPcm.H / 100) / 0.0254 * 72;
+    for (const vialtro::testing::TPdfWord& w : words.Words) {
+        const bool upright = w.Y1 - w.Y0 > w.X1 - w.X0;
+        const bool figure = w.Text.find_first_not_of("0123456789.-") == std::string::npos;
+        if (upright && figure && w.Y1 < words.Pages[static_cast<size_t>(w.Page - 1)].Height - bands)
+            differences.Words.push_back(w);
+    }
+    EXPECT_GT(differences.Words.size(), 50u);
+    EXPECT_EQ(vialtro::testing::PdfWordsCut(differences), "");
     // Its DXF: the whole profile as one strip.
     const fs::path profileDxf = Out("profile.dxf");
     AnswerNextFileDialog(profileDxf);

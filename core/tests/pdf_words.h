@@ -87,6 +87,28 @@ inline std::string PdfWordsOffPage(const TPdfWords& Read, double Slack = 0.1)
     return s;
 }
 
+// The words that may have lost letters at their page's edge: pdftotext
+// keeps only the letters that start on the page, so a word that runs past
+// an edge, or ends nearer to it than one of its letters is long (along
+// its line, upright or level), is reported, one a line.
+inline std::string PdfWordsCut(const TPdfWords& Read)
+{
+    std::string s;
+    for (const TPdfWord& w : Read.Words) {
+        const TPdfPageSize& p = Read.Pages[static_cast<size_t>(w.Page - 1)];
+        const double width = w.X1 - w.X0, height = w.Y1 - w.Y0;
+        const double letters = std::max<double>(1, static_cast<double>(w.Text.size()));
+        const bool upright = height > width;
+        const double letter = (upright ? height : width) / letters;
+        const double before = upright ? w.Y0 : w.X0, after = upright ? p.Height - w.Y1 : p.Width - w.X1;
+        const double sideA = upright ? w.X0 : w.Y0, sideB = upright ? p.Width - w.X1 : p.Height - w.Y1;
+        if (before < letter || after < letter || sideA < -0.1 || sideB < -0.1)
+            s += DescribePdfWord(w) + " at its " + std::to_string(p.Width) + " x " + std::to_string(p.Height) +
+                 " page's edge\n";
+    }
+    return s;
+}
+
 // The pairs of words of a page whose boxes overlap by more than Slack
 // points both ways, one pair a line.
 inline std::string PdfWordsOverEachOther(const TPdfWords& Read, double Slack = 0.5)
