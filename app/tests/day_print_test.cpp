@@ -589,10 +589,10 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     // The sample has pages whose grade line lies far from the ground.
     EXPECT_GT(ownScales, 0);
     // The differences written upright over the grade line lie whole on the
-    // paper: pdftotext finds none of the upright figures of the sheet above
-    // the band table cut at the page's edge (page 8 read "5." and "6.",
-    // page 6 lost the last digit of every difference).
-    const vialtro::testing::TPdfWords words = vialtro::testing::ReadPdfWords(profilePdf, Out("profile-words.html"));
+    // paper: pdftotext, reading beyond the page's edges too, finds none of
+    // the upright figures of the sheet above the band table past the page
+    // (page 8 read "5." and "6.", page 6 lost the last digit of each).
+    const vialtro::testing::TPdfWords words = vialtro::testing::ReadWholePdfWords(profilePdf, Out("profile-words"));
     ASSERT_TRUE(words.Read);
     vialtro::testing::TPdfWords differences = words;
     differences.Words.clear();
@@ -604,7 +604,7 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
             differences.Words.push_back(w);
     }
     EXPECT_GT(differences.Words.size(), 50u);
-    EXPECT_EQ(vialtro::testing::PdfWordsCut(differences), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(differences), "");
     // Its DXF: the whole profile as one strip.
     const fs::path profileDxf = Out("profile.dxf");
     AnswerNextFileDialog(profileDxf);
@@ -753,6 +753,13 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     ASSERT_EQ(check.Pages, job->Count());
     for (size_t p = 0; p < check.InkPerPage.size(); ++p)
         EXPECT_GT(check.InkPerPage[p], 300) << "page " << p + 1;
+    // A band's cell or point whose text crosses a page break is written
+    // whole on the page it stands on ("6281.70" printed "6281." on one page
+    // and ".70" on the next): pdftotext, reading beyond the page's edges
+    // too, finds no word past an edge.
+    const vialtro::testing::TPdfWords words = vialtro::testing::ReadWholePdfWords(pdf, Out("masshaul-words"));
+    ASSERT_TRUE(words.Read);
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
     AnswerNextFileDialog(dxf);
     ProfileAction(*lse, "mi_BrucknerDXFOut")->trigger();
     ASSERT_TRUE(fs::exists(dxf)) << Said();

@@ -66,6 +66,44 @@ inline TPdfWords ReadPdfWords(const std::filesystem::path& Pdf, const std::files
     return r;
 }
 
+// Every page's words as written, also the letters that lie beyond the
+// page's edge (pdftotext leaves those out): the file is read with each
+// page's box grown by Beyond points on every side (qpdf's editable form,
+// the boxes rewritten, fix-qdf), the boxes and sizes given back in the
+// page's own points. Scratch is a stem for the files this writes.
+inline TPdfWords ReadWholePdfWords(const std::filesystem::path& Pdf, const std::filesystem::path& Scratch,
+                                   double Beyond = 300)
+{
+    const std::string qdf = Scratch.string() + ".qdf.pdf", grown = Scratch.string() + ".grown.pdf";
+    int status = 0;
+    Shell("qpdf --qdf --object-streams=disable '" + Pdf.string() + "' '" + qdf + "'", status);
+    if (status != 0)
+        return {};
+    Shell("python3 -c \"import re,sys\n"
+          "b=float(sys.argv[3]); s=open(sys.argv[1],'rb').read()\n"
+          "def grow(m):\n"
+          "    v=[float(x) for x in m.group(2).split()]\n"
+          "    return m.group(1)+(' %.4f %.4f %.4f %.4f ' % (v[0]-b,v[1]-b,v[2]+b,v[3]+b)).encode()+b']'\n"
+          "open(sys.argv[2],'wb').write(re.sub(rb'(/(?:MediaBox|CropBox)\\s*\\[)([^\\]]*)\\]',grow,s))\" '" +
+              qdf + "' '" + grown + ".raw' " + std::to_string(Beyond) + " && fix-qdf '" + grown + ".raw' > '" + grown +
+              "'",
+          status);
+    if (status != 0)
+        return {};
+    TPdfWords r = ReadPdfWords(grown, Scratch.string() + ".html");
+    for (TPdfPageSize& p : r.Pages) {
+        p.Width -= 2 * Beyond;
+        p.Height -= 2 * Beyond;
+    }
+    for (TPdfWord& w : r.Words) {
+        w.X0 -= Beyond;
+        w.X1 -= Beyond;
+        w.Y0 -= Beyond;
+        w.Y1 -= Beyond;
+    }
+    return r;
+}
+
 inline std::string DescribePdfWord(const TPdfWord& w)
 {
     char box[160];
@@ -83,28 +121,6 @@ inline std::string PdfWordsOffPage(const TPdfWords& Read, double Slack = 0.1)
         if (w.X0 < -Slack || w.Y0 < -Slack || w.X1 > p.Width + Slack || w.Y1 > p.Height + Slack)
             s += DescribePdfWord(w) + " off its " + std::to_string(p.Width) + " x " + std::to_string(p.Height) +
                  " page\n";
-    }
-    return s;
-}
-
-// The words that may have lost letters at their page's edge: pdftotext
-// keeps only the letters that start on the page, so a word that runs past
-// an edge, or ends nearer to it than one of its letters is long (along
-// its line, upright or level), is reported, one a line.
-inline std::string PdfWordsCut(const TPdfWords& Read)
-{
-    std::string s;
-    for (const TPdfWord& w : Read.Words) {
-        const TPdfPageSize& p = Read.Pages[static_cast<size_t>(w.Page - 1)];
-        const double width = w.X1 - w.X0, height = w.Y1 - w.Y0;
-        const double letters = std::max<double>(1, static_cast<double>(w.Text.size()));
-        const bool upright = height > width;
-        const double letter = (upright ? height : width) / letters;
-        const double before = upright ? w.Y0 : w.X0, after = upright ? p.Height - w.Y1 : p.Width - w.X1;
-        const double sideA = upright ? w.X0 : w.Y0, sideB = upright ? p.Width - w.X1 : p.Height - w.Y1;
-        if (before < letter || after < letter || sideA < -0.1 || sideB < -0.1)
-            s += DescribePdfWord(w) + " at its " + std::to_string(p.Width) + " x " + std::to_string(p.Height) +
-                 " page's edge\n";
     }
     return s;
 }
