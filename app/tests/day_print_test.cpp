@@ -34,6 +34,8 @@
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/mhko_point.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/pi_flag.h"
 #include "profile/model/poly_line.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
@@ -597,10 +599,25 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     vialtro::testing::TPdfWords differences = words;
     differences.Words.clear();
     const double bands = (job->AxesNamesBox.H / job->PrintScaleX + job->MarginsInPcm.H / 100) / 0.0254 * 72;
+    // The PIs' own upright labels (their chainage and height) stand by the
+    // PIs' flags, vertices and curve ends: those are left to their flags.
+    const auto byPi = [&](const vialtro::testing::TPdfWord& w) {
+        const profileprint::TPrintingPage& page = *job->PrintingPage(w.Page - 1);
+        const double x = page.WX1() + (w.X0 + w.X1) / 2 / 72 * 0.0254 * job->PrintScaleX;
+        for (const auto& line : l.PLines)
+            for (int64_t k = 0; k < line->PIList.Count(); ++k) {
+                const TLsePolyPI& pi = *line->PIList.GetItem(k);
+                // The vertex, its flag and the ends of its vertical curve.
+                for (const double at : {pi.x, pi.x - pi.T, pi.x + pi.T, pi.Flag ? pi.Flag->x() : pi.x})
+                    if (std::fabs(x - at) < 0.008 * job->PrintScaleX)
+                        return true;
+            }
+        return false;
+    };
     for (const vialtro::testing::TPdfWord& w : words.Words) {
         const bool upright = w.Y1 - w.Y0 > w.X1 - w.X0;
         const bool figure = w.Text.find_first_not_of("0123456789.-") == std::string::npos;
-        if (upright && figure && w.Y1 < words.Pages[static_cast<size_t>(w.Page - 1)].Height - bands)
+        if (upright && figure && w.Y1 < words.Pages[static_cast<size_t>(w.Page - 1)].Height - bands && !byPi(w))
             differences.Words.push_back(w);
     }
     EXPECT_GT(differences.Words.size(), 50u);
@@ -631,6 +648,13 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     ASSERT_EQ(superCheck.Pages, super->Count());
     for (size_t p = 0; p < superCheck.InkPerPage.size(); ++p)
         EXPECT_GT(superCheck.InkPerPage[p], 300) << "page " << p + 1;
+    // A band's cell whose text crosses a page break is written whole on the
+    // page it stands on: pdftotext, reading beyond the edges too, finds no
+    // word past a page's edge.
+    const vialtro::testing::TPdfWords superWords = vialtro::testing::ReadWholePdfWords(superPdf, Out("super-words"));
+    ASSERT_TRUE(superWords.Read);
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(superWords), "");
+
     // The diagram's DXF through the window's own file choice (the profile's
     // above went through the dialog a user sees).
     const fs::path superDxf = Out("superelevation.dxf");
