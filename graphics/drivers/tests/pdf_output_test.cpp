@@ -574,13 +574,22 @@ InkBox RenderedInk(const std::filesystem::path& Pdf, double Resolution)
     return InkBox{l * k, t * k, r * k, b * k};
 }
 
-TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
+// A new empty folder of this test's output.
+std::filesystem::path EmptyTestFolder(const char* Name)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "ink";
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / Name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    // The page centre of Begin in points, y downward.
-    const double cx = 595.2756 / 2, cy = 841.8898 / 2;
+    return dir;
+}
+
+// The centre of an A4 page in points, y downward.
+constexpr double PageCentreX = 595.2756 / 2, PageCentreY = 841.8898 / 2;
+
+TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
+{
+    const std::filesystem::path dir = EmptyTestFolder("ink");
+    const double cx = PageCentreX, cy = PageCentreY;
     // The share of the ink box's width (u) and height (v, from the top) that
     // lies at the anchor, before the turn.
     struct Case {
@@ -660,11 +669,8 @@ TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
 // on it, level or upright.
 TEST_F(PdfDriver, ATextInAFaceOfOtherWidthsIsAlignedByTheWidthsItIsWrittenIn)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "align";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    // The page centre of Begin in points, y downward.
-    const double cx = 595.2756 / 2, cy = 841.8898 / 2;
+    const std::filesystem::path dir = EmptyTestFolder("align");
+    const double cx = PageCentreX, cy = PageCentreY;
     struct Case {
         polyra::vcTRectAlignment Align;
         double Angle;
