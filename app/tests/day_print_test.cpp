@@ -1270,3 +1270,35 @@ TEST_F(DayPrint, EveryRouteIntoAPdfFileWritesTextAsTextOnTheSamePapers)
 }
 
 }  // namespace
+
+namespace {
+
+// Print Sections of every section of the sample's central road into a PDF
+// file, on A4 and on A3 across: a sheet that just fits its page is drawn
+// edge to edge, and its datum label "H = ...m", right-aligned by the
+// engine's font but written in another, ran past the page (English A4
+// pages 23, 96 and 118, A3 page 48). Read beyond the edges too, pdftotext
+// finds no word of any page past its edge.
+TEST_F(DayPrint, EveryWordOfEverySectionSheetLiesOnItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    auto* sec = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(CentralRoadSet(), false));
+    ASSERT_NE(sec, nullptr);
+    ASSERT_NE(sec->Printing, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 100);
+    for (const auto& [name, w, h] : {std::tuple{"a4", 287000, 200000}, std::tuple{"a3", 410000, 287000}}) {
+        SCOPED_TRACE(name);
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+            sec->SecIndex[i]->Checked = true;
+        ASSERT_EQ(sec->Printing->CreatePages(false, w, h), TLayoutResult::Laid) << Said();
+        const fs::path pdf = Out(std::string("sections-") + name + ".pdf");
+        ASSERT_TRUE(sec->Printing->PrintPdf(pdf, false, -1, -1)) << Said();
+        const vialtro::testing::TPdfWords words =
+            vialtro::testing::ReadWholePdfWords(pdf, Out(std::string("sections-") + name));
+        ASSERT_TRUE(words.Read);
+        EXPECT_GT(words.Pages.size(), 10u);
+        EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
+    }
+}
+
+}  // namespace
