@@ -429,7 +429,8 @@ void TPrinting::Print(bool BlackAndWhite, TGrx* AGrx, int32_t FromPage, int32_t 
     }
 }
 
-void TPrinting::PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool PrintSelected)
+void TPrinting::WritePdfPages(const std::filesystem::path& FileName, TGrx* AGrx,
+                              const std::function<bool(int32_t)>& Taken)
 {
     TProject* project = Project();
     if (!HaruLibraryLoaded()) {
@@ -437,8 +438,6 @@ void TPrinting::PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool
                          MsgButtons({TMsgButton::OK}));
         return;
     }
-    const std::vector<int32_t> selected = SelectedPages(AGrx);
-    const bool selectedMode = PrintSelected && !selected.empty();
     CheckPrinterPage = true;
     auto driver = std::make_unique<TPrintOutputPdf>(project);
     TPrintOutputPdf* pdf = driver.get();
@@ -446,7 +445,7 @@ void TPrinting::PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool
     out.BlackAndWhite = false;
     out.BeginOut(FileName.string());
     for (int32_t i = 0; i < Count(); ++i) {
-        if (selectedMode && std::find(selected.begin(), selected.end(), i) == selected.end())
+        if (!Taken(i))
             continue;
         TPrintingPage* page = PrintingPage(i);
         pdf->SetPage(page->MaxWidth(), page->MaxHeight());
@@ -457,9 +456,17 @@ void TPrinting::PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool
     out.EndOut();
 }
 
+void TPrinting::PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool PrintSelected)
+{
+    const std::vector<int32_t> selected = SelectedPages(AGrx);
+    const bool selectedMode = PrintSelected && !selected.empty();
+    WritePdfPages(FileName, AGrx, [&](int32_t i) {
+        return !selectedMode || std::find(selected.begin(), selected.end(), i) != selected.end();
+    });
+}
+
 void TPrinting::PrintPdf2(const std::filesystem::path& FileName, TGrx* AGrx, int32_t FromPage, int32_t ToPage)
 {
-    TProject* project = Project();
     std::vector<int32_t> selected = SelectedPages(AGrx);
     if (FromPage < 0 && selected.empty()) {
         FromPage = 0;
@@ -467,58 +474,11 @@ void TPrinting::PrintPdf2(const std::filesystem::path& FileName, TGrx* AGrx, int
     }
     if (ToPage < 0)
         ToPage = FromPage;
-    CheckPrinterPage = true;
-    if (!Host || !project)
-        return;
-    const auto taken = [&](int32_t i) {
-        const bool isSelected = std::find(selected.begin(), selected.end(), i - 1) != selected.end();
-        return (FromPage >= 0 || isSelected) && (FromPage < 0 || (FromPage <= i && i <= ToPage));
-    };
-    std::string message;
-    if (!Host->BeginPdfFile(FileName, message)) {
-        ShowMessageBox(message, TMsgKind::Error);
-        return;
-    }
-    TPrinterAccess* printer = Host->Printer();
-    bool committed = false;
-    try {
-        // The PDF's pages take the papers of the print pages, the first
-        // one too.
-        for (int32_t i = 1; i <= Count() && printer; ++i)
-            if (taken(i)) {
-                if (PrintingPage(i - 1)->PrnRec.Source != 0)
-                    SetPrinterPaper(*printer, false, PrintingPage(i - 1)->PrnRec);
-                break;
-            }
-        TGenericOutput& out = UseDriver(Host->NewPrinterOutput(*project), AGrx);
-        out.BlackAndWhite = false;
-        out.BeginOut(FileName.string());
-        bool first = true;
-        for (int32_t i = 1; i <= Count(); ++i) {
-            if (!taken(i))
-                continue;
-            TPrintingPage* page = PrintingPage(i - 1);
-            // A page after the first starts on its own paper; the paper is
-            // checked once it is the printer's.
-            if (!first && printer && page->PrnRec.Source != 0)
-                SetPrinterPaper(*printer, true, page->PrnRec);
-            if (!printer || !ConfirmPrinterPaper(*printer, page->PrnRec, CheckPrinterPage))
-                break;
-            if (!first)
-                out.NextPage();
-            first = false;
-            SetPageWorld(*page);
-            PrintWorld(page);
-        }
-        out.EndOut();
-        committed = true;
-    } catch (...) {
-        std::string ignored;
-        Host->EndPdfFile(false, ignored);
-        throw;
-    }
-    if (!Host->EndPdfFile(committed, message))
-        ShowMessageBox(message, TMsgKind::Error);
+    // Pages numbered from 1; in selected mode the selected ones.
+    WritePdfPages(FileName, AGrx, [&](int32_t i) {
+        const bool isSelected = std::find(selected.begin(), selected.end(), i) != selected.end();
+        return (FromPage >= 0 || isSelected) && (FromPage < 0 || (FromPage <= i + 1 && i + 1 <= ToPage));
+    });
 }
 
 void TPrinting::PrintToDrawing(TGrx* AGrx, bool PrintSelected)

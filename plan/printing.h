@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,14 +59,6 @@ public:
     virtual TPrinterAccess* Printer() = 0;
     // A printer driver (kind 1) printing one job on the current printer.
     virtual std::unique_ptr<TGenericOutput> NewPrinterOutput(TProject& Project) = 0;
-    // Makes the printer write the next job into a PDF file at FileName:
-    // false (with the reason in Message) when it cannot. The printer is
-    // never swapped for another one.
-    virtual bool BeginPdfFile(const std::filesystem::path& FileName, std::string& Message) = 0;
-    // The job into the PDF file has ended: with Commit the file replaces
-    // FileName, else it is thrown away; the printer is as it was before
-    // BeginPdfFile. False (with the reason) when the file could not be kept.
-    virtual bool EndPdfFile(bool Commit, std::string& Message) = 0;
     // The target of PrintToDrawing; nothing when no new plan can be made.
     virtual TDrawingTarget* DrawingTarget() = 0;
     // The DXF save dialog; false when cancelled.
@@ -135,6 +128,10 @@ public:
     // page of one PDF file on the page's paper; nothing without the PDF
     // library.
     void PrintPdf(const std::filesystem::path& FileName, TGrx* AGrx, bool PrintSelected);
+    // The pages FromPage to ToPage (numbered from 1; FromPage < 0 the
+    // selected pages, or every page when none is selected) into a PDF file,
+    // written as PrintPdf writes its pages: texts as text, each page on
+    // its own paper; the printer is not asked.
     void PrintPdf2(const std::filesystem::path& FileName, TGrx* AGrx, int32_t FromPage, int32_t ToPage);
     void PrintToDrawing(TGrx* AGrx, bool PrintSelected);
     void DxfOut(TGrx* AGrx);
@@ -176,6 +173,9 @@ public:
 private:
     // Frees the previous driver and makes Driver current on the view.
     TGenericOutput& UseDriver(std::unique_ptr<TGenericOutput> Driver, TGrx* AGrx);
+    // The pages at the list positions Taken accepts, each on a PDF page of
+    // its own paper, by the PDF driver.
+    void WritePdfPages(const std::filesystem::path& FileName, TGrx* AGrx, const std::function<bool(int32_t)>& Taken);
     void SetPageWorld(TPrintingPage& Page);
     void DxfExport(TGrx* AGrx, bool Pages);
     // An entry with the defaults for every terrain of the project that has

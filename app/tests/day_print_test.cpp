@@ -14,6 +14,7 @@
 #include "engine/utils.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/tests/pdf_words.h"
 #include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "document/manager.h"
@@ -34,6 +35,8 @@
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/mhko_point.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/pi_flag.h"
 #include "profile/model/poly_line.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
@@ -47,6 +50,9 @@
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_print_options.h"
+#include "road/sight/ui/safety_form.h"
+#include "road/sight/ui/visibility_print_form.h"
+#include "road/sight/visibility_print.h"
 #include "graphics/drawing.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -613,6 +619,38 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     }
     // The sample has pages whose grade line lies far from the ground.
     EXPECT_GT(ownScales, 0);
+    // The differences written upright over the grade line lie whole on the
+    // paper: pdftotext, reading beyond the page's edges too, finds none of
+    // the upright figures of the sheet above the band table past the page
+    // (page 8 read "5." and "6.", page 6 lost the last digit of each).
+    const vialtro::testing::TPdfWords words = vialtro::testing::ReadWholePdfWords(profilePdf, Out("profile-words"));
+    ASSERT_TRUE(words.Read);
+    vialtro::testing::TPdfWords differences = words;
+    differences.Words.clear();
+    const double bands = (job->AxesNamesBox.H / job->PrintScaleX + job->MarginsInPcm.H / 100) / 0.0254 * 72;
+    // The PIs' own upright labels (their chainage and height) stand by the
+    // PIs' flags, vertices and curve ends: those are left to their flags.
+    const auto byPi = [&](const vialtro::testing::TPdfWord& w) {
+        const profileprint::TPrintingPage& page = *job->PrintingPage(w.Page - 1);
+        const double x = page.WX1() + (w.X0 + w.X1) / 2 / 72 * 0.0254 * job->PrintScaleX;
+        for (const auto& line : l.PLines)
+            for (int64_t k = 0; k < line->PIList.Count(); ++k) {
+                const TLsePolyPI& pi = *line->PIList.GetItem(k);
+                // The vertex, its flag and the ends of its vertical curve.
+                for (const double at : {pi.x, pi.x - pi.T, pi.x + pi.T, pi.Flag ? pi.Flag->x() : pi.x})
+                    if (std::fabs(x - at) < 0.008 * job->PrintScaleX)
+                        return true;
+            }
+        return false;
+    };
+    for (const vialtro::testing::TPdfWord& w : words.Words) {
+        const bool upright = w.Y1 - w.Y0 > w.X1 - w.X0;
+        const bool figure = w.Text.find_first_not_of("0123456789.-") == std::string::npos;
+        if (upright && figure && w.Y1 < words.Pages[static_cast<size_t>(w.Page - 1)].Height - bands && !byPi(w))
+            differences.Words.push_back(w);
+    }
+    EXPECT_GT(differences.Words.size(), 50u);
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(differences), "");
     // Its DXF: the whole profile as one strip.
     const fs::path profileDxf = Out("profile.dxf");
     AnswerNextFileDialog(profileDxf);
@@ -639,6 +677,13 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     ASSERT_EQ(superCheck.Pages, super->Count());
     for (size_t p = 0; p < superCheck.InkPerPage.size(); ++p)
         EXPECT_GT(superCheck.InkPerPage[p], 300) << "page " << p + 1;
+    // A band's cell whose text crosses a page break is written whole on the
+    // page it stands on: pdftotext, reading beyond the edges too, finds no
+    // word past a page's edge.
+    const vialtro::testing::TPdfWords superWords = vialtro::testing::ReadWholePdfWords(superPdf, Out("super-words"));
+    ASSERT_TRUE(superWords.Read);
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(superWords), "");
+
     // The diagram's DXF through the window's own file choice (the profile's
     // above went through the dialog a user sees).
     const fs::path superDxf = Out("superelevation.dxf");
@@ -761,6 +806,13 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     ASSERT_EQ(check.Pages, job->Count());
     for (size_t p = 0; p < check.InkPerPage.size(); ++p)
         EXPECT_GT(check.InkPerPage[p], 300) << "page " << p + 1;
+    // A band's cell or point whose text crosses a page break is written
+    // whole on the page it stands on ("6281.70" printed "6281." on one page
+    // and ".70" on the next): pdftotext, reading beyond the page's edges
+    // too, finds no word past an edge.
+    const vialtro::testing::TPdfWords words = vialtro::testing::ReadWholePdfWords(pdf, Out("masshaul-words"));
+    ASSERT_TRUE(words.Read);
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
     AnswerNextFileDialog(dxf);
     ProfileAction(*lse, "mi_BrucknerDXFOut")->trigger();
     ASSERT_TRUE(fs::exists(dxf)) << Said();
@@ -1042,6 +1094,240 @@ TEST_F(DayPrint, TheEarthMovementTablePrintsToAPdfWithoutAPrinter)
     }
     for (const TMessageRequest& m : Messages)
         EXPECT_EQ(m.Text.find(TranslateText("Η εκτύπωση απέτυχε.")), std::string::npos) << m.Text;
+}
+
+}  // namespace
+
+namespace {
+
+// The pixels of a page rendered by pdftoppm in a strong colour: the
+// sight curves, drawn in the colour the test gives them, not the grey grid
+// or the black texts and frames.
+int64_t ColouredPixels(const fs::path& Png)
+{
+    QImage page;
+    if (!page.load(QString::fromStdString(Png.string())))
+        return -1;
+    const QImage rgb = page.convertToFormat(QImage::Format_RGB32);
+    int64_t coloured = 0;
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb c = rgb.pixel(x, y);
+            const int most = std::max({qRed(c), qGreen(c), qBlue(c)}), least = std::min({qRed(c), qGreen(c), qBlue(c)});
+            coloured += most - least > 40 ? 1 : 0;
+        }
+    return coloured;
+}
+
+// The sight-distance print of the central road: Alignment > Visibility
+// Calculations > Sight Distances > Preview laid its pages out at the
+// stored vertical scale, at which the road's sight lengths lay above the
+// sheet (every page showed the grid and the bands only), had no PDF route,
+// and its Print without a printer ended in the program's fault box. Its
+// PDF now has every page with its line on it (pdftoppm) and its texts as
+// text, and Print says there is no printer.
+TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIsNoPrinter)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+    ASSERT_NE(central, nullptr);
+    Plan->Grx()->ClearSelected();
+    central->SelectItem();
+    Plan->Grx()->SetCurrentItem(central);
+    auto* job = dynamic_cast<sight::TVisibilityPrint*>(central->GetVisibilityPrint());
+    ASSERT_NE(job, nullptr);
+    for (TLineHeader* style : {&job->PropsOrzAvailL, &job->PropsOrzAvailR, &job->PropsLseAvailL, &job->PropsLseAvailR,
+                               &job->PropsTtlAvailL, &job->PropsTtlAvailR, &job->PropsNeededL, &job->PropsNeededR})
+        style->Color = 0x0000FF;  // a strong colour, told apart from the grid
+    const fs::path pdf = Out("sight.pdf");
+    bool previewed = false, noPrinter = false;
+    int32_t pages = 0;
+    std::vector<TMessageRequest> printSaid;
+    Plan->ExecDialog = [&](QDialog& d) {
+        auto* safety = dynamic_cast<sight::TSafetyForm*>(&d);
+        if (!safety)
+            return static_cast<int>(QDialog::Rejected);
+        safety->ShowModal = [&](QDialog& p) {
+            auto* preview = dynamic_cast<sight::TR_VisibilityPrintForm*>(&p);
+            if (!preview || !preview->pPDF)
+                return;
+            previewed = true;
+            pages = preview->Job->PageCount();
+            preview->AskFile = [&](const char*) { return pdf.string(); };
+            preview->pPDF->click();
+            noPrinter = !ProgramPrinterAccess().HasDevice();
+            if (noPrinter) {
+                Messages.clear();
+                preview->bPrint->click();
+                printSaid = Messages;
+            }
+        };
+        if (safety->cmdPreview && safety->cmdPreview->isEnabled())
+            safety->cmdPreview->click();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* command = Plan->findChild<QAction*>("mi_VisibilityLengths");
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    Plan->ExecDialog = nullptr;
+    ASSERT_TRUE(previewed) << Said();
+    ASSERT_GT(pages, 1);
+    const TPdfCheck check = CheckPdf(pdf, Root / "out");
+    ASSERT_TRUE(check.Valid) << check.Output << Said();
+    ASSERT_EQ(check.Pages, pages);
+    EXPECT_EQ(vialtro::testing::PdfImageCount(pdf), 0);
+    const vialtro::testing::TPdfWords read = vialtro::testing::ReadPdfWords(pdf, Out("sight-words.html"));
+    ASSERT_TRUE(read.Read) << "pdftotext (poppler-utils) read nothing";
+    EXPECT_GT(read.Words.size(), static_cast<size_t>(pages) * 5) << "the texts are not text";
+    // Every page shows the sight curves, not only the grid and the bands.
+    int status = 0;
+    const fs::path stem = Root / "out" / "sight-pages";
+    // Without antialiasing a thin line keeps its colour beside the grid's.
+    Shell("pdftoppm -r 100 -aa no -aaVector no -png '" + pdf.string() + "' '" + stem.string() + "'", status);
+    ASSERT_EQ(status, 0);
+    // The pages a stretch of a printed curve crosses (a node of -98765
+    // breaks a curve), from the road's curves.
+    const auto crossed = [&](int32_t page) {
+        const profileprint::TPrintingPage& pl = *job->PrintingPage(page);
+        const double from = pl.Xc() - pl.Width() / 200 * job->PrintScaleX;
+        const double to = pl.Xc() + pl.Width() / 200 * job->PrintScaleX;
+        int32_t code = 25;
+        for (const TRoadSightCurve* curve :
+             {central->OrzAvailableVisLengthL.get(), central->OrzAvailableVisLengthR.get(),
+              central->NeededVisLengthL.get(), central->NeededVisLengthR.get(), central->LseAvailableVisLengthL.get(),
+              central->LseAvailableVisLengthR.get(), central->TtlAvailableVisLengthL.get(),
+              central->TtlAvailableVisLengthR.get()}) {
+            const bool left = code++ % 2 == 1;
+            if (!curve || !(left ? job->PrintL : job->PrintR))
+                continue;
+            for (int i = 0; i + 1 < curve->Count(); ++i) {
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                curve->Point(i, x1, y1);
+                curve->Point(i + 1, x2, y2);
+                if (y1 != -98765.0 && y2 != -98765.0 && std::min(x1, x2) < to && std::max(x1, x2) > from)
+                    return true;
+            }
+        }
+        return false;
+    };
+    int withLine = 0;
+    for (int p = 1; p <= pages; ++p) {
+        if (!crossed(p - 1))
+            continue;
+        ++withLine;
+        char n[16];
+        std::snprintf(n, sizeof n, pages >= 10 ? "%02d" : "%d", p);
+        EXPECT_GT(ColouredPixels(stem.string() + "-" + n + ".png"), 40) << "page " << p << " shows no sight curve";
+    }
+    EXPECT_GT(withLine, pages / 2) << "the road has sight curves along most of its pages";
+    if (noPrinter) {
+        ASSERT_EQ(printSaid.size(), 1u) << Said();
+        EXPECT_EQ(printSaid[0].Text, TranslateText("Δεν βρέθηκε εκτυπωτής."));
+    }
+}
+
+// Plan > Printing > Print Pages to a PDF File and the section preview's
+// PDF > Print Pages to a PDF File went through the printer's engine, which
+// drew every glyph as an image (0 words, hundreds of images a page). Every
+// route into a PDF file now writes through the PDF driver: text as text,
+// no image on the vector pages of the sections, on the plan's pages the
+// shaded terrain's only (as the export writes them), and the two routes
+// of the same pages on the same papers.
+TEST_F(DayPrint, EveryRouteIntoAPdfFileWritesTextAsTextOnTheSamePapers)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TPrinting* printing = ProjectPrinting(*Form->Project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_GT(printing->Count(), 0);
+    std::vector<vialtro::testing::TPdfWords> plan;
+    std::vector<int> images;
+    for (const char* route : {"mi_PrintPdf2", "mi_PrintPdf"}) {
+        const fs::path pdf = Out(std::string(route) + ".pdf");
+        Plan->AskSaveFileName = [&](const std::string&) { return pdf.string(); };
+        Plan->findChild<QAction*>(route)->trigger();
+        ASSERT_TRUE(fs::exists(pdf)) << route << "\n" << Said();
+        images.push_back(vialtro::testing::PdfImageCount(pdf));
+        plan.push_back(vialtro::testing::ReadPdfWords(pdf, Out(std::string(route) + ".html")));
+        ASSERT_TRUE(plan.back().Read) << route;
+        EXPECT_EQ(plan.back().Pages.size(), static_cast<size_t>(printing->Count())) << route;
+        EXPECT_GT(plan.back().Words.size(), 20u) << route << ": the texts are not text";
+    }
+    Plan->AskSaveFileName = nullptr;
+    EXPECT_EQ(images[0], images[1]) << "images beside the terrain's";
+    for (size_t p = 0; p < plan[0].Pages.size() && p < plan[1].Pages.size(); ++p) {
+        EXPECT_NEAR(plan[0].Pages[p].Width, plan[1].Pages[p].Width, 0.5) << "page " << p + 1;
+        EXPECT_NEAR(plan[0].Pages[p].Height, plan[1].Pages[p].Height, 0.5) << "page " << p + 1;
+    }
+
+    Form->tlbSecTag = CentralRoadSet();
+    Form->tlbSecIsComp = false;
+    Form->Action("tlbSec")->trigger();
+    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    const fs::path first = Out("section-pdf2.pdf"), second = Out("section-pdf.pdf");
+    int shown = 0;
+    window->ExecDialog = [&](QDialog& d) {
+        auto* p = dynamic_cast<TD_PrintForm*>(&d);
+        if (!p)
+            return static_cast<int>(QDialog::Rejected);
+        ++shown;
+        std::vector<fs::path> files{first, second};
+        p->AskFile = [&files](const char*) {
+            const fs::path f = files.front();
+            files.erase(files.begin());
+            return f.string();
+        };
+        p->miPdf2->trigger();
+        p->PdfClick();
+        return static_cast<int>(QDialog::Rejected);
+    };
+    window->findChild<QAction*>("btnPreview")->trigger();
+    window->ExecDialog = nullptr;
+    ASSERT_EQ(shown, 1) << Said();
+    std::vector<vialtro::testing::TPdfWords> sections;
+    for (const fs::path& pdf : {first, second}) {
+        ASSERT_TRUE(fs::exists(pdf)) << pdf << "\n" << Said();
+        EXPECT_EQ(vialtro::testing::PdfImageCount(pdf), 0) << pdf;
+        sections.push_back(vialtro::testing::ReadPdfWords(pdf, Out(pdf.stem().string() + ".html")));
+        ASSERT_TRUE(sections.back().Read) << pdf;
+        EXPECT_GT(sections.back().Words.size(), 10u) << pdf << ": the texts are not text";
+        EXPECT_EQ(vialtro::testing::PdfWordsOffPage(sections.back()), "") << pdf;
+    }
+    ASSERT_EQ(sections[0].Pages.size(), sections[1].Pages.size());
+    EXPECT_NEAR(sections[0].Pages[0].Width, sections[1].Pages[0].Width, 0.5);
+    EXPECT_NEAR(sections[0].Pages[0].Height, sections[1].Pages[0].Height, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Print Sections of every section of the sample's central road into a PDF
+// file, on A4 and on A3 across: a sheet that just fits its page is drawn
+// edge to edge, and its datum label "H = ...m", right-aligned by the
+// engine's font but written in another, ran past the page (English A4
+// pages 23, 96 and 118, A3 page 48). Read beyond the edges too, pdftotext
+// finds no word of any page past its edge.
+TEST_F(DayPrint, EveryWordOfEverySectionSheetLiesOnItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    auto* sec = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(CentralRoadSet(), false));
+    ASSERT_NE(sec, nullptr);
+    ASSERT_NE(sec->Printing, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 100);
+    for (const auto& [name, w, h] : {std::tuple{"a4", 287000, 200000}, std::tuple{"a3", 410000, 287000}}) {
+        SCOPED_TRACE(name);
+        for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+            sec->SecIndex[i]->Checked = true;
+        ASSERT_EQ(sec->Printing->CreatePages(false, w, h), TLayoutResult::Laid) << Said();
+        const fs::path pdf = Out(std::string("sections-") + name + ".pdf");
+        ASSERT_TRUE(sec->Printing->PrintPdf(pdf, false, -1, -1)) << Said();
+        const vialtro::testing::TPdfWords words =
+            vialtro::testing::ReadWholePdfWords(pdf, Out(std::string("sections-") + name));
+        ASSERT_TRUE(words.Read);
+        EXPECT_GT(words.Pages.size(), 10u);
+        EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
+    }
 }
 
 }  // namespace

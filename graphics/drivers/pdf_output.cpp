@@ -737,12 +737,28 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
     text.FPage = Page;
     const double fontSize = std::min(size, MaxFontSize), grow = size / fontSize;
     Page->SetFontAndSize(font, float(fontSize));
+    // The box was aligned by the engine's font; the page writes the text in
+    // its TrueType font, of other widths: a centred or right-aligned text
+    // moves along its line by its share of the difference, so that it
+    // stands where its alignment puts it.
+    double along = 0;
+    if (const int32_t column = static_cast<int32_t>(TextAlign) % 3; column > 0) {
+        double lo = 1e300, hi = -1e300, widest = 0;
+        for (int i = 0; i < 4; ++i) {
+            const double d = qx[i] * ct + qy[i] * st;
+            lo = std::min(lo, d);
+            hi = std::max(hi, d);
+        }
+        for (const std::string& line : lines)
+            widest = std::max(widest, double(font->TextWidth(line, static_cast<int32_t>(line.size())).width));
+        along = (hi - lo - widest / 1000 * size) * column / 2;
+    }
     for (size_t k = 0; k < n; ++k) {
         const std::string& line = lines[k];
         if (line.find_first_not_of(" \t\r\n\v\f") == std::string::npos)
             continue;
         const double up = polyra::vcTextLineSpacing * fs * double(n - 1 - k) * s;
-        const double ox = qx[0] - st * up, oy = qy[0] + ct * up;
+        const double ox = qx[0] - st * up + ct * along, oy = qy[0] + ct * up + st * along;
         Page->SetTextMatrix(
             THPDF_TransMatrix::Create(float(grow * ct), float(grow * st), float(-grow * st), float(grow * ct),
                                       float(ox), float(oy)));

@@ -143,17 +143,6 @@ public:
         void BeginOut(const std::string&) override { throw EVialtroError("The printer could not start the document"); }
     };
     bool BrokenPrinter = false;
-    bool BeginPdfFile(const fs::path& FileName, std::string& Message) override
-    {
-        Log.push_back("pdf " + FileName.filename().string());
-        Message = "no PDF printer";
-        return PdfPrinter;
-    }
-    bool EndPdfFile(bool Commit, std::string&) override
-    {
-        Log.push_back(Commit ? "pdf kept" : "pdf dropped");
-        return true;
-    }
     TDrawingTarget* DrawingTarget() override { return nullptr; }
     bool AskDxfFileName(const std::string&, std::string& FileName, int32_t& DxfVersion) override
     {
@@ -165,7 +154,7 @@ public:
     void OpenFileFolder(const fs::path&) override { Log.push_back("open folder"); }
 
     TFakePrinter Paper;
-    bool Printers = true, PdfPrinter = true;
+    bool Printers = true;
     fs::path DxfFile;
     int Drivers = 0;
     std::vector<std::string> Log;
@@ -517,36 +506,6 @@ TEST_F(PrintPages, NoToThePaperQuestionStopsTheJobAndYesToAllAsksOnce)
     Printing->Print(false, F->View, 1, 5);
     EXPECT_EQ(Host.Drivers, 5);
     EXPECT_EQ(Host.Paper.Questions, 2);
-}
-
-TEST_F(PrintPages, PrintPdf2WithoutItsPrinterWritesNothingAndNeverTakesAnother)
-{
-    TMessages messages;
-    Page(0, 0);
-    Host.PdfPrinter = false;
-    Printing->PrintPdf2("/tmp/out.pdf", F->View, 1, 1);
-    EXPECT_EQ(Host.Drivers, 0);
-    EXPECT_EQ(Printing->Output, nullptr);
-    EXPECT_EQ(messages.Texts, (std::vector<std::string>{"no PDF printer"}));
-    // With its printer all pages go into one job when none is selected.
-    Page(200, 0, 10, 10);
-    Host.PdfPrinter = true;
-    Host.Log.clear();
-    Printing->PrintPdf2("/tmp/out.pdf", F->View, -1, -1);
-    EXPECT_EQ(Host.Drivers, 1);
-    const std::vector<std::string>& log = Host.Log;
-    EXPECT_EQ(log.front(), "pdf out.pdf");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "next"), 1);
-    EXPECT_EQ(log.back(), "pdf kept");
-    EXPECT_EQ(Host.Paper.Questions, 0) << "each page on its own paper";
-}
-
-TEST_F(PrintPages, APdfJobThatFailsDropsItsFileAndPassesTheErrorOn)
-{
-    Page(0, 0);
-    Host.BrokenPrinter = true;
-    EXPECT_THROW(Printing->PrintPdf2("/tmp/out.pdf", F->View, 1, 1), EVialtroError);
-    EXPECT_EQ(Host.Log.back(), "pdf dropped");
 }
 
 TEST_F(PrintPages, ThePageIsDrawnItemsFirstThenGridRulersAndTheOverlayLayer)

@@ -15,7 +15,6 @@
 #include "graphics/drivers/drawing_output.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "graphics/drivers/ui/printer_access.h"
-#include "graphics/drivers/ui/printer_pdf_file.h"
 #include "graphics/grx.h"
 #include "plan/printing.h"
 #include "plan/printing_page.h"
@@ -47,10 +46,8 @@ namespace fs = std::filesystem;
 
 QString Tr(const char* Text) { return QString::fromStdString(TranslateText(Text)); }
 
-// The print pages' host on Qt: the program's printer object, a PDF job
-// written by Qt's PDF engine into a temporary file beside the target and
-// renamed over it when the job has ended (TPrinterPdfFile), and the new plan project of the
-// drawing export saved to the file the user chose.
+// The print pages' host on Qt: the program's printer object and the new
+// plan project of the drawing export saved to the file the user chose.
 class TQtPrintingHost : public TPrintingHost, public TDrawingTarget {
 public:
     TPrinterAccess* Printer() override { return &FAccess; }
@@ -58,11 +55,6 @@ public:
     {
         return std::make_unique<TPrintOutputPrinter>(&Project, FPrinter);
     }
-    bool BeginPdfFile(const fs::path& FileName, std::string& Message) override
-    {
-        return FPdfFile.Begin(FPrinter, FileName, Message);
-    }
-    bool EndPdfFile(bool Commit, std::string& Message) override { return FPdfFile.End(Commit, Message); }
     TDrawingTarget* DrawingTarget() override { return DrawingFile.empty() ? nullptr : this; }
     bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, int32_t& DxfVersion) override
     {
@@ -109,7 +101,6 @@ public:
 private:
     QPrinter& FPrinter = ProgramPrinter();
     TQtPrinterAccess& FAccess = ProgramPrinterAccess();
-    TPrinterPdfFile FPdfFile;  // after the printer it points at
     std::unique_ptr<TProject> FNewProject;
 };
 

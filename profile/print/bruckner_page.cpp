@@ -57,6 +57,21 @@ struct TPage {
     double My(double mm) const { return mm / 1000 * Sy; }
     // Texts this far beyond the page edges are not sent to the driver.
     bool Near(double x) const { return x >= xL - 0.05 * S && x <= xR + 0.05 * S; }
+    // A text centred at x, half as wide as half along the pages: the page
+    // it stands on (from its left edge up to its right one) writes it
+    // whole, two millimetres off an edge it would come near; false on the
+    // other pages.
+    bool OnPage(double& x, double half) const
+    {
+        if (!(x >= xL && x < xR))
+            return false;
+        x = std::max(std::min(x, xR - half - Mx(2)), xL + half + Mx(2));
+        return true;
+    }
+    // Half a text's extent along the pages as the page writes it (world
+    // units), from its measure along them (cm): a page sets its em at
+    // 96/72 of the text's height.
+    double HalfOnPage(double across) const { return across / 200 * S * 96 / 72; }
     void Pen(const TLineHeader& st, double factor) { Prn.PrnSetPen(st.Color, st.LWidth, st.LType, factor, false); }
     void StdPen() { Prn.PrnSetPen(0, 10, 1, 1.0, false); }
 
@@ -175,7 +190,7 @@ void TPage::LevelLabel(const TLineHeader& item, double value, double x, double w
 {
     const std::string t = BandNumber(BandRound(value, 2), 2) + "m3";
     const double L = Measure(t, item.AxisFont, item.AxisFontSize).W;
-    if (!(width > L / 100 * S))
+    if (!(width > L / 100 * S) || !OnPage(x, HalfOnPage(L)))
         return;
     Prn.PrnString(t, polyra::vcalBottomMiddle, item.AxisFont, polyra::vcTFontStyles{}, item.Color, item.AxisFontSize,
                   0, x, value + My(1.4), 0);
@@ -193,7 +208,7 @@ void TPage::FittingText(const TLineHeader& item, const std::string& t, polyra::v
                         double y, double width)
 {
     const double L = Measure(t, item.AxisFont, item.AxisFontSize).W;
-    if (width > L / 100 * S)
+    if (width > L / 100 * S && OnPage(x, HalfOnPage(L)))
         Prn.PrnString(t, align, item.AxisFont, polyra::vcTFontStyles{}, item.Color, item.AxisFontSize, 0, x, y, 0);
 }
 
@@ -420,14 +435,15 @@ void TPage::PointBand(const TLineHeader& b, double base, const TLine& line, int3
         if (!(q.X - e / 200 * S > p + Mx(2)))
             continue;
         p = q.X + e / 200 * S;
-        if (!Near(q.X))
+        double x = q.X;
+        if (!OnPage(x, HalfOnPage(e)))
             continue;
         if (b.Horizontal)
             Prn.PrnString(t, polyra::vcalBottomMiddle, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
-                          b.AxisFontSize, 0, q.X, base, 0);
+                          b.AxisFontSize, 0, x, base, 0);
         else
             Prn.PrnString(t, polyra::vcalMiddleLeft, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
-                          b.AxisFontSize, 90, q.X, base, 0);
+                          b.AxisFontSize, 90, x, base, 0);
     }
 }
 
@@ -461,7 +477,9 @@ void TPage::SegmentBand(const TLineHeader& b, double base, const TLine& line, in
         const double e = Across(b, t);
         if (!(x1 - x0 > (e / 100 - t0) * S))
             continue;
-        const double x = (x0 + x1) / 2;
+        double x = (x0 + x1) / 2;
+        if (!OnPage(x, HalfOnPage(e)))
+            continue;
         if (b.Horizontal)
             Prn.PrnString(t, polyra::vcalBottomMiddle, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
                           b.AxisFontSize, 0, x, base, 0);

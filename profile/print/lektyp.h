@@ -90,8 +90,9 @@ public:
 
     // ---- the bands under the profile of a page ----
     // The page being printed: the first and the last station of its drawn
-    // range and its left edge (where the names column starts), in world x.
-    double FromX = 0, ToX = 0, FromX_Pl = 0;
+    // range, its left edge (where the names column starts) and its right
+    // edge, in world x.
+    double FromX = 0, ToX = 0, FromX_Pl = 0, ToX_Pl = 0;
     // Each band routine draws on Prn between FromSec and ToSec (station
     // indexes of the page), writes its title when FirstPage is set, and
     // lowers CurY, the band's top line, by the band's height.

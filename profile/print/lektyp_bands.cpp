@@ -53,6 +53,30 @@ std::string GeneralNumber(double v, int32_t digits)
 
 double MetresInKilometre(double v) { return v - 1000 * std::trunc(v / 1000); }
 
+bool PlaceTextOnPage(double& X, polyra::vcTRectAlignment Align, double Angle, double Width, double Height,
+                     double From, double To, double Margin)
+{
+    if (!(X >= From && X <= To))
+        return false;
+    // The text's box about its anchor, turned: its reach along the road.
+    const int32_t column = static_cast<int32_t>(Align) % 3, row = static_cast<int32_t>(Align) / 3;
+    const double u0 = -Width * column / 2, u1 = u0 + Width;
+    const double v1 = Height * row / 2, v0 = v1 - Height;
+    const double c = std::cos(Angle * M_PI / 180), s = std::sin(Angle * M_PI / 180);
+    double lo = 1e300, hi = -1e300;
+    for (const double u : {u0, u1})
+        for (const double v : {v0, v1}) {
+            const double x = u * c - v * s;
+            lo = std::min(lo, x);
+            hi = std::max(hi, x);
+        }
+    if (X + hi > To - Margin)
+        X = To - Margin - hi;
+    if (X + lo < From + Margin)
+        X = From + Margin - lo;
+    return true;
+}
+
 }  // namespace profileprint
 
 using profileprint::BandNumber;
@@ -120,11 +144,19 @@ struct TBand {
         Prn.PrnLine(Job.FromX_Pl, CurY - Height(), Job.ToX, CurY - Height());
         CurY -= Height();
     }
-    // A vertical value text at station x.
-    void StationText(const std::string& t, double x)
+    // A text of the band whole on the page its anchor stands on, 2 mm
+    // inside its edges (a page sets its em at 96/72 of the text's height).
+    void PageText(const std::string& t, polyra::vcTRectAlignment align, double angle, double x, double y)
     {
-        Text(Prn, Style, t, polyra::vcalMiddleRight, 90, x, StationY());
+        const double em = S() / 100 * 96 / 72;
+        double w = 0, h = 0;
+        MeasureText(t, Style.AxisFont, polyra::vcTFontStyles{}, Style.AxisFontSize, 100, w, h);
+        if (profileprint::PlaceTextOnPage(x, align, angle, w * em, Style.AxisFontSize * em, Job.FromX_Pl, Job.ToX_Pl,
+                                          0.002 * S()))
+            Text(Prn, Style, t, align, angle, x, y);
     }
+    // A vertical value text at station x.
+    void StationText(const std::string& t, double x) { PageText(t, polyra::vcalMiddleRight, 90, x, StationY()); }
 };
 
 // The ground line whose band style is style; nullptr when none.
@@ -308,7 +340,7 @@ void TLEktyp::PrintSectionsAxis(bool FirstPage, double& CurY, int32_t FromSec, i
             const std::string name(sec.Name);
             const double w = b.HalfWidth(name);
             if (i == last || (R < sec.x - w && L > sec.x + w)) {
-                Text(*Prn, style, name, polyra::vcalCenter, 0, sec.x, CurY - b.Half());
+                b.PageText(name, polyra::vcalCenter, 0, sec.x, CurY - b.Half());
                 R = sec.x + w;
             }
         }
@@ -334,7 +366,7 @@ void TLEktyp::PrintDistancesAxis(bool FirstPage, double& CurY, int32_t FromSec, 
             const std::string t = profileprint::GeneralNumber(BandRound(d, style.AxisDecs));
             tick(x1);
             if (d > 2 * b.HalfWidth(t))
-                Text(*Prn, style, t, polyra::vcalCenter, 0, x0 + d / 2, CurY - b.Half());
+                b.PageText(t, polyra::vcalCenter, 0, x0 + d / 2, CurY - b.Half());
         }
     }
     b.End();
@@ -356,8 +388,7 @@ void TLEktyp::PrintChainageAxis(bool FirstPage, double& CurY, int32_t, int32_t, 
         c += 100;
     // A bounded walk: a page spans at most its paper at the print scale.
     for (int32_t n = 0; c <= ToX + s0 && n < 1000000; ++n, c += 100) {
-        Text(*Prn, style, BandNumber(c / 1000, style.AxisDecs), polyra::vcalBottomMiddle, 0, c - s0,
-             y0 + 0.0005 * S);
+        b.PageText(BandNumber(c / 1000, style.AxisDecs), polyra::vcalBottomMiddle, 0, c - s0, y0 + 0.0005 * S);
         Prn->PrnLine(c - s0, y0 + 0.00025 * S, c - s0, y0 - 0.00025 * S);
     }
     b.End();
@@ -539,7 +570,7 @@ void TLEktyp::PrintTangentSlopeAxis(bool FirstPage, double& CurY, int32_t FromSe
             const std::string t = BandNumber(slope, 3);
             const double w = b.HalfWidth(t);
             if (i == last || (R < x - w && L > x + w)) {
-                Text(*Prn, style, t, polyra::vcalCenter, 0, x, CurY - b.Half());
+                b.PageText(t, polyra::vcalCenter, 0, x, CurY - b.Half());
                 R = x + w;
             }
         }

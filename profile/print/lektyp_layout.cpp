@@ -328,8 +328,14 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
         Message = TranslateText("Η εκτύπωση θα είχε πάρα πολλές σελίδες: δεν δημιουργήθηκαν σελίδες.");
         return false;
     }
-    // The elevations a page has room for above its datum.
+    // The elevations a page has room for above its datum, and the paper
+    // kept over the highest line for what is written above it: the
+    // differences stand upright a millimetre over the grade line.
     const double room = (Ph - AxesNamesBox.H - MarginsInPcm.H / 100 * S) / PRatio;
+    double above = 0.002;
+    if (const TLineHeader* diffs = DefPrints.ByCode(0); diffs && diffs->Visible)
+        above = std::max(above, 0.002 + TextLength(FixedText(888.888, diffs->AxisDecs), *diffs) / 100);
+    const double roomBelowTexts = room - above * S / PRatio;
     while (L < maxX) {
         profileprint::TPrintingPage* page = NewPrintingPage();
         page->SetWidth(PaperInPm.W * 100);
@@ -340,15 +346,15 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
         double datum = HRef;
         const double names = ShowsNames(Count() - 1) ? AxesNamesBox.W : 0;
         const TRange r = PrintedRange(FLse, L + names, L + Pw);
-        if (!r.Empty() && (r.Min < HRef || r.Max > HRef + room))
+        if (!r.Empty() && (r.Min < HRef || r.Max > HRef + roomBelowTexts))
             datum = std::floor(r.Min);
         // A stretch taller than that room, above its datum, takes the
         // smallest tidy vertical scale at which it fits: the page then
         // shows every line, and its band table names its scale.
         double ratio = PRatio;
         page->PageScaleY = 0;
-        if (!r.Empty() && r.Max > datum + room) {
-            const double paper = room * PRatio / S;  // metres of paper
+        if (!r.Empty() && r.Max > datum + roomBelowTexts) {
+            const double paper = room * PRatio / S - above;  // metres of paper
             if (const std::optional<int32_t> sy = TidyVerticalScale(r.Max - datum, paper); sy && *sy > PrintScaleY) {
                 page->PageScaleY = *sy;
                 ratio = S / *sy;

@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "document/road_set.h"
 #include "graphics/generic_output.h"
+#include "graphics/measure_text.h"
 #include "graphics/polygon_pattern_library.h"
 #include "profile/model/curve_point.h"
 #include "profile/model/lse.h"
@@ -90,13 +91,18 @@ void TLEktyp::PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader
         lastX = x;
         const double d = BandRound(
             BandRound(z, grade->CurveProps.AxisDecs) - BandRound(p->y, ground->Props.AxisDecs), style.AxisDecs);
+        // Whole on the page its station stands on, 2 mm inside its edges.
+        const std::string t = BandNumber(std::fabs(d), style.AxisDecs);
+        const polyra::vcTRectAlignment align = d >= 0 ? polyra::vcalBottomLeft : polyra::vcalBottomRight;
+        double at = x;
+        double w = 0, th = 0;
+        MeasureText(t, style.AxisFont, polyra::vcTFontStyles{}, style.AxisFontSize, 100, w, th);
+        const double em = S / 100 * 96 / 72;
+        if (!profileprint::PlaceTextOnPage(at, align, 90, w * em, style.AxisFontSize * em, FromX_Pl, ToX_Pl,
+                                           0.002 * S))
+            continue;
         const auto write = [&](double dy) {
-            if (d >= 0)
-                ItemText(*Prn, style, BandNumber(d, style.AxisDecs), polyra::vcalBottomLeft, 90, x,
-                         (z + dy) * PRatio + 0.001 * S);
-            else
-                ItemText(*Prn, style, BandNumber(-d, style.AxisDecs), polyra::vcalBottomRight, 90, x,
-                         (z + dy) * PRatio - 0.001 * S);
+            ItemText(*Prn, style, t, align, 90, at, (z + dy) * PRatio + (d >= 0 ? 0.001 : -0.001) * S);
         };
         write(s.dy);
         if (s.BreakPoint && i + 1 < n)

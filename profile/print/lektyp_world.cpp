@@ -82,6 +82,7 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
     ToX = std::min(aPl.WX2(), LinesEnd(FLse));
     const double D = aPl.AxisH * PRatio;
     FromX_Pl = FromX;
+    ToX_Pl = aPl.WX2();
     if (FirstPage)
         FromX += AxesNamesBox.W;
 

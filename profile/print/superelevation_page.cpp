@@ -57,9 +57,14 @@ struct TPage {
     double SecX(int32_t i) const { return Lse().Sections[i]->x; }
 
     void StdPen() { Prn.PrnSetPen(0, 10, 1, 1.0, false); }
+    // A text whole on the page its anchor stands on, 2 mm inside its
+    // edges (a page sets its em at 96/72 of the text's height).
     void Text(const std::string& t, polyra::vcTRectAlignment a, const TLineHeader& st, int32_t color, double angle,
               double x, double y, double disp = 0)
     {
+        const double em = S / 100 * 96 / 72;
+        if (!profileprint::PlaceTextOnPage(x, a, angle, Len(t, st) * em, st.AxisFontSize * em, xL, xR, 0.002 * S))
+            return;
         Prn.PrnString(t, a, st.AxisFont, polyra::vcTFontStyles{}, color, st.AxisFontSize, angle, x, y, disp);
     }
     double Len(const std::string& t, const TLineHeader& st) const { return LengthCm(t, st.AxisFont, st.AxisFontSize); }

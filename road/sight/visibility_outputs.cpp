@@ -1,11 +1,13 @@
 // The outputs of the sight-distance diagram: the preview of one page, the
-// printer (one spooler document a page) and the whole diagram as one page
-// in a DXF file.
+// printer (one spooler document a page), every page into a PDF file and
+// the whole diagram as one page in a DXF file.
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drivers/dxf_output.h"
+#include "graphics/drivers/pdf_output.h"
 #include "graphics/dxf/dxf.h"
 #include "graphics/generic_output.h"
+#include "graphics/pdf/hpdf.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
 #include "road/dia_place.h"
@@ -38,6 +40,24 @@ void SetPageWorld(TGenericOutput& out, const profileprint::TPrintingPage& page, 
     out.SetWorld(page.Xc(), page.Yc(), page.Width(), page.Height(), 0, sx, sy, TPageMargins{});
 }
 
+// The pages are drawn at the vertical scale they were laid out at; the
+// setting comes back after.
+class TSheetScaleScope {
+public:
+    explicit TSheetScaleScope(TVisibilityPrint& job) : FJob(job), FSaved(job.PrintScaleY)
+    {
+        if (job.SheetScaleY > 0)
+            job.PrintScaleY = job.SheetScaleY;
+    }
+    ~TSheetScaleScope() { FJob.PrintScaleY = FSaved; }
+    TSheetScaleScope(const TSheetScaleScope&) = delete;
+    TSheetScaleScope& operator=(const TSheetScaleScope&) = delete;
+
+private:
+    TVisibilityPrint& FJob;
+    int32_t FSaved;
+};
+
 }  // namespace
 
 TGenericOutput& TVisibilityPrint::UseDriver(std::unique_ptr<TGenericOutput> driver)
@@ -54,6 +74,12 @@ void TVisibilityPrint::FreeDriver()
     Output.reset();
 }
 
+void TVisibilityPrint::DrawPage(TGenericOutput& out, profileprint::TPrintingPage& page)
+{
+    SetPageWorld(out, page, PrintScaleX, PrintScaleY);
+    PrintWorld(page, page.Index == 0);
+}
+
 bool TVisibilityPrint::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl)
 {
     profileprint::TPrintingPage* page = PrintingPage(pl);
@@ -61,9 +87,9 @@ bool TVisibilityPrint::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int
         return false;
     TGenericOutput& out = UseDriver(std::move(BitmapOutput));
     TOutputGuard guard{*this};
+    TSheetScaleScope scale(*this);
     out.BeginOut("");
-    SetPageWorld(out, *page, PrintScaleX, PrintScaleY);
-    PrintWorld(*page, page->Index == 0);
+    DrawPage(out, *page);
     out.EndOut();
     guard.Done = true;
     return true;
@@ -85,6 +111,7 @@ bool TVisibilityPrint::Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPag
     PRatio = 1.0;
     const TProject* project = Owner ? Owner->Project() : nullptr;
     const std::string stem = project ? project->FName.stem().string() : std::string();
+    TSheetScaleScope scale(*this);
     for (int32_t i = FromPage; i <= ToPage; ++i) {
         std::unique_ptr<TGenericOutput> driver = TLEktyp::NewPrinterOutput(Owner ? Owner->Project() : nullptr);
         if (!driver)
@@ -93,13 +120,42 @@ bool TVisibilityPrint::Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPag
         TOutputGuard guard{*this};
         out.BlackAndWhite = BlackAndWhite;
         out.BeginOut(stem + "_Page " + std::to_string(i + 1));
-        profileprint::TPrintingPage& page = *PrintingPage(i);
-        SetPageWorld(out, page, PrintScaleX, PrintScaleY);
-        PrintWorld(page, i == 0);
+        DrawPage(out, *PrintingPage(i));
         out.EndOut();
         FreeDriver();
         guard.Done = true;
     }
+    return true;
+}
+
+bool TVisibilityPrint::PrintPdf(const std::string& FileName)
+{
+    Message.clear();
+    if (PageCount() == 0) {
+        Message = Tx("Δεν υπάρχουν σελίδες για εκτύπωση.");
+        return false;
+    }
+    if (!HaruLibraryLoaded()) {
+        Message = Tx("Δεν μπορεί να γίνει εξαγωγή PDF.");
+        return false;
+    }
+    PRatio = 1.0;
+    auto driver = std::make_unique<TPrintOutputPdf>(Owner ? Owner->Project() : nullptr);
+    TPrintOutputPdf* pdf = driver.get();
+    TGenericOutput& out = UseDriver(std::move(driver));
+    TOutputGuard guard{*this};
+    TSheetScaleScope scale(*this);
+    out.BlackAndWhite = false;
+    out.BeginOut(FileName);
+    for (int32_t i = 0; i < PageCount(); ++i) {
+        profileprint::TPrintingPage& page = *PrintingPage(i);
+        pdf->SetPage(page.Width(), page.Height());
+        out.NextPage();
+        DrawPage(out, page);
+    }
+    out.EndOut();
+    FreeDriver();
+    guard.Done = true;
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "profile/model/lse_stripes.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
+#include "profile/print/tidy_scale.h"
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/sight/safety_table.h"
@@ -18,12 +19,16 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace vialtro::sight {
 
 namespace {
 
 constexpr int32_t White = 16777215;
+// Metres of paper kept free over the diagram's highest line for the texts
+// written above it.
+constexpr double SheetTextRoom = 0.005;
 
 // A default text in the current language, its context note removed also
 // where no translation table is loaded.
@@ -198,7 +203,7 @@ void TVisibilityPrint::FillPrintedAxes()
                      [](const TLineHeader* a, const TLineHeader* b) { return a->AxisOrder < b->AxisOrder; });
 }
 
-void TVisibilityPrint::FindValueRange(double& Lo, double& Hi) const
+bool TVisibilityPrint::FindValueRange(double& Lo, double& Hi) const
 {
     Lo = 1e100;
     Hi = -1e100;
@@ -230,7 +235,9 @@ void TVisibilityPrint::FindValueRange(double& Lo, double& Hi) const
     if (Lo > Hi) {
         Lo = 0;
         Hi = 1000;
+        return false;
     }
+    return true;
 }
 
 void TVisibilityPrint::ReadPaper()
@@ -385,21 +392,29 @@ bool TVisibilityPrint::CreatePrintPages(bool /*KeepPrnRec*/)
         return false;
     }
     double lo = 0, hi = 0;
-    FindValueRange(lo, hi);
-    HRef = lo - PrintScaleY * 0.001;
+    const bool values = FindValueRange(lo, hi);
+    ReadPaper();
+    // Above the datum (a millimetre below the smallest value) the diagram
+    // has the paper over the bands less room for the texts written over
+    // its highest line.
+    SheetScaleY = PrintScaleY;
+    const double room = PaperInPm.H - AxesNamesBox.H - 0.001 - SheetTextRoom;
+    if (values && room > 0 && hi > lo && (hi - lo) / SheetScaleY > room)
+        if (const std::optional<int32_t> s = TidyVerticalScale(hi - lo, room); s && *s > SheetScaleY)
+            SheetScaleY = *s;
+    HRef = lo - SheetScaleY * 0.001;
     DefAxesDefaults();
     double scales = 0;
     if (const TLineHeader* item = DefPrints.ByCode(3)) {
         for (const std::string& text :
              {TranslateTextFmt("Κλίμακα 1:%s", {BandNumberText(PrintScaleX, item->AxisDecs)}),
-              TranslateTextFmt("Κλίμακα Y:1:%s", {BandNumberText(PrintScaleY, item->AxisDecs)})}) {
+              TranslateTextFmt("Κλίμακα Y:1:%s", {BandNumberText(SheetScaleY, item->AxisDecs)})}) {
             double w = 0, h = 0;
             MeasureText(text, item->AxisFont, polyra::vcTFontStyles{}, item->AxisFontSize, 100, w, h);
             scales = std::max(scales, w);
         }
     }
     AxesNamesBox.W = std::max(AxesNamesBox.W, scales / 100) + 0.005;
-    ReadPaper();
     const double span = PaperInPm.W * PrintScaleX;
     const double first = road->DiaPlaceList.front()->KiloPos, last = road->DiaPlaceList.back()->KiloPos;
     const double n = std::ceil((last - first + AxesNamesBox.W * PrintScaleX) / span);
@@ -413,7 +428,7 @@ bool TVisibilityPrint::CreatePrintPages(bool /*KeepPrnRec*/)
         page->SetHeight(PaperInPm.H * 100);
         page->Index = i;
         page->SetXc(first + (i + 0.5) * span - AxesNamesBox.W * PrintScaleX);
-        page->SetYc(HRef - AxesNamesBox.H * PrintScaleY + PaperInPm.H / 2 * PrintScaleY);
+        page->SetYc(HRef - AxesNamesBox.H * SheetScaleY + PaperInPm.H / 2 * SheetScaleY);
         Pages.push_back(std::move(page));
     }
     return true;

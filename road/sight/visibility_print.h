@@ -54,8 +54,8 @@ public:
     // The smallest and largest sight distance the diagram shows: the valid
     // nodes of the road's available curves on plan and on the profile and
     // the needed stopping distances of its safety table; 0 to 1000 when
-    // none is found.
-    void FindValueRange(double& Lo, double& Hi) const;
+    // none is found (and then false).
+    bool FindValueRange(double& Lo, double& Hi) const;
     // PrintScaleY: the smallest round denominator (e, 0.5e ... 0.05e, e a
     // power of ten) at which the value range fits strictly in the paper
     // height left above the bands of the latest layout. False, with
@@ -75,7 +75,12 @@ public:
     // cross-section station to the last. False, with no pages and the
     // reason in Message, without a vertical scale, without stations or for
     // more pages than a layout makes. KeepPrnRec is not used.
+    // The pages are laid out (and drawn) at SheetScaleY: PrintScaleY, or,
+    // when the diagram's range does not fit above its datum at it, the
+    // smallest tidy scale that holds it with room for the texts above the
+    // highest line. PrintScaleY, the setting, stays as it is.
     bool CreatePrintPages(bool KeepPrnRec) override;
+    int32_t SheetScaleY = 0;
     // Ready for output: a vertical scale chosen when there is none, the
     // printed bands stacked and the pages laid out. False, with the reason
     // in Message, when no scale fits or no page could be laid out.
@@ -104,6 +109,10 @@ public:
     // number counted from 1. False, with the reason in Message, without
     // pages; FromPage > ToPage prints nothing.
     bool Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPage);
+    // Every page into one PDF file by the PDF driver, each on a PDF page of
+    // the page's paper, texts as text. False, with the reason in Message,
+    // without pages or without the PDF library.
+    bool PrintPdf(const std::string& FileName);
     // The whole diagram as one page into a DXF file, distances drawn at
     // half the station scale (vertical scale twice the horizontal one). The
     // pages and PrintScaleY are left as they were. False, with the reason
@@ -132,6 +141,9 @@ private:
     void ReadPaper();
     // Frees the driver of an earlier output and makes driver the current.
     TGenericOutput& UseDriver(std::unique_ptr<TGenericOutput> driver);
+    // The page's world set on out, the page drawn on it (the names on the
+    // first page only).
+    void DrawPage(TGenericOutput& out, profileprint::TPrintingPage& page);
     void FreeDriver();
 
 protected:

@@ -360,12 +360,15 @@ void TD_PrintForm::PrintClick()
                          MsgButtons({TMsgButton::OK}));
 }
 
-void TD_PrintForm::PdfClick()
+void TD_PrintForm::PdfClick() { WritePdf("Εξαγωγή Σελίδων σε PDF"); }
+
+void TD_PrintForm::Pdf2Click() { WritePdf("Εκτύπωση Σελίδων σε Αρχείο PDF"); }
+
+void TD_PrintForm::WritePdf(const char* Caption)
 {
-    const std::string file = AskFile ? AskFile("pdf")
-                                     : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή Σελίδων σε PDF"), QString(),
-                                                                    "PDF (*.pdf)")
-                                           .toStdString();
+    const std::string file =
+        AskFile ? AskFile("pdf")
+                : QFileDialog::getSaveFileName(this, Tr(Caption), QString(), "PDF (*.pdf)").toStdString();
     if (file.empty())
         return;
     if (!LaidOrSaid(LayOut(false)))
@@ -382,24 +385,6 @@ void TD_PrintForm::PdfClick()
     if (failed)
         ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file, TMsgKind::Error,
                          MsgButtons({TMsgButton::OK}));
-}
-
-void TD_PrintForm::Pdf2Click()
-{
-    const std::string file = AskFile ? AskFile("pdf")
-                                     : QFileDialog::getSaveFileName(this, Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"),
-                                                                    QString(), "PDF (*.pdf)")
-                                           .toStdString();
-    if (file.empty())
-        return;
-    if (!LaidOrSaid(LayOut(false)))
-        return RestorePreview();
-    std::string message;
-    const bool ok = PrintSectionPagesPdf(Job(), Ergo, *FPrinter, file, -1, -1, message);
-    RestorePreview();
-    if (!ok)
-        ShowMessageBoxEx(message.empty() ? TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file : message,
-                         TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 void TD_PrintForm::DxfClick()

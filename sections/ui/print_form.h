@@ -58,8 +58,9 @@ public:
     void ZoomPage();
     // The fit of the page in the scroll box.
     double FitScale() const;
-    // The routes: every page as one printer job, into a PDF file through
-    // the PDF writer (PdfClick) or through the printer (Pdf2Click), into a
+    // The routes: every page as one printer job, into a PDF file (both
+    // PdfClick and Pdf2Click, the menu's two names of it, write through
+    // the PDF writer: texts as text, pages of the usable size), into a
     // DXF file; the file names asked through AskFile (a test's answer) when
     // set. Each lays its own pages out from the sections the window was
     // opened with (for paper, or for DXF), whatever an earlier route
@@ -101,6 +102,8 @@ protected:
     void changeEvent(QEvent* E) override;
 
 private:
+    // The pages into the PDF file the user names (asked with Caption).
+    void WritePdf(const char* Caption);
     TD_Ektyp& Job() const;
     int32_t PageCount() const;
     void Centre();

@@ -3,14 +3,11 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drivers/ui/print_canvas.h"
-#include "graphics/drivers/ui/printer_access.h"
-#include "graphics/drivers/ui/printer_pdf_file.h"
 #include "sections/print/section_pages.h"
 #include "sections/print/section_print_job.h"
 
 #include <QPrinter>
 
-#include <cmath>
 #include <exception>
 #include <vector>
 
@@ -61,44 +58,6 @@ bool PrintSectionPages(TD_Ektyp& Job, TProject* Project, QPrinter& Printer, bool
         Message = PrintFailed(e);
         return false;
     }
-    Job.Unmark(printed);
-    return true;
-}
-
-bool PrintSectionPagesPdf(TD_Ektyp& Job, TProject* Project, QPrinter& Printer, const std::filesystem::path& FileName,
-                          int32_t FromPage, int32_t ToPage, std::string& Message)
-{
-    int32_t from = 0, to = -1;
-    if (!Job.Range(FromPage, ToPage, from, to))
-        return false;
-    TPrinterPdfFile file;
-    if (!file.Begin(Printer, FileName, Message))
-        return false;
-    // The drivers map the page the job sets onto the printer's whole
-    // drawing area: a paper of the usable page without printer margins
-    // keeps every section at its scale.
-    PrinterInfoRec paper;
-    paper.Source = 1;
-    paper.W = static_cast<int32_t>(std::lround(Job.Layout.PageWidthMeters * 1e6));
-    paper.H = static_cast<int32_t>(std::lround(Job.Layout.PageHeightMeters * 1e6));
-    paper.Orientation = paper.W > paper.H ? 2 : 1;
-    TQtPrinterAccess access(Printer);
-    if (paper.W <= 0 || paper.H <= 0 ||
-        !access.UsePaper(CustomPaperName, paper.W / 1000.0, paper.H / 1000.0, paper.Orientation == 2, false)) {
-        file.End(false, Message);
-        Message = TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + FileName.string();
-        return false;
-    }
-    std::vector<int32_t> printed;
-    try {
-        PrintJob(Job, Project, Printer, false, from, to, printed);
-    } catch (const std::exception& e) {
-        file.End(false, Message);
-        Message = PrintFailed(e);
-        return false;
-    }
-    if (!file.End(true, Message))
-        return false;
     Job.Unmark(printed);
     return true;
 }

@@ -16,6 +16,7 @@
 #include "core/global_texts.h"
 #include "core/log.h"
 #include "core/outside_programs.h"
+#include "core/tests/pdf_words.h"
 #include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "core/memory_stream.h"
@@ -611,13 +612,22 @@ InkBox RenderedInk(const std::filesystem::path& Pdf, double Resolution)
     return InkBox{l * k, t * k, r * k, b * k};
 }
 
-TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
+// A new empty folder of this test's output.
+std::filesystem::path EmptyTestFolder(const char* Name)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "ink";
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / Name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    // The page centre of Begin in points, y downward.
-    const double cx = 595.2756 / 2, cy = 841.8898 / 2;
+    return dir;
+}
+
+// The centre of an A4 page in points, y downward.
+constexpr double PageCentreX = 595.2756 / 2, PageCentreY = 841.8898 / 2;
+
+TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
+{
+    const std::filesystem::path dir = EmptyTestFolder("ink");
+    const double cx = PageCentreX, cy = PageCentreY;
     // The share of the ink box's width (u) and height (v, from the top) that
     // lies at the anchor, before the turn.
     struct Case {
@@ -686,6 +696,47 @@ TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
         EXPECT_NEAR(ink.Top, minY, 2);
         EXPECT_NEAR(ink.Right, maxX, 2);
         EXPECT_NEAR(ink.Bottom, maxY, 2);
+    }
+}
+
+// A face the system has no TrueType file of is aligned by the engine's
+// font but written in DejaVu Sans, of other widths: a right-aligned datum
+// label ("H = 100.00m" at the frame of a section's sheet) ran past its
+// anchor and off a sheet that fills its page. Read back by pdftotext, a
+// right-aligned text now ends at its anchor and a centred one is centred
+// on it, level or upright.
+TEST_F(PdfDriver, ATextInAFaceOfOtherWidthsIsAlignedByTheWidthsItIsWrittenIn)
+{
+    const std::filesystem::path dir = EmptyTestFolder("align");
+    const double cx = PageCentreX, cy = PageCentreY;
+    struct Case {
+        polyra::vcTRectAlignment Align;
+        double Angle;
+        double Share;  // of the text's length that lies before the anchor
+    };
+    for (const Case& c : {Case{polyra::vcalBottomRight, 0, 1}, Case{polyra::vcalBottomMiddle, 0, 0.5},
+                          Case{polyra::vcalMiddleRight, 90, 1}, Case{polyra::vcalBottomLeft, 0, 0}}) {
+        SCOPED_TRACE("alignment " + std::to_string(int(c.Align)) + " angle " + std::to_string(c.Angle));
+        const std::string file = (dir / "label.pdf").string();
+        {
+            TPrintOutputPdf out(nullptr);
+            out.BeginOut(file);
+            out.SetPage(21, 29.7);
+            out.NextPage();
+            out.SetWorld(1000, 2000, 21, 29.7, 0, 500, 500, TPageMargins{});
+            out.PrnString("H=100.00m", c.Align, "No Such Face 123", polyra::vcTFontStyles{}, 0, 0.4, c.Angle, 1000,
+                          2000, 0);
+            out.EndOut();
+        }
+        const vialtro::testing::TPdfWords read = vialtro::testing::ReadPdfWords(file, dir / "label.html");
+        ASSERT_EQ(read.Words.size(), 1u);
+        const vialtro::testing::TPdfWord& w = read.Words[0];
+        if (c.Angle == 0) {
+            EXPECT_NEAR(w.X0 + c.Share * (w.X1 - w.X0), cx, 0.6) << vialtro::testing::DescribePdfWord(w);
+        } else {
+            // Upright, read from the bottom up: its end stands at the anchor.
+            EXPECT_NEAR(w.Y1 - c.Share * (w.Y1 - w.Y0), cy, 0.6) << vialtro::testing::DescribePdfWord(w);
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/translate.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
+#include "core/tests/pdf_words.h"
 #include "core/tests/shell_output.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
@@ -271,34 +272,14 @@ TEST_F(OrizPrintPages, ThePreviewedPageCarriesTheVolumeAndElevationLegends)
 
 namespace {
 
-// A word of `pdftotext -bbox`, in PDF points from the page's top left.
-struct TPdfWord {
-    double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
-    std::string Text;
-};
+using vialtro::testing::TPdfWord;
 
+// The words of the first page.
 std::vector<TPdfWord> PdfWords(const fs::path& Pdf, const fs::path& Html)
 {
-    int status = 0;
-    vialtro::testing::Shell("pdftotext -bbox -f 1 -l 1 '" + Pdf.string() + "' '" + Html.string() + "'", status);
-    std::vector<TPdfWord> words;
-    if (status != 0)
-        return words;
-    std::ifstream in(Html);
-    std::string line;
-    auto number = [](const std::string& l, const std::string& key) {
-        const size_t at = l.find(key + "=\"");
-        return at == std::string::npos ? 0.0 : std::stod(l.substr(at + key.size() + 2));
-    };
-    while (std::getline(in, line)) {
-        const size_t open = line.find("<word "), close = line.find("</word>");
-        if (open == std::string::npos || close == std::string::npos)
-            continue;
-        TPdfWord w{number(line, "xMin"), number(line, "yMin"), number(line, "xMax"), number(line, "yMax"), {}};
-        const size_t text = line.find('>', open) + 1;
-        w.Text = line.substr(text, close - text);
-        words.push_back(w);
-    }
+    std::vector<TPdfWord> words = vialtro::testing::ReadPdfWords(Pdf, Html).Words;
+    words.erase(std::remove_if(words.begin(), words.end(), [](const TPdfWord& w) { return w.Page != 1; }),
+                words.end());
     return words;
 }
 
@@ -395,28 +376,38 @@ TEST_F(OrizPrintPages, APageTurnsByItsHandle)
 
 TEST_F(OrizPrintPages, TheExportsOfTheMenuWriteTheirFiles)
 {
-    // The printer's PDF engine: one file, the temporary one renamed.
-    Action("mi_PrintPdf2")->trigger();
-    ASSERT_TRUE(fs::exists(Dir / "out.pdf")) << ::testing::PrintToString(Boxes);
-    {
-        std::ifstream in(Dir / "out.pdf", std::ios::binary);
-        std::string head(5, '\0');
-        in.read(head.data(), 5);
-        EXPECT_EQ(head, "%PDF-");
-    }
-    EXPECT_EQ(std::system(("qpdf --check '" + (Dir / "out.pdf").string() + "' >/dev/null").c_str()), 0);
-    EXPECT_EQ(Printing().Output, nullptr);
-    EXPECT_EQ(Form->Grx()->Prn, nullptr);
-    size_t files = 0;
-    for (const auto& e : fs::directory_iterator(Dir))
-        files += e.is_regular_file();
-    EXPECT_EQ(files, 1u) << "no temporary file left";
-    // The PDF driver.
-    fs::remove(Dir / "out.pdf");
+    // Both routes into a PDF file: the pages' texts as text (the printer's
+    // engine drew each glyph as a picture), the same papers, and no image
+    // but the shaded terrain's, the same on both.
     ASSERT_TRUE(HaruLoadLibrary());
-    Action("mi_PrintPdf")->trigger();
+    std::vector<vialtro::testing::TPdfWords> read;
+    std::vector<int> images;
+    for (const char* route : {"mi_PrintPdf2", "mi_PrintPdf"}) {
+        fs::remove(Dir / "out.pdf");
+        Action(route)->trigger();
+        ASSERT_TRUE(fs::exists(Dir / "out.pdf")) << route << ::testing::PrintToString(Boxes);
+        EXPECT_EQ(std::system(("qpdf --check '" + (Dir / "out.pdf").string() + "' >/dev/null").c_str()), 0);
+        EXPECT_EQ(Printing().Output, nullptr);
+        EXPECT_EQ(Form->Grx()->Prn, nullptr);
+        size_t files = 0;
+        for (const auto& e : fs::directory_iterator(Dir))
+            files += e.is_regular_file();
+        EXPECT_EQ(files, 1u) << route << ": no temporary file left";
+        images.push_back(vialtro::testing::PdfImageCount(Dir / "out.pdf"));
+        read.push_back(vialtro::testing::ReadPdfWords(Dir / "out.pdf", Dir / "words.html"));
+        fs::remove(Dir / "words.html");
+        ASSERT_TRUE(read.back().Read) << route << ": pdftotext (poppler-utils) read nothing";
+        EXPECT_EQ(read.back().Pages.size(), static_cast<size_t>(Printing().Count())) << route;
+        EXPECT_GT(read.back().Words.size(), 10u) << route << ": the texts are not text";
+    }
     HaruUnloadLibrary();
-    EXPECT_TRUE(fs::exists(Dir / "out.pdf"));
+    ASSERT_EQ(read[0].Pages.size(), read[1].Pages.size());
+    for (size_t p = 0; p < read[0].Pages.size(); ++p) {
+        EXPECT_NEAR(read[0].Pages[p].Width, read[1].Pages[p].Width, 0.5) << "page " << p + 1;
+        EXPECT_NEAR(read[0].Pages[p].Height, read[1].Pages[p].Height, 0.5) << "page " << p + 1;
+    }
+    EXPECT_EQ(read[0].Words.size(), read[1].Words.size());
+    EXPECT_EQ(images[0], images[1]) << "images beside the terrain's";
     // The pages' line work in a new plan project.
     Boxes.clear();
     Action("mi_PrintToDrawing")->trigger();

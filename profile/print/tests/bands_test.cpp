@@ -64,6 +64,7 @@ struct TBandFixture : ::testing::Test {
             g->Addpoint(-1, std::isnan(y) ? 0 : y, !std::isnan(y));
         }
         Job().ToX = xs.empty() ? 0 : xs.back();
+        Job().ToX_Pl = Job().ToX + 100;  // the page's right edge, 10 cm past the last station
         return g;
     }
     std::unique_ptr<TLse> Lse;
@@ -221,6 +222,7 @@ TEST_F(TBandFixture, BandCallListsMatchTheirGoldens)
     Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
     Style.AxisDecs = 1;
     Job().ToX = 350;
+    Job().ToX_Pl = Job().ToX + 100;
     Job().PrintChainageAxis(true, y, 0, 6, Style);
     Out.Log << "-- cur " << TBandRecorder::N(y) << "\n";
 
@@ -438,6 +440,7 @@ TEST_F(TBandFixture, RampsAreLabelledWithTheirEdgeGradientExceptThoseFallingFrom
     Stations({0, 400});
     Job().FromX = -10;
     Job().ToX = 400;
+    Job().ToX_Pl = Job().ToX + 100;
     TPointDiagrams d;
     Lse->Diagrammata = &d;
     Lse->Options.PlatosCircLeft = 3.5;
@@ -471,6 +474,7 @@ TEST_F(TBandFixture, ACrownedStraightIsLabelledOnceOnTheLeftDiagram)
     Stations({0, 300});
     Job().FromX = -10;
     Job().ToX = 300;
+    Job().ToX_Pl = Job().ToX + 100;
     TPointDiagrams d;
     d.P[-4] = Pts({{0, -2.5}, {300, -2.5}});
     d.P[4] = Pts({{0, -2.5}, {300, -2.5}});
@@ -500,6 +504,7 @@ TEST_F(TBandFixture, CurveGroupIsLabelledWithItsLengthsRadiusAndTotal)
     Stations({0, 500});
     Job().FromX = -10;
     Job().ToX = 500;
+    Job().ToX_Pl = Job().ToX + 100;
     Job().DefAxesDefaults();
     Job().DefAxes.ByCode(2)->AxisDecs = 2;
     TPointDiagrams d;
@@ -534,6 +539,7 @@ TEST_F(TBandFixture, GradeSlopesRiseAndFallWithTheirTangentsAndAnInterpolatingPo
     Stations({0, 300});
     Job().FromX = -10;
     Job().ToX = 300;
+    Job().ToX_Pl = Job().ToX + 100;
     TPolyLine* grade = Lse->NewPLine();
     grade->Addpoint(-1, 0, 100)->_ArcRadius = 0;
     grade->Addpoint(-1, 100, 102)->_ArcRadius = 0;
@@ -558,6 +564,7 @@ TEST_F(TBandFixture, DiagramBandCallListsMatchTheirGoldens)
     Stations({0, 100, 200, 300, 400});
     Job().FromX = -10;
     Job().ToX = 400;
+    Job().ToX_Pl = Job().ToX + 100;
     Job().DefAxesDefaults();
     Job().DefPrintsDefaults();
     TPolyLine* grade = Lse->NewPLine();

@@ -408,7 +408,9 @@ TEST_F(TSuperElFixture, ChainageTicksStartAtTheNextWholeHundred)
         std::string first;
     };
     const TCase cases[] = {
-        {1050, 0, {50, 150, 250}, "1+100.00"},
+        // 250 stands past the first page's right edge (240): the next
+        // page writes it.
+        {1050, 0, {50, 150}, "1+100.00"},
         {0, 57.3, {100, 200}, "0+100.00"},
     };
     for (const TCase& c : cases) {

@@ -369,11 +369,9 @@ public:
     TPaperAnswer AskPaper(const std::string&) override { return paYes; }
 };
 
-TEST_F(VisibilityPrintLayout, PagesAbutFromTheNamesColumnLeftOfTheFirstStation)
+// A straight road of 2.1 km with stations at 0, 1000 and 2000.
+void StraightRoadWithThreeStations(TRoad& road)
 {
-    TProject project;
-    project.Manager->AddRoadSet(-1);
-    TRoad road(&project);
     for (const double x : {0.0, 2100.0}) {
         TRoadPI* pi = road.NewPI();
         pi->X = x;
@@ -382,6 +380,14 @@ TEST_F(VisibilityPrintLayout, PagesAbutFromTheNamesColumnLeftOfTheFirstStation)
     road.Calculate();
     for (double k : {0.0, 1000.0, 2000.0})
         road.NewDiaPlace()->KiloPos = k;
+}
+
+TEST_F(VisibilityPrintLayout, PagesAbutFromTheNamesColumnLeftOfTheFirstStation)
+{
+    TProject project;
+    project.Manager->AddRoadSet(-1);
+    TRoad road(&project);
+    StraightRoadWithThreeStations(road);
     TFakePrinter printer;
     TLEktyp::Printer = &printer;
     TVisibilityPrint p(&road);
@@ -410,6 +416,40 @@ TEST_F(VisibilityPrintLayout, PagesAbutFromTheNamesColumnLeftOfTheFirstStation)
     road.DiaPlaceList.clear();
     EXPECT_FALSE(p.CreatePrintPages(false));
     EXPECT_EQ(p.PageCount(), 0);
+}
+
+// Sight lengths of 136 to 162 m at a stored vertical scale of 1:100 lay
+// 1.4 to 1.6 m of paper above the datum, off the sheet: the pages are laid
+// out at the smallest tidy scale that holds them below the text room over
+// the highest line, and the stored scale stays the setting.
+TEST_F(VisibilityPrintLayout, AStoredVerticalScaleThatCannotHoldTheLineGivesWayOnTheSheetOnly)
+{
+    TProject project;
+    project.Manager->AddRoadSet(-1);
+    TRoad road(&project);
+    StraightRoadWithThreeStations(road);
+    auto c = std::make_unique<TCurve>(16);
+    c->AddAfterLast(0, 136);
+    c->AddAfterLast(1000, 162);
+    c->AddAfterLast(2000, 140);
+    road.OrzAvailableVisLengthL = std::move(c);
+    TLEktyp::Printer = nullptr;  // the fallback paper: 28 x 19 cm of drawing
+    TVisibilityPrint p(&road);
+    for (const auto& [stored, laid] : {std::pair{100, 200}, std::pair{200, 200}, std::pair{500, 500}}) {
+        p.PrintScaleY = stored;
+        p.FillPrintedAxes();
+        p.CalcAuxBoxes();
+        ASSERT_TRUE(p.CreatePrintPages(false)) << p.Message;
+        EXPECT_EQ(p.PrintScaleY, stored) << "the setting is kept";
+        EXPECT_EQ(p.SheetScaleY, laid) << "stored 1:" << stored;
+        // 26 m of range, a millimetre below, five above for the texts, by hand.
+        const double room = p.PaperInPm.H - p.AxesNamesBox.H;
+        EXPECT_LT(26.0 / laid + 0.001 + 0.005, room) << "stored 1:" << stored;
+        EXPECT_DOUBLE_EQ(p.HRef, 136 - laid * 0.001);
+        // The page's top edge lies above the highest value.
+        const profileprint::TPrintingPage& page = *p.PrintingPage(0);
+        EXPECT_GT(page.Yc() + page.Height() / 200 * laid, 162.0) << "stored 1:" << stored;
+    }
 }
 
 // A road whose record carries a sight-distance print.

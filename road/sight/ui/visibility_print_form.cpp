@@ -1,3 +1,4 @@
+#include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "graphics/drivers/ui/print_canvas.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 namespace vialtro::sight {
@@ -69,6 +71,7 @@ TR_VisibilityPrintForm::TR_VisibilityPrintForm(QWidget* Owner) : QDialog(Owner)
     ToolBar1->addSeparator();
     bPrint = tool("bPrint", "Print", "Εκτύπωση πλαισίου", &TR_VisibilityPrintForm::bPrintClick);
     bDxf = tool("bDxf", "DXF", "Εξαγωγή DXF", &TR_VisibilityPrintForm::bDxfClick);
+    pPDF = tool("pPDF", "PDF", "Εξαγωγή Σελίδων σε PDF", &TR_VisibilityPrintForm::pPDFClick);
     top->addWidget(ToolBar1, 1);
     Button1 = new QPushButton(Tr("Έξοδος"), this);
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
@@ -251,8 +254,38 @@ void TR_VisibilityPrintForm::bZoomPageClick()
 
 void TR_VisibilityPrintForm::bPrintClick()
 {
-    // The page shown, in colour.
-    if (Job && Job->PrintingPage(ActivePage) && !Job->Print(false, ActivePage, ActivePage) && !Job->Message.empty())
+    // The page shown, in colour. A printer that cannot print (none
+    // installed among them) is said as such; the preview stays as it was.
+    if (!Job || !Job->PrintingPage(ActivePage))
+        return;
+    bool printed = false;
+    try {
+        printed = Job->Print(false, ActivePage, ActivePage);
+    } catch (const std::exception& e) {
+        Job->Message = e.what();
+    }
+    if (!printed && !Job->Message.empty())
+        ShowMessageBox(Job->Message, TMsgKind::Error);
+}
+
+void TR_VisibilityPrintForm::pPDFClick()
+{
+    if (!Job || PageCount() == 0)
+        return;
+    const std::string file =
+        AskFile ? AskFile("pdf")
+                : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή Σελίδων σε PDF"), QString(), QString("PDF (*.pdf)"))
+                      .toStdString();
+    if (file.empty())
+        return;
+    bool written = false;
+    try {
+        written = Job->PrintPdf(file);
+    } catch (const std::exception& e) {
+        LogLine(std::string("Sight-distance PDF export: ") + e.what());
+        Job->Message = TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file;
+    }
+    if (!written && !Job->Message.empty())
         ShowMessageBox(Job->Message, TMsgKind::Error);
 }
 

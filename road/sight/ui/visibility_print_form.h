@@ -9,6 +9,8 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -52,6 +54,10 @@ public:
     void bZoomPageClick();
     void bPrintClick();
     void bDxfClick();
+    // Every page into a PDF file (asked through AskFile, a test's answer,
+    // when set).
+    void pPDFClick();
+    std::function<std::string(const char* Extension)> AskFile;
 
     TRoad* Dromos = nullptr;
     TVisibilityPrint* Job = nullptr;
@@ -67,7 +73,7 @@ public:
     QToolBar* ToolBar1 = nullptr;
     QToolButton *bFirst = nullptr, *bPrevBig = nullptr, *bPrev = nullptr, *bNext = nullptr, *bNextBig = nullptr,
                 *bLast = nullptr, *bZoomIn = nullptr, *bZoomOut = nullptr, *bZoomPage = nullptr,
-                *bPrint = nullptr, *bDxf = nullptr;
+                *bPrint = nullptr, *bDxf = nullptr, *pPDF = nullptr;
     QPushButton* Button1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
     QLabel* Image1 = nullptr;

@@ -3,6 +3,7 @@
 #include "sections/ui/print_form.h"
 
 #include "core/global_texts.h"
+#include "core/tests/pdf_words.h"
 #include "core/tests/shell_output.h"
 #include "core/tests/test_folders.h"
 #include "graphics/graphics_start.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 namespace vialtro {
 namespace {
@@ -232,8 +234,12 @@ TEST_F(PrintPreview, PrintingEveryPageIsOneJobAndAPrinterThatCannotStartKeepsThe
     EXPECT_TRUE(NoneMarked(set));
 }
 
-TEST_F(PrintPreview, PdfThroughThePrinterKeepsTheScaleAndLeavesThePrinterAsItWas)
+// "Print Pages to a PDF File" drew every text as a picture through the
+// printer's engine; it now writes through the PDF writer as the export
+// does: texts as text, no image, the usable page, the printer untouched.
+TEST_F(PrintPreview, PrintingPagesToAPdfFileWritesTextAsTextAndLeavesThePrinterAsItWas)
 {
+    ASSERT_TRUE(HaruLoadLibrary());
     testing::TempFolder dir;
     TSecProjectModel& set = ThreeMarked(2);
     TD_PrintForm form(&Project, &set, nullptr, false, nullptr, 0, 210000, 297000);
@@ -284,6 +290,16 @@ TEST_F(PrintPreview, PdfThroughThePrinterKeepsTheScaleAndLeavesThePrinterAsItWas
     for (const auto& e : std::filesystem::directory_iterator(dir.Path))
         files += e.is_regular_file() ? 1 : 0;
     EXPECT_EQ(files, 1);
+    EXPECT_EQ(testing::PdfImageCount(target), 0);
+    const testing::TPdfWords read = testing::ReadPdfWords(target, dir.Path / "words.html");
+    ASSERT_TRUE(read.Read) << "pdftotext (poppler-utils) read nothing";
+    std::set<std::string> words;
+    for (const testing::TPdfWord& word : read.Words)
+        words.insert(word.Text);
+    for (const char* name : {"Δ1", "Δ2", "Δ3"})
+        EXPECT_TRUE(words.count(name)) << name << " is not written as text";
+    EXPECT_EQ(testing::PdfWordsOffPage(read), "");
+    std::filesystem::remove(dir.Path / "words.html");
 
     int status = 0;
     const std::string check = testing::Shell("qpdf --check '" + target.string() + "'", status);
