@@ -247,6 +247,10 @@ void DesignSections(TSecProjectModel& Set, const std::set<int32_t>& Created, con
         for (const TDiatomh* d : kept)
             if (!d->CalcOk)
                 failed.push_back(d->Name());
+    // Those computed again as a load leaves them too.
+    for (TDiatomh* d : kept)
+        if (d->CalcOk)
+            d->RemoveCurvesWith01Points();
     const auto joined = [](const std::vector<std::string>& Names) {
         std::string all;
         for (const std::string& n : Names)
