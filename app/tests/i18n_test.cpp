@@ -118,6 +118,32 @@ TEST_F(ProgramTable, EveryGreekTextOfTheProgramHasAnEntry)
         EXPECT_TRUE(keys.count(text)) << "no translation of \"" << text << "\" (" << where << ")";
 }
 
+// Two additions merged at the same place once lost the lines between a
+// group's last text and the next group's Greek one: the Croatian text then
+// held two values, the second overwrote it, the next group's texts went to
+// the group before and its English one stood for a Greek text it did not
+// translate. Every text of the source names one language and one value.
+TEST_F(ProgramTable, EveryTextOfTheSourceHoldsOneLanguageAndOneValue)
+{
+    std::istringstream lines(ReadFile(TableSource));
+    int languages = 0, values = 0, number = 0, opened = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        const size_t first = line.find_first_not_of(" \t");
+        const std::string text = first == std::string::npos ? "" : line.substr(first);
+        if (text.rfind("Text {", 0) == 0) {
+            languages = values = 0;
+            opened = number;
+        } else if (text.rfind("Language = ", 0) == 0) {
+            ++languages;
+        } else if (text.rfind("Value = ", 0) == 0) {
+            ++values;
+            EXPECT_EQ(languages, 1) << "line " << number;
+            EXPECT_EQ(values, 1) << "line " << number << ", in the text from line " << opened;
+        }
+    }
+}
+
 // The mass-haul bands' captions come from a table of the band kinds.
 TEST_F(ProgramTable, MassHaulBandCaptionsHaveEntries)
 {
