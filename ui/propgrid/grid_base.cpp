@@ -1425,7 +1425,8 @@ bool TCustomGrid::ShowEditorChar(QKeyEvent& e)
     // Backspace and the characters from 32 to 255; a character beyond
     // opens nothing.
     const QString text = e.text();
-    if (!(FOptions & goEditing) || text.size() != 1 || (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (FForwardingKey || !(FOptions & goEditing) || text.size() != 1 ||
+        (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
     const char16_t ch = text.front().unicode();
     if (ch != 8 && (ch < 32 || ch > 255))
@@ -1438,7 +1439,9 @@ bool TCustomGrid::ShowEditorChar(QKeyEvent& e)
         return false;
     FEditor->setFocus();
     QKeyEvent typed(QEvent::KeyPress, e.key(), e.modifiers(), text);
+    FForwardingKey = true;
     QApplication::sendEvent(FEditor, &typed);
+    FForwardingKey = false;
     e.accept();
     return true;
 }

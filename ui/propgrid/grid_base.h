@@ -366,6 +366,9 @@ private:
     int FLeftCol = 1, FTopRow = 1;
     int FCol = 1, FRow = 1, FAnchorCol = 1, FAnchorRow = 1;
     bool FEditorMode = false;
+    // A key is being handed to the editor: one the editor leaves comes back
+    // to the grid, which must not hand it on again.
+    bool FForwardingKey = false;
     int FInplaceCol = -1, FInplaceRow = -1;
     TGridState FState = gsNormal;
     int FSizingIndex = -1, FSizingPos = 0, FSizingOffset = 0;

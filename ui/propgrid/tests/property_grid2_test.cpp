@@ -197,6 +197,26 @@ TEST_F(PropertyGrid2, EnterAndLeavingACellWriteItsTextEscapePutsBackTheStartingT
     EXPECT_EQ(a.Writes, writes + 1);
 }
 
+// A character typed into the grid goes to the cell's editor; one the
+// editor leaves (here a read-only editor, in the program a number editor
+// refusing a separator) came back up to the grid, which handed it on again
+// without end: the program died of a stack overflow. It is handed on once.
+TEST_F(PropertyGrid2, ACharacterTheEditorLeavesIsHandedToItOnceNotWithoutEnd)
+{
+    Objects.Add("a", 1);
+    Fill();
+    const int name = Column("Όνομα");
+    Grid.SetCurrentCell(name, 1);
+    Grid.setFocus();
+    QTest::keyClicks(&Grid, "b");
+    ASSERT_TRUE(Editor().isVisible());
+    Editor().setReadOnly(true);
+    Grid.setFocus();
+    QTest::keyClick(&Grid, '.');
+    QTest::keyClick(&Grid, 'c');
+    EXPECT_TRUE(Editor().isVisible());
+}
+
 TEST_F(PropertyGrid2, UpAndDownSkipEmptyCellsAndStayAtTheEnds)
 {
     Objects.Add("a", 1);
