@@ -1395,8 +1395,16 @@ void CheckDialogs(ProjectChanges& T, int Part, int Parts)
     }
     T.Form->Action(WorkWindowShowers[0])->trigger();
     QApplication::processEvents();
-    const fs::path copy = T.Program.Root / "Dialogs copy.qzw";
-    auto before = SavedData(T.Project(), copy);
+    // The blocks as Close compares them: what Save would write, less the
+    // fields that record no data of the project (the works window's open
+    // tree nodes, a background update's cursor).
+    const auto blocks = [&T] {
+        std::map<std::string, std::string> out;
+        for (const TProject::TSavedBlock& b : T.Project().SavedBlocks())
+            out[b.Name + " " + std::to_string(b.Index)] = std::string(b.Digest.begin(), b.Digest.end());
+        return out;
+    };
+    auto before = blocks();
     T.Project().ForceSave = false;
     T.Project().MarkHistoriesSaved();
     T.Program.Answers.assign(100000, mrCancel);
@@ -1416,7 +1424,7 @@ void CheckDialogs(ProjectChanges& T, int Part, int Parts)
         }
         if (TCommonForm* work = T.Form->CurrentWorkspace())
             work->CancelCommandAndSelection();
-        const auto after = SavedData(T.Project(), copy);
+        const auto after = blocks();
         const std::string changed = ChangedBlocks(before, after);
         T.Form->PulseTimer();
         if (changed.empty() && T.Project().Modified() && MarkedBeforeTheirChange().count(e.Key)) {
