@@ -10,9 +10,11 @@
 
 namespace vialtro::testing {
 
-class TSetProfile : public TCloneable, public TProfileModel {
+// What a profile and a section set answer alike: their road set's id.
+template <class Model>
+class TSetModelOf : public TCloneable, public Model {
 public:
-    TSetProfile(TProject& project, int32_t id) : TCloneable(&project), Id(id) {}
+    TSetModelOf(TProject& project, int32_t id) : TCloneable(&project), Id(id) {}
     void Load(TKesFile&) override {}
     void Save(TKesFile&) override {}
     int32_t RoadSetId() const override { return Id; }
@@ -21,15 +23,15 @@ public:
     std::vector<TSectionStation> SectionStations() const override { return {}; }
     int32_t Id;
 };
-class TSetSections : public TCloneable, public TSectionSetModel {
+
+class TSetProfile : public TSetModelOf<TProfileModel> {
 public:
-    TSetSections(TProject& project, int32_t id) : TCloneable(&project), Id(id) {}
-    void Load(TKesFile&) override {}
-    void Save(TKesFile&) override {}
-    int32_t RoadSetId() const override { return Id; }
-    void SetRoadSetId(int32_t id) override { Id = id; }
-    TBuildInfo BuildInfo() const override { return {}; }
-    std::vector<TSectionStation> SectionStations() const override { return {}; }
+    using TSetModelOf::TSetModelOf;
+};
+
+class TSetSections : public TSetModelOf<TSectionSetModel> {
+public:
+    using TSetModelOf::TSetModelOf;
     bool Composite() const override { return false; }
     void SetComposite(bool) override {}
     void FixCompositeStructure() override {}
@@ -37,7 +39,6 @@ public:
     void Comp_DeleteGuides(int32_t) override {}
     void Comp_ReleaseSubSections() override {}
     void InitializeComposite() override {}
-    int32_t Id;
 };
 
 }  // namespace vialtro::testing
