@@ -3,6 +3,7 @@
 #include "road/design_intersection.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
+#include "road/plan_crossings.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 
@@ -83,6 +84,48 @@ bool NextCrossing(const TIntersection& x, bool ToEnd, double& s)
     return found;
 }
 
+// The line of the road of code Code on Side, or its pavement edge where a
+// road has no hard-shoulder line.
+const TParLine* SideLine(const TRoad& road, int Side, int Code)
+{
+    const TParLine* line = road.ParLineByID(Side * Code);
+    return line || Code != 245 ? line : road.ParLineByID(Side * 51);
+}
+
+// Quarter q of an intersection whose secondary road goes on past the main
+// road there, without a corner (none could be fitted): its two lines meet
+// in a sharp corner, where the secondary road's line of Code crosses the
+// main road's. The stations of that point on both roads; false when the
+// lines do not cross on the quarter's side of the junction.
+bool SharpCorner(const TIntersection& x, int q, int Code, double& SecStation, double& MainStation)
+{
+    const TRoad* main = x.MainRoad();
+    const TRoad* sec = x.SecRoad();
+    if (x.ConnectedRoad || !main || !sec || !x.QuarterValid(q) || (Code != 51 && Code != 101 && Code != 245))
+        return false;
+    const TParLine* mainLine = SideLine(*main, x.QuarterSign(q), Code);
+    const TParLine* secLine = SideLine(*sec, x.SecRoadSign(q), Code);
+    if (!mainLine || !secLine)
+        return false;
+    double X = Undefined, Y = Undefined;
+    const double t = FindParlineCrossXth(mainLine, secLine, x.SecXth, X, Y);
+    if (t == Undefined || t < 0 || t > sec->EndXth() || (t - x.SecXth) * x.SecRoadXthSign(q) < 0)
+        return false;
+    SecStation = t;
+    return Station(*main, TRealPoint{X, Y}, MainStation);
+}
+
+// The station where the junction ends on the line of the secondary road
+// at quarter q: its corner, or the sharp corner of a leg it could not
+// round.
+bool SecEnd(const TIntersection& x, const TParLine& line, int q, const TQuarterRec& R, double& s)
+{
+    if (x.QuarterActive(q))
+        return Station(*x.SecRoad(), R.Sec[q], s);
+    double m = 0;
+    return SharpCorner(x, q, std::abs(line.ID), s, m);
+}
+
 // Hides the secondary road's line where its leg is missing: from the
 // station to the road's end (or start), or, on a road that crosses the main
 // road again, only up to that crossing; the road goes on past it.
@@ -101,8 +144,16 @@ void CutParLineMain(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterR
 {
     TRoad* main = x.MainRoad();
     TParLine* line = LineOf(x, main, ParId);
+    if (!line)
+        return;
+    // A corner's point, or the sharp corner of a leg the junction could
+    // not round.
+    const auto end = [&](int q, double& s) {
+        double c = 0;
+        return x.QuarterActive(q) ? Station(*main, R.Main[q], s) : SharpCorner(x, q, std::abs(ParId), c, s);
+    };
     double s1 = 0, s2 = 0;
-    if (!line || !Both(x, Q1, Q2) || !Station(*main, R.Main[Q1], s1) || !Station(*main, R.Main[Q2], s2))
+    if (!end(Q1, s1) || !end(Q2, s2))
         return;
     line->PenUpSegment(s1, s2);
 }
@@ -151,6 +202,9 @@ void CutParLineSec(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRe
     if (a1 && a2) {
         if (Station(*sec, R.Sec[Q1], s1) && Station(*sec, R.Sec[Q2], s2))
             line->PenUpSegment(s1, s2);
+    } else if (SecEnd(x, *line, Q1, R, s1) && SecEnd(x, *line, Q2, R, s2)) {
+        // Between a corner and a sharp corner, or two sharp corners.
+        line->PenUpSegment(s1, s2);
     } else if (!a1) {
         if (Station(*sec, R.Sec[Q2], s2))
             HideMissingLeg(x, *line, s2, false);

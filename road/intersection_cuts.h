@@ -18,7 +18,9 @@ class TIntersection;
 void CutIntersectionParlines(TIntersection& x, int Mode);
 
 // Line ParId of the main road between the main-road corner points of
-// quarters Q1 and Q2 of R, when both are active (an intersection).
+// quarters Q1 and Q2 of R (an intersection); a quarter without a corner on
+// a secondary road that goes on past the main road gives the sharp corner
+// where the two roads' lines cross.
 void CutParLineMain(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRec& R);
 // The same for an access: the corner points as fitted where a quarter has
 // no built corner; on a two-way access the hard-shoulder line (or the
@@ -32,8 +34,10 @@ void CutParLineMain_Connected(TIntersection& x, int ParId, int Q1, int Q2, const
 bool GetCutParLineMain_Connected(const TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRec& R,
                                  double& kmPos1, double& kmPos2);
 // Line ParId of the secondary road between the secondary-road corner points
-// of Q1 and Q2; from its start to Q2's point when Q1 is not active, from
-// Q1's point to its end when only Q2 is not.
+// of Q1 and Q2, a quarter without a corner on a road that goes on past the
+// main road giving its sharp corner; where the road ends at the main road,
+// from its start to Q2's point when Q1 is not active, from Q1's point to its
+// end when only Q2 is not (or up to its next crossing of the main road).
 void CutParLineSec(TIntersection& x, int ParId, int Q1, int Q2, const TQuarterRec& R);
 
 }  // namespace vialtro

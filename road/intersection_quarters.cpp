@@ -184,6 +184,16 @@ bool TIntersection::HalfSecond(bool& OnStart) const
     }
     if (ConnectedRoad) {
         OnStart = d2 > d1;
+        // A road through the ring meets it twice: each access takes the
+        // half that lies outside the ring beside its own crossing.
+        if (main && sec && main->IsRoadClosed() && std::isfinite(SecXth)) {
+            TRealPoint before, after;
+            sec->ExtItemsofAxis(SecXth - 10, before);
+            sec->ExtItemsofAxis(SecXth + 10, after);
+            const bool inBefore = PointInRoundabout(51, before, 0), inAfter = PointInRoundabout(51, after, 0);
+            if (inBefore != inAfter)
+                OnStart = inBefore;
+        }
         return true;
     }
     if (!main || !sec || sec->PICount() == 0)

@@ -761,7 +761,8 @@ public:
     // +1 for quarters 1 and 3, -1 for 2 and 4; reversed when FlippedRoad2.
     int SecRoadXthSign(int i) const;
     // Whether only one half of the secondary road meets the main road; for
-    // an access always, OnStart telling that it starts there.
+    // an access always, OnStart telling that it starts there (on a road
+    // through a ring, the half outside the ring beside this crossing).
     bool HalfSecond(bool& OnStart) const;
     // False for the quarters that do not exist because the secondary road
     // ends at the main road.

@@ -94,38 +94,99 @@ TEST(IntersectionCuts, MainLinesStopAtTheCornersOfNeighbouringQuarters)
     EXPECT_GT(left[0].second, 1000);
 }
 
-TEST(IntersectionCuts, InactiveQuarterKeepsItsSidesMainLinesWhole)
+// The fixture's crossing: the main road along x, the secondary road
+// northwards through it at the main road's station 1000, its own station
+// 600; each road's pavement edges lie 3.5 m either side of its axis.
+// Quarter 1 lies north-west, 2 south-west, 3 north-east, 4 south-east.
+constexpr double Pavement = 3.5;
+
+// The offset of a road's line from its axis at a station.
+double Offset(const TRoad& road, int id, double station)
+{
+    return std::abs(road.ParLineByID(id)->GetWidthAtXth(station));
+}
+
+// A quarter without a corner hid nothing of the main road on its side
+// (only a T-junction was thought of): the secondary road's pavement then
+// ran into an unbroken edge line.
+TEST(IntersectionCuts, AQuarterWithoutACornerCutsItsSidesMainLinesUpToTheSharpCorner)
 {
     TCut t;
     t.X.Options[3].Active = false;
     t.Cut(0);
-    for (int id : {-51, -101, -245})
-        EXPECT_TRUE(Hidden(t.Main, id).empty()) << id;
+    const struct {
+        int Id;
+        const TQuarterRec& R;
+    } rows[] = {{-51, t.X.ROdo}, {-101, t.X.RKat}, {-245, t.X.RLea}};
+    for (const auto& r : rows) {
+        const TStretches s = Hidden(t.Main, r.Id);
+        ASSERT_EQ(s.size(), 1u) << r.Id;
+        EXPECT_NEAR(s[0].first, t.MainStation(r.R.Main[1]), 1e-6) << r.Id;
+        // Where the secondary road's line on quarter 3's side meets it.
+        EXPECT_NEAR(s[0].second, 1000 + Offset(t.Sec, -r.Id, 600), 1e-3) << r.Id;
+    }
+    EXPECT_NEAR(Hidden(t.Main, -51)[0].second, 1000 + Pavement, 1e-3);
     for (int id : {51, 101, 245})
         EXPECT_EQ(Hidden(t.Main, id).size(), 1u) << id;
 }
 
-TEST(IntersectionCuts, OneSidedQuartersCutTheSecondaryLinesToTheirEnds)
+// A secondary road that ends at the main road (a T-junction): its lines
+// are hidden from their corners to the road's end there, and the main
+// road's far side stays whole.
+TEST(IntersectionCuts, TheLinesOfASecondaryRoadEndingAtTheMainRoadAreHiddenFromTheirCornersToItsEnd)
+{
+    TJunctionPlan j(TKind::TJunction);
+    ASSERT_TRUE(j.X->FindCrossing());
+    auto* d = dynamic_cast<TDesignIntersection*>(j.X);
+    ASSERT_NE(d, nullptr);
+    ASSERT_TRUE(d->CalculateIntersection(true));
+    // The secondary road leaves the main road northwards from its start.
+    ASSERT_FALSE(j.X->QuarterValid(2));
+    ASSERT_FALSE(j.X->QuarterValid(4));
+    j.Main->CalculateParlines();
+    j.Sec->CalculateParlines();
+    j.X->DoCutParLines = true;
+    j.X->CutParlines(0);
+    for (auto [id, q] : {std::pair{-51, 1}, std::pair{51, 3}}) {
+        const TStretches s = Hidden(*j.Sec, id);
+        ASSERT_EQ(s.size(), 1u) << id;
+        EXPECT_NEAR(s[0].first, 0, 1e-6) << id;
+        EXPECT_NEAR(s[0].second, j.Sec->KmPosOfPoint(j.X->ROdo.Sec[q]), 1e-6) << id;
+    }
+    for (int id : {51, 101, 245})
+        EXPECT_TRUE(Hidden(*j.Main, id).empty()) << id;
+}
+
+// A secondary road that goes on past the main road, where no corner could
+// be fitted on one side, had its lines hidden from the other side's
+// corners to its end: the road vanished beyond the junction.
+TEST(IntersectionCuts, ARoadGoingOnPastCornersThatCouldNotBeFittedIsHiddenOnlyUntilItLeavesTheMainRoad)
 {
     TCut t;
     ASSERT_FALSE(t.X.FlippedRoad2);
     t.X.Options[1].Active = t.X.Options[3].Active = false;
     t.Cut(0);
-    // Quarters 2 and 4 active: each secondary line from its corner to the
-    // line's end; on the main road only the right side.
-    const TStretches left = Hidden(t.Sec, -51), right = Hidden(t.Sec, 51);
-    ASSERT_EQ(left.size(), 1u);
-    ASSERT_EQ(right.size(), 1u);
-    EXPECT_NEAR(left[0].first, t.SecStation(t.X.ROdo.Sec[2]), 1e-6);
-    EXPECT_NEAR(left[0].second, t.Sec.ParLineByID(-51)->iPoint(t.Sec.ParLineByID(-51)->Count() - 1)->_Xth, 1e-6);
-    EXPECT_NEAR(right[0].first, t.SecStation(t.X.ROdo.Sec[4]), 1e-6);
-    for (int id : {-51, -101, -245})
-        EXPECT_TRUE(Hidden(t.Main, id).empty()) << id;
-    for (int id : {51, 101, 245})
+    // Quarters 2 and 4 active: each secondary line from its corner south
+    // of the main road to the main road's northern pavement edge.
+    for (auto [id, q] : {std::pair{-51, 2}, std::pair{51, 4}}) {
+        const TStretches s = Hidden(t.Sec, id);
+        ASSERT_EQ(s.size(), 1u) << id;
+        EXPECT_NEAR(s[0].first, t.SecStation(t.X.ROdo.Sec[q]), 1e-6) << id;
+        EXPECT_NEAR(s[0].second, 600 + Pavement, 1e-3) << id;
+    }
+    // The main road's northern edge is open between the secondary road's
+    // edges; its southern side between the corners.
+    const TStretches north = Hidden(t.Main, -51);
+    ASSERT_EQ(north.size(), 1u);
+    EXPECT_NEAR(north[0].first, 1000 - Pavement, 1e-3);
+    EXPECT_NEAR(north[0].second, 1000 + Pavement, 1e-3);
+    for (int id : {-101, -245, 51, 101, 245})
         EXPECT_EQ(Hidden(t.Main, id).size(), 1u) << id;
 }
 
-TEST(IntersectionCuts, NeitherQuarterActiveHidesFromTheStartToTheSecondCorner)
+// Neither corner of a secondary line built, on a road that goes on: it was
+// hidden from the road's start to the second corner, which was not built.
+TEST(IntersectionCuts, NeitherQuarterActiveHidesOnlyBetweenTheSharpCorners)
 {
     TCut t;
     TQuarterRec R = t.X.ROdo;
@@ -134,8 +195,8 @@ TEST(IntersectionCuts, NeitherQuarterActiveHidesFromTheStartToTheSecondCorner)
     CutParLineSec(t.X, -51, 2, 1, R);
     const TStretches s = Hidden(t.Sec, -51);
     ASSERT_EQ(s.size(), 1u);
-    EXPECT_NEAR(s[0].first, 0, 1e-6);
-    EXPECT_NEAR(s[0].second, t.SecStation(R.Sec[1]), 1e-6);
+    EXPECT_NEAR(s[0].first, 600 - Pavement, 1e-3);
+    EXPECT_NEAR(s[0].second, 600 + Pavement, 1e-3);
 }
 
 TEST(IntersectionCuts, UncalculatedIntersectionCutsNothing)

@@ -1,8 +1,9 @@
 // The junction commands of the plan window on the sample with two roads
 // typed by coordinates and a ring on one of them, placed by clicks: each is
 // one undo step that gives the project back as it was, each crossing of a
-// road with a ring takes its access, no road's outline leaves the road, and
-// an access asks at most once about renaming sections.
+// road with a ring takes its access with its corners there, no road's
+// outline leaves the road or is hidden past a junction's ends, and an access
+// asks at most once about renaming sections.
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
@@ -206,24 +207,33 @@ TEST_F(OrizJunctionCommands, ARoadThroughARingGetsAnAccessAtEachCrossing)
     EXPECT_FALSE(Messages.empty()) << "a refused place says why";
 }
 
-// Not mended yet: the second access of a road through a ring fits its
-// corners at the first crossing (the east access's corners lie at Road 2's
-// stations 558 and 567, west of the west crossing at 576, its own crossing
-// being at 630), and the road's edges past the ring are hidden.
-TEST_F(OrizJunctionCommands, DISABLED_TheSecondAccessOfARoadThroughARingHasItsCornersAtItsOwnCrossing)
+// The second access of a road through a ring fitted its corners at the
+// first crossing (Road 2's stations 558 and 567, west of the west crossing
+// at 576, its own crossing being at 630), and the road's edges past the
+// ring stayed hidden: each access took the half of the road the first one
+// had.
+TEST_F(OrizJunctionCommands, TheSecondAccessOfARoadThroughARingHasItsCornersAtItsOwnCrossing)
 {
     TRoad* ring = Ring();
     const std::vector<TRealPoint> crossings = Crossings(*Road2, *ring);
     ASSERT_EQ(crossings.size(), 2u);
-    for (const TRealPoint& at : crossings) {
+    // West of the west crossing, east of the east one: outside the ring.
+    const int sides[] = {-1, 1};
+    for (int i = 0; i < 2; ++i) {
+        const TRealPoint at = crossings[i];
+        const double own = Road2->KmPosOfPoint(at);
         ASSERT_TRUE(Junction(true, at));
         const TIntersection& x = *Horiz().InterSectionList.back();
+        int corners = 0;
         for (int q = 1; q <= 4; ++q) {
             if (!x.QuarterActive(q))
                 continue;
-            EXPECT_LT(std::hypot(x.ROdo.Sec[q].xi - at.xi, x.ROdo.Sec[q].yi - at.yi), 40)
-                << at.xi << " quarter " << q;
+            ++corners;
+            const double beyond = (Road2->KmPosOfPoint(x.ROdo.Sec[q]) - own) * sides[i];
+            EXPECT_GT(beyond, 0) << at.xi << " quarter " << q;
+            EXPECT_LT(beyond, 40) << at.xi << " quarter " << q;
         }
+        EXPECT_EQ(corners, 2) << at.xi;
     }
 }
 
@@ -278,14 +288,76 @@ struct TOutlineCase {
     bool Intersection, WestAccess, EastAccess;
 };
 
-class OrizJunctionOutlines : public OrizJunctionCommands, public ::testing::WithParamInterface<TOutlineCase> {};
+// The stretches of a road's stations that a row's junctions take: 30 m
+// either side of an intersection's crossing (its corners lie within 21 m),
+// and from 30 m outside an access's crossing (its corners lie within 28 m)
+// over the ring's inside to the other crossing.
+// Road 3, the main road of the intersection, takes its widenings (from
+// 108 m before the crossing to 60 m after it): there its lines are drawn but
+// not where they were.
+struct TExtents {
+    TRoad* Road = nullptr;
+    bool Kept = true;
+    std::vector<std::pair<double, double>> Taken;
+    bool Inside(double s) const
+    {
+        return std::any_of(Taken.begin(), Taken.end(), [s](const auto& t) { return s >= t.first && s <= t.second; });
+    }
+};
+
+class OrizJunctionOutlines : public OrizJunctionCommands, public ::testing::WithParamInterface<TOutlineCase> {
+protected:
+    using TEdges = std::map<int, std::vector<std::pair<double, TRealPoint>>>;
+    // The edge lines of the two typed roads, as calculated without any
+    // junction: their points every 2 m.
+    std::map<TRoad*, TEdges> EdgesAlone()
+    {
+        std::map<TRoad*, TEdges> all;
+        for (TRoad* road : {Road2, Road3})
+            for (int id : {-245, -101, -51, 51, 101, 245}) {
+                const TParLine* line = road->ParLineByID(id);
+                if (!line)
+                    continue;
+                auto& points = all[road][id];
+                for (double s = 1; s < road->EndXth() - 1; s += 2) {
+                    double w = 0;
+                    TRealPoint p;
+                    if (line->GetWidthXYAtXth(s, w, p))
+                        points.emplace_back(s, p);
+                }
+            }
+        return all;
+    }
+    std::vector<TExtents> Extents(const TOutlineCase& c, TRoad& ring)
+    {
+        constexpr double Reach = 30;
+        TExtents on2{Road2, true, {}}, on3{Road3, !c.Intersection, {}};
+        if (c.Intersection) {
+            const TRealPoint j = Crossings(*Road2, *Road3).at(0);
+            const double s2 = Road2->KmPosOfPoint(j), s3 = Road3->KmPosOfPoint(j);
+            on2.Taken.emplace_back(s2 - Reach, s2 + Reach);
+            on3.Taken.emplace_back(s3 - Reach, s3 + Reach);
+        }
+        const std::vector<TRealPoint> r = Crossings(*Road2, ring);
+        const double west = Road2->KmPosOfPoint(r.at(0)), east = Road2->KmPosOfPoint(r.at(1));
+        if (c.WestAccess)
+            on2.Taken.emplace_back(west - Reach, east);
+        if (c.EastAccess)
+            on2.Taken.emplace_back(west, east + Reach);
+        return {on2, on3};
+    }
+};
 
 // An access cut the through road's outline with the ends of another road's
-// junction and sent its edge lines 99 km away.
+// junction and sent its edge lines 99 km away; an intersection that could
+// fit no corners on one side hid the through road's leg there to its end,
+// and the second access of a road through the ring hid its leg past the
+// ring.
 TEST_P(OrizJunctionOutlines, NoJunctionCommandSendsARoadsOutlineAwayFromItsAxis)
 {
     const TOutlineCase& c = GetParam();
     TRoad* ring = Ring();
+    const auto Alone = EdgesAlone();
     if (c.Intersection) {
         ASSERT_TRUE(Junction(false, Crossings(*Road2, *Road3).at(0)));
     }
@@ -295,23 +367,37 @@ TEST_P(OrizJunctionOutlines, NoJunctionCommandSendsARoadsOutlineAwayFromItsAxis)
     if (c.EastAccess) {
         ASSERT_TRUE(Junction(true, Crossings(*Road2, *ring).at(1)));
     }
-    // Away from the junctions and the ring the typed roads keep their
-    // pavement edges.
-    std::vector<std::pair<TRoad*, double>> drawn{{Road2, 100.0}, {Road3, 50.0}, {Road3, 330.0}};
-    // Past the ring Road 2 goes on. (East of J2 it has no leg: the
-    // intersection fits no corners there and is a T-junction; the east
-    // access has its corners at the west crossing, as the disabled test
-    // above shows.)
-    if (!c.Intersection && !c.EastAccess)
-        drawn.emplace_back(Road2, 720.0);
-    for (const auto& [road, xth] : drawn)
-        for (int id : {-51, 51}) {
-            const TParLine* line = road->ParLineByID(id);
-            ASSERT_NE(line, nullptr);
-            const TParPoint* p = line->iPoint(line->GetParallelPos(xth, 0) - 1);
-            ASSERT_NE(p, nullptr);
-            EXPECT_FALSE(p->PenIsUp()) << road->Name() << " line " << id << " at " << xth;
+    // Past each junction's ends, on every leg, the typed roads keep their
+    // edge lines as they were calculated without the junctions.
+    for (const TExtents& e : Extents(c, *ring)) {
+        SCOPED_TRACE(e.Road->Name());
+        for (const auto& [id, at] : Alone.at(e.Road)) {
+            const TParLine* line = e.Road->ParLineByID(id);
+            ASSERT_NE(line, nullptr) << id;
+            std::vector<double> checked, hidden, moved;
+            for (const auto& [station, p] : at) {
+                if (e.Inside(station))
+                    continue;
+                checked.push_back(station);
+                const TParPoint* before = line->iPoint(line->GetParallelPos(station, 0) - 1);
+                if (!before || before->PenIsUp())
+                    hidden.push_back(station);
+                double w = 0;
+                TRealPoint now;
+                if (!line->GetWidthXYAtXth(station, w, now) ||
+                    (e.Kept && std::hypot(now.xi - p.xi, now.yi - p.yi) > 0.01))
+                    moved.push_back(station);
+            }
+            EXPECT_FALSE(checked.empty()) << id;
+            const auto said = [](const std::vector<double>& v) {
+                return v.empty() ? std::string()
+                                 : std::to_string(v.size()) + " stations from " + std::to_string(v.front()) +
+                                       " to " + std::to_string(v.back());
+            };
+            EXPECT_TRUE(hidden.empty()) << "line " << id << " hidden at " << said(hidden);
+            EXPECT_TRUE(moved.empty()) << "line " << id << " moved at " << said(moved);
         }
+    }
     for (const auto& road : Horiz().RoadList) {
         const TReach r = Reach(*road);
         // 1 m for the drawing step.
