@@ -683,6 +683,7 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     const vialtro::testing::TPdfWords superWords = vialtro::testing::ReadWholePdfWords(superPdf, Out("super-words"));
     ASSERT_TRUE(superWords.Read);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(superWords), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(superWords), "");
 
     // The diagram's DXF through the window's own file choice (the profile's
     // above went through the dialog a user sees).
@@ -813,6 +814,7 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     const vialtro::testing::TPdfWords words = vialtro::testing::ReadWholePdfWords(pdf, Out("masshaul-words"));
     ASSERT_TRUE(words.Read);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(words), "");
     AnswerNextFileDialog(dxf);
     ProfileAction(*lse, "mi_BrucknerDXFOut")->trigger();
     ASSERT_TRUE(fs::exists(dxf)) << Said();
@@ -1179,6 +1181,10 @@ TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIs
     const vialtro::testing::TPdfWords read = vialtro::testing::ReadPdfWords(pdf, Out("sight-words.html"));
     ASSERT_TRUE(read.Read) << "pdftotext (poppler-utils) read nothing";
     EXPECT_GT(read.Words.size(), static_cast<size_t>(pages) * 5) << "the texts are not text";
+    const vialtro::testing::TPdfWords whole = vialtro::testing::ReadWholePdfWords(pdf, Out("sight-whole"));
+    ASSERT_TRUE(whole.Read);
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(whole), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(whole), "");
     // Every page shows the sight curves, not only the grid and the bands.
     int status = 0;
     const fs::path stem = Root / "out" / "sight-pages";

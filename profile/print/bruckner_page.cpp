@@ -456,12 +456,10 @@ void TPage::SegmentBand(const TLineHeader& b, double base, const TLine& line, in
         const TLinePoint& q = *l.getpoint(i);
         return (q.Y + a.Y) / 2 * (q.X - a.X);
     };
-    for (int32_t i = 1; i < line.Count(); ++i) {
+    // A cell's text and half its extent on the page; none (0) where the
+    // cell is too narrow for it.
+    const auto cell = [&](int32_t i, std::string& t) {
         const double x0 = line.getpoint(i - 1)->X, x1 = line.getpoint(i)->X;
-        if (!Near(x0) && !Near(x1) && !(x0 < xL && x1 > xR))
-            continue;
-        Prn.PrnLine(x0, top, x0, bottom);
-        Prn.PrnLine(x1, top, x1, bottom);
         double v = 0;
         switch (code) {
         case 1: v = x1 - x0; break;
@@ -473,13 +471,57 @@ void TPage::SegmentBand(const TLineHeader& b, double base, const TLine& line, in
             break;
         }
         }
-        const std::string t = BandNumber(v, b.AxisDecs);
+        t = BandNumber(v, b.AxisDecs);
         const double e = Across(b, t);
-        if (!(x1 - x0 > (e / 100 - t0) * S))
+        return x1 - x0 > (e / 100 - t0) * S ? HalfOnPage(e) : 0.0;
+    };
+    // The room the text of cell i leaves free on its side towards its
+    // neighbour, a millimetre kept; the whole cell without a text.
+    const auto room = [&](int32_t i) {
+        if (i < 1 || i >= line.Count())
+            return 0.0;
+        std::string t;
+        const double half = cell(i, t), width = line.getpoint(i)->X - line.getpoint(i - 1)->X;
+        return half > 0 ? std::max(0.0, width / 2 - half - Mx(1)) : width;
+    };
+    for (int32_t i = 1; i < line.Count(); ++i) {
+        const double x0 = line.getpoint(i - 1)->X, x1 = line.getpoint(i)->X;
+        if (!Near(x0) && !Near(x1) && !(x0 < xL && x1 > xR))
+            continue;
+        Prn.PrnLine(x0, top, x0, bottom);
+        Prn.PrnLine(x1, top, x1, bottom);
+        std::string t;
+        const double half = cell(i, t);
+        if (!(half > 0))
             continue;
         double x = (x0 + x1) / 2;
-        if (!OnPage(x, HalfOnPage(e)))
+        const bool anchored = OnPage(x, half);
+        const double m = Mx(2);
+        if (b.Horizontal && (x0 < xL + m || x1 > xR - m)) {
+            // A cell a page's edge cuts shows its text whole in its part on
+            // the page its middle stands on, running into a neighbour's
+            // cell as far as the neighbour's text leaves room; where that
+            // part is too narrow, in its part on the page beyond the edge
+            // when that one holds it; left out where neither does.
+            const auto fits = [&](double lo, double hi, double& from, double& to) {
+                from = std::max(x0 < lo ? lo : x0 - room(i - 1), lo);
+                to = std::min(x1 > hi ? hi : x1 + room(i + 1), hi);
+                return to - from >= 2 * half;
+            };
+            double from = 0, to = 0, beyondFrom = 0, beyondTo = 0;
+            const bool here = fits(xL + m, xR - m, from, to);
+            if (!anchored) {
+                const double mid = (x0 + x1) / 2;
+                const bool crosses = mid >= xR ? x0 < xR : x1 > xL;
+                if (!crosses || fits(mid >= xR ? xR + m : -1e300, mid >= xR ? 1e300 : xL - m, beyondFrom, beyondTo))
+                    continue;
+            }
+            if (!here)
+                continue;
+            x = std::clamp((x0 + x1) / 2, from + half, to - half);
+        } else if (!anchored) {
             continue;
+        }
         if (b.Horizontal)
             Prn.PrnString(t, polyra::vcalBottomMiddle, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
                           b.AxisFontSize, 0, x, base, 0);

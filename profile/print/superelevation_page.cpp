@@ -120,10 +120,11 @@ void TPage::ScaleLegend()
         return;
     Prn.SetLayer(item->AxisLayer);
     const double x0 = xL, H = item->AxisFontSize;
-    double y = P.Yc() + Job.AxesNamesBox.H * 50 * E + 1.2 * H * E;
+    const double pitch = profileprint::StackedTextPitch;
+    double y = P.Yc() + Job.AxesNamesBox.H * 50 * E + pitch * H * E;
     Text(TranslateTextFmt("Κλίμακα 1:%s", {BandNumber(Job.PrintScaleX, item->AxisDecs)}), polyra::vcalBottomLeft,
          *item, item->AxisColor, 0, x0, y);
-    y -= 1.2 * H * E;
+    y -= pitch * H * E;
     if (Lse().Options.CorridorType == 1) {
         Text(TranslateText("Υπερύψωσης") + " 1/" + BandNumber(Job.SuperElScale, item->AxisDecs),
              polyra::vcalBottomLeft, *item, item->AxisColor, 0, x0, y);
@@ -138,7 +139,7 @@ void TPage::ScaleLegend()
         Text(TranslateText(name), polyra::vcalMiddleLeft, *style, style->Color, 0, x0 + 0.008 * S, y);
         Prn.PrnSetPen(style->Color, 10, style->LType, 1.0, false);
         Prn.PrnLine(x0, y, x0 + 0.0075 * S, y);
-        y -= 1.3 * style->AxisFontSize * E;
+        y -= pitch * style->AxisFontSize * E;
     }
 }
 
@@ -448,12 +449,14 @@ void TPage::AlignmentBand(const TLineHeader& b)
                 text(len, polyra::vcalTopMiddle, theta, xm - dx, ym2 - dy);
         }
         if (arc) {
+            // The radius stacked over (under) the arc's length.
             const std::string rt = TranslateText("R#Radious#") + "=" + BandNumber(a.yi, b.AxisDecs);
+            const double over = (0.05 + profileprint::StackedTextPitch * b.AxisFontSize) * E;
             if (q.xi - a.xi > Len(rt, b) * 0.01 * S) {
                 if (CompareReal1e4(a.yi, 0) != 2)
-                    text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + (b.AxisFontSize + 0.1) * E);
+                    text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + over);
                 else
-                    text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - (b.AxisFontSize + 0.1) * E);
+                    text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - over);
             }
         }
         if (s && t) {
