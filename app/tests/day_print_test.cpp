@@ -684,6 +684,7 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     ASSERT_TRUE(superWords.Read);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(superWords), "");
     EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(superWords), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(superWords), "");
 
     // The diagram's DXF through the window's own file choice (the profile's
     // above went through the dialog a user sees).
@@ -815,6 +816,7 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     ASSERT_TRUE(words.Read);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
     EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(words), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(words), "");
     AnswerNextFileDialog(dxf);
     ProfileAction(*lse, "mi_BrucknerDXFOut")->trigger();
     ASSERT_TRUE(fs::exists(dxf)) << Said();
@@ -1185,6 +1187,7 @@ TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIs
     ASSERT_TRUE(whole.Read);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(whole), "");
     EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(whole), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(whole), "");
     // Every page shows the sight curves, not only the grid and the bands.
     int status = 0;
     const fs::path stem = Root / "out" / "sight-pages";
