@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -251,7 +252,15 @@ void TPage::EdgeLabels(const TSuperElevationPrint::TBound& D, const TLineHeader&
             Text(t, atStart ? polyra::vcalTopLeft : polyra::vcalTopMiddle, T, T.AxisColor, theta, xl - dx,
                  yl + B - dy);
     };
+    // A break the left edge line shares with the right one, at its value,
+    // is written once, by the left line.
+    std::vector<TRealPoint> shared;
+    if (!left && Job.LEpikl.Bound)
+        shared = diagrams->StraightLines(Job.LEpikl.Code);
     const auto breakLabel = [&](const TRealPoint& p) {
+        if (std::any_of(shared.begin(), shared.end(),
+                        [&](const TRealPoint& q) { return Equal4(q.xi, p.xi) && Equal4(q.yi, p.yi); }))
+            return;
         const std::string t = ChainageText(p.xi + Lse().StartKilometer());
         const double s = p.yi == normal ? T.AxisFontSize * E : 0;
         const double o = other(p.xi);

@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -457,6 +458,24 @@ TEST_F(TSuperElFixture, EdgeLabelsSkipAVerticalStepAndDrawTheCurve)
     EXPECT_TRUE(HasText(TranslateText("ΩΩ'") + "=80.00"));
     EXPECT_TRUE(HasText(TranslateText("R#Radious#") + "=300.00"));
     EXPECT_TRUE(HasText(TranslateText("ΑΑ'") + "=140.00"));
+}
+
+// Where both edge lines break at one station and value (the road's start
+// at -2.50 % on both sides), the station was written twice on one spot,
+// over itself; it is written once, the breaks of one line alone still
+// each with their station.
+TEST_F(TSuperElFixture, ABreakBothEdgeLinesShareIsWrittenOnce)
+{
+    Layout();
+    Draw(0);
+    const auto count = [&](const std::string& t) {
+        return std::count_if(Out->Texts.begin(), Out->Texts.end(),
+                             [&](const auto& x) { return x.Text == t && x.Angle == 90; });
+    };
+    EXPECT_EQ(count(ChainageText(0 + Lse->StartKilometer())), 1);
+    // 60 is the left line's break alone, 90 both lines' at other values.
+    EXPECT_EQ(count(ChainageText(60 + Lse->StartKilometer())), 1);
+    EXPECT_EQ(count(ChainageText(90 + Lse->StartKilometer())), 2);
 }
 
 // The side of the alignment band's texts follows the sign of the curvature
