@@ -458,14 +458,22 @@ void TPage::AlignmentBand(const TLineHeader& b)
                 text(len, polyra::vcalTopMiddle, theta, xm - dx, ym2 - dy);
         }
         if (arc) {
-            // The radius stacked over (under) the arc's length.
+            // The radius stacked over (under) the arc's length; where the
+            // band has no room for it there, on the arc's other side,
+            // towards the straight.
             const std::string rt = TranslateText("R#Radious#") + "=" + BandNumber(a.yi, b.AxisDecs);
-            const double over = (0.05 + profileprint::StackedTextPitch * b.AxisFontSize) * E;
+            const double high = profileprint::StackedTextPitch * b.AxisFontSize * E, over = 0.05 * E + high;
             if (q.xi - a.xi > Len(rt, b) * 0.01 * S) {
-                if (CompareReal1e4(a.yi, 0) != 2)
-                    text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + over);
-                else
+                if (CompareReal1e4(a.yi, 0) != 2) {
+                    if (ym2 + over + high <= BandTop(b))
+                        text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + over);
+                    else
+                        text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - 0.05 * E);
+                } else if (ym2 - over - high >= BandBottom(b)) {
                     text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - over);
+                } else {
+                    text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + 0.05 * E);
+                }
             }
         }
         if (s && t) {

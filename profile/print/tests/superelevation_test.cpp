@@ -480,19 +480,35 @@ TEST_F(TSuperElFixture, ABreakBothEdgeLinesShareIsWrittenOnce)
 
 // The side of the alignment band's texts follows the sign of the curvature
 // ("≥ 0 within 1e-4"); the comparison once answered yes for every curve, so a
-// curve to the left wrote its radius above the line like one to the right.
-TEST_F(TSuperElFixture, ACurveToTheLeftHangsItsRadiusBelowTheLine)
+// curve to the left wrote its radius where one to the right does.
+TEST_F(TSuperElFixture, ACurveToTheLeftWritesItsRadiusAsTheMirrorOfOneToTheRight)
 {
+    // The radius's alignment and its height from the arc's length, for a
+    // curve to the right and the same to the left: mirrored. (The band
+    // has no room beyond this arc, the sharpest, so the radius stands on
+    // the arc's inner side.)
+    std::vector<std::pair<int32_t, double>> placed;
     for (double r : {300.0, -300.0}) {
         D.P[15] = Pts({{0, 0}, {90, 0}, {120, r}, {200, r}, {230, 0}, {300, 0}});
         Layout();
         Draw(0);
-        const std::string text = TranslateText("R#Radious#") + "=" + (r > 0 ? "300.00" : "-300.00");
-        const auto it = std::find_if(Out->Texts.begin(), Out->Texts.end(), [&](const auto& x) { return x.Text == text; });
-        ASSERT_NE(it, Out->Texts.end()) << text;
-        EXPECT_EQ(it->Align, r > 0 ? static_cast<int32_t>(polyra::vcalBottomMiddle) : static_cast<int32_t>(polyra::vcalTopMiddle))
-            << text;
+        const auto find = [&](const std::string& text) {
+            const auto it = std::find_if(Out->Texts.begin(), Out->Texts.end(), [&](const auto& x) { return x.Text == text; });
+            EXPECT_NE(it, Out->Texts.end()) << text;
+            return it;
+        };
+        const auto radius = find(TranslateText("R#Radious#") + "=" + (r > 0 ? "300.00" : "-300.00"));
+        const auto length = find(TranslateText("ΩΩ'") + "=80.00");
+        if (radius == Out->Texts.end() || length == Out->Texts.end())
+            return;
+        placed.emplace_back(radius->Align, radius->Y - length->Y);
     }
+    ASSERT_EQ(placed.size(), 2u);
+    const int32_t top = static_cast<int32_t>(polyra::vcalTopMiddle), bottom = static_cast<int32_t>(polyra::vcalBottomMiddle);
+    EXPECT_EQ(placed[0].first, top);
+    EXPECT_EQ(placed[1].first, bottom);
+    EXPECT_LT(placed[0].second, 0);
+    EXPECT_NEAR(placed[0].second, -placed[1].second, 1e-9);
 }
 
 TEST_F(TSuperElFixture, ProfileWithoutSectionsOrDiagramsStillPrintsOnePage)
