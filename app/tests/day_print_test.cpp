@@ -683,6 +683,8 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     const vialtro::testing::TPdfWords superWords = vialtro::testing::ReadWholePdfWords(superPdf, Out("super-words"));
     ASSERT_TRUE(superWords.Read);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(superWords), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(superWords), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(superWords), "");
 
     // The diagram's DXF through the window's own file choice (the profile's
     // above went through the dialog a user sees).
@@ -813,6 +815,8 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     const vialtro::testing::TPdfWords words = vialtro::testing::ReadWholePdfWords(pdf, Out("masshaul-words"));
     ASSERT_TRUE(words.Read);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(words), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(words), "");
     AnswerNextFileDialog(dxf);
     ProfileAction(*lse, "mi_BrucknerDXFOut")->trigger();
     ASSERT_TRUE(fs::exists(dxf)) << Said();
@@ -888,6 +892,24 @@ TEST_F(DayPrint, TheMassHaulPdfIsNotDrawnAsTheAreasDiagram)
     EXPECT_EQ(lse->Lse->LseMode, 3);
 }
 
+// The shown tool buttons of a dialog whose words (not initials such as
+// "PDF") are written in Latin letters, on the Greek interface.
+std::vector<std::string> LatinButtonTexts(QDialog& d)
+{
+    std::vector<std::string> english;
+    d.show();
+    QApplication::processEvents();
+    for (const QToolButton* b : d.findChildren<QToolButton*>()) {
+        const QString text = b->text();
+        if (!b->isVisible() || text.isEmpty() || text == text.toUpper())
+            continue;
+        if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128 && c.isLetter(); }))
+            english.push_back(b->objectName().toStdString() + ": " + text.toStdString());
+    }
+    d.hide();
+    return english;
+}
+
 // The print preview's buttons speak the interface's language: in Greek
 // no caption is an English word (the page's print button read "Print");
 // only the names of formats (PDF) stay as they are.
@@ -902,16 +924,7 @@ TEST_F(DayPrint, ThePrintPreviewsButtonsAreInTheInterfacesLanguage)
     lse->ExecDialog = [&](QDialog& d) {
         if (dynamic_cast<TL_PrintForm*>(&d)) {
             ++previews;
-            d.show();
-            QApplication::processEvents();
-            for (const QToolButton* b : d.findChildren<QToolButton*>()) {
-                const QString text = b->text();
-                if (!b->isVisible() || text.isEmpty() || text == text.toUpper())
-                    continue;
-                if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128 && c.isLetter(); }))
-                    english.push_back(b->objectName().toStdString() + ": " + text.toStdString());
-            }
-            d.hide();
+            english = LatinButtonTexts(d);
         }
         return static_cast<int>(QDialog::Rejected);
     };
@@ -1142,6 +1155,7 @@ TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIs
     const fs::path pdf = Out("sight.pdf");
     bool previewed = false, noPrinter = false;
     int32_t pages = 0;
+    std::vector<std::string> buttons;
     std::vector<TMessageRequest> printSaid;
     Plan->ExecDialog = [&](QDialog& d) {
         auto* safety = dynamic_cast<sight::TSafetyForm*>(&d);
@@ -1152,6 +1166,8 @@ TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIs
             if (!preview || !preview->pPDF)
                 return;
             previewed = true;
+            // Its buttons in the interface's language ("Print" was not).
+            buttons = LatinButtonTexts(*preview);
             pages = preview->Job->PageCount();
             preview->AskFile = [&](const char*) { return pdf.string(); };
             preview->pPDF->click();
@@ -1171,6 +1187,7 @@ TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIs
     command->trigger();
     Plan->ExecDialog = nullptr;
     ASSERT_TRUE(previewed) << Said();
+    EXPECT_TRUE(buttons.empty()) << buttons.front();
     ASSERT_GT(pages, 1);
     const TPdfCheck check = CheckPdf(pdf, Root / "out");
     ASSERT_TRUE(check.Valid) << check.Output << Said();
@@ -1179,6 +1196,11 @@ TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIs
     const vialtro::testing::TPdfWords read = vialtro::testing::ReadPdfWords(pdf, Out("sight-words.html"));
     ASSERT_TRUE(read.Read) << "pdftotext (poppler-utils) read nothing";
     EXPECT_GT(read.Words.size(), static_cast<size_t>(pages) * 5) << "the texts are not text";
+    const vialtro::testing::TPdfWords whole = vialtro::testing::ReadWholePdfWords(pdf, Out("sight-whole"));
+    ASSERT_TRUE(whole.Read);
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(whole), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(whole), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(whole), "");
     // Every page shows the sight curves, not only the grid and the bands.
     int status = 0;
     const fs::path stem = Root / "out" / "sight-pages";

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,19 @@ inline std::string PdfWordsOverEachOther(const TPdfWords& Read, double Slack = 0
             if (dx > Slack && dy > Slack)
                 s += DescribePdfWord(a) + " over " + DescribePdfWord(b) + "\n";
         }
+    return s;
+}
+
+// The words that are two figures with decimals written edge to edge
+// ("172.86133.49"): pdftotext joins texts that touch into one word, which
+// PdfWordsOverEachOther cannot tell apart; one a line.
+inline std::string PdfWordsJoiningFigures(const TPdfWords& Read)
+{
+    static const std::regex joined(R"(\d\.\d+[-+]?\d+\.\d)");
+    std::string s;
+    for (const TPdfWord& w : Read.Words)
+        if (std::regex_search(w.Text, joined))
+            s += DescribePdfWord(w) + "\n";
     return s;
 }
 

@@ -705,7 +705,8 @@ void TPrintOutput1::PrnString(const std::string& Text, polyra::vcTRectAlignment 
     const std::vector<std::string> lines = SplitTextLines(Text);
     const size_t n = lines.size();
     // Page and device y run downward.
-    const polyra::vcTQuad q = PlacedTextQuad(lines, tX, tY, PrintSpace != psWorld);
+    const polyra::vcTQuad q = PlacedTextQuad(lines, tX, tY, PrintSpace != psWorld,
+                                             PrintSpace == psWorld && ScaleX != ScaleY ? ScaleY / ScaleX : 1);
     const polyra::vcTVector2 corners[4] = {q.P1, q.P2, q.P3, q.P4};
     double qx[4], qy[4];
     for (int i = 0; i < 4; ++i) {

@@ -96,7 +96,8 @@ void TPrintOutput::PrnString(const std::string& Text, polyra::vcTRectAlignment T
     polyra::vcSetTextSmoothing(false);
     const std::vector<std::string> lines = SplitTextLines(Text);
     // Page and device y run downward.
-    const polyra::vcTQuad q = PlacedTextQuad(lines, tX, tY, PrintSpace != psWorld);
+    const polyra::vcTQuad q = PlacedTextQuad(lines, tX, tY, PrintSpace != psWorld,
+                                             PrintSpace == psWorld && ScaleX != ScaleY ? ScaleY / ScaleX : 1);
     const polyra::vcTVector2 corners[4] = {q.P1, q.P2, q.P3, q.P4};
     double dx[4], dy[4];
     bool finite = true;

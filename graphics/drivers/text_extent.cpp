@@ -28,10 +28,10 @@ polyra::vcTVector2 PrintedTextExtent(const std::string& Text, const std::string&
     return extent;
 }
 
-polyra::vcTQuad PlacedTextQuad(std::span<const std::string> Lines, double X, double Y, bool YDown)
+polyra::vcTQuad PlacedTextQuad(std::span<const std::string> Lines, double X, double Y, bool YDown, double YStretch)
 {
-    const double s = YDown ? -1 : 1;
-    polyra::vcMoveTo(X, s * Y);
+    const double s = (YDown ? -1 : 1) * (std::isfinite(YStretch) && YStretch > 0 ? YStretch : 1);
+    polyra::vcMoveTo(X, Y / s);
     polyra::vcTQuad q = polyra::vcTextLinesQuadAtCursor(Lines);
     for (polyra::vcTVector2* p : {&q.P1, &q.P2, &q.P3, &q.P4})
         p->Y *= s;

@@ -20,6 +20,12 @@ polyra::vcTVector2 PrintedTextExtent(const std::string& Text, const std::string&
 // places a box with y running upward, as world y does; with YDown (a
 // page's or a device's space) the box is placed in the space turned over
 // and turned back, so that a box aligned on its middle stands on its point.
-polyra::vcTQuad PlacedTextQuad(std::span<const std::string> Lines, double X, double Y, bool YDown);
+// YStretch is the world's y units to one of its x units on paper (a sheet
+// whose vertical scale is not its horizontal one): the engine, which knows
+// one scale only, places the box in x units, and its y is stretched back,
+// so that an alignment's offsets across the text and a turned text's along
+// it are as long on paper as the text's height and length.
+polyra::vcTQuad PlacedTextQuad(std::span<const std::string> Lines, double X, double Y, bool YDown,
+                               double YStretch = 1);
 
 }  // namespace vialtro

@@ -26,6 +26,11 @@ double MetresInKilometre(double v);
 // To, both edges its own: an anchor on the edge two pages share is written
 // whole on both) writes it: X is moved so that the whole text lies Margin
 // inside the page. False on another page, which writes it instead.
+// The pitch of texts stacked one over another, in text heights: a page
+// writes a text on an em of 96/72 of its height, and its letters reach
+// from the font's descent to its ascent, about 1.5 text heights.
+constexpr double StackedTextPitch = 1.7;
+
 bool PlaceTextOnPage(double& X, polyra::vcTRectAlignment Align, double Angle, double Width, double Height,
                      double From, double To, double Margin);
 

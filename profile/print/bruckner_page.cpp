@@ -431,13 +431,14 @@ void TPage::PointBand(const TLineHeader& b, double base, const TLine& line, int3
         }
         default: t = BandNumber(q.Y, b.AxisDecs); break;
         }
+        // A point's text stands whole on the page its point stands on and
+        // is left out within 2 mm of the one before it there (measured
+        // where the page's edge has moved them).
         const double e = Across(b, t);
-        if (!(q.X - e / 200 * S > p + Mx(2)))
-            continue;
-        p = q.X + e / 200 * S;
         double x = q.X;
-        if (!OnPage(x, HalfOnPage(e)))
+        if (!OnPage(x, HalfOnPage(e)) || !(x - e / 200 * S > p + Mx(2)))
             continue;
+        p = x + e / 200 * S;
         if (b.Horizontal)
             Prn.PrnString(t, polyra::vcalBottomMiddle, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
                           b.AxisFontSize, 0, x, base, 0);
@@ -456,12 +457,11 @@ void TPage::SegmentBand(const TLineHeader& b, double base, const TLine& line, in
         const TLinePoint& q = *l.getpoint(i);
         return (q.Y + a.Y) / 2 * (q.X - a.X);
     };
-    for (int32_t i = 1; i < line.Count(); ++i) {
+    // A cell's text and half its length on the page (as measured: the page
+    // writes a level text that long); none (0) where the cell is too narrow
+    // for it.
+    const auto cell = [&](int32_t i, std::string& t) {
         const double x0 = line.getpoint(i - 1)->X, x1 = line.getpoint(i)->X;
-        if (!Near(x0) && !Near(x1) && !(x0 < xL && x1 > xR))
-            continue;
-        Prn.PrnLine(x0, top, x0, bottom);
-        Prn.PrnLine(x1, top, x1, bottom);
         double v = 0;
         switch (code) {
         case 1: v = x1 - x0; break;
@@ -473,13 +473,70 @@ void TPage::SegmentBand(const TLineHeader& b, double base, const TLine& line, in
             break;
         }
         }
-        const std::string t = BandNumber(v, b.AxisDecs);
+        t = BandNumber(v, b.AxisDecs);
         const double e = Across(b, t);
-        if (!(x1 - x0 > (e / 100 - t0) * S))
+        return x1 - x0 > (e / 100 - t0) * S ? e / 200 * S : 0.0;
+    };
+    const double gap = Mx(0.5), m = Mx(2);
+    // Where a level text of cell i may end on its right: short of the
+    // room the next cell's text, centred, leaves free (half that cell
+    // without a text), or within the tolerance past the line's end.
+    const auto rightEnd = [&](int32_t i) {
+        const double x1 = line.getpoint(i)->X;
+        if (i + 1 >= line.Count())
+            return x1 + t0 * S / 2;
+        std::string t;
+        const double half = cell(i + 1, t), width = line.getpoint(i + 1)->X - x1;
+        return x1 + std::max(std::max(0.0, width / 2 - half) - gap, t0 * S / 2);
+    };
+    // Where it may begin on its left, the text before aside: into half the
+    // cell before it, or within the tolerance before the line's start.
+    const auto leftEnd = [&](int32_t i) {
+        const double x0 = line.getpoint(i - 1)->X;
+        return i >= 2 ? x0 - (x0 - line.getpoint(i - 2)->X) / 2 : x0 - t0 * S / 2;
+    };
+    // The right end of the last level text the page wrote in the band.
+    double last = -1e300;
+    for (int32_t i = 1; i < line.Count(); ++i) {
+        const double x0 = line.getpoint(i - 1)->X, x1 = line.getpoint(i)->X;
+        if (!Near(x0) && !Near(x1) && !(x0 < xL && x1 > xR))
+            continue;
+        Prn.PrnLine(x0, top, x0, bottom);
+        Prn.PrnLine(x1, top, x1, bottom);
+        std::string t;
+        const double half = cell(i, t);
+        if (!(half > 0))
             continue;
         double x = (x0 + x1) / 2;
-        if (!OnPage(x, HalfOnPage(e)))
+        const bool anchored = OnPage(x, b.Horizontal ? half : HalfOnPage(Across(b, t)));
+        if (b.Horizontal) {
+            // A level text stands in its cell, moved aside as far as its
+            // neighbours' texts leave room, and is left out where it would
+            // come within half a millimetre of the one before it. A cell a
+            // page's edge cuts shows it whole in its part on the page its
+            // middle stands on; where that part is too narrow, in its part
+            // on the page beyond the edge when that one holds it.
+            const auto fits = [&](double lo, double hi, double after, double& from, double& to) {
+                from = std::max({leftEnd(i), after + gap, lo});
+                to = std::min(rightEnd(i), hi);
+                return to - from >= 2 * half;
+            };
+            double from = 0, to = 0, beyondFrom = 0, beyondTo = 0;
+            const bool here = fits(xL + m, xR - m, last, from, to);
+            if (!anchored) {
+                const double mid = (x0 + x1) / 2;
+                const bool crosses = mid >= xR ? x0 < xR : x1 > xL;
+                if (!crosses || fits(mid >= xR ? xR + m : -1e300, mid >= xR ? 1e300 : xL - m, -1e300, beyondFrom,
+                                     beyondTo))
+                    continue;
+            }
+            if (!here)
+                continue;
+            x = std::clamp((x0 + x1) / 2, from + half, to - half);
+            last = x + half;
+        } else if (!anchored) {
             continue;
+        }
         if (b.Horizontal)
             Prn.PrnString(t, polyra::vcalBottomMiddle, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
                           b.AxisFontSize, 0, x, base, 0);

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -120,10 +121,11 @@ void TPage::ScaleLegend()
         return;
     Prn.SetLayer(item->AxisLayer);
     const double x0 = xL, H = item->AxisFontSize;
-    double y = P.Yc() + Job.AxesNamesBox.H * 50 * E + 1.2 * H * E;
+    const double pitch = profileprint::StackedTextPitch;
+    double y = P.Yc() + Job.AxesNamesBox.H * 50 * E + pitch * H * E;
     Text(TranslateTextFmt("Κλίμακα 1:%s", {BandNumber(Job.PrintScaleX, item->AxisDecs)}), polyra::vcalBottomLeft,
          *item, item->AxisColor, 0, x0, y);
-    y -= 1.2 * H * E;
+    y -= pitch * H * E;
     if (Lse().Options.CorridorType == 1) {
         Text(TranslateText("Υπερύψωσης") + " 1/" + BandNumber(Job.SuperElScale, item->AxisDecs),
              polyra::vcalBottomLeft, *item, item->AxisColor, 0, x0, y);
@@ -138,7 +140,7 @@ void TPage::ScaleLegend()
         Text(TranslateText(name), polyra::vcalMiddleLeft, *style, style->Color, 0, x0 + 0.008 * S, y);
         Prn.PrnSetPen(style->Color, 10, style->LType, 1.0, false);
         Prn.PrnLine(x0, y, x0 + 0.0075 * S, y);
-        y -= 1.3 * style->AxisFontSize * E;
+        y -= pitch * style->AxisFontSize * E;
     }
 }
 
@@ -250,7 +252,15 @@ void TPage::EdgeLabels(const TSuperElevationPrint::TBound& D, const TLineHeader&
             Text(t, atStart ? polyra::vcalTopLeft : polyra::vcalTopMiddle, T, T.AxisColor, theta, xl - dx,
                  yl + B - dy);
     };
+    // A break the left edge line shares with the right one, at its value,
+    // is written once, by the left line.
+    std::vector<TRealPoint> shared;
+    if (!left && Job.LEpikl.Bound)
+        shared = diagrams->StraightLines(Job.LEpikl.Code);
     const auto breakLabel = [&](const TRealPoint& p) {
+        if (std::any_of(shared.begin(), shared.end(),
+                        [&](const TRealPoint& q) { return Equal4(q.xi, p.xi) && Equal4(q.yi, p.yi); }))
+            return;
         const std::string t = ChainageText(p.xi + Lse().StartKilometer());
         const double s = p.yi == normal ? T.AxisFontSize * E : 0;
         const double o = other(p.xi);
@@ -448,12 +458,22 @@ void TPage::AlignmentBand(const TLineHeader& b)
                 text(len, polyra::vcalTopMiddle, theta, xm - dx, ym2 - dy);
         }
         if (arc) {
+            // The radius stacked over (under) the arc's length; where the
+            // band has no room for it there, on the arc's other side,
+            // towards the straight.
             const std::string rt = TranslateText("R#Radious#") + "=" + BandNumber(a.yi, b.AxisDecs);
+            const double high = profileprint::StackedTextPitch * b.AxisFontSize * E, over = 0.05 * E + high;
             if (q.xi - a.xi > Len(rt, b) * 0.01 * S) {
-                if (CompareReal1e4(a.yi, 0) != 2)
-                    text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + (b.AxisFontSize + 0.1) * E);
-                else
-                    text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - (b.AxisFontSize + 0.1) * E);
+                if (CompareReal1e4(a.yi, 0) != 2) {
+                    if (ym2 + over + high <= BandTop(b))
+                        text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + over);
+                    else
+                        text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - 0.05 * E);
+                } else if (ym2 - over - high >= BandBottom(b)) {
+                    text(rt, polyra::vcalTopMiddle, theta, xm, ym2 - over);
+                } else {
+                    text(rt, polyra::vcalBottomMiddle, theta, xm, ym2 + 0.05 * E);
+                }
             }
         }
         if (s && t) {

@@ -6,6 +6,7 @@
 #include "graphics/generic_output.h"
 #include "graphics/measure_text.h"
 #include "profile/model/lse_stripes.h"
+#include "profile/print/band_text.h"
 #include "profile/print/printing_page.h"
 #include "road/dia_place.h"
 #include "road/road.h"
@@ -62,6 +63,15 @@ struct TPage {
               double y)
     {
         Prn.PrnString(t, a, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor, b.AxisFontSize, angle, x, y, 0);
+    }
+    // A band text at x written whole on the page its anchor stands on, 2 mm
+    // inside its edges (a page sets its em at 96/72 of the text's height):
+    // x is moved so; false on the other pages.
+    bool OnPage(const TLineHeader& b, const std::string& t, polyra::vcTRectAlignment a, double angle, double& x) const
+    {
+        const double em = S / 100 * 96 / 72;
+        return profileprint::PlaceTextOnPage(x, a, angle, Length(b, t) * em, b.AxisFontSize * em, Left, Right,
+                                             0.002 * S);
     }
     double Length(const TLineHeader& b, const std::string& t) const
     {
@@ -171,17 +181,18 @@ const TLineHeader* TPage::Frame(int32_t code)
 
 void TPage::Label(const TLineHeader& b, const std::string& t, double x, double& last)
 {
-    const double half = (b.Horizontal ? Length(b, t) : b.AxisFontSize) / 200 * S;
+    const polyra::vcTRectAlignment a = b.Horizontal ? polyra::vcalBottomMiddle : polyra::vcalMiddleLeft;
+    const double angle = b.Horizontal ? 0 : 90;
+    // A label of another page takes no room on this one.
+    if (!OnPage(b, t, a, angle, x))
+        return;
+    const double half = (b.Horizontal ? Length(b, t) : b.AxisFontSize) / 200 * S * 96 / 72;
     if (!(x - half > last + 0.002 * S))
         return;
     last = x + half;
     // An empty label (an undefined value) takes its place but writes nothing.
-    if (t.empty())
-        return;
-    if (b.Horizontal)
-        Text(b, t, polyra::vcalBottomMiddle, 0, x, TextLine(b));
-    else
-        Text(b, t, polyra::vcalMiddleLeft, 90, x, TextLine(b));
+    if (!t.empty())
+        Text(b, t, a, angle, x, TextLine(b));
 }
 
 void TPage::Sections()
@@ -229,11 +240,12 @@ void TPage::Distances(bool perSection)
         Prn.PrnLine(a, up, a, down);
         Prn.PrnLine(c, up, c, down);
         const std::string t = BandNumberText(gap, b->AxisDecs);
+        double x = (a + c) / 2;
         if (b->Horizontal) {
-            if (gap > (Length(*b, t) / 100 - 0.00005) * S)
-                Text(*b, t, polyra::vcalBottomMiddle, 0, (a + c) / 2, TextLine(*b));
-        } else if (gap > (b->AxisFontSize / 100 - 0.0005) * S) {
-            Text(*b, t, polyra::vcalMiddleLeft, 90, (a + c) / 2, TextLine(*b));
+            if (gap > (Length(*b, t) / 100 - 0.00005) * S && OnPage(*b, t, polyra::vcalBottomMiddle, 0, x))
+                Text(*b, t, polyra::vcalBottomMiddle, 0, x, TextLine(*b));
+        } else if (gap > (b->AxisFontSize / 100 - 0.0005) * S && OnPage(*b, t, polyra::vcalMiddleLeft, 90, x)) {
+            Text(*b, t, polyra::vcalMiddleLeft, 90, x, TextLine(*b));
         }
     };
     const auto& places = Road.DiaPlaceList;

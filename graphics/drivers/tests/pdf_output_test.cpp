@@ -634,6 +634,7 @@ TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
         polyra::vcTRectAlignment Align;
         double U, V;
         double Angle, Strofi;
+        double ScaleY = 500;  // a sheet of another vertical scale
     };
     const Case cases[] = {
         {polyra::vcalBottomLeft, 0, 1, 0, 0},    {polyra::vcalBottomMiddle, 0.5, 1, 0, 0},
@@ -643,6 +644,12 @@ TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
         {polyra::vcalTopRight, 1, 0, 0, 0},      {polyra::vcalBottomLeft, 0, 1, 90, 0},
         {polyra::vcalTopRight, 1, 0, 90, 0},     {polyra::vcalCenter, 0.5, 0.5, 30, 0},
         {polyra::vcalBottomLeft, 0, 1, 0, 90},   {polyra::vcalTopMiddle, 0.5, 0, 60, 30},
+        // A vertical scale a hundred times the horizontal one (a mass haul's
+        // m3 against its metres) or a hundredth of it: the text hung from
+        // its top stood on its anchor, the one turned upright ran past it.
+        {polyra::vcalTopMiddle, 0.5, 0, 0, 0, 50000}, {polyra::vcalCenter, 0.5, 0.5, 0, 0, 50000},
+        {polyra::vcalTopRight, 1, 0, 90, 0, 50000},   {polyra::vcalMiddleRight, 1, 0.5, 90, 0, 5},
+        {polyra::vcalTopLeft, 0, 0, 0, 0, 5},
     };
     const double res = 288;
     // The ink of "TEST" unturned: its width and height in points.
@@ -656,7 +663,7 @@ TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
             out.BeginOut(file);
             out.SetPage(21, 29.7);
             out.NextPage();
-            out.SetWorld(1000, 2000, 21, 29.7, c.Strofi, 500, 500, TPageMargins{});
+            out.SetWorld(1000, 2000, 21, 29.7, c.Strofi, 500, c.ScaleY, TPageMargins{});
             out.PrnString("TEST", c.Align, "DejaVu Sans", polyra::vcTFontStyles{}, 0, 1, c.Angle, 1000, 2000, 0);
             out.EndOut();
         }
@@ -683,7 +690,7 @@ TEST_F(PdfDriver, AlignedAndTurnedTextsLandWithTheirNamedPointAtTheAnchor)
         const double minX = *std::min_element(xs, xs + 4), minY = *std::min_element(ys, ys + 4);
         const double maxX = *std::max_element(xs, xs + 4), maxY = *std::max_element(ys, ys + 4);
         SCOPED_TRACE("alignment " + std::to_string(int(c.Align)) + " angle " + std::to_string(c.Angle) +
-                     " page turn " + std::to_string(c.Strofi));
+                     " page turn " + std::to_string(c.Strofi) + " vertical scale " + std::to_string(c.ScaleY));
         if (std::fmod(c.Angle + c.Strofi, 90) != 0) {
             // Letters do not fill the corners of their turned box: its centre,
             // within the uneven ink of the letters' shapes.

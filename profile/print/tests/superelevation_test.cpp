@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -459,21 +460,55 @@ TEST_F(TSuperElFixture, EdgeLabelsSkipAVerticalStepAndDrawTheCurve)
     EXPECT_TRUE(HasText(TranslateText("ΑΑ'") + "=140.00"));
 }
 
+// Where both edge lines break at one station and value (the road's start
+// at -2.50 % on both sides), the station was written twice on one spot,
+// over itself; it is written once, the breaks of one line alone still
+// each with their station.
+TEST_F(TSuperElFixture, ABreakBothEdgeLinesShareIsWrittenOnce)
+{
+    Layout();
+    Draw(0);
+    const auto count = [&](const std::string& t) {
+        return std::count_if(Out->Texts.begin(), Out->Texts.end(),
+                             [&](const auto& x) { return x.Text == t && x.Angle == 90; });
+    };
+    EXPECT_EQ(count(ChainageText(0 + Lse->StartKilometer())), 1);
+    // 60 is the left line's break alone, 90 both lines' at other values.
+    EXPECT_EQ(count(ChainageText(60 + Lse->StartKilometer())), 1);
+    EXPECT_EQ(count(ChainageText(90 + Lse->StartKilometer())), 2);
+}
+
 // The side of the alignment band's texts follows the sign of the curvature
 // ("≥ 0 within 1e-4"); the comparison once answered yes for every curve, so a
-// curve to the left wrote its radius above the line like one to the right.
-TEST_F(TSuperElFixture, ACurveToTheLeftHangsItsRadiusBelowTheLine)
+// curve to the left wrote its radius where one to the right does.
+TEST_F(TSuperElFixture, ACurveToTheLeftWritesItsRadiusAsTheMirrorOfOneToTheRight)
 {
+    // The radius's alignment and its height from the arc's length, for a
+    // curve to the right and the same to the left: mirrored. (The band
+    // has no room beyond this arc, the sharpest, so the radius stands on
+    // the arc's inner side.)
+    std::vector<std::pair<int32_t, double>> placed;
     for (double r : {300.0, -300.0}) {
         D.P[15] = Pts({{0, 0}, {90, 0}, {120, r}, {200, r}, {230, 0}, {300, 0}});
         Layout();
         Draw(0);
-        const std::string text = TranslateText("R#Radious#") + "=" + (r > 0 ? "300.00" : "-300.00");
-        const auto it = std::find_if(Out->Texts.begin(), Out->Texts.end(), [&](const auto& x) { return x.Text == text; });
-        ASSERT_NE(it, Out->Texts.end()) << text;
-        EXPECT_EQ(it->Align, r > 0 ? static_cast<int32_t>(polyra::vcalBottomMiddle) : static_cast<int32_t>(polyra::vcalTopMiddle))
-            << text;
+        const auto find = [&](const std::string& text) {
+            const auto it = std::find_if(Out->Texts.begin(), Out->Texts.end(), [&](const auto& x) { return x.Text == text; });
+            EXPECT_NE(it, Out->Texts.end()) << text;
+            return it;
+        };
+        const auto radius = find(TranslateText("R#Radious#") + "=" + (r > 0 ? "300.00" : "-300.00"));
+        const auto length = find(TranslateText("ΩΩ'") + "=80.00");
+        if (radius == Out->Texts.end() || length == Out->Texts.end())
+            return;
+        placed.emplace_back(radius->Align, radius->Y - length->Y);
     }
+    ASSERT_EQ(placed.size(), 2u);
+    const int32_t top = static_cast<int32_t>(polyra::vcalTopMiddle), bottom = static_cast<int32_t>(polyra::vcalBottomMiddle);
+    EXPECT_EQ(placed[0].first, top);
+    EXPECT_EQ(placed[1].first, bottom);
+    EXPECT_LT(placed[0].second, 0);
+    EXPECT_NEAR(placed[0].second, -placed[1].second, 1e-9);
 }
 
 TEST_F(TSuperElFixture, ProfileWithoutSectionsOrDiagramsStillPrintsOnePage)

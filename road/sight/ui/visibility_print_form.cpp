@@ -69,7 +69,8 @@ TR_VisibilityPrintForm::TR_VisibilityPrintForm(QWidget* Owner) : QDialog(Owner)
     bZoomOut = tool("bZoomOut", "-", "Σμίκρυνση", &TR_VisibilityPrintForm::bZoomOutClick);
     bZoomPage = tool("bZoomPage", "[ ]", "Ολόκληρο πλαίσιο", &TR_VisibilityPrintForm::bZoomPageClick);
     ToolBar1->addSeparator();
-    bPrint = tool("bPrint", "Print", "Εκτύπωση πλαισίου", &TR_VisibilityPrintForm::bPrintClick);
+    bPrint = tool("bPrint", "", "Εκτύπωση πλαισίου", &TR_VisibilityPrintForm::bPrintClick);
+    bPrint->setText(Tr("Εκτύπωση πλαισίου"));
     bDxf = tool("bDxf", "DXF", "Εξαγωγή DXF", &TR_VisibilityPrintForm::bDxfClick);
     pPDF = tool("pPDF", "PDF", "Εξαγωγή Σελίδων σε PDF", &TR_VisibilityPrintForm::pPDFClick);
     top->addWidget(ToolBar1, 1);
