@@ -374,9 +374,12 @@ void TRoad::ExportTexnikaToAscii(const std::string& FileName) const
         }
         text += line + crlf;
     }
+    // UTF-8 with its mark: the ANSI code page has no "Ø" of the English and
+    // French diameter. The reader goes by the mark and still reads the
+    // files in the ANSI code page that earlier versions wrote.
     std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-    const std::string ansi = Utf8ToAnsi(text);
-    out.write(ansi.data(), static_cast<std::streamsize>(ansi.size()));
+    out.write(Utf8ByteOrderMark.data(), static_cast<std::streamsize>(Utf8ByteOrderMark.size()));
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out)
         throw EVialtroError(TranslateText("Αδύνατη η εγγραφή του αρχείου") + " " + FileName);
 }
