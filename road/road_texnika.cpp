@@ -414,8 +414,13 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
             break;
         rest.remove_prefix(at + 1);
     }
+    // Two lines of headings, then one structure per line.
+    const auto holdsNone = [] {
+        throw EVialtroError(TranslateText("Το αρχείο δεν περιέχει τεχνικά: οι δύο πρώτες γραμμές του είναι "
+                                          "επικεφαλίδες και ακολουθεί ένα τεχνικό σε κάθε γραμμή."));
+    };
     if (lines.size() < 3)
-        return;
+        holdsNone();
     if (!Calculated)
         throw EVialtroError(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."));
     // Every row is checked before any structure is made.
@@ -461,6 +466,8 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
         }
         rows.push_back(std::move(row));
     }
+    if (rows.empty())
+        holdsNone();
     // Each structure is defined whole: made at its station as a default
     // box culvert first, it reported that culvert's errors.
     for (const TTexnikoDefinition& row : rows)

@@ -517,7 +517,7 @@ TEST(RoadTexnika, ImportRefusesAFaultyFileWholeWithItsLineNumber)
     u.road.Calculated = false;
     EXPECT_THROW(u.road.ImportTexnikaFromText("#h\r\n#t\r\n1;0+100.00;Κιβωτοειδής;Α;;2x2;\r\n"), EVialtroError);
     EXPECT_TRUE(u.road.Texnika.empty());
-    // Fewer than three lines: nothing, and no error.
-    u.road.ImportTexnikaFromText("#h\r\n#t");
+    // Fewer than three lines: nothing, and the reason why.
+    EXPECT_THROW(u.road.ImportTexnikaFromText("#h\r\n#t"), EVialtroError);
     EXPECT_TRUE(u.road.Texnika.empty());
 }

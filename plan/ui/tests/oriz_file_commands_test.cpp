@@ -604,6 +604,27 @@ TEST_F(OrizFileCommands, StructuresOfTheCurrentRoadGoToTheirFileAndComeBack)
     EXPECT_EQ(Boxes[0].rfind("Γραμμή 3", 0), 0u);
 }
 
+// A file of fewer than three lines, or of its headings alone, holds no
+// structure: the import says so instead of doing nothing without a word.
+TEST_F(OrizFileCommands, AStructuresFileWithoutStructureRowsSaysWhyNothingCameIn)
+{
+    TRoad* road = Horiz().Road(0);
+    Form->Grx()->SetCurrentItem(road);
+    road->Texnika.clear();
+    road->NewTexniko()->Calculator().SetKmPos(road->StartKilometer() + 120);
+    Chosen = (Folder.Path / "short.csv").string();
+    for (const char* text : {"", "1;0+050.00;Σωληνωτός;;Ο;;Φ1.000", "#h\r\n1;0+050.00;Σωληνωτός;;Ο;;Φ1.000\r\n",
+                             "#h\r\n#t\r\n", "#h\r\n#t\r\n\r\n  \r\n"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(Chosen, std::ios::binary | std::ios::trunc) << text;
+        Boxes.clear();
+        Form->Command("mi_ImportTexnika")->trigger();
+        EXPECT_EQ(Boxes, (std::vector<std::string>{"Το αρχείο δεν περιέχει τεχνικά: οι δύο πρώτες γραμμές του "
+                                                   "είναι επικεφαλίδες και ακολουθεί ένα τεχνικό σε κάθε γραμμή."}));
+        EXPECT_EQ(road->Texnika.size(), 1u);
+    }
+}
+
 // The English and French diameter "Ø" is no character of the ANSI code
 // page: the file is UTF-8 with its mark, and reads back; a file of the ANSI
 // code page, as earlier versions wrote, still reads.
