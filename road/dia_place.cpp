@@ -103,6 +103,12 @@ void TDiaPlace::SetName(const std::string& aName)
     Changed();
 }
 
+void TDiaPlace::Rename(const std::string& aName)
+{
+    Name = aName;
+    Changed();
+}
+
 void TDiaPlace::SetKilopos(double aKilo, bool FromProperty)
 {
     TRoad* road = Road();

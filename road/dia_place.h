@@ -103,6 +103,9 @@ public:
     // Renames, then (for an ordinary station, when the user agrees)
     // renumbers the stations after it.
     void SetName(const std::string& aName);
+    // Renames only: for a caller that names many stations at once and
+    // leaves the numbering of the others to the user.
+    void Rename(const std::string& aName);
     // Moves the station to a chainage on the computed axis that no other
     // station holds (within 1e-5), keeping the list in order; a move from
     // the property page says why it was refused.

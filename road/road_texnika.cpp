@@ -374,9 +374,12 @@ void TRoad::ExportTexnikaToAscii(const std::string& FileName) const
         }
         text += line + crlf;
     }
+    // UTF-8 with its mark: the ANSI code page has no "Ø" of the English and
+    // French diameter. The reader goes by the mark and still reads the
+    // files in the ANSI code page that earlier versions wrote.
     std::ofstream out(FileName, std::ios::binary | std::ios::trunc);
-    const std::string ansi = Utf8ToAnsi(text);
-    out.write(ansi.data(), static_cast<std::streamsize>(ansi.size()));
+    out.write(Utf8ByteOrderMark.data(), static_cast<std::streamsize>(Utf8ByteOrderMark.size()));
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out)
         throw EVialtroError(TranslateText("Αδύνατη η εγγραφή του αρχείου") + " " + FileName);
 }
@@ -411,8 +414,13 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
             break;
         rest.remove_prefix(at + 1);
     }
+    // Two lines of headings, then one structure per line.
+    const auto holdsNone = [] {
+        throw EVialtroError(TranslateText("Το αρχείο δεν περιέχει τεχνικά: οι δύο πρώτες γραμμές του είναι "
+                                          "επικεφαλίδες και ακολουθεί ένα τεχνικό σε κάθε γραμμή."));
+    };
     if (lines.size() < 3)
-        return;
+        holdsNone();
     if (!Calculated)
         throw EVialtroError(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."));
     // Every row is checked before any structure is made.
@@ -458,6 +466,8 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
         }
         rows.push_back(std::move(row));
     }
+    if (rows.empty())
+        holdsNone();
     // Each structure is defined whole: made at its station as a default
     // box culvert first, it reported that culvert's errors.
     for (const TTexnikoDefinition& row : rows)

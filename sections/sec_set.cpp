@@ -127,6 +127,27 @@ TDiatomh* TSec::EnsurePlaceholder(bool needSave)
     return d;
 }
 
+bool TSec::DropEmptyPlaceholder()
+{
+    if (SecIndex.Count() < 2)
+        return false;
+    for (int32_t i = 0; i < SecIndex.Count(); ++i) {
+        const TIndexItem* entry = SecIndex[i];
+        if (!entry->IsPlaceholder())
+            continue;
+        if (const TDiatomh* d = entry->Diatomh.get()) {
+            if (d->Embada.Count() > 0)
+                return false;
+            for (int32_t c = 0; c < d->Curves.Count(); ++c)
+                if (d->Curves[c]->Count() > 0)
+                    return false;
+        }
+        DelDiatByIndex(i);
+        return true;
+    }
+    return false;
+}
+
 bool TSec::NewDiatByKmAA(const std::string& aName, double aKmAA, DiaMode aMode, TDiatomh*& aDia)
 {
     aDia = nullptr;

@@ -95,6 +95,9 @@ public:
     void PrevDiatomh();
     // An index without sections gets the placeholder "??" at -1e10.
     TDiatomh* EnsurePlaceholder(bool needSave);
+    // The placeholder goes once the set holds a section of its own, when
+    // nothing was drawn in it; true when it went.
+    bool DropEmptyPlaceholder();
 
     // ---- composite links ----
     // All but Comp_DeleteGuides do nothing in an ordinary set.

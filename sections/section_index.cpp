@@ -67,6 +67,20 @@ void TIndexItem::SaveToStream(TStream& St) const
 
 double TSecIndexList::StartKilometer() const { return StartKilometerOf(Owner); }
 
+void TSecIndexList::ChainageRange(double& First, double& Last) const
+{
+    First = Last = StartKilometer();
+    bool any = false;
+    for (const TIndexItem* e : *this) {
+        if (e->IsPlaceholder())
+            continue;
+        if (!any)
+            First = e->GetKmPos();
+        Last = e->GetKmPos();
+        any = true;
+    }
+}
+
 TIndexItem* TSecIndexList::NewItem(const std::string& aName, double aKmAA)
 {
     // The ids are used up (a damaged index stored the largest one): no new

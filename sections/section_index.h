@@ -26,6 +26,9 @@ public:
     // The station plus the road's start chainage.
     double GetKmPos() const;
     void SetKmAAByKmPos(double aKmPos);
+    // The entry a set without sections holds, at the station -1e10: no
+    // section of the road.
+    bool IsPlaceholder() const { return KmAA <= -1e10; }
     // One entry record; a station below -1e10 is raised to it. False when
     // no record could be read.
     bool LoadFromStream(TStream& St);
@@ -68,6 +71,9 @@ public:
     int32_t FindKmPos(double aval) const;
     // Sorted by chainage.
     void SortByKmPos();
+    // The chainages of the first and the last section, the placeholder
+    // left out; the set's start for both when there is none.
+    void ChainageRange(double& First, double& Last) const;
     void Clear() override;
     // The entries of the index block, appended as they come, ids fixed
     // after; the entries read.

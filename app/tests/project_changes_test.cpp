@@ -141,6 +141,12 @@ struct ProjectChanges : ::testing::Test {
         Form->show();
         ASSERT_TRUE(Form->DoLoadFile(File));
         Form->InitializeProject();
+        ShowPlan();
+    }
+    // The window's plan shown, its file dialogs answered with Chosen.
+    void ShowPlan()
+    {
+        Form->show();
         Form->Action("mi_ShowOriz")->trigger();
         QApplication::processEvents();
         Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
@@ -727,6 +733,54 @@ void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question
         EXPECT_EQ(Form->Project, nullptr);
         EXPECT_TRUE(FileBytes(File) == onDisk) << "the file changed on disk";
     }
+}
+
+// File > Import > Ground Points in a new project, which has no terrain,
+// did nothing: now the points make its terrain, one step of the history
+// that Undo takes back whole; a file given up makes no terrain.
+TEST_F(ProjectChanges, GroundPointsImportedIntoANewProjectMakeItsTerrainInOneStep)
+{
+    Form = MainFormList.front()->NewFileOriz();
+    ASSERT_NE(Form, nullptr);
+    ASSERT_NE(Form->Project, nullptr);
+    ShowPlan();
+    ASSERT_NE(Plan, nullptr);
+    ASSERT_TRUE(Terrains().Terrains.empty()) << "a new project holds no terrain";
+    ASSERT_EQ(Terrains().CurrentTerrain, nullptr);
+    // The file dialog given up: nothing made, nothing marked.
+    Chosen.clear();
+    Trigger("mi_LoadASCIIGroundPoints");
+    EXPECT_TRUE(Terrains().Terrains.empty());
+    EXPECT_FALSE(Form->ProjectModified());
+    EXPECT_FALSE(Form->Action("mi_Undo")->isEnabled());
+    Write("new_ground.csv", "1000,2000,10,G1\n1010,2000,11,G2\n1000,2020,9,G3\n");
+    AsciiDelimiters = ",";
+    AsciiDelimiters2.clear();
+    AsciiMergeDelimiters = false;
+    AcceptColumns(*Plan);
+    Program.Messages.clear();
+    Trigger("mi_LoadASCIIGroundPoints");
+    Plan->ExecDialog = nullptr;
+    EXPECT_EQ(Program.Messages, std::vector<std::string>{});
+    ASSERT_EQ(Terrains().Terrains.size(), 1u);
+    TTerrain* terrain = Terrains().CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_EQ(terrain->PointCount(), 3);
+    EXPECT_EQ(terrain->GetPoint(2).FName, "G3");
+    EXPECT_DOUBLE_EQ(terrain->GetPoint(1).FX, 1010);
+    EXPECT_DOUBLE_EQ(terrain->GetPoint(2).FY, 2020);
+    EXPECT_DOUBLE_EQ(terrain->GetPoint(2).FZ, 9);
+    EXPECT_TRUE(Form->ProjectModified());
+    const std::string after = Contents();
+    ASSERT_TRUE(Form->Action("mi_Undo")->isEnabled());
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(Terrains().Terrains.empty());
+    EXPECT_FALSE(Form->ProjectModified());
+    Form->Action("mi_Redo")->trigger();
+    EXPECT_EQ(Contents(), after);
+    EXPECT_TRUE(Form->ProjectModified());
+    Program.Answers = {mrNo};
+    Form->Action("mi_CloseFile")->trigger();
 }
 
 // A road renamed by a script is renamed on the workspace buttons at once,

@@ -48,6 +48,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 
 namespace vialtro {
 
@@ -229,10 +230,20 @@ void TOrizForm::mi_LoadAsciiDrawingClick()
 void TOrizForm::mi_LoadASCIIGroundPointsClick()
 {
     auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
-    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
-    if (!terrain || !terrain->CurrentLayer || !FGrx)
+    if (!set || !FGrx)
         return;
     IdleAction();
+    // A project without a terrain (a new one) gets one for the points, as
+    // New Terrain makes it: the terrain and its points are one step, and
+    // an import that reads nothing leaves no terrain behind.
+    TTerrain* terrain = set->CurrentTerrain;
+    std::optional<TImportStep> made;
+    if (!terrain) {
+        made.emplace(*Project);
+        terrain = set->CurrentTerrain = set->NewTerrain();
+    }
+    if (!terrain->CurrentLayer)
+        return;
     TTerrainPointImportCalls calls;
     calls.ChooseFile = [this](const std::string& Filter, const std::string& Ext) {
         return ChooseCommandFile(false, Filter, Ext);
@@ -242,11 +253,19 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
     calls.ProgressTarget = FGrx->GetContext();
     double minX, maxX, minY, maxY;
     if (!ImportTerrainPointsFromASCII(this, *terrain, *terrain->CurrentLayer, minX, maxX, minY, maxY, calls)) {
+        if (made)
+            set->RemoveTerrain(terrain);
         FGrx->ChangeWorld();
         return;
     }
-    // The points went into the present terrain, outside the history.
-    Project->MarkChanged();
+    if (made) {
+        made->Finish(TranslateText("Εισαγωγή#File Import#") + ": " + TranslateText("Σημείων Εδάφους"));
+        UpdateControls();
+        TerrainStateSet();
+    } else {
+        // The points went into the present terrain, outside the history.
+        Project->MarkChanged();
+    }
     FGrx->ReCalcLimits(true);
     FGrx->SetExtents(minX, maxX, minY, maxY);
     FGrx->ChangeWorld();

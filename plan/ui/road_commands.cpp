@@ -353,7 +353,15 @@ void StationTableCommand(TOrizForm& Form)
         return;
     sight::TfrmDiatomes table(nullptr);
     table.SetRoad(road);
-    Form.ShowModal(table);
+    // The road as it was, for the table's step in the history: OK changes
+    // its stations in one go.
+    TUndo* undo = Form.GetUndo();
+    std::unique_ptr<TCloneable> before = undo ? road->CloneObject(nullptr) : nullptr;
+    if (Form.ShowModal(table) == QDialog::Accepted && undo && !undo->StartedBlock()) {
+        undo->NewBlock(Tr("Πίνακας Διατομών Δρόμου"));
+        undo->AddModified(road, std::move(before));
+        undo->BlockDone();
+    }
     Changed(Form);
 }
 

@@ -394,7 +394,9 @@ TEST(RoadTexnika, ExportListsEveryStructureInStationOrderAsTheGoldenFile)
     if (!fs::exists(golden) || std::getenv("VIALTRO_UPDATE_GOLDEN"))
         WriteAll(golden, bytes);
     EXPECT_EQ(bytes, ReadAll(golden));
-    const std::string text = AnsiToUtf8(bytes);
+    // UTF-8 behind its mark.
+    ASSERT_EQ(bytes.rfind("\xEF\xBB\xBF", 0), 0u);
+    const std::string text = bytes.substr(3);
     EXPECT_EQ(text.rfind("#Τεχνικά - Δρόμος R1\r\n#Α/Α;Χ.Θ.;", 0), 0u);
     EXPECT_NE(text.find("1;1+150.00;Κιβωτοειδής;Οχετός Α;;3.000x2.500;;5.000;2.500%;5.099\r\n"), std::string::npos);
     EXPECT_NE(text.find("2;1+150.00;Σωληνωτός;;Οχετός Β;;Φ1.200;Μη υπολογισμένο\r\n"), std::string::npos);
@@ -403,7 +405,7 @@ TEST(RoadTexnika, ExportListsEveryStructureInStationOrderAsTheGoldenFile)
     // Without structures only the two header lines.
     TProjectRoad empty;
     empty.road.ExportTexnikaToAscii(out.string());
-    const std::string headers = AnsiToUtf8(ReadAll(out));
+    const std::string headers = ReadAll(out);
     EXPECT_EQ(std::count(headers.begin(), headers.end(), '\n'), 2);
 }
 
@@ -515,7 +517,7 @@ TEST(RoadTexnika, ImportRefusesAFaultyFileWholeWithItsLineNumber)
     u.road.Calculated = false;
     EXPECT_THROW(u.road.ImportTexnikaFromText("#h\r\n#t\r\n1;0+100.00;Κιβωτοειδής;Α;;2x2;\r\n"), EVialtroError);
     EXPECT_TRUE(u.road.Texnika.empty());
-    // Fewer than three lines: nothing, and no error.
-    u.road.ImportTexnikaFromText("#h\r\n#t");
+    // Fewer than three lines: nothing, and the reason why.
+    EXPECT_THROW(u.road.ImportTexnikaFromText("#h\r\n#t"), EVialtroError);
     EXPECT_TRUE(u.road.Texnika.empty());
 }

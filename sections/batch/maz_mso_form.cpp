@@ -381,9 +381,9 @@ void TD_MazMSOForm::FillForm()
 
 void TD_MazMSOForm::FillDiatList()
 {
-    const int32_t n = aSec ? aSec->SecIndex.Count() : 0;
-    XthMin = n > 0 ? aSec->SecIndex[0]->GetKmPos() : 0;
-    XthMax = n > 0 ? aSec->SecIndex[n - 1]->GetKmPos() : 0;
+    XthMin = XthMax = 0;
+    if (aSec)
+        aSec->SecIndex.ChainageRange(XthMin, XthMax);
     FltXthApo = XthMin;
     FltXthMexri = XthMax;
     static_cast<TMsoListModel*>(Model)->Reload();

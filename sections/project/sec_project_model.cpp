@@ -218,21 +218,18 @@ namespace {
 constexpr int32_t FillColumn = 1;
 constexpr int32_t CutColumn = 2;
 
-// The placeholder an empty index gets, which is no section.
-bool IsPlaceholder(const TIndexItem& entry) { return entry.KmAA <= UnsetKmAA; }
-
 }  // namespace
 
 int32_t TSecProjectModel::SectionCount() const
 {
     const int32_t n = SecIndex.Count();
-    return n > 0 && IsPlaceholder(*SecIndex[0]) ? n - 1 : n;
+    return n > 0 && SecIndex[0]->IsPlaceholder() ? n - 1 : n;
 }
 
 const TIndexItem& TSecProjectModel::MassHaulEntry(int32_t i) const
 {
     // The index is in station order: the placeholder, when there, is first.
-    const int32_t first = SecIndex.Count() > 0 && IsPlaceholder(*SecIndex[0]) ? 1 : 0;
+    const int32_t first = SecIndex.Count() > 0 && SecIndex[0]->IsPlaceholder() ? 1 : 0;
     return *SecIndex[first + i];
 }
 

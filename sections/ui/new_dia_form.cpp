@@ -64,6 +64,13 @@ void TD_NewDiaForm::FormShow()
         return;
     const TSecIndexList& index = aSec->SecIndex;
     const int32_t p = index.idExist(aSec->DiatomhId);
+    if (p >= 0 && index[p]->IsPlaceholder()) {
+        // The placeholder has no chainage to go on from: the set's start,
+        // or 20 m before its first section, and a name of the user's.
+        EditSetFloat(edKm, p + 1 < index.Count() ? index[p + 1]->GetKmPos() - 20 : aSec->SetStartKilometer(), 3);
+        edName->clear();
+        return;
+    }
     double km = aSec->Diatomh->GetKmPos() + 20;
     if (p >= 0 && p + 1 < index.Count())
         km = (index[p]->GetKmPos() + index[p + 1]->GetKmPos()) / 2;
@@ -117,6 +124,7 @@ void TD_NewDiaForm::NewSection(const std::string& Name, double KmPos)
         aGrx->ClearSelected();
     aSec->Diatomh = d;
     aSec->DiatomhId = d->id();
+    aSec->DropEmptyPlaceholder();
     aSec->ReloadDiatomh();
     accept();
 }
@@ -154,6 +162,7 @@ void TD_NewDiaForm::CopySection(const std::string& Name, double KmPos)
     source->CopyCurvesEmbadaTo(*target);
     aSec->Diatomh = target;
     aSec->DiatomhId = target->id();
+    aSec->DropEmptyPlaceholder();
     aSec->ReloadDiatomh();
     accept();
 }

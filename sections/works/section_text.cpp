@@ -224,8 +224,6 @@ int32_t FindSection(const TSec& Set, int32_t FindBy, const std::string& Name, do
     return Name.empty() ? -1 : Set.SecIndex.IndexOfName(Name);
 }
 
-bool IsPlaceholder(const TIndexItem* e) { return e && e->KmAA <= UnsetKmAA; }
-
 // The remembered current section, else the first one.
 void Reload(TSec& Set)
 {
@@ -241,7 +239,7 @@ void Reload(TSec& Set)
 void EndCreation(TSec& Set, int32_t StartId)
 {
     const int32_t at = Set.SecIndex.idExist(StartId);
-    if (Set.SecIndex.Count() > 1 && at >= 0 && IsPlaceholder(Set.SecIndex.GetItem(at))) {
+    if (Set.SecIndex.Count() > 1 && at >= 0 && Set.SecIndex.GetItem(at)->IsPlaceholder()) {
         if (Set.Diatomh == Set.GetCSectionByIndex(at))
             Set.Diatomh = nullptr;
         Set.DelDiatByIndex(at);
@@ -564,7 +562,7 @@ std::string ExportPosostaText(TSec& Set, bool Aps)
     for (int32_t i = 0; i < Set.SecIndex.Count(); ++i) {
         const TIndexItem* e = Set.SecIndex.GetItem(i);
         const TDiatomh* d = e->Diatomh.get();
-        if (!d || IsPlaceholder(e))
+        if (!d || e->IsPlaceholder())
             continue;
         const std::string name = Encoded(ExportedName(d->Name()));
         const double km = e->KmAA + startKm;

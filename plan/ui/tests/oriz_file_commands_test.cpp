@@ -10,6 +10,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/road_set.h"
+#include "document/translation_file.h"
 #include "document/undo.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
@@ -65,6 +66,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -600,6 +602,74 @@ TEST_F(OrizFileCommands, StructuresOfTheCurrentRoadGoToTheirFileAndComeBack)
     EXPECT_EQ(road->Texnika.size(), 1u);
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0].rfind("Γραμμή 3", 0), 0u);
+}
+
+// A file of fewer than three lines, or of its headings alone, holds no
+// structure: the import says so instead of doing nothing without a word.
+TEST_F(OrizFileCommands, AStructuresFileWithoutStructureRowsSaysWhyNothingCameIn)
+{
+    TRoad* road = Horiz().Road(0);
+    Form->Grx()->SetCurrentItem(road);
+    road->Texnika.clear();
+    road->NewTexniko()->Calculator().SetKmPos(road->StartKilometer() + 120);
+    Chosen = (Folder.Path / "short.csv").string();
+    for (const char* text : {"", "1;0+050.00;Σωληνωτός;;Ο;;Φ1.000", "#h\r\n1;0+050.00;Σωληνωτός;;Ο;;Φ1.000\r\n",
+                             "#h\r\n#t\r\n", "#h\r\n#t\r\n\r\n  \r\n"}) {
+        SCOPED_TRACE(text);
+        std::ofstream(Chosen, std::ios::binary | std::ios::trunc) << text;
+        Boxes.clear();
+        Form->Command("mi_ImportTexnika")->trigger();
+        EXPECT_EQ(Boxes, (std::vector<std::string>{"Το αρχείο δεν περιέχει τεχνικά: οι δύο πρώτες γραμμές του "
+                                                   "είναι επικεφαλίδες και ακολουθεί ένα τεχνικό σε κάθε γραμμή."}));
+        EXPECT_EQ(road->Texnika.size(), 1u);
+    }
+}
+
+// The English and French diameter "Ø" is no character of the ANSI code
+// page: the file is UTF-8 with its mark, and reads back; a file of the ANSI
+// code page, as earlier versions wrote, still reads.
+TEST_F(OrizFileCommands, TheEnglishStructuresFileKeepsTheDiameterSignAndReadsBack)
+{
+    const bool loaded = TranslationsLoaded();
+    ASSERT_TRUE(LoadTranslations(std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path()
+                                     .parent_path() / "resources" / "i18n" / "i18n.txt"));
+    SetTranslationLanguages("EL", "EN");
+    TRoad* road = Horiz().Road(0);
+    Form->Grx()->SetCurrentItem(road);
+    road->Texnika.clear();
+    TOrzTexniko* pipe = road->NewTexniko();
+    pipe->Calculator().SetKmPos(road->StartKilometer() + 150);
+    pipe->Calculator().SetType(1);
+    pipe->Calculator().SetName("Pipe 1");
+    pipe->Calculator().SetDiameter(1.2);
+    Chosen = (Folder.Path / "structures_en.csv").string();
+    Form->Command("mi_ExportTexnika")->trigger();
+    std::ifstream in(Chosen, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.rfind("\xEF\xBB\xBF#", 0), 0u) << bytes.substr(0, 40);
+    // Field 7 of the structure's row: "Ø" (U+00D8, C3 98 in UTF-8) and the
+    // diameter.
+    EXPECT_NE(bytes.find(";Pipe 1;;\xC3\x98" "1.200;"), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.find('?'), std::string::npos) << bytes;
+    road->Texnika.clear();
+    Form->Command("mi_ImportTexnika")->trigger();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    ASSERT_EQ(road->Texnika.size(), 1u);
+    EXPECT_EQ(road->Texnika[0]->TexType(), 1);
+    EXPECT_EQ(road->Texnika[0]->Name(), "Pipe 1");
+    EXPECT_DOUBLE_EQ(road->Texnika[0]->Diameter(), 1.2);
+    // The ANSI code page of earlier files: the Greek "Φ" as byte D6.
+    std::ofstream(Chosen, std::ios::binary)
+        << "#\r\n#\r\n1;0+200.00;\xD3\xf9\xeb\xe7\xed\xf9\xf4\xfc\xf2;;\xCF\xF7\xE5\xF4\xFC\xF2;;\xD6" "0.800;\r\n";
+    road->Texnika.clear();
+    Form->Command("mi_ImportTexnika")->trigger();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    ASSERT_EQ(road->Texnika.size(), 1u);
+    EXPECT_EQ(road->Texnika[0]->Name(), "Οχετός");
+    EXPECT_DOUBLE_EQ(road->Texnika[0]->Diameter(), 0.8);
+    SetTranslationLanguages("EL", "EL");
+    if (!loaded)
+        FreeTranslations();
 }
 
 // With nothing selected the structures' import and export ask for the road

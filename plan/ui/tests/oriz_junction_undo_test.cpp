@@ -413,6 +413,74 @@ INSTANTIATE_TEST_SUITE_P(
                       TOutlineCase{"IntersectionThenBothAccesses", true, true, true}),
     [](const ::testing::TestParamInfo<TOutlineCase>& info) { return std::string(info.param.Name); });
 
+// A vertex of a road dragged with the mouse moved the road and left its
+// junction where it was, its corners fitted to the road before the drag:
+// the drop now leaves the design as a fresh calculation of both roads
+// does, in the drag's one undo step.
+TEST_F(OrizJunctionCommands, DraggingAVertexOfAJunctionsRoadLeavesTheDesignAsAFreshCalculation)
+{
+    ASSERT_TRUE(Junction(false, Crossings(*Road2, *Road3).at(0)));
+    ASSERT_EQ(Horiz().InterSectionList.size(), 2u) << "the sample's junction and J2";
+    const TIntersection& j2 = *Horiz().InterSectionList.back();
+    const double x0 = j2.InterX, y0 = j2.InterY;
+    const auto before = Saved();
+    const int blocks = Project->OrizUndo->BlockCount();
+    // Road 3's end vertex, 110 m north of the crossing, picked up and
+    // dropped 40 pixels east: the crossing moves about 1.5 m east.
+    const TRealPoint end{Road3->iPI(1)->X, Road3->iPI(1)->Y};
+    Look(end, 60);
+    QWidget* control = Form->PolyraControl;
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    double px, py;
+    Form->Grx()->WorldToPixel(end.xi, end.yi, px, py);
+    const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    move(p);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->Grx()->CurrentItem(), Road3);
+    ASSERT_EQ(Form->Grx()->CurrentData.Item, 1);
+    QTest::mouseClick(control, Qt::LeftButton, {}, p);
+    ASSERT_EQ(Form->MouseFunc(), 400) << "the vertex picked up";
+    move(p + QPoint(20, 0));
+    move(p + QPoint(40, 0));
+    QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(40, 0));
+    Pump();
+    ASSERT_EQ(Form->MouseFunc(), 0);
+    ASSERT_GT(Road3->iPI(1)->X, end.xi + 3);
+    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1) << "the drag is one step";
+    EXPECT_GT(std::hypot(j2.InterX - x0, j2.InterY - y0), 0.5) << "the junction stayed at the old crossing";
+    // The design, the two roads' calculation numbers and times aside.
+    const auto design = [this] {
+        for (TRoad* road : {Road2, Road3}) {
+            road->BuildInfo.RoadBuildNo = 0;
+            road->BuildInfo.RoadBuildDate = 0;
+        }
+        return Saved();
+    };
+    const auto dragged = design();
+    // The same project calculated afresh: Recalculate Road on both roads.
+    for (TRoad* road : {Road2, Road3}) {
+        Form->Grx()->ClearSelected();
+        Form->Grx()->SetCurrentItem(road);
+        Form->Command("mi_RecalcRoad")->trigger();
+        Pump();
+    }
+    const auto fresh = design();
+    EXPECT_EQ(fresh.size(), dragged.size());
+    for (const auto& [name, bytes] : fresh)
+        EXPECT_TRUE(dragged.count(name) && dragged.at(name) == bytes) << name;
+    // Undo of the recalculations and of the drag: the project before it.
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Project->OrizUndo->UndoAction());
+    const auto undone = Saved();
+    for (const auto& [name, bytes] : before)
+        EXPECT_TRUE(undone.count(name) && undone.at(name) == bytes) << name;
+}
+
 // Each station the access named asked whether to rename the stations after
 // it: 50 questions for one access.
 TEST_F(OrizJunctionCommands, ARoundaboutAccessAsksAtMostOnceAboutRenamingSections)

@@ -10,6 +10,7 @@
 #include "road/road_services.h"
 #include "road/texniko.h"
 #include "road/sight/safety_table.h"
+#include "road/sight/ui/diatomes_form.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/road_set.h"
 
@@ -18,6 +19,7 @@
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/program_globals.h"
+#include "core/translate.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
@@ -31,6 +33,8 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include <string>
 #include <vector>
@@ -333,6 +337,49 @@ TEST_F(RoadCommands, StationsAreDeletedWithAMessageWhenThereAreNone)
     Run("mi_DelAllDiaplaces");
     EXPECT_TRUE(sample.DiaPlaceList.empty());
     EXPECT_FALSE(sample.AutoDiaPlace);
+}
+
+TEST_F(RoadCommands, TheStationTableNamesItsRowsWithoutAskingAndIsOneUndoStep)
+{
+    TRoad& road = Select(Road0());
+    ASSERT_GT(road.DiaPlaceList.size(), 10u);
+    std::vector<std::string> before;
+    for (const auto& d : road.DiaPlaceList)
+        before.push_back(d->Name);
+    // The user renames the third station to a number of its own and the
+    // fifth to a text, then presses OK.
+    Form->ExecDialog = [this](QDialog& d) {
+        Dialogs.push_back(d.windowTitle().toStdString());
+        auto* table = dynamic_cast<sight::TfrmDiatomes*>(&d);
+        if (!table)
+            return int(QDialog::Rejected);
+        table->Grid()->item(3, 1)->setText("100");
+        table->Grid()->item(5, 1)->setText("K5");
+        for (QPushButton* b : table->findChildren<QPushButton*>())
+            if (b->text().toStdString() == TranslateText("Εντάξει"))
+                b->click();
+        return table->result();
+    };
+    const int blocks = Form->GetUndo()->BlockCount();
+    Run("mi_DiatTable");
+    ASSERT_EQ(Dialogs.size(), 1u);
+    // Not one question about renaming the stations after them.
+    EXPECT_EQ(Messages, std::vector<std::string>{});
+    std::vector<std::string> expected = before;
+    expected[2] = "100";
+    expected[4] = "K5";
+    std::vector<std::string> names;
+    for (const auto& d : road.DiaPlaceList)
+        names.push_back(d->Name);
+    EXPECT_EQ(names, expected);
+    // One step of the history gives the names back.
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks + 1);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Πίνακας Διατομών Δρόμου");
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    names.clear();
+    for (const auto& d : Horiz().Road(0)->DiaPlaceList)
+        names.push_back(d->Name);
+    EXPECT_EQ(names, before);
 }
 
 TEST_F(RoadCommands, RampsNeedTwoSelectedRoads)

@@ -295,10 +295,10 @@ bool TfrmDiatomes::Apply()
     for (const auto& row : Diaplaces) {
         if (row->Origin) {
             row->Origin->SetKilopos(row->Kilopos, false);
-            row->Origin->SetName(row->Name);
+            row->Origin->Rename(row->Name);
         } else if (row->Kilopos != Undefined) {
             if (TDiaPlace* d = Road->AddDiaPlace(row->Kilopos))
-                d->SetName(row->Name);
+                d->Rename(row->Name);
         }
     }
     return true;

@@ -50,8 +50,9 @@ public:
     // Names the rows from row on a + 1, a + 2 ... where their names are
     // empty or whole numbers, a the whole number of row's name.
     void Renumber(int row);
-    // Checks the order of the chainages and applies the rows to the road:
-    // false, with "Λάθος Χ.Θ. για την διατομή %s" and nothing applied,
+    // Checks the order of the chainages and applies the rows to the road,
+    // each station named as its row (the following ones are renumbered only
+    // by the table's own button, never asked about per row): false, with "Λάθος Χ.Θ. για την διατομή %s" and nothing applied,
     // when a chainage does not rise above the one before it.
     bool Apply();
     const std::vector<std::unique_ptr<TDiaplaceData>>& Rows() const { return Diaplaces; }

@@ -164,6 +164,25 @@ TEST_F(BatchFormTest, ChainageFilterChoosesSectionsAtItsBoundsWithinHalfAMillime
     EXPECT_TRUE(set.SecIndex[1]->Checked);
 }
 
+TEST_F(BatchFormTest, TheChainageBoxesOfANewSetShowItsStartNotThePlaceholdersStation)
+{
+    TSecProjectModel& set = NewSet();
+    ASSERT_EQ(set.SecIndex.Count(), 1);
+    TD_DiaSelectForm form(&set, nullptr, nullptr);
+    form.InitializeForm();
+    EXPECT_DOUBLE_EQ(form.XthMin, 0);
+    EXPECT_DOUBLE_EQ(form.XthMax, 0);
+    EXPECT_EQ(form.findChild<QLineEdit*>("edXthApo")->text().toStdString(), "0.000");
+    EXPECT_EQ(form.findChild<QLineEdit*>("edXthMexri")->text().toStdString(), "0.000");
+    // Beside sections of the road, the placeholder gives no bound either.
+    TDiatomh* d = nullptr;
+    ASSERT_TRUE(set.NewDiatByKmAA("A", 40, DiaMode::dmIndexed, d));
+    ASSERT_TRUE(set.NewDiatByKmAA("B", 60, DiaMode::dmIndexed, d));
+    form.InitializeForm();
+    EXPECT_DOUBLE_EQ(form.XthMin, 40);
+    EXPECT_DOUBLE_EQ(form.XthMax, 60);
+}
+
 TEST_F(BatchFormTest, TypicalBranchAndStateFiltersChooseByTheListsColumns)
 {
     TSecProjectModel& set = SetWithSections(4);

@@ -1005,6 +1005,76 @@ TEST_F(SectionWindow, ASetWithOnlyThePlaceholderOpensAndSteps)
     EXPECT_GT(Form->PaintCount, 0);
 }
 
+TEST_F(SectionWindow, TheFirstNewSectionOfANewSetStartsAtTheSetsStartAndTakesThePlaceholdersPlace)
+{
+    TSecProjectModel& set = NewSet();
+    ASSERT_EQ(set.SecIndex.Count(), 1);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    Open();
+    Form->InitializeForms();
+    Form->UpdateForms();
+    // What the dialog proposes, then a name of the user's and OK.
+    std::string proposedName, proposedKm;
+    Form->ExecDialog = [&](QDialog& d) {
+        d.show();
+        Pump();
+        auto* name = d.findChild<QLineEdit*>("edName");
+        auto* km = d.findChild<QLineEdit*>("edKm");
+        auto* ok = d.findChild<QPushButton*>("btnOk");
+        if (!name || !km || !ok)
+            return int(QDialog::Rejected);
+        proposedName = name->text().toStdString();
+        proposedKm = km->text().toStdString();
+        name->setText("A1");
+        ok->click();
+        d.hide();
+        return d.result();
+    };
+    QAction* newSection = Form->findChild<QAction*>("btnNewDia");
+    ASSERT_NE(newSection, nullptr);
+    newSection->trigger();
+    Pump();
+    EXPECT_EQ(proposedKm, "0.000");
+    EXPECT_EQ(proposedName, "");
+    EXPECT_TRUE(Messages.empty()) << Messages.front();
+    ASSERT_EQ(set.SecIndex.Count(), 1);
+    EXPECT_EQ(set.SecIndex[0]->Name, "A1");
+    EXPECT_DOUBLE_EQ(set.SecIndex[0]->KmAA, 0);
+    ASSERT_NE(set.Diatomh, nullptr);
+    EXPECT_EQ(set.Diatomh->Name(), "A1");
+    // The section list shows the new section alone.
+    QListWidget* list = Form->SectionControlForm->D_DiatList;
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString().find("??"), std::string::npos) << list->item(0)->text().toStdString();
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
+}
+
+TEST_F(SectionWindow, APlaceholderWithLinesDrawnInItStaysBesideTheNewSection)
+{
+    TSecProjectModel& set = NewSet();
+    Open();
+    ASSERT_NE(set.Diatomh, nullptr);
+    set.Diatomh->Fys()->NewPoint(-1, spPoint, -5, 100, 0);
+    set.Diatomh->Fys()->NewPoint(-1, spPoint, 5, 100, 0);
+    Form->ExecDialog = [](QDialog& d) {
+        d.show();
+        Pump();
+        d.findChild<QLineEdit*>("edName")->setText("A1");
+        d.findChild<QPushButton*>("btnOk")->click();
+        d.hide();
+        return d.result();
+    };
+    Form->findChild<QAction*>("btnNewDia")->trigger();
+    ASSERT_EQ(set.SecIndex.Count(), 2);
+    EXPECT_TRUE(set.SecIndex[0]->IsPlaceholder());
+    EXPECT_EQ(set.SecIndex[0]->Diatomh->Fys()->Count(), 2);
+    EXPECT_EQ(set.SecIndex[1]->Name, "A1");
+    EXPECT_DOUBLE_EQ(set.SecIndex[1]->KmAA, 0);
+}
+
 TEST_F(SectionWindow, TheWorkspaceFactoryOpensTheWindowOnTheRoadSetsSet)
 {
     SetWithSections(2);
