@@ -2,7 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/log.h"
-#include "core/memory_stream.h"
+#include "core/pieced_memory_stream.h"
 #include "document/cached_file_stream.h"
 
 #include <algorithm>
@@ -134,7 +134,7 @@ std::unique_ptr<TKesFile> TKesFile::Rewrite(const std::filesystem::path& fileNam
 std::unique_ptr<TKesFile> TKesFile::CreateInMemory()
 {
     std::unique_ptr<TKesFile> arc(new TKesFile);
-    arc->MainFile = std::make_unique<TMemoryStream>();
+    arc->MainFile = std::make_unique<TPiecedMemoryStream>();
     arc->WriteAccess = true;
     arc->InitEmpty();
     return arc;
