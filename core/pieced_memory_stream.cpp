@@ -54,6 +54,16 @@ void TPiecedMemoryStream::Zero(int64_t from, int64_t to)
     }
 }
 
+const uint8_t* TPiecedMemoryStream::BytesAt(int64_t pos, int64_t& Contiguous) const
+{
+    Contiguous = 0;
+    if (pos < 0 || pos >= FSize)
+        return nullptr;
+    const TPiece& piece = FPieces[PieceAt(pos)];
+    Contiguous = std::min(FSize, piece.Start + piece.Size) - pos;
+    return piece.Bytes.get() + (pos - piece.Start);
+}
+
 int32_t TPiecedMemoryStream::Read(void* buffer, int32_t count)
 {
     if (count <= 0 || FPosition < 0 || FPosition >= FSize)

@@ -29,6 +29,10 @@ public:
 
     // The bytes held in pieces, written or not.
     int64_t Capacity() const { return FCapacity; }
+    // Where byte pos lies, and in Contiguous how many bytes of the stream
+    // follow it there (itself included); nullptr (and 0) outside the
+    // stream. The bytes stay where they are until the stream is destroyed.
+    const uint8_t* BytesAt(int64_t pos, int64_t& Contiguous) const;
 
 private:
     struct TFree {
