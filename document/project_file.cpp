@@ -32,8 +32,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
 #include <numeric>
 #include <span>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -700,12 +702,25 @@ std::vector<std::string> TProject::BlocksChangedSinceFile()
     const std::vector<TSavedBlock> now = SavedBlocks();
     std::vector<std::string> changed;
     const auto named = [](const TSavedBlock& b) { return b.Name + " " + std::to_string(b.Index); };
-    for (const TSavedBlock& b : now)
-        if (std::find(FFileState.begin(), FFileState.end(), b) == FFileState.end())
+    // The blocks by name and part, so that a project of thousands of
+    // blocks is compared in as many steps, not in their square: only a
+    // block of the same name and part can be the same block.
+    using TKey = std::pair<std::string_view, int32_t>;
+    const auto byName = [](const std::vector<TSavedBlock>& blocks) {
+        std::map<TKey, std::vector<const TSavedBlock*>> map;
+        for (const TSavedBlock& b : blocks)
+            map[{b.Name, b.Index}].push_back(&b);
+        return map;
+    };
+    const auto file = byName(FFileState), held = byName(now);
+    for (const TSavedBlock& b : now) {
+        const auto same = file.find({b.Name, b.Index});
+        if (same == file.end() ||
+            std::none_of(same->second.begin(), same->second.end(), [&](const TSavedBlock* f) { return *f == b; }))
             changed.push_back(named(b));
+    }
     for (const TSavedBlock& b : FFileState)
-        if (std::none_of(now.begin(), now.end(),
-                         [&](const TSavedBlock& n) { return n.Name == b.Name && n.Index == b.Index; }))
+        if (!held.contains({b.Name, b.Index}))
             changed.push_back(named(b) + " (gone)");
     LogLine("Compared with the file in " + MillisecondsSince(start) + " ms: " +
             std::to_string(changed.size()) + " blocks changed");
