@@ -7,7 +7,8 @@
 //   blocks Save would write compared with the file's digests (compare_ms),
 //   beside, in the same run, the save of the same project to a file as a
 //   copy (save_ms) and a plain SHA-256 over as many bytes as the saved
-//   blocks hold, in one buffer (sha_ms).
+//   blocks hold, in one buffer (sha_ms); compare_one_thread_ms is the
+//   comparison with the work threads limited to the calling one.
 // - BM_OpenWithFileState: the open (read_ms, the load alone) and what the
 //   digests taken after it add (state_ms; open_ms the two together).
 // - BM_SaveWithFileState: the save to the project's own file with its
@@ -18,6 +19,7 @@
 #include "program_folders.h"
 
 #include "core/digest.h"
+#include "platform/work_pieces.h"
 #include "profile/model/lse.h"
 
 #include <benchmark/benchmark.h>
@@ -121,7 +123,7 @@ void BM_CloseComparison(benchmark::State& state)
         return;
     const fs::path copy = Projects().Root / "Copy.qzw";
     std::vector<uint8_t> bytes(static_cast<size_t>(SavedBytes(*project)), 0x5A);
-    std::vector<double> compare, save, sha;
+    std::vector<double> compare, alone, save, sha;
     TSha256 digest;
     for (auto _ : state) {
         auto start = TClock::now();
@@ -131,6 +133,12 @@ void BM_CloseComparison(benchmark::State& state)
             state.SkipWithError("the project differs from the file it was opened from");
             return;
         }
+        // The same on the calling thread alone, as on a machine of one core.
+        platform::SetWorkThreadLimit(1);
+        start = TClock::now();
+        benchmark::DoNotOptimize(project->DiffersFromFile());
+        alone.push_back(MillisecondsSince(start));
+        platform::SetWorkThreadLimit(0);
         start = TClock::now();
         project->SaveToFile(copy, true, nullptr);
         save.push_back(MillisecondsSince(start));
@@ -144,6 +152,7 @@ void BM_CloseComparison(benchmark::State& state)
     const double s = *std::min_element(save.begin(), save.end());
     const double h = *std::min_element(sha.begin(), sha.end());
     state.counters["compare_ms"] = c;
+    state.counters["compare_one_thread_ms"] = *std::min_element(alone.begin(), alone.end());
     state.counters["save_ms"] = s;
     state.counters["sha_ms"] = h;
     state.counters["save_per_compare"] = s / c;
