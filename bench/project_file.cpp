@@ -2,18 +2,18 @@
 // profile and an ordinary and a composite section set of 16 KiB blocks (1200
 // model blocks and the project's own), written and read through the block
 // order of the project.
-#include "core/folders.h"
 #include "document/field_stream.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
 
+#include "program_folders.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using namespace vialtro;
@@ -80,15 +80,8 @@ private:
 
 struct BenchFolder {
     fs::path Root;
-    BenchFolder()
+    BenchFolder() : Root(bench::MakeProgramFolders("vialtro-bench-project"))
     {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-bench-project-XXXXXX").string();
-        Root = ::mkdtemp(pattern.data());
-        fs::create_directories(Root / "Development");
-        TFolderSources sources;
-        sources.ExecutablePath = Root / "vialtro";
-        BuildProgramFolders(sources);
-        fs::create_directories(DocumentsFolder / "Projects" / "Backup");
         ProjectModelRegistry().Profile = [](TProject& p) { return std::make_unique<TBenchProfile>(p); };
         ProjectModelRegistry().SectionSet = [](TProject& p) { return std::make_unique<TBenchSections>(p); };
     }

@@ -2,7 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/log.h"
-#include "core/memory_stream.h"
+#include "core/pieced_memory_stream.h"
 #include "document/cached_file_stream.h"
 
 #include <algorithm>
@@ -134,10 +134,49 @@ std::unique_ptr<TKesFile> TKesFile::Rewrite(const std::filesystem::path& fileNam
 std::unique_ptr<TKesFile> TKesFile::CreateInMemory()
 {
     std::unique_ptr<TKesFile> arc(new TKesFile);
-    arc->MainFile = std::make_unique<TMemoryStream>();
+    auto memory = std::make_unique<TPiecedMemoryStream>();
+    arc->FMemory = memory.get();
+    arc->MainFile = std::move(memory);
     arc->WriteAccess = true;
     arc->InitEmpty();
     return arc;
+}
+
+std::vector<std::span<const uint8_t>> TKesFile::BlockBytesInMemory(int32_t entry)
+{
+    std::vector<std::span<const uint8_t>> pieces;
+    if (!FMemory || !MainFile || entry < 0 || entry >= DirLength() || DIR[entry].Status != 1)
+        return pieces;
+    WriteBuffer();
+    const int32_t clusters = ClusterCount();
+    int32_t remaining = DIR[entry].Size;
+    int32_t cluster = DIR[entry].FirstCluster;
+    // At most one step per cluster: a ring would end there.
+    for (int32_t steps = 0; remaining > 0; ++steps) {
+        if (cluster <= 0 || cluster >= clusters || steps >= clusters) {
+            FCorrupt = true;  // the chain ends before the block's size
+            break;
+        }
+        int64_t at = static_cast<int64_t>(cluster) * KesClusterSize;
+        for (int32_t left = std::min(KesClusterSize, remaining); left > 0;) {
+            int64_t contiguous = 0;
+            const uint8_t* bytes = FMemory->BytesAt(at, contiguous);
+            if (!bytes) {
+                FCorrupt = true;
+                return pieces;
+            }
+            const auto n = static_cast<int32_t>(std::min<int64_t>(left, contiguous));
+            if (!pieces.empty() && pieces.back().data() + pieces.back().size() == bytes)
+                pieces.back() = {pieces.back().data(), pieces.back().size() + static_cast<size_t>(n)};
+            else
+                pieces.emplace_back(bytes, static_cast<size_t>(n));
+            at += n;
+            left -= n;
+            remaining -= n;
+        }
+        cluster = NextCluster(cluster);
+    }
+    return pieces;
 }
 
 void TKesFile::InitEmpty()

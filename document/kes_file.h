@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -40,6 +41,7 @@
 
 namespace vialtro {
 
+class TPiecedMemoryStream;
 class TStream;
 enum class TReadLock : int;  // document/cached_file_stream.h
 
@@ -135,6 +137,14 @@ public:
     // An empty container held in memory: written and read as one on disk,
     // but nothing reaches a file, and Close only lets go of its bytes.
     static std::unique_ptr<TKesFile> CreateInMemory();
+    // For a container in memory, the bytes of the named block at a
+    // directory entry where they lie, in order, clusters that follow each
+    // other in memory in one piece; the buffered cluster is written out
+    // first. The pieces stay valid while nothing is written to the
+    // container and it is open, and may be read from any thread meanwhile.
+    // None for a container on disk or an entry that is no named block;
+    // Corrupt() is set where the chain ends before the block's size.
+    std::vector<std::span<const uint8_t>> BlockBytesInMemory(int32_t entry);
 
     ~TKesFile();
     TKesFile(const TKesFile&) = delete;
@@ -281,6 +291,8 @@ private:
 
     std::filesystem::path FPath;
     std::unique_ptr<TStream> MainFile;
+    // MainFile of a container in memory.
+    TPiecedMemoryStream* FMemory = nullptr;
     RMainFileHeader MainHeader;
     std::vector<int32_t> BATclus;
     std::vector<int32_t> BAT;

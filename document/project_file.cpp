@@ -23,6 +23,7 @@
 #include "document/stream_helpers.h"
 #include "document/undo.h"
 #include "platform/atomic_file.h"
+#include "platform/work_pieces.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -31,6 +32,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <map>
+#include <numeric>
+#include <span>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,13 +89,14 @@ std::string MillisecondsSince(std::chrono::steady_clock::time_point start)
 // While the project writes its blocks for the comparison with its file.
 thread_local bool WritingComparedBlocks = false;
 
-// The digest of every named block of a container but the thumbnail's and
-// the views', in the container's order.
+// The digest of every named block of a container in memory but the
+// thumbnail's and the views', in the container's order. The blocks are
+// digested at once on the work threads, the largest first, from where their
+// bytes lie.
 std::vector<TProject::TSavedBlock> DigestBlocks(TKesFile& archive)
 {
     std::vector<TProject::TSavedBlock> blocks;
-    TSha256 sha;
-    std::vector<char> buffer(256 * 1024);
+    std::vector<std::vector<std::span<const uint8_t>>> bytes;
     const auto& directory = archive.Directory();
     for (int32_t i = 0; i < static_cast<int32_t>(directory.size()); ++i) {
         if (directory[i].Status != 1)
@@ -100,17 +106,22 @@ std::vector<TProject::TSavedBlock> DigestBlocks(TKesFile& archive)
         if (IsViewBlock(block.Name))
             continue;
         block.Index = directory[i].Index;
-        TBlockHandlePtr handle = archive.OpenBlock(i);
-        if (!handle)
-            continue;
-        for (int32_t n = 0; (n = archive.ReadBlock(handle.get(), buffer.data(), static_cast<int32_t>(buffer.size()))) > 0;) {
-            sha.Add(buffer.data(), static_cast<size_t>(n));
-            block.Size += n;
-        }
-        archive.CloseBlock(handle);
-        block.Digest = sha.Finish();
+        bytes.push_back(archive.BlockBytesInMemory(i));
+        for (const auto& piece : bytes.back())
+            block.Size += static_cast<int64_t>(piece.size());
         blocks.push_back(std::move(block));
     }
+    std::vector<size_t> largestFirst(blocks.size());
+    std::iota(largestFirst.begin(), largestFirst.end(), size_t{0});
+    std::stable_sort(largestFirst.begin(), largestFirst.end(),
+                     [&](size_t a, size_t b) { return blocks[a].Size > blocks[b].Size; });
+    platform::RunPieces(largestFirst.size(), [&](size_t k) {
+        const size_t b = largestFirst[k];
+        TSha256 sha;
+        for (const auto& piece : bytes[b])
+            sha.Add(piece.data(), piece.size());
+        blocks[b].Digest = sha.Finish();
+    });
     return blocks;
 }
 
@@ -691,12 +702,25 @@ std::vector<std::string> TProject::BlocksChangedSinceFile()
     const std::vector<TSavedBlock> now = SavedBlocks();
     std::vector<std::string> changed;
     const auto named = [](const TSavedBlock& b) { return b.Name + " " + std::to_string(b.Index); };
-    for (const TSavedBlock& b : now)
-        if (std::find(FFileState.begin(), FFileState.end(), b) == FFileState.end())
+    // The blocks by name and part, so that a project of thousands of
+    // blocks is compared in as many steps, not in their square: only a
+    // block of the same name and part can be the same block.
+    using TKey = std::pair<std::string_view, int32_t>;
+    const auto byName = [](const std::vector<TSavedBlock>& blocks) {
+        std::map<TKey, std::vector<const TSavedBlock*>> map;
+        for (const TSavedBlock& b : blocks)
+            map[{b.Name, b.Index}].push_back(&b);
+        return map;
+    };
+    const auto file = byName(FFileState), held = byName(now);
+    for (const TSavedBlock& b : now) {
+        const auto same = file.find({b.Name, b.Index});
+        if (same == file.end() ||
+            std::none_of(same->second.begin(), same->second.end(), [&](const TSavedBlock* f) { return *f == b; }))
             changed.push_back(named(b));
+    }
     for (const TSavedBlock& b : FFileState)
-        if (std::none_of(now.begin(), now.end(),
-                         [&](const TSavedBlock& n) { return n.Name == b.Name && n.Index == b.Index; }))
+        if (!held.contains({b.Name, b.Index}))
             changed.push_back(named(b) + " (gone)");
     LogLine("Compared with the file in " + MillisecondsSince(start) + " ms: " +
             std::to_string(changed.size()) + " blocks changed");

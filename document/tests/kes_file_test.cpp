@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -699,4 +700,70 @@ TEST_F(DamagedKesFile, ARingOfNameLinksIsCorruptAndReadInLinearWork)
     EXPECT_TRUE(twoCorrupt);
     EXPECT_LE(static_cast<double>(twoSteps), 2.1 * static_cast<double>(oneSteps));
     EXPECT_LE(oneSteps, 4 * goodSteps);
+}
+
+// The bytes of a block of a container in memory, where they lie, are the
+// bytes written to it, also when its clusters are scattered among another
+// block's (two blocks written a cluster at a time in turn), when a block
+// was cut and grown again, when a deleted block's clusters went to another,
+// and for a block whose last cluster still sits in the container's buffer;
+// an empty block has none, and a container on disk gives none.
+TEST(KesFile, BytesOfABlockInMemoryAreTheBytesWrittenWhereverItsClustersLie)
+{
+    auto arc = TKesFile::CreateInMemory();
+    const std::string first = Pattern(7 * Cluster + 300, 3), second = Pattern(5 * Cluster + 17, 4);
+    {
+        auto a = arc->NewBlock("Interleaved A");
+        auto b = arc->NewBlock("Interleaved B");
+        for (size_t at = 0; at < std::max(first.size(), second.size()); at += Cluster) {
+            if (at < first.size())
+                arc->WriteBlock(a.get(), first.data() + at, static_cast<int32_t>(std::min(Cluster, first.size() - at)));
+            if (at < second.size())
+                arc->WriteBlock(b.get(), second.data() + at,
+                                static_cast<int32_t>(std::min(Cluster, second.size() - at)));
+        }
+        arc->CloseBlock(a);
+        arc->CloseBlock(b);
+    }
+    WriteNamedBlock(*arc, "Gone", Pattern(3 * Cluster, 5));
+    WriteNamedBlock(*arc, "Cut", Pattern(4 * Cluster, 6));
+    {
+        TBlockStream s(*arc, "Cut");
+        s.SetSize(Cluster + 5);
+        s.Seek(0, TSeekOrigin::soEnd);
+        const std::string more = Pattern(2 * Cluster, 7);
+        s.WriteBuffer(more.data(), static_cast<int32_t>(more.size()));
+    }
+    ASSERT_TRUE(arc->DeleteBlock("Gone"));
+    WriteNamedBlock(*arc, "In the freed clusters", Pattern(3 * Cluster + 1, 8));
+    WriteNamedBlock(*arc, "Empty", "");
+    WriteNamedBlock(*arc, "Buffered", "a few bytes in the last cluster");
+    const std::map<std::string, std::string> expected = {
+        {"Interleaved A", first},
+        {"Interleaved B", second},
+        {"Cut", Pattern(4 * Cluster, 6).substr(0, Cluster + 5) + Pattern(2 * Cluster, 7)},
+        {"In the freed clusters", Pattern(3 * Cluster + 1, 8)},
+        {"Empty", ""},
+        {"Buffered", "a few bytes in the last cluster"},
+    };
+    for (const auto& [name, bytes] : expected) {
+        SCOPED_TRACE(name);
+        std::string held;
+        for (const auto& piece : arc->BlockBytesInMemory(arc->FindEntry(name)))
+            held.append(reinterpret_cast<const char*>(piece.data()), piece.size());
+        EXPECT_TRUE(held == bytes) << held.size() << " bytes of " << bytes.size();
+        EXPECT_TRUE(ReadNamedBlock(*arc, name) == bytes);
+    }
+    // Clusters that follow each other come in one piece: the first block's
+    // six clusters among the second's, then its last two in a row; the
+    // freed three, then one more at the end.
+    EXPECT_EQ(arc->BlockBytesInMemory(arc->FindEntry("Interleaved A")).size(), 7u);
+    EXPECT_EQ(arc->BlockBytesInMemory(arc->FindEntry("In the freed clusters")).size(), 2u);
+    EXPECT_TRUE(arc->BlockBytesInMemory(arc->FindEntry("No such block")).empty());
+    EXPECT_FALSE(arc->Corrupt());
+
+    TempFolder dir;
+    auto disk = TKesFile::Rewrite(dir / "d.qzw");
+    WriteNamedBlock(*disk, "On disk", "bytes");
+    EXPECT_TRUE(disk->BlockBytesInMemory(disk->FindEntry("On disk")).empty());
 }

@@ -171,6 +171,39 @@ TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
     EXPECT_EQ(arc->FileCount("Έδαφος (2099-01-01)"), 1);
 }
 
+// The comparison with the file names each saved block that differs: one
+// whose bytes changed, one of the same name but another part, one that is
+// new, and one the file held that is gone; blocks as the file holds them,
+// also among a series of parts and after others were added before them,
+// are not named. The file's state is that of a project with thousands of
+// blocks (a long road's sections), so that a comparison of every block with
+// every other would show.
+TEST_F(ProjectFile, TheComparisonWithTheFileNamesTheChangedTheNewAndTheGoneBlocks)
+{
+    TProject project;
+    for (int32_t i = 0; i < 3000; ++i)
+        project.ForeignBlocks.push_back({"Section", i, KesFileVersion, KesBlockVersion, "section " + std::to_string(i)});
+    project.ForeignBlocks.push_back({"Kept", -1, KesFileVersion, KesBlockVersion, "as it was"});
+    project.ForeignBlocks.push_back({"Changed", -1, KesFileVersion, KesBlockVersion, "before"});
+    project.ForeignBlocks.push_back({"Gone", -1, KesFileVersion, KesBlockVersion, "in the file only"});
+    project.TakeFileState();
+    ASSERT_EQ(project.BlocksChangedSinceFile(), std::vector<std::string>{});
+
+    auto& blocks = project.ForeignBlocks;
+    blocks.insert(blocks.begin(), {"New", -1, KesFileVersion, KesBlockVersion, "added"});
+    std::erase_if(blocks, [](const TForeignBlock& b) { return b.Name == "Gone"; });
+    for (TForeignBlock& b : blocks) {
+        if (b.Name == "Changed")
+            b.Bytes = "after";
+        if (b.Name == "Section" && b.Index == 1234)
+            b.Bytes = "section 1234 moved";
+    }
+    // A part after the last: a series one longer.
+    blocks.push_back({"Section", 3000, KesFileVersion, KesBlockVersion, "section 3000"});
+    const std::vector<std::string> expected = {"New -1", "Section 1234", "Changed -1", "Section 3000", "Gone -1 (gone)"};
+    EXPECT_EQ(project.BlocksChangedSinceFile(), expected);
+}
+
 TEST_F(ProjectFile, BlocksAreWrittenAndReadInTheirOrder)
 {
     RegisteredTestModels models;
