@@ -21,7 +21,6 @@
 #include "graphics/grx.h"
 #include "road/road.h"
 #include "road/road_pinakaki.h"
-#include "road/road_services.h"
 #include "terrain/terrain_boundary_adjust.h"
 #include "plan/grx_oriz.h"
 #include "plan/ui/hor_quick_settings_form.h"
@@ -517,15 +516,6 @@ void TOrizForm::TakePoint(double X, double Y)
     if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
         StartOrizSession();
         road->Calculate();
-        // A dropped vertex or radius: the road's junctions follow it as a
-        // fresh calculation leaves them, in the step the pick-up began.
-        if (const auto& mark = RoadServices().MarkForRecalcInterchanges; mark && RoadBackup) {
-            TUndo* undo = GetUndo();
-            const bool reopened = undo && undo->ReopenLastBlock();
-            mark(*road);
-            if (reopened)
-                undo->BlockDone();
-        }
         EndOrizSession();
         FGrx->ChangeWorld();
     }
