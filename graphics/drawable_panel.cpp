@@ -97,10 +97,9 @@ double TDrawablePanel::TextWidth(double Height, const std::string& Text) const
         w = out.PrnStringSize(Text, out.curTextFont, out.curTextFontStyle, DevScale * Height, 0).X / DevScale;
     } catch (const EAbstractCall&) {
         // An output that measures no text: the engine's measure.
-        vcPushState(vcsmText);
+        const vcTStateScope scope(vcsmText);
         vcSetTextHeight(DevScale * Height);
         w = vcTextExtent(Text).X / DevScale;
-        vcPopState();
     }
     out.SetPrintSpace(space);
     return std::isfinite(w) ? w : 0;
@@ -116,10 +115,11 @@ void TDrawablePanel::GetSize()
 
 void TDrawablePanel::CalculateSize()
 {
-    vcPushState(vcsmText | vcsmMatrix);
+    // On paper no view of the engine is current: the state is kept by a
+    // scope that needs none.
+    const vcTStateScope scope(vcsmText | vcsmMatrix);
     vcSetTransformation(false);
     GetSize();
-    vcPopState();
 }
 
 TPanelDevRect TDrawablePanel::GetDevRect() const
@@ -322,7 +322,7 @@ void TDrawablePanel::DrawButtons()
 
 void TDrawablePanel::DrawCaption()
 {
-    vcPushState(vcsmColor | vcsmText | vcsmLine);
+    const vcTStateScope scope(vcsmColor | vcsmText | vcsmLine);
     vcSetLineSmoothing(false);
     SetColor(0, 0, 0, 1);
     const double y = Top + TitleBorder + TitleSize * DPIScale;
@@ -331,7 +331,6 @@ void TDrawablePanel::DrawCaption()
         DrawText(Left + WidthBorder + TitleWidth + TextHorSpacing, y, SubtitleSize, SubtitleText);
     if (!OnView())
         DrawLine(Left, y + TextUnderSpacing, Left + Width, y + TextUnderSpacing);
-    vcPopState();
 }
 
 void TDrawablePanel::Draw()
@@ -401,7 +400,7 @@ void TDrawablePanel::Compose()
 
 void TDrawablePanel::DrawParts()
 {
-    vcPushState(vcsmAll);
+    const vcTStateScope scope(vcsmAll);
     vcSetTransformation(false);
     TGenericOutput* out = OnView() ? nullptr : &PrintJob->Output();
     if (out) {
@@ -421,7 +420,6 @@ void TDrawablePanel::DrawParts()
         out->SetColorTranslation(true);
         out->SetColorGamma(1);
     }
-    vcPopState();
 }
 
 bool TDrawablePanel::GetPanelButtonFromPoint(double X, double Y, int32_t& Index) const

@@ -104,11 +104,10 @@ void TTerrainVolumeLegend::DrawClientArea()
 {
     if (!Volume || !VolumeSettings)
         return;
-    vcPushState(vcsmColor | vcsmCurve | vcsmLine | vcsmPolygon | vcsmText);
+    const vcTStateScope scope(vcsmColor | vcsmCurve | vcsmLine | vcsmPolygon | vcsmText);
     vcSetLineSmoothing(false);
     DrawRow(Volume->Cuttings, 0);
     DrawRow(Volume->Fillings, 1);
-    vcPopState();
 }
 
 void TTerrainVolumeLegend::DrawRow(const TTerrainVolumeClass& VolumeClass, int32_t Index)

@@ -653,8 +653,11 @@ void TCurve::PrintCoords(TGenericOutput& prn, double ScaleX, double ScaleY, doub
     while (c > 0 && same(X(c - 1), X(m), 0.00001))
         --c;
 
-    // Forward from the middle.
+    // Forward from the middle. B: the left edge of the labels of the
+    // middle run, where the backward pass starts: a label beside them
+    // keeps a whole pitch off, as every other does.
     double A = X(0) - 99999;
+    double B = X(c);
     for (int32_t i = c; i < n;) {
         int32_t j = i;
         while (j + 1 < n && same(X(j + 1), X(i), q))
@@ -665,21 +668,26 @@ void TCurve::PrintCoords(TGenericOutput& prn, double ScaleX, double ScaleY, doub
                 text(Y(i), polyra::vcalMiddleLeft, x, LineY + g);
                 text(X(i), polyra::vcalMiddleRight, x, LineY - g);
                 A = x + f / 2;
+                if (i == c)
+                    B = x - f / 2;
             }
         } else if (A < x - 1.5 * f) {
             text(Y(i), polyra::vcalMiddleLeft, x - f / 2 - h, LineY + g);
             text(Y(j), polyra::vcalMiddleLeft, x + f / 2 + h, LineY + g);
             text(X(i), polyra::vcalMiddleRight, x, LineY - g);
             A = x + 1.5 * f + h;
+            if (i == c)
+                B = x - 1.5 * f - h;
         } else if (A < x - f / 2) {
             text(Y(i), polyra::vcalMiddleLeft, x, LineY + g);
             text(X(i), polyra::vcalMiddleRight, x, LineY - g);
             A = x + f / 2;
+            if (i == c)
+                B = x - f / 2;
         }
         i = j + 1;
     }
     // Backward, mirrored.
-    double B = X(c);
     for (int32_t i = c - 1; i >= 0;) {
         int32_t j = i;
         while (j - 1 >= 0 && same(X(j - 1), X(i), q))

@@ -155,7 +155,7 @@ void TColorScaleLegend::DrawClientArea()
 {
     if (!HasScale())
         return;
-    vcPushState(vcsmLine | vcsmColor);
+    const vcTStateScope scope(vcsmLine | vcsmColor);
     vcSetLineSmoothing(false);
     if (Continuous)
         DrawIntervalColorsContinuous();
@@ -164,7 +164,6 @@ void TColorScaleLegend::DrawClientArea()
     DrawLabels(true);
     if (!std::isnan(RangeLo) && !SingleInfinite())
         DrawRange();
-    vcPopState();
 }
 
 void TColorScaleLegend::DrawIntervalColorsDiscrete()
@@ -312,7 +311,7 @@ void TColorScaleLegend::DrawLabels(bool AlignRight)
     texts.reserve(limits.size());
     for (double v : limits)
         texts.push_back(LimitText(v));
-    vcPushState(vcsmText | vcsmColor);
+    const vcTStateScope scope(vcsmText | vcsmColor);
     vcSetTextHeight(DevScale * LabelHeight);
     double w = 0;
     for (const std::string& t : texts)
@@ -326,7 +325,6 @@ void TColorScaleLegend::DrawLabels(bool AlignRight)
         const double tx = x + LabelTickLength + LabelHorSpacing;
         DrawText(AlignRight ? tx + w : tx, y, LabelHeight, texts[i]);
     }
-    vcPopState();
 }
 
 void TColorScaleLegend::DrawRangeArrow(double X, double Y, bool Up)
@@ -393,7 +391,7 @@ void TColorScaleLegend::DrawRangeOut(double Y, bool LoBound)
 
 void TColorScaleLegend::DrawRange()
 {
-    vcPushState(vcsmText | vcsmColor);
+    const vcTStateScope scope(vcsmText | vcsmColor);
     SetColor(ColorF);
     if (RangeLo > MaxRealValue) {
         DrawRangeOut(Top + BarRealTop, false);
@@ -423,7 +421,6 @@ void TColorScaleLegend::DrawRange()
             b -= shift;
         DrawRangeDots(Left + BarLeft - RangeTickSpacing - RangeTickLength, a, b);
     }
-    vcPopState();
 }
 
 // ---- terrain legends ----

@@ -96,6 +96,64 @@ file(STRINGS "${data}/Vialtro.ini" language REGEX "^Language=")
 if(NOT language STREQUAL "Language=EN")
   message(FATAL_ERROR "the installed program chose '${language}', not English")
 endif()
+# The installed copy shows its 3D window and exports the scene to OBJ, from
+# the 3D packs it ships (the user's folder has none): the driver, loaded
+# into the installed program, chooses View > 3D and the 3D window's
+# File > Export to OBJ as a user does, types the file's name, and writes
+# down every message shown. assimp reads the model back.
+if(DRIVER)
+  set(obj ${home}/model/sample.obj)
+  set(said ${home}/model/said.txt)
+  file(MAKE_DIRECTORY ${home}/model)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME --unset=XDG_CACHE_HOME
+      --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE
+      HOME=${home} LANG=en_US.UTF-8 XDG_RUNTIME_DIR=${PREFIX}/runtime QT_QPA_PLATFORM=offscreen
+      ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 LD_PRELOAD=${DRIVER}
+      VIALTRO_DRIVE_OBJ=${obj} VIALTRO_DRIVE_SAID=${said} VIALTRO_DRIVE_DONE=${home}/model/done.txt
+      VIALTRO_DRIVE_SECONDS=80
+      timeout --preserve-status -s TERM 90 ${PREFIX}/bin/vialtro ${home}/${sample_name}
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the installed program exporting the OBJ ended with ${rc}")
+  endif()
+  if(EXISTS ${said})
+    file(READ ${said} shown)
+    message(FATAL_ERROR "the installed program said, exporting the OBJ:\n${shown}")
+  endif()
+  if(NOT EXISTS ${obj})
+    message(FATAL_ERROR "the installed program wrote no OBJ")
+  endif()
+  foreach(f ResourcesS1.dat ResourcesS2.dat)
+    if(EXISTS "${data}/Resources/Common/${f}")
+      message(FATAL_ERROR "the installed program copied ${f} into the user's folder")
+    endif()
+  endforeach()
+  execute_process(COMMAND assimp info ${obj} OUTPUT_VARIABLE info RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "assimp cannot read the OBJ:\n${info}")
+  endif()
+  string(REGEX MATCH "Meshes: +([0-9]+)" m "${info}")
+  set(meshes ${CMAKE_MATCH_1})
+  string(REGEX MATCH "Vertices: +([0-9]+)" m "${info}")
+  set(vertices ${CMAKE_MATCH_1})
+  string(REGEX MATCH "Faces: +([0-9]+)" m "${info}")
+  set(faces ${CMAKE_MATCH_1})
+  # The sample's terrain alone is thousands of triangles. Every face is a
+  # triangle or a quad, its corners shared or not: between half a vertex
+  # and four a face.
+  if(NOT faces MATCHES "^[0-9]+$")
+    set(faces 0)
+  endif()
+  math(EXPR least "${faces} / 2")
+  math(EXPR most "${faces} * 4")
+  string(FIND "${info}" "terrain (mesh" terrain)
+  if(NOT meshes GREATER 0 OR terrain EQUAL -1 OR NOT faces GREATER 1000 OR vertices LESS least OR vertices GREATER most)
+    message(FATAL_ERROR "the OBJ holds ${meshes} meshes, ${vertices} vertices, ${faces} faces:\n${info}")
+  endif()
+  file(READ ${home}/model/done.txt done)
+  message(STATUS "the installed copy's OBJ: ${meshes} meshes, ${vertices} vertices, ${faces} faces; ${done}")
+endif()
 # Nothing was written beside the program.
 file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/vialtro/*)
 list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf

@@ -59,6 +59,7 @@
 #include "sections/print/section_print_job.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
+#include "sections/batch/select4print_form.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/print_form.h"
 #include "terrain/export/tests/ezdxf_audit.h"
@@ -79,6 +80,8 @@
 #include <QStyleFactory>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolButton>
@@ -225,6 +228,14 @@ struct DayPrint : vialtro::testing::SampleWindow {
             if (set->Name == "Κεντρικός άξονας")
                 return set->Id;
         return -1;
+    }
+    // The section window of the sample's central road.
+    TDiaForm* ShowSections()
+    {
+        Form->tlbSecTag = CentralRoadSet();
+        Form->tlbSecIsComp = false;
+        Form->Action("tlbSec")->trigger();
+        return dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
     }
     TLseForm* ShowProfile()
     {
@@ -707,10 +718,7 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
 TEST_F(DayPrint, TheSectionPreviewWritesPdfDxfAndPdfInARow)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
-    Form->tlbSecTag = CentralRoadSet();
-    Form->tlbSecIsComp = false;
-    Form->Action("tlbSec")->trigger();
-    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    auto* window = ShowSections();
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->Sec, nullptr);
     ASSERT_NE(window->Sec->Diatomh, nullptr);
@@ -1281,10 +1289,7 @@ TEST_F(DayPrint, EveryRouteIntoAPdfFileWritesTextAsTextOnTheSamePapers)
         EXPECT_NEAR(plan[0].Pages[p].Height, plan[1].Pages[p].Height, 0.5) << "page " << p + 1;
     }
 
-    Form->tlbSecTag = CentralRoadSet();
-    Form->tlbSecIsComp = false;
-    Form->Action("tlbSec")->trigger();
-    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    auto* window = ShowSections();
     ASSERT_NE(window, nullptr);
     const fs::path first = Out("section-pdf2.pdf"), second = Out("section-pdf.pdf");
     int shown = 0;
@@ -1349,6 +1354,85 @@ TEST_F(DayPrint, EveryWordOfEverySectionSheetLiesOnItsPage)
         ASSERT_TRUE(words.Read);
         EXPECT_GT(words.Pages.size(), 10u);
         EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
+    }
+}
+
+// The section window's Print > Print Sections into a PDF file, every
+// section of the sample's central road on A4 and on A3 across as the page
+// setup gives them: the layout took the whole paper with the print
+// preferences' margins (0 in the sample, as in every older project), so a
+// sheet that just fits was drawn to the paper's edge and its datum label
+// "H = ...m" cut there. Rendered by pdftoppm, a band of 3 mm along every
+// edge of every page holds no ink; read beyond the edges too, pdftotext
+// finds every word on its page and no two words over each other (the
+// first elevation left of a coordinate row's middle one stood half a
+// pitch from it, A4 pages 132 and 142, A3 page 87).
+TEST_F(DayPrint, PrintSectionsLeavesTheMarginsOfThePageSetupFree)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    auto* window = ShowSections();
+    ASSERT_NE(window, nullptr);
+    QAction* print = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->property("secCommand").toString() == QString::fromUtf8("Εκτύπωση Διατομών"))
+            print = a;
+    ASSERT_NE(print, nullptr);
+    for (const auto& [name, size] : {std::pair{"a4", QPageSize::A4}, std::pair{"a3", QPageSize::A3}}) {
+        SCOPED_TRACE(name);
+        const fs::path pdf = Out(std::string("print-sections-") + name + ".pdf");
+        int shown = 0;
+        window->ExecDialog = [&](QDialog& d) {
+            auto* form = dynamic_cast<TD_Select4PrintForm*>(&d);
+            if (!form)
+                return static_cast<int>(QDialog::Rejected);
+            ++shown;
+            form->show();
+            // A printer writing into a file it asks for, as without one.
+            form->Printer().setOutputFormat(QPrinter::PdfFormat);
+            form->Printer().setOutputFileName(QString());
+            form->Printer().setPageSize(QPageSize(size));
+            form->Printer().setPageOrientation(QPageLayout::Landscape);
+            form->AskPdfFile = [&pdf] { return pdf.string(); };
+            form->BtnPrintClick();
+            return static_cast<int>(QDialog::Rejected);
+        };
+        print->trigger();
+        window->ExecDialog = nullptr;
+        ASSERT_EQ(shown, 1) << Said();
+        ASSERT_TRUE(fs::exists(pdf)) << Said();
+        int status = 0;
+        const fs::path stem = Out(std::string("print-sections-") + name);
+        Shell("pdftoppm -r 50 -png '" + pdf.string() + "' '" + stem.string() + "'", status);
+        ASSERT_EQ(status, 0);
+        const int band = static_cast<int>(std::lround(3 / 25.4 * 50));
+        int pages = 0;
+        std::string inked;
+        for (const auto& f : fs::directory_iterator(Out(""))) {
+            const std::string file = f.path().filename().string();
+            if (file.rfind(stem.filename().string() + "-", 0) != 0 || f.path().extension() != ".png")
+                continue;
+            ++pages;
+            const QImage page = QImage(QString::fromStdString(f.path().string())).convertToFormat(QImage::Format_RGB32);
+            int ink = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    if ((x < band || y < band || x >= page.width() - band || y >= page.height() - band) &&
+                        qGray(page.pixel(x, y)) < 200)
+                        ++ink;
+            if (ink > 0)
+                inked += file + ": " + std::to_string(ink) + " inked pixels by the edge\n";
+        }
+        EXPECT_GT(pages, 10);
+        EXPECT_EQ(inked, "");
+        const vialtro::testing::TPdfWords words = vialtro::testing::ReadWholePdfWords(pdf, stem);
+        ASSERT_TRUE(words.Read);
+        EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words, 0), "");
+        // The figures of a coordinate row stand one text height apart,
+        // upright; pdftotext boxes each from the font's descent to its
+        // ascent, 1.3 pt wider than that height at the row's size, so
+        // neighbours' boxes overlap by that much while their figures stand
+        // apart. A label written over another overlaps by more than 2.5 pt.
+        EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(words, 1.5), "");
     }
 }
 

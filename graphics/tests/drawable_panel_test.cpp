@@ -14,6 +14,8 @@
 #include "graphics/polygon_pattern_library.h"
 
 #include "engine/color_scale.h"
+#include "engine/state_stack.h"
+#include "engine/utils.h"
 
 #include <gtest/gtest.h>
 
@@ -578,6 +580,29 @@ TEST(DrawablePanelManager, OnPaperPanelsDockSixteenFromTheTenfoldPage)
     EXPECT_EQ(p.Top, 297 - 16 - 40);
     // Dragging needs a view.
     EXPECT_THROW(m.StartMove(0, 0, p), EGrxError);
+}
+
+// A print reaches the panels with no view of the engine current (a menu's
+// loop leaves none): each panel was measured through the engine's state
+// stack, which logged "No current viewport" and "Global state stack empty"
+// for every panel of every page.
+TEST(DrawablePanelManager, OnPaperThePanelsAreMeasuredWithNoViewCurrent)
+{
+    TTestPrintJob job;
+    TDrawablePanelManager m(&job);
+    TTestPanel p(&job, 60, 40);
+    p.TitleText = "Terrain";
+    job.Panels = {&p};
+    p.ReqAlign = A::alTopLeft;
+    std::vector<std::string> said;
+    const polyra::vcTDebugOutputHandler saved =
+        polyra::vcSetDebugOutputHandler([&said](std::string_view Text) { said.emplace_back(Text); });
+    polyra::vcSetViewport(nullptr);
+    m.DrawPanels();
+    polyra::vcSetDebugOutputHandler(saved);
+    EXPECT_EQ(p.Align, A::alTopLeft);
+    for (const std::string& s : said)
+        ADD_FAILURE() << s;
 }
 
 TEST(DrawablePanelManager, LegendsWithASnapPreview)

@@ -59,6 +59,13 @@ TD_Select4PrintForm::TD_Select4PrintForm(TSecProjectModel* mySec, TGrx* AGrx, QW
     : TD_DiaSelectForm(mySec, AGrx, AOwner), FPrinter(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
     setWindowTitle(Tr("Εκτύπωση Διατομών"));
+    // The page setup keeps at least 5 mm of every edge free, as the
+    // program's paper without a printer does; a printer's own wider
+    // margins stay.
+    QMarginsF margins = FPrinter->pageLayout().margins(QPageLayout::Millimeter);
+    margins = QMarginsF(std::max(margins.left(), 5.0), std::max(margins.top(), 5.0), std::max(margins.right(), 5.0),
+                        std::max(margins.bottom(), 5.0));
+    FPrinter->setPageMargins(margins, QPageLayout::Millimeter);
     // This dialog never runs the batch computation.
     CalcBtn->hide();
     CalcBtn->setDefault(false);
@@ -166,6 +173,9 @@ void TD_Select4PrintForm::BtnPrintClick()
     }
     TD_Ektyp& job = *aSec->Printing;
     const QRectF paper = FPrinter->pageLayout().fullRect(QPageLayout::Millimeter);
+    // The sheets keep off the margins of the page setup too.
+    const QMarginsF free = FPrinter->pageLayout().margins(QPageLayout::Millimeter);
+    const TPageMargins paperMargins{free.top() / 10, free.left() / 10, free.right() / 10, free.bottom() / 10};
     const auto paperW = static_cast<int32_t>(std::lround(paper.width() * 1000));
     const auto paperH = static_cast<int32_t>(std::lround(paper.height() * 1000));
     const int32_t marked = MarkedCount(*aSec);
@@ -191,7 +201,7 @@ void TD_Select4PrintForm::BtnPrintClick()
         if (pdfFile.empty())
             return;
     }
-    TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH);
+    TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH, paperMargins);
     if (laid == TLayoutResult::NoPaper) {
         warn("Δεν βρέθηκε εκτυπωτής.");
         return;
@@ -229,7 +239,7 @@ void TD_Select4PrintForm::BtnPrintClick()
         }
         if (answer == mrYes) {
             job.Layout.OtherScales = ladder;
-            laid = job.CreatePages(_DxfMode == 1, paperW, paperH);
+            laid = job.CreatePages(_DxfMode == 1, paperW, paperH, paperMargins);
             job.Layout.OtherScales.clear();
         }
     }

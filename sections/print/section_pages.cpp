@@ -175,6 +175,17 @@ int32_t TSectionPageLayout::FittingScale(int32_t DiatIndex, const std::vector<in
     return scale;
 }
 
+void TSectionPageLayout::TakeMargins(const TPrintPrefs& Prefs, bool isForDxf)
+{
+    const TPageMargins& p = Prefs.PageMarginsCm;
+    const TPageMargins paper = isForDxf ? TPageMargins{} : PaperMarginsCm;
+    MarginsCm = {std::max(p.Top, paper.Top), std::max(p.Left, paper.Left), std::max(p.Right, paper.Right),
+                 std::max(p.Bottom, paper.Bottom)};
+    const TPageMargins& m = MarginsCm;
+    PageWidthMeters = PaperW / 1e6 - (m.Left + m.Right) / 100;
+    PageHeightMeters = PaperH / 1e6 - (m.Top + m.Bottom) / 100;
+}
+
 TLayoutResult TSectionPageLayout::CreatePages(const TPrintPrefs& Prefs, int32_t Count, const TChecked& Checked,
                                               const TMeasure& Measure, int32_t aPaperW, int32_t aPaperH,
                                               bool isForDxf)
@@ -204,9 +215,7 @@ TLayoutResult TSectionPageLayout::CreatePages(const TPrintPrefs& Prefs, int32_t 
     FVertical = Prefs.HorVerScan != 1;
     FGapX = Prefs.BetweenXcm / 100;
     FGapY = Prefs.BetweenYcm / 100;
-    const TPageMargins& m = Prefs.PageMarginsCm;
-    PageWidthMeters = PaperW / 1e6 - (m.Left + m.Right) / 100;
-    PageHeightMeters = PaperH / 1e6 - (m.Top + m.Bottom) / 100;
+    TakeMargins(Prefs, isForDxf);
     const bool dxfRuns = isForDxf && Prefs.DxfStyle == 0;
 
     while (DiatomhIndex < FCount) {
@@ -288,9 +297,7 @@ TLayoutResult TSectionPageLayout::CreateTypicalPage(const TPrintPrefs& Prefs, co
     FVertical = true;
     FGapX = Prefs.BetweenXcm / 100;
     FGapY = Prefs.BetweenYcm / 100;
-    const TPageMargins& m = Prefs.PageMarginsCm;
-    PageWidthMeters = PaperW / 1e6 - (m.Left + m.Right) / 100;
-    PageHeightMeters = PaperH / 1e6 - (m.Top + m.Bottom) / 100;
+    TakeMargins(Prefs, false);
     PrintPages.emplace_back();
     PrintPage& page = PrintPages.back();
     FCurX = FCurY = 0;

@@ -14,6 +14,7 @@
 // from the page's centre. Paper sizes are in micrometres, the page and the
 // offsets in metres of paper, the sheet's rectangles in world metres.
 #include "core/real_point.h"
+#include "graphics/generic_output.h"
 
 #include <array>
 #include <cstdint>
@@ -93,6 +94,14 @@ public:
     double PageWidthMeters = 0, PageHeightMeters = 0;
     // The paper laid out on, micrometres.
     int32_t PaperW = 0, PaperH = 0;
+    // What the paper's page setup keeps free on each side (cm), given
+    // before a layout for a printer's or a PDF file's paper; none for DXF.
+    TPageMargins PaperMarginsCm;
+    // The margins of the last layout (cm): on each side the larger of the
+    // preferences' margin and the page setup's. A project stores its own
+    // margins (0 in older ones) and keeps them as stored; the page setup's
+    // margins still keep the sheets off the paper's edge.
+    TPageMargins MarginsCm;
     // The last measurement.
     PrintDiatPage tmpInfo;
     // Scales (ascending) tried for a section that fits no empty page at the
@@ -117,6 +126,8 @@ private:
     bool PlaceSection(PrintPage& Page);
     void CloseRun(PrintPage& Page, bool intoNext);
     void ClosePage(PrintPage& Page);
+    // MarginsCm and the usable page from the paper and the preferences.
+    void TakeMargins(const TPrintPrefs& Prefs, bool isForDxf);
 
     int32_t FCount = 0;
     int32_t DiatomhIndex = -1;

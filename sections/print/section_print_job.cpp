@@ -52,6 +52,7 @@ TLayoutResult TD_Ektyp::CreatePageTypikhs(bool, int32_t PaperW, int32_t PaperH)
             Printer.PrintTypikh(Sheet, *typ, info, false, nullptr);
     };
     Layout.Extent = nullptr;
+    Layout.PaperMarginsCm = {};
     return Layout.CreateTypicalPage(Prefs, measure, PaperW, PaperH);
 }
 
@@ -64,9 +65,10 @@ void TD_Ektyp::FreePages()
     Printer.WidthCache.clear();
 }
 
-TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH)
+TLayoutResult TD_Ektyp::CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH, const TPageMargins& PaperMargins)
 {
     FreePages();
+    Layout.PaperMarginsCm = PaperMargins;
     isTypikh = false;
     Printer.PrintLayers.Clear();
     Sheet.Diagrams = RoadDiagrams ? RoadDiagrams() : nullptr;
@@ -137,23 +139,26 @@ void TD_Ektyp::DrawPrinterPage(TGenericOutput& out, int32_t Page, std::vector<in
     if (Page < 0 || Page >= static_cast<int32_t>(Layout.PrintPages.size()))
         return;
     const PrintPage& page = Layout.PrintPages[static_cast<size_t>(Page)];
-    const TPageMargins& m = Prefs.PageMarginsCm;
+    const TPageMargins& m = Layout.MarginsCm;
     const double ox = (Layout.PageWidthMeters - page.PageW) / 2 + m.Left / 200;
     const double oy = (Layout.PageHeightMeters - page.PageH) / 2 - m.Top / 200;
     PlaceAndDraw(out, page, ox, oy, Layout.PageWidthMeters * 100, Layout.PageHeightMeters * 100,
                  isTypikh ? nullptr : &Printed);
 }
 
-void TD_Ektyp::DrawPreviewPage(TGenericOutput& out, int32_t Page)
+void TD_Ektyp::DrawPaperPage(TGenericOutput& out, int32_t Page, std::vector<int32_t>* Printed)
 {
     if (Page < 0 || Page >= static_cast<int32_t>(Layout.PrintPages.size()))
         return;
     const PrintPage& page = Layout.PrintPages[static_cast<size_t>(Page)];
-    const TPageMargins& m = Prefs.PageMarginsCm;
+    const TPageMargins& m = Layout.MarginsCm;
     const double ox = (Layout.PageWidthMeters - page.PageW) / 2 + m.Left / 200 - m.Right / 200;
     const double oy = (Layout.PageHeightMeters - page.PageH) / 2 + m.Top / 200 - m.Bottom / 200;
-    PlaceAndDraw(out, page, ox, oy, Layout.PaperW / 10000.0, Layout.PaperH / 10000.0, nullptr);
+    PlaceAndDraw(out, page, ox, oy, Layout.PaperW / 10000.0, Layout.PaperH / 10000.0,
+                 isTypikh ? nullptr : Printed);
 }
+
+void TD_Ektyp::DrawPreviewPage(TGenericOutput& out, int32_t Page) { DrawPaperPage(out, Page, nullptr); }
 
 std::string TD_Ektyp::PlacedName(const PrintDiatPage& placed) const
 {
@@ -175,11 +180,12 @@ bool TD_Ektyp::PrintPdf(const std::filesystem::path& FileName, bool aBlackAndWhi
     auto out = std::make_unique<TPrintOutputPdf>(nullptr);
     out->BlackAndWhite = aBlackAndWhite;
     out->BeginOut(FileName.string());
-    out->SetPage(Layout.PageWidthMeters * 100, Layout.PageHeightMeters * 100);
+    // Pages of the whole paper, the margins left white as on the preview.
+    out->SetPage(Layout.PaperW / 10000.0, Layout.PaperH / 10000.0);
     std::vector<int32_t> printed;
     for (int32_t p = from; p <= to; ++p) {
         out->NextPage();
-        DrawPrinterPage(*out, p, printed);
+        DrawPaperPage(*out, p, &printed);
     }
     out->EndOut();
     Unmark(printed);

@@ -7,7 +7,7 @@
 // side by side (vertical fill) or one under another (horizontal fill).
 // The sections printed lose their mark only once the route has written its
 // file, so a failed export leaves the selection as it was. The PDF route
-// draws each page on a PDF page of the usable page size.
+// draws each page on a PDF page of the whole paper, its margins white.
 #include "graphics/dxf/dxf_common.h"
 #include "sections/print/section_pages.h"
 #include "sections/print/section_sheet.h"
@@ -27,8 +27,9 @@ public:
     TD_Ektyp(TSec& Sec, TPrintPrefs& Prefs, const TErgasies& Works);
 
     // Lays the marked sections out on paper of that size (micrometres; the
-    // DXF page instead when isForDxf).
-    TLayoutResult CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH);
+    // DXF page instead when isForDxf) whose page setup keeps PaperMargins
+    // (cm) free.
+    TLayoutResult CreatePages(bool isForDxf, int32_t PaperW, int32_t PaperH, const TPageMargins& PaperMargins = {});
     // One page with the typical section (the printer paper also for DXF).
     TLayoutResult CreatePageTypikhs(bool isForDxf, int32_t PaperW, int32_t PaperH);
     // No pages; every section loses its coordinate-band rows.
@@ -40,7 +41,7 @@ public:
                 const std::filesystem::path& TemplateFile = {});
 
     // The pages FromPage..ToPage into a PDF file through the PDF driver,
-    // pages of the usable page size; without the PDF library the message
+    // pages of the whole paper with its margins free; without the PDF library the message
     // "Δεν μπορεί να γίνει εξαγωγή PDF." and false.
     bool PrintPdf(const std::filesystem::path& FileName, bool aBlackAndWhite, int32_t FromPage, int32_t ToPage);
 
@@ -50,6 +51,9 @@ public:
     // Printed (nothing for the typical page).
     void DrawPrinterPage(TGenericOutput& out, int32_t Page, std::vector<int32_t>& Printed);
     void DrawPreviewPage(TGenericOutput& out, int32_t Page);
+    // The page on a driver of the whole paper, the used block centred
+    // between the margins; the sections drawn added to Printed when given.
+    void DrawPaperPage(TGenericOutput& out, int32_t Page, std::vector<int32_t>* Printed);
     // The sections printed lose their mark (never on a typical page).
     void Unmark(const std::vector<int32_t>& Printed);
     // The section placed at a page's position: its name (the typical

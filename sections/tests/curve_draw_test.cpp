@@ -382,6 +382,27 @@ TEST(CurvePrint, CoordinateRowDropsALabelThatWouldOverlapTheMiddleOne)
     EXPECT_EQ(none.Calls, "");
 }
 
+// The row is labelled outwards from its middle point: the first label
+// left of it was kept when it stood only half a pitch off (the label
+// pitch is the text height, 2 world metres here), so the two were written
+// over each other; it now keeps a whole pitch, as every other label does.
+TEST(CurvePrint, CoordinateRowKeepsTheLabelLeftOfTheMiddleOneAWholePitchOff)
+{
+    struct TCase {
+        double Left;
+        std::vector<std::string> Texts;
+    };
+    for (const TCase& k : {TCase{10.8, {"102.00", "12.00"}}, TCase{9.9, {"102.00", "12.00", "101.00", "9.90"}},
+                           TCase{8.5, {"102.00", "12.00", "101.00", "8.50"}}}) {
+        TCurve c;
+        c.NewPoint(-1, spPoint, k.Left, 101, 0);
+        c.NewPoint(-1, spPoint, 12, 102, 0);
+        TCallRecorder prn;
+        c.PrintCoords(prn, 100, 100, 50, 2, "Arial", 0, 2);
+        EXPECT_EQ(prn.Texts, k.Texts) << k.Left;
+    }
+}
+
 TEST(CurvePrint, PolylineAndCoordinateRowCallLists)
 {
     TCurveTestSection s;

@@ -3,6 +3,8 @@
 // handle, and the exports reached from the menu (PDF through the PDF
 // driver and through the printer's PDF engine, the pages in a new plan
 // project, the pages in DXF).
+#include "engine/state_stack.h"
+#include "engine/utils.h"
 #include "road/road_pi.h"
 
 #include "core/message_box.h"
@@ -582,6 +584,30 @@ TEST_F(OrizPrintPages, PrintingThePagesToAPdfFileWritesEachPageOnceAndNoBlankOne
 // both roads to a PDF, drawn by pdftoppm, every label's ink is centred on
 // its tick, and each class prints in its colour through the "Gamma"
 // setting, as the terrain it explains and the screen show it.
+// Chosen from the menu, whose loop leaves no view of the engine current,
+// Print Pages to a PDF File and Export Pages to PDF drew the pages' legends
+// through the engine's state stack: every legend of every page logged "No
+// current viewport" and "Global state stack empty".
+TEST_F(OrizPrintPages, ThePagesLegendsAskTheEngineNothingWithNoViewCurrent)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    const std::shared_ptr<TColorScale2> scale = PrintElevationsInFourClasses(set->MinimumZ, set->MaximumZ);
+    ASSERT_TRUE(HaruLoadLibrary());
+    for (const char* command : {"mi_PrintPdf2", "mi_PrintPdf"}) {
+        fs::remove(Dir / "out.pdf");
+        std::vector<std::string> said;
+        const polyra::vcTDebugOutputHandler saved =
+            polyra::vcSetDebugOutputHandler([&said](std::string_view Text) { said.emplace_back(Text); });
+        polyra::vcSetViewport(nullptr);
+        Action(command)->trigger();
+        polyra::vcSetDebugOutputHandler(saved);
+        ASSERT_TRUE(fs::exists(Dir / "out.pdf")) << command;
+        ASSERT_EQ(Printing().PanelManager->VisiblePanels.size(), 1u) << command;
+        for (const std::string& s : said)
+            ADD_FAILURE() << command << ": " << s;
+    }
+}
+
 TEST_F(OrizPrintPages, TheElevationLegendOnPaperPutsEachLabelOnItsTick)
 {
     auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
