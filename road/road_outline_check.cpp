@@ -188,7 +188,11 @@ int TRoad::DropRunawayOutlinePoints()
                 : TranslateTextFmt("%s, Χ.Θ. %s: σημείο της γραμμής %s χωρίς αριθμητική θέση. Η γραμμή διακόπτεται εκεί.",
                                    {Name(), StationTextDec(station), what});
             // clang-format on
-            SaveRoadMessage(2, text, located ? NewMsgEvent(1, at.xi, at.yi) : nullptr);
+            // The lines are built more than once in a calculation: a fault
+            // is told once.
+            const std::string shown = TranslateTextFmt("[Λάθος] %s", {text});
+            if (std::none_of(RoadMsg.begin(), RoadMsg.end(), [&](const TRoadMessage& m) { return m.Text == shown; }))
+                SaveRoadMessage(2, text, located ? NewMsgEvent(1, at.xi, at.yi) : nullptr);
         }
         if (changed) {
             line.ResetDrawing();

@@ -505,8 +505,9 @@ TEST_F(RoadOutlineWindow, AnOutlineRunningOffTheRoadIsReportedAndNotSaved)
     int faults = 0;
     for (const std::string& t : PlanMessages())
         faults += t.find(start) != t.npos;
-    EXPECT_GE(faults, 2) << start;
-    EXPECT_GE(OutlineFaults(), faults);
+    // The pavement's and the shoulder's, each once.
+    EXPECT_EQ(faults, 2) << start;
+    EXPECT_EQ(OutlineFaults(), faults);
 
     // Save, and the file read back: no point of the road's lines is off
     // the road.

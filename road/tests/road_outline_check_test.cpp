@@ -137,8 +137,9 @@ TEST(RoadOutlineCheck, APointOfTheOutlineOffTheRoadIsReportedAndTakenOutOfTheLin
 
 // Inputs that give no sane outline: a widening whose width is not a number
 // or huge, and a corner without a curve where the axis turns back on itself
-// (its lines' corner points lie on the bisector, w / sin(beta / 2) out, here
-// some 40 km). None crashes; each is reported, and no point is kept or
+// by 178.85 degrees (its lines' corner points lie on the bisector,
+// w / sin(beta / 2) out: 3.5 / sin(0.573 deg) = 350 m for the pavement,
+// 450 m for the shoulder). None crashes; each is reported, and no point is kept or
 // drawn off the road.
 TEST(RoadOutlineCheck, DegenerateInputsLeaveNoOutlinePointOffTheRoad)
 {
@@ -165,11 +166,19 @@ TEST(RoadOutlineCheck, DegenerateInputsLeaveNoOutlinePointOffTheRoad)
         }
         road.Calculate();
         ASSERT_TRUE(road.Calculated);
-        EXPECT_GE(Faults(road, ", Χ.Θ. "), 1);
+        const int faults = Faults(road, ", Χ.Θ. ");
+        EXPECT_GE(faults, 1);
         EXPECT_LE(Farthest(road, c.Axis), PlainHalfWidth + TRoad::OutlineMargin);
+        if (c.Corner) {
+            // The outer corner points of the pavement and the shoulder,
+            // each told once though the lines are built more than once.
+            EXPECT_EQ(faults, 2);
+            EXPECT_EQ(Faults(road, "Χ.Θ. 1+000: σημείο της γραμμής Οδόστρωμα δεξιά σε απόσταση 350.0"), 1);
+            EXPECT_EQ(Faults(road, "Χ.Θ. 1+000: σημείο της γραμμής Κατάστρωμα δεξιά σε απόσταση 450.0"), 1);
+        }
         // Calculated again, the same.
         road.Calculate();
-        EXPECT_GE(Faults(road, ", Χ.Θ. "), 1);
+        EXPECT_EQ(Faults(road, ", Χ.Θ. "), faults);
         EXPECT_LE(Farthest(road, c.Axis), PlainHalfWidth + TRoad::OutlineMargin);
     }
 }
