@@ -257,6 +257,23 @@ void THoriz::FinalizeInterchanges()
         if (i->DoRecalc)
             NoteInterchangeFailure(*i);
 
+    // The roads whose lines the junctions cut, checked once they are cut.
+    std::vector<TRoad*> cutRoads;
+    const auto cuts = [&cutRoads](TRoad* road) {
+        if (road && std::find(cutRoads.begin(), cutRoads.end(), road) == cutRoads.end())
+            cutRoads.push_back(road);
+    };
+    for (const auto& i : InterChangeList)
+        if (i->fDoCutParLines) {
+            cuts(i->MainRoad());
+            cuts(i->DivergeRoad());
+        }
+    for (const auto& x : InterSectionList)
+        if (x->DoCutParLines) {
+            cuts(x->MainRoad());
+            cuts(x->SecRoad());
+        }
+
     for (const auto& i : InterChangeList)
         if (i->MainRoad() && i->DivergeRoad() && i->fDoCutParLines)
             i->DeleteAccelLanes();
@@ -296,6 +313,9 @@ void THoriz::FinalizeInterchanges()
     FixOverlaps_OnSec_Connected();
     for (TIntersection* x : marked)
         x->DoCutParLines = false;
+    for (TRoad* road : cutRoads)
+        if (road->DropRunawayOutlinePoints() > 0)
+            road->ReCalcLimits();
 }
 
 }  // namespace vialtro

@@ -36,6 +36,7 @@ class TDrawingLine;
 class TMsgEvent;
 class TObjectInspector;
 class TParLine;
+class TParPoint;
 class TRoad;
 class TRoadPrintRecord;
 class TIntersection;
@@ -938,6 +939,24 @@ public:
     bool NeedsLea(int parId) const;
     TParLine* UpdateParLine(int parId, TParLine* Parent = nullptr, bool Force = false);
     void CalculateParlines();
+    // ---- the outline's check (road_outline_check.cpp) ----
+    // The farthest from the axis the road's widest section reaches: the
+    // typical offset of each of its lines with every widening of the line
+    // (a junction's included) at its full width, or the widest width of its
+    // cross sections.
+    double OutlineReach() const;
+    // What an outline point may lie beyond the reach (the drawing's step).
+    static constexpr double OutlineMargin = 1.0;
+    // Whether the point is a number and lies within Reach of the axis (of
+    // its own station's axis point or of the nearest one), within the
+    // corner of a vertex without a curve, or within a junction of the plan;
+    // Distance is its distance from the axis, -98765 when it has none.
+    bool OutlinePointWithinReach(const TParPoint& p, double Reach, double& Distance) const;
+    // Takes out of the pavement, shoulder, emergency-lane, carriageway-axis,
+    // island and swept-path lines every point that is not within the reach
+    // and the margin, the line cut there, and reports each such run as a
+    // fault with the line and the station; the count of points taken out.
+    int DropRunawayOutlinePoints();
     // A vertex from which the axis walk of a station gives the answer of a
     // walk from the first vertex (by bisection over the calculated curve ends).
     int AxisHintAt(double station) const;

@@ -470,6 +470,7 @@ void TRoad::CalculateParlines()
     }
     UpdateParLine(245);
     UpdateParLine(-245);
+    DropRunawayOutlinePoints();
     if (auto* links = dynamic_cast<TRoadPlanLinks*>(Owner))
         links->MarkJunctionsToCutParLines(*this);
 }

@@ -25,6 +25,12 @@
 #include "profile/model/mhko_line.h"
 #include "profile/model/poly_line.h"
 #include "profile/model/section.h"
+#include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
+#include "geometry/space_helpers.h"
+#include "road/horiz.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "road/road_services.h"
@@ -34,9 +40,13 @@
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <map>
 
 using namespace vialtro;
@@ -391,6 +401,141 @@ TEST_F(PlanEditDesign, ADragOfTheBranchMakesNoProfileNorSectionsAndUndoGivesItBa
     ExpectGroundKeptWhereTheRoadsKeptTheirPlace(before);
     ExpectUndoAndRedoGiveTheBlocksBack(untouched, steps);
     EXPECT_EQ(Project().LseByRoadSetId(set->Id), nullptr);
+}
+
+// ---- the check of a road's outline ----
+// The sample's roads recalculated by the menu report no outline fault; a
+// road whose corner without a curve sends its pavement's and shoulder's
+// corner points some 350 m out is reported in the plan's messages, and Save
+// writes no such point.
+
+struct RoadOutlineWindow : SampleWindow {
+    THoriz& PlanModel() { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
+    // The plan's messages, as the message tree shows them.
+    std::vector<std::string> PlanMessages()
+    {
+        std::vector<std::string> texts;
+        if (QTreeWidget* tree = Plan->OutputControl)
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                texts.push_back(tree->topLevelItem(i)->text(0).toStdString());
+        return texts;
+    }
+    // Alignment > Recalculate Road on the road.
+    void Recalculate(TRoad& Road)
+    {
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(&Road);
+        QAction* entry = Plan->findChild<QAction*>("mi_RecalcRoad");
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        QApplication::processEvents();
+    }
+    // The messages that are outline faults: the part every such text
+    // shares in the interface's language.
+    int OutlineFaults()
+    {
+        const std::string marker = TranslateText("Η γραμμή διακόπτεται εκεί.");
+        const auto texts = PlanMessages();
+        return static_cast<int>(
+            std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.find(marker) != t.npos; }));
+    }
+};
+
+double FromPolyline(double x, double y, const std::vector<std::pair<double, double>>& axis)
+{
+    double best = std::numeric_limits<double>::infinity();
+    for (size_t i = 0; i + 1 < axis.size(); ++i)
+        best = std::min(best, DistanceToSegment(x, y, axis[i].first, axis[i].second, axis[i + 1].first,
+                                                axis[i + 1].second));
+    return best;
+}
+
+TEST_F(RoadOutlineWindow, TheSamplesRoadsRecalculatedReportNoOutlineFault)
+{
+    OpenSample();
+    ASSERT_FALSE(PlanModel().RoadList.empty());
+    std::vector<TRoad*> roads;
+    for (const auto& r : PlanModel().RoadList)
+        roads.push_back(r.get());
+    for (TRoad* road : roads) {
+        SCOPED_TRACE(road->Name());
+        Recalculate(*road);
+        EXPECT_TRUE(road->Calculated);
+        EXPECT_EQ(OutlineFaults(), 0);
+        for (const TRoadMessage& m : road->RoadMsg)
+            EXPECT_EQ(m.Text.find("[Λάθος]"), std::string::npos) << m.Text;
+    }
+}
+
+// A corner without a curve where the axis turns by 178.85 degrees: the
+// outer corner points of the pavement (3.5 m) and the shoulder (4.5 m) lie
+// on the bisector 3.5 / sin(0.573 deg) = 350 m and 450 m from the vertex.
+TEST_F(RoadOutlineWindow, AnOutlineRunningOffTheRoadIsReportedAndNotSaved)
+{
+    OpenSample();
+    const std::vector<std::pair<double, double>> axis{{478000, 4205400}, {479000, 4205400}, {478000, 4205420}};
+    TRoad& road = *PlanModel().NewRoad(true);
+    road.AutoDiaPlace = false;
+    TRoadOptions& o = road.Options;
+    o.PlatosLeft = o.PlatosRight = 3.5;
+    o.ErismaLeft = o.ErismaRight = 1;
+    o.LeaLeft = o.LeaRight = 0;
+    o.OriogrFollowAxes = o.NisidesFollowAxes = false;
+    for (auto [x, y] : axis) {
+        TRoadPI* pi = road.NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    // The corner: a classic group whose elements have no length.
+    TRoadPI& corner = *road.iPI(1);
+    corner.KorType = KorClassic;
+    corner.DefaultElements();
+    static_cast<TCycleElement*>(corner.Element(1))->R = 0;
+    for (int k : {0, 2}) {
+        auto* t = static_cast<TKlothElement*>(corner.Element(k));
+        t->R = t->A = t->L = t->e = 0;
+    }
+    const std::string name = road.Name();
+    Recalculate(road);
+    ASSERT_TRUE(road.Calculated);
+    // Messages: a fault for the road at the corner's station 1+000.
+    const std::string head = TranslateTextFmt("%s, Χ.Θ. %s: σημείο της γραμμής %s σε απόσταση %s m από τον άξονα",
+                                              {name, "1+000", "@", "@"});
+    const std::string start = head.substr(0, head.find('@'));
+    int faults = 0;
+    for (const std::string& t : PlanMessages())
+        faults += t.find(start) != t.npos;
+    // The pavement's and the shoulder's, each once.
+    EXPECT_EQ(faults, 2) << start;
+    EXPECT_EQ(OutlineFaults(), faults);
+
+    // Save, and the file read back: no point of the road's lines is off
+    // the road.
+    ASSERT_TRUE(Form->SaveFile());
+    TProject saved;
+    ASSERT_TRUE(saved.LoadFromFile(Root / "Sample.qzw"));
+    auto* plan = dynamic_cast<THoriz*>(saved.Horiz.get());
+    ASSERT_NE(plan, nullptr);
+    TRoad* back = nullptr;
+    for (const auto& r : plan->RoadList)
+        if (r->Name() == name)
+            back = r.get();
+    ASSERT_NE(back, nullptr);
+    int points = 0;
+    double far = 0;
+    for (int i = 0; i < back->ParLinesCount(); ++i) {
+        const TParLine& line = *back->ParLine(i);
+        const int a = std::abs(line.ID);
+        if (a != 51 && a != 101 && a != 245)
+            continue;
+        for (const auto& p : line.ParPoints) {
+            ++points;
+            far = std::max(far, std::isfinite(p->_X) && std::isfinite(p->_Y) ? FromPolyline(p->_X, p->_Y, axis)
+                                                                                : HUGE_VAL);
+        }
+    }
+    EXPECT_GT(points, 0);
+    EXPECT_LE(far, 4.5 + TRoad::OutlineMargin);
 }
 
 }  // namespace
