@@ -164,6 +164,13 @@ void TParLine::FillSegment(int a, uint8_t Mode, double Step)
     AppendDrawPoint(Q._X, Q._Y, Q._Xth, P._PenUp, 1, P.Color, toPrinter);
 }
 
+namespace {
+
+// The most steps one stretch of a line is walked in along the axis.
+constexpr double MaxStepsAlongAxis = 100000;
+
+}  // namespace
+
 void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
 {
     TRoad* road = Road();
@@ -178,6 +185,12 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
     const bool dxf = toPrinter && !Printing3D && out && out->Driver == 3;
     double x = P._Xth;
     const double e = Q._Xth;
+    // A stretch of thousands of km (a road far beyond any project, read
+    // from a file) is walked in at most MaxStepsAlongAxis steps, so that its
+    // points keep within memory: an arc that long has a radius of at least
+    // a sixth of its length, and its chords stay within a millimetre of it
+    // up to some 10,000 km.
+    Step = std::max(Step, (e - x) / MaxStepsAlongAxis);
     double W = P._W;
     if (a == 0) {
         const double s0 = road->PIList.front()->KKiloPos;

@@ -2,6 +2,7 @@
 // circular road and the straight removal.
 #include "road/road_insert.h"
 
+#include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/road_options.h"
 #include "core/road_templates.h"
@@ -16,7 +17,9 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 
 namespace vialtro {
 
@@ -236,7 +239,12 @@ int RoadPreDone(TRoad& road, TRoadEditState& s, int baseResult)
         if (s.PrePhase < 2 || s.PrePnt.size() < 2)
             return -2;
         const bool form = !s.ExtraData.empty();
-        CreateCircularPIs(road, s, form, Undefined, false);
+        std::string refusal;
+        if (!CreateCircularPIs(road, s, form, Undefined, false, &refusal)) {
+            s.ExtraData.clear();
+            ShowMessageBox(refusal, TMsgKind::Error);
+            return -2;
+        }
         if (form)
             road.Calculate();
         s.ExtraData.clear();
@@ -247,8 +255,46 @@ int RoadPreDone(TRoad& road, TRoadEditState& s, int baseResult)
     }
 }
 
-void CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, double Angle,
-                       bool RightTrafficDirectionChanged)
+const TRingDimensionBound RingDimensionBounds[7] = {
+    {"Διάμετρος εγγεγραμμένου κύκλου (m)", &TGradeOptions::ICD, 10, 3000},
+    {"Υπερβατή ζώνη (m)", &TGradeOptions::Apron, 0, 20},
+    {"Πλάτος δακτυλίου κυκλοφορίας (m)", &TGradeOptions::RingWidth, 1, 30},
+    {"Πλάτος ασφαλτικού ερείσματος (m)", &TGradeOptions::Margin, 0, 10},
+    {"Πλάτος εξωτερικού ερείσματος (m)", &TGradeOptions::Shoulder, 0, 10},
+    {"Πύκνωση ανά (m)", &TGradeOptions::StationStep, 0.1, 100},
+    {"Πρόσθετο πλάτος (m)", &TGradeOptions::InnMargin, 0, 10},
+};
+
+namespace {
+
+// The shortest text that reads back as the value ("4205417.1", "nan", "inf").
+std::string ShortestText(double v)
+{
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, v).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace
+
+int RingDimensionOutOfBounds(const TGradeOptions& G, std::string& Message)
+{
+    Message.clear();
+    for (size_t i = 0; i < std::size(RingDimensionBounds); ++i) {
+        const TRingDimensionBound& b = RingDimensionBounds[i];
+        const double v = G.*b.Field;
+        if (std::isfinite(v) && v >= b.Min && v <= b.Max)
+            continue;
+        Message = TranslateTextFmt("«%s»: η τιμή πρέπει να είναι από %s έως %s· δόθηκε %s.",
+                                   {TranslateText(b.Caption), ShortestText(b.Min), ShortestText(b.Max),
+                                    ShortestText(v)});
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, double Angle,
+                       bool RightTrafficDirectionChanged, std::string* Message)
 {
     TRoadOptions& o = road.Options;
     TGradeOptions& g = road.GradeOptions;
@@ -268,7 +314,7 @@ void CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, 
             }
         } else {
             if (s.PrePnt.empty())
-                return;
+                return false;
             O = s.PrePnt[0];
             b = g.ICD / 2 - g.Margin - g.RingWidth / 2;
         }
@@ -277,13 +323,28 @@ void CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, 
         P0 = {O.xi + (b + 0.0004) * std::cos(DegToRad(Angle)), O.yi + (b + 0.0004) * std::sin(DegToRad(Angle))};
     } else {
         if (s.PrePnt.size() < 2)
-            return;
+            return false;
         O = s.PrePnt[0];
         P0 = s.PrePnt[1];
         b = PointDistance(O, P0);
         Angle = PointBearing(O, P0);
-        g.ICD = (b + g.Margin + g.RingWidth / 2) * 2;
     }
+    // Nothing changes before the ring is known to be sound: the diameter
+    // the mouse gives is checked as a typed one.
+    TGradeOptions checked = g;
+    if (!DataFromForm)
+        checked.ICD = (b + g.Margin + g.RingWidth / 2) * 2;
+    std::string refusal;
+    if (RingDimensionOutOfBounds(checked, refusal) < 0 &&
+        !(IsProjectCoordinate(O.xi) && IsProjectCoordinate(O.yi) && IsProjectCoordinate(P0.xi) &&
+          IsProjectCoordinate(P0.yi) && std::isfinite(b) && b > 0 && std::isfinite(Angle)))
+        refusal = TranslateText("Το κέντρο ή η ακτίνα του δακτυλίου είναι εκτός των ορίων του έργου.");
+    if (!refusal.empty()) {
+        if (Message)
+            *Message = refusal;
+        return false;
+    }
+    g.ICD = checked.ICD;
     const double a = std::sqrt(2.0) * (b + 0.0004);
     o.DiaRawPikn = true;
     o.DiaRawInsertCardinals = false;
@@ -340,6 +401,7 @@ void CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, 
         }
     }
     NewVertex(road, -1, P0.xi, P0.yi, KorClassic);
+    return true;
 }
 
 int ZeroTangentTest(const TRoad& road, int i)

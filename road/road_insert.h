@@ -15,6 +15,7 @@
 namespace vialtro {
 
 class TRoad;
+struct TGradeOptions;
 
 struct TRoadEditState {
     int Item = -1;     // the current vertex
@@ -49,11 +50,30 @@ std::string RoadPrePrompt(const TRoadEditState& s);
 // base's answer: the edit ends.
 int RoadPreDone(TRoad& road, TRoadEditState& s, int baseResult);
 
+// The bounds of a ring's dimensions, in the order of the ring dialog's
+// edits. Roundabouts have inscribed diameters of some 13 to 250 m; a ring of
+// up to 3 km is still drawn and densified in reason, while one of thousands
+// of km (a coordinate typed into the diameter) would fill the memory with
+// its drawing. The widths are those of a ring's lanes and shoulders.
+struct TRingDimensionBound {
+    const char* Caption;  // the dialog's caption of the dimension
+    double TGradeOptions::*Field;
+    double Min, Max;
+};
+extern const TRingDimensionBound RingDimensionBounds[7];
+
+// The first of RingDimensionBounds whose value in G is outside its bounds or
+// no finite number, with the message that names it and its bounds in
+// Message; -1 (and Message empty) when all hold.
+int RingDimensionOutOfBounds(const TGradeOptions& G, std::string& Message);
+
 // A closed road of six vertices around a circle: drawn with the mouse
 // (centre and a point of PrePnt) or from the roundabout data of the road's
-// options when DataFromForm.
-void CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, double Angle,
-                       bool RightTrafficDirectionChanged);
+// options when DataFromForm. A ring whose dimensions are out of their
+// bounds, or whose centre or radius is no sound plan value, is refused
+// before the road changes: false with the reason in Message.
+bool CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, double Angle,
+                       bool RightTrafficDirectionChanged, std::string* Message = nullptr);
 
 // Which straight next to vertex `item` ZeroTangent can change: 0 none, 1 the
 // one before, 2 the one after, 3 both (equally long).

@@ -20,6 +20,7 @@
 #include "ui/line_edit_numbers.h"
 #include "plan/ui/dialog_buttons.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "road/horiz.h"
@@ -191,16 +192,38 @@ void TInpRoundRoadForm::FillFormData(double R, const TRoad& Road)
     (o.FullHelpPrani ? radCircPraniHelper : radCircPraniTransition)->setChecked(true);
 }
 
+void TInpRoundRoadForm::ReadDimensions(TGradeOptions& G) const
+{
+    G.ICD = EditReal(lblICD);
+    G.Apron = EditReal(lblApron);
+    G.InnMargin = EditReal(lblInnMargin);
+    G.RingWidth = EditReal(lblRingWidth);
+    G.Margin = EditReal(lblMargin);
+    G.Shoulder = EditReal(lblShoulder);
+    G.StationStep = EditReal(lblStationStep);
+}
+
+void TInpRoundRoadForm::accept()
+{
+    TGradeOptions typed;
+    ReadDimensions(typed);
+    std::string message;
+    const int bad = RingDimensionOutOfBounds(typed, message);
+    if (bad < 0) {
+        QDialog::accept();
+        return;
+    }
+    // The edits are in the order of the bounds.
+    QLineEdit* edits[] = {lblICD, lblApron, lblRingWidth, lblMargin, lblShoulder, lblStationStep, lblInnMargin};
+    ShowMessageBox(message, TMsgKind::Error);
+    edits[bad]->setFocus();
+    edits[bad]->selectAll();
+}
+
 void TInpRoundRoadForm::StoreFormData(TRoad& Road) const
 {
     TGradeOptions& g = Road.GradeOptions;
-    g.ICD = EditReal(lblICD);
-    g.Apron = EditReal(lblApron);
-    g.InnMargin = EditReal(lblInnMargin);
-    g.RingWidth = EditReal(lblRingWidth);
-    g.Margin = EditReal(lblMargin);
-    g.Shoulder = EditReal(lblShoulder);
-    g.StationStep = EditReal(lblStationStep);
+    ReadDimensions(g);
     Road.Options.RightTrafficDirection = radDirectionRight->isChecked();
     Road.Options.FullHelpPrani = radCircPraniHelper->isChecked();
     LimitRingDimensions(g);
@@ -312,12 +335,23 @@ bool FixRing(TOrizForm& Plan, TRoad& Road)
     form.FillFormData(radius, Road);
     if (Plan.ShowModal(form) != QDialog::Accepted)
         return false;
+    const TGradeOptions original = Road.GradeOptions;
+    const TRoadOptions originalOptions = Road.Options;
     // The ring's dimensions as its geometry and widths give them, kept to
     // tell what the dialog changed.
     DefaultRoundAboutData(Road.GradeOptions, radius, Road.Options);
     const TGradeOptions before = Road.GradeOptions;
     const bool rightBefore = Road.Options.RightTrafficDirection, pranhBefore = Road.Options.FullHelpPrani;
     form.StoreFormData(Road);
+    // The ring is built again only within its bounds (the dialog holds
+    // them); otherwise the road stays as it was.
+    std::string refusal;
+    if (RingDimensionOutOfBounds(Road.GradeOptions, refusal) >= 0) {
+        Road.GradeOptions = original;
+        Road.Options = originalOptions;
+        ShowMessageBox(refusal, TMsgKind::Error);
+        return false;
+    }
     const TGradeOptions& g = Road.GradeOptions;
     const bool butApron = std::fabs(g.ICD - before.ICD) <= 5e-4 && g.InnMargin == before.InnMargin &&
                           g.RingWidth == before.RingWidth && g.Margin == before.Margin &&

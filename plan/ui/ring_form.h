@@ -60,6 +60,8 @@ public:
     void FillFormData(double R, const TRoad& Road);
     // The controls into the road's ring data and options, limited.
     void StoreFormData(TRoad& Road) const;
+    // The seven dimensions as typed, unlimited.
+    void ReadDimensions(TGradeOptions& G) const;
     // The layer of the sample figure that an edit names; empty for others.
     std::string LayerOfEdit(const QObject* Edit) const;
 
@@ -85,6 +87,11 @@ public:
     // layer blue.
     QFrame* Panel1;
     TDxfViewer* DxfViewer;
+
+    // OK: a dimension outside its bounds (RingDimensionOutOfBounds) or no
+    // finite number is refused with a message that names it and its bounds;
+    // the dialog stays, with that edit selected.
+    void accept() override;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <sstream>
 
 using namespace vialtro;
@@ -152,6 +153,37 @@ TEST(ParLineWalk, StraightWithLinearOffsetIsOneStepAndCurvesAreDense)
     ASSERT_EQ(pts.size(), 2u);
     EXPECT_NEAR(pts[1].X, 500, 1e-9);
     EXPECT_NEAR(pts[1].Y, -3.5, 1e-9);
+}
+
+// A road far beyond any project (read from a file: a quarter turn of radius
+// 200 km, 314 km of arc) was walked at 0.2 m, some 1.6 million points a
+// line; its walk keeps to a bounded number of points, and the chords between
+// them stay within a millimetre of the arc.
+TEST(ParLineWalk, AnArcOfHundredsOfKilometresIsWalkedInBoundedStepsWithinAMillimetre)
+{
+    TRoad road;
+    PlainOptions(road);
+    const double R = 2e5;
+    AddVertex(road, 0, 0);
+    MakeCurve(*AddVertex(road, 3 * R, 0), R, 0);
+    AddVertex(road, 3 * R, 3 * R);
+    road.Calculate(true);
+    ASSERT_TRUE(road.Calculated);
+    // Two straights of 2R and the quarter turn between them.
+    ASSERT_NEAR(road.EndXth(), 4 * R + R * std::numbers::pi / 2, 1e-3);
+    TDrawPntArray pts = Polyline(*road.ParLineByID(51), false);
+    ASSERT_GT(pts.size(), 1000u);
+    ASSERT_LT(pts.size(), 100100u);
+    // The arc turns left about (2R, R): the right edge 3.5 m outside it.
+    int onArc = 0;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const double mx = (pts[i - 1].X + pts[i].X) / 2, my = (pts[i - 1].Y + pts[i].Y) / 2;
+        if (mx < 2 * R + 1 || my > R - 1)
+            continue;
+        ++onArc;
+        EXPECT_NEAR(std::hypot(mx - 2 * R, my - R), R + 3.5, 1e-3) << i;
+    }
+    EXPECT_GT(onArc, 1000);
 }
 
 TEST(ParLineWalk, DrawingPointsAreBuiltOnceAndAgainWhenAPointChanges)

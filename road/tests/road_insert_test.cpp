@@ -13,6 +13,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -116,6 +119,84 @@ TEST(RoadInsertion, CircleDrawnWithTheMouseHasSixVerticesAroundTheCentre)
     RoadPreCreate(t, RoadCircle, 0);
     RoadPreInsert(other, t, 0, 0, true, status);
     EXPECT_EQ(RoadPreDone(other, t, 0), -2);
+}
+
+// The ring's construction refuses, before the road changes, a diameter (or
+// width) no ring can have, whether the roundabout form or a script's data
+// hand it over, and a circle drawn or typed with a radius of thousands of km.
+TEST(RoadInsertion, ARingOutOfItsBoundsIsRefusedAndTheRoadKeepsItsData)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    struct TCase {
+        double TGradeOptions::*Field;
+        double Value;
+        bool Built;
+    };
+    const TCase cases[] = {
+        {&TGradeOptions::ICD, 4205417.1, false}, {&TGradeOptions::ICD, 1e300, false},
+        {&TGradeOptions::ICD, -60, false},       {&TGradeOptions::ICD, 0, false},
+        {&TGradeOptions::ICD, nan, false},       {&TGradeOptions::ICD, inf, false},
+        {&TGradeOptions::ICD, -inf, false},      {&TGradeOptions::Apron, nan, false},
+        {&TGradeOptions::Apron, -1, false},      {&TGradeOptions::RingWidth, 478600, false},
+        {&TGradeOptions::Margin, inf, false},    {&TGradeOptions::StationStep, 0, false},
+        {&TGradeOptions::ICD, 60, true},         {&TGradeOptions::ICD, 10, true},
+        {&TGradeOptions::ICD, 3000, true},       {&TGradeOptions::RingWidth, 12, true},
+    };
+    for (const TCase& c : cases) {
+        TRoad road;
+        road.Options.RightTrafficDirection = true;
+        TGradeOptions& g = road.GradeOptions;
+        g.ICD = 60;
+        g.Center = {478600, 4205417.1};
+        g.*c.Field = c.Value;
+        const double step = road.Options.DiaLineStep;
+        TRoadEditState s;
+        std::string why;
+        EXPECT_EQ(CreateCircularPIs(road, s, true, 0, false, &why), c.Built) << c.Value;
+        if (!c.Built) {
+            EXPECT_EQ(road.PICount(), 0) << c.Value;
+            EXPECT_EQ(road.Options.DiaLineStep, step) << c.Value;
+            EXPECT_NE(why.find("δόθηκε"), std::string::npos) << why;
+            continue;
+        }
+        EXPECT_TRUE(why.empty());
+        ASSERT_EQ(road.PICount(), 6) << c.Value;
+        // The axis in the middle of the lanes, by hand.
+        const double axis = g.ICD / 2 - g.Margin - g.RingWidth / 2;
+        EXPECT_NEAR(std::hypot(road.iPI(0)->X - 478600, road.iPI(0)->Y - 4205417.1), axis + 0.0004, 1e-6);
+    }
+    // Drawn: a point on the circle 4205 km from the centre, a centre that is
+    // no number.
+    for (const TRealPoint& centre : {TRealPoint{478600, 0}, TRealPoint{nan, 0}}) {
+        TRoad road;
+        TRoadEditState s;
+        s.PrePnt = {centre, {478600, 4205417.1}};
+        const double icd = road.GradeOptions.ICD;
+        EXPECT_FALSE(CreateCircularPIs(road, s, false, Undefined, false));
+        EXPECT_EQ(road.PICount(), 0);
+        EXPECT_EQ(road.GradeOptions.ICD, icd);
+    }
+}
+
+TEST(RoadInsertion, ACircleTooLargeEndsTheCommandWithItsReason)
+{
+    std::vector<std::string> said;
+    const TMessageBoxHandler previous = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        said.push_back(r.Text);
+        return mrOk;
+    });
+    TRoad road;
+    TRoadEditState s;
+    RoadPreCreate(s, RoadCircle, 0);
+    std::string status;
+    RoadPreInsert(road, s, 478600, 0, true, status);
+    RoadPreInsert(road, s, 478600, 4205417.1, true, status);
+    EXPECT_EQ(RoadPreDone(road, s, 0), -2);
+    EXPECT_EQ(road.PICount(), 0);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].rfind("«Διάμετρος εγγεγραμμένου κύκλου (m)»: η τιμή πρέπει να είναι από 10 έως 3000", 0), 0u)
+        << said[0];
+    SetMessageBoxHandler(previous);
 }
 
 // A road whose vertex 1 has straights of about 40 before and 60 after.

@@ -15,6 +15,13 @@
 #include "road/road_insert.h"
 
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/ring_form.h"
+#include "ui/workwindow/input_dialogs.h"
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <cmath>
+#include <numbers>
 
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
@@ -161,6 +168,61 @@ TEST_F(OrizRoadCommands, WithoutInactiveWideningsTheSearchSaysSo)
     Form->Command("mi_NextInvlalidDiapl")->trigger();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], TranslateText("Δεν βρέθηκαν ανενεργές διαπλατύνσεις."));
+}
+
+// A Y coordinate typed into the diameter of a new circular road made a ring
+// of 13,000 km whose drawing filled the memory: the dialog refuses it with
+// the field and its bounds named and stays open; a sound diameter builds the
+// ring.
+TEST_F(OrizRoadCommands, ADiameterTypedAsACoordinateIsRefusedAndASoundOneBuildsTheRing)
+{
+    Catch();
+    const int32_t roads = Horiz().Count();
+    Form->Command("mi_NewCircularRoad")->trigger();
+    ASSERT_EQ(Horiz().Count(), roads + 1);
+    TRoad& ring = *Horiz().RoadList.back();
+    bool refused = false;
+    Form->ExecDialog = [&](QDialog& d) {
+        if (auto* xy = dynamic_cast<TInpXYForm*>(&d)) {
+            xy->X = 478600;
+            xy->Y = 4205417.1;
+            return int(QDialog::Accepted);
+        }
+        auto& f = dynamic_cast<TInpRoundRoadForm&>(d);
+        auto* ok = f.findChild<QPushButton*>("OKButton");
+        EXPECT_NE(ok, nullptr);
+        if (!ok)
+            return int(QDialog::Rejected);
+        f.lblICD->setText("4205417.1");
+        ok->click();
+        refused = f.result() != QDialog::Accepted;
+        // A ring of that size would not come back from its drawing.
+        if (!refused)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(f.lblICD->hasSelectedText());
+        f.lblICD->setText("60");
+        ok->click();
+        return f.result();
+    };
+    Form->PanelClick(1);
+    Form->PanelClick(1);
+    Form->ExecDialog = nullptr;
+    EXPECT_TRUE(refused);
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "«Διάμετρος εγγεγραμμένου κύκλου (m)»: η τιμή πρέπει να είναι από 10 έως 3000· δόθηκε 4205417.1.");
+    ASSERT_EQ(Horiz().Count(), roads + 1);
+    ASSERT_EQ(Horiz().RoadList.back().get(), &ring);
+    TRealPoint centre;
+    ASSERT_TRUE(ring.IsCircularRoad(centre));
+    EXPECT_NEAR(centre.xi, 478600, 1e-3);
+    EXPECT_NEAR(centre.yi, 4205417.1, 1e-3);
+    // The axis runs in the middle of the ring's lanes: 30 less the paved
+    // shoulder and half the ring's width.
+    const TGradeOptions& g = ring.GradeOptions;
+    EXPECT_DOUBLE_EQ(g.ICD, 60);
+    const double axis = 30 - g.Margin - g.RingWidth / 2;
+    EXPECT_NEAR(std::hypot(ring.iPI(0)->X - 478600, ring.iPI(0)->Y - 4205417.1), axis + 0.0004, 1e-6);
+    EXPECT_NEAR(ring.EndXth(), 2 * std::numbers::pi * axis, 0.01);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "plan/ui/ring_form.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 
 #include <QCheckBox>
@@ -13,9 +14,13 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace vialtro;
 
@@ -94,6 +99,59 @@ TEST(RingDialog, FillsFromARadiusAndStoresWithLimits)
     EXPECT_DOUBLE_EQ(g.ICD, 2 * (0 + 1 + 0 + 1));
     EXPECT_FALSE(road.Options.RightTrafficDirection);
     EXPECT_TRUE(road.Options.FullHelpPrani);
+}
+
+// OK on the ring dialog refuses a dimension no ring can have (a coordinate
+// typed as the diameter, a negative width, no number) and stays open, the
+// edit selected; sound values, the bounds themselves among them, close it.
+TEST(RingDialog, OkRefusesADimensionOutsideItsBoundsAndNamesIt)
+{
+    struct TCase {
+        const char* Edit;
+        const char* Text;
+        const char* Said;  // empty when accepted
+    };
+    const TCase cases[] = {
+        {"lblICD", "4205417.1", "«Διάμετρος εγγεγραμμένου κύκλου (m)»: η τιμή πρέπει να είναι από 10 έως 3000· δόθηκε 4205417.1."},
+        {"lblICD", "1e300", "«Διάμετρος εγγεγραμμένου κύκλου (m)»: η τιμή πρέπει να είναι από 10 έως 3000· δόθηκε 1e+300."},
+        {"lblICD", "-60", "«Διάμετρος εγγεγραμμένου κύκλου (m)»: η τιμή πρέπει να είναι από 10 έως 3000· δόθηκε -60."},
+        {"lblICD", "0", "«Διάμετρος εγγεγραμμένου κύκλου (m)»: η τιμή πρέπει να είναι από 10 έως 3000· δόθηκε 0."},
+        {"lblICD", "abc", "«Διάμετρος εγγεγραμμένου κύκλου (m)»: η τιμή πρέπει να είναι από 10 έως 3000· δόθηκε 0."},
+        {"lblApron", "-1.5", "«Υπερβατή ζώνη (m)»: η τιμή πρέπει να είναι από 0 έως 20· δόθηκε -1.5."},
+        {"lblApron", "4205417.1", "«Υπερβατή ζώνη (m)»: η τιμή πρέπει να είναι από 0 έως 20· δόθηκε 4205417.1."},
+        {"lblRingWidth", "478600", "«Πλάτος δακτυλίου κυκλοφορίας (m)»: η τιμή πρέπει να είναι από 1 έως 30· δόθηκε 478600."},
+        {"lblStationStep", "0.01", "«Πύκνωση ανά (m)»: η τιμή πρέπει να είναι από 0.1 έως 100· δόθηκε 0.01."},
+        {"lblICD", "60", ""},
+        {"lblICD", "10", ""},
+        {"lblICD", "3000", ""},
+        {"lblApron", "0", ""},
+        {"lblRingWidth", "12.5", ""},
+    };
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        boxes.push_back(r.Text);
+        return mrOk;
+    });
+    for (const TCase& c : cases) {
+        TRoad road;
+        TInpRoundRoadForm f;
+        f.FillFormData(20, road);
+        auto* edit = f.findChild<QLineEdit*>(c.Edit);
+        ASSERT_NE(edit, nullptr) << c.Edit;
+        Type(edit, c.Text);
+        boxes.clear();
+        f.findChild<QPushButton*>("OKButton")->click();
+        if (*c.Said) {
+            EXPECT_NE(f.result(), QDialog::Accepted) << c.Edit << " " << c.Text;
+            ASSERT_EQ(boxes.size(), 1u) << c.Edit << " " << c.Text;
+            EXPECT_EQ(boxes[0], c.Said);
+            EXPECT_TRUE(edit->hasSelectedText()) << c.Edit << " " << c.Text;
+        } else {
+            EXPECT_EQ(f.result(), QDialog::Accepted) << c.Edit << " " << c.Text;
+            EXPECT_TRUE(boxes.empty()) << c.Edit << " " << c.Text;
+        }
+    }
+    SetMessageBoxHandler(old);
 }
 
 TEST(RingDialog, EachDimensionNamesItsLayerOfTheFigureWithItsPrefix)
