@@ -41,6 +41,7 @@
 #include "sections/ui/toixia_edit_form.h"
 #include "terrain/ui/color_scale_form.h"
 #include "ui/controls/grid_extra.h"
+#include "ui/controls/vialtro_selectors.h"
 #include "view3d/scene/scene_objects.h"
 #include "profile/ui/lse_form.h"
 #include "ui/workwindow/common_form.h"
@@ -365,6 +366,131 @@ void LoadProfileLine(ProjectChanges& T, const char* Export, const char* Import)
     profile->ChooseFile = nullptr;
 }
 
+// The first field of the dialog the user can edit, given another value than
+// it shows as the user gives it (a number one more, a text with a letter
+// more, the next choice of a list, the other state of a switch, the next
+// option of a group): which field, or nothing for a dialog without one.
+std::string ChangeFirstField(QDialog& D)
+{
+    for (QWidget* w : D.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&D) || !w->isEnabled())
+            continue;
+        QWidget* parent = w->parentWidget();
+        // The editor inside a spin box or a list is the box's.
+        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent))
+            continue;
+        const std::string field = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->isReadOnly())
+                continue;
+            const QString was = e->text();
+            bool number = false;
+            const double v = was.toDouble(&number);
+            e->setFocus();
+            e->selectAll();
+            e->insert(number ? QString::number(v + 1) : was + "X");
+            emit e->editingFinished();
+            return field + " '" + was.toStdString() + "' -> '" + e->text().toStdString() + "'";
+        }
+        if (auto* b = qobject_cast<QSpinBox*>(w)) {
+            b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->value() - 1);
+            return field;
+        }
+        if (auto* b = qobject_cast<QDoubleSpinBox*>(w)) {
+            b->setValue(b->value() < b->maximum() ? b->value() + b->singleStep() : b->value() - b->singleStep());
+            return field;
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->count() < 2)
+                continue;
+            const int next = (c->currentIndex() + 1) % c->count();
+            c->setCurrentIndex(next);
+            emit c->activated(next);
+            return field + " -> " + c->currentText().toStdString();
+        }
+        if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            if (!r->isChecked()) {
+                r->click();
+                return field;
+            }
+            QList<QAbstractButton*> group;
+            if (r->group())
+                group = r->group()->buttons();
+            else if (parent)
+                for (QRadioButton* o : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    group.push_back(o);
+            for (QAbstractButton* o : group)
+                if (o != r && o->isEnabled() && o->isVisibleTo(&D)) {
+                    o->click();
+                    return field + " -> " + o->text().toStdString();
+                }
+            continue;
+        }
+        if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->click();
+            return field + (c->isChecked() ? " on" : " off");
+        }
+    }
+    return {};
+}
+
+// The first dialog a command opens gets its first field changed and its OK;
+// every later dialog, file chooser and menu is given up.
+struct TChangeFirstDialog {
+    QTimer Timer;
+    std::string Field;
+    bool Driven = false;
+    TChangeFirstDialog()
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto* m = qobject_cast<QMenu*>(w)) {
+                    m->hide();
+                    continue;
+                }
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d)
+                    continue;
+                QPointer<QDialog> open(d);
+                if (Driven || qobject_cast<QFileDialog*>(d) || qobject_cast<QMessageBox*>(d)) {
+                    d->reject();
+                    continue;
+                }
+                Driven = true;
+                Field = ChangeFirstField(*d);
+                // Its OK: by name, by its role in a button box, or by its
+                // caption.
+                QAbstractButton* ok = OkOf(*d);
+                for (auto* box : d->findChildren<QDialogButtonBox*>())
+                    for (QAbstractButton* b : box->buttons())
+                        if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                            ok = b;
+                const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
+                        ok = b;
+                if (ok && ok->isEnabled() && !Field.empty())
+                    ok->click();
+                else
+                    Field += " (no OK)";
+                if (open && open->isVisible())
+                    open->reject();
+            }
+        });
+        Timer.start(20);
+    }
+};
+
+// A command of a work window with the first field of its dialog changed, then OK.
+void ChangeIn(ProjectChanges& T, const char* Shower, const char* Name)
+{
+    TChangeFirstDialog change;
+    RunIn(T, Shower, Name);
+    EXPECT_NE(change.Field, "") << Name;
+}
+
 // The terrain of a drawing file, its points' layer chosen as the dialog
 // offers it, then OK.
 void ImportDxfTerrain(ProjectChanges& T, const char* Text)
@@ -534,8 +660,26 @@ std::vector<TChangeRow> ChangeTable()
              t.CurrentRoad();
              AcceptIn(t, "mi_ShowOriz", "mi_ConvertRoadToTerrain");
          }},
-        {"mi_TerrainSettings", TChangeKind::Marked, [](T& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainSettings"); }},
-        {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
+        {"mi_TerrainSettings", TChangeKind::Marked, [](T& t) {
+             // The first line width of its pages the next of the list
+             // (its first field is a view setting of the plan).
+             QTimer edit;
+             QObject::connect(&edit, &QTimer::timeout, [] {
+                 for (QWidget* w : QApplication::topLevelWidgets())
+                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !qobject_cast<QMessageBox*>(d)) {
+                         for (auto* width : d->findChildren<TLineWidthSelector*>())
+                             if (width->count() > 2) {
+                                 width->setCurrentIndex((width->currentIndex() + 1) % (width->count() - 1));
+                                 break;
+                             }
+                         if (QAbstractButton* ok = OkOf(*d))
+                             ok->click();
+                     }
+             });
+             edit.start(20);
+             RunIn(t, "mi_ShowOriz", "mi_TerrainSettings");
+         }},
+        {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
         {"ToolButton1", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "ToolButton1"); }},
         {"tbCalculateContours", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "tbCalculateContours"); }},
         {"mi_InsertApalLabels", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "mi_InsertApalLabels"); }},
@@ -586,7 +730,7 @@ std::vector<TChangeRow> ChangeTable()
         {"mi_lsePolLoad", TChangeKind::Step, [](T& t) { LoadProfileLine(t, "mi_LsePolSave", "mi_lsePolLoad"); },
          false},
         {"mi_LsePrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_LsePrintPrefs"); }},
-        {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
+        {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
         {"mi_lseCreatePrintPages", TChangeKind::Marked, [](T& t) {
              // An entry of the print layout.
              RunIn(t, "tlbLse", "bt_PrintState");
@@ -800,8 +944,10 @@ void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question
 
 // Commands of the table given what leaves the project as it was: a drawing
 // file without terrain data, a road whose visibility was never calculated,
-// diagrams that bring again what the road holds. They marked the project
-// all the same, and Close asked about a change there was not.
+// the terrain settings as they came (a line width thinner than the width
+// list's thinnest came back as that one), diagrams that bring again what
+// the road holds. They marked the project all the same, and Close asked
+// about a change there was not.
 TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
 {
     const std::vector<std::pair<const char*, std::function<void(ProjectChanges&)>>> cases = {
@@ -811,6 +957,8 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
              t.CurrentRoad();
              RunIn(t, "mi_ShowOriz", "mi_UncalcVisibility");
          }},
+        {"the terrain settings accepted as they came (thin lines among them)",
+         [](ProjectChanges& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainSettings"); }},
         {"the diagrams of a file imported a second time",
          [](ProjectChanges& t) {
              ImportDiagrams(t);
@@ -1327,123 +1475,6 @@ TEST_F(ProjectChanges, TheCommandsThatChangeNothingLeaveTheProjectAsItWas)
 
 // ---- every dialog with its first field changed, and every setter of the
 // script bindings: the mark follows what the file would hold ---------------------------
-
-// The first field of the dialog the user can edit, given another value than
-// it shows as the user gives it (a number one more, a text with a letter
-// more, the next choice of a list, the other state of a switch, the next
-// option of a group): which field, or nothing for a dialog without one.
-std::string ChangeFirstField(QDialog& D)
-{
-    for (QWidget* w : D.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&D) || !w->isEnabled())
-            continue;
-        QWidget* parent = w->parentWidget();
-        // The editor inside a spin box or a list is the box's.
-        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent))
-            continue;
-        const std::string field = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->isReadOnly())
-                continue;
-            const QString was = e->text();
-            bool number = false;
-            const double v = was.toDouble(&number);
-            e->setFocus();
-            e->selectAll();
-            e->insert(number ? QString::number(v + 1) : was + "X");
-            emit e->editingFinished();
-            return field + " '" + was.toStdString() + "' -> '" + e->text().toStdString() + "'";
-        }
-        if (auto* b = qobject_cast<QSpinBox*>(w)) {
-            b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->value() - 1);
-            return field;
-        }
-        if (auto* b = qobject_cast<QDoubleSpinBox*>(w)) {
-            b->setValue(b->value() < b->maximum() ? b->value() + b->singleStep() : b->value() - b->singleStep());
-            return field;
-        }
-        if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (c->count() < 2)
-                continue;
-            const int next = (c->currentIndex() + 1) % c->count();
-            c->setCurrentIndex(next);
-            emit c->activated(next);
-            return field + " -> " + c->currentText().toStdString();
-        }
-        if (auto* r = qobject_cast<QRadioButton*>(w)) {
-            if (!r->isChecked()) {
-                r->click();
-                return field;
-            }
-            QList<QAbstractButton*> group;
-            if (r->group())
-                group = r->group()->buttons();
-            else if (parent)
-                for (QRadioButton* o : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-                    group.push_back(o);
-            for (QAbstractButton* o : group)
-                if (o != r && o->isEnabled() && o->isVisibleTo(&D)) {
-                    o->click();
-                    return field + " -> " + o->text().toStdString();
-                }
-            continue;
-        }
-        if (auto* c = qobject_cast<QCheckBox*>(w)) {
-            c->click();
-            return field + (c->isChecked() ? " on" : " off");
-        }
-    }
-    return {};
-}
-
-// The first dialog a command opens gets its first field changed and its OK;
-// every later dialog, file chooser and menu is given up.
-struct TChangeFirstDialog {
-    QTimer Timer;
-    std::string Field;
-    bool Driven = false;
-    TChangeFirstDialog()
-    {
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible())
-                    continue;
-                if (auto* m = qobject_cast<QMenu*>(w)) {
-                    m->hide();
-                    continue;
-                }
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d)
-                    continue;
-                QPointer<QDialog> open(d);
-                if (Driven || qobject_cast<QFileDialog*>(d) || qobject_cast<QMessageBox*>(d)) {
-                    d->reject();
-                    continue;
-                }
-                Driven = true;
-                Field = ChangeFirstField(*d);
-                // Its OK: by name, by its role in a button box, or by its
-                // caption.
-                QAbstractButton* ok = OkOf(*d);
-                for (auto* box : d->findChildren<QDialogButtonBox*>())
-                    for (QAbstractButton* b : box->buttons())
-                        if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
-                            ok = b;
-                const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
-                for (QPushButton* b : d->findChildren<QPushButton*>())
-                    if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
-                        ok = b;
-                if (ok && ok->isEnabled() && !Field.empty())
-                    ok->click();
-                else
-                    Field += " (no OK)";
-                if (open && open->isVisible())
-                    open->reject();
-            }
-        });
-        Timer.start(20);
-    }
-};
 
 // The commands whose dialogs edit the project: those classed as editing it
 // through a dialog, and the rows of the table that accept a dialog.
