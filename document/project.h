@@ -133,6 +133,10 @@ public:
     // written as for the comparison, in their order: a part of the project
     // compared before and after a command that may leave it as it was.
     static std::vector<TSavedBlock> DigestsOf(const std::function<void(TKesFile&)>& Write);
+    // A dialog's OK, given the saved blocks taken before it: the project is
+    // marked changed when what Save would write is no longer that. True
+    // when it changed.
+    bool MarkChangedSince(const std::vector<TSavedBlock>& Before);
     // The saved blocks as they are now become the file's state: what the
     // file held when the project was opened (after its load has calculated
     // what the load marked) or, for a new project, as it was made. A save

@@ -685,6 +685,14 @@ std::vector<TProject::TSavedBlock> TProject::SavedBlocks()
 
 bool TProject::WritingForComparison() { return WritingComparedBlocks; }
 
+bool TProject::MarkChangedSince(const std::vector<TSavedBlock>& Before)
+{
+    if (SavedBlocks() == Before)
+        return false;
+    MarkChanged();
+    return true;
+}
+
 void TProject::TakeFileState()
 {
     const auto start = std::chrono::steady_clock::now();

@@ -575,13 +575,17 @@ double TRoad::GetMinRadiusOnKoryfh(int K) const
     }
 }
 
-void TRoad::UncalculateVisibility()
+bool TRoad::UncalculateVisibility()
 {
+    bool had = AvailToNeededRatioR != Undefined || AvailToNeededRatioL != Undefined;
     for (auto* c : {&NeededFreeSpaceL, &NeededFreeSpaceR, &OrzAvailableVisLengthL, &OrzAvailableVisLengthR,
                     &LseAvailableVisLengthL, &LseAvailableVisLengthR, &TtlAvailableVisLengthL,
-                    &TtlAvailableVisLengthR, &NeededVisLengthL, &NeededVisLengthR})
+                    &TtlAvailableVisLengthR, &NeededVisLengthL, &NeededVisLengthR}) {
+        had = had || *c;
         c->reset();
+    }
     AvailToNeededRatioR = AvailToNeededRatioL = Undefined;
+    return had;
 }
 
 }  // namespace vialtro

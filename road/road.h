@@ -776,7 +776,8 @@ public:
     void UpdateBuildInfo();
     void AutoUpdateLse();
     void AutoUpdateSec();
-    void UncalculateVisibility();
+    // The calculated visibility results go; true when there were any.
+    bool UncalculateVisibility();
     // The steps of the calculation that act on what hangs on the axis
     // (vertex pairs, widenings, parallel lines, diagrams, structures,
     // stations); each works on the road's lists.

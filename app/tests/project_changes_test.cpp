@@ -41,6 +41,7 @@
 #include "sections/ui/toixia_edit_form.h"
 #include "terrain/ui/color_scale_form.h"
 #include "ui/controls/grid_extra.h"
+#include "ui/controls/vialtro_selectors.h"
 #include "view3d/scene/scene_objects.h"
 #include "profile/ui/lse_form.h"
 #include "ui/workwindow/common_form.h"
@@ -57,6 +58,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
+#include "sections/ui/import_diagram_form.h"
 #include "sections/ui/set_point_flags_form.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/import_ascii_form.h"
@@ -200,6 +202,11 @@ struct ProjectChanges : ::testing::Test {
         return out.str();
     }
     bool CaptionMarked() { return Form->windowTitle().startsWith("*"); }
+    // The blocks the row's command is to change, taken before it runs, or
+    // by the row itself once it has made what the command works on
+    // (Settled: the file's state and the marks taken as they are now).
+    std::map<std::string, std::string> BlocksBefore;
+    void Settled();
     // One row of the table: its command, its undo and redo, then Close
     // with Cancel and with No.
     void CheckRow(const TChangeRow& Row, const std::string& Question);
@@ -241,6 +248,11 @@ const char* const LandXml = R"(<?xml version="1.0"?>
 
 const char* const Dxf = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nIMPORTED\n10\n1000\n20\n2000\n30\n0\n11\n1010\n21\n2010\n31\n0\n"
                         "0\nLINE\n8\n0\n10\n1000\n20\n2000\n30\n0\n11\n990\n21\n1990\n31\n0\n0\nENDSEC\n0\nEOF\n";
+
+// Two survey points with their heights, for the terrain.
+const char* const DxfPoints = "0\nSECTION\n2\nENTITIES\n"
+                              "0\nPOINT\n8\nSURVEY\n10\n1000\n20\n2000\n30\n310.5\n"
+                              "0\nPOINT\n8\nSURVEY\n10\n1012\n20\n2007\n30\n311.25\n0\nENDSEC\n0\nEOF\n";
 
 // A drawing with a line type of its own and a block placed once: the line
 // type joins the program's list, the block's lines are drawn where it is
@@ -360,6 +372,168 @@ void LoadProfileLine(ProjectChanges& T, const char* Export, const char* Import)
     profile->ChooseFile = nullptr;
 }
 
+// The first field of the dialog the user can edit, given another value than
+// it shows as the user gives it (a number one more, a text with a letter
+// more, the next choice of a list, the other state of a switch, the next
+// option of a group): which field, or nothing for a dialog without one.
+std::string ChangeFirstField(QDialog& D)
+{
+    for (QWidget* w : D.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&D) || !w->isEnabled())
+            continue;
+        QWidget* parent = w->parentWidget();
+        // The editor inside a spin box or a list is the box's.
+        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent))
+            continue;
+        const std::string field = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            if (e->isReadOnly())
+                continue;
+            const QString was = e->text();
+            bool number = false;
+            const double v = was.toDouble(&number);
+            e->setFocus();
+            e->selectAll();
+            e->insert(number ? QString::number(v + 1) : was + "X");
+            emit e->editingFinished();
+            return field + " '" + was.toStdString() + "' -> '" + e->text().toStdString() + "'";
+        }
+        if (auto* b = qobject_cast<QSpinBox*>(w)) {
+            b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->value() - 1);
+            return field;
+        }
+        if (auto* b = qobject_cast<QDoubleSpinBox*>(w)) {
+            b->setValue(b->value() < b->maximum() ? b->value() + b->singleStep() : b->value() - b->singleStep());
+            return field;
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            if (c->count() < 2)
+                continue;
+            const int next = (c->currentIndex() + 1) % c->count();
+            c->setCurrentIndex(next);
+            emit c->activated(next);
+            return field + " -> " + c->currentText().toStdString();
+        }
+        if (auto* r = qobject_cast<QRadioButton*>(w)) {
+            if (!r->isChecked()) {
+                r->click();
+                return field;
+            }
+            QList<QAbstractButton*> group;
+            if (r->group())
+                group = r->group()->buttons();
+            else if (parent)
+                for (QRadioButton* o : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+                    group.push_back(o);
+            for (QAbstractButton* o : group)
+                if (o != r && o->isEnabled() && o->isVisibleTo(&D)) {
+                    o->click();
+                    return field + " -> " + o->text().toStdString();
+                }
+            continue;
+        }
+        if (auto* c = qobject_cast<QCheckBox*>(w)) {
+            c->click();
+            return field + (c->isChecked() ? " on" : " off");
+        }
+    }
+    return {};
+}
+
+// The first dialog a command opens gets its first field changed and its OK;
+// every later dialog, file chooser and menu is given up.
+struct TChangeFirstDialog {
+    QTimer Timer;
+    std::string Field;
+    bool Driven = false;
+    TChangeFirstDialog()
+    {
+        QObject::connect(&Timer, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible())
+                    continue;
+                if (auto* m = qobject_cast<QMenu*>(w)) {
+                    m->hide();
+                    continue;
+                }
+                auto* d = qobject_cast<QDialog*>(w);
+                if (!d)
+                    continue;
+                QPointer<QDialog> open(d);
+                if (Driven || qobject_cast<QFileDialog*>(d) || qobject_cast<QMessageBox*>(d)) {
+                    d->reject();
+                    continue;
+                }
+                Driven = true;
+                Field = ChangeFirstField(*d);
+                // Its OK: by name, by its role in a button box, or by its
+                // caption.
+                QAbstractButton* ok = OkOf(*d);
+                for (auto* box : d->findChildren<QDialogButtonBox*>())
+                    for (QAbstractButton* b : box->buttons())
+                        if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                            ok = b;
+                const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
+                for (QPushButton* b : d->findChildren<QPushButton*>())
+                    if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
+                        ok = b;
+                if (ok && ok->isEnabled() && !Field.empty())
+                    ok->click();
+                else
+                    Field += " (no OK)";
+                if (open && open->isVisible())
+                    open->reject();
+            }
+        });
+        Timer.start(20);
+    }
+};
+
+// A command of a work window with the first field of its dialog changed, then OK.
+void ChangeIn(ProjectChanges& T, const char* Shower, const char* Name)
+{
+    TChangeFirstDialog change;
+    RunIn(T, Shower, Name);
+    EXPECT_NE(change.Field, "") << Name;
+}
+
+// The terrain of a drawing file, its points' layer chosen as the dialog
+// offers it, then OK.
+void ImportDxfTerrain(ProjectChanges& T, const char* Text)
+{
+    T.Write("terrain.dxf", Text);
+    T.Plan->ExecDialog = [](QDialog& d) {
+        auto* form = dynamic_cast<TDxfInForm*>(&d);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->FormActivate();
+        form->cbPoints->setChecked(true);
+        form->bnOkClick();
+        return form->result();
+    };
+    T.Trigger("mi_ImportDXFTerrain");
+}
+
+// The pairs of diagrams of a file, given to the current road as the
+// first pair of the list with OK (a question whether they replace those
+// there answered Yes).
+void ImportDiagrams(ProjectChanges& T)
+{
+    T.CurrentRoad();
+    T.Chosen = (ChangesSourceRoot / "plan" / "ui" / "tests" / "data" / "import_diagrams.adg").string();
+    T.Plan->ExecDialog = [](QDialog& d) {
+        auto* form = dynamic_cast<TD_ImportDiagramForm*>(&d);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->cbPairs->setCurrentIndex(1);
+        form->OkClick();
+        return form->result();
+    };
+    T.Program.Answers = {mrYes};
+    T.Trigger("mi_ImportDiagrams");
+    T.Program.Answers.clear();
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -390,19 +564,7 @@ std::vector<TChangeRow> ChangeTable()
              ASSERT_TRUE(fs::exists(grd));
              t.Trigger("mi_LoadAsciiGround");
          }},
-        {"mi_ImportDXFTerrain", TChangeKind::Marked, [](T& t) {
-             t.Write("terrain.dxf", Dxf);
-             t.Plan->ExecDialog = [](QDialog& d) {
-                 auto* form = dynamic_cast<TDxfInForm*>(&d);
-                 if (!form)
-                     return int(QDialog::Rejected);
-                 form->FormActivate();
-                 form->cbPoints->setChecked(true);
-                 form->bnOkClick();
-                 return form->result();
-             };
-             t.Trigger("mi_ImportDXFTerrain");
-         }},
+        {"mi_ImportDXFTerrain", TChangeKind::Marked, [](T& t) { ImportDxfTerrain(t, DxfPoints); }},
         {"mi_ImportDEMFromDEM", TChangeKind::Marked, [](T& t) { ImportGrid(t, "mi_ImportDEMFromDEM"); }},
         {"mi_ImportTerrainFromDEM", TChangeKind::Marked, [](T& t) { ImportGrid(t, "mi_ImportTerrainFromDEM"); }},
         {"mi_LoadASCIIDrawing", TChangeKind::Step, [](T& t) {
@@ -474,15 +636,7 @@ std::vector<TChangeRow> ChangeTable()
              road.DiaplatChanged();
              t.Trigger("mi_LoadAsciiDiaplat");
          }},
-        {"mi_ImportDiagrams", TChangeKind::Marked, [](T& t) {
-             t.CurrentRoad();
-             t.Chosen = (ChangesSourceRoot / "plan" / "ui" / "tests" / "data" / "import_diagrams.adg").string();
-             t.Plan->ExecDialog = [](QDialog& d) {
-                 d.accept();
-                 return int(QDialog::Accepted);
-             };
-             t.Trigger("mi_ImportDiagrams");
-         }},
+        {"mi_ImportDiagrams", TChangeKind::Marked, [](T& t) { ImportDiagrams(t); }},
         {"mi_ImportRoad", TChangeKind::Step, [](T& t) {
              const fs::path other = t.Program.Root / "Other.qzw";
              fs::copy_file(ChangesSourceRoot / "samples" / "Sample.qzw", other, fs::copy_options::overwrite_existing);
@@ -512,8 +666,26 @@ std::vector<TChangeRow> ChangeTable()
              t.CurrentRoad();
              AcceptIn(t, "mi_ShowOriz", "mi_ConvertRoadToTerrain");
          }},
-        {"mi_TerrainSettings", TChangeKind::Marked, [](T& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainSettings"); }},
-        {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
+        {"mi_TerrainSettings", TChangeKind::Marked, [](T& t) {
+             // The first line width of its pages the next of the list
+             // (its first field is a view setting of the plan).
+             QTimer edit;
+             QObject::connect(&edit, &QTimer::timeout, [] {
+                 for (QWidget* w : QApplication::topLevelWidgets())
+                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !qobject_cast<QMessageBox*>(d)) {
+                         for (auto* width : d->findChildren<TLineWidthSelector*>())
+                             if (width->count() > 2) {
+                                 width->setCurrentIndex((width->currentIndex() + 1) % (width->count() - 1));
+                                 break;
+                             }
+                         if (QAbstractButton* ok = OkOf(*d))
+                             ok->click();
+                     }
+             });
+             edit.start(20);
+             RunIn(t, "mi_ShowOriz", "mi_TerrainSettings");
+         }},
+        {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
         {"ToolButton1", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "ToolButton1"); }},
         {"tbCalculateContours", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "tbCalculateContours"); }},
         {"mi_InsertApalLabels", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "mi_InsertApalLabels"); }},
@@ -532,7 +704,10 @@ std::vector<TChangeRow> ChangeTable()
              RunIn(t, "mi_ShowOriz", "mi_ConvertToDrawingLines");
          }},
         {"mi_UncalcVisibility", TChangeKind::Marked, [](T& t) {
+             // The road's visibility calculated first, as it is in the file.
              t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_CalcVisibilityCurves");
+             t.Settled();
              RunIn(t, "mi_ShowOriz", "mi_UncalcVisibility");
          }},
         {"mi_CalcVisibilityCurves", TChangeKind::Marked, [](T& t) {
@@ -561,7 +736,7 @@ std::vector<TChangeRow> ChangeTable()
         {"mi_lsePolLoad", TChangeKind::Step, [](T& t) { LoadProfileLine(t, "mi_LsePolSave", "mi_lsePolLoad"); },
          false},
         {"mi_LsePrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_LsePrintPrefs"); }},
-        {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
+        {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
         {"mi_lseCreatePrintPages", TChangeKind::Marked, [](T& t) {
              // An entry of the print layout.
              RunIn(t, "tlbLse", "bt_PrintState");
@@ -656,6 +831,32 @@ const std::map<std::string, std::string>& ImportsWithoutARow()
     return list;
 }
 
+// The blocks in which two sets of saved data differ.
+std::string ChangedBlocks(const std::map<std::string, std::string>& Before,
+                          const std::map<std::string, std::string>& After)
+{
+    std::string changed;
+    for (const auto& [name, bytes] : After)
+        if (!Before.count(name) || Before.at(name) != bytes)
+            changed += " " + name;
+    for (const auto& [name, bytes] : Before)
+        if (!After.count(name))
+            changed += " " + name + " (gone)";
+    return changed;
+}
+
+// The blocks as Close compares them, each block's digest under its name
+// and index: what Save would write, less the fields that record no data of
+// the project (the works window's open tree nodes, a background update's
+// cursor).
+std::map<std::string, std::string> BlockDigests(TProject& Project)
+{
+    std::map<std::string, std::string> out;
+    for (const TProject::TSavedBlock& b : Project.SavedBlocks())
+        out[b.Name + " " + std::to_string(b.Index)] = std::string(b.Digest.begin(), b.Digest.end());
+    return out;
+}
+
 // A command that changed the project left it unmarked, or closed it
 // without a question, or lost the file; an import could not be undone, or
 // its undo left part of it behind.
@@ -686,6 +887,14 @@ TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIs
 TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep2) { CheckRows(2, 3); }
 TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep3) { CheckRows(3, 3); }
 
+void ProjectChanges::Settled()
+{
+    Project().TakeFileState();
+    Project().ForceSave = false;
+    Project().MarkHistoriesSaved();
+    BlocksBefore = BlockDigests(Project());
+}
+
 void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question)
 {
     {
@@ -693,10 +902,14 @@ void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question
         ASSERT_FALSE(Form->ProjectModified());
         const std::string onDisk = FileBytes(File);
         const std::string before = Contents();
+        BlocksBefore = BlockDigests(Project());
         row.Run(*this);
         Plan->ExecDialog = nullptr;
         Form->PulseTimer();
         EXPECT_TRUE(Form->ProjectModified());
+        // The mark stands for a change of what Save would write.
+        EXPECT_NE(ChangedBlocks(BlocksBefore, BlockDigests(Project())), "")
+            << "the project is marked, yet Save would write what it wrote";
         EXPECT_TRUE(CaptionMarked()) << Form->windowTitle().toStdString();
         if (row.Kind == TChangeKind::Step) {
             const std::string after = Contents();
@@ -781,6 +994,44 @@ TEST_F(ProjectChanges, GroundPointsImportedIntoANewProjectMakeItsTerrainInOneSte
     EXPECT_TRUE(Form->ProjectModified());
     Program.Answers = {mrNo};
     Form->Action("mi_CloseFile")->trigger();
+}
+
+// Commands of the table given what leaves the project as it was: a drawing
+// file without terrain data, a road whose visibility was never calculated,
+// the terrain settings as they came (a line width thinner than the width
+// list's thinnest came back as that one), diagrams that bring again what
+// the road holds. They marked the project all the same, and Close asked
+// about a change there was not.
+TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
+{
+    const std::vector<std::pair<const char*, std::function<void(ProjectChanges&)>>> cases = {
+        {"a drawing file of lines, its terrain read", [](ProjectChanges& t) { ImportDxfTerrain(t, Dxf); }},
+        {"the visibility results deleted of a road without any",
+         [](ProjectChanges& t) {
+             t.CurrentRoad();
+             RunIn(t, "mi_ShowOriz", "mi_UncalcVisibility");
+         }},
+        {"the terrain settings accepted as they came (thin lines among them)",
+         [](ProjectChanges& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainSettings"); }},
+        {"the diagrams of a file imported a second time",
+         [](ProjectChanges& t) {
+             ImportDiagrams(t);
+             t.Settled();
+             ImportDiagrams(t);
+         }},
+    };
+    for (const auto& [name, run] : cases) {
+        SCOPED_TRACE(name);
+        OpenSample("Nothing");
+        BlocksBefore = BlockDigests(Project());
+        run(*this);
+        Plan->ExecDialog = nullptr;
+        EXPECT_EQ(ChangedBlocks(BlocksBefore, BlockDigests(Project())), "");
+        Form->PulseTimer();
+        EXPECT_FALSE(Project().Modified());
+        EXPECT_FALSE(CaptionMarked());
+        Form->CloseFile(false);
+    }
 }
 
 // A road renamed by a script is renamed on the workspace buttons at once,
@@ -1151,20 +1402,6 @@ const std::vector<TCommandClass>& CommandClasses()
     return classes;
 }
 
-// The blocks in which two sets of saved data differ.
-std::string ChangedBlocks(const std::map<std::string, std::string>& Before,
-                          const std::map<std::string, std::string>& After)
-{
-    std::string changed;
-    for (const auto& [name, bytes] : After)
-        if (!Before.count(name) || Before.at(name) != bytes)
-            changed += " " + name;
-    for (const auto& [name, bytes] : Before)
-        if (!After.count(name))
-            changed += " " + name + " (gone)";
-    return changed;
-}
-
 // The section preview filled an empty land-take line of the section for its
 // sheet and kept it there: the file changed though the preview was only
 // looked at and closed.
@@ -1293,123 +1530,6 @@ TEST_F(ProjectChanges, TheCommandsThatChangeNothingLeaveTheProjectAsItWas)
 // ---- every dialog with its first field changed, and every setter of the
 // script bindings: the mark follows what the file would hold ---------------------------
 
-// The first field of the dialog the user can edit, given another value than
-// it shows as the user gives it (a number one more, a text with a letter
-// more, the next choice of a list, the other state of a switch, the next
-// option of a group): which field, or nothing for a dialog without one.
-std::string ChangeFirstField(QDialog& D)
-{
-    for (QWidget* w : D.findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(&D) || !w->isEnabled())
-            continue;
-        QWidget* parent = w->parentWidget();
-        // The editor inside a spin box or a list is the box's.
-        if (qobject_cast<QAbstractSpinBox*>(parent) || qobject_cast<QComboBox*>(parent))
-            continue;
-        const std::string field = std::string(w->metaObject()->className()) + " " + w->objectName().toStdString();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (e->isReadOnly())
-                continue;
-            const QString was = e->text();
-            bool number = false;
-            const double v = was.toDouble(&number);
-            e->setFocus();
-            e->selectAll();
-            e->insert(number ? QString::number(v + 1) : was + "X");
-            emit e->editingFinished();
-            return field + " '" + was.toStdString() + "' -> '" + e->text().toStdString() + "'";
-        }
-        if (auto* b = qobject_cast<QSpinBox*>(w)) {
-            b->setValue(b->value() < b->maximum() ? b->value() + 1 : b->value() - 1);
-            return field;
-        }
-        if (auto* b = qobject_cast<QDoubleSpinBox*>(w)) {
-            b->setValue(b->value() < b->maximum() ? b->value() + b->singleStep() : b->value() - b->singleStep());
-            return field;
-        }
-        if (auto* c = qobject_cast<QComboBox*>(w)) {
-            if (c->count() < 2)
-                continue;
-            const int next = (c->currentIndex() + 1) % c->count();
-            c->setCurrentIndex(next);
-            emit c->activated(next);
-            return field + " -> " + c->currentText().toStdString();
-        }
-        if (auto* r = qobject_cast<QRadioButton*>(w)) {
-            if (!r->isChecked()) {
-                r->click();
-                return field;
-            }
-            QList<QAbstractButton*> group;
-            if (r->group())
-                group = r->group()->buttons();
-            else if (parent)
-                for (QRadioButton* o : parent->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
-                    group.push_back(o);
-            for (QAbstractButton* o : group)
-                if (o != r && o->isEnabled() && o->isVisibleTo(&D)) {
-                    o->click();
-                    return field + " -> " + o->text().toStdString();
-                }
-            continue;
-        }
-        if (auto* c = qobject_cast<QCheckBox*>(w)) {
-            c->click();
-            return field + (c->isChecked() ? " on" : " off");
-        }
-    }
-    return {};
-}
-
-// The first dialog a command opens gets its first field changed and its OK;
-// every later dialog, file chooser and menu is given up.
-struct TChangeFirstDialog {
-    QTimer Timer;
-    std::string Field;
-    bool Driven = false;
-    TChangeFirstDialog()
-    {
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible())
-                    continue;
-                if (auto* m = qobject_cast<QMenu*>(w)) {
-                    m->hide();
-                    continue;
-                }
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d)
-                    continue;
-                QPointer<QDialog> open(d);
-                if (Driven || qobject_cast<QFileDialog*>(d) || qobject_cast<QMessageBox*>(d)) {
-                    d->reject();
-                    continue;
-                }
-                Driven = true;
-                Field = ChangeFirstField(*d);
-                // Its OK: by name, by its role in a button box, or by its
-                // caption.
-                QAbstractButton* ok = OkOf(*d);
-                for (auto* box : d->findChildren<QDialogButtonBox*>())
-                    for (QAbstractButton* b : box->buttons())
-                        if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
-                            ok = b;
-                const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
-                for (QPushButton* b : d->findChildren<QPushButton*>())
-                    if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
-                        ok = b;
-                if (ok && ok->isEnabled() && !Field.empty())
-                    ok->click();
-                else
-                    Field += " (no OK)";
-                if (open && open->isVisible())
-                    open->reject();
-            }
-        });
-        Timer.start(20);
-    }
-};
-
 // The commands whose dialogs edit the project: those classed as editing it
 // through a dialog, and the rows of the table that accept a dialog.
 std::set<std::string> DialogCommands()
@@ -1425,17 +1545,6 @@ std::set<std::string> DialogCommands()
     return names;
 }
 
-// The commands whose dialog starts a tool of the view that records its step
-// of the history at once: given up before its first click, the step stays,
-// and the project is marked though nothing changed.
-const std::map<std::string, std::string>& MarkedBeforeTheirChange()
-{
-    static const std::map<std::string, std::string> list = {
-        {"mi_DAddEmbado", "the insertion of an area, its section's step recorded before the first point"},
-    };
-    return list;
-}
-
 // Every dialog of the windows' menus, its first field changed and OK
 // pressed: the project is marked changed exactly when the blocks its file
 // would hold changed. Part Part of Parts of the commands.
@@ -1449,15 +1558,7 @@ void CheckDialogs(ProjectChanges& T, int Part, int Parts)
     }
     T.Form->Action(WorkWindowShowers[0])->trigger();
     QApplication::processEvents();
-    // The blocks as Close compares them: what Save would write, less the
-    // fields that record no data of the project (the works window's open
-    // tree nodes, a background update's cursor).
-    const auto blocks = [&T] {
-        std::map<std::string, std::string> out;
-        for (const TProject::TSavedBlock& b : T.Project().SavedBlocks())
-            out[b.Name + " " + std::to_string(b.Index)] = std::string(b.Digest.begin(), b.Digest.end());
-        return out;
-    };
+    const auto blocks = [&T] { return BlockDigests(T.Project()); };
     auto before = blocks();
     T.Project().ForceSave = false;
     T.Project().MarkHistoriesSaved();
@@ -1481,10 +1582,7 @@ void CheckDialogs(ProjectChanges& T, int Part, int Parts)
         const auto after = blocks();
         const std::string changed = ChangedBlocks(before, after);
         T.Form->PulseTimer();
-        if (changed.empty() && T.Project().Modified() && MarkedBeforeTheirChange().count(e.Key)) {
-            // Marked by the step of a tool given up before its first click.
-        } else
-            EXPECT_EQ(T.Project().Modified(), !changed.empty())
+        EXPECT_EQ(T.Project().Modified(), !changed.empty())
             << e.Path << " (" << e.Key << "), its field " << (field.empty() ? "none" : field) << ": the blocks"
             << (changed.empty() ? " stayed as they were" : changed + " changed") << ", and the project is "
             << (T.Project().Modified() ? "marked" : "not marked");
@@ -1714,7 +1812,8 @@ TEST_F(ProjectMarksOfEdits, WhatADialogChangesMarksTheProject)
 // run as the script console runs them on the sample (a layer "T" made
 // first with an item of each kind, and a layer "D"): those that change what
 // the file holds mark the project; those of the views (what the plan view
-// shows, where it looks) change no saved block and mark nothing.
+// shows, where it looks), and a write of the value already there, change
+// no saved block and mark nothing.
 struct TScriptEdit {
     const char* Setter;
     const char* Text;
@@ -1798,8 +1897,26 @@ std::vector<TScriptEdit> ScriptEdits()
         {"Pi.designSpeed", "pi.designSpeed = 70"},
         {"CurveKCK.radius", "pi.curve.radius = pi.curve.radius + 10"},
         {"DataKCK.parameter", "pi.curve.leading.parameter = pi.curve.leading.parameter + 5"},
+        // A vertex or a curve written as it is: the road is not
+        // calculated again, and holds what it held.
+        {"Pi.position, as it is", "pi.position.x = pi.position.x", false},
+        {"CurveKCK.radius, as it is", "pi.curve.radius = pi.curve.radius", false},
+        {"DataKCK.parameter, as it is", "pi.curve.leading.parameter = pi.curve.leading.parameter", false},
         {"RoadHorizontal.newPi", "projects[0].roads[0].horizontal.newPi()"},
         {"Project.newRoad", "projects[0].newRoad()"},
+        // A write of the value already there, for each kind of value: the
+        // file would hold what it held, and nothing is marked.
+        {"Road.name, as it is", "projects[0].roads[0].name = projects[0].roads[0].name", false},
+        {"Pi.name, as it is", "pi.name = pi.name", false},
+        {"Pi.designSpeed, as it is", "pi.designSpeed = pi.designSpeed", false},
+        {"DesignLayer.name, as it is", "h.design.layers[1].name = h.design.layers[1].name", false},
+        {"DesignItem.color, as it is", "l.items[0].color = l.items[0].color", false},
+        {"DesignArc.radius, as it is", "l.items[2].radius = l.items[2].radius", false},
+        {"DesignText.text, as it is", "l.items[4].text = l.items[4].text", false},
+        {"ExtentItem.angle, as it is", "l.items[4].angle = l.items[4].angle", false},
+        {"Terrain.name, as it is", "t.name = t.name", false},
+        {"TerrainPoint.position, as it is", "t.points[0].position.z = t.points[0].position.z", false},
+        {"TerrainPoint.enabled, as it is", "t.points[0].enabled = t.points[0].enabled", false},
         // VialtroView
         {"View.position", "h.view.position.x = h.view.position.x + 10", false},
         {"View.scale", "h.view.scale = h.view.scale * 2", false},
@@ -1813,6 +1930,9 @@ TEST_F(ProjectMarksOfEdits, EverySetterOfTheScriptsThatChangesTheFileMarksThePro
     const fs::path copy = Program.Root / "Scripts copy.qzw";
     for (const TScriptEdit& row : ScriptEdits()) {
         SCOPED_TRACE(row.Setter);
+        // What the last row's edit left to be brought up to date (a road's
+        // profile and sections) is, before the row's own edit.
+        Form->PulseTimer();
         const auto before = SavedData(Project(), copy);
         Project().ForceSave = false;
         Project().MarkHistoriesSaved();

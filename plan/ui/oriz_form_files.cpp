@@ -387,16 +387,26 @@ void TOrizForm::mi_ImportDXFTerrainClick()
     dialog.DXFin->ImportDrawing = true;
     dialog.pcPageControl->setTabVisible(dialog.pcPageControl->indexOf(dialog.tsLand), false);
     dialog.DXFin->SetFileName(file);
+    // The terrains as the file saves them, before the import and after.
+    auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get());
+    const auto terrains = [set] {
+        return set ? TProject::DigestsOf([set](TKesFile& archive) { set->Save(archive); })
+                   : std::vector<TProject::TSavedBlock>();
+    };
+    const auto before = terrains();
+    const size_t terrainCount = set ? set->Terrains.size() : 0;
     TImportStep step(*Project);
     const bool done = ShowModal(dialog) == QDialog::Accepted;
     if (!done)
         return;
-    // New terrains and layers are the step; points put into the present
-    // terrain mark the project changed.
-    step.Finish(TranslateText("Εισαγωγή από DXF"));
-    Project->MarkChanged();
-    if (auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr)
+    if (set)
         set->InvalidateStreams();
+    // New terrains and layers are the step; what went into the present
+    // terrain (points, their names, triangles, break lines) marks the
+    // project changed. A file without terrain data changes nothing.
+    step.Finish(TranslateText("Εισαγωγή από DXF"), false);
+    if (set && set->Terrains.size() == terrainCount && terrains() != before)
+        Project->MarkChanged();
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
     FGrx->ReCalcLimits(true);

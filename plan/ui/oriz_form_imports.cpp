@@ -175,10 +175,16 @@ void ImportRoadDiagrams(TOrizForm& Form)
         ShowMessageBox(text, TMsgKind::Error);
         return;
     }
+    // The diagrams as the file saves them, before and after: a file that
+    // brings what they held changes nothing.
+    const auto saved = [diagrams] {
+        return TProject::DigestsOf([diagrams](TKesFile& archive) { diagrams->Save(archive, "Diagrams"); });
+    };
+    const auto before = saved();
     if (Form.ShowModal(dialog) != QDialog::Accepted)
         return;
     // The road set's diagrams changed outside the history.
-    if (Form.Project) {
+    if (Form.Project && saved() != before) {
         Form.Project->MarkChanged();
         Form.Project->Change();
     }

@@ -20,12 +20,14 @@ void ShowTerrainOptions(TOrizForm& Form, bool PrintingPage, const std::function<
     dialog.Printing = ProjectPrinting(*Form.Project);
     if (auto* view = dynamic_cast<TGrxOriz*>(Form.Grx()))
         dialog.PlanViewSettings = view->ViewVars.TerrainSet.get();
+    // The terrains' settings and their printing are the project's: OK marks
+    // it when what Save writes changed.
+    const auto before = Form.Project->SavedBlocks();
     const bool ok = ExecuteTerrainOptions(dialog, PrintingPage ? TerrainPrintingSection(set) : std::string(),
                                           Show ? Show : [&Form](TOptionsForm& d) { return Form.ShowModal(d); });
     if (!ok)
         return;
-    // The terrains' settings and their printing are the project's.
-    Form.Project->MarkChanged();
+    Form.Project->MarkChangedSince(before);
     Form.UpdateControls();
 }
 

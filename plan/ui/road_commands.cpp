@@ -267,8 +267,8 @@ void UpdateProfileFromPlanCommand(TOrizForm& Form)
 
 void UncalculateVisibilityCommand(TOrizForm& Form)
 {
-    if (TRoad* road = RoadOf(Form)) {
-        road->UncalculateVisibility();
+    // A road without results keeps the project as it was.
+    if (TRoad* road = RoadOf(Form); road && road->UncalculateVisibility()) {
         Form.Project->MarkChanged();
         Changed(Form);
     }

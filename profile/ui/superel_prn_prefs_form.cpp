@@ -328,9 +328,11 @@ void RegisterSuperElPrnPrefsCommand()
         if (!Form.Lse || !dynamic_cast<TSuperElevationPrint*>(Form.Lse->SuperElevationPrint.get()))
             return;
         TSuperElPrnPrefsForm form(Form.Lse, &Form);
-        // The settings are kept with the profile.
+        // The settings are kept with the profile: OK marks the project when
+        // they changed.
+        const auto before = Form.Project ? Form.Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
         if (Form.ShowModal(form) == QDialog::Accepted && Form.Project)
-            Form.Project->MarkChanged();
+            Form.Project->MarkChangedSince(before);
     };
 }
 

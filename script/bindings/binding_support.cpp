@@ -93,25 +93,67 @@ thread_local TProjectEdit* RunningEdit = nullptr;
 
 }  // namespace
 
-TProjectEdit::TProjectEdit() : FOuter(RunningEdit) { RunningEdit = this; }
+struct TProjectEdit::TUnmarked {
+    TProject* Project;
+    std::vector<TProject::TSavedBlock> Blocks;
+};
+
+TProjectEdit::TProjectEdit() : FOuter(RunningEdit)
+{
+    RunningEdit = this;
+    // What Save would write of each open project that is not marked, as
+    // the outermost edit finds it: the edit marks such a project only when
+    // that changed, and a write of the value already there marks nothing.
+    if (!FOuter)
+        for (TProject* project : VialtroApplication().Projects())
+            if (!project->Modified())
+                FUnmarked.push_back({project, project->SavedBlocks()});
+}
 
 TProjectEdit::~TProjectEdit()
 {
     RunningEdit = FOuter;
-    // An inner edit's projects are the outer edit's as well.
-    if (FOuter)
+    // An inner edit's projects are the outer edit's as well, which marks
+    // them.
+    if (FOuter) {
         for (TProject* project : FReached)
             NoteReachedProject(*project);
-}
-
-void TProjectEdit::Done()
-{
+        return;
+    }
     // Only a project still open: the edit may have closed one.
     const std::vector<TProject*>& open = VialtroApplication().Projects();
+    const auto isOpen = [&open](TProject* project) {
+        return std::find(open.begin(), open.end(), project) != open.end();
+    };
+    const auto unmarked = [this](TProject* project) {
+        return std::any_of(FUnmarked.begin(), FUnmarked.end(),
+                           [project](const TUnmarked& u) { return u.Project == project; });
+    };
     for (TProject* project : FReached)
-        if (std::find(open.begin(), open.end(), project) != open.end())
+        if (FDone && isOpen(project) && !unmarked(project))
             project->MarkChanged();
+    // A project that was not marked is marked when what Save would write
+    // of it changed, even by an edit that failed halfway; one that the
+    // edit's own code marked for a write that changed nothing is not.
+    for (const TUnmarked& u : FUnmarked) {
+        if (!isOpen(u.Project))
+            continue;
+        const bool reached = std::find(FReached.begin(), FReached.end(), u.Project) != FReached.end();
+        if (!reached && !u.Project->ForceSave)
+            continue;
+        bool changed = true;
+        try {
+            changed = u.Project->SavedBlocks() != u.Blocks;
+        } catch (...) {
+        }
+        if (changed)
+            u.Project->MarkChanged();
+        else
+            u.Project->ForceSave = false;
+    }
 }
+
+void TProjectEdit::Done() { FDone = true; }
 
 void NoteReachedProject(TProject& project)
 {

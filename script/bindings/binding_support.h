@@ -113,12 +113,18 @@ public:
     ~TProjectEdit();
     TProjectEdit(const TProjectEdit&) = delete;
     TProjectEdit& operator=(const TProjectEdit&) = delete;
-    // The edit succeeded: the projects it reached are marked changed.
+    // The edit succeeded: when the outermost edit ends, the projects it
+    // reached are marked changed, those that were not marked only when what
+    // Save would write of them changed.
     void Done();
 
 private:
     TProjectEdit* FOuter;
+    bool FDone = false;
     std::vector<TProject*> FReached;
+    // Each project not marked when the edit began, with its saved blocks.
+    struct TUnmarked;
+    std::vector<TUnmarked> FUnmarked;
     friend void NoteReachedProject(TProject& project);
     friend void ReachedNothingSaved();
 };

@@ -119,7 +119,16 @@ TValue* TModuleVialtroGraphics::BoundVector2(TLink& link, void* object, int32_t 
         const int axis = name == "x" ? 0 : 1;
         return BindValue(l, real, l.AsObject, BoundIndex(l),
                          OnMainThread([read, axis](TLink& m) -> TValue* { return m.CreateReal(read(m, axis)); }),
-                         OnMainThread([write, axis](TValue* value, TLink& m) { write(m, axis, value->ToRealEx()); }));
+                         OnMainThread([read, write, axis](TValue* value, TLink& m) {
+                             // The value already there is no write: a road
+                             // is not calculated again for it.
+                             const double v = value->ToRealEx();
+                             if (read(m, axis) == v) {
+                                 ReachedNothingSaved();
+                                 return;
+                             }
+                             write(m, axis, v);
+                         }));
     }), std::move(whole));
 }
 

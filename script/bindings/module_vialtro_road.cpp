@@ -203,7 +203,12 @@ TValue* TModuleVialtroRoad::GetRoadHorizontalPiCurveKCK(TLink& link)
         }), OnMainThread([](TValue* value, TLink& l) {
             const double radius = value->ToRealEx();
             TRoadPI& pi = PIOf(l);
-            ClothoidCurve(pi);
+            // The radius already there is no write: the road is not
+            // calculated again for it.
+            if (ClothoidCurve(pi).Arc->R == radius) {
+                ReachedNothingSaved();
+                return;
+            }
             Accepted(pi.SetKCKRadius(radius), "radius", radius);
         }));
     }
@@ -231,12 +236,21 @@ TValue* TModuleVialtroRoad::GetRoadHorizontalPiCurveKCKData(TLink& link)
     else
         return nullptr;
     link.MatchName();
-    return BindValue(link, CReal, link.AsObject, BoundIndex(link), OnMainThread([member](TLink& l) -> TValue* {
+    const auto current = [member](TLink& l) {
         const RClothoidCurve curve = ClothoidCurve(PIOf(l));
         const TKlothElement& clothoid = BoundIndex(l) == 0 ? *curve.Leading : *curve.Trailing;
-        return l.CreateReal(member == Parameter ? clothoid.A : member == Length ? clothoid.L : clothoid.e);
-    }), OnMainThread([member](TValue* value, TLink& l) {
+        return member == Parameter ? clothoid.A : member == Length ? clothoid.L : clothoid.e;
+    };
+    return BindValue(link, CReal, link.AsObject, BoundIndex(link), OnMainThread([current](TLink& l) -> TValue* {
+        return l.CreateReal(current(l));
+    }), OnMainThread([member, current](TValue* value, TLink& l) {
         const double v = value->ToRealEx();
+        // The value already there is no write: the road is not calculated
+        // again for it.
+        if (current(l) == v) {
+            ReachedNothingSaved();
+            return;
+        }
         TRoadPI& pi = PIOf(l);
         ClothoidCurve(pi);
         const bool leading = BoundIndex(l) == 0;

@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class QDialog;
@@ -288,6 +289,8 @@ public:
     // The entry numbers of the menu built last, in menu order.
     std::vector<int32_t> PopupIds() const;
     void PopupClicked(const std::vector<TCloneable*>* Objects, int32_t PopResult, double wX, double wY) override;
+    // A new area that was closed: the section's step of its insertion.
+    void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
     // The set's clip points as a line of the shown section (the new-line
     // dialog asks its work) in one undo block; nothing when cancelled.
     TCurve* PasteClipAsNewLine();
@@ -401,6 +404,11 @@ private:
     // One block of the shown section's history recording the whole section
     // as modified, before an edit; nothing while a block is open.
     void StartSectionUndo(const std::string& Caption);
+    // The section as it was before the area being inserted was made, and
+    // that section: recorded as the step once the area is closed, so that
+    // an insertion given up before it records nothing and marks nothing.
+    std::unique_ptr<TCloneable> FAreaBefore;
+    const TDiatomh* FAreaSection = nullptr;
     void KmPosTrackBarAttach(bool On);
     // The panel of the mode made the active one of the section-controls
     // host (none in the typical mode, whose panel is not part of the

@@ -832,10 +832,13 @@ void TDiaForm::btnNewEmbadoClick()
     std::string name;
     bool fromLibrary = false;
     form.GetValues(code, name, fromLibrary);
-    StartSectionUndo(TranslateText("Εισαγωγή Εμβαδού"));
+    // The section's step waits for the area to be closed.
+    std::unique_ptr<TCloneable> before = Sec->Diatomh->CloneObject(nullptr);
     TEmbado* area = Sec->Diatomh->NewEmbado(1);
     if (!area)
         return;
+    FAreaBefore = std::move(before);
+    FAreaSection = Sec->Diatomh;
     area->SeteCode(code);
     SetMouseFunc(401);
     FGrx->ClearSelected();
@@ -845,6 +848,19 @@ void TDiaForm::btnNewEmbadoClick()
     FGrx->CurrentData.Item = std::max(0, area->Count() - 1);
     BeginInsertItem(0, TranslateText("Εισαγωγή Εμβαδού"));
     SelectionChanged();
+}
+
+void TDiaForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
+{
+    TCommonForm::InsertionCompleted(Item, Kind);
+    std::unique_ptr<TCloneable> before = std::move(FAreaBefore);
+    auto* area = dynamic_cast<TEmbado*>(&Item);
+    TUndo* undo = GetUndo();
+    if (!before || !area || !Sec || Sec->Diatomh != FAreaSection || !undo || undo->StartedBlock())
+        return;
+    undo->NewBlock(TranslateText("Εισαγωγή Εμβαδού"));
+    undo->AddModified(Sec->Diatomh, std::move(before));
+    undo->BlockDone();
 }
 
 void TDiaForm::mi_DAddCurveClick()

@@ -478,6 +478,11 @@ QRect TLineTypeSelector::NameRect(int32_t, const QRect& R) const
 TLineWidthSelector::TLineWidthSelector(QWidget* Parent) : TStyleSelector(Parent)
 {
     connect(this, QOverload<int>::of(&QComboBox::activated), this, &TLineWidthSelector::Chosen);
+    // Another row chosen: the given width is no longer what it shows.
+    connect(this, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int Index) {
+        if (Index != FGivenRow)
+            FGivenRow = -1;
+    });
     AskLineWidth = [this](std::string& text) {
         bool ok = false;
         const QString t = QInputDialog::getText(this, QString::fromStdString(TranslateText("Εισάγωγη πάχους γραμμής")),
@@ -503,6 +508,7 @@ void TLineWidthSelector::BuildRows()
         return std::string(buf);
     };
     Rows.clear();
+    FGivenRow = -1;
     ByLayerIndex = -1;
     if (Options & lwsIncludeByLayer) {
         ByLayerIndex = 0;
@@ -528,6 +534,7 @@ void TLineWidthSelector::Fill(TProject* AProject)
 
 void TLineWidthSelector::SelectLineWidthDescriptor(int32_t LineWidthDescriptor)
 {
+    FGivenRow = -1;
     if (LineWidthDescriptor == -1) {
         if (ByLayerIndex < 0)
             throw ESelectorError("TLineWidthSelector.SelectLineWidthDescriptor: ByLayer not included");
@@ -557,6 +564,8 @@ void TLineWidthSelector::SelectLineWidthDescriptor(int32_t LineWidthDescriptor)
     }
     setCurrentIndex(row);
     StoredItemIndex = currentIndex();
+    FGivenDescriptor = LineWidthDescriptor;
+    FGivenRow = currentIndex();
 }
 
 int32_t TLineWidthSelector::GetSelectedLineWidthDescriptor() const
@@ -564,6 +573,8 @@ int32_t TLineWidthSelector::GetSelectedLineWidthDescriptor() const
     const int i = currentIndex();
     if (i < 0 || i >= static_cast<int>(Rows.size()))
         return 0;
+    if (i == FGivenRow)
+        return FGivenDescriptor;
     const TLineWidthSelectorRow& r = Rows[static_cast<size_t>(i)];
     return r.Tag == lwsByLayer ? -1 : r.Tag == lwsLineWidth ? static_cast<int32_t>(std::lround(r.LineWidth * 100)) : 0;
 }

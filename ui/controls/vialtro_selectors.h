@@ -181,6 +181,11 @@ private:
     static int SampleWidth(int RowWidth) { return std::clamp(RowWidth / 2, 32, 128); }
     void BuildRows();
     void Chosen(int Index);
+    // The width given to SelectLineWidthDescriptor and the row that shows
+    // it: a width thinner than the thinnest row (shown as that row) is
+    // answered as it was given until another row is chosen.
+    int32_t FGivenDescriptor = 0;
+    int FGivenRow = -1;
 };
 
 }  // namespace vialtro

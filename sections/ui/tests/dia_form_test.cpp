@@ -787,6 +787,48 @@ TEST_F(SectionWindow, ANewLineTakesItsPointsByClickAndTypedNumbersButNotBadOnes)
     EXPECT_EQ(Form->MouseFunc(), 0);
 }
 
+// The insertion of an area recorded the section's step before its first
+// click: given up there, it left a step of the history and the project
+// marked, though the section held what it held.
+TEST_F(SectionWindow, AnAreaIsAStepOnceClosedAndAnInsertionGivenUpBeforeItsFirstClickIsNone)
+{
+    TSecProjectModel& set = SetWithSections(1);
+    Open();
+    TUndo* undo = Form->GetUndo();
+    ASSERT_NE(undo, nullptr);
+    const int blocks = undo->BlockCount();
+    const int32_t areas = set.Diatomh->Embada.Count();
+    Form->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+    Form->btnNewEmbadoClick();
+    ASSERT_EQ(Form->MouseFunc(), 401);
+    Move(PixelOf(-5, 95));
+    Click(PixelOf(0, 0), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    EXPECT_EQ(set.Diatomh->Embada.Count(), areas);
+    EXPECT_EQ(undo->BlockCount(), blocks) << "a step for an area never drawn";
+    EXPECT_FALSE(Project.Modified());
+    // Drawn with three clicks and closed: one step, which Undo takes back
+    // whole and Redo brings again.
+    Form->btnNewEmbadoClick();
+    ASSERT_EQ(Form->MouseFunc(), 401);
+    Click(PixelOf(-10, 95));
+    Click(PixelOf(0, 97));
+    Click(PixelOf(10, 95));
+    EXPECT_EQ(undo->BlockCount(), blocks) << "the step before the area is closed";
+    Click(PixelOf(0, 0), Qt::RightButton);
+    EXPECT_EQ(Form->MouseFunc(), 0);
+    ASSERT_EQ(set.Diatomh->Embada.Count(), areas + 1);
+    EXPECT_EQ(set.Diatomh->Embada[areas]->Count(), 4) << "three points and the first again, closing it";
+    EXPECT_EQ(undo->BlockCount(), blocks + 1);
+    EXPECT_TRUE(Project.Modified());
+    ASSERT_TRUE(undo->UndoAction());
+    EXPECT_EQ(set.Diatomh->Embada.Count(), areas);
+    EXPECT_FALSE(Project.Modified());
+    ASSERT_TRUE(undo->RedoAction());
+    ASSERT_EQ(set.Diatomh->Embada.Count(), areas + 1);
+    EXPECT_EQ(set.Diatomh->Embada[areas]->Count(), 4);
+}
+
 TEST_F(SectionWindow, StatusPanelThreeTellsTheSelectedPointOrTheCount)
 {
     TSecProjectModel& set = SetWithSections(1);

@@ -132,6 +132,13 @@ TEST_F(Selectors, WidthDescriptorsAreHundredthsOfAMillimetre)
     EXPECT_EQ(s.Rows[static_cast<size_t>(s.currentIndex())].Text, "0.7 mm");
     s.SelectLineWidthDescriptor(5);
     EXPECT_EQ(s.currentIndex(), 0);
+    // Thinner than the thinnest row, shown as that row: given back as it
+    // came while the row stays chosen (a dialog's OK writes what was
+    // there), the row's own width once another row was chosen and it again.
+    EXPECT_EQ(s.GetSelectedLineWidthDescriptor(), 5);
+    s.setCurrentIndex(1);
+    s.setCurrentIndex(0);
+    EXPECT_EQ(s.GetSelectedLineWidthDescriptor(), 10);
     s.SelectLineWidthDescriptor(35);
     EXPECT_EQ(s.count(), 26);
     EXPECT_EQ(s.Rows[25].Text, "0.3 mm");  // shown with one decimal
