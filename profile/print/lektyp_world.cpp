@@ -45,7 +45,7 @@ bool Shown(const TLineHeader* st) { return st && st->Visible; }
 }  // namespace
 
 void TLEktyp::PrintPIFlags(double from, double to, const TLineHeader&, int32_t i,
-                           const profileprint::TPrintingPage& page)
+                           const profileprint::TPrintingPage& page, bool FirstPage)
 {
     if (!Prn || i < 0 || i >= static_cast<int32_t>(FLse.PLines.Count()))
         return;
@@ -53,19 +53,24 @@ void TLEktyp::PrintPIFlags(double from, double to, const TLineHeader&, int32_t i
     const int64_t n = line.PIList.Count();
     if (n == 0)
         return;
-    const double a = (FLse.FlagLRLen + FLse.FlagR) * PrintScaleX;
+    TFlagRoom room;
+    room.Left = from;
+    room.Right = page.WX2();
+    room.Top = page.WY2() * PRatio;
+    room.Margin = 0.002 * PrintScaleX;
+    room.OverGrade = (DifferencesHeight() + 0.0005) * PrintScaleX;
+    room.ClearTop = PageStartTextsTop(FirstPage, page, page.AxisH * PRatio, room.ClearTo);
     for (int64_t k = 0; k < n; ++k) {
         TLsePolyPI& pi = *line.PIList.GetItem(k);
         if (!pi.Flag)
             continue;
         if (line.CurveProps.PrintLine)
-            pi.Flag->PrintTFlags(from, to, *Prn);
+            pi.Flag->PrintTFlags(from, to, *Prn, room);
         const double f = pi.Flag->x();
-        if (line.KoryfesProps.PrintLine && f + a > page.WX1() && f - a < page.WX2()) {
+        if (line.KoryfesProps.PrintLine && f >= from && f <= page.WX2()) {
             const double k1 = k > 0 ? SlopeBetween(*line.PIList.GetItem(k - 1), pi) : NoValue;
             const double k2 = k + 1 < n ? SlopeBetween(pi, *line.PIList.GetItem(k + 1)) : NoValue;
-            if (from < f)
-                pi.Flag->Print(k1, k2, *Prn);
+            pi.Flag->Print(k1, k2, *Prn, room);
         }
     }
 }
@@ -115,7 +120,7 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
     for (int32_t i = 0; i < static_cast<int32_t>(FLse.PLines.Count()); ++i) {
         FLse.PLines[i]->PrintSegment(FromX, ToX);
         if (Shown(flags))
-            PrintPIFlags(FromX, ToX, *flags, i, aPl);
+            PrintPIFlags(FromX, ToX, *flags, i, aPl, FirstPage);
     }
     if (FLse.MandatoryPoints.LineHeader.PrintLine)
         for (int64_t i = 0; i < FLse.MandatoryPoints.Count(); ++i) {
@@ -172,8 +177,11 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
     }
     const TLineHeader* diffs = DefPrints.ByCode(0);
     if (n > 0) {
-        if (Shown(diffs))
-            PrintHeightDiffs(FromSec, ToSec, *diffs);
+        if (Shown(diffs)) {
+            double clearTo = 0;
+            const double clearTop = PageStartTextsTop(FirstPage, aPl, D, clearTo);
+            PrintHeightDiffs(FromSec, ToSec, *diffs, D, clearTo, clearTop);
+        }
         if (diffs)
             PrintDatumMarks(FirstPage, D, FromSec, ToSec, *diffs);
     }
