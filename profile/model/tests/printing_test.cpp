@@ -215,17 +215,29 @@ TEST(ProfilePrinting, FlagWithGradesCurveDataAndChainages)
     EXPECT_EQ(none.Polylines, 0);
 }
 
+namespace {
+
+// A grade line over a crest at 1+200 (R 5000), its first PI given a radius
+// but no curve, the flags sized.
+TPolyLine* CrestWithFlags(TLse& lse)
+{
+    TPolyLine* line = lse.NewPLine();
+    for (auto [x, y, r] : {std::array{0.0, 100.0, 300.0}, {1200, 106, 5000}, {1400, 102, 0}})
+        line->Addpoint(-1, x, y)->_ArcRadius = r;
+    line->CalcAllPIs();
+    lse.UpdateFlags();
+    return line;
+}
+
+}  // namespace
+
 // A printed flag keeps to its page: a flag set down on its PI (its circle
 // over the PI's own upright chainage and height) and on the page's right
 // edge was printed there, cut by the edge and written over by those texts.
 TEST(ProfilePrinting, FlagStandsInsideItsPageOverTheUprightTextsOfItsPi)
 {
     TLse lse;
-    TPolyLine* line = lse.NewPLine();
-    for (auto [x, y, r] : {std::array{0.0, 100.0, 300.0}, {1200, 106, 5000}, {1400, 102, 0}})
-        line->Addpoint(-1, x, y)->_ArcRadius = r;
-    line->CalcAllPIs();
-    lse.UpdateFlags();
+    TPolyLine* line = CrestWithFlags(lse);
     const double s = lse.Printing.PrintScaleX, ratio = lse.Printing.PRatio;
     const double R = lse.FlagR * s, top = lse.FlagTopLen * s;
     TPIFlag& flag = *line->PIList[1]->Flag;
@@ -268,11 +280,7 @@ TEST(ProfilePrinting, FlagStandsInsideItsPageOverTheUprightTextsOfItsPi)
 TEST(ProfilePrinting, CurveEndFlagsTurnAndHangToKeepTheirTextsOnThePage)
 {
     TLse lse;
-    TPolyLine* line = lse.NewPLine();
-    for (auto [x, y, r] : {std::array{0.0, 100.0, 300.0}, {1200, 106, 5000}, {1400, 102, 0}})
-        line->Addpoint(-1, x, y)->_ArcRadius = r;
-    line->CalcAllPIs();
-    lse.UpdateFlags();
+    TPolyLine* line = CrestWithFlags(lse);
     const TLsePolyPI& pi = *line->PIList[1];
     const double ratio = lse.Printing.PRatio, s = lse.Printing.PrintScaleX;
     const std::string start = ChainageText(pi._ArcE1X), end = ChainageText(pi._ArcE2X);
