@@ -143,10 +143,14 @@ void TPIFlag::Print(double k1, double k2, TGenericOutput& Prn, const TFlagRoom& 
         Text(Prn, *style, TranslateText("Χ.Θ.") + " = " + ChainageText(pi->xs()), polyra::vcalTopMiddle, 0, fx,
              Y0 - h);
     }
-    if (Y0 - R > Yp)
-        Prn.PrnLine(fx, Y0 - R, pi->x, Yp);
-    else if (Yp > Y0 + R)
+    // The stem runs down between the upright texts, then to the PI.
+    if (Y0 - R > Yp) {
+        if (foot > Yp && foot < Y0 - R)
+            Prn.PrnLine(fx, Y0 - R, fx, foot);
+        Prn.PrnLine(fx, std::min(foot, Y0 - R), pi->x, Yp);
+    } else if (Yp > Y0 + R) {
         Prn.PrnLine(fx, Y0 + R, pi->x, Yp);
+    }
     Text(Prn, *style, chainage, polyra::vcalBottomLeft, 90, fx - h, foot);
     Text(Prn, *style, height, polyra::vcalTopLeft, 90, fx + h, foot);
     if (!narrow) {
