@@ -54,6 +54,12 @@ public:
     // The paper (metres) a printed flag takes over the foot of its upright
     // texts: those texts, the circle and the pennant.
     double PrintedHeight() const;
+    // The grades (rise over run) of the tangents before and after the PI,
+    // -98765 where there is none.
+    void Grades(double& k1, double& k2) const;
+    // The station a printed flag stands at in Room (its own, or moved to
+    // lie whole inside), and the stretch its PI's upright texts take.
+    double PrintedX(double k1, double k2, const TFlagRoom& Room, double& TextsFrom, double& TextsTo) const;
     // Prints the start and end flags of the PI's vertical curve that fall
     // on the page from StartX to StopX (none for a curve of no length,
     // whose ends are the PI). A flag whose texts would run past a side of

@@ -85,6 +85,63 @@ double TPIFlag::PrintedTFlagHeight() const
     return lse ? lse->TFlagLen + 0.003 : 0;
 }
 
+void TPIFlag::Grades(double& k1, double& k2) const
+{
+    k1 = k2 = Undefined;
+    const TLsePolyPI* pi = PI();
+    const TPolyLine* line = Line();
+    if (!pi || !line)
+        return;
+    // The grade from a to b; 100000 for a vertical step.
+    const auto grade = [](const TLsePolyPI& a, const TLsePolyPI& b) {
+        return b.x == a.x ? 100000.0 : (b.y - a.y) / (b.x - a.x);
+    };
+    const int64_t n = line->PIList.Count();
+    for (int64_t k = 0; k < n; ++k)
+        if (line->PIList.GetItem(k) == pi) {
+            if (k > 0)
+                k1 = grade(*line->PIList.GetItem(k - 1), *pi);
+            if (k + 1 < n)
+                k2 = grade(*pi, *line->PIList.GetItem(k + 1));
+        }
+}
+
+double TPIFlag::PrintedX(double k1, double k2, const TFlagRoom& Room, double& TextsFrom, double& TextsTo) const
+{
+    const TLsePolyPI* pi = PI();
+    const TLse* lse = Lse();
+    const TLineHeader* style = lse ? lse->Printing.DefPrints.ByCode(1) : nullptr;
+    TextsFrom = TextsTo = x();
+    if (!pi || !style)
+        return x();
+    const double s = lse->Printing.PrintScaleX;
+    const double h = 0.0005 * s;
+    const double R = lse->FlagR * s, LR = lse->FlagLRLen * s;
+    const bool narrow = lse->Printing.NarrowFlags;
+    const double E = narrow ? 3 * R : R;
+    const auto grade = [&](double k) { return Format("%.*f", std::abs(k), style->AxisDecs); };
+    // The flag's reach to either side of its centre: the circle, the
+    // upright texts, the arms with their grades, the pennant and the
+    // curve's figures beside the pennant's mast.
+    const double em = PrintedLine(*style, s);
+    double left = std::max(R, h + em), right = std::max({R, E, h + em});
+    if (!narrow) {
+        if (k1 != Undefined)
+            left = std::max(left, R + std::max(LR, LR / 2 + PrintedLength(*style, grade(k1), s) / 2));
+        if (k2 != Undefined)
+            right = std::max(right, R + std::max(LR, LR / 2 + PrintedLength(*style, grade(k2), s) / 2));
+    }
+    if (pi->Radius() > 0)
+        for (const std::string& t : {Format("R = %.2f", pi->Radius()), Format("T = %.2f", pi->T),
+                                     TranslateText("δ#LSE#") + " = " + Format("%.2f", pi->d)})
+            right = std::max(right, h + PrintedLength(*style, t, s));
+    const double lo = Room.Left + Room.Margin + left, hi = Room.Right - Room.Margin - right;
+    const double fx = lo <= hi ? std::clamp(x(), lo, hi) : (lo + hi) / 2;
+    TextsFrom = fx - h - em;
+    TextsTo = fx + h + em;
+    return fx;
+}
+
 void TPIFlag::Print(double k1, double k2, TGenericOutput& Prn, const TFlagRoom& Room)
 {
     const TLsePolyPI* pi = PI();
@@ -105,30 +162,15 @@ void TPIFlag::Print(double k1, double k2, TGenericOutput& Prn, const TFlagRoom& 
     const std::string radius = Format("R = %.2f", pi->Radius()), tangent = Format("T = %.2f", pi->T),
                       delta = TranslateText("δ#LSE#") + " = " + Format("%.2f", pi->d);
     const auto [chainage, height] = UprightTexts(*pi, *line);
-    // The flag's reach to either side of its centre: the circle, the
-    // upright texts, the arms with their grades, the pennant and the
-    // curve's figures beside the pennant's mast.
-    const double em = PrintedLine(*style, s);
-    double left = std::max(R, h + em), right = std::max({R, E, h + em});
-    if (!narrow) {
-        if (k1 != Undefined)
-            left = std::max(left, R + std::max(LR, LR / 2 + PrintedLength(*style, grade(k1), s) / 2));
-        if (k2 != Undefined)
-            right = std::max(right, R + std::max(LR, LR / 2 + PrintedLength(*style, grade(k2), s) / 2));
-    }
-    if (pi->Radius() > 0)
-        for (const std::string* t : {&radius, &tangent, &delta})
-            right = std::max(right, h + PrintedLength(*style, *t, s));
-    double fx = x();
-    const double lo = Room.Left + Room.Margin + left, hi = Room.Right - Room.Margin - right;
-    fx = lo <= hi ? std::clamp(fx, lo, hi) : (lo + hi) / 2;
+    double textsFrom = 0, textsTo = 0;
+    const double fx = PrintedX(k1, k2, Room, textsFrom, textsTo);
     // The upright texts stand on the PI, or over what the page writes over
     // the grade line when the PI lies lower; the circle over them.
     double yC = 0;
     line->Curve.YatX(pi->x, yC);
     const double Yp = (pi->y + Dy()) * ratio;
     double foot = std::max(Yp, (yC + Dy()) * ratio + Room.OverGrade);
-    if (fx - h - em < Room.ClearTo)
+    if (textsFrom < Room.ClearTo)
         foot = std::max(foot, Room.ClearTop + Room.OverGrade);
     const double len = std::max(PrintedLength(*style, chainage, s), PrintedLength(*style, height, s));
     const double Y0 =

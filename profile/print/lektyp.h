@@ -9,6 +9,7 @@
 #include "engine/state.h"
 #include "graphics/drivers/printer_paper.h"
 #include "profile/model/lse_printing.h"
+#include "profile/model/pi_flag.h"
 #include "core/text_helpers.h"
 
 #include <cstdint>
@@ -168,6 +169,15 @@ public:
     // The paper (metres) the grade-minus-ground texts take over the grade
     // line, written upright a millimetre over it; 0 when they do not print.
     double DifferencesHeight() const;
+    // Whether the page writes a difference whose text could reach into the
+    // stretch from x0 to x1: one at a station that stands in it or a line's
+    // height after it (the texts lie before their station).
+    bool WritesDifferencesBetween(double x0, double x1) const;
+    // The room a printed flag keeps on the page from From to To whose top
+    // is Top (print y): 2 mm inside, over what the page writes over the
+    // grade line under the flag's texts (its differences, the texts at its
+    // start).
+    TFlagRoom FlagRoom(const TPIFlag& flag, double From, double To, double Top, double ClearTo, double ClearTop) const;
     // The PI flags of grade line i of the profile between from and to: a
     // flag whose own place stands on the page, whole inside it.
     void PrintPIFlags(double from, double to, const TLineHeader& style, int32_t i,

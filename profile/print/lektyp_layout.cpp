@@ -132,9 +132,9 @@ struct TTop {
 };
 
 // The flags standing between from and to: each PI's flag over its PI, or
-// over the grade line at the PI with the differences' Over between them,
-// and each curve end's flag over the curve.
-void AddFlagTops(const TLse& lse, double from, double to, double over, std::vector<TTop>& tops)
+// over the grade line at the PI with what the page writes there between
+// them, and each curve end's flag over the curve.
+void AddFlagTops(const TLEktyp& job, const TLse& lse, double from, double to, std::vector<TTop>& tops)
 {
     const TLineHeader* flags = lse.Printing.DefPrints.ByCode(1);
     const TLineHeader* ends = lse.Printing.DefPrints.ByCode(5);
@@ -145,10 +145,11 @@ void AddFlagTops(const TLse& lse, double from, double to, double over, std::vect
             const double f = pi->Flag->x(), dy = pi->Flag->Dy();
             if (flags && flags->Visible && line->KoryfesProps.PrintLine && f >= from && f <= to) {
                 double y = Undefined;
-                const double stack = pi->Flag->PrintedHeight() + 0.0005;
+                const double stack = pi->Flag->PrintedHeight();
                 tops.push_back({pi->y + dy, stack});
+                const TFlagRoom room = job.FlagRoom(*pi->Flag, from, to, 1e300, -1e300, -1e300);
                 if (line->Curve.YatX(pi->x, y) >= 0 && y != Undefined)
-                    tops.push_back({y + dy, over + stack});
+                    tops.push_back({y + dy, room.OverGrade / job.PrintScaleX + stack});
             }
             if (ends && ends->Visible && line->CurveProps.PrintLine && pi->Radius() > 0 && pi->T > 0)
                 for (const auto& [k, y] : {std::pair{pi->_ArcE1X, pi->_ArcE1Y}, {pi->_ArcE2X, pi->_ArcE2Y}})
@@ -165,6 +166,39 @@ double TLEktyp::DifferencesHeight() const
     if (!diffs || !diffs->Visible)
         return 0;
     return 0.001 + TextLength(FixedText(888.888, diffs->AxisDecs), *diffs) / 100;
+}
+
+bool TLEktyp::WritesDifferencesBetween(double x0, double x1) const
+{
+    const TLineHeader* diffs = DefPrints.ByCode(0);
+    if (!diffs || !diffs->Visible || !FLse.Tex() || !FLse.Fys())
+        return false;
+    // A text lies a line's height before its station; one moved in from a
+    // page's edge stays nearer to it than a flag's texts can stand.
+    const double line = diffs->AxisFontSize * PrintScaleX / 100 * 96 / 72 * 1.15, gap = 0.0005 * PrintScaleX;
+    for (int64_t i = 0; i < FLse.Sections.Count(); ++i) {
+        const double x = FLse.Sections[i]->x;
+        if (x >= x0 - gap && x <= x1 + line + gap)
+            return true;
+    }
+    return false;
+}
+
+TFlagRoom TLEktyp::FlagRoom(const TPIFlag& flag, double From, double To, double Top, double ClearTo,
+                            double ClearTop) const
+{
+    TFlagRoom room;
+    room.Left = From;
+    room.Right = To;
+    room.Top = Top;
+    room.Margin = 0.002 * PrintScaleX;
+    room.ClearTo = ClearTo;
+    room.ClearTop = ClearTop;
+    double k1 = 0, k2 = 0, a = 0, b = 0;
+    flag.Grades(k1, k2);
+    flag.PrintedX(k1, k2, room, a, b);
+    room.OverGrade = ((WritesDifferencesBetween(a, b) ? DifferencesHeight() : 0) + 0.0005) * PrintScaleX;
+    return room;
 }
 
 void TLEktyp::FillPrintedAxes()
@@ -388,7 +422,7 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
         std::vector<TTop> tops;
         if (!r.Empty())
             tops.push_back({r.Max, over});
-        AddFlagTops(FLse, L + names, L + Pw, over, tops);
+        AddFlagTops(*this, FLse, L + names, L + Pw, tops);
         const double paper = room * PRatio / S;  // metres of paper over the datum
         const auto fits = [&](double base, double scaleY) {
             for (const TTop& t : tops)
