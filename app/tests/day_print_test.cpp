@@ -660,6 +660,7 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     // arc length).
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
     EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(words), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(words), "");
     // Its DXF: the whole profile as one strip.
     const fs::path profileDxf = Out("profile.dxf");
     AnswerNextFileDialog(profileDxf);

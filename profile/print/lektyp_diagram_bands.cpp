@@ -60,8 +60,10 @@ struct TDiagramBand {
     {
         Job.PageText(Style, t, align, angle, x, y);
     }
-    // The height of a line of the band's texts as printed, with the
-    // font's ascent and descent.
+    // The height of a line of the band's texts as printed (an em of 96/72
+    // of the text's height, from the font's descent to its ascent): the
+    // band's height holds two such lines on either side of its axis, closer
+    // than the tables' StackedTextPitch.
     double LineHeight() const { return H() * 96 / 72 * 1.15; }
     void Pen(int32_t lineType) { Prn.PrnSetPen(Style.AxisColor, Style.LWidth, lineType, 1.0, false); }
     const TLineHeader* TableLines() const { return Job.DefPrints.ByCode(2); }
