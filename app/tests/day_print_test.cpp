@@ -662,6 +662,16 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     }
     EXPECT_GT(differences.Words.size(), 50u);
     EXPECT_EQ(vialtro::testing::PdfWordsOffPage(differences), "");
+    // Every word of every page, the PIs' flags, their curves' end flags
+    // and the diagram bands' labels among them, lies whole on its page and
+    // clear of every other word (13 words past the edges and 331 pairs
+    // over each other before: the flags' texts in their circles and past
+    // the top and the right edge, the cuts in the band table, the page's
+    // own scale over its datum mark, the curvature band's radius over its
+    // arc length).
+    EXPECT_EQ(vialtro::testing::PdfWordsOffPage(words), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(words), "");
+    EXPECT_EQ(vialtro::testing::PdfWordsJoiningFigures(words), "");
     // Its DXF: the whole profile as one strip.
     const fs::path profileDxf = Out("profile.dxf");
     AnswerNextFileDialog(profileDxf);

@@ -6,8 +6,10 @@
 // one record with the page count, the printer record and NarrowFlags, then
 // one record per page.
 #include "document/undo_client.h"
+#include "engine/state.h"
 #include "graphics/drivers/printer_paper.h"
 #include "profile/model/lse_printing.h"
+#include "profile/model/pi_flag.h"
 #include "core/text_helpers.h"
 
 #include <cstdint>
@@ -93,6 +95,11 @@ public:
     // range, its left edge (where the names column starts) and its right
     // edge, in world x.
     double FromX = 0, ToX = 0, FromX_Pl = 0, ToX_Pl = 0;
+    // A text of the page in style's font and colour, written only by the
+    // page its anchor (x) stands on and moved along the road to lie whole
+    // 2 mm inside its edges.
+    void PageText(const TLineHeader& style, const std::string& t, polyra::vcTRectAlignment align, double angle,
+                  double x, double y);
     // Each band routine draws on Prn between FromSec and ToSec (station
     // indexes of the page), writes its title when FirstPage is set, and
     // lowers CurY, the band's top line, by the band's height.
@@ -159,9 +166,22 @@ public:
     // the road name when FirstPage, the grade-minus-ground texts, the datum
     // marks and every printed band in order.
     virtual void PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage);
-    // The PI flags of grade line i of the profile between from and to.
+    // The paper (metres) the grade-minus-ground texts take over the grade
+    // line, written upright a millimetre over it; 0 when they do not print.
+    double DifferencesHeight() const;
+    // Whether the page writes a difference whose text could reach into the
+    // stretch from x0 to x1: one at a station that stands in it or a line's
+    // height after it (the texts lie before their station).
+    bool WritesDifferencesBetween(double x0, double x1) const;
+    // The room a printed flag keeps on the page from From to To whose top
+    // is Top (print y): 2 mm inside, over what the page writes over the
+    // grade line under the flag's texts (its differences, the texts at its
+    // start).
+    TFlagRoom FlagRoom(const TPIFlag& flag, double From, double To, double Top, double ClearTo, double ClearTop) const;
+    // The PI flags of grade line i of the profile between from and to: a
+    // flag whose own place stands on the page, whole inside it.
     void PrintPIFlags(double from, double to, const TLineHeader& style, int32_t i,
-                      const profileprint::TPrintingPage& page);
+                      const profileprint::TPrintingPage& page, bool FirstPage);
     // What the page loop asks of the profile view that started an output:
     // the drawing regions between the drawing breaks, and the profile's
     // own drawing printed on the view's print target (texts or the rest).
@@ -237,8 +257,17 @@ public:
     // top of the band table; two at a drawing break.
     void PrintGrid(double yTop, int32_t FromSec, int32_t ToSec, const TLineHeader& style);
     // Grade minus ground elevation written at the grade line: a fill above
-    // it, a cut (without its sign) below.
-    void PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style);
+    // it, a cut (without its sign) below, but a millimetre over Datum (the
+    // datum line's print y) when the grade line runs nearer to it.
+    // Before ClearTo (world x) they keep over ClearTop instead, clear of
+    // what the page writes at its start.
+    void PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style, double Datum = -1e300,
+                          double ClearTo = -1e300, double ClearTop = -1e300);
+    // The top (print y) of what a page writes at its start over its datum
+    // line D: the datum mark and the page's own vertical scale; Right
+    // takes the x they reach to. -1e300 when it writes neither.
+    double PageStartTextsTop(bool FirstPage, const profileprint::TPrintingPage& page, double D,
+                             double& Right) const;
     // A circle with a cross at the mandatory point at station x, elevation z.
     void PrintMandatoryPoint(double x, double z, const TLineHeader& style);
     // The datum marks "H = ..." on the datum line D (the page's datum
@@ -250,7 +279,7 @@ public:
     // is X, above the datum (elevation) of the page; HRef when undefined.
     void PrintScales(double X, double Datum = -98765.0);
     // The vertical scale of a page at a scale of its own, above its datum
-    // line (paper height D) from X.
+    // line (paper height D) from X, clear over the datum mark "H = ...".
     void PrintOwnScaleY(double X, double D);
     void PrintRoadName(double X, double Datum = -98765.0);
     // The ground and the grade line the page prints; nullptr when the

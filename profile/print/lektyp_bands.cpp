@@ -148,12 +148,7 @@ struct TBand {
     // inside its edges (a page sets its em at 96/72 of the text's height).
     void PageText(const std::string& t, polyra::vcTRectAlignment align, double angle, double x, double y)
     {
-        const double em = S() / 100 * 96 / 72;
-        double w = 0, h = 0;
-        MeasureText(t, Style.AxisFont, polyra::vcTFontStyles{}, Style.AxisFontSize, 100, w, h);
-        if (profileprint::PlaceTextOnPage(x, align, angle, w * em, Style.AxisFontSize * em, Job.FromX_Pl, Job.ToX_Pl,
-                                          0.002 * S()))
-            Text(Prn, Style, t, align, angle, x, y);
+        Job.PageText(Style, t, align, angle, x, y);
     }
     // A vertical value text at station x.
     void StationText(const std::string& t, double x) { PageText(t, polyra::vcalMiddleRight, 90, x, StationY()); }
@@ -257,6 +252,19 @@ std::optional<double> Defined(double v)
 }
 
 }  // namespace
+
+void TLEktyp::PageText(const TLineHeader& style, const std::string& t, polyra::vcTRectAlignment align, double angle,
+                       double x, double y)
+{
+    // A page sets its em at 96/72 of the text's size; the width is as
+    // measured.
+    const double em = PrintScaleX / 100 * 96 / 72;
+    double w = 0, h = 0;
+    MeasureText(t, style.AxisFont, polyra::vcTFontStyles{}, style.AxisFontSize, 100, w, h);
+    if (Prn && profileprint::PlaceTextOnPage(x, align, angle, w * PrintScaleX / 100, style.AxisFontSize * em,
+                                             FromX_Pl, ToX_Pl, 0.002 * PrintScaleX))
+        Text(*Prn, style, t, align, angle, x, y);
+}
 
 void TLEktyp::PrintGroundHeightsAxis(bool FirstPage, double& CurY, int32_t FromSec, int32_t ToSec,
                                      const TLineHeader& style)

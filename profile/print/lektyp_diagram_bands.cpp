@@ -55,11 +55,16 @@ struct TDiagramBand {
         MeasureText(t, Style.AxisFont, polyra::vcTFontStyles{}, Style.AxisFontSize, 100, w, h);
         return w;
     }
+    // A text whole on the page its anchor stands on.
     void Text(const std::string& t, polyra::vcTRectAlignment align, double angle, double x, double y)
     {
-        Prn.PrnString(t, align, Style.AxisFont, polyra::vcTFontStyles{}, Style.AxisColor, Style.AxisFontSize, angle,
-                      x, y, 0);
+        Job.PageText(Style, t, align, angle, x, y);
     }
+    // The height of a line of the band's texts as printed (an em of 96/72
+    // of the text's height, from the font's descent to its ascent): the
+    // band's height holds two such lines on either side of its axis, closer
+    // than the tables' StackedTextPitch.
+    double LineHeight() const { return H() * 96 / 72 * 1.15; }
     void Pen(int32_t lineType) { Prn.PrnSetPen(Style.AxisColor, Style.LWidth, lineType, 1.0, false); }
     const TLineHeader* TableLines() const { return Job.DefPrints.ByCode(2); }
     void TableLinesPen()
@@ -187,7 +192,8 @@ void TLEktyp::PrintSlopesAxis(bool FirstPage, double& CurY, int32_t, int32_t, co
                 } else {
                     Prn->PrnLine(M - B, ym, M + B, ym);
                 }
-                const double up = p == 0 ? 0 : e / 2;
+                // Apart over and under the line, turned along it.
+                const double up = (p == 0 ? 0 : e / 2) + 0.0005 * S;
                 b.Text(slope, polyra::vcalBottomMiddle, angle, M, ym + up);
                 b.Text(length, polyra::vcalTopMiddle, angle, M, ym - up);
             }
@@ -364,7 +370,7 @@ void TLEktyp::PrintCurvatureAxis(bool FirstPage, double& CurY, int32_t, int32_t,
         y0 = CurY - gap;
     const double C = Cm4MinRadius * rmin * 0.01 * S;
     const auto height = [&](double R) { return R != 0 && std::isfinite(R) ? C / R : 0.0; };
-    const double h = b.H(), lift = 0.0005 * S;
+    const double lift = 0.0005 * S;
 
     double minX = FromX_Pl, maxX = ToX;
     if (n > 0) {
@@ -402,7 +408,7 @@ void TLEktyp::PrintCurvatureAxis(bool FirstPage, double& CurY, int32_t, int32_t,
                 const std::string t = TranslateText("ΩΩ'") + "=" + BandNumber(dx, K);
                 if (da >= b.Width(t)) {
                     b.Text(t, align, 0, xm, y);
-                    y += (above ? 1 : -1) * (h + lift);
+                    y += (above ? 1 : -1) * (b.LineHeight() + lift);
                 }
                 const std::string r =
                     "R=" + profileprint::GeneralNumber(above ? BandRound(R, decs) : BandRound(-R, K), 14);

@@ -11,6 +11,7 @@
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/mhko_point.h"
+#include "profile/model/pi_flag.h"
 #include "profile/model/poly_line.h"
 #include "profile/print/printing_page.h"
 #include "profile/print/tidy_scale.h"
@@ -124,7 +125,81 @@ TRange PrintedRange(TLse& lse, double from, double to)
     return r;
 }
 
+// An elevation that must stand under the page's top with Paper metres of
+// paper over it.
+struct TTop {
+    double Elevation, Paper;
+};
+
+// The flags standing between from and to: each PI's flag over its PI, or
+// over the grade line at the PI with what the page writes there between
+// them, and each curve end's flag over the curve.
+void AddFlagTops(const TLEktyp& job, const TLse& lse, double from, double to, std::vector<TTop>& tops)
+{
+    const TLineHeader* flags = lse.Printing.DefPrints.ByCode(1);
+    const TLineHeader* ends = lse.Printing.DefPrints.ByCode(5);
+    for (const auto& line : lse.PLines)
+        for (const auto& pi : line->PIList) {
+            if (!pi->Flag || pi->isInterpolation || !pi->Flag->isPrintable)
+                continue;
+            const double f = pi->Flag->x(), dy = pi->Flag->Dy();
+            if (flags && flags->Visible && line->KoryfesProps.PrintLine && f >= from && f <= to) {
+                double y = Undefined;
+                const double stack = pi->Flag->PrintedHeight();
+                tops.push_back({pi->y + dy, stack});
+                const TFlagRoom room = job.FlagRoom(*pi->Flag, from, to, 1e300, -1e300, -1e300);
+                if (line->Curve.YatX(pi->x, y) >= 0 && y != Undefined)
+                    tops.push_back({y + dy, room.OverGrade / job.PrintScaleX + stack});
+            }
+            if (ends && ends->Visible && line->CurveProps.PrintLine && pi->Radius() > 0 && pi->T > 0)
+                for (const auto& [k, y] : {std::pair{pi->_ArcE1X, pi->_ArcE1Y}, {pi->_ArcE2X, pi->_ArcE2Y}})
+                    if (k >= from && k <= to)
+                        tops.push_back({y + dy, pi->Flag->PrintedTFlagHeight()});
+        }
+}
+
 }  // namespace
+
+double TLEktyp::DifferencesHeight() const
+{
+    const TLineHeader* diffs = DefPrints.ByCode(0);
+    if (!diffs || !diffs->Visible)
+        return 0;
+    return 0.001 + TextLength(FixedText(888.888, diffs->AxisDecs), *diffs) / 100;
+}
+
+bool TLEktyp::WritesDifferencesBetween(double x0, double x1) const
+{
+    const TLineHeader* diffs = DefPrints.ByCode(0);
+    if (!diffs || !diffs->Visible || !FLse.Tex() || !FLse.Fys())
+        return false;
+    // A text lies a line's height before its station; one moved in from a
+    // page's edge stays nearer to it than a flag's texts can stand.
+    const double line = diffs->AxisFontSize * PrintScaleX / 100 * 96 / 72 * 1.15, gap = 0.0005 * PrintScaleX;
+    for (int64_t i = 0; i < FLse.Sections.Count(); ++i) {
+        const double x = FLse.Sections[i]->x;
+        if (x >= x0 - gap && x <= x1 + line + gap)
+            return true;
+    }
+    return false;
+}
+
+TFlagRoom TLEktyp::FlagRoom(const TPIFlag& flag, double From, double To, double Top, double ClearTo,
+                            double ClearTop) const
+{
+    TFlagRoom room;
+    room.Left = From;
+    room.Right = To;
+    room.Top = Top;
+    room.Margin = 0.002 * PrintScaleX;
+    room.ClearTo = ClearTo;
+    room.ClearTop = ClearTop;
+    double k1 = 0, k2 = 0, a = 0, b = 0;
+    flag.Grades(k1, k2);
+    flag.PrintedX(k1, k2, room, a, b);
+    room.OverGrade = ((WritesDifferencesBetween(a, b) ? DifferencesHeight() : 0) + 0.0005) * PrintScaleX;
+    return room;
+}
 
 void TLEktyp::FillPrintedAxes()
 {
@@ -329,35 +404,50 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
         return false;
     }
     // The elevations a page has room for above its datum, and the paper
-    // kept over the highest line for what is written above it: the
-    // differences stand upright a millimetre over the grade line.
+    // kept over the highest line for what is written above it, 2 mm inside
+    // the page's top: the differences standing upright a millimetre over
+    // the grade line, the PI flags over them, the flags of the curves' ends.
     const double room = (Ph - AxesNamesBox.H - MarginsInPcm.H / 100 * S) / PRatio;
-    double above = 0.002;
-    if (const TLineHeader* diffs = DefPrints.ByCode(0); diffs && diffs->Visible)
-        above = std::max(above, 0.002 + TextLength(FixedText(888.888, diffs->AxisDecs), *diffs) / 100);
-    const double roomBelowTexts = room - above * S / PRatio;
+    const double over = DifferencesHeight();
+    FLse.UpdateFlags();
     while (L < maxX) {
         profileprint::TPrintingPage* page = NewPrintingPage();
         page->SetWidth(PaperInPm.W * 100);
         page->SetHeight(PaperInPm.H * 100);
         page->SetXc(L + Pw / 2);
+        const double names = ShowsNames(Count() - 1) ? AxesNamesBox.W : 0;
+        const TRange r = PrintedRange(FLse, L + names, L + Pw);
+        // What stands under the page's top, 2 mm inside it: the lines with
+        // the differences over them, the flags.
+        std::vector<TTop> tops;
+        if (!r.Empty())
+            tops.push_back({r.Max, over});
+        AddFlagTops(*this, FLse, L + names, L + Pw, tops);
+        const double paper = room * PRatio / S;  // metres of paper over the datum
+        const auto fits = [&](double base, double scaleY) {
+            for (const TTop& t : tops)
+                if ((t.Elevation - base) / scaleY + t.Paper + 0.002 > paper)
+                    return false;
+            return true;
+        };
         // A page whose stretch of the lines does not fit above the datum of
         // the profile takes its own, the whole metre below its lowest point.
         double datum = HRef;
-        const double names = ShowsNames(Count() - 1) ? AxesNamesBox.W : 0;
-        const TRange r = PrintedRange(FLse, L + names, L + Pw);
-        if (!r.Empty() && (r.Min < HRef || r.Max > HRef + roomBelowTexts))
+        if (!r.Empty() && (r.Min < HRef || !fits(HRef, PrintScaleY)))
             datum = std::floor(r.Min);
         // A stretch taller than that room, above its datum, takes the
         // smallest tidy vertical scale at which it fits: the page then
         // shows every line, and its band table names its scale.
         double ratio = PRatio;
         page->PageScaleY = 0;
-        if (!r.Empty() && r.Max > datum + roomBelowTexts) {
-            const double paper = room * PRatio / S - above;  // metres of paper
-            if (const std::optional<int32_t> sy = TidyVerticalScale(r.Max - datum, paper); sy && *sy > PrintScaleY) {
-                page->PageScaleY = *sy;
-                ratio = S / *sy;
+        if (!r.Empty() && !fits(datum, PrintScaleY)) {
+            int32_t scale = PrintScaleY;
+            for (const TTop& t : tops)
+                if (const std::optional<int32_t> sy = TidyVerticalScale(t.Elevation - datum, paper - t.Paper - 0.002))
+                    scale = std::max(scale, *sy);
+            if (scale > PrintScaleY) {
+                page->PageScaleY = scale;
+                ratio = S / scale;
             }
         }
         page->SetYc((datum * ratio - AxesNamesBox.H - MarginsInPcm.H / 100 * S + Ph / 2) / ratio);

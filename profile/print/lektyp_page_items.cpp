@@ -12,6 +12,7 @@
 #include "profile/model/poly_line.h"
 #include "profile/print/band_text.h"
 #include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +69,8 @@ void TLEktyp::PrintGrid(double yTop, int32_t FromSec, int32_t ToSec, const TLine
     }
 }
 
-void TLEktyp::PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style)
+void TLEktyp::PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader& style, double Datum,
+                               double ClearTo, double ClearTop)
 {
     TPolyLine* grade = PrintTex;
     const TMhkoLine* ground = PrintFys;
@@ -98,11 +100,14 @@ void TLEktyp::PrintHeightDiffs(int32_t FromSec, int32_t ToSec, const TLineHeader
         double w = 0, th = 0;
         MeasureText(t, style.AxisFont, polyra::vcTFontStyles{}, style.AxisFontSize, 100, w, th);
         const double em = S / 100 * 96 / 72;
-        if (!profileprint::PlaceTextOnPage(at, align, 90, w * em, style.AxisFontSize * em, FromX_Pl, ToX_Pl,
+        if (!profileprint::PlaceTextOnPage(at, align, 90, w * S / 100, style.AxisFontSize * em, FromX_Pl, ToX_Pl,
                                            0.002 * S))
             continue;
         const auto write = [&](double dy) {
-            ItemText(*Prn, style, t, align, 90, at, (z + dy) * PRatio + (d >= 0 ? 0.001 : -0.001) * S);
+            double y = (z + dy) * PRatio + (d >= 0 ? 0.001 : -0.001) * S;
+            const double floor = (at - style.AxisFontSize * em * 1.15 < ClearTo ? std::max(Datum, ClearTop) : Datum);
+            y = std::max(y, floor + 0.001 * S + (d < 0 ? w * S / 100 : 0));
+            ItemText(*Prn, style, t, align, 90, at, y);
         };
         write(s.dy);
         if (s.BreakPoint && i + 1 < n)
@@ -156,6 +161,36 @@ void TLEktyp::PrintDatumMarks(bool FirstPage, double D, int32_t FromSec, int32_t
             mark(FLse.Sections[k]->x, k + 1);
 }
 
+double TLEktyp::PageStartTextsTop(bool FirstPage, const profileprint::TPrintingPage& page, double D,
+                                  double& Right) const
+{
+    const double S = PrintScaleX, u = 0.001 * S, em = S / 100 * 96 / 72;
+    const auto length = [&](const TLineHeader& st, const std::string& t) {
+        double w = 0, h = 0;
+        MeasureText(t, st.AxisFont, polyra::vcTFontStyles{}, st.AxisFontSize, 100, w, h);
+        return w * S / 100;
+    };
+    double top = -1e300;
+    Right = -1e300;
+    // The mark's text as PrintDatumMarks writes it, 4 mm over the line.
+    const TLineHeader* mark = DefPrints.ByCode(0);
+    const double datum = PRatio != 0 ? D / PRatio : HRef;
+    if (mark && (FirstPage || std::abs(datum - HRef) > 1e-9)) {
+        const double x = (FirstPage ? FromX_Pl + AxesNamesBox.W : FromX) + 3.5 * u;
+        Right = x + length(*mark, "H = " + BandNumber(datum, mark->AxisDecs)) + u;
+        top = D + 4 * u + mark->AxisFontSize * em * 1.15 / 2;
+    }
+    const TLineHeader* st = DefPrints.ByCode(3);
+    if (!FirstPage && page.PageScaleY > 0 && st && st->Visible) {
+        const double e = st->AxisFontSize / 100 * S;
+        const double markTop = 0.004 * S + (mark ? mark->AxisFontSize * em / 2 : 0);
+        Right = std::max(Right, FromX_Pl + e +
+                                    length(*st, TranslateTextFmt("Υψών 1:%s", {std::to_string(PrintScaleY)})) + u);
+        top = std::max(top, D + markTop + u + st->AxisFontSize * em * 1.15);
+    }
+    return top;
+}
+
 void TLEktyp::PrintScales(double X, double Datum)
 {
     if (Datum == Undefined)
@@ -179,9 +214,13 @@ void TLEktyp::PrintOwnScaleY(double X, double D)
     if (!Prn || !st || !st->Visible)
         return;
     ItemPen(*Prn, *st);
-    const double e = st->AxisFontSize / 100 * PrintScaleX;
+    const double S = PrintScaleX;
+    const double e = st->AxisFontSize / 100 * S;
+    // The mark's text stands 4 mm over the datum line, half a line high.
+    const TLineHeader* mark = DefPrints.ByCode(0);
+    const double markTop = 0.004 * S + (mark ? mark->AxisFontSize * S / 100 * 96 / 72 / 2 : 0);
     ItemText(*Prn, *st, TranslateTextFmt("Υψών 1:%s", {std::to_string(PrintScaleY)}), polyra::vcalBottomLeft, 0, X + e,
-             D + e);
+             D + markTop + 0.001 * S);
 }
 
 void TLEktyp::PrintRoadName(double X, double Datum)

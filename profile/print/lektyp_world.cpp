@@ -18,7 +18,6 @@ namespace vialtro {
 
 namespace {
 
-constexpr double NoValue = -98765.0;
 
 // The largest station of the profile's lines; -1e100 without any.
 double LinesEnd(const TLse& lse)
@@ -34,38 +33,33 @@ double LinesEnd(const TLse& lse)
     return end;
 }
 
-// The slope from a to b; 100000 for a vertical step.
-double SlopeBetween(const TLsePolyPI& a, const TLsePolyPI& b)
-{
-    return b.x == a.x ? 100000.0 : (b.y - a.y) / (b.x - a.x);
-}
-
 bool Shown(const TLineHeader* st) { return st && st->Visible; }
 
 }  // namespace
 
 void TLEktyp::PrintPIFlags(double from, double to, const TLineHeader&, int32_t i,
-                           const profileprint::TPrintingPage& page)
+                           const profileprint::TPrintingPage& page, bool FirstPage)
 {
     if (!Prn || i < 0 || i >= static_cast<int32_t>(FLse.PLines.Count()))
         return;
     const TPolyLine& line = *FLse.PLines[i];
-    const int64_t n = line.PIList.Count();
-    if (n == 0)
-        return;
-    const double a = (FLse.FlagLRLen + FLse.FlagR) * PrintScaleX;
-    for (int64_t k = 0; k < n; ++k) {
-        TLsePolyPI& pi = *line.PIList.GetItem(k);
-        if (!pi.Flag)
+    double clearTo = 0;
+    const double clearTop = PageStartTextsTop(FirstPage, page, page.AxisH * PRatio, clearTo);
+    TFlagRoom ends;
+    ends.Left = from;
+    ends.Right = page.WX2();
+    ends.Top = page.WY2() * PRatio;
+    ends.Margin = 0.002 * PrintScaleX;
+    for (const auto& pi : line.PIList) {
+        if (!pi->Flag)
             continue;
         if (line.CurveProps.PrintLine)
-            pi.Flag->PrintTFlags(from, to, *Prn);
-        const double f = pi.Flag->x();
-        if (line.KoryfesProps.PrintLine && f + a > page.WX1() && f - a < page.WX2()) {
-            const double k1 = k > 0 ? SlopeBetween(*line.PIList.GetItem(k - 1), pi) : NoValue;
-            const double k2 = k + 1 < n ? SlopeBetween(pi, *line.PIList.GetItem(k + 1)) : NoValue;
-            if (from < f)
-                pi.Flag->Print(k1, k2, *Prn);
+            pi->Flag->PrintTFlags(from, to, *Prn, ends);
+        const double f = pi->Flag->x();
+        if (line.KoryfesProps.PrintLine && f >= from && f <= page.WX2()) {
+            double k1 = 0, k2 = 0;
+            pi->Flag->Grades(k1, k2);
+            pi->Flag->Print(k1, k2, *Prn, FlagRoom(*pi->Flag, from, ends.Right, ends.Top, clearTo, clearTop));
         }
     }
 }
@@ -115,7 +109,7 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
     for (int32_t i = 0; i < static_cast<int32_t>(FLse.PLines.Count()); ++i) {
         FLse.PLines[i]->PrintSegment(FromX, ToX);
         if (Shown(flags))
-            PrintPIFlags(FromX, ToX, *flags, i, aPl);
+            PrintPIFlags(FromX, ToX, *flags, i, aPl, FirstPage);
     }
     if (FLse.MandatoryPoints.LineHeader.PrintLine)
         for (int64_t i = 0; i < FLse.MandatoryPoints.Count(); ++i) {
@@ -172,8 +166,11 @@ void TLEktyp::PrintWorld(profileprint::TPrintingPage& aPl, bool FirstPage)
     }
     const TLineHeader* diffs = DefPrints.ByCode(0);
     if (n > 0) {
-        if (Shown(diffs))
-            PrintHeightDiffs(FromSec, ToSec, *diffs);
+        if (Shown(diffs)) {
+            double clearTo = 0;
+            const double clearTop = PageStartTextsTop(FirstPage, aPl, D, clearTo);
+            PrintHeightDiffs(FromSec, ToSec, *diffs, D, clearTo, clearTop);
+        }
         if (diffs)
             PrintDatumMarks(FirstPage, D, FromSec, ToSec, *diffs);
     }

@@ -122,8 +122,17 @@ struct TFlagPrinted : vialtro::testing::TRecordingOutput {
         Strings.push_back({Text, Align, Angle, X, Y});
     }
     void PrnLine(double X1, double Y1, double X2, double Y2) override { Lines.push_back({X1, Y1, X2, Y2}); }
-    void PrnCircleArc(double, double, double r, double, double, bool, int32_t) override { Circles.push_back(r); }
-    void PrnPolylineBegin(bool) override { ++Polylines; }
+    void PrnCircleArc(double x, double y, double r, double, double, bool, int32_t) override
+    {
+        Circles.push_back(r);
+        Centres.push_back({x, y});
+    }
+    void PrnPolylineBegin(bool) override
+    {
+        ++Polylines;
+        Points.emplace_back();
+    }
+    void PrnPolyPoint(double x, double y) override { Points.back().push_back({x, y}); }
     struct TString {
         std::string Text;
         polyra::vcTRectAlignment Align;
@@ -132,7 +141,16 @@ struct TFlagPrinted : vialtro::testing::TRecordingOutput {
     std::vector<TString> Strings;
     std::vector<TLine> Lines;
     std::vector<double> Circles;
+    std::vector<std::pair<double, double>> Centres;
+    std::vector<std::vector<std::pair<double, double>>> Points;  // of each polyline
     int Polylines = 0;
+    const TString* Find(const std::string& text) const
+    {
+        for (const TString& s : Strings)
+            if (s.Text == text)
+                return &s;
+        return nullptr;
+    }
     bool Has(const std::string& text) const
     {
         for (const TString& s : Strings)
@@ -195,4 +213,104 @@ TEST(ProfilePrinting, FlagWithGradesCurveDataAndChainages)
     flag.PrintTFlags(1000, 1300, none);
     EXPECT_TRUE(none.Strings.empty());
     EXPECT_EQ(none.Polylines, 0);
+}
+
+namespace {
+
+// A grade line over a crest at 1+200 (R 5000), its first PI given a radius
+// but no curve, the flags sized.
+TPolyLine* CrestWithFlags(TLse& lse)
+{
+    TPolyLine* line = lse.NewPLine();
+    for (auto [x, y, r] : {std::array{0.0, 100.0, 300.0}, {1200, 106, 5000}, {1400, 102, 0}})
+        line->Addpoint(-1, x, y)->_ArcRadius = r;
+    line->CalcAllPIs();
+    lse.UpdateFlags();
+    return line;
+}
+
+}  // namespace
+
+// A printed flag keeps to its page: a flag set down on its PI (its circle
+// over the PI's own upright chainage and height) and on the page's right
+// edge was printed there, cut by the edge and written over by those texts.
+TEST(ProfilePrinting, FlagStandsInsideItsPageOverTheUprightTextsOfItsPi)
+{
+    TLse lse;
+    TPolyLine* line = CrestWithFlags(lse);
+    const double s = lse.Printing.PrintScaleX, ratio = lse.Printing.PRatio;
+    const double R = lse.FlagR * s, top = lse.FlagTopLen * s;
+    TPIFlag& flag = *line->PIList[1]->Flag;
+    flag._dy = 0;  // on the PI
+    TFlagRoom room;
+    room.Left = 900;
+    room.Right = 1205;
+    room.Margin = 2;
+    room.OverGrade = 7;
+    room.Top = 1e6;
+    TFlagPrinted out;
+    flag.Print(0.005, -0.02, out, room);
+    ASSERT_EQ(out.Centres.size(), 1u);
+    const auto [cx, cy] = out.Centres[0];
+    // The right arm with its grade ends 2 mm inside the edge.
+    EXPECT_LE(cx + R + lse.FlagLRLen * s, room.Right - room.Margin + 1e-9);
+    EXPECT_LT(cx, 1200);
+    // The upright texts stand at the flag over the grade line and what is
+    // written there; the circle over them.
+    const TFlagPrinted::TString* chainage = out.Find("1+200.00");
+    ASSERT_NE(chainage, nullptr);
+    EXPECT_EQ(chainage->Angle, 90);
+    double yC = 0;
+    line->Curve.YatX(1200, yC);
+    EXPECT_NEAR(chainage->Y, std::max(106.0 * ratio, yC * ratio + room.OverGrade), 1e-9);
+    EXPECT_NEAR(cy + R + top - chainage->Y, (flag.PrintedHeight()) * s, 1e-6);
+    // Under a low top the pennant stays 2 mm inside it.
+    TFlagPrinted low;
+    room.Top = chainage->Y + flag.PrintedHeight() * s;
+    flag._dy = 500;
+    flag.Print(0.005, -0.02, low, room);
+    ASSERT_EQ(low.Centres.size(), 1u);
+    EXPECT_NEAR(low.Centres[0].second + R + top, room.Top - room.Margin, 1e-9);
+}
+
+// A curve's end flag whose texts would run past the page's side points the
+// other way, and one that would run past its top hangs under the curve; a
+// PI with a radius but no curve (the line's end) prints no end flags over
+// its own flag.
+TEST(ProfilePrinting, CurveEndFlagsTurnAndHangToKeepTheirTextsOnThePage)
+{
+    TLse lse;
+    TPolyLine* line = CrestWithFlags(lse);
+    const TLsePolyPI& pi = *line->PIList[1];
+    const double ratio = lse.Printing.PRatio, s = lse.Printing.PrintScaleX;
+    const std::string start = ChainageText(pi._ArcE1X), end = ChainageText(pi._ArcE2X);
+    // Room enough: the start flag points ahead, the end flag back, both up.
+    TFlagPrinted free;
+    line->PIList[1]->Flag->PrintTFlags(1000, 1300, free);
+    ASSERT_NE(free.Find(start), nullptr);
+    ASSERT_NE(free.Find(end), nullptr);
+    EXPECT_GT(free.Find(start)->X, pi._ArcE1X);
+    EXPECT_LT(free.Find(end)->X, pi._ArcE2X);
+    EXPECT_EQ(free.Find(start)->Align, polyra::vcalTopRight);
+    // The page ends 4 mm after the curve's start and 3 mm over the curve.
+    TFlagRoom room;
+    room.Right = pi._ArcE1X + 0.004 * s;
+    room.Margin = 0.002 * s;
+    room.Top = pi._ArcE1Y * ratio + 0.003 * s;
+    TFlagPrinted tight;
+    line->PIList[1]->Flag->PrintTFlags(1000, room.Right, tight, room);
+    const TFlagPrinted::TString* t = tight.Find(start);
+    ASSERT_NE(t, nullptr);
+    EXPECT_LT(t->X, pi._ArcE1X);
+    EXPECT_EQ(t->Align, polyra::vcalBottomLeft);  // back, reading up from under the curve
+    EXPECT_LT(t->Y, pi._ArcE1Y * ratio);
+    ASSERT_EQ(tight.Points.size(), 1u);
+    for (const auto& [x, y] : tight.Points[0]) {
+        EXPECT_LE(y, pi._ArcE1Y * ratio + 1e-9);
+        EXPECT_LE(x, room.Right - room.Margin + 1e-9);
+    }
+    TFlagPrinted none;
+    line->PIList[0]->Flag->PrintTFlags(-100, 1300, none);
+    EXPECT_EQ(none.Polylines, 0);
+    EXPECT_TRUE(none.Strings.empty());
 }
