@@ -735,7 +735,7 @@ std::vector<TChangeRow> ChangeTable()
          false},
         {"mi_lsePolLoad", TChangeKind::Step, [](T& t) { LoadProfileLine(t, "mi_LsePolSave", "mi_lsePolLoad"); },
          false},
-        {"mi_LsePrintPrefs", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbLse", "mi_LsePrintPrefs"); }},
+        {"mi_LsePrintPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "tlbLse", "mi_LsePrintPrefs"); }},
         {"mi_SuperElPrnPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "tlbLse", "mi_SuperElPrnPrefs"); }},
         {"mi_lseCreatePrintPages", TChangeKind::Marked, [](T& t) {
              // An entry of the print layout.
@@ -1013,6 +1013,14 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
          }},
         {"the terrain settings accepted as they came (thin lines among them)",
          [](ProjectChanges& t) { AcceptIn(t, "mi_ShowOriz", "mi_TerrainSettings"); }},
+        {"the profile's print preferences accepted as they came, over its print layout",
+         [](ProjectChanges& t) {
+             // Entering the print layout lays out its pages; the OK that
+             // follows lays them out again only when something changed.
+             RunIn(t, "tlbLse", "bt_PrintState");
+             t.Settled();
+             AcceptIn(t, "tlbLse", "mi_LsePrintPrefs");
+         }},
         {"the diagrams of a file imported a second time",
          [](ProjectChanges& t) {
              ImportDiagrams(t);

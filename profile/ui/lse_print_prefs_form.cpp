@@ -283,10 +283,14 @@ bool TL_PrintPrefsForm::GetDataFromForm()
 
 void TL_PrintPrefsForm::btnOKClick(bool Close)
 {
+    TProject* project = Lse->Project();
+    const auto before = project ? project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
     GetDataFromForm();
+    // Settings handed back as they came leave the pages as they were laid out.
+    const bool changed = !project || project->SavedBlocks() != before;
     if (Grx)
         Grx->ChangeWorld();
-    if (Lse->LseMode == 1 && !Job->CreatePrintPages(true) && !Job->Message.empty())
+    if (changed && Lse->LseMode == 1 && !Job->CreatePrintPages(true) && !Job->Message.empty())
         ShowMessageBox(Job->Message, TMsgKind::Error);
     if (Close) {
         accept();
@@ -379,9 +383,11 @@ void RegisterLsePrintPrefsCommand()
         if (!Form.Lse || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
             return;
         TL_PrintPrefsForm form(Form.Lse, Form.LseGrx(), &Form);
-        // The settings are kept with the profile.
+        // The settings are kept with the profile: OK marks the project when
+        // they changed.
+        const auto before = Form.Project ? Form.Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
         if (Form.ShowModal(form) == QDialog::Accepted && Form.Project)
-            Form.Project->MarkChanged();
+            Form.Project->MarkChangedSince(before);
     };
 }
 

@@ -80,6 +80,7 @@ TL_SortAxesFrame::TL_SortAxesFrame(QWidget* parent) : QFrame(parent)
 void TL_SortAxesFrame::SetDataToFrame()
 {
     ListView1->clear();
+    Listed.clear();
     if (!sfAxes)
         return;
     sfAxes->SortByAxisOrder();
@@ -90,19 +91,26 @@ void TL_SortAxesFrame::SetDataToFrame()
                        ~Qt::ItemIsEditable);
         item->setCheckState(0, band->PrintAxis ? Qt::Checked : Qt::Unchecked);
         item->setData(0, BandRole, QVariant::fromValue(reinterpret_cast<quintptr>(band)));
+        Listed.push_back(band);
     }
     ListView1->setColumnWidth(0, std::max(0, ListView1->viewport()->width() - 18));
 }
 
 void TL_SortAxesFrame::GetDataFromFrame()
 {
+    const auto bandAt = [this](int i) {
+        return reinterpret_cast<TLineHeader*>(ListView1->topLevelItem(i)->data(0, BandRole).value<quintptr>());
+    };
+    bool moved = static_cast<size_t>(ListView1->topLevelItemCount()) != Listed.size();
+    for (int i = 0; !moved && i < ListView1->topLevelItemCount(); ++i)
+        moved = bandAt(i) != Listed[static_cast<size_t>(i)];
     for (int i = 0; i < ListView1->topLevelItemCount(); ++i) {
-        QTreeWidgetItem* item = ListView1->topLevelItem(i);
-        auto* band = reinterpret_cast<TLineHeader*>(item->data(0, BandRole).value<quintptr>());
+        TLineHeader* band = bandAt(i);
         if (!band)
             continue;
-        band->PrintAxis = item->checkState(0) == Qt::Checked;
-        band->AxisOrder = i;
+        band->PrintAxis = ListView1->topLevelItem(i)->checkState(0) == Qt::Checked;
+        if (moved)
+            band->AxisOrder = i;
     }
 }
 
