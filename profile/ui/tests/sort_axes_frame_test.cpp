@@ -55,16 +55,19 @@ struct SortAxesFrame : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SortAxesFrame, BandsAreListedByOrderAndComeBackNumberedFromZeroWithTheirTicks)
+TEST_F(SortAxesFrame, BandsAreListedByOrderAndComeBackWithTheirTicksAndTheOrdersTheyHadWhenNoRowMoved)
 {
     EXPECT_EQ(Rows(), (std::vector<std::string>{"Χιλιομετρική Θέση", "Διατομές", "Υψόμετρα Εδάφους", "Αποστάσεις",
                                                 "Κλίσεις"}));
     EXPECT_EQ(Frame.ListView1->topLevelItem(4)->checkState(0), Qt::Unchecked);
     Frame.ListView1->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     Frame.GetDataFromFrame();
-    // The list itself is sorted, so its order is the rows' order.
+    // The list itself is sorted, so its order is the rows' order; with no
+    // row moved every band keeps the order it came with (OK untouched
+    // writes nothing new; a move numbers them from zero, below).
+    const int stored[] = {0, 1, 2, 3, 5};
     for (size_t i = 0; i < Axes.Count(); ++i) {
-        EXPECT_EQ(Axes.GetItem(int64_t(i))->AxisOrder, int(i));
+        EXPECT_EQ(Axes.GetItem(int64_t(i))->AxisOrder, stored[i]);
         EXPECT_EQ(Axes.GetItem(int64_t(i))->AxisName, Rows()[i]);
     }
     EXPECT_FALSE(Axes.GetItem(1)->PrintAxis) << "an unticked band keeps its place";
