@@ -35,14 +35,19 @@ TPolyLine* CurrentGradeLine(TProject& Project, int32_t RoadSetId)
 // profile. An error of the computation is shown and leaves what was there.
 void ComputeSafety(TRoad& Road)
 {
+    // The table and the lengths found are kept with the road: the project
+    // is marked when they differ from what it held (a table computed again
+    // over an unchanged road marks nothing).
+    TProject* project = Road.Project();
+    const auto before = project ? project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
     if (!Road.SafetyTable && RoadServices().NewSafetyTable)
         Road.SafetyTable = RoadServices().NewSafetyTable(Road);
     auto* table = dynamic_cast<sight::TSafetyTable*>(Road.SafetyTable.get());
-    if (!table)
+    if (!table) {
+        if (project)
+            project->MarkChangedSince(before);
         return;
-    // The table and the lengths found are kept with the road.
-    if (TProject* project = Road.Project())
-        project->MarkChanged();
+    }
     try {
         table->Calculate();
         if (!table->LsePoly())
@@ -54,6 +59,8 @@ void ComputeSafety(TRoad& Road)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
+    if (project)
+        project->MarkChangedSince(before);
 }
 
 }  // namespace

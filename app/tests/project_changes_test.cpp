@@ -769,7 +769,32 @@ std::vector<TChangeRow> ChangeTable()
              RunIn(t, "tlbSec", "btnTestCut");
          }},
         {"Διαχείριση Ομάδων Διατομών", TChangeKind::Marked, [](T& t) {
-             AcceptIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών");
+             // The current group given the other number of branches, kept
+             // with "Save group", then OK (left as it came, the window
+             // changes nothing). Any other box the window shows is accepted.
+             QTimer edit;
+             bool edited = false;
+             QObject::connect(&edit, &QTimer::timeout, [&edited] {
+                 for (QWidget* w : QApplication::topLevelWidgets()) {
+                     auto* d = qobject_cast<QDialog*>(w);
+                     if (!d || !d->isVisible())
+                         continue;
+                     if (d->objectName() != "XThGroupForm" || edited) {
+                         if (QAbstractButton* ok = OkOf(*d))
+                             ok->click();
+                         continue;
+                     }
+                     auto* box = d->findChild<QComboBox*>("cbKladoi");
+                     ASSERT_NE(box, nullptr);
+                     edited = true;
+                     box->setCurrentIndex(1 - box->currentIndex());
+                     d->findChild<QPushButton*>("btnSave")->click();
+                     d->findChild<QPushButton*>("btnOk")->click();
+                     return;
+                 }
+             });
+             edit.start(10);
+             RunIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών");
          }},
         {"Τυπικές Εργασίες", TChangeKind::Marked, [](T& t) {
              // A family renamed in the window, then OK (left as it came, the
@@ -788,7 +813,7 @@ std::vector<TChangeRow> ChangeTable()
              edit.start(10);
              RunIn(t, "tlbSec", "Τυπικές Εργασίες");
          }},
-        {"Προδιαγραφές Εκτύπωσης", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "Προδιαγραφές Εκτύπωσης"); }},
+        {"Προδιαγραφές Εκτύπωσης", TChangeKind::Marked, [](T& t) { ChangeIn(t, "tlbSec", "Προδιαγραφές Εκτύπωσης"); }},
         {"an edit of a cross section, undone", TChangeKind::Step, [](T& t) {
              t.Form->Action("tlbSec")->trigger();
              QApplication::processEvents();
@@ -1020,6 +1045,26 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
              RunIn(t, "tlbLse", "bt_PrintState");
              t.Settled();
              AcceptIn(t, "tlbLse", "mi_LsePrintPrefs");
+         }},
+        {"the sections' groups accepted as they came",
+         [](ProjectChanges& t) { AcceptIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών"); }},
+        {"the sections' print specifications accepted as they came",
+         [](ProjectChanges& t) { AcceptIn(t, "tlbSec", "Προδιαγραφές Εκτύπωσης"); }},
+        {"the safety criteria of a road whose table was computed and saved",
+         [](ProjectChanges& t) {
+             // The sample's road has no table yet: the first run computes
+             // and marks it, the one after the save finds it as it was.
+             const auto safety = [&t] {
+                 TAcceptDialogs accept;
+                 t.Form->Action("mi_SafetyCriteria")->trigger();
+                 QTest::qWait(50);
+             };
+             t.CurrentRoad();
+             safety();
+             ASSERT_TRUE(t.Project().Modified());
+             ASSERT_TRUE(t.Form->SaveFile());
+             t.BlocksBefore = BlockDigests(t.Project());
+             safety();
          }},
         {"the diagrams of a file imported a second time",
          [](ProjectChanges& t) {

@@ -20,6 +20,7 @@
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/point_to_diagr_form.h"
 #include "sections/batch/strog_pranon_form.h"
+#include "document/project.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
@@ -271,8 +272,10 @@ void SxediaPrefs(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_SxediaPrefsForm form(set, window->Project, window);
+    // OK marks the project only when the settings it hands back differ.
+    const auto before = window->Project ? window->Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
     if (window->ShowModal(form) == QDialog::Accepted && window->Project)
-        window->Project->MarkChanged();
+        window->Project->MarkChangedSince(before);
     window->UpdateControls();
 }
 

@@ -266,6 +266,7 @@ void TXThGroupForm::InitializeForm()
         ShowMessageBox(TranslateText("Δεν βρέθηκαν οι τυπικές διατομές στις ομάδες") + failed, TMsgKind::Information);
     UpdateGrid();
     SetEditData();
+    Opened = GrpList->Clone();
 }
 
 void TXThGroupForm::CreateGroupsFromSec()
@@ -570,7 +571,11 @@ void TXThGroupForm::OkClick()
     FlushEdit(false);
     if (!CheckGroups())
         return;
-    GrpList->Clone(aSec.XThGroup.get());
+    bool same = Opened && Opened->Count() == GrpList->Count();
+    for (int32_t i = 0; same && i < GrpList->Count(); ++i)
+        same = GrpList->Group(i)->IsSame(*Opened->Group(i));
+    if (!same)
+        GrpList->Clone(aSec.XThGroup.get());
     accept();
 }
 
@@ -599,9 +604,10 @@ void RegisterXThGroupForm()
                                      const std::function<void(int32_t)>& progress) {
             ComputeSetSections(*set, sections, [&progress](int32_t done, int32_t) { progress(done); });
         };
-        if (form.exec() == QDialog::Accepted)
-            if (TProject* project = set->Project())
-                project->MarkChanged();
+        TProject* project = set->Project();
+        const auto before = project ? project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
+        if (form.exec() == QDialog::Accepted && project)
+            project->MarkChangedSince(before);
     };
 }
 

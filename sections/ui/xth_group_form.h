@@ -113,6 +113,10 @@ private:
 
     TSecProjectModel& aSec;
     std::unique_ptr<TXThGroupList> GrpList;
+    // The groups as the form showed them on opening (those of the sections
+    // proposed when the set had none): OK with them as they were leaves
+    // the set's groups as they came.
+    std::unique_ptr<TXThGroupList> Opened;
     TXThGroupModel* Model;
     int32_t curGrpIdx = -1;
     TTypikh* curTyp = nullptr;

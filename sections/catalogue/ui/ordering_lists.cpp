@@ -113,6 +113,16 @@ void TD_SortFrame::AddItem(const QString& Caption, void* Data, bool Checked)
 
 void* TD_SortFrame::Data(int Row) const { return ListView1->item(Row)->data(Qt::UserRole).value<void*>(); }
 
+bool TD_SortFrame::RowsMoved(const std::vector<void*>& Shown) const
+{
+    if (static_cast<size_t>(ListView1->count()) != Shown.size())
+        return true;
+    for (int i = 0; i < ListView1->count(); ++i)
+        if (Data(i) != Shown[static_cast<size_t>(i)])
+            return true;
+    return false;
+}
+
 // ---- families ---------------------------------------------------------------------------------------
 
 TD_SortFamiliesFrame::TD_SortFamiliesFrame(QWidget* Parent)
@@ -158,24 +168,35 @@ TD_SortLinesFrame::TD_SortLinesFrame(QWidget* Parent)
 void TD_SortLinesFrame::SetDataToFrame()
 {
     ListView1->clear();
+    Listed.clear();
     if (!Erg)
         return;
-    Erg->Ergasies.Sort([](const TErgasiaItem& a, const TErgasiaItem& b) {
-        return CompareErgasiesByPrintAxisOrder(a, b) < 0;
+    // The rows in the order of the legend; the catalogue's own list keeps
+    // the order it is saved in.
+    std::vector<TErgasiaItem*> works;
+    for (TErgasiaItem* w : Erg->Ergasies)
+        works.push_back(w);
+    std::stable_sort(works.begin(), works.end(), [](const TErgasiaItem* a, const TErgasiaItem* b) {
+        return CompareErgasiesByPrintAxisOrder(*a, *b) < 0;
     });
-    for (TErgasiaItem* w : Erg->Ergasies) {
+    for (TErgasiaItem* w : works) {
         if (HidePer && w->fCode() < 0 && w->fCode() != -6)
             continue;
         AddItem(Q(w->Name), w, w->PrintCoords);
+        Listed.push_back(w);
     }
 }
 
 void TD_SortLinesFrame::GetDataFromFrame()
 {
+    // The legend's order is written only once a row was moved: works shown
+    // as they came keep the orders they came with.
+    const bool moved = RowsMoved(Listed);
     for (int i = 0; i < ListView1->count(); ++i) {
         auto* w = static_cast<TErgasiaItem*>(Data(i));
         w->PrintCoords = ListView1->item(i)->checkState() == Qt::Checked;
-        w->PrintAxisOrder = i;
+        if (moved)
+            w->PrintAxisOrder = i;
     }
 }
 
@@ -191,20 +212,29 @@ TD_SortSthlesFrame::TD_SortSthlesFrame(QWidget* Parent)
 void TD_SortSthlesFrame::SetDataToFrame()
 {
     ListView1->clear();
+    Listed.clear();
     if (!Erg)
         return;
-    Erg->Sthles.Sort(
-        [](const TSthlhItem& a, const TSthlhItem& b) { return CompareSthlesByYpomnhmaOrder(a, b) < 0; });
+    std::vector<TSthlhItem*> columns;
     for (TSthlhItem* s : Erg->Sthles)
+        columns.push_back(s);
+    std::stable_sort(columns.begin(), columns.end(), [](const TSthlhItem* a, const TSthlhItem* b) {
+        return CompareSthlesByYpomnhmaOrder(*a, *b) < 0;
+    });
+    for (TSthlhItem* s : columns) {
         AddItem(Q(s->Name), s, s->YpomnhmaShow);
+        Listed.push_back(s);
+    }
 }
 
 void TD_SortSthlesFrame::GetDataFromFrame()
 {
+    const bool moved = RowsMoved(Listed);
     for (int i = 0; i < ListView1->count(); ++i) {
         auto* s = static_cast<TSthlhItem*>(Data(i));
         s->YpomnhmaShow = ListView1->item(i)->checkState() == Qt::Checked;
-        s->YpomnhmaOrder = i;
+        if (moved)
+            s->YpomnhmaOrder = i;
     }
 }
 

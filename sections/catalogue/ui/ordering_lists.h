@@ -57,6 +57,10 @@ protected:
     bool FChecks;
     void AddItem(const QString& Caption, void* Data, bool Checked);
     void* Data(int Row) const;
+    // Whether the rows stand otherwise than Shown, the order they were
+    // shown in.
+    bool RowsMoved(const std::vector<void*>& Shown) const;
+    std::vector<void*> Listed;
 };
 
 class TD_SortFamiliesFrame : public TD_SortFrame {

@@ -541,6 +541,63 @@ TEST_F(WorksCatalogue, TheWorksFrameStoresOrderAndChecksAndKeepsHiddenWorksAsThe
     EXPECT_TRUE(hidden->PrintCoords);
 }
 
+// Shown and stored with no row moved, the legend frames hand the works and
+// the columns back with the orders they came with, and the catalogue keeps
+// the order it is saved in (showing them once sorted the catalogue itself
+// and numbered every row, so an untouched OK rewrote the saved works).
+TEST_F(WorksCatalogue, TheLegendFramesStoredWithNoRowMovedLeaveTheCatalogueAsItCame)
+{
+    std::vector<TErgasiaItem*> works;
+    for (TErgasiaItem* w : Erg->Ergasies)
+        works.push_back(w);
+    std::vector<TSthlhItem*> columns;
+    for (TSthlhItem* c : Erg->Sthles)
+        columns.push_back(c);
+    ASSERT_GE(works.size(), 3u);
+    ASSERT_GE(columns.size(), 3u);
+    // Orders with gaps, the reverse of the saved order.
+    for (size_t i = 0; i < works.size(); ++i)
+        works[i]->PrintAxisOrder = 1000 - 3 * static_cast<int32_t>(i);
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i]->YpomnhmaOrder = 500 - 7 * static_cast<int32_t>(i);
+    const auto savedOrder = [&] {
+        std::vector<void*> out;
+        for (TErgasiaItem* w : Erg->Ergasies)
+            out.push_back(w);
+        for (TSthlhItem* c : Erg->Sthles)
+            out.push_back(c);
+        return out;
+    };
+    const std::vector<void*> saved = savedOrder();
+
+    TD_SortLinesFrame lines;
+    lines.Erg = Erg;
+    lines.HidePer = false;
+    lines.SetDataToFrame();
+    TD_SortSthlesFrame legend;
+    legend.Erg = Erg;
+    legend.SetDataToFrame();
+    // The rows stand in the legend's order.
+    ASSERT_EQ(lines.ListView1->count(), static_cast<int>(works.size()));
+    EXPECT_EQ(lines.ListView1->item(0)->data(Qt::UserRole).value<void*>(), works.back());
+    EXPECT_EQ(legend.ListView1->item(0)->data(Qt::UserRole).value<void*>(), columns.back());
+    lines.GetDataFromFrame();
+    legend.GetDataFromFrame();
+    EXPECT_EQ(savedOrder(), saved);
+    for (size_t i = 0; i < works.size(); ++i)
+        EXPECT_EQ(works[i]->PrintAxisOrder, 1000 - 3 * static_cast<int32_t>(i)) << i;
+    for (size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(columns[i]->YpomnhmaOrder, 500 - 7 * static_cast<int32_t>(i)) << i;
+
+    // A row moved: every row numbered from zero as it stands.
+    legend.ListView1->insertItem(0, legend.ListView1->takeItem(2));
+    legend.GetDataFromFrame();
+    for (int i = 0; i < legend.ListView1->count(); ++i)
+        EXPECT_EQ(static_cast<TSthlhItem*>(legend.ListView1->item(i)->data(Qt::UserRole).value<void*>())->YpomnhmaOrder,
+                  i);
+    EXPECT_EQ(savedOrder(), saved);
+}
+
 // ---- the factor grids ----------------------------------------------------------------------
 
 TEST(FactorGrids, TypingKeepsANumberAndTakesOutTheFirstCharacterThatCannotBelong)
