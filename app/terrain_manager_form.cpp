@@ -22,6 +22,7 @@
 #include "terrain/terrain_point_selection.h"
 #include "terrain/terrain_set.h"
 #include "ui/form_translation.h"
+#include "ui/inspector/inspector2_form.h"
 #include "ui/propgrid/inspector_drawing.h"
 #include "ui/propgrid/property_grid2.h"
 #include "ui/workwindow/common_form.h"
@@ -569,6 +570,13 @@ void TTerrainManagerForm2::ParentUpdateControls()
         ParentForm->UpdateControls();
 }
 
+void TTerrainManagerForm2::ParentNamesChanged()
+{
+    if (TInspector2Form* inspector = ParentForm ? ParentForm->GetInspectorForm() : nullptr)
+        inspector->Refill();
+    ParentUpdateControls();
+}
+
 void TTerrainManagerForm2::SetTerrainName(const std::string& Name)
 {
     TTerrain* terrain = GetCurrentTerrain();
@@ -582,7 +590,7 @@ void TTerrainManagerForm2::SetTerrainName(const std::string& Name)
     }
     if (terrain == CurrentTerrain)
         lbTerrainLayers->setText(Tr("Ενότητες") + " - " + QString::fromStdString(Name));
-    ParentUpdateControls();
+    ParentNamesChanged();
 }
 
 namespace {
@@ -644,8 +652,8 @@ void TTerrainManagerForm2::SetTerrainLayerName(const std::string& Name)
         layer->Name = Name;
         if (Project)
             Project->MarkChanged();
+        ParentNamesChanged();
     }
-    ParentUpdateControls();
 }
 
 void TTerrainManagerForm2::SetTerrainLayerVisible(bool Value)

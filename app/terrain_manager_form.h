@@ -150,6 +150,9 @@ private:
     void ClearPlanSelection();
     void ChangeWorld();
     void ParentUpdateControls();
+    // The window's properties read again: the selected items show the
+    // names of their terrain and layer.
+    void ParentNamesChanged();
     int Scaled(int Pixels) const;
 
     std::unique_ptr<TObjectInspector> ObjectInspectorTerrains, ObjectInspectorTerrainLayers;

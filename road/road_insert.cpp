@@ -17,6 +17,7 @@
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -291,6 +292,14 @@ int RingDimensionOutOfBounds(const TGradeOptions& G, std::string& Message)
         return static_cast<int>(i);
     }
     return -1;
+}
+
+void LimitToRingDimensionBounds(TGradeOptions& G)
+{
+    for (const TRingDimensionBound& b : RingDimensionBounds) {
+        double& v = G.*b.Field;
+        v = std::isfinite(v) ? std::clamp(v, b.Min, b.Max) : b.Min;
+    }
 }
 
 bool CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, double Angle,

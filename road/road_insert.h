@@ -67,6 +67,10 @@ extern const TRingDimensionBound RingDimensionBounds[7];
 // Message; -1 (and Message empty) when all hold.
 int RingDimensionOutOfBounds(const TGradeOptions& G, std::string& Message);
 
+// Each dimension of RingDimensionBounds in G brought within its bounds (one
+// that is no finite number to its lower bound): what a dialog may show.
+void LimitToRingDimensionBounds(TGradeOptions& G);
+
 // A closed road of six vertices around a circle: drawn with the mouse
 // (centre and a point of PrePnt) or from the roundabout data of the road's
 // options when DataFromForm. A ring whose dimensions are out of their

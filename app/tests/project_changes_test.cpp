@@ -1087,6 +1087,78 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
     }
 }
 
+// File > Import > Structures of a file the import refuses showed the error
+// and still left a step of the history that undid nothing (Edit > Undo
+// enabled under the import's name) and the project marked. A refused file
+// leaves the history and the mark as they were; a sound one is one step
+// that Undo takes back whole.
+TEST_F(ProjectChanges, ARefusedStructuresFileLeavesNoStepInTheHistoryAndTheProjectUnmarked)
+{
+    const auto file = [](const std::string& Row) { return "\xEF\xBB\xBF#\r\n#\r\n" + Row; };
+    struct TCase {
+        const char* Name;
+        std::function<std::string(const TRoad&)> Rows;
+        const char* Refusal;  // empty for the sound file
+    };
+    const auto at = [](const TRoad& Road, double Metres) { return std::to_string(Road.StartKilometer() + Metres); };
+    const std::vector<TCase> cases = {
+        {"the headings alone", [](const TRoad&) { return std::string(); },
+         "Το αρχείο δεν περιέχει τεχνικά: οι δύο πρώτες γραμμές του είναι επικεφαλίδες και ακολουθεί ένα τεχνικό σε "
+         "κάθε γραμμή."},
+        {"a structure of no known type",
+         [&](const TRoad& Road) { return "1;" + at(Road, 120) + ";Arch;S1;;3.000x2.000;\r\n"; },
+         "Γραμμή 3: Άγνωστος τύπος τεχνικού \"Arch\""},
+        {"a sound box culvert after one past the road's end",
+         [&](const TRoad& Road) {
+             return "1;" + at(Road, 120) + ";Κιβωτοειδής;S1;;3.000x2.000;\r\n2;" + at(Road, 1e6) +
+                    ";Κιβωτοειδής;S2;;3.000x2.000;\r\n";
+         },
+         "Γραμμή 4: Μη έγκυρη χιλιομετρική θέση"},
+        {"a sound box culvert", [&](const TRoad& Road) { return "1;" + at(Road, 120) + ";Κιβωτοειδής;S1;;3.000x2.000;\r\n"; },
+         ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        OpenSample("Structures");
+        TRoad& road = CurrentRoad();
+        ASSERT_TRUE(road.Calculated);
+        Write("structures.csv", file(c.Rows(road)));
+        Form->PulseTimer();
+        ASSERT_FALSE(Form->ProjectModified());
+        const std::vector<std::string> history = Plan->GetUndo()->UndoCaptions();
+        const bool undoable = Form->Action("mi_Undo")->isEnabled();
+        const std::string before = Contents();
+        const size_t structures = road.Texnika.size();
+        Program.Messages.clear();
+        Trigger("mi_ImportTexnika");
+        Form->PulseTimer();
+        if (*c.Refusal) {
+            ASSERT_EQ(Program.Messages.size(), 1u);
+            EXPECT_EQ(Program.Messages[0], c.Refusal);
+            EXPECT_EQ(Contents(), before);
+            EXPECT_EQ(Plan->GetUndo()->UndoCaptions(), history) << "a step that undoes nothing";
+            EXPECT_EQ(Form->Action("mi_Undo")->isEnabled(), undoable);
+            EXPECT_FALSE(Form->ProjectModified());
+            EXPECT_FALSE(CaptionMarked());
+        } else {
+            EXPECT_EQ(Program.Messages, std::vector<std::string>{});
+            const std::string after = Contents();
+            EXPECT_NE(after, before);
+            ASSERT_EQ(road.Texnika.size(), structures + 1);
+            EXPECT_EQ(road.Texnika.back()->Name(), "S1");
+            const std::vector<std::string> steps = Plan->GetUndo()->UndoCaptions();
+            ASSERT_EQ(steps.size(), history.size() + 1);
+            EXPECT_EQ(steps.front(), TranslateText("Εισαγωγή αρχείου ASCII"));
+            EXPECT_TRUE(Form->ProjectModified());
+            Form->Action("mi_Undo")->trigger();
+            EXPECT_EQ(Contents(), before);
+            EXPECT_EQ(Plan->GetUndo()->UndoCaptions(), history);
+            EXPECT_FALSE(Form->ProjectModified());
+        }
+        Form->CloseFile(false);
+    }
+}
+
 // A road renamed by a script is renamed on the workspace buttons at once,
 // as a rename in the roads manager is.
 TEST_F(ProjectChanges, ARoadRenamedByAScriptIsRenamedOnTheWorkspaceButtons)

@@ -27,6 +27,8 @@
 #include "terrain/terrain_items.h"
 #include "ui/controls/import_ascii_form.h"
 #include "ui/propgrid/property_grid2.h"
+#include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -250,6 +252,69 @@ TEST_F(TerrainManager, EditsReachTheRowBeingEditedAndTheViewSettings)
     EXPECT_EQ(first->Layers.size(), layers);
     EXPECT_EQ(Messages.back().Text.rfind("Να διαγραφεί η ενότητα", 0), 0u) << Messages.back().Text;
     EXPECT_EQ(Plan->Grx()->SelectedCount(), 0) << "the plan's selection goes before a layer";
+}
+
+// A terrain point selected in the plan, its terrain or its layer renamed in
+// the terrain manager (Terrain > Terrain manager): the toolbar and the 3D
+// list took the new name, while the plan's Properties panel kept showing
+// the old one until the selection changed.
+TEST_F(TerrainManager, ARenameReachesThePropertiesOfTheSelectedTerrainPoint)
+{
+    struct TCase {
+        const char* Name;
+        bool Layer;  // the layers grid, else the terrains grid
+        const char* NewName;
+    };
+    const TCase cases[] = {
+        {"the terrain renamed", false, "Renamed ground"},
+        {"the layer renamed", true, "Renamed layer"},
+    };
+    OpenSample();
+    TInspector2Form& inspector = *Form->HorInspectorForm;
+    inspector.show();
+    TTerrain& terrain = *Set->CurrentTerrain;
+    ASSERT_GT(terrain.PointCount(), 5);
+    ASSERT_EQ(terrain.Layers.size(), 1u) << "the point's layer";
+    Plan->Grx()->ClearSelected();
+    terrain.ElementItem(TTerrainElementKind::tePoint, 5).SelectItem();
+    Plan->SelectionChanged();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string old = c.Layer ? terrain.Layers.front()->Name : terrain.Name;
+        // The value cells of the Properties panel as it shows them.
+        const auto shown = [&inspector] {
+            std::vector<std::string> values;
+            TInspectorGridView& grid = inspector.Grid();
+            for (int r = 0; r < grid.GetRowCount(); ++r)
+                values.push_back(grid.Cell(1, r));
+            return values;
+        };
+        const auto holds = [](const std::vector<std::string>& Values, const std::string& Text) {
+            return std::find(Values.begin(), Values.end(), Text) != Values.end();
+        };
+        ASSERT_TRUE(holds(shown(), old)) << ::testing::PrintToString(shown());
+        bool renamed = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TTerrainManagerForm2*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            TPropertyGrid2& grid = c.Layer ? *dialog->pgTerrainLayers : *dialog->pgTerrains;
+            const int row = RowOf(grid, old);
+            ASSERT_GE(row, 1);
+            grid.SetCurrentCell(Column(grid, "Όνομα"), row);
+            grid.SetEditText(Column(grid, "Όνομα"), row, c.NewName);
+            renamed = true;
+            // While the manager is open, and after it closes.
+            EXPECT_TRUE(holds(shown(), c.NewName)) << ::testing::PrintToString(shown());
+            EXPECT_FALSE(holds(shown(), old));
+            dialog->accept();
+        });
+        FindAction(Form->menuBar()->actions(), "mi_TerrainManager2")->trigger();
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(c.Layer ? terrain.Layers.front()->Name : terrain.Name, c.NewName);
+        EXPECT_TRUE(holds(shown(), c.NewName)) << ::testing::PrintToString(shown());
+        EXPECT_FALSE(holds(shown(), old));
+        EXPECT_EQ(Plan->Grx()->SelectedCount(), 1) << "the point stays selected";
+    }
 }
 
 TEST_F(TerrainManager, TerrainsAreMadeCopiedAndDeletedButNeverTheLast)

@@ -170,19 +170,25 @@ void TOrizForm::mi_ImportTexnikaClick()
     if (file.empty())
         return;
     IdleAction();
-    // The road's structures, read in place: Undo puts the road back.
+    // The road's structures, read in place: Undo puts the road back. The
+    // step is recorded once structures were added; a file refused (every
+    // row is checked before any structure is made) leaves the road as it
+    // was, and no step.
     TUndo* undo = GetUndo();
-    if (undo) {
-        undo->NewBlock(TranslateText("Εισαγωγή αρχείου ASCII"));
-        undo->AddAction(atModified, road);
-    }
+    std::unique_ptr<TCloneable> before = undo ? road->CloneObject(nullptr) : nullptr;
+    const size_t structures = road->Texnika.size();
     try {
         road->ImportTexnikaFromAscii(file);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
+        if (road->Texnika.size() == structures)
+            return;
     }
-    if (undo)
+    if (undo && !undo->StartedBlock()) {
+        undo->NewBlock(TranslateText("Εισαγωγή αρχείου ASCII"));
+        undo->AddModified(road, std::move(before));
         undo->BlockDone();
+    }
     if (Project)
         Project->Change();
     FGrx->ChangeWorld();

@@ -178,13 +178,18 @@ void TInpRoundRoadForm::FillFormData(double R, const TRoad& Road)
     const TRoadOptions& o = Road.Options;
     if (R != Undefined)
         DefaultRoundAboutData(g, R, o);
+    // The dimensions as OK takes them: a centre given with the pointer
+    // still on it, a pointer far off or road widths beyond a ring's would
+    // show values that OK refuses.
+    LimitRingDimensions(g);
+    LimitToRingDimensionBounds(g);
     SetEditReal(lblICD, g.ICD);
     SetEditReal(lblApron, g.Apron);
     SetEditReal(lblInnMargin, g.InnMargin);
     SetEditReal(lblRingWidth, g.RingWidth);
     SetEditReal(lblMargin, g.Margin);
     SetEditReal(lblShoulder, g.Shoulder);
-    SetEditReal(lblStationStep, Road.GradeOptions.StationStep);
+    SetEditReal(lblStationStep, g.StationStep);
     const TProject* project = Road.Project();
     const auto* horiz = project ? dynamic_cast<const THoriz*>(project->Horiz.get()) : nullptr;
     radDirection->setEnabled(!horiz || horiz->GetIntersectionsWithMainRoad_Connected(&Road).empty());
