@@ -9,6 +9,7 @@
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
 #include "saved_blocks.h"
+#include "vertex_table_edit.h"
 
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
@@ -17,6 +18,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "plan/ui/koryfh_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -39,12 +41,15 @@
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -205,6 +210,39 @@ struct PlanEditFresh : SampleWindow {
         ASSERT_NO_FATAL_FAILURE(DragHandle(x, y, DX, DY, 0));
         ASSERT_NEAR(Road->iPI(i)->X, x + DX, 2.0);
         ASSERT_NEAR(Road->iPI(i)->Y, y + DY, 2.0);
+    }
+
+    // The vertex's coordinates typed in the Road Vertex Table, moved by
+    // (DX, DY), and OK.
+    void MoveInTheVertexTable(const std::string& Name, double DX, double DY)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const double x = Road->iPI(i)->X + DX, y = Road->iPI(i)->Y + DY;
+        ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road, i, x, y)) << "the table is shown";
+        ASSERT_NEAR(Road->iPI(i)->X, x, 0.001);
+        ASSERT_NEAR(Road->iPI(i)->Y, y, 0.001);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+
+    // The vertex's radius typed in its vertex dialog, and Apply.
+    void RadiusInTheVertexDialog(const std::string& Name, double R)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        auto dialog = std::make_unique<TKoryfhForm>(Form);
+        dialog->ShowVertex(*Road->iPI(i));
+        ASSERT_EQ(dialog->CurrentVertex(), Road->iPI(i));
+        dialog->edWay1_R->setText(QString::number(R));
+        dialog->edWay1_R->setModified(true);
+        emit dialog->edWay1_R->textEdited(dialog->edWay1_R->text());
+        dialog->ApplyButton->click();
+        Pump();
+        dialog->hide();
+        const auto* arc = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1));
+        ASSERT_NE(arc, nullptr);
+        ASSERT_NEAR(arc->R, R, 1e-9);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
 
     // The vertex picked (a click on it selects it).
@@ -454,6 +492,8 @@ const TPlanEdit PlanEdits[] = {
     // The junction J1 moves with the curve of K2.
     {"K2RadiusChangedBesideJ1", [](PlanEditFresh& t) { t.DragRadius("Κ2", 30); }},
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
+    {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }},
+    {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }},
 };
 
 // What the columns read of the sample before the edit.
