@@ -157,6 +157,19 @@ void TUndo::AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before)
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
 }
 
+bool TUndo::ReopenLastBlock()
+{
+    if (FStartedBlock || FActPos != static_cast<int32_t>(FActList.size()) - 1)
+        return false;
+    for (int32_t i = FActPos; i >= 0; --i)
+        if (FActList[static_cast<size_t>(i)]->ActType == atHeader) {
+            FStartPos = i;
+            FStartedBlock = true;
+            return true;
+        }
+    return false;
+}
+
 void TUndo::BlockDone()
 {
     if (FActPos == FStartPos && FActPos >= 0 && FActPos == static_cast<int32_t>(FActList.size()) - 1) {

@@ -65,6 +65,11 @@ public:
     // that is recorded only once it is known to have changed something.
     void AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before);
     void BlockDone();
+    // The newest block open again, for what an edit recorded when it began
+    // changes besides when it ends (a dragged road's junctions, at the
+    // drop); BlockDone closes it. False, nothing opened, while a block is
+    // open, after an undo or without a block.
+    bool ReopenLastBlock();
     // Undo or redo one block; true when anything was passed over.
     bool UndoAction();
     bool RedoAction();

@@ -773,6 +773,25 @@ public:
     // The curve over vertices i and i + 1 (kinds 20, 22, 23): 0 or 3.
     int CalculateKorEgg(int i);
     void UnCalculate();
+    // A calculation of the road whose junctions are rebuilt after it, on
+    // its new axis: while one lives, Calculate leaves what reads the
+    // junctions' widths -- their widenings written into the width
+    // diagrams, the diagrams brought to the road's new end, the automatic
+    // updates of the profile and the sections -- to Release, which does it
+    // once, on what the junctions' rebuild left (the destructor releases
+    // too). The stations the design was made on are those before the
+    // first calculation it held.
+    class TJunctionsFirst {
+    public:
+        explicit TJunctionsFirst(TRoad& Road);
+        ~TJunctionsFirst();
+        TJunctionsFirst(const TJunctionsFirst&) = delete;
+        TJunctionsFirst& operator=(const TJunctionsFirst&) = delete;
+        void Release();
+
+    private:
+        TRoad* FRoad;
+    };
     void UpdateBuildInfo();
     void AutoUpdateLse();
     void AutoUpdateSec();
@@ -1208,6 +1227,15 @@ private:
     // The station of the last station an uncalculation took away (the end
     // of the road as its diagrams know it while a drag is previewed).
     double FClearedStationsEnd = Undefined;
+    // Open TJunctionsFirst holds; whether a calculation left them its
+    // design, and the end its diagrams reached before it.
+    int FJunctionsFirstHolds = 0;
+    bool FDesignPending = false;
+    double FPendingOldEnd = Undefined;
+    // The design on the calculated axis: the junctions' widths in the width
+    // diagrams, the diagrams that ended at OldEnd at the new end, the
+    // automatic updates of the profile and the sections.
+    void DesignOnNewAxis(double OldEnd);
     void KeepPreviewBase();
     // CalculatePreviewOf's recalculation near Item; false, having changed
     // nothing that Calculate(true) does not make again, where it cannot.

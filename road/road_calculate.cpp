@@ -20,6 +20,8 @@
 #include "core/date_time.h"
 
 #include <cmath>
+#include <exception>
+#include <utility>
 
 namespace vialtro {
 
@@ -78,7 +80,10 @@ void TRoad::Calculate(bool Preview)
         return;
     FPreviewBase.clear();
     ForgetStationIndex();
-    KeepStationsForDesign(*this);
+    // A second calculation held for its junctions leaves the stations of
+    // the first: the design is still on them.
+    if (!FDesignPending)
+        KeepStationsForDesign(*this);
     // The end the diagrams of the calculated road reach: that of its last
     // station, or of the last one its previews cleared.
     double oldEnd = Undefined;
@@ -214,17 +219,17 @@ void TRoad::Calculate(bool Preview)
             for (int i = 0; i < PICount(); ++i)
                 iPI(i)->ResetPinakaki(-1);
             SlopeTesselation.reset();
-            // The widenings of the road's junctions, which the widths just
-            // rebuilt from the road's own widenings left out, over the new
-            // stations, before the profile and the sections read them.
-            if (auto* plan = dynamic_cast<THoriz*>(Owner))
-                plan->SyncJunctionWidths(*this);
-            if (oldEnd != Undefined && RoadHooks().DiagramsFollowRoadEnd)
-                RoadHooks().DiagramsFollowRoadEnd(*this, oldEnd);
             FClearedStationsEnd = Undefined;
             SaveRoadMessage(1, TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Name()}));
-            AutoUpdateLse();
-            AutoUpdateSec();
+            if (FJunctionsFirstHolds > 0) {
+                // After the junctions: the end from before the first
+                // calculation held.
+                if (!FDesignPending)
+                    FPendingOldEnd = oldEnd;
+                FDesignPending = true;
+            } else {
+                DesignOnNewAxis(oldEnd);
+            }
         }
     }
     if (!Calculated && !Preview)
@@ -234,6 +239,45 @@ void TRoad::Calculate(bool Preview)
     ReCalcLimits();
     if (services.ChangeWorld)
         services.ChangeWorld(*this);
+}
+
+void TRoad::DesignOnNewAxis(double OldEnd)
+{
+    // The widenings of the road's junctions, which the widths just rebuilt
+    // from the road's own widenings left out, over the new stations, before
+    // the profile and the sections read them.
+    if (auto* plan = dynamic_cast<THoriz*>(Owner))
+        plan->SyncJunctionWidths(*this);
+    if (OldEnd != Undefined && RoadHooks().DiagramsFollowRoadEnd)
+        RoadHooks().DiagramsFollowRoadEnd(*this, OldEnd);
+    AutoUpdateLse();
+    AutoUpdateSec();
+}
+
+TRoad::TJunctionsFirst::TJunctionsFirst(TRoad& Road) : FRoad(&Road) { ++Road.FJunctionsFirstHolds; }
+
+TRoad::TJunctionsFirst::~TJunctionsFirst()
+{
+    if (!FRoad)
+        return;
+    // Unwinding, the updates are given up with the edit.
+    if (std::uncaught_exceptions() > 0) {
+        if (--FRoad->FJunctionsFirstHolds == 0)
+            FRoad->FDesignPending = false;
+        return;
+    }
+    Release();
+}
+
+void TRoad::TJunctionsFirst::Release()
+{
+    TRoad* road = std::exchange(FRoad, nullptr);
+    if (!road || --road->FJunctionsFirstHolds > 0 || !road->FDesignPending)
+        return;
+    road->FDesignPending = false;
+    const double oldEnd = std::exchange(road->FPendingOldEnd, Undefined);
+    if (road->Calculated)
+        road->DesignOnNewAxis(oldEnd);
 }
 
 void TRoad::UnCalculate()

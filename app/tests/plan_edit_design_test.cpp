@@ -11,6 +11,7 @@
 #include "sample_window_fixture.h"
 #include "saved_blocks.h"
 #include "script_run_support.h"
+#include "vertex_table_edit.h"
 
 #include "app/script_application.h"
 #include "core/translate.h"
@@ -19,7 +20,6 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
-#include "plan/ui/koryfes_list_form.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
 #include "profile/model/mhko_line.h"
@@ -38,8 +38,6 @@
 #include "sections/view/grx_dia.h"
 #include "updates/road_update_hub.h"
 
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -164,24 +162,7 @@ struct PlanEditDesign : SampleWindow {
     // Table, and OK.
     void MoveFirstVertexInTheTable(TRoad& Road, double X, double Y)
     {
-        Road.SelectItem();
-        bool shown = false;
-        Plan->ExecDialog = [&](QDialog& d) {
-            auto* list = dynamic_cast<TfrmKoryfesList*>(&d);
-            if (!list)
-                return int(QDialog::Rejected);
-            shown = true;
-            EXPECT_EQ(list->Road(), &Road);
-            // The grid's columns are the table's from its second (X, Y).
-            list->Grid->item(0, 1)->setText(QString::number(X, 'f', 3));
-            list->Grid->item(0, 2)->setText(QString::number(Y, 'f', 3));
-            list->findChild<QPushButton*>("OKButton")->click();
-            return d.result();
-        };
-        Plan->Command("mi_RoadKorifes")->trigger();
-        Plan->ExecDialog = nullptr;
-        Pump();
-        ASSERT_TRUE(shown);
+        ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, Road, 0, X, Y)) << "the table is shown";
         ASSERT_EQ(Road.iPI(0)->X, X);
         ASSERT_EQ(Road.iPI(0)->Y, Y);
         ASSERT_TRUE(Road.Calculated);

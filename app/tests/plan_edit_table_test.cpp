@@ -2,11 +2,14 @@
 // followed by the road's automatic update of its profile and its cross
 // sections, against what a fresh calculation of the same project gives:
 // the update leaves nothing for a batch calculation to change, the mass
-// haul is the one of freshly computed sections, the width diagrams away
+// haul is the one of freshly computed sections, the junctions stand where
+// building them again from the two axes puts them, the width diagrams away
 // from the edit are the untouched project's, and every section is computed
 // or named by the update and without areas.
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
+#include "saved_blocks.h"
+#include "vertex_table_edit.h"
 
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
@@ -15,6 +18,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "plan/ui/koryfh_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -24,6 +28,8 @@
 #include "profile/ui/lse_workspace.h"
 #include "geometry/cycle_element.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_services.h"
 #include "sections/diatomh.h"
@@ -35,11 +41,15 @@
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -181,6 +191,17 @@ struct PlanEditFresh : SampleWindow {
         ASSERT_EQ(Plan->MouseFunc(), 0);
         ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
+    THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
+    // The project's blocks, the roads' calculation numbers and times aside
+    // (every calculation counts one more).
+    std::map<std::string, std::string> Blocks()
+    {
+        for (const auto& road : Horiz().RoadList) {
+            road->BuildInfo.RoadBuildNo = 0;
+            road->BuildInfo.RoadBuildDate = 0;
+        }
+        return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
+    }
     void DragVertex(const std::string& Name, double DX, double DY)
     {
         const int i = Vertex(Name);
@@ -189,6 +210,39 @@ struct PlanEditFresh : SampleWindow {
         ASSERT_NO_FATAL_FAILURE(DragHandle(x, y, DX, DY, 0));
         ASSERT_NEAR(Road->iPI(i)->X, x + DX, 2.0);
         ASSERT_NEAR(Road->iPI(i)->Y, y + DY, 2.0);
+    }
+
+    // The vertex's coordinates typed in the Road Vertex Table, moved by
+    // (DX, DY), and OK.
+    void MoveInTheVertexTable(const std::string& Name, double DX, double DY)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const double x = Road->iPI(i)->X + DX, y = Road->iPI(i)->Y + DY;
+        ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road, i, x, y)) << "the table is shown";
+        ASSERT_NEAR(Road->iPI(i)->X, x, 0.001);
+        ASSERT_NEAR(Road->iPI(i)->Y, y, 0.001);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+
+    // The vertex's radius typed in its vertex dialog, and Apply.
+    void RadiusInTheVertexDialog(const std::string& Name, double R)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        auto dialog = std::make_unique<TKoryfhForm>(Form);
+        dialog->ShowVertex(*Road->iPI(i));
+        ASSERT_EQ(dialog->CurrentVertex(), Road->iPI(i));
+        dialog->edWay1_R->setText(QString::number(R));
+        dialog->edWay1_R->setModified(true);
+        emit dialog->edWay1_R->textEdited(dialog->edWay1_R->text());
+        dialog->ApplyButton->click();
+        Pump();
+        dialog->hide();
+        const auto* arc = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1));
+        ASSERT_NE(arc, nullptr);
+        ASSERT_NEAR(arc->R, R, 1e-9);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
 
     // The vertex picked (a click on it selects it).
@@ -331,6 +385,73 @@ struct PlanEditFresh : SampleWindow {
         }
         return m;
     }
+
+    // ---- the edited design against a fresh calculation ----
+    // The junctions stand where a fresh calculation of their roads
+    // builds them: each crossing lies on both axes, at the stations the
+    // junction keeps, and building every junction again from the two axes
+    // (their widths written again into the width diagrams) changes nothing
+    // the project saves.
+    void ExpectJunctionsAfresh(const std::string& Edit)
+    {
+        ASSERT_FALSE(Horiz().InterSectionList.empty());
+        std::vector<TRoad*> roads;
+        for (const auto& x : Horiz().InterSectionList) {
+            const std::pair<TRoad*, double> ends[] = {{x->MainRoad(), x->MainXth}, {x->SecRoad(), x->SecXth}};
+            for (const auto& [road, xth] : ends) {
+                ASSERT_NE(road, nullptr) << x->Name;
+                double off = 0;
+                const double s = road->KmPosOfPoint(TRealPoint{x->InterX, x->InterY}, off);
+                EXPECT_LT(std::fabs(off), 0.001) << x->Name << " stands off the axis of " << road->Name();
+                EXPECT_NEAR(s, xth, 0.001) << x->Name << " on " << road->Name();
+                if (std::find(roads.begin(), roads.end(), road) == roads.end())
+                    roads.push_back(road);
+            }
+        }
+        const auto edited = Blocks();
+        for (TRoad* road : roads)
+            Horiz().MarkForRecalcInterchanges(*road, false);
+        const auto afresh = Blocks();
+        EXPECT_EQ(afresh.size(), edited.size());
+        for (const auto& [name, bytes] : afresh) {
+            const auto b = edited.find(name);
+            EXPECT_TRUE(b != edited.end() && b->second == bytes)
+                << Edit << ": block " << name << " differs from the junctions built afresh";
+        }
+    }
+    // A batch calculation of every section changes no stored area by more
+    // than 0.01 m², and the mass haul from the stored areas is the
+    // one from the freshly computed sections to 0.01 m³.
+    void ExpectFixedPoint(const std::string& Edit)
+    {
+        const double updated = MassHaulEnd();
+        const auto stored = StoredAreas();
+        ComputeSetSections(*Sections(), AllSections());
+        const auto fresh = StoredAreas();
+        int changed = 0;
+        const auto differs = [&](const std::string& Name, int32_t Code, double Stored, double Afresh) {
+            EXPECT_LT(++changed, 6) << Name << " column " << Code << ": " << Stored << " stored, " << Afresh
+                                    << " computed afresh";
+        };
+        for (const auto& [name, areas] : fresh) {
+            const TAreas& was = stored.at(name);
+            for (const auto& [code, v] : areas) {
+                const auto it = was.find(code);
+                const std::pair<double, double> before = it == was.end() ? std::pair{0.0, 0.0} : it->second;
+                if (std::fabs(before.first - v.first) > 0.01 || std::fabs(before.second - v.second) > 0.01)
+                    differs(name, code, before.first, v.first);
+            }
+            for (const auto& [code, v] : was)
+                if (!areas.count(code) && (std::fabs(v.first) > 0.01 || std::fabs(v.second) > 0.01))
+                    differs(name, code, v.first, 0);
+        }
+        EXPECT_EQ(changed, 0) << Edit;
+        const double afresh = MassHaulEnd();
+        ASSERT_TRUE(std::isfinite(updated) && std::isfinite(afresh)) << MessageTexts();
+        EXPECT_NEAR(updated, afresh, 0.01) << Edit;
+        RecordProperty("MassHaulAfterEdit", std::to_string(updated));
+        RecordProperty("MassHaulAfresh", std::to_string(afresh));
+    }
 };
 
 // An edit of the table: its name and what it does through the plan window.
@@ -338,6 +459,24 @@ struct TPlanEdit {
     const char* Name;
     std::function<void(PlanEditFresh&)> Apply;
 };
+
+// The vertex moved by the vertex's own coordinates and the road calculated,
+// as an edit that leaves the road's junctions where they were, then the
+// road recalculated from the menu.
+void MovedThenRecalculated(PlanEditFresh& t, const std::string& Name, double DX, double DY)
+{
+    const int i = t.Vertex(Name);
+    ASSERT_GE(i, 0) << Name;
+    t.Road->iPI(i)->X += DX;
+    t.Road->iPI(i)->Y += DY;
+    t.Road->Calculate();
+    ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+    t.Plan->Grx()->ClearSelected();
+    t.Plan->Grx()->SetCurrentItem(t.Road);
+    t.Plan->Command("mi_RecalcRoad")->trigger();
+    Pump();
+    ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+}
 
 const TPlanEdit PlanEdits[] = {
     {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }},
@@ -350,6 +489,11 @@ const TPlanEdit PlanEdits[] = {
     {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }},
     {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }},
     {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }},
+    // The junction J1 moves with the curve of K2.
+    {"K2RadiusChangedBesideJ1", [](PlanEditFresh& t) { t.DragRadius("Κ2", 30); }},
+    {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
+    {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }},
+    {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }},
 };
 
 // What the columns read of the sample before the edit.
@@ -398,45 +542,18 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
         }
         EXPECT_GT(compared, 10);
     }
-    // (a) A batch calculation of every section changes no stored area by
-    // more than 0.01 m²; (b) the mass haul from the stored areas is the
-    // one from the freshly computed sections to 0.01 m³.
-    void FixedPoint(const TUntouched&)
-    {
-        const double updated = MassHaulEnd();
-        const auto stored = StoredAreas();
-        ComputeSetSections(*Sections(), AllSections());
-        const auto fresh = StoredAreas();
-        int changed = 0;
-        const auto differs = [&](const std::string& Name, int32_t Code, double Stored, double Afresh) {
-            EXPECT_LT(++changed, 6) << Name << " column " << Code << ": " << Stored << " stored, " << Afresh
-                                    << " computed afresh";
-        };
-        for (const auto& [name, areas] : fresh) {
-            const TAreas& was = stored.at(name);
-            for (const auto& [code, v] : areas) {
-                const auto it = was.find(code);
-                const std::pair<double, double> before = it == was.end() ? std::pair{0.0, 0.0} : it->second;
-                if (std::fabs(before.first - v.first) > 0.01 || std::fabs(before.second - v.second) > 0.01)
-                    differs(name, code, before.first, v.first);
-            }
-            for (const auto& [code, v] : was)
-                if (!areas.count(code) && (std::fabs(v.first) > 0.01 || std::fabs(v.second) > 0.01))
-                    differs(name, code, v.first, 0);
-        }
-        EXPECT_EQ(changed, 0) << Edit().Name;
-        const double afresh = MassHaulEnd();
-        ASSERT_TRUE(std::isfinite(updated) && std::isfinite(afresh)) << MessageTexts();
-        EXPECT_NEAR(updated, afresh, 0.01) << Edit().Name;
-        RecordProperty("MassHaulAfterEdit", std::to_string(updated));
-        RecordProperty("MassHaulAfresh", std::to_string(afresh));
-    }
+    // (f) The junctions stand where a fresh calculation builds them.
+    void JunctionsAfresh(const TUntouched&) { ExpectJunctionsAfresh(Edit().Name); }
+    // (a) A batch calculation of every section changes no stored area, (b)
+    // nor the mass haul.
+    void FixedPoint(const TUntouched&) { ExpectFixedPoint(Edit().Name); }
 };
 
 using TColumn = void (PlanEditTable::*)(const TUntouched&);
 const std::pair<const char*, TColumn> Columns[] = {
     {"computed or named", &PlanEditTable::ComputedOrNamed},
     {"widths kept", &PlanEditTable::WidthsKept},
+    {"junctions built afresh", &PlanEditTable::JunctionsAfresh},
     {"fixed point of a fresh calculation", &PlanEditTable::FixedPoint},
 };
 
@@ -452,6 +569,46 @@ TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
         SCOPED_TRACE(name);
         (this->*column)(before);
     }
+}
+
+// A vertex of the junction's road dragged with the mouse moved the road
+// and left the junction at the old crossing with its old corners. K2 moves
+// the straight J1 stands on: the junction comes along, as a fresh
+// calculation builds it, the sections and the mass haul read its new
+// widths, and it is part of the drag's one undo step: Undo gives back the
+// road, the junction and the sections as they were, Redo the dragged ones.
+TEST_F(PlanEditFresh, ADraggedVertexBringsTheJunctionAlongInTheDragsOneUndoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_FALSE(Horiz().InterSectionList.empty());
+    const TIntersection& j1 = *Horiz().InterSectionList.front();
+    const double x0 = j1.InterX, y0 = j1.InterY;
+    const auto untouched = Blocks();
+    TUndo& undo = *Form->Project->OrizUndo;
+    const size_t steps = undo.UndoCaptions().size();
+    ASSERT_NO_FATAL_FAILURE(DragVertex("Κ2", 12, -18));
+    EXPECT_GT(std::hypot(j1.InterX - x0, j1.InterY - y0), 5.0) << "the junction stayed at the old crossing";
+    EXPECT_EQ(undo.UndoCaptions().size(), steps + 1) << "the drag is one step";
+    const auto dragged = Blocks();
+    ASSERT_NE(dragged, untouched);
+    const auto expect = [](const std::map<std::string, std::string>& Got,
+                           const std::map<std::string, std::string>& Expected, const char* Step) {
+        EXPECT_EQ(Got.size(), Expected.size()) << Step;
+        for (const auto& [name, bytes] : Expected) {
+            const auto b = Got.find(name);
+            EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
+        }
+    };
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    EXPECT_EQ(j1.InterX, x0);
+    EXPECT_EQ(j1.InterY, y0);
+    expect(Blocks(), untouched, "Undo");
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    expect(Blocks(), dragged, "Redo");
+    ExpectJunctionsAfresh("K2 dragged");
+    ExpectFixedPoint("K2 dragged");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),

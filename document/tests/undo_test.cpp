@@ -182,6 +182,33 @@ TEST_F(UndoTest, AChangeRecordedAfterTheEditWithItsEarlierStateUndoesAndRedoes)
     EXPECT_EQ(Undo.BlockCount(), 1);
 }
 
+// What an edit changes besides its item, known only at its end, joins the
+// block recorded when it began: one undo takes both back. The newest block
+// only, at the end of the history, and never while another is open.
+TEST_F(UndoTest, AReopenedBlockTakesTheActsOfTheEditsEndAndUndoesThemWithItsOwn)
+{
+    EXPECT_FALSE(Undo.ReopenLastBlock()) << "no block yet";
+    TItem* item = List.Add(1);
+    TItem* other = List.Add(10);
+    Undo.NewBlock("Μετακίνηση");
+    Undo.AddAction(atModified, item);
+    Undo.BlockDone();
+    item->Value = 2;
+    ASSERT_TRUE(Undo.ReopenLastBlock());
+    EXPECT_FALSE(Undo.ReopenLastBlock()) << "a block is open";
+    RecordModifiedInOpenBlock(other);
+    other->Value = 20;
+    Undo.BlockDone();
+    EXPECT_EQ(Undo.BlockCount(), 1);
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(item->Value, 1);
+    EXPECT_EQ(other->Value, 10);
+    EXPECT_FALSE(Undo.ReopenLastBlock()) << "the block is undone";
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_EQ(item->Value, 2);
+    EXPECT_EQ(other->Value, 20);
+}
+
 TEST_F(UndoTest, UndoOfCreationsTakesThemOutAndRedoPutsThemBack)
 {
     Undo.NewBlock("Νέα");

@@ -504,15 +504,18 @@ bool TfrmKoryfesList::SaveToErgo()
         fRoad->RenumberTopLabels(renumberFrom, true);
     fRoad->CheckSlavery();
     fRoad->SetLimitsInvalidated(true);
-    fRoad->Calculate();
     // The junctions on the road are built again along its new axis, in the
-    // same undo step, as the vertex dialog does.
+    // same undo step, as the vertex dialog does, before the design reads
+    // their widths.
+    TRoad::TJunctionsFirst design(*fRoad);
+    fRoad->Calculate();
     if (fRoad->AutoCalculate) {
         if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
             mark(*fRoad);
         if (const auto& finalize = RoadServices().FinalizeInterchanges)
             finalize(*fRoad);
     }
+    design.Release();
     // What the calculation and the updates said, in the plan's messages.
     fRoad->ShowRoadMessages();
     if (Undo)

@@ -20,7 +20,9 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/road.h"
+#include "road/road_insert.h"
 #include "road/road_pinakaki.h"
+#include "road/road_services.h"
 #include "terrain/terrain_boundary_adjust.h"
 #include "plan/grx_oriz.h"
 #include "plan/ui/hor_quick_settings_form.h"
@@ -511,11 +513,28 @@ void TOrizForm::PlaceClick(double X, double Y)
 
 void TOrizForm::TakePoint(double X, double Y)
 {
+    // An edit of a road's vertices (a vertex put in, moved or given another
+    // radius) recorded the road in a step of its own when it began.
+    const int32_t mode = FGrx->CurrentData.PreMode;
+    const bool vertexEdit = mode >= RoadInsertBefore && mode <= RoadSetRadius;
     InsertItemPoint(X, Y);
     // A road that took the point is calculated again in one session.
     if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
         StartOrizSession();
+        TRoad::TJunctionsFirst design(*road);
         road->Calculate();
+        // A vertex put in or dropped, a radius dropped: the road's
+        // junctions are built again on its new axis, in the step the edit
+        // began, before the junctions' widths go into its diagrams and its
+        // profile and sections are brought up to date.
+        if (const auto& mark = RoadServices().MarkForRecalcInterchanges; mark && vertexEdit) {
+            TUndo* undo = GetUndo();
+            const bool reopened = undo && undo->ReopenLastBlock();
+            mark(*road);
+            if (reopened)
+                undo->BlockDone();
+        }
+        design.Release();
         EndOrizSession();
         FGrx->ChangeWorld();
     }

@@ -1,0 +1,38 @@
+#pragma once
+// A vertex's coordinates typed in the plan window's Road Vertex Table, and
+// OK, as a user edits them.
+#include "plan/ui/koryfes_list_form.h"
+#include "plan/ui/oriz_form.h"
+#include "road/road.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace vialtro::testing {
+
+// Vertex Index of the road (selected first) typed in at (X, Y); whether the
+// table of that road was shown.
+inline bool TypeVertexInTheTable(TOrizForm& Plan, TRoad& Road, int Index, double X, double Y)
+{
+    Road.SelectItem();
+    bool shown = false;
+    Plan.ExecDialog = [&](QDialog& d) {
+        auto* list = dynamic_cast<TfrmKoryfesList*>(&d);
+        if (!list || list->Road() != &Road)
+            return int(QDialog::Rejected);
+        shown = true;
+        // The grid's columns are the table's from its second (X, Y).
+        list->Grid->item(Index, 1)->setText(QString::number(X, 'f', 3));
+        list->Grid->item(Index, 2)->setText(QString::number(Y, 'f', 3));
+        list->findChild<QPushButton*>("OKButton")->click();
+        return d.result();
+    };
+    Plan.Command("mi_RoadKorifes")->trigger();
+    Plan.ExecDialog = nullptr;
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    return shown;
+}
+
+}  // namespace vialtro::testing
