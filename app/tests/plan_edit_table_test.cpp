@@ -26,6 +26,8 @@
 #include "profile/print/lektyp.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
+#include "properties/general_property.h"
+#include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
@@ -38,9 +40,12 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "sections/ui/dia_form.h"
+#include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -202,6 +207,29 @@ struct PlanEditFresh : SampleWindow {
         }
         return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
     }
+    // Undo gives back the blocks as they were before the edit, Redo those
+    // after it, Undo again those before.
+    void ExpectUndoRedo(const std::map<std::string, std::string>& Before,
+                        const std::map<std::string, std::string>& After)
+    {
+        const auto expect = [](const std::map<std::string, std::string>& Got,
+                               const std::map<std::string, std::string>& Expected, const char* Step) {
+            EXPECT_EQ(Got.size(), Expected.size()) << Step;
+            for (const auto& [name, bytes] : Expected) {
+                const auto b = Got.find(name);
+                EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
+            }
+        };
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+        expect(Blocks(), Before, "Undo");
+        Form->Action("mi_Redo")->trigger();
+        Pump();
+        expect(Blocks(), After, "Redo");
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+        expect(Blocks(), Before, "Undo after Redo");
+    }
     void DragVertex(const std::string& Name, double DX, double DY)
     {
         const int i = Vertex(Name);
@@ -258,6 +286,44 @@ struct PlanEditFresh : SampleWindow {
         QTest::mouseClick(control, Qt::LeftButton, {}, p);
         Pump();
         return control;
+    }
+    // The vertex picked in the plan, shown in the Properties panel, and a
+    // coordinate of it ("X" or "Y") typed there with Return.
+    void TypeInTheProperties(const std::string& Name, const std::string& Row, double Value)
+    {
+        int i = -1;
+        ASSERT_NE(SelectVertex(Name, i), nullptr) << Name;
+        if (!Form->HorInspectorForm->isVisible())
+            Form->Action("mi_Properties")->trigger();
+        TInspector2Form& inspector = *Form->HorInspectorForm;
+        inspector.Refill();
+        ASSERT_GE(inspector.ObjectSelector().count(), 1);
+        ASSERT_EQ(inspector.ObjectSelector().itemText(0).toStdString(),
+                  TranslateText("Κορυφή") + " " + Name + " (1)");
+        TInspectorPresenter& rows = inspector.Presenter();
+        int row = -1;
+        for (int r = 0; r < 200 && row < 0; ++r)
+            if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == Row)
+                row = r;
+        ASSERT_GE(row, 0) << Row;
+        rows.SetCurrentRow(row);
+        auto* line = qobject_cast<QLineEdit*>(inspector.Grid().Editor());
+        ASSERT_NE(line, nullptr);
+        line->setText(QString::number(Value, 'f', 3));
+        QTest::keyClick(line, Qt::Key_Return);
+        Pump();
+        ASSERT_NEAR(Row == "X" ? Road->iPI(i)->X : Road->iPI(i)->Y, Value, 0.001);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    // The vertex moved by (DX, DY) by its coordinates typed in the
+    // Properties panel.
+    void MoveInTheProperties(const std::string& Name, double DX, double DY)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const double x = Road->iPI(i)->X + DX, y = Road->iPI(i)->Y + DY;
+        ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Name, "X", x));
+        ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Name, "Y", y));
     }
     // The radius of a vertex picked up by its arc's centre and put down DR
     // metres further from the vertex.
@@ -494,6 +560,7 @@ const TPlanEdit PlanEdits[] = {
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
     {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }},
     {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }},
+    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }},
 };
 
 // What the columns read of the sample before the edit.
@@ -571,44 +638,51 @@ TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
     }
 }
 
-// A vertex of the junction's road dragged with the mouse moved the road
-// and left the junction at the old crossing with its old corners. K2 moves
-// the straight J1 stands on: the junction comes along, as a fresh
-// calculation builds it, the sections and the mass haul read its new
-// widths, and it is part of the drag's one undo step: Undo gives back the
-// road, the junction and the sections as they were, Redo the dragged ones.
-TEST_F(PlanEditFresh, ADraggedVertexBringsTheJunctionAlongInTheDragsOneUndoStep)
+// An edit of K2 moves the straight the junction J1 stands on: J1 comes
+// along (at least Moved metres), the edit is one undo step, Undo gives
+// back the road, the junction and the sections as they were, Redo the
+// edited ones, which are what a fresh calculation gives.
+void ExpectJ1AlongInOneStep(PlanEditFresh& t, const char* Edit, double Moved, const std::function<void()>& Apply)
 {
-    ASSERT_NO_FATAL_FAILURE(Open());
-    ASSERT_FALSE(Horiz().InterSectionList.empty());
-    const TIntersection& j1 = *Horiz().InterSectionList.front();
+    ASSERT_NO_FATAL_FAILURE(t.Open());
+    ASSERT_FALSE(t.Horiz().InterSectionList.empty());
+    const TIntersection& j1 = *t.Horiz().InterSectionList.front();
     const double x0 = j1.InterX, y0 = j1.InterY;
-    const auto untouched = Blocks();
-    TUndo& undo = *Form->Project->OrizUndo;
+    const auto untouched = t.Blocks();
+    TUndo& undo = *t.Form->Project->OrizUndo;
     const size_t steps = undo.UndoCaptions().size();
-    ASSERT_NO_FATAL_FAILURE(DragVertex("Κ2", 12, -18));
-    EXPECT_GT(std::hypot(j1.InterX - x0, j1.InterY - y0), 5.0) << "the junction stayed at the old crossing";
-    EXPECT_EQ(undo.UndoCaptions().size(), steps + 1) << "the drag is one step";
-    const auto dragged = Blocks();
-    ASSERT_NE(dragged, untouched);
-    const auto expect = [](const std::map<std::string, std::string>& Got,
-                           const std::map<std::string, std::string>& Expected, const char* Step) {
-        EXPECT_EQ(Got.size(), Expected.size()) << Step;
-        for (const auto& [name, bytes] : Expected) {
-            const auto b = Got.find(name);
-            EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
-        }
-    };
-    Form->Action("mi_Undo")->trigger();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(Apply()) << Edit;
+    EXPECT_GT(std::hypot(j1.InterX - x0, j1.InterY - y0), Moved)
+        << Edit << ": the junction stayed at the old crossing";
+    EXPECT_EQ(undo.UndoCaptions().size(), steps + 1) << Edit << " is one step";
+    const auto edited = t.Blocks();
+    ASSERT_NE(edited, untouched);
+    t.ExpectUndoRedo(untouched, edited);
     EXPECT_EQ(j1.InterX, x0);
     EXPECT_EQ(j1.InterY, y0);
-    expect(Blocks(), untouched, "Undo");
-    Form->Action("mi_Redo")->trigger();
+    t.Form->Action("mi_Redo")->trigger();
     Pump();
-    expect(Blocks(), dragged, "Redo");
-    ExpectJunctionsAfresh("K2 dragged");
-    ExpectFixedPoint("K2 dragged");
+    t.ExpectJunctionsAfresh(Edit);
+    t.ExpectFixedPoint(Edit);
+}
+
+// A vertex of the junction's road dragged with the mouse moved the road
+// and left the junction at the old crossing with its old corners.
+TEST_F(PlanEditFresh, ADraggedVertexBringsTheJunctionAlongInTheDragsOneUndoStep)
+{
+    ExpectJ1AlongInOneStep(*this, "K2 dragged", 5.0, [this] { DragVertex("Κ2", 12, -18); });
+}
+
+// A coordinate of a vertex typed in the Properties panel calculated the
+// road's profile and sections before its junctions were built again, and
+// its Undo gave the vertex back but not the profile and the sections.
+TEST_F(PlanEditFresh, AVertexTypedInThePropertiesBringsTheJunctionAlongInOneUndoStep)
+{
+    ExpectJ1AlongInOneStep(*this, "K2 typed in the Properties", 1.0, [this] {
+        const int k2 = Vertex("Κ2");
+        ASSERT_GE(k2, 0);
+        TypeInTheProperties("Κ2", "Y", Road->iPI(k2)->Y - 18);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
