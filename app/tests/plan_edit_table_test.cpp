@@ -19,6 +19,7 @@
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "plan/ui/koryfh_form.h"
+#include "plan/ui/ring_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -324,6 +325,28 @@ struct PlanEditFresh : SampleWindow {
         const double x = Road->iPI(i)->X + DX, y = Road->iPI(i)->Y + DY;
         ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Name, "X", x));
         ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Name, "Y", y));
+    }
+    // The straight after the vertex turned Angle degrees about the
+    // vertex's curve centre with the pop-up menu's tool.
+    void RotateNextStraight(const std::string& Name, double Angle)
+    {
+        int i = -1;
+        ASSERT_NE(SelectVertex(Name, i), nullptr) << Name;
+        ASSERT_EQ(Plan->Grx()->CurrentData.Item, i);
+        const double x = Road->iPI(i + 1)->X, y = Road->iPI(i + 1)->Y;
+        bool asked = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto& f = static_cast<TRoadRotateTangentForm&>(d);
+            f.edAngle->setText(QString::number(Angle));
+            asked = true;
+            return int(QDialog::Accepted);
+        };
+        Plan->PopupClicked(nullptr, 612, Road->iPI(i)->X, Road->iPI(i)->Y);
+        Plan->ExecDialog = nullptr;
+        Pump();
+        ASSERT_TRUE(asked);
+        ASSERT_GT(std::hypot(Road->iPI(i + 1)->X - x, Road->iPI(i + 1)->Y - y), 0.1) << "the straight turned";
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
     // The radius of a vertex picked up by its arc's centre and put down DR
     // metres further from the vertex.
@@ -683,6 +706,14 @@ TEST_F(PlanEditFresh, AVertexTypedInThePropertiesBringsTheJunctionAlongInOneUndo
         ASSERT_GE(k2, 0);
         TypeInTheProperties("Κ2", "Y", Road->iPI(k2)->Y - 18);
     });
+}
+
+// The straight after K2 turned with the pop-up menu's tool calculated the
+// road's profile and sections before its junctions were built again: the
+// mass haul ended 383 m3 off a fresh calculation.
+TEST_F(PlanEditFresh, TheStraightAfterK2RotatedBringsTheJunctionAlongInOneUndoStep)
+{
+    ExpectJ1AlongInOneStep(*this, "the straight after K2 rotated", 1.0, [this] { RotateNextStraight("Κ2", 2); });
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
