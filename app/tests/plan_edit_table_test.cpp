@@ -549,15 +549,21 @@ struct TPlanEdit {
     std::function<void(PlanEditFresh&)> Apply;
 };
 
-// The vertex moved by the vertex's own coordinates and the road calculated,
-// as an edit that leaves the road's junctions where they were, then the
-// road recalculated from the menu.
-void MovedThenRecalculated(PlanEditFresh& t, const std::string& Name, double DX, double DY)
+// The vertex moved by its own coordinates, the road's junctions left where
+// they were.
+void MoveByItsCoordinates(PlanEditFresh& t, const std::string& Name, double DX, double DY)
 {
     const int i = t.Vertex(Name);
     ASSERT_GE(i, 0) << Name;
     t.Road->iPI(i)->X += DX;
     t.Road->iPI(i)->Y += DY;
+}
+
+// The vertex so moved and the road calculated, then the road recalculated
+// from the menu.
+void MovedThenRecalculated(PlanEditFresh& t, const std::string& Name, double DX, double DY)
+{
+    ASSERT_NO_FATAL_FAILURE(MoveByItsCoordinates(t, Name, DX, DY));
     t.Road->Calculate();
     ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
     t.Plan->Grx()->ClearSelected();
@@ -565,6 +571,22 @@ void MovedThenRecalculated(PlanEditFresh& t, const std::string& Name, double DX,
     t.Plan->Command("mi_RecalcRoad")->trigger();
     Pump();
     ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+}
+
+// The vertex so moved and the road left uncalculated, then a new junction
+// begun from the menu, which calculates the visible roads first, and given
+// up with Esc.
+void MovedThenNewJunctionBegun(PlanEditFresh& t, const std::string& Name, double DX, double DY)
+{
+    ASSERT_NO_FATAL_FAILURE(MoveByItsCoordinates(t, Name, DX, DY));
+    t.Road->UnCalculate();
+    t.Plan->Grx()->ClearSelected();
+    t.Plan->Command("mi_NewIntersection")->trigger();
+    Pump();
+    ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+    QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Escape);
+    Pump();
+    ASSERT_EQ(t.Plan->MouseFunc(), 0);
 }
 
 const TPlanEdit PlanEdits[] = {
@@ -584,6 +606,7 @@ const TPlanEdit PlanEdits[] = {
     {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }},
     {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }},
     {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }},
+    {"K1MovedThenANewJunctionBegun", [](PlanEditFresh& t) { MovedThenNewJunctionBegun(t, "Κ1", -20, -20); }},
 };
 
 // What the columns read of the sample before the edit.
