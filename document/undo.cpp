@@ -112,6 +112,10 @@ void TUndo::AddAction(int32_t actType, TCloneable* obj)
             requested = actType == atDeleted ? obj : nullptr;
             actType = atModified;
             target = obj->Owner;
+            // The owner's change takes along what goes with it (a road's
+            // profile and sections).
+            if (TCloneable* companion = target->UndoCompanion(atModified))
+                AddAction(atModified, companion);
         } else {
             if (actType == atDeleted)
                 obj->DeleteItem();

@@ -61,8 +61,12 @@ void TRoadPI::PositionChanged()
     if (TRoad* road = Road())
         road->ForgetStationIndex();
     if (TRoad* road = Road(); road && road->AutoCalculate) {
+        // The junctions on the new axis first, then the design that reads
+        // their widths.
+        TRoad::TJunctionsFirst design(*road);
         road->Calculate(false);
         MarkJunctions(*road);
+        design.Release();
         // The inspector's and a script's edits report as a drag does.
         road->ShowRoadMessages();
     }

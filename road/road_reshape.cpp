@@ -27,12 +27,15 @@ TRealPoint VertexXY(const TRoad& Road, int i)
 
 TUndo* UndoOf(TRoad& Road) { return Road.Project() ? Road.Project()->OrizUndo.get() : nullptr; }
 
-// The road's end after a reshaping: recalculated, its junctions marked.
+// The road's end after a reshaping: recalculated, its junctions built
+// again on the new axis, then the design that reads their widths.
 void Recalculate(TRoad& Road)
 {
+    TRoad::TJunctionsFirst design(Road);
     Road.Calculate();
     if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
         mark(Road);
+    design.Release();
 }
 
 // The first vertex whose station exceeds Xth; the vertex count when none.

@@ -19,6 +19,7 @@
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "plan/ui/koryfh_form.h"
+#include "plan/ui/ring_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -26,6 +27,8 @@
 #include "profile/print/lektyp.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
+#include "properties/general_property.h"
+#include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
@@ -38,9 +41,12 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "sections/ui/dia_form.h"
+#include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -202,6 +208,29 @@ struct PlanEditFresh : SampleWindow {
         }
         return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
     }
+    // Undo gives back the blocks as they were before the edit, Redo those
+    // after it, Undo again those before.
+    void ExpectUndoRedo(const std::map<std::string, std::string>& Before,
+                        const std::map<std::string, std::string>& After)
+    {
+        const auto expect = [](const std::map<std::string, std::string>& Got,
+                               const std::map<std::string, std::string>& Expected, const char* Step) {
+            EXPECT_EQ(Got.size(), Expected.size()) << Step;
+            for (const auto& [name, bytes] : Expected) {
+                const auto b = Got.find(name);
+                EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
+            }
+        };
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+        expect(Blocks(), Before, "Undo");
+        Form->Action("mi_Redo")->trigger();
+        Pump();
+        expect(Blocks(), After, "Redo");
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+        expect(Blocks(), Before, "Undo after Redo");
+    }
     void DragVertex(const std::string& Name, double DX, double DY)
     {
         const int i = Vertex(Name);
@@ -258,6 +287,66 @@ struct PlanEditFresh : SampleWindow {
         QTest::mouseClick(control, Qt::LeftButton, {}, p);
         Pump();
         return control;
+    }
+    // The vertex picked in the plan, shown in the Properties panel, and a
+    // coordinate of it ("X" or "Y") typed there with Return.
+    void TypeInTheProperties(const std::string& Name, const std::string& Row, double Value)
+    {
+        int i = -1;
+        ASSERT_NE(SelectVertex(Name, i), nullptr) << Name;
+        if (!Form->HorInspectorForm->isVisible())
+            Form->Action("mi_Properties")->trigger();
+        TInspector2Form& inspector = *Form->HorInspectorForm;
+        inspector.Refill();
+        ASSERT_GE(inspector.ObjectSelector().count(), 1);
+        ASSERT_EQ(inspector.ObjectSelector().itemText(0).toStdString(),
+                  TranslateText("Κορυφή") + " " + Name + " (1)");
+        TInspectorPresenter& rows = inspector.Presenter();
+        int row = -1;
+        for (int r = 0; r < 200 && row < 0; ++r)
+            if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == Row)
+                row = r;
+        ASSERT_GE(row, 0) << Row;
+        rows.SetCurrentRow(row);
+        auto* line = qobject_cast<QLineEdit*>(inspector.Grid().Editor());
+        ASSERT_NE(line, nullptr);
+        line->setText(QString::number(Value, 'f', 3));
+        QTest::keyClick(line, Qt::Key_Return);
+        Pump();
+        ASSERT_NEAR(Row == "X" ? Road->iPI(i)->X : Road->iPI(i)->Y, Value, 0.001);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    // The vertex moved by (DX, DY) by its coordinates typed in the
+    // Properties panel.
+    void MoveInTheProperties(const std::string& Name, double DX, double DY)
+    {
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const double x = Road->iPI(i)->X + DX, y = Road->iPI(i)->Y + DY;
+        ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Name, "X", x));
+        ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Name, "Y", y));
+    }
+    // The straight after the vertex turned Angle degrees about the
+    // vertex's curve centre with the pop-up menu's tool.
+    void RotateNextStraight(const std::string& Name, double Angle)
+    {
+        int i = -1;
+        ASSERT_NE(SelectVertex(Name, i), nullptr) << Name;
+        ASSERT_EQ(Plan->Grx()->CurrentData.Item, i);
+        const double x = Road->iPI(i + 1)->X, y = Road->iPI(i + 1)->Y;
+        bool asked = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto& f = static_cast<TRoadRotateTangentForm&>(d);
+            f.edAngle->setText(QString::number(Angle));
+            asked = true;
+            return int(QDialog::Accepted);
+        };
+        Plan->PopupClicked(nullptr, 612, Road->iPI(i)->X, Road->iPI(i)->Y);
+        Plan->ExecDialog = nullptr;
+        Pump();
+        ASSERT_TRUE(asked);
+        ASSERT_GT(std::hypot(Road->iPI(i + 1)->X - x, Road->iPI(i + 1)->Y - y), 0.1) << "the straight turned";
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
     // The radius of a vertex picked up by its arc's centre and put down DR
     // metres further from the vertex.
@@ -460,15 +549,21 @@ struct TPlanEdit {
     std::function<void(PlanEditFresh&)> Apply;
 };
 
-// The vertex moved by the vertex's own coordinates and the road calculated,
-// as an edit that leaves the road's junctions where they were, then the
-// road recalculated from the menu.
-void MovedThenRecalculated(PlanEditFresh& t, const std::string& Name, double DX, double DY)
+// The vertex moved by its own coordinates, the road's junctions left where
+// they were.
+void MoveByItsCoordinates(PlanEditFresh& t, const std::string& Name, double DX, double DY)
 {
     const int i = t.Vertex(Name);
     ASSERT_GE(i, 0) << Name;
     t.Road->iPI(i)->X += DX;
     t.Road->iPI(i)->Y += DY;
+}
+
+// The vertex so moved and the road calculated, then the road recalculated
+// from the menu.
+void MovedThenRecalculated(PlanEditFresh& t, const std::string& Name, double DX, double DY)
+{
+    ASSERT_NO_FATAL_FAILURE(MoveByItsCoordinates(t, Name, DX, DY));
     t.Road->Calculate();
     ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
     t.Plan->Grx()->ClearSelected();
@@ -476,6 +571,22 @@ void MovedThenRecalculated(PlanEditFresh& t, const std::string& Name, double DX,
     t.Plan->Command("mi_RecalcRoad")->trigger();
     Pump();
     ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+}
+
+// The vertex so moved and the road left uncalculated, then a new junction
+// begun from the menu, which calculates the visible roads first, and given
+// up with Esc.
+void MovedThenNewJunctionBegun(PlanEditFresh& t, const std::string& Name, double DX, double DY)
+{
+    ASSERT_NO_FATAL_FAILURE(MoveByItsCoordinates(t, Name, DX, DY));
+    t.Road->UnCalculate();
+    t.Plan->Grx()->ClearSelected();
+    t.Plan->Command("mi_NewIntersection")->trigger();
+    Pump();
+    ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+    QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Escape);
+    Pump();
+    ASSERT_EQ(t.Plan->MouseFunc(), 0);
 }
 
 const TPlanEdit PlanEdits[] = {
@@ -494,6 +605,8 @@ const TPlanEdit PlanEdits[] = {
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
     {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }},
     {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }},
+    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }},
+    {"K1MovedThenANewJunctionBegun", [](PlanEditFresh& t) { MovedThenNewJunctionBegun(t, "Κ1", -20, -20); }},
 };
 
 // What the columns read of the sample before the edit.
@@ -571,44 +684,59 @@ TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
     }
 }
 
-// A vertex of the junction's road dragged with the mouse moved the road
-// and left the junction at the old crossing with its old corners. K2 moves
-// the straight J1 stands on: the junction comes along, as a fresh
-// calculation builds it, the sections and the mass haul read its new
-// widths, and it is part of the drag's one undo step: Undo gives back the
-// road, the junction and the sections as they were, Redo the dragged ones.
-TEST_F(PlanEditFresh, ADraggedVertexBringsTheJunctionAlongInTheDragsOneUndoStep)
+// An edit of K2 moves the straight the junction J1 stands on: J1 comes
+// along (at least Moved metres), the edit is one undo step, Undo gives
+// back the road, the junction and the sections as they were, Redo the
+// edited ones, which are what a fresh calculation gives.
+void ExpectJ1AlongInOneStep(PlanEditFresh& t, const char* Edit, double Moved, const std::function<void()>& Apply)
 {
-    ASSERT_NO_FATAL_FAILURE(Open());
-    ASSERT_FALSE(Horiz().InterSectionList.empty());
-    const TIntersection& j1 = *Horiz().InterSectionList.front();
+    ASSERT_NO_FATAL_FAILURE(t.Open());
+    ASSERT_FALSE(t.Horiz().InterSectionList.empty());
+    const TIntersection& j1 = *t.Horiz().InterSectionList.front();
     const double x0 = j1.InterX, y0 = j1.InterY;
-    const auto untouched = Blocks();
-    TUndo& undo = *Form->Project->OrizUndo;
+    const auto untouched = t.Blocks();
+    TUndo& undo = *t.Form->Project->OrizUndo;
     const size_t steps = undo.UndoCaptions().size();
-    ASSERT_NO_FATAL_FAILURE(DragVertex("Κ2", 12, -18));
-    EXPECT_GT(std::hypot(j1.InterX - x0, j1.InterY - y0), 5.0) << "the junction stayed at the old crossing";
-    EXPECT_EQ(undo.UndoCaptions().size(), steps + 1) << "the drag is one step";
-    const auto dragged = Blocks();
-    ASSERT_NE(dragged, untouched);
-    const auto expect = [](const std::map<std::string, std::string>& Got,
-                           const std::map<std::string, std::string>& Expected, const char* Step) {
-        EXPECT_EQ(Got.size(), Expected.size()) << Step;
-        for (const auto& [name, bytes] : Expected) {
-            const auto b = Got.find(name);
-            EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
-        }
-    };
-    Form->Action("mi_Undo")->trigger();
-    Pump();
+    ASSERT_NO_FATAL_FAILURE(Apply()) << Edit;
+    EXPECT_GT(std::hypot(j1.InterX - x0, j1.InterY - y0), Moved)
+        << Edit << ": the junction stayed at the old crossing";
+    EXPECT_EQ(undo.UndoCaptions().size(), steps + 1) << Edit << " is one step";
+    const auto edited = t.Blocks();
+    ASSERT_NE(edited, untouched);
+    t.ExpectUndoRedo(untouched, edited);
     EXPECT_EQ(j1.InterX, x0);
     EXPECT_EQ(j1.InterY, y0);
-    expect(Blocks(), untouched, "Undo");
-    Form->Action("mi_Redo")->trigger();
+    t.Form->Action("mi_Redo")->trigger();
     Pump();
-    expect(Blocks(), dragged, "Redo");
-    ExpectJunctionsAfresh("K2 dragged");
-    ExpectFixedPoint("K2 dragged");
+    t.ExpectJunctionsAfresh(Edit);
+    t.ExpectFixedPoint(Edit);
+}
+
+// A vertex of the junction's road dragged with the mouse moved the road
+// and left the junction at the old crossing with its old corners.
+TEST_F(PlanEditFresh, ADraggedVertexBringsTheJunctionAlongInTheDragsOneUndoStep)
+{
+    ExpectJ1AlongInOneStep(*this, "K2 dragged", 5.0, [this] { DragVertex("Κ2", 12, -18); });
+}
+
+// A coordinate of a vertex typed in the Properties panel calculated the
+// road's profile and sections before its junctions were built again, and
+// its Undo gave the vertex back but not the profile and the sections.
+TEST_F(PlanEditFresh, AVertexTypedInThePropertiesBringsTheJunctionAlongInOneUndoStep)
+{
+    ExpectJ1AlongInOneStep(*this, "K2 typed in the Properties", 1.0, [this] {
+        const int k2 = Vertex("Κ2");
+        ASSERT_GE(k2, 0);
+        TypeInTheProperties("Κ2", "Y", Road->iPI(k2)->Y - 18);
+    });
+}
+
+// The straight after K2 turned with the pop-up menu's tool calculated the
+// road's profile and sections before its junctions were built again: the
+// mass haul ended 383 m3 off a fresh calculation.
+TEST_F(PlanEditFresh, TheStraightAfterK2RotatedBringsTheJunctionAlongInOneUndoStep)
+{
+    ExpectJ1AlongInOneStep(*this, "the straight after K2 rotated", 1.0, [this] { RotateNextStraight("Κ2", 2); });
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),

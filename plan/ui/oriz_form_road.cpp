@@ -269,9 +269,13 @@ bool TOrizForm::JunctionRoadsCalculated()
                 undo->AddAction(atModified, road);
         }
         for (TRoad* road : pending) {
+            // The junctions on the new axis first, then the design that
+            // reads their widths.
+            TRoad::TJunctionsFirst design(*road);
             road->Calculate();
             if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
                 mark(*road);
+            design.Release();
         }
         if (undo)
             undo->BlockDone();
