@@ -5,6 +5,7 @@
 
 #include "plan/ui/dxf_viewer.h"
 #include "plan/ui/ring_form.h"
+#include "road/road.h"
 
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
@@ -170,6 +171,27 @@ TEST_F(DxfViewer, TheRingFigureNamesEveryDimensionsLayerAndTheHoveredOneTurnsBlu
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "ring_form_figure"));
     QCoreApplication::sendEvent(f.lblRingWidth, &leave);
     EXPECT_EQ(ring->Color, own);
+}
+
+// A centre given with the pointer still on it, on a road of two 3.75 m
+// lanes with 1.5 m shoulders: the radius 0 gives 2 x (0 + 3.75) = 7.5 m,
+// which OK refuses; the dialog shows the smallest ring those widths allow,
+// 2 x (1.5 + 7.5) = 18 m, which is the ring its OK builds.
+TEST_F(DxfViewer, TheRingDialogOfACentreGivenInPlaceShowsTheRingItsOkBuilds)
+{
+    TRoad road;
+    road.Options.RightTrafficDirection = true;
+    road.Options.PlatosLeft = road.Options.PlatosRight = 3.75;
+    road.Options.LeaLeft = road.Options.LeaRight = 0;
+    road.Options.ErismaLeft = road.Options.ErismaRight = 1.5;
+    TInpRoundRoadForm f;
+    f.FillFormData(0, road);
+    EXPECT_EQ(f.lblICD->text().toStdString(), "18");
+    EXPECT_EQ(f.lblRingWidth->text().toStdString(), "7.5");
+    f.resize(700, 420);
+    f.show();
+    vialtro::testing::Pump();
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(f, "ring_form_centre_in_place"));
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ TEST_F(SxediaPrefsTest, ReachedFromTheSectionWindowCommandAndTheSelectionDialog)
     EXPECT_TRUE(opened);
 }
 
-TEST_F(SxediaPrefsTest, LayoutAndTextsPagesMatchTheirGoldenImages)
+TEST_F(SxediaPrefsTest, LayoutTextsAndSettingsPagesMatchTheirGoldenImages)
 {
     TSecProjectModel& set = SetWithSections(1);
     TD_SxediaPrefsForm form(&set, nullptr, nullptr);
@@ -210,6 +210,11 @@ TEST_F(SxediaPrefsTest, LayoutAndTextsPagesMatchTheirGoldenImages)
     form.Pages->setCurrentIndex(1);
     QApplication::processEvents();
     EXPECT_TRUE(testing::WidgetMatchesGolden(form, "sxedia_prefs_texts"));
+    // The two legend orders: the works and the columns in the order of
+    // their legends, whatever order the catalogue keeps them in.
+    form.Pages->setCurrentIndex(2);
+    QApplication::processEvents();
+    EXPECT_TRUE(testing::WidgetMatchesGolden(form, "sxedia_prefs_settings"));
 }
 
 }  // namespace
