@@ -161,6 +161,18 @@ void TUndo::AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before)
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
 }
 
+void TUndo::AddModifiedStep(const std::string& Caption, TCloneable* obj, std::unique_ptr<TCloneable> before)
+{
+    if (!obj || !before)
+        return;
+    const bool own = !FStartedBlock;
+    if (own)
+        NewBlock(Caption);
+    AddModified(obj, std::move(before));
+    if (own)
+        BlockDone();
+}
+
 bool TUndo::ReopenLastBlock()
 {
     if (FStartedBlock || FActPos != static_cast<int32_t>(FActList.size()) - 1)

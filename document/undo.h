@@ -64,6 +64,9 @@ public:
     // before the edit (a CloneObject the caller took then): for an edit
     // that is recorded only once it is known to have changed something.
     void AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before);
+    // The same as a step of its own named Caption, or as an act of the
+    // block already started.
+    void AddModifiedStep(const std::string& Caption, TCloneable* obj, std::unique_ptr<TCloneable> before);
     void BlockDone();
     // The newest block open again, for what an edit recorded when it began
     // changes besides when it ends (a dragged road's junctions, at the

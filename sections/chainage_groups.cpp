@@ -1,5 +1,7 @@
 #include "sections/chainage_groups.h"
 
+#include "core/memory_stream.h"
+
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
 #include "road/record_reader.h"
@@ -199,5 +201,14 @@ bool TXThGroupList::LoadFromStream(TStream& St, const void*)
 }
 
 void TXThGroupList::SaveToStream(TStream& St) const { SaveSortedListRecords(*this, St, myEpsilon); }
+
+bool TXThGroupList::SavesAs(const TXThGroupList& other) const
+{
+    TMemoryStream mine, theirs;
+    SaveToStream(mine);
+    other.SaveToStream(theirs);
+    return mine.DataSize() == theirs.DataSize() &&
+           std::equal(mine.Memory(), mine.Memory() + mine.DataSize(), theirs.Memory());
+}
 
 }  // namespace vialtro

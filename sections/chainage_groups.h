@@ -95,6 +95,8 @@ public:
     // the list as it was.
     bool LoadFromStream(TStream& St, const void* aOwner = nullptr);
     void SaveToStream(TStream& St) const;
+    // Whether both lists write the same records.
+    bool SavesAs(const TXThGroupList& other) const;
 
     double myEpsilon = 0.0;
 

@@ -59,6 +59,7 @@
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/import_diagram_form.h"
+#include "diagrams/model/diagrammata.h"
 #include "sections/ui/set_point_flags_form.h"
 #include "sections/works_catalogue.h"
 #include "ui/controls/import_ascii_form.h"
@@ -636,7 +637,9 @@ std::vector<TChangeRow> ChangeTable()
              road.DiaplatChanged();
              t.Trigger("mi_LoadAsciiDiaplat");
          }},
-        {"mi_ImportDiagrams", TChangeKind::Marked, [](T& t) { ImportDiagrams(t); }},
+        // The diagrams do not show in Contents: the step's Undo is checked by
+        // ADiagramsFileImportedInThePlanIsOneStepThatUndoTakesBackWhole.
+        {"mi_ImportDiagrams", TChangeKind::Step, [](T& t) { ImportDiagrams(t); }, false},
         {"mi_ImportRoad", TChangeKind::Step, [](T& t) {
              const fs::path other = t.Program.Root / "Other.qzw";
              fs::copy_file(ChangesSourceRoot / "samples" / "Sample.qzw", other, fs::copy_options::overwrite_existing);
@@ -1027,6 +1030,31 @@ TEST_F(ProjectChanges, GroundPointsImportedIntoANewProjectMakeItsTerrainInOneSte
 // list's thinnest came back as that one), diagrams that bring again what
 // the road holds. They marked the project all the same, and Close asked
 // about a change there was not.
+// A diagrams file imported in the plan is one step of the history: Undo
+// gives the road set's diagrams back as they were saved, Redo the imported
+// ones (the import was outside the history and could not be taken back).
+TEST_F(ProjectChanges, ADiagramsFileImportedInThePlanIsOneStepThatUndoTakesBackWhole)
+{
+    OpenSample("Diagrams");
+    TRoadSet* set = CurrentRoad().GetRoadSet();
+    ASSERT_NE(set, nullptr);
+    const auto saved = [set] {
+        return TProject::DigestsOf([set](TKesFile& archive) { set->Diagrammata->Save(archive, "Diagrams"); });
+    };
+    const auto before = saved();
+    ImportDiagrams(*this);
+    const auto after = saved();
+    ASSERT_NE(after, before) << "the file brought nothing";
+    ASSERT_TRUE(Form->Action("mi_Undo")->isEnabled());
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(saved(), before);
+    EXPECT_FALSE(Form->ProjectModified());
+    Form->Action("mi_Redo")->trigger();
+    EXPECT_EQ(saved(), after);
+    EXPECT_TRUE(Form->ProjectModified());
+    Form->CloseFile(false);
+}
+
 TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
 {
     const std::vector<std::pair<const char*, std::function<void(ProjectChanges&)>>> cases = {

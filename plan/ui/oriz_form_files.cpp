@@ -184,10 +184,8 @@ void TOrizForm::mi_ImportTexnikaClick()
         if (road->Texnika.size() == structures)
             return;
     }
-    if (undo && !undo->StartedBlock()) {
-        undo->NewBlock(TranslateText("Εισαγωγή αρχείου ASCII"));
-        undo->AddModified(road, std::move(before));
-        undo->BlockDone();
+    if (undo) {
+        undo->AddModifiedStep(TranslateText("Εισαγωγή αρχείου ASCII"), road, std::move(before));
     }
     if (Project)
         Project->Change();

@@ -11,6 +11,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
@@ -181,13 +182,17 @@ void ImportRoadDiagrams(TOrizForm& Form)
         return TProject::DigestsOf([diagrams](TKesFile& archive) { diagrams->Save(archive, "Diagrams"); });
     };
     const auto before = saved();
-    if (Form.ShowModal(dialog) != QDialog::Accepted)
+    std::unique_ptr<TCloneable> copy = diagrams->CloneObject(nullptr);
+    if (Form.ShowModal(dialog) != QDialog::Accepted || saved() == before)
         return;
-    // The road set's diagrams changed outside the history.
-    if (Form.Project && saved() != before) {
+    // The import is one step of the history, which Undo takes back whole.
+    if (TUndo* undo = Form.GetUndo(); undo && copy) {
+        undo->AddModifiedStep(TranslateText("Εισαγωγή Διαγραμμάτων από ASCII"), diagrams, std::move(copy));
+    } else if (Form.Project) {
         Form.Project->MarkChanged();
-        Form.Project->Change();
     }
+    if (Form.Project)
+        Form.Project->Change();
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
 }

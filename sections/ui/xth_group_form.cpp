@@ -571,10 +571,7 @@ void TXThGroupForm::OkClick()
     FlushEdit(false);
     if (!CheckGroups())
         return;
-    bool same = Opened && Opened->Count() == GrpList->Count();
-    for (int32_t i = 0; same && i < GrpList->Count(); ++i)
-        same = GrpList->Group(i)->IsSame(*Opened->Group(i));
-    if (!same)
+    if (!Opened || !GrpList->SavesAs(*Opened))
         GrpList->Clone(aSec.XThGroup.get());
     accept();
 }
