@@ -1,8 +1,9 @@
 # The two commands of the README:
 #   make run    installs what is missing, builds Vialtro and starts it on the sample project
 #               (the English one; SAMPLE=samples/Sample.qzw for the Greek one)
-#   make test   installs what is missing, builds everything, compiles three
-#               libraries with clang as the fuzz build does, and runs every test
+#   make test   installs what is missing, builds everything, builds every fuzz
+#               target with clang as make fuzz does (and compiles three libraries
+#               with clang's warnings as errors), and runs every test
 #   make bench  builds the release benchmarks, runs them all and prints the table of
 #               comparisons with their peers (scripts/bench.py)
 # CI sets CI=true, which builds with the ci preset instead of dev: the same
@@ -18,7 +19,7 @@ RUN_PRESET := release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAMPLE := samples/Sample_EN.qzw
 
-.PHONY: all run test bench deps build-run build-test clang-check fuzz fuzz-run clean
+.PHONY: all run test bench deps build-run build-test build-fuzz clang-check fuzz fuzz-run clean
 
 all: build-test
 
@@ -50,11 +51,17 @@ build/fuzz/build.ninja: | deps
 clang-check: deps build/fuzz/build.ninja
 	cmake --build --preset fuzz --target vialtro_clang_check -j $(JOBS)
 
+# Every fuzz target, built with clang and libFuzzer (vialtro_fuzz_targets:
+# the targets and the libraries they link, nothing else). The tests build
+# them too, so that a target clang cannot build fails the tests.
+build-fuzz: deps build/fuzz/build.ninja
+	cmake --build --preset fuzz --target vialtro_fuzz_targets -j $(JOBS)
+
 # A suite that fails is run once more on its own: one that then passes is
 # named as having failed once (a crash of the leak checker's own tracer at a
 # loaded machine's process exit has been seen so), and one that fails again
 # fails the run.
-test: build-test clang-check
+test: build-test clang-check build-fuzz
 	@ctest --preset $(TEST_PRESET) -j $(JOBS) || { \
 	    echo "== these suites failed; each runs once more on its own:"; \
 	    ctest --preset $(TEST_PRESET) -N --rerun-failed | grep 'Test *#'; \
@@ -67,7 +74,7 @@ bench: deps build/$(RUN_PRESET)/build.ninja
 
 fuzz: deps
 	cmake --preset fuzz
-	cmake --build --preset fuzz -j $(JOBS)
+	cmake --build --preset fuzz --target vialtro_fuzz_targets -j $(JOBS)
 
 # make fuzz-run SECONDS=N: every fuzz target for N seconds; fails on any
 # crash, leak, timeout or out-of-memory. FUZZ_JOBS=N runs N targets at a

@@ -48,6 +48,7 @@
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/works/set_defaults.h"
 #include "plan/ui/geo_image_thread.h"
 #include "plan/ui/ground_previews.h"
 #include "plan/ui/oriz_form.h"
@@ -1500,7 +1501,8 @@ static TMainForm* NewProjectOf(TMainForm* form, TNewKind kind)
             if (registry.SectionSet) {
                 auto sec = registry.SectionSet(project);
                 sec->SetRoadSetId(set->Id);
-                sec->LoadDefaults();
+                if (auto* fresh = dynamic_cast<TSecProjectModel*>(sec.get()))
+                    LoadDefaults(*fresh);
                 project.SecList.push_back(std::move(sec));
             }
         }

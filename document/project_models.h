@@ -146,10 +146,6 @@ public:
     // The undo histories of the set's sections and of its typical section,
     // beside the project's.
     virtual void AddHistories(std::vector<TUndo*>& List) const {}
-    // A set made new (not read from a file) takes the works catalogue, the
-    // typical sections, the drawings and the walls of the default files the
-    // program's settings name.
-    virtual void LoadDefaults() {}
 };
 
 // A road set's diagrams, stored in "UniDiagrams %d".

@@ -492,8 +492,9 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     // millimetre they are kept to: a plan edit does not rewrite a height by
     // its rounding, and a terrain changed since is followed.
     for (const auto& [line, heights] : before) {
-        const bool sampled = line == groundLine || std::any_of(resampled.begin(), resampled.end(), [&](const auto& r) {
-                                 return r.first == line;
+        const auto* kept = line;
+        const bool sampled = kept == groundLine || std::any_of(resampled.begin(), resampled.end(), [kept](const auto& r) {
+                                 return r.first == kept;
                              });
         if (!sampled || heights.size() != oldAxis.size() ||
             line->Points.Count() != static_cast<int64_t>(road->DiaPlaceList.size()))

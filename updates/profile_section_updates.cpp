@@ -19,7 +19,9 @@
 #include "sections/diatomh.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/works/from_sec_update.h"
+#include "sections/works/set_defaults.h"
 #include "updates/update_messages.h"
 
 #include <memory>
@@ -95,7 +97,8 @@ bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade,
             return false;
         std::unique_ptr<TSectionSetModel> made = registry.SectionSet(Project);
         made->SetRoadSetId(RoadSetId);
-        made->LoadDefaults();
+        if (auto* fresh = dynamic_cast<TSecProjectModel*>(made.get()))
+            LoadDefaults(*fresh);
         sec = dynamic_cast<TSec*>(made.get());
         if (!sec)
             return false;

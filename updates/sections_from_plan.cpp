@@ -19,6 +19,7 @@
 #include "sections/pipeline/section_pass.h"
 #include "sections/project/chainage_group_apply.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/works/set_defaults.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
 #include "sections/sec_splitters.h"
@@ -421,7 +422,8 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         std::unique_ptr<TSectionSetModel> made = registry.SectionSet(Project);
         made->SetRoadSetId(RoadSetId);
         made->SetComposite(composite);
-        made->LoadDefaults();
+        if (auto* fresh = dynamic_cast<TSecProjectModel*>(made.get()))
+            LoadDefaults(*fresh);
         sec = dynamic_cast<TSec*>(made.get());
         if (!sec)
             return false;

@@ -120,8 +120,6 @@ void TSecProjectModel::TypikesDefaults()
         AssignTypikh(*TypDiatomh, &second, false);
 }
 
-void TSecProjectModel::LoadDefaults() { vialtro::LoadDefaults(*this); }
-
 void TSecProjectModel::LoadDefaultLibraries()
 {
     LoadDefaultDrawings(LibGfx);

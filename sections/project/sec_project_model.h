@@ -91,8 +91,6 @@ public:
     // appended, the wall library replaced by the default walls when their
     // files exist.
     void LoadDefaultLibraries();
-    // The works, typical sections, drawings and walls of the default files.
-    void LoadDefaults() override;
     // A set whose wall library holds no table (one read from a project that
     // never took the library folder's walls) offers the default walls when
     // a wall window first opens on it: the library takes the tables of the
