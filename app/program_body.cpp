@@ -85,6 +85,7 @@
 #include "document/translation_file.h"
 #include "platform/gdal_library.h"
 #include "platform/process_info.h"
+#include "platform/system_open.h"
 #include "properties/visual_state_settings.h"
 #include "grid/ui/grid_net_vis_forms.h"
 #include "grid/ui/grid_services_form.h"
@@ -606,6 +607,8 @@ TScreenSize PrimaryScreenSize()
 
 bool OpenWithDesktop(const std::string& target)
 {
+    if (platform::OutsideProgramRefused(target))
+        return false;
     const QString t = QString::fromStdString(target);
     return QDesktopServices::openUrl(t.startsWith('/') ? QUrl::fromLocalFile(t) : QUrl(t));
 }

@@ -9,13 +9,17 @@
 // over the place where the next test's windows open, and those windows then
 // get the pointer's enter and leave events as they show and hide, which turn
 // the event loops of modal dialogs once more than they turn alone; the
-// pointer goes back where the program started it when each test ends.
+// pointer goes back where the program started it when each test ends. No
+// test opens a viewer or a browser on the desktop: a file or an address that
+// the program would hand to the desktop fails the test that asked for it,
+// unless the test put its own opener in place.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCursor>
 
 #include "core/translate.h"
+#include "platform/system_open.h"
 
 namespace {
 
@@ -51,6 +55,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     LoadEmptyTable();
+    vialtro::platform::RefuseOutsidePrograms([](const std::string& target) {
+        ADD_FAILURE() << "The desktop would have been asked to open \"" << target
+                      << "\" (an outside program started by a test)";
+    });
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshStateEachTest(QCursor::pos()));
     return RUN_ALL_TESTS();

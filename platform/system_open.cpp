@@ -1,5 +1,6 @@
 #include "platform/system_open.h"
 
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -32,6 +33,12 @@ pid_t Spawn(std::vector<std::string> args, bool Quiet = false)
     return res == 0 ? pid : -1;
 }
 
+std::function<void(const std::string&)>& Reporter()
+{
+    static std::function<void(const std::string&)> reporter;
+    return reporter;
+}
+
 int Wait(pid_t pid)
 {
     int status = 0;
@@ -42,8 +49,25 @@ int Wait(pid_t pid)
 
 }  // namespace
 
+void RefuseOutsidePrograms(std::function<void(const std::string& target)> reporter)
+{
+    ::setenv(NoOutsideProgramsVariable, "1", 1);
+    Reporter() = std::move(reporter);
+}
+
+bool OutsideProgramRefused(const std::string& target)
+{
+    if (!std::getenv(NoOutsideProgramsVariable))
+        return false;
+    if (Reporter())
+        Reporter()(target);
+    return true;
+}
+
 bool SystemOpen(const std::string& target)
 {
+    if (OutsideProgramRefused(target))
+        return false;
     // A leading "-" would read as an option of xdg-open.
     const pid_t pid = Spawn({"xdg-open", (!target.empty() && target[0] == '-') ? "./" + target : target});
     if (pid < 0)
@@ -74,6 +98,8 @@ std::string FileUri(const std::filesystem::path& file)
 bool ShowItemInFileManager(const std::filesystem::path& file)
 {
     const std::filesystem::path absolute = file.is_absolute() ? file : std::filesystem::absolute(file);
+    if (OutsideProgramRefused(absolute.string()))
+        return false;
     const std::string folder = absolute.parent_path().string();
     const pid_t pid = Spawn({"dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.FileManager1",
                              "--type=method_call", "/org/freedesktop/FileManager1",

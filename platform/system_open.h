@@ -4,9 +4,23 @@
 // handed over as one argument, never through a shell, so no character of it
 // can run a command.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vialtro::platform {
+
+// The environment variable under which no outside program is started for
+// the user: set (to anything), SystemOpen, ShowItemInFileManager and the
+// desktop's opener start nothing, return false and hand the target to the
+// reporter below. The test programs set it for themselves and for every
+// program they start, so that no test opens a viewer on the desktop.
+inline constexpr const char* NoOutsideProgramsVariable = "VIALTRO_NO_OUTSIDE_PROGRAMS";
+
+// Sets the variable and installs the reporter that each refused target
+// reaches (a test program fails the running test with it).
+void RefuseOutsidePrograms(std::function<void(const std::string& target)> reporter);
+// True, once the target was reported, when outside programs are refused.
+bool OutsideProgramRefused(const std::string& target);
 
 // Starts xdg-open on the target and does not wait for it; false when it
 // could not be started.

@@ -6,6 +6,7 @@
 #include "plan/ui/koryfes_list_form.h"
 
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
@@ -20,14 +21,12 @@
 
 #include <xlsxwriter.h>
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <charconv>
@@ -634,7 +633,7 @@ void TfrmKoryfesList::ExportClick(bool Xlsx)
         name += ext;
     const std::filesystem::path path = name.toStdString();
     if (Xlsx ? ExportXlsx(path) : ExportCsv(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Q(path.parent_path().string())));
+        OpenFileFolder(path);
 }
 
 void TfrmKoryfesList::RefreshGrid()

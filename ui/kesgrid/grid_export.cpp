@@ -1,14 +1,13 @@
 #include "ui/kesgrid/grid_export.h"
 
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/translate.h"
 #include "ui/kesgrid/eval.h"
 #include "ui/kesgrid/work_grid.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QTemporaryFile>
-#include <QUrl>
 
 #include <xlsxwriter.h>
 
@@ -22,9 +21,7 @@ namespace {
 
 TWorkbookOpener& Opener()
 {
-    static TWorkbookOpener opener = [](const std::string& path) {
-        return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
-    };
+    static TWorkbookOpener opener = [](const std::string& path) { return OpenWithSystem(path); };
     return opener;
 }
 

@@ -26,6 +26,9 @@
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 
+#include "platform/system_open.h"
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -570,6 +573,32 @@ TEST_F(PdfDriver, FileIsWrittenByRenameAndOpenedAndAFailedWriteKeepsTheOldFile)
     bad.NextPage();
     EXPECT_THROW(bad.EndOut(), EStreamError);
     EXPECT_EQ(Opened.size(), 1u);
+}
+
+// A PDF written in a test that put no opener of its own in place: the
+// file would go to the desktop's viewer, so the test that wrote it fails
+// (the test programs refuse every outside program) and no viewer starts.
+void WriteAPdfWithNoOpenerOfItsOwn()
+{
+    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "viewer";
+    std::filesystem::create_directories(dir);
+    TPrintOutputPdf out(nullptr);
+    out.BeginOut((dir / "page.pdf").string());
+    out.SetPage(21, 29.7);
+    out.NextPage();
+    out.EndOut();
+}
+
+TEST(PdfDriverViewer, AnExportThatWouldStartTheDesktopsViewerFailsTheTestAndStartsNothing)
+{
+    ASSERT_TRUE(HaruLoadLibrary());
+    ASSERT_NE(std::getenv(platform::NoOutsideProgramsVariable), nullptr);
+    const TOpenHandler none = SetOpenHandler(nullptr);
+    EXPECT_NONFATAL_FAILURE(WriteAPdfWithNoOpenerOfItsOwn(), "The desktop would have been asked to open");
+    static bool started = true;
+    EXPECT_NONFATAL_FAILURE(started = platform::SystemOpen("page.pdf"), "page.pdf");
+    EXPECT_FALSE(started);
+    SetOpenHandler(none);
 }
 
 // The ink of a text printed into a PDF and rendered by poppler: for each

@@ -3,6 +3,7 @@
 #include "sections/earthworks/ui/xom_form.h"
 
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/translate.h"
 #include "document/road_set.h"
 #include "platform/atomic_file.h"
@@ -10,9 +11,7 @@
 #include "sections/earthworks/xom_sheet.h"
 #include "sections/sec_set.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
-#include <QUrl>
 
 #include <algorithm>
 #include <cctype>
@@ -67,7 +66,7 @@ bool TD_XomForm::ExportSpreadsheet(const std::filesystem::path& FileName)
     }
     if (ShowMessages) {
         ShowMessageBox(TranslateTextFmt("Το αρχείο#13%s#13αποθηκεύθηκε.", {name.string()}), TMsgKind::Information);
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(name.parent_path().string())));
+        OpenFileFolder(name);
     }
     return true;
 }
