@@ -120,6 +120,43 @@ void BM_CalculatePreviewAfterMovingOneVertex(benchmark::State& state)
 }
 BENCHMARK(BM_CalculatePreviewAfterMovingOneVertex)->Unit(benchmark::kMicrosecond);
 
+// What the check of the outline adds to the calculation: the full
+// calculation and the preview after moving one vertex, each timed with the
+// check and without it in the same pass, with the most the check may add.
+void BM_OutlineCheckCost(benchmark::State& state)
+{
+    const bool preview = state.range(0) != 0;
+    TRoad road;
+    test_road::BuildAccuracyRoad(road, 20261217, 200, 5);
+    road.Calculate();
+    TRoadPI& pi = *road.iPI(100);
+    double step = 0.05;
+    double with = 0, without = 0;
+    const auto once = [&](bool check) {
+        TRoad::OutlineCheckOn = check;
+        pi.X += step;
+        step = -step;
+        const auto t0 = std::chrono::steady_clock::now();
+        road.Calculate(preview);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(road.Calculated);
+        return std::chrono::duration<double, std::milli>(t1 - t0).count();
+    };
+    for (auto _ : state) {
+        with += once(true);
+        without += once(false);
+    }
+    TRoad::OutlineCheckOn = true;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["with_check_ms"] = with / n;
+    state.counters["without_check_ms"] = without / n;
+    state.counters["with_check_over_without_check"] = without > 0 ? with / without : 0;
+    state.counters["with_check_over_without_check_limit"] = 1.2;
+    if (!road.Calculated)
+        state.SkipWithError("the road does not calculate");
+}
+BENCHMARK(BM_OutlineCheckCost)->ArgName("preview")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_KmPosOfPoint(benchmark::State& state)
 {
     TSetup& s = Setup();

@@ -104,6 +104,25 @@ void TParPoint::Changed() const
     }
 }
 
+void TParPoint::KeepMadeAt(int Koryfi, double Offset)
+{
+    if (Koryfi < 0) {
+        MadeX = MadeY = MadeOffset = Undefined;
+        return;
+    }
+    MadeX = _X;
+    MadeY = _Y;
+    MadeOffset = Offset;
+}
+
+bool TParPoint::MadeFromItsStation(double& Offset) const
+{
+    if (MadeOffset == Undefined || _X != MadeX || _Y != MadeY)
+        return false;
+    Offset = MadeOffset;
+    return true;
+}
+
 double TParPoint::AxisOffset(double xth) const
 {
     double d = _W;
@@ -131,11 +150,13 @@ void TParPoint::_SetXth(double val)
         return;
     double x = _X, y = _Y;
     int koryfi = 0;
-    road->PerpToAxisShared(val, AxisOffset(val), x, y, koryfi, line->AxisHint(val));
+    const double offset = AxisOffset(val);
+    road->PerpToAxisShared(val, offset, x, y, koryfi, line->AxisHint(val));
     line->KeepAxisHint(val, koryfi);
     if (!OldMethod) {
         _X = x;
         _Y = y;
+        KeepMadeAt(koryfi, offset);
     }
     line->Widen(x, y);
     if (!OldMethod)
@@ -159,11 +180,13 @@ void TParPoint::_SetW(double val)
         return;
     double x = _X, y = _Y;
     int koryfi = 0;
-    road->PerpToAxisShared(_Xth, AxisOffset(_Xth), x, y, koryfi, line->AxisHint(_Xth));
+    const double offset = AxisOffset(_Xth);
+    road->PerpToAxisShared(_Xth, offset, x, y, koryfi, line->AxisHint(_Xth));
     line->KeepAxisHint(_Xth, koryfi);
     if (!OldMethod) {
         _X = x;
         _Y = y;
+        KeepMadeAt(koryfi, offset);
     }
     line->Widen(x, y);
 }

@@ -217,12 +217,12 @@ public:
         FAxisHint = Hint;
         FAxisHintXth = Xth;
     }
-
-private:
     // The vertex at which the axis walk of a station at or after the last
     // one may start, and its update.
     int AxisHint(double xth) const;
     void KeepAxisHint(double xth, int koryfi) const;
+
+private:
     TRoad* FRoad;
     mutable int FAxisHint = 0;
     mutable double FAxisHintXth = Undefined;

@@ -83,8 +83,18 @@ public:
     int32_t lType = 0;
     double DistFromPrev = 0;
 
+    // True when the point still stands where its station and offset put it
+    // on the axis (the position its last station or width made, untouched
+    // since), with that offset from the axis: the road's outline check
+    // reads the point's distance from the axis from it.
+    bool MadeFromItsStation(double& Offset) const;
+
 private:
     void Changed() const;
+    // The position just made from the station and the offset (none when
+    // the axis gave no point there).
+    void KeepMadeAt(int Koryfi, double Offset);
+    double MadeX = Undefined, MadeY = Undefined, MadeOffset = Undefined;
     // The offset from the axis: W plus the parent line's offset at the
     // station when it has one.
     double AxisOffset(double xth) const;

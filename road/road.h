@@ -977,6 +977,8 @@ public:
     // and the margin, the line cut there, and reports each such run as a
     // fault with the line and the station; the count of points taken out.
     int DropRunawayOutlinePoints();
+    // Off only to measure what the check adds to the road's calculation.
+    static inline bool OutlineCheckOn = true;
     // A vertex from which the axis walk of a station gives the answer of a
     // walk from the first vertex (by bisection over the calculated curve ends).
     int AxisHintAt(double station) const;

@@ -78,8 +78,10 @@ struct TRoad::TBuiltLines {
     template <class F>
     static bool EachField(const TParPoint& p, const TParLine& line, F&& f)
     {
-        // A field added to the point must be added here too.
-        static_assert(sizeof(TParPoint) == 120, "a field of TParPoint is not compared");
+        // A field added to the point must be added here too. (The position
+        // a point's station made, and its offset, follow from the fields
+        // compared and are not.)
+        static_assert(sizeof(TParPoint) == 144, "a field of TParPoint is not compared");
         for (const double d : {p._X, p._Y, p._Xth, p._W, p._R, p._StartW, p._StopW, p._Ld, p.DistFromPrev})
             if (!f(std::bit_cast<uint64_t>(d)))
                 return false;

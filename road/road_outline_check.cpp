@@ -88,13 +88,26 @@ bool TRoad::OutlinePointWithinReach(const TParPoint& p, double Reach, double& Di
     Distance = Undefined;
     if (!IsNumberPoint(p))
         return false;
+    // A point where its station and offset put it: its offset.
+    if (double offset = 0; p.MadeFromItsStation(offset) && std::isfinite(offset)) {
+        Distance = std::fabs(offset);
+        if (Distance <= Reach)
+            return true;
+    }
     // From the axis point of the point's own station: for a point that
-    // follows the axis, its offset.
+    // follows the axis, its offset. While the lines are rebuilt that point
+    // was found for the line itself, and is taken from the rebuild's axis
+    // points rather than walked to again; otherwise the walk starts where
+    // the line's last one ended (its points come in order of station).
     double ax = 0, ay = 0;
-    int koryfi = 0, element = -1;
+    int koryfi = 0;
     const double end = EndXth();
     const double station = std::clamp(p._Xth, 0.0, std::max(end, 0.0));
-    if (PointPerpToAxis(station, 0, ax, ay, koryfi, element, AxisHintAt(station)) != Undefined && koryfi >= 0) {
+    const TParLine* line = p.Line();
+    const int hint = line ? line->AxisHint(station) : AxisHintAt(station);
+    if (PerpToAxisShared(station, 0, ax, ay, koryfi, hint) != Undefined && koryfi >= 0) {
+        if (line)
+            line->KeepAxisHint(station, koryfi);
         Distance = std::hypot(p._X - ax, p._Y - ay);
         if (Distance <= Reach)
             return true;
@@ -136,7 +149,7 @@ bool TRoad::OutlinePointWithinReach(const TParPoint& p, double Reach, double& Di
 
 int TRoad::DropRunawayOutlinePoints()
 {
-    if (!Calculated || PICount() < 2)
+    if (!Calculated || PICount() < 2 || !OutlineCheckOn)
         return 0;
     const double reach = OutlineReach() + OutlineMargin;
     int dropped = 0;
