@@ -33,6 +33,7 @@
 #include "terrain/terrain_start.h"
 
 #include "painter_comparison.h"
+#include "program_translations.h"
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/resource_files.h"
@@ -82,13 +83,7 @@ constexpr int32_t Width = 1920, Height = 1080;
 void StartAsTheProgram()
 {
     static const bool started = [] {
-        TFolderSources sources;
-        sources.ExecutablePath = platform::ExecutablePath();
-        BuildProgramFolders(sources);
-        if (!LoadTranslations(CommonResourceFile("i18n.alf")))
-            std::fprintf(stderr, "no translation table at %s\n", CommonResourceFile("i18n.alf").string().c_str());
-        SetTranslationLanguages("EL", "EN");
-        SetGlobalTexts();
+        bench::StartTranslatedAsTheProgram();
         RegisterGraphicsModels(ProjectModelRegistry());
         RegisterTerrainModels(ProjectModelRegistry());
         RegisterPlanNetwork(ProjectModelRegistry());

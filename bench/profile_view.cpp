@@ -36,6 +36,7 @@
 #include "platform/work_pieces.h"
 
 #include "profile_bench_profile.h"
+#include "program_translations.h"
 
 #include "thread_clock.h"
 
@@ -56,6 +57,7 @@
 #include <filesystem>
 #include <memory>
 #include <malloc.h>
+#include <stdexcept>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -98,6 +100,9 @@ struct TViewScene {
         static char name[] = "bench_profile_view";
         static char* argv[] = {name, nullptr};
         static QGuiApplication application(argc, argv);
+        // The band rows translate their units and names as in the program.
+        if (!bench::StartTranslatedAsTheProgram())
+            throw std::runtime_error("the benchmark needs the program's translation table");
         BuildGammaTable();
         LoadMarkerImages();
         CreateLineTypes();

@@ -7,7 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
@@ -33,15 +37,63 @@ std::string NowText()
     return buf;
 }
 
-bool WriteToFile(const char* mode, const std::string& text)
+// The log file, open from the start of the log to the end of the run (or
+// until the settings folder moves, when the next line starts the new file).
+int LogFile = -1;
+std::filesystem::path LogFileOpen;
+
+void CloseLogFile()
 {
-    std::FILE* f = std::fopen(LogFilePath().c_str(), mode);
-    if (!f)
-        return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    return ok;
+    if (LogFile >= 0)
+        ::close(LogFile);
+    LogFile = -1;
+    LogFileOpen.clear();
 }
+
+bool WriteAll(const std::string& text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(LogFile, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += size_t(n);
+    }
+    return true;
+}
+
+// True when the open file was deleted or renamed away (someone cleared the
+// log): the next line starts a file of that name again.
+bool LogFileGone()
+{
+    struct stat st {};
+    return ::fstat(LogFile, &st) != 0 || st.st_nlink == 0;
+}
+
+// Empties the file and writes the header (Fresh), or appends a line.
+bool WriteToFile(bool Fresh, const std::string& text)
+{
+    const std::filesystem::path path = LogFilePath();
+    if (Fresh || LogFile < 0 || path != LogFileOpen || LogFileGone()) {
+        CloseLogFile();
+        LogFile = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (Fresh ? O_TRUNC : 0), 0644);
+        if (LogFile < 0)
+            return false;
+        LogFileOpen = path;
+    }
+    return WriteAll(text);
+}
+
+// The file is closed when the program ends.
+struct TLogFileCloser {
+    ~TLogFileCloser()
+    {
+        std::lock_guard lock(LogMutex);
+        CloseLogFile();
+    }
+} LogFileCloser;
 
 void StartLog()
 {
@@ -56,7 +108,7 @@ void StartLog()
     if (!ProgramFoldersBuilt())
         return;
     std::string header = "Kestomar Vialtro log file\r\n" + NowText() + "\r\n\r\n";
-    if (WriteToFile("wb", header))
+    if (WriteToFile(true, header))
         LogStarted = true;
 }
 
@@ -108,7 +160,7 @@ void LogLine(std::string_view text)
         }
         std::string line(text);
         line += "\r\n";
-        WriteToFile("ab", line);
+        WriteToFile(false, line);
     } catch (...) {
         // Logging must never bring the program down.
     }
@@ -194,6 +246,7 @@ void Restart()
 {
     std::lock_guard lock(LogMutex);
     LogStarted = false;
+    CloseLogFile();
     RepeatedLines.clear();
 }
 

@@ -2,8 +2,9 @@
 // The program log, VialtroLog.txt in the settings folder: UTF-8 without a
 // byte-order mark, lines ended by CR LF. The first line of a run empties the
 // file and writes the header ("Kestomar Vialtro log file", the date and time,
-// an empty line). Each call opens, appends and closes the file, so the log can
-// be read while the program runs and holds everything up to a crash.
+// an empty line). The file stays open for the run and each line goes to it
+// with its own write, unbuffered, so the log can be read while the program
+// runs and holds everything up to a crash.
 //
 // Logging is safe from any thread and never throws: a line that cannot be
 // written is dropped, and a log that could not be started is tried again at

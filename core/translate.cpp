@@ -4,7 +4,10 @@
 #include "core/log.h"
 
 #include <functional>
+#include <mutex>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vialtro {
 
@@ -85,10 +88,44 @@ std::string FinishAndFormat(std::string_view key, std::string_view translated,
     return finished;
 }
 
+// A text asked for while no table is loaded is logged the first time only
+// (until a table comes and goes again): a window drawn again and again would
+// otherwise write a line per text and frame. Up to MaxUntranslated texts are
+// remembered; others are told at most once a second with their count.
+constexpr size_t MaxUntranslated = 4096;
+
+struct TUntranslated {
+    std::mutex Guard;
+    std::unordered_set<std::string> Told;
+};
+
+TUntranslated& Untranslated()
+{
+    static TUntranslated untranslated;
+    return untranslated;
+}
+
+void LogUntranslated(std::string_view text)
+{
+    std::string line = "I18N not initialized for " + std::string(text);
+    {
+        TUntranslated& u = Untranslated();
+        std::lock_guard lock(u.Guard);
+        if (u.Told.count(line))
+            return;
+        if (u.Told.size() >= MaxUntranslated) {
+            LogRepeatedLine(line);
+            return;
+        }
+        u.Told.insert(line);
+    }
+    LogLine(line);
+}
+
 std::string TranslateWithArgs(std::string_view text, int language, std::initializer_list<TFormatArg> args)
 {
     if (!State().Loaded) {
-        LogLine("I18N not initialized for " + std::string(text));
+        LogUntranslated(text);
         return FinishAndFormat(text, text, args);
     }
     return FinishAndFormat(text, Lookup(text, language), args);
@@ -164,6 +201,9 @@ void FreeTranslations()
     s.SourceLanguage = GreekLanguageIndex;
     s.CurrentLanguage = GreekLanguageIndex;
     s.Loaded = false;
+    TUntranslated& u = Untranslated();
+    std::lock_guard lock(u.Guard);
+    u.Told.clear();
 }
 
 std::string FinishText(std::string_view text)
@@ -189,7 +229,7 @@ std::string FinishText(std::string_view text)
 std::string TranslateText(std::string_view text)
 {
     if (!State().Loaded) {
-        LogLine("I18N not initialized for " + std::string(text));
+        LogUntranslated(text);
         return std::string(text);
     }
     return FinishText(Lookup(text, State().CurrentLanguage));

@@ -74,6 +74,36 @@ TEST(Log, LinesFromManyThreadsStayWhole)
     EXPECT_EQ(seen.size(), static_cast<size_t>(Threads * PerThread));
 }
 
+// Opening and closing the file for every line made a busy window spend half
+// its time in the log: the file stays open (one descriptor from line to
+// line), each line is in the file as soon as it is logged, and a log deleted
+// while the program runs starts again under its name.
+TEST(Log, TheFileStaysOpenFromLineToLineAndEachLineIsReadableAtOnce)
+{
+    PortableInstallation inst;
+    const auto openOnLog = [] {
+        std::set<std::string> fds;
+        for (const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            if (std::filesystem::read_symlink(e.path(), ec) == LogFilePath())
+                fds.insert(e.path().filename().string());
+        }
+        return fds;
+    };
+    LogLine("one");
+    const std::set<std::string> first = openOnLog();
+    ASSERT_EQ(first.size(), 1u);
+    LogLine("two");
+    EXPECT_EQ(openOnLog(), first);
+    auto lines = inst.LogLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "one");
+    EXPECT_EQ(lines.back(), "two");
+    std::filesystem::remove(LogFilePath());
+    LogLine("three");
+    EXPECT_EQ(inst.LogLines(), std::vector<std::string>{"three"});
+}
+
 TEST(Log, UnwritableLogNeitherThrowsNorStaysStarted)
 {
     PortableInstallation inst;

@@ -51,10 +51,13 @@ TEST(FinishText, RemovesOnlyTheLastTagAndTurnsHash13IntoCarriageReturn)
         EXPECT_EQ(FinishText(c.In), c.Out) << c.In;
 }
 
-TEST_F(TranslationTable, BeforeLoadingTextComesBackAsItIsAndIsLogged)
+TEST_F(TranslationTable, BeforeLoadingTextComesBackAsItIsAndIsLoggedOnceNotAtEveryCall)
 {
-    EXPECT_EQ(TranslateText("x#13y#t#"), "x#13y#t#");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(TranslateText("x#13y#t#"), "x#13y#t#");
     EXPECT_TRUE(Logged("I18N not initialized for x#13y#t#"));
+    const auto lines = Installation.LogLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "I18N not initialized for x#13y#t#"), 1);
     // The formatted lookup still finishes its text.
     EXPECT_EQ(TranslateTextFmt("x#13y#t#"), "x\ry");
     EXPECT_EQ(TranslateTextFmt("%d μέρες#t#", {3}), "3 μέρες");
