@@ -10,7 +10,6 @@
 #include "core/program_settings.h"
 #include "core/text_helpers.h"
 #include "online/version_check.h"
-#include "platform/system_open.h"
 #include "view3d/tuning/tuning_switches.h"
 
 #include <QGuiApplication>
@@ -27,7 +26,7 @@ using namespace welcome;
 
 TWelcomeScreen* TheWelcomeScreen = nullptr;
 
-void OpenScreencastsOnline() { platform::SystemOpen("https://" + std::string(MakerWebSite) + "/?s=screencasts"); }
+void OpenScreencastsOnline() { OpenWithSystem("https://" + std::string(MakerWebSite) + "/?s=screencasts"); }
 
 std::vector<fs::path> SampleProjectFiles() { return ListFiles(DocumentationFolder / "Samples", "*.QZW"); }
 

@@ -7,7 +7,7 @@
 #include "core/translate.h"
 #include "online/get_inet_file.h"
 #include "online/version_check.h"
-#include "platform/system_open.h"
+#include "core/outside_programs.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -115,7 +115,7 @@ TScreencastsForm::TScreencastsForm(QWidget* Parent) : QDialog(Parent)
     bottomLayout->addWidget(btnClose);
     all->addWidget(bottom);
     resize(480, 360);
-    OpenVideo = [](const std::string& path) { return platform::SystemOpen(path); };
+    OpenVideo = [](const std::string& path) { return OpenWithSystem(path); };
     RefreshList();
 }
 

@@ -8,6 +8,7 @@
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "document/project.h"
 #include "graphics/graphics_start.h"
@@ -39,6 +40,9 @@ struct SampleWindow : ::testing::Test {
     std::vector<TMessageRequest> Messages;
     std::deque<int> Answers;
     TMessageBoxHandler Old;
+    // What would have gone to the desktop (an export's file, its folder).
+    std::vector<std::string> Opened;
+    TOpenHandler OldOpen;
     TProjectModelRegistry SavedModels = ProjectModelRegistry();
     TMainForm* Form = nullptr;
     TOrizForm* Plan = nullptr;
@@ -59,6 +63,10 @@ struct SampleWindow : ::testing::Test {
         log_internal::Restart();
         BuildProgramFolders(sources);
         std::filesystem::create_directories(ProjectsFolder / "Backup");
+        OldOpen = SetOpenHandler([this](const std::string& target) {
+            Opened.push_back(target);
+            return true;
+        });
         Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r);
             if (Answers.empty())
@@ -83,6 +91,7 @@ struct SampleWindow : ::testing::Test {
         ProjectModelRegistry() = SavedModels;
         TOrizForm::TerrainManagerCommand = nullptr;
         SetMessageBoxHandler(Old);
+        SetOpenHandler(OldOpen);
         log_internal::Restart();
         std::filesystem::remove_all(Root);
     }

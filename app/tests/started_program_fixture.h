@@ -13,6 +13,7 @@
 
 #include "core/folders.h"
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "core/global_texts.h"
 #include "document/project_models.h"
@@ -136,6 +137,12 @@ struct TStartedProgram {
         TFolderSources sources;
         sources.ExecutablePath = Root / "vialtro";
         Started = StartProgramServices(TScreenSize{1366, 768}, sources);
+        // The program's start gave the desktop's opener; nothing leaves the
+        // test: files, folders and addresses are only noted.
+        OldOpen = SetOpenHandler([this](const std::string& target) {
+            Opened.push_back(target);
+            return true;
+        });
         if (Started)
             Main = CreateProgramWindows(Hidden);
     }
@@ -146,6 +153,7 @@ struct TStartedProgram {
         Hidden.reset();
         if (Started)
             StopProgramServices();
+        SetOpenHandler(nullptr);
         SetMessageBoxHandler(OldBox);
         // The file holds every setting; the screen only sets the defaults of
         // those it lacks.
@@ -157,6 +165,9 @@ struct TStartedProgram {
     }
     bool Started = false;
     bool FirstTimeDemoRunsBefore = true;
+    // What would have gone to the desktop.
+    std::vector<std::string> Opened;
+    TOpenHandler OldOpen;
 };
 
 }  // namespace vialtro::testing

@@ -164,6 +164,8 @@ const std::vector<TSeamRow>& SeamTable()
         OPTIONAL("core/log.cpp: RepeatedLineClock", "a test's clock for the repeated log lines; the steady clock without"),
         OPTIONAL("document/cached_file_stream.cpp: FaultHook()", "a test's injected write faults"),
         OPTIONAL("platform/file_faults.cpp: Seam()", "a test's injected file faults"),
+        OPTIONAL("platform/system_open.cpp: Reporter()",
+                 "the test programs' report of an outside program they refused; the program starts them"),
         OPTIONAL("sections/batch/export_ascii_form.cpp: DiagramChooser()",
                  "a test's answer to the diagram export's choice; the dialog asks without one"),
         STATE("platform/work_pieces.cpp: Instance()", "the worker thread pool, made on first use"),

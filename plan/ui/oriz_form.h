@@ -21,7 +21,7 @@
 
 #include <array>
 #include <cstdint>
-#include "platform/system_open.h"
+#include "core/outside_programs.h"
 
 #include <array>
 #include <chrono>
@@ -627,7 +627,7 @@ public:
     // Shows a written file's folder to the user (the desktop's file
     // manager); tests put their own here.
     std::function<void(const std::string& Folder)> ShowFolder = [](const std::string& Folder) {
-        platform::SystemOpen(Folder);
+        OpenWithSystem(Folder);
     };
 
 private:

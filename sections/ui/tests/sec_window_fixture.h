@@ -2,6 +2,7 @@
 // A project holding one road set with a cross-section set, as the main
 // window makes it, and scripted answers for the message boxes.
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -33,6 +34,11 @@ protected:
         // program's start-up fills.
         SavedTransform = WorkWindowHooks().TransformItem;
         WorkWindowHooks().TransformItem = &TDiaForm::TransformSectionItem;
+        // A file a print writes would go to the desktop's viewer: noted.
+        SavedOpen = SetOpenHandler([this](const std::string& target) {
+            Opened.push_back(target);
+            return true;
+        });
         SavedHandler = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Messages.push_back(r.Text);
             // The lines of a message's list follow its text.
@@ -48,6 +54,7 @@ protected:
     }
     void TearDown() override
     {
+        SetOpenHandler(SavedOpen);
         SetMessageBoxHandler(SavedHandler);
         WorkWindowHooks().TransformItem = SavedTransform;
         ProjectModelRegistry() = Saved;
@@ -113,6 +120,9 @@ protected:
 
     TProjectModelRegistry Saved;
     TMessageBoxHandler SavedHandler;
+    // What would have gone to the desktop (a print's file).
+    std::vector<std::string> Opened;
+    TOpenHandler SavedOpen;
     std::function<bool(TCommonForm&, TGrxItem&, int32_t)> SavedTransform;
     TProject Project;
     std::vector<std::string> Messages;
