@@ -12,6 +12,7 @@
 #include "vertex_table_edit.h"
 
 #include "core/folders.h"
+#include "core/program_globals.h"
 #include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
@@ -878,15 +879,16 @@ TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
 
     const std::string entryName = out.Entry;
     if (entryName == "mi_BrucknerSave") {
-        // Read by Python's csv module: station, name, cut, fill, ordinate.
+        // Read by Python's csv module, with the list separator of the
+        // program's settings: station, name, cut, fill, ordinate.
         const std::string python = vialtro::testing::PythonWith("csv");
         ASSERT_FALSE(python.empty()) << "python3 is missing";
         ASSERT_TRUE(std::filesystem::exists(file)) << all;
         int status = 0;
         const std::string read = vialtro::testing::Shell(
             python + " -c 'import csv,sys\nr=list(csv.reader(open(sys.argv[1], encoding=\"cp1253\", newline=\"\"), "
-                     "delimiter=\";\"))\nfor f in r[1:]: print(\"%.2f|%.2f|%.2f|%.2f\" % (float(f[0]), float(f[2]), "
-                     "float(f[3]), float(f[4])))' '" + file.string() + "'",
+                     "delimiter=sys.argv[2]))\nfor f in r[1:]: print(\"%.2f|%.2f|%.2f|%.2f\" % (float(f[0]), float(f[2]), "
+                     "float(f[3]), float(f[4])))' '" + file.string() + "' '" + std::string(1, CsvSeparator) + "'",
             status);
         ASSERT_EQ(status, 0) << read;
         std::vector<std::string> rows;
