@@ -124,6 +124,8 @@ void MassHaulDiagramDxf(TLseForm& Form, int32_t Mode)
         Form.ModeButtonClick(Mode);
         if (Form.Lse->LseMode != Mode)
             return;  // refused, and told
+    } else if (!Form.MassHaulUpToDate()) {
+        return;
     }
     auto* job = dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get());
     std::string fileName;

@@ -98,15 +98,18 @@ std::string TextOfFile(const std::string& bytes)
     return TextFileBytesToUtf8(b);
 }
 
-// The text after its first character (a UTF-8 sequence).
-std::string_view WithoutFirstChar(std::string_view s)
+// The number of a diameter field: the field is the diameter sign of the
+// interface that wrote it ("Φ", "Ø", one character of any script) and the
+// number, or the number alone; a field that starts with a digit, a sign or
+// a point has no diameter sign to take off.
+std::string_view DiameterNumber(std::string_view s)
 {
-    if (s.empty())
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9') || s[0] == '+' || s[0] == '-' || s[0] == '.')
         return s;
     size_t n = 1;
     while (n < s.size() && (static_cast<uint8_t>(s[n]) & 0xC0) == 0x80)
         ++n;
-    return s.substr(n);
+    return Trim(s.substr(n));
 }
 
 // One structure of the file, checked.
@@ -454,7 +457,8 @@ void TRoad::ImportTexnikaFromText(const std::string& Text)
             RefuseLine(lineNo, TranslateTextFmt("Άγνωστος τύπος τεχνικού \"%s\"", {std::string(type)}));
         if (row.Kind == 1) {
             row.Name = std::string(f[4]);
-            if (!ReadNumber(WithoutFirstChar(Trim(f[6])), row.Diameter) || row.Diameter < 0)
+            // A pipe has a diameter: zero or less refuses the line.
+            if (!ReadNumber(DiameterNumber(Trim(f[6])), row.Diameter) || !(row.Diameter > 0))
                 RefuseLine(lineNo, TranslateText("Πρέπει να εισάγετε θετικό αριθμό."));
         } else {
             row.Name = std::string(f[3]);

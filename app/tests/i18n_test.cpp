@@ -3,6 +3,7 @@
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/property_types.h"
+#include "core/road_options.h"
 #include "core/translate.h"
 #include "document/translation_file.h"
 #include "profile/masshaul/bruckner_bands.h"
@@ -157,6 +158,43 @@ TEST_F(ProgramTable, MassHaulBandCaptionsHaveEntries)
     }
 }
 
+// The English names of a curve group's points were exchanged: the end of
+// the entering transition ("Ω", spiral to curve) was named "ST" and the end
+// of the group ("Α'", spiral to tangent) "SC"; the road's last station
+// ("ΑΤ") was "PCC", a point of compound curves. Each English name says what
+// its point is, in the English interface and as the English variant of the
+// Greek one.
+TEST_F(ProgramTable, TheEnglishNamesOfAnAlignmentsPointsSayWhatThePointsAre)
+{
+    SetTranslations(Table.Entries, Table.Present);
+    const std::pair<size_t, const char*> points[] = {
+        {1, "TS"},  // tangent to spiral: start A of the group
+        {3, "SC"},  // spiral to curve: end of the entering transition
+        {5, "CS"},  // curve to spiral: start of the leaving transition
+        {7, "ST"},  // spiral to tangent: end A' of the group
+        {8, "BA"},  // beginning of the alignment
+        {9, "EA"},  // end of the alignment
+    };
+    for (const auto& [language, alt] : {std::pair{"EN", false}, std::pair{"EL", true}}) {
+        SCOPED_TRACE(language);
+        SetTranslationLanguages("EL", language);
+        TRoadOptions o;
+        DefaultRoadOptions(o, alt);
+        for (const auto& [code, name] : points)
+            EXPECT_EQ(o.cDiaName[code], name) << "code " << code;
+    }
+    SetTranslationLanguages("EL", "EN");
+    SetGlobalTexts();
+    EXPECT_EQ(StationLabels[0][0], "TS");
+    EXPECT_EQ(StationLabels[1][0], "ST");
+    EXPECT_EQ(StationLabels[2][0], "SC");
+    EXPECT_EQ(StationLabels[3][0], "CS");
+    EXPECT_EQ(StationLabels[10][0], "EA");
+    SetTranslationLanguages("EL", "EL");
+    SetGlobalTexts();
+    FreeTranslations();
+}
+
 // Texts that reach the lookup from tables rather than literals.
 TEST_F(ProgramTable, StartUpTextsAreTranslated)
 {
@@ -166,7 +204,7 @@ TEST_F(ProgramTable, StartUpTextsAreTranslated)
     SetPINamePrefix();
     EXPECT_EQ(PINamePrefix, "P");
     EXPECT_EQ(KorTypeName(22), "Clothoid Circle Clothoid (2 PIs)");
-    EXPECT_EQ(StationLabels[10][0], "PCC");
+    EXPECT_EQ(StationLabels[10][0], "EA");
     EXPECT_EQ(PosostaNames[1], "Soft rock");
     for (int kind : {1, 2, 10, 20, 21, 22, 23})
         EXPECT_FALSE(HasGreek(QString::fromStdString(KorTypeName(kind)))) << kind;

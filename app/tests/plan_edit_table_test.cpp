@@ -11,6 +11,9 @@
 #include "saved_blocks.h"
 #include "vertex_table_edit.h"
 
+#include "core/folders.h"
+#include "core/program_globals.h"
+#include "core/tests/shell_output.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -26,6 +29,8 @@
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/ui/lse_form.h"
+#include "profile/ui/lse_print_form.h"
+#include "profile/ui/movement_sheet.h"
 #include "profile/ui/lse_workspace.h"
 #include "properties/general_property.h"
 #include "properties/inspector_presenter.h"
@@ -45,8 +50,12 @@
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
+#include "terrain/export/tests/ezdxf_audit.h"
+#include "profile/masshaul/mass_haul_sections.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest/QTest>
@@ -741,5 +750,165 @@ TEST_F(PlanEditFresh, TheStraightAfterK2RotatedBringsTheJunctionAlongInOneUndoSt
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return PlanEdits[info.param].Name; });
+
+// ---- the mass haul's outputs after a plan edit ----
+
+// An output of the mass haul: the mode the profile window is in when the
+// user asks for it, and its menu entry.
+struct TMassHaulOutput {
+    const char* Name;
+    int32_t Mode;
+    const char* Entry;
+};
+
+const TMassHaulOutput MassHaulOutputs[] = {
+    {"TextExportFromTheProfileMode", 0, "mi_BrucknerSave"},
+    {"DxfExportInTheMassHaulMode", 3, "mi_BrucknerDXFOut"},
+    {"PrintPreviewInTheMassHaulMode", 3, "mi_lsePrintPreview"},
+    {"MovementTableInTheMassHaulMode", 3, "mi_LsePrintMovements"},
+};
+
+struct MassHaulOutputAfterAnEdit : PlanEditFresh, ::testing::WithParamInterface<size_t> {
+    MassHaulOutputAfterAnEdit()
+    {
+        RegisterLsePrintPreviewCommand();
+        RegisterMovementSheetCommand();
+    }
+    TLseForm* ShowProfile()
+    {
+        Form->tlbLseTag = Set->Id;
+        Form->Action("tlbLse")->trigger();
+        Pump();
+        return dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    }
+    // The points of a curve as the text export writes them (two decimals):
+    // station, cut and fill areas, ordinate.
+    static std::vector<std::string> Rows(const TBrucknerLine& Curve)
+    {
+        std::vector<std::string> rows;
+        char row[160];
+        const TLine& b = *Curve.Bruckner;
+        for (int32_t i = 0; i < b.Count(); ++i) {
+            const int32_t k = Curve.Origmata->Count() == b.Count() ? i : Curve.Origmata->FindNearestPoint(b.getpoint(i)->X);
+            std::snprintf(row, sizeof row, "%.2f|%.2f|%.2f|%.2f", b.getpoint(i)->X, Curve.Origmata->getpoint(k)->Y,
+                          Curve.Epixomata->getpoint(k)->Y, b.getpoint(i)->Y);
+            rows.push_back(row);
+        }
+        return rows;
+    }
+};
+
+// With the sections computed and the Bruckner once shown, a vertex moved in
+// the Road Vertex Table updates the sections but not the curve: its export
+// said "The export completed successfully" and wrote the curve from before
+// the edit (ending 137 m3 off the fresh one). Every export and print of the
+// mass haul first offers to bring the curve up to date, as its mode does;
+// accepted, what goes out is the curve of freshly computed sections.
+TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
+{
+    const TMassHaulOutput& out = MassHaulOutputs[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const double shown = MassHaulEnd();
+    ASSERT_TRUE(std::isfinite(shown)) << MessageTexts();
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    if (out.Mode == 3) {
+        Answers = {mrYes};
+        profile->bt_Bruckner->trigger();
+        Answers.clear();
+    }
+    ASSERT_EQ(Profile()->LseMode, out.Mode);
+    Form->Action("tlbOriz")->trigger();
+    Pump();
+    ASSERT_NO_FATAL_FAILURE(MoveInTheVertexTable("Κ1", -20, -20));
+    profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(Profile()->LseMode, out.Mode);
+    const std::string stale = Profile()->BrucknerLine ? Rows(*Profile()->BrucknerLine).back() : std::string();
+
+    // Every question with a Yes is answered Yes.
+    std::vector<std::string> told;
+    const TMessageBoxHandler fixture = SetMessageBoxHandler([&told](const TMessageRequest& r) {
+        told.push_back(r.Text);
+        return HasButton(r.Buttons, TMsgButton::Yes) ? int(mrYes) : int(mrOk);
+    });
+    const std::filesystem::path file = Root / (std::string(out.Name) + (std::string(out.Entry) == "mi_BrucknerDXFOut" ? ".dxf" : ".csv"));
+    profile->ChooseFile = [&file](bool, const std::string&, const std::string&) { return file.string(); };
+    // What the preview showed: the curve's rows when it was shown.
+    std::vector<std::string> previewed;
+    profile->ExecDialog = [this, &previewed](QDialog&) {
+        if (Profile()->BrucknerLine)
+            previewed = Rows(*Profile()->BrucknerLine);
+        return int(QDialog::Rejected);
+    };
+    const std::filesystem::path savedResources = ResourcesFolder, savedCommon = CommonResourcesFolder;
+    ResourcesFolder = std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / "Resources";
+    CommonResourcesFolder = ResourcesFolder / "Common";
+    auto* entry = profile->findChild<QAction*>(out.Entry);
+    ASSERT_NE(entry, nullptr) << out.Entry;
+    entry->trigger();
+    Pump();
+    ResourcesFolder = savedResources;
+    CommonResourcesFolder = savedCommon;
+    profile->ChooseFile = nullptr;
+    profile->ExecDialog = nullptr;
+    SetMessageBoxHandler(fixture);
+    std::string all;
+    for (const std::string& t : told)
+        all += t + "\n";
+    EXPECT_NE(all.find(TranslateText("Οι διατομές έχουν μεταβληθεί. Θέλετε να ενημερώσετε το διάγραμμα "
+                                     "Bruckner;#13ΠΡΟΣΟΧΗ: Οι γραμμές διανομής που υπάρχουν ήδη στο "
+                                     "διάγραμμα θα διαγραφούν.")),
+              std::string::npos)
+        << "nobody was asked about the curve from before the edit:\n"
+        << all;
+
+    // The curve of every section computed afresh, built independently of
+    // the profile's.
+    ComputeSetSections(*Sections(), AllSections());
+    const IMassHaulSections* sections = TLse::MassHaulSections(*Profile());
+    ASSERT_NE(sections, nullptr);
+    TBrucknerLine fresh;
+    fresh.StartKilometer = Profile()->StartKilometer();
+    ASSERT_TRUE(fresh.LoadFromSections(*sections));
+    const std::vector<std::string> expected = Rows(fresh);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_NE(expected.back(), stale) << "the edit changed nothing the curve shows";
+    RecordProperty("StaleEnd", stale);
+    RecordProperty("FreshEnd", expected.back());
+
+    const std::string entryName = out.Entry;
+    if (entryName == "mi_BrucknerSave") {
+        // Read by Python's csv module, with the list separator of the
+        // program's settings: station, name, cut, fill, ordinate.
+        const std::string python = vialtro::testing::PythonWith("csv");
+        ASSERT_FALSE(python.empty()) << "python3 is missing";
+        ASSERT_TRUE(std::filesystem::exists(file)) << all;
+        int status = 0;
+        const std::string read = vialtro::testing::Shell(
+            python + " -c 'import csv,sys\nr=list(csv.reader(open(sys.argv[1], encoding=\"cp1253\", newline=\"\"), "
+                     "delimiter=sys.argv[2]))\nfor f in r[1:]: print(\"%.2f|%.2f|%.2f|%.2f\" % (float(f[0]), float(f[2]), "
+                     "float(f[3]), float(f[4])))' '" + file.string() + "' '" + std::string(1, CsvSeparator) + "'",
+            status);
+        ASSERT_EQ(status, 0) << read;
+        std::vector<std::string> rows;
+        for (size_t from = 0, to; (to = read.find('\n', from)) != std::string::npos; from = to + 1)
+            rows.push_back(read.substr(from, to - from));
+        EXPECT_EQ(rows, expected);
+    } else if (entryName == "mi_BrucknerDXFOut") {
+        ASSERT_TRUE(std::filesystem::exists(file)) << all;
+        const dxftest::TEzdxfAudit audit = dxftest::AuditWithEzdxf(file);
+        ASSERT_TRUE(audit.Ran) << audit.Output;
+        EXPECT_TRUE(audit.Clean) << audit.Output;
+        ASSERT_NE(Profile()->BrucknerLine, nullptr);
+        EXPECT_EQ(Rows(*Profile()->BrucknerLine), expected) << "the curve the drawing was laid out from";
+    } else {
+        EXPECT_EQ(previewed, expected) << "the curve the preview showed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SampleOutputs, MassHaulOutputAfterAnEdit,
+                         ::testing::Range<size_t>(0, std::size(MassHaulOutputs)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return MassHaulOutputs[info.param].Name; });
 
 }  // namespace

@@ -255,23 +255,8 @@ bool TLse::SetMode(int NewMode)
             SyncMassHaulItems();
             return false;
         }
-    } else if (sections && sections->SecBuildNo() != BrucknerLine->SecBuildNo &&
-               !SameAreasAsSections(*sections) &&
-               ShowMessageBoxDefault(TranslateText("Οι διατομές έχουν μεταβληθεί. Θέλετε να ενημερώσετε το διάγραμμα "
-                                                   "Bruckner;#13ΠΡΟΣΟΧΗ: Οι γραμμές διανομής που υπάρχουν ήδη στο "
-                                                   "διάγραμμα θα διαγραφούν."),
-                                     TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No}),
-                                     TMsgButton::No) == mrYes &&
-               MassHaulSectionsReady(sections)) {
-        try {
-            GenerateBrucknerFromSections(sections);
-        } catch (const EVialtroError& e) {
-            ShowMessageBox(e.what(), TMsgKind::Error);
-        }
-        if (!BrucknerLine) {
-            SyncMassHaulItems();
-            return false;
-        }
+    } else if (!OfferMassHaulRebuild()) {
+        return false;
     }
     LseMode = static_cast<uint8_t>(NewMode);
     if (TMassHaulItems* items = SyncMassHaulItems())

@@ -341,6 +341,12 @@ public:
     // Whether the curve has the areas the sections give now; when it has,
     // it takes their build number and keeps its balancing lines.
     bool SameAreasAsSections(const IMassHaulSections& sections);
+    // Before the curve is shown, printed or exported: a curve whose areas
+    // the sections no longer give (whatever their build numbers) is rebuilt
+    // from them when the user accepts (its balancing lines go).
+    // False when a rebuild left no curve; true otherwise, also when the
+    // user kept the curve.
+    bool OfferMassHaulRebuild();
     // What the views draw and pick in modes 2 and 3, made for the curve
     // (nullptr without one); follows the curve's balancing lines.
     std::unique_ptr<TMassHaulItems> MassHaulItems;

@@ -50,6 +50,33 @@ bool TLse::SameAreasAsSections(const IMassHaulSections& sections)
     return true;
 }
 
+bool TLse::OfferMassHaulRebuild()
+{
+    // The areas decide, not the build numbers: an update of the sections
+    // from the plan sets their build number back to 0, which a curve built
+    // before it may hold too.
+    const IMassHaulSections* sections = MassHaulSections ? MassHaulSections(*this) : nullptr;
+    if (!BrucknerLine || !sections || SameAreasAsSections(*sections))
+        return true;
+    if (ShowMessageBoxDefault(TranslateText("Οι διατομές έχουν μεταβληθεί. Θέλετε να ενημερώσετε το διάγραμμα "
+                                            "Bruckner;#13ΠΡΟΣΟΧΗ: Οι γραμμές διανομής που υπάρχουν ήδη στο "
+                                            "διάγραμμα θα διαγραφούν."),
+                              TMsgKind::Warning, MsgButtons({TMsgButton::Yes, TMsgButton::No}),
+                              TMsgButton::No) != mrYes ||
+        !MassHaulSectionsReady(sections))
+        return true;
+    try {
+        GenerateBrucknerFromSections(sections);
+    } catch (const EVialtroError& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
+    if (!BrucknerLine) {
+        SyncMassHaulItems();
+        return false;
+    }
+    return true;
+}
+
 bool TLse::MassHaulSectionsReady(const IMassHaulSections* sections) const
 {
     if (!sections)

@@ -47,6 +47,10 @@ public:
     // (-1 when it cannot be computed); raises for the first PI.
     double CalculateMinHk(int n) const;
     double CalculateMinHw(int n) const;
+    // Whether PI i rounds its grades with a curve: an interior PI whose
+    // radius makes a curve that can be told from its tangents (a curve that
+    // cannot is the straight, or the bare PI where the grades differ).
+    bool HasCurve(int i) const;
     // Whether the curve of PI n is a crest (its centre right of the chord).
     bool IsCrest(int n) const;
     void AddBreakPoint(double kmPos);

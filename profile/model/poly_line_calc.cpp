@@ -10,8 +10,10 @@
 #include "profile/model/pi_flag.h"
 #include "profile/model/poly_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 
 namespace vialtro {
@@ -55,6 +57,28 @@ void EndsOnPI(TLsePolyPI& p)
     p._ArcE1Y = p._ArcE2Y = p.y;
 }
 
+// Whether the curve of interior PI V, between P and N, is its tangents: a
+// radius that is no number greater than 0 or is infinite, or a curve that
+// over the stretch it can take (its tangent length, at most the distance
+// to either neighbour) leaves its tangents by less than a micrometre or
+// than its circle, centred that far away, can resolve in a double. Such a
+// curve is no curve: between equal grades it is the straight (a radius of
+// 1e18 m there made a circle that answered elevations of 1e20 m).
+bool CurveIsItsTangents(const TLsePolyPI& P, const TLsePolyPI& V, const TLsePolyPI& N)
+{
+    const double r = V._ArcRadius;
+    if (!(r > 0) || !std::isfinite(r))
+        return true;
+    const double run1 = std::abs(V.x - P.x), run2 = std::abs(N.x - V.x);
+    if (!(run1 > 0) || !(run2 > 0))
+        return true;
+    const double g1 = (V.y - P.y) / (V.x - P.x), g2 = (N.y - V.y) / (N.x - V.x);
+    const double reach = std::min({r / 2 * std::abs(g1 - g2), run1, run2});
+    const double offset = reach / (2 * r) * reach;
+    const double resolution = std::max(1e-6, 64 * std::numeric_limits<double>::epsilon() * r);
+    return !(offset > resolution);
+}
+
 std::unique_ptr<TCurvePoint> PointOf(TPolyLine* owner, const TLsePolyPI& pi, double x, double y)
 {
     auto c = std::make_unique<TCurvePoint>(owner);
@@ -67,6 +91,12 @@ std::unique_ptr<TCurvePoint> PointOf(TPolyLine* owner, const TLsePolyPI& pi, dou
 }
 
 }  // namespace
+
+bool TPolyLine::HasCurve(int i) const
+{
+    const int n = static_cast<int>(PIList.Count());
+    return i > 0 && i < n - 1 && !CurveIsItsTangents(*PIList[i - 1], *PIList[i], *PIList[i + 1]);
+}
 
 void TPolyLine::CalcAllPIs()
 {
@@ -103,7 +133,7 @@ void TPolyLine::CalcPI(int pnt)
     }
     const TLsePolyPI& P = *PIList[pnt - 1];
     const TLsePolyPI& N = *PIList[pnt + 1];
-    if (V._ArcRadius > 0) {
+    if (!CurveIsItsTangents(P, V, N)) {
         FilletXY(V.x, V.y, V._ArcRadius, P.x, P.y, N.x, N.y, V._ArcX, V._ArcY, V._ArcE1X, V._ArcE1Y, V._ArcE2X,
                  V._ArcE2Y, V._ArcF1, V._ArcF2, V.isClockWise);
         CheckPI(pnt);
@@ -117,7 +147,7 @@ std::string TPolyLine::CheckPI(int p)
 {
     const int n = static_cast<int>(PIList.Count());
     TLsePolyPI& V = *PIList[p];
-    if (p == 0 || p == n - 1 || V._ArcRadius <= 0) {
+    if (p == 0 || p == n - 1 || CurveIsItsTangents(*PIList[p - 1], V, *PIList[p + 1])) {
         EndsOnPI(V);
         V.OkL = V.OkR = true;
         return {};
@@ -168,21 +198,26 @@ void TPolyLine::FillCurve()
             pi.T = pi.d = 0;
             continue;
         }
+        const TLsePolyPI& P = *PIList[i - 1];
+        const TLsePolyPI& N = *PIList[i + 1];
+        // A curve that is its tangents keeps its two points, both on the
+        // PI, with the straight between them.
+        const bool tangents = CurveIsItsTangents(P, pi, N);
         auto start = PointOf(this, pi, pi._ArcE1X, pi._ArcE1Y);
         start->f = pi._ArcF1;
         start->Ok = pi.OkL;
         Curve.Add(std::move(start));
         auto end = PointOf(this, pi, pi._ArcE2X, pi._ArcE2Y);
-        end->isArc = true;
-        end->Radious = pi._ArcRadius;
-        end->cx = pi._ArcX;
-        end->cy = pi._ArcY;
+        if (!tangents) {
+            end->isArc = true;
+            end->Radious = pi._ArcRadius;
+            end->cx = pi._ArcX;
+            end->cy = pi._ArcY;
+        }
         end->f = pi._ArcF2;
         end->Ok = pi.OkR;
         Curve.Add(std::move(end));
-        const TLsePolyPI& P = *PIList[i - 1];
-        const TLsePolyPI& N = *PIList[i + 1];
-        if (pi.x != P.x && pi.x != N.x) {
+        if (!tangents && pi.x != P.x && pi.x != N.x) {
             const double g1 = (pi.y - P.y) / (pi.x - P.x);
             const double g2 = (N.y - pi.y) / (N.x - pi.x);
             pi.T = pi._ArcRadius / 2 * std::abs(g1 - g2);

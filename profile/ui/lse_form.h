@@ -191,6 +191,10 @@ public:
     // The profile has a mass-haul curve, or its road set sections to build
     // one from; else says so (the road set has no computed sections).
     bool MassHaulSourceOrCurve();
+    // Before a print or an export of the curve: a curve the sections have
+    // changed under is offered for a rebuild, as the mass-haul mode does;
+    // whether a curve is there to print or export.
+    bool MassHaulUpToDate();
     void NewDistrLineClick();
     void BrucknerVertTranspClick();
     void OptimizeDistrLineClick();

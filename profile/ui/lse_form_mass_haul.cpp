@@ -83,6 +83,22 @@ bool TLseForm::MassHaulSourceOrCurve()
     return false;
 }
 
+bool TLseForm::MassHaulUpToDate()
+{
+    if (!Lse)
+        return false;
+    const TBrucknerLine* before = Lse->BrucknerLine.get();
+    const bool kept = Lse->OfferMassHaulRebuild();
+    if (Lse->BrucknerLine.get() != before) {
+        if (TMassHaulItems* items = Lse->SyncMassHaulItems())
+            items->Curve->SetLimitsInvalidated(true);
+        if (FGrx)
+            FGrx->ChangeWorld();
+        UpdateControls();
+    }
+    return kept && Lse->BrucknerLine;
+}
+
 void TLseForm::RefreshBrucknerClick()
 {
     if (!Lse || !FGrx)
@@ -212,6 +228,8 @@ void TLseForm::SaveBrucknerClick()
         ShowMessageBox(TranslateText("Το διάγραμμα Bruckner δεν είναι υπολογισμένο"), TMsgKind::Error);
         return;
     }
+    if (!MassHaulUpToDate())
+        return;
     const std::string file = ChooseCommandFile(true, FilterTextCsvAll, "txt");
     if (file.empty())
         return;

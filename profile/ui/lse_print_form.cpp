@@ -348,6 +348,8 @@ void RegisterLsePrintPreviewCommand()
         // The areas and mass-haul modes preview the mass-haul job, which
         // lays out its own pages.
         if (Form.Lse && (Form.Lse->LseMode == 2 || Form.Lse->LseMode == 3)) {
+            if (!Form.MassHaulUpToDate())
+                return;
             auto* massHaul = dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get());
             if (!massHaul)
                 return;

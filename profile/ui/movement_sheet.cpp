@@ -144,6 +144,8 @@ void GenerateMovementTable(const TBrucknerPrint& job, TWorkGrid& grid)
 void RegisterMovementSheetCommand()
 {
     LseCommands()["mi_LsePrintMovements"] = [](TLseForm& Form) {
+        if (Form.Lse && Form.Lse->BrucknerLine && !Form.MassHaulUpToDate())
+            return;
         auto* job = Form.Lse ? dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get()) : nullptr;
         if (!job)
             return;

@@ -111,7 +111,7 @@ void TLseAvailableVisibilityFinder::CollectTangents(const vcTVector2& Eye, int I
             continue;
         vcTVector2 touch{};
         bool found = false;
-        if (V._ArcRadius < 1e-5) {
+        if (!fPLine->HasCurve(v)) {
             // A crest without curve: the line of sight grazes the PI, which
             // must lie ahead of the eye.
             found = Forward ? V.x > Eye.X : V.x < Eye.X;
@@ -160,7 +160,7 @@ double TLseAvailableVisibilityFinder::SightEnd(const vcTVector2& Eye, double h, 
         const int stop = Forward ? n - 2 : 1;
         for (int v = tg.Koryfh; Forward ? v <= stop : v >= stop; v += Forward ? 1 : -1) {
             const TLsePolyPI& V = *list[v];
-            if (V._ArcRadius > 0) {
+            if (fPLine->HasCurve(v)) {
                 const double c = d - h - V._ArcY;
                 double disc = 0, x1 = 0, x2 = 0;
                 SolveQuadratic(k * k + 1, 2 * (k * c - V._ArcX), V._ArcX * V._ArcX + c * c - V._ArcRadius * V._ArcRadius,

@@ -489,6 +489,53 @@ TEST(RoadTexnika, AStructuresFileWrittenInOneInterfaceLanguageReadsTheSameInAnot
     EXPECT_TRUE(c.road.Texnika.empty());
 }
 
+// The diameter field lost its first character whatever it was: "1.500"
+// without the sign read as 0.500, "2.000" as 0.000, and a pipe of diameter
+// 0 was made. The sign is taken off only when the field has one; a
+// diameter of 0 or less refuses its line, and nothing of the file is made.
+TEST(RoadTexnika, ADiameterWithoutItsSignKeepsItsFirstDigitAndAZeroOneIsRefused)
+{
+    const struct {
+        const char* Field;
+        double Diameter;  // 0: the line is refused
+    } cases[] = {
+        {"\xCE\xA6" "1.200", 1.2},   // Φ, the Greek interface's sign
+        {"\xC3\x98" "1.500", 1.5},   // Ø, the English one
+        {"\xC3\x98 0.800", 0.8},     // a blank after the sign
+        {"1.500", 1.5},
+        {"2.000", 2.0},
+        {" 0.600 ", 0.6},
+        {".750", 0.75},
+        {"12", 12},
+        {"0.000", 0},
+        {"\xC3\x98" "0.000", 0},
+        {"\xCE\xA6" "0", 0},
+        {"-1.000", 0},
+        {"\xCE\xA6-0.500", 0},
+        {"\xCE\xA6", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Field);
+        TProjectRoad a;
+        const std::string file = std::string("#h\r\n#t\r\n1;0+100.00;Κιβωτοειδής;Α;;2x2;\r\n"
+                                             "2;0+150.00;Σωληνωτός;;Ο1;;") + c.Field + "\r\n";
+        if (c.Diameter > 0) {
+            a.road.ImportTexnikaFromText(file);
+            ASSERT_EQ(a.road.Texnika.size(), 2u);
+            EXPECT_EQ(a.road.Texnika[1]->TexType(), 1);
+            EXPECT_DOUBLE_EQ(a.road.Texnika[1]->Diameter(), c.Diameter);
+            continue;
+        }
+        try {
+            a.road.ImportTexnikaFromText(file);
+            ADD_FAILURE() << "the diameter was taken";
+        } catch (const EVialtroError& e) {
+            EXPECT_EQ(std::string(e.what()), "Γραμμή 4: Πρέπει να εισάγετε θετικό αριθμό.");
+        }
+        EXPECT_TRUE(a.road.Texnika.empty());
+    }
+}
+
 TEST(RoadTexnika, ImportRefusesAFaultyFileWholeWithItsLineNumber)
 {
     struct {

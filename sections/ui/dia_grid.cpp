@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 #include <cmath>
 
@@ -382,10 +383,14 @@ bool TDiaGrid::mSelectCell(int32_t ACol, int32_t ARow)
     HasChanged = false;
     if (!isCellValid(pCol, pRow))
         return false;
-    if (HasChanged)
+    if (HasChanged) {
         UpdateLine(pRow);
+        FTypedRow = pRow;
+    }
     if (pRow == FInterpolationRow && ARow != pRow)
         SetInterpolationRow(-1);
+    if (ARow != pRow)
+        FTypedRow = -1;
     pRow = ARow;
     pCol = ACol;
     if (!FFilling)
@@ -410,6 +415,7 @@ bool TDiaGrid::mInsertRow(int32_t aRow)
     const int32_t oldInterpolation = FInterpolationRow;
     if (!TGridExtra::mInsertRow(aRow))
         return false;
+    FTypedRow = -1;
     // The rows from aRow on moved one down, the blue one with them.
     FInterpolationRow = oldInterpolation >= aRow ? oldInterpolation + 1 : oldInterpolation;
     const int32_t r = aRow, n = RowCount() - 1;
@@ -480,6 +486,7 @@ void TDiaGrid::mDeleteRow(int32_t aRow)
         return;
     if (Editing())
         FlushCell();
+    FTypedRow = -1;
     if (TSecPoint* p = GetPoint(aRow)) {
         SetPoint(aRow, nullptr);
         for (int32_t i = 0; i < curL->Count(); ++i)
@@ -505,8 +512,34 @@ void TDiaGrid::mDeleteRow(int32_t aRow)
     LineChanged();
 }
 
+void TDiaGrid::keyPressEvent(QKeyEvent* E)
+{
+    const int key = E->key();
+    const int32_t col = currentColumn() + 1, row = currentRow() + 1;
+    if (!EditCells || (key != Qt::Key_Return && key != Qt::Key_Enter) || col != ColCount() - 1 ||
+        row != RowCount() - 1 || row != pRow || col != pCol)
+        return TGridExtra::keyPressEvent(E);
+    // The last cell is taken first, as leaving it would take it.
+    if (Editing())
+        SetCells(pCol, pRow, EditorText());
+    HasChanged = false;
+    if (!isCellValid(pCol, pRow)) {
+        edit(currentIndex());
+        return;
+    }
+    if (HasChanged) {
+        UpdateLine(pRow);
+        FTypedRow = pRow;
+    }
+    HasChanged = false;
+    if (FTypedRow == row)
+        return TGridExtra::keyPressEvent(E);
+    setCurrentCell(row - 1, 0);
+}
+
 void TDiaGrid::LineToGrid()
 {
+    FTypedRow = -1;
     // The cursor moves of the refill are not the user's: the view keeps its
     // selected point.
     FFilling = true;

@@ -102,6 +102,12 @@ public:
     // The titles of the data columns as shown (for the editors and tests).
     std::string Title(int32_t Col) const { return Cells(Col, 0); }
 
+protected:
+    // Enter in the table's last cell appends a point only after the user
+    // typed a change into that row: an Enter that confirms what the row
+    // already shows moves to the row's first column and changes nothing.
+    void keyPressEvent(QKeyEvent* E) override;
+
 private:
     void SetRowColor(int32_t Row, uint32_t Color);
     void StartUndo(const char* Caption);
@@ -110,6 +116,8 @@ private:
     bool FOpenedUndo = false;
     bool FFilling = false;
     int32_t FInterpolationRow = -1;
+    // The row into which a change was typed since the cursor entered it.
+    int32_t FTypedRow = -1;
 };
 
 // The families whose hand-edited lines take a section off its typical

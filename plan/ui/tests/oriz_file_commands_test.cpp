@@ -604,6 +604,39 @@ TEST_F(OrizFileCommands, StructuresOfTheCurrentRoadGoToTheirFileAndComeBack)
     EXPECT_EQ(Boxes[0].rfind("Γραμμή 3", 0), 0u);
 }
 
+// A diameter written without its sign lost its first digit ("1.500" read
+// as 0.500, "2.000" as a pipe of diameter 0). Through the plan's import:
+// rows with and without the sign keep their diameters; a zero diameter
+// refuses the file with its line, nothing comes in and no step is left.
+TEST_F(OrizFileCommands, AStructuresFileWithDiametersWithoutTheSignReadsThemWhole)
+{
+    TRoad* road = Horiz().Road(0);
+    Form->Grx()->SetCurrentItem(road);
+    ASSERT_TRUE(road->Calculated);
+    road->Texnika.clear();
+    Chosen = (Folder.Path / "diameters.csv").string();
+    std::ofstream(Chosen, std::ios::binary | std::ios::trunc)
+        << "#h\r\n#t\r\n1;0+050.00;Σωληνωτός;;Α;;\xCE\xA6" "1.200\r\n2;0+080.00;Σωληνωτός;;Β;;1.500\r\n"
+           "3;0+110.00;Σωληνωτός;;Γ;;2.000;\r\n4;0+140.00;Σωληνωτός;;Δ;;\xC3\x98" "0.800;\r\n";
+    TUndo* undo = Form->GetUndo();
+    ASSERT_NE(undo, nullptr);
+    const size_t steps = undo->UndoCaptions().size();
+    Form->Command("mi_ImportTexnika")->trigger();
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    ASSERT_EQ(road->Texnika.size(), 4u);
+    const double diameters[] = {1.2, 1.5, 2.0, 0.8};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_DOUBLE_EQ(road->Texnika[i]->Diameter(), diameters[i]) << road->Texnika[i]->Name();
+    EXPECT_EQ(undo->UndoCaptions().size(), steps + 1);
+    // A zero diameter in the second row: the error names the line.
+    std::ofstream(Chosen, std::ios::binary | std::ios::trunc)
+        << "#h\r\n#t\r\n1;0+050.00;Σωληνωτός;;Ε;;1.000\r\n2;0+080.00;Σωληνωτός;;Ζ;;0.000\r\n";
+    Form->Command("mi_ImportTexnika")->trigger();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{"Γραμμή 4: Πρέπει να εισάγετε θετικό αριθμό."}));
+    EXPECT_EQ(road->Texnika.size(), 4u);
+    EXPECT_EQ(undo->UndoCaptions().size(), steps + 1);
+}
+
 // A file of fewer than three lines, or of its headings alone, holds no
 // structure: the import says so instead of doing nothing without a word.
 TEST_F(OrizFileCommands, AStructuresFileWithoutStructureRowsSaysWhyNothingCameIn)

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 using namespace vialtro;
@@ -149,6 +151,47 @@ TEST(GradeLineCurve, CurvePointsOfStraightGradesAndShortLines)
     TPolyLine* none = GradeLine(lse, {{0, 100, 300}, {100, 105, -4}, {200, 100, 300}});
     EXPECT_EQ(none->Curve.Count(), 3);
     EXPECT_TRUE(none->PIList[1]->isClockWise);  // still a crest
+}
+
+// A PI between equal grades with a radius of 1e18 to 1e20 m made a circle
+// centred that far away: its elevations came out near 1e20 m. A curve that
+// cannot be told from its tangents is the straight (the broken line where
+// the grades differ in their last digits); a curve of the same radius that
+// can is still its circle.
+TEST(GradeLineCurve, ACurveIndistinguishableFromItsTangentsAnswersTheStraightsElevations)
+{
+    const double radii[] = {1e6, 1e18, 1e20, 1e300, std::numeric_limits<double>::max(),
+                            std::numeric_limits<double>::infinity()};
+    struct TGrades {
+        const char* Name;
+        double EndY;  // of the PI at 200; the others stand at (0, 100) and (100, 101)
+    } grades[] = {{"equal", 102}, {"nearly equal", 102 + 1e-9}, {"nearly equal, the other way", 102 - 1e-10}};
+    for (const TGrades& g : grades)
+        for (const double r : radii) {
+            SCOPED_TRACE(std::string(g.Name) + ", R " + std::to_string(r));
+            TLse lse;
+            TPolyLine* line = GradeLine(lse, {{0, 100, 0}, {100, 101, r}, {200, g.EndY, 0}});
+            for (double x = 0; x <= 200; x += 0.25) {
+                // The two grades by hand.
+                const double straight = x <= 100 ? 100 + x / 100 : 101 + (g.EndY - 101) * (x - 100) / 100;
+                double y = 0;
+                ASSERT_GE(line->Curve.YatX(x, y), 0) << x;
+                ASSERT_NEAR(y, straight, 1e-6) << x;
+            }
+            EXPECT_EQ(line->PIList[1]->T, 0);
+            EXPECT_EQ(line->PIList[1]->d, 0);
+            EXPECT_TRUE(line->PIList[1]->OkL && line->PIList[1]->OkR);
+        }
+    // Grades that differ: the circle of the closed form.
+    TLse lse;
+    TPolyLine* crest = GradeLine(lse, {{0, 100, 0}, {100, 101, 1000}, {200, 100, 0}});
+    const TClosedForm c = Circle(100, 101, 0.01, -0.01, 1000);
+    for (const double x : {92.0, 96.0, 100.0, 104.0, 108.0}) {
+        double y = 0;
+        ASSERT_GE(crest->Curve.YatX(x, y), 0);
+        EXPECT_NEAR(y, c.YAt(x, true), 1e-9) << x;
+    }
+    EXPECT_NEAR(crest->PIList[1]->T, 10, 1e-9);
 }
 
 TEST(GradeLineCurve, PIsCloserThanAMillimetreAreSeparated)

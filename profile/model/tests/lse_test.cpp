@@ -533,5 +533,45 @@ TEST(ProfileObject, MassHaulModesBuildTheCurveAndOfferARebuildWhenTheSectionsCha
     SetMessageBoxHandler(previous);
 }
 
+// An update of the sections from the plan sets their build number back to
+// 0: a curve built at build 0 and sections computed again to other areas
+// at build 0 showed the curve from before, without a question. The areas
+// decide: other areas are offered for a rebuild, the same ones are not.
+TEST(ProfileObject, ACurveOfOtherAreasIsOfferedForARebuildAtTheSameBuildNumber)
+{
+    TLse lse;
+    double cut = 250;
+    struct TAtBuildZero : TTwoSections {
+        double* Cut = nullptr;
+        int32_t SecBuildNo() const override { return 0; }
+        double SectionCut(int32_t i) const override { return i == 0 ? 0 : *Cut; }
+        bool SectionComputed(int32_t) const override { return true; }
+    } sections;
+    sections.Cut = &cut;
+    TLse::MassHaulSections = [&](const TLse&) -> const IMassHaulSections* { return &sections; };
+    std::vector<std::string> shown;
+    auto previous = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return int(mrYes);
+    });
+    ASSERT_TRUE(lse.SetMode(3));
+    ASSERT_NE(lse.BrucknerLine, nullptr);
+    const TBrucknerLine* curve = lse.BrucknerLine.get();
+    ASSERT_TRUE(lse.SetMode(0));
+    EXPECT_TRUE(lse.OfferMassHaulRebuild());
+    EXPECT_TRUE(shown.empty()) << shown.front();
+    EXPECT_EQ(lse.BrucknerLine.get(), curve);
+    // The same build number, other areas: asked, and built again.
+    cut = 300;
+    EXPECT_TRUE(lse.OfferMassHaulRebuild());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Οι διατομές έχουν μεταβληθεί.", 0), 0u) << shown[0];
+    ASSERT_NE(lse.BrucknerLine, nullptr);
+    EXPECT_NE(lse.BrucknerLine.get(), curve);
+    EXPECT_EQ(lse.BrucknerLine->Bruckner->getpoint(lse.BrucknerLine->Bruckner->Count() - 1)->Y, 1500);
+    TLse::MassHaulSections = nullptr;
+    SetMessageBoxHandler(previous);
+}
+
 }  // namespace
 }  // namespace vialtro

@@ -1133,6 +1133,15 @@ TEST_F(SectionWindow, TheWorkspaceFactoryOpensTheWindowOnTheRoadSetsSet)
 
 // ---- computing the shown section ------------------------------------------------------------
 
+// The points of a section line, in order.
+std::vector<std::pair<double, double>> PointsOf(const TCurve& Line)
+{
+    std::vector<std::pair<double, double>> points;
+    for (int32_t k = 0; k < Line.Count(); ++k)
+        points.emplace_back(Line.GetX(k), Line.GetY(k));
+    return points;
+}
+
 // Closes the window when it goes out of scope, before the panels' host
 // declared ahead of it.
 struct TCloseFirst {
@@ -1267,9 +1276,7 @@ TEST_F(SectionWindow, EditLineTakesTheValueACellHoldsTypedInOtherWordsAsNoChange
     TDiatomh* d = set->Diatomh;
     ASSERT_EQ(d->MeTypikh, 1);
     const size_t steps = d->GetUndo()->UndoCaptions().size();
-    std::vector<std::pair<double, double>> points;
-    for (int32_t k = 0; k < typical->Count(); ++k)
-        points.emplace_back(typical->GetX(k), typical->GetY(k));
+    const std::vector<std::pair<double, double>> points = PointsOf(*typical);
     TDiaGrid& g = *dialog.dg;
     g.setFocus();
     int typed = 0;
@@ -1294,11 +1301,7 @@ TEST_F(SectionWindow, EditLineTakesTheValueACellHoldsTypedInOtherWordsAsNoChange
             EXPECT_EQ(g.Cells(col, row), shown);
         }
     EXPECT_EQ(typed, 6);
-    ASSERT_EQ(typical->Count(), static_cast<int32_t>(points.size()));
-    for (int32_t k = 0; k < typical->Count(); ++k) {
-        EXPECT_EQ(typical->GetX(k), points[static_cast<size_t>(k)].first);
-        EXPECT_EQ(typical->GetY(k), points[static_cast<size_t>(k)].second);
-    }
+    EXPECT_EQ(PointsOf(*typical), points);
     // A value that differs is still an edit.
     g.setCurrentCell(0, g.cY - 1);
     QTest::keyClick(&g, Qt::Key_1);
@@ -1306,6 +1309,93 @@ TEST_F(SectionWindow, EditLineTakesTheValueACellHoldsTypedInOtherWordsAsNoChange
     Pump();
     EXPECT_EQ(set->Diatomh->MeTypikh, 0);
     EXPECT_EQ(set->Diatomh->GetUndo()->UndoCaptions().size(), steps + 1);
+    dialog.close();
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
+}
+
+// "Edit line (X,H)": Enter in the last row's H, with the value it holds or
+// with nothing typed, appended a point nobody typed (extrapolated from the
+// last two), made the typical section one by points and left a step. Enter
+// that confirms what the last row shows changes nothing; a value typed into
+// the last row is still taken.
+TEST_F(SectionWindow, EnterOnTheUnchangedLastRowOfEditLineAddsNoPoint)
+{
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
+    ASSERT_NE(set, nullptr);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
+    ShowEditLineForm(set, Form->DiaGrx(), Form.get(), -1, -1);
+    TD_EditLineForm& dialog = EditLineForm();
+    Pump();
+    TCurve* typical = ChooseTypicalLine(dialog);
+    ASSERT_NE(typical, nullptr) << "the section has no line its typical computes";
+    TDiatomh* d = set->Diatomh;
+    ASSERT_EQ(d->MeTypikh, 1);
+    const size_t steps = d->GetUndo()->UndoCaptions().size();
+    const std::vector<std::pair<double, double>> points = PointsOf(*typical);
+    TDiaGrid& g = *dialog.dg;
+    const int32_t last = g.RowCount() - 1;
+    ASSERT_EQ(last, typical->Count());
+    ASSERT_EQ(g.ColCount() - 1, g.cY) << "H is the last column";
+    g.setFocus();
+    const std::string shownH = g.Cells(g.cY, last);
+    // Each way of confirming the last row with Enter, from its H or its X.
+    const auto typeIn = [&g](int32_t Col, int32_t Row, const std::string& Text) {
+        g.setCurrentCell(Row - 1, Col - 1);
+        if (!Text.empty()) {
+            QTest::keyClick(&g, Text[0]);
+            ASSERT_TRUE(g.Editing()) << Text;
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(Text.substr(1)));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Pump();
+    };
+    struct TConfirm {
+        const char* Name;
+        std::function<void()> Keys;
+    };
+    const std::vector<TConfirm> confirms = {
+        {"its own H typed", [&] { typeIn(g.cY, last, shownH); }},
+        {"nothing typed in H", [&] { typeIn(g.cY, last, ""); }},
+        {"Enter through X and H", [&] {
+             typeIn(g.cX, last, "");
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             Pump();
+         }},
+        {"its own H typed twice", [&] {
+             typeIn(g.cY, last, shownH);
+             typeIn(g.cY, last, shownH);
+         }},
+    };
+    for (const TConfirm& c : confirms) {
+        SCOPED_TRACE(c.Name);
+        c.Keys();
+        d = set->Diatomh;
+        EXPECT_EQ(g.RowCount() - 1, last);
+        EXPECT_EQ(d->MeTypikh, 1) << "the section became one by points";
+        EXPECT_EQ(d->GetUndo()->UndoCaptions().size(), steps);
+        EXPECT_EQ(PointsOf(*typical), points);
+        EXPECT_EQ(g.Cells(g.cY, last), shownH);
+    }
+    // A new H typed into the last row is taken, by points, and the typing
+    // goes on in a row appended after it (a step of its own).
+    const double h = points.back().second + 0.25;
+    char typed[64];
+    std::snprintf(typed, sizeof typed, "%.3f", h);
+    typeIn(g.cY, last, typed);
+    d = set->Diatomh;
+    EXPECT_EQ(d->MeTypikh, 0);
+    EXPECT_EQ(typical->GetY(last - 1), std::stod(typed));
+    EXPECT_EQ(typical->GetX(last - 1), points.back().first);
+    EXPECT_EQ(typical->Count(), last + 1);
+    const std::vector<std::string> captions = d->GetUndo()->UndoCaptions();
+    ASSERT_EQ(captions.size(), steps + 2);
+    EXPECT_EQ(captions[1], TranslateTextFmt("Αλλαγή σημείου \"%s\"", {typical->GetNameId()}));
+    EXPECT_EQ(captions[0], TranslateTextFmt("Νέο σημείο \"%s\"", {typical->GetNameId()}));
     dialog.close();
     Form->FinalizeForms();
     Form.reset();
