@@ -51,6 +51,9 @@ struct TLandXmlSummary {
     // their local names, with their counts; past MaxLeftNames names the
     // rest are only counted in OtherLeft.
     static constexpr size_t MaxLeftNames = 64;
+    // What became of the ground lines that do not cover their road: the
+    // stations left without ground, the lines not placed.
+    std::vector<std::string> GroundLineNotes;
     std::map<std::string, int64_t> Left;
     int64_t OtherLeft = 0;
 

@@ -11,6 +11,7 @@
 #include "sample_window_fixture.h"
 
 #include "core/program_settings.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
@@ -1246,6 +1247,76 @@ TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
     Form->Action("mi_Redo")->trigger();
     EXPECT_EQ(plan.RoadList.size(), roads + 1);
     EXPECT_EQ(Form->Project->Manager->RoadSets.size(), sets + 1);
+}
+
+// A LandXML road of 1270 m from 0+000, read through the plan's File >
+// Import > LandXML in the main window, whose ground line has a point every
+// 200 m: its profile, shown in the window, has a ground height at every
+// station up to 1+200, each the file's heights interpolated linearly there
+// (worked out by hand: 16.5 + 0.75 x / 200 to 0+200, then 17.25 + 0.85 (x -
+// 200) / 200, ...), the band's ground row writes them, and the window's
+// messages say which stations lie past the file's last point.
+TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHeight)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path file = Root / "survey.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Survey road" staStart="0">
+<CoordGeom><Line><Start>0 0</Start><End>0 1270</End></Line></CoordGeom>
+<Profile><ProfSurf name="Ground"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1200 19.05</PntList2D></ProfSurf>
+</Profile></Alignment></Alignments></LandXML>
+)";
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+    Plan->Command("mi_ImportLandXML")->trigger();
+    Plan->ChooseFile = nullptr;
+    Pump();
+    TRoadSet* survey = nullptr;
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        if (set->Name == "Survey road")
+            survey = set.get();
+    ASSERT_NE(survey, nullptr) << MessageTexts();
+    const std::string messages = Plan->MessagesText();
+    Set = survey;
+    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
+    ASSERT_NE(profile, nullptr);
+    Form->Action("mi_ZoomExtents")->trigger();
+    profile->PolyraControl->repaint();
+    Pump();
+    TLse& lse = *Profile();
+    const TMhkoLine* ground = lse.Fys();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->Props.Name, "Ground");
+    const int32_t n = lse.SectionsCount();
+    ASSERT_EQ(ground->Points.Count(), n);
+    ASSERT_NEAR(lse.Sections[n - 1]->x, 1270, 1e-6);
+    const std::map<double, double> hand = {{0, 16.5},     {20, 16.575},   {40, 16.65},   {140, 17.025},
+                                           {200, 17.25},  {300, 17.675},  {500, 17.85},  {700, 18.25},
+                                           {900, 19.1},   {1100, 19.175}, {1200, 19.05}};
+    int32_t found = 0, outside = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double x = lse.Sections[i]->x;
+        EXPECT_EQ(ground->Points[i]->Valid, x <= 1200 + 1e-6) << x;
+        outside += x > 1200 + 1e-6;
+        for (const auto& [at, h] : hand)
+            if (std::abs(x - at) < 1e-6) {
+                EXPECT_NEAR(ground->GetPointY(i), h, 1e-9) << x;
+                ++found;
+            }
+    }
+    EXPECT_EQ(found, static_cast<int32_t>(hand.size()));
+    // The ground row writes those heights at the stations it shows.
+    ASSERT_NE(lse.Stripes, nullptr);
+    const std::vector<TStripeText>& written = lse.Stripes->StripeByCode(0)->Written;
+    EXPECT_GE(written.size(), 5u);
+    for (const TStripeText& t : written)
+        for (const auto& [at, h] : hand)
+            if (std::abs(t.X0 - at) < 1e-6) {
+                EXPECT_EQ(t.Text, FixedText(h, 3)) << at;
+            }
+    // The stations past 1+200 are named, with their count.
+    EXPECT_NE(messages.find("\"Ground\""), std::string::npos) << messages;
+    EXPECT_NE(messages.find("1+270.00 (" ), std::string::npos) << messages;
+    EXPECT_NE(messages.find(std::to_string(outside) + ")"), std::string::npos) << messages;
 }
 
 // ---- the plan edit and the design ----
