@@ -50,7 +50,17 @@ struct TLxSurface {
     std::vector<TLxPoint> Points;
     // Faces as positions in Points, in file order.
     std::vector<std::array<int32_t, 3>> Faces;
+    // The faces marked invisible, which are not read.
+    int64_t Invisible = 0;
 };
+
+// Whether a face is marked invisible: its attribute "i" true ("1" or
+// "true", as XML writes a true value).
+bool InvisibleFace(const xml_node& face)
+{
+    const std::string_view i = face.attribute("i").value();
+    return i == "1" || i == "true";
+}
 
 // A vertex of a grade line: a plain PVI, one with a circular curve of the
 // given radius, or one with a parabolic curve of the given length.
@@ -458,6 +468,10 @@ public:
         for (xml_node f = faces.first_child(); f; f = f.next_sibling()) {
             if (f.type() != pugi::node_element)
                 continue;
+            if (InvisibleFace(f)) {
+                ++s.Invisible;
+                continue;
+            }
             SplitAtXmlSpace(WholeText(f), Pieces);
             std::array<int32_t, 3> face{};
             bool found = Pieces.size() >= 3;
@@ -711,7 +725,7 @@ void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface&
     self.NewTerrain = target;
     target->Name = s.Name;
     summary.Terrains.push_back(
-        {target, s.Name, static_cast<int64_t>(s.Points.size()), static_cast<int64_t>(s.Faces.size())});
+        {target, s.Name, static_cast<int64_t>(s.Points.size()), static_cast<int64_t>(s.Faces.size()), s.Invisible});
     if (!s.Tin)
         return;
     const int32_t base = static_cast<int32_t>(target->PointList.size());
@@ -805,7 +819,6 @@ std::string StationsOutside(const TLse& lse, int32_t from, int32_t to)
 // the two points about it (a station within 0.0005 of an end takes the
 // end's). Stations before the first point or after the last have no ground,
 // and the summary says which; a line that reaches no station is not placed.
-// A profile without stations takes the line's own points as its stations.
 void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& item,
                      TLandXmlSummary& summary)
 {
@@ -824,15 +837,6 @@ void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& ite
         return;
     }
     const double first = points.front().first, last = points.back().first;
-    if (lse.SectionsCount() == 0) {
-        double previous = -std::numeric_limits<double>::infinity();
-        for (const auto& [x, elevation] : points)
-            if (TSection::IsStation(x) && x - previous > Near) {
-                lse.NewSection(-1)->x = x;
-                previous = x;
-            }
-        lse.FixIntegrity();
-    }
     const int32_t n = lse.SectionsCount();
     // The stations the line reaches: inside, from the first to the last.
     int32_t inFrom = 0;
@@ -1019,8 +1023,12 @@ std::vector<std::string> TLandXmlSummary::Lines(const std::string& FileName) con
     lines.push_back(TranslateTextFmt("Εισαγωγή LandXML από το %s: δρόμοι %d, πολυγωνικές %d, γραμμές εδάφους %d, "
                                      "διατομές %d.",
                                      {FileName, n(Roads), n(GradeLines), n(GroundLines), n(Sections)}));
-    for (const TTerrainCount& t : Terrains)
+    for (const TTerrainCount& t : Terrains) {
         lines.push_back(TranslateTextFmt("Έδαφος \"%s\": σημεία %d, τρίγωνα %d.", {t.Name, n(t.Points), n(t.Triangles)}));
+        if (t.Invisible > 0)
+            lines.push_back(TranslateTextFmt(
+                "Έδαφος \"%s\": τρίγωνα σημειωμένα αόρατα στο αρχείο, που δεν εισήχθησαν: %d.", {t.Name, n(t.Invisible)}));
+    }
     lines.insert(lines.end(), GroundLineNotes.begin(), GroundLineNotes.end());
     if (ParabolicCurves > 0)
         lines.push_back(TranslateTextFmt("Παραβολικές κατακόρυφες καμπύλες που έγιναν κυκλικές ίδιου μήκους: %d.",

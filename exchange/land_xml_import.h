@@ -33,6 +33,9 @@ struct TLandXmlSummary {
         TTerrain* Terrain = nullptr;  // the terrain it went into
         std::string Name;
         int64_t Points = 0, Triangles = 0;
+        // Faces the file marks invisible (holes, faces outside the
+        // surface), left out of the terrain.
+        int64_t Invisible = 0;
     };
     std::vector<TTerrainCount> Terrains;
     int64_t Roads = 0, GradeLines = 0, GroundLines = 0, Sections = 0;

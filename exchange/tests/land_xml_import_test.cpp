@@ -6,6 +6,7 @@
 #include "core/beep.h"
 #include "core/message_box.h"
 #include "core/text_helpers.h"
+#include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -196,6 +197,48 @@ TEST_F(LandXml, FacesFindTheirPointsByTheExactIdTextWhateverForm)
         const TTerrain* t = Terrains().GetTerrain(Terrains().Count() - 1);
         EXPECT_EQ(t->TriangleList.size(), c.Triangles);
     }
+}
+
+// Two squares of 10 m side, each cut into two triangles, northing first;
+// one triangle of each square is marked invisible ("1" and "true"), one
+// visible face says so ("0"). The terrain holds the two visible triangles
+// alone: 10 x 10 / 2 = 50 m² each, 100 m² in all (the four would make 200);
+// inside the visible (0, 0), (10, 0), (10, 10) the plane through 10, 11
+// and 14 m gives z = 10 + 0.1 x + 0.3 y, 11.3 m at (7, 2); inside an
+// invisible face there is no height.
+TEST_F(LandXml, FacesMarkedInvisibleAreLeftOutOfTheTerrainAndCounted)
+{
+    Import(Doc(R"(<Surfaces><Surface name="With holes"><Definition surfType="TIN"><Pnts>
+<P id="1">0 0 10</P><P id="2">0 10 11</P><P id="3">0 20 12</P>
+<P id="4">10 0 13</P><P id="5">10 10 14</P><P id="6">10 20 15</P>
+</Pnts><Faces>
+<F>1 2 5</F><F i="1">1 5 4</F><F i="0">2 3 6</F><F i="true" n="1 2 3">2 6 5</F>
+</Faces></Definition></Surface></Surfaces>)"));
+    TTerrain& t = *Terrains().CurrentTerrain;
+    EXPECT_EQ(t.PointList.size(), 6u);
+    ASSERT_EQ(t.TriangleList.size(), 2u);
+    EXPECT_NEAR(t.CalculateArea(), 100, 1e-9);
+    double z = 0;
+    ASSERT_TRUE(t.GetZFromXY(7, 2, z));
+    EXPECT_NEAR(z, 11.3, 1e-9);
+    ASSERT_TRUE(t.GetZFromXY(18, 3, z));
+    EXPECT_FALSE(t.GetZFromXY(10.0 / 3, 20.0 / 3, z)) << z;
+    EXPECT_FALSE(t.GetZFromXY(40.0 / 3, 20.0 / 3, z)) << z;
+
+    TLandXmlImport import(Project.get());
+    FreshProject();
+    import.Project = Project.get();
+    import.ImportLandXMLText(Doc(R"(<Surfaces><Surface name="With holes"><Definition surfType="TIN"><Pnts>
+<P id="1">0 0 10</P><P id="2">0 10 11</P><P id="5">10 10 14</P><P id="4">10 0 13</P></Pnts>
+<Faces><F>1 2 5</F><F i="1">1 5 4</F></Faces></Definition></Surface></Surfaces>)"),
+                             "holes.xml");
+    ASSERT_EQ(import.Summary.Terrains.size(), 1u);
+    EXPECT_EQ(import.Summary.Terrains[0].Triangles, 1);
+    EXPECT_EQ(import.Summary.Terrains[0].Invisible, 1);
+    const std::vector<std::string> lines = import.Summary.Lines("holes.xml");
+    const std::string expected =
+        TranslateTextFmt("Έδαφος \"%s\": τρίγωνα σημειωμένα αόρατα στο αρχείο, που δεν εισήχθησαν: %d.", {"With holes", 1LL});
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << ::testing::PrintToString(lines);
 }
 
 TEST_F(LandXml, SurfaceOfAnotherTypeOnlyNamesTheTerrainAndTheNextOneFillsIt)
