@@ -1,7 +1,6 @@
 #include "exchange/land_xml_import.h"
 
 #include "core/beep.h"
-#include "core/real_point.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "geometry/kor_element.h"
@@ -867,8 +866,10 @@ void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& ite
     if (item.HasName)
         line->Props.Name = item.Name;
     for (int32_t j = 0; j < n; ++j) {
+        // A station without ground holds the last height before it (none
+        // before the first point), as the lines the plan fills do.
         if (j < inFrom || j > inTo) {
-            line->Addpoint(-1, Undefined, false);
+            line->Addpoint(-1, j < inFrom ? 0 : points.back().second, false);
             continue;
         }
         const double x = std::clamp(lse.Sections[j]->x, first, last);
