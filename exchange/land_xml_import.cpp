@@ -898,9 +898,9 @@ void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& ite
     if (inTo < n - 1)
         outside += (outside.empty() ? "" : ", ") + StationsOutside(lse, inTo + 1, n - 1);
     summary.GroundLineNotes.push_back(
-        TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s έχει σημεία από τη Χ.Θ. %s έως τη Χ.Θ. %s· "
-                         "οι θέσεις της μηκοτομής έξω από αυτές μένουν χωρίς έδαφος: %s.",
-                         {name, a.Name, ChainageText(first + s0), ChainageText(last + s0), outside}));
+        TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s έχει σημεία από τη Χ.Θ. %s έως τη Χ.Θ. %s.",
+                         {name, a.Name, ChainageText(first + s0), ChainageText(last + s0)}));
+    summary.GroundLineNotes.push_back(TranslateTextFmt("Θέσεις της μηκοτομής χωρίς έδαφος: %s.", {outside}));
 }
 
 void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a, TLandXmlSummary& summary)

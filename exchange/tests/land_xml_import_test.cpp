@@ -584,7 +584,7 @@ TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
         // height and reach no further station.
         ASSERT_EQ(ground->Points.Count(), lse->SectionsCount());
         EXPECT_NEAR(ground->GetPointY(0), 90, 1e-9);
-        ASSERT_EQ(Notes.size(), 1u);
+        ASSERT_EQ(Notes.size(), 2u);
         EXPECT_NE(Notes[0].find("1+010.00"), std::string::npos) << Notes[0];
         auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
         ASSERT_NE(sec, nullptr);
@@ -623,10 +623,11 @@ TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneThatReachesNoStationIsRe
     EXPECT_FALSE(ground->Points[2]->Valid);
     // The stations past 1+020 are said to have no ground.
     EXPECT_TRUE(Messages.empty());
-    ASSERT_EQ(Notes.size(), 1u);
+    // The line, then the stations without ground.
+    ASSERT_EQ(Notes.size(), 2u);
     EXPECT_NE(Notes[0].find("EG"), std::string::npos);
-    EXPECT_NE(Notes[0].find(ChainageText(lse->Sections[2]->x + 1000)), std::string::npos) << Notes[0];
-    EXPECT_NE(Notes[0].find(ChainageText(lse->Sections[stations - 1]->x + 1000)), std::string::npos) << Notes[0];
+    EXPECT_NE(Notes[1].find(ChainageText(lse->Sections[2]->x + 1000)), std::string::npos) << Notes[1];
+    EXPECT_NE(Notes[1].find(ChainageText(lse->Sections[stations - 1]->x + 1000)), std::string::npos) << Notes[1];
 
     // A ground line that lies wholly past the road's end is not placed, and
     // the message says so.
@@ -699,8 +700,8 @@ TEST_F(LandXml, GroundLinePointsStandAtTheirOwnStationsNotAtTheProfilesKthStatio
         outside += past;
     }
     ASSERT_GT(outside, 0);
-    ASSERT_EQ(Notes.size(), 1u);
-    const std::string& m = Notes[0];
+    ASSERT_EQ(Notes.size(), 2u);
+    const std::string m = Notes[0] + "\n" + Notes[1];
     for (const std::string& text : {std::string("\"Ground\""), std::string("Survey road"), std::string("0+000.00"),
                                     std::string("1+200.00"), ChainageText(lse->Sections[n - outside]->x),
                                     std::string("1+270.00"), std::to_string(outside) + ")"})
