@@ -49,7 +49,17 @@ struct TLxSurface {
     std::vector<TLxPoint> Points;
     // Faces as positions in Points, in file order.
     std::vector<std::array<int32_t, 3>> Faces;
+    // The faces marked invisible, which are not read.
+    int64_t Invisible = 0;
 };
+
+// Whether a face is marked invisible: its attribute "i" true ("1" or
+// "true", as XML writes a true value).
+bool InvisibleFace(const xml_node& face)
+{
+    const std::string_view i = face.attribute("i").value();
+    return i == "1" || i == "true";
+}
 
 // A vertex of a grade line: a plain PVI, one with a circular curve of the
 // given radius, or one with a parabolic curve of the given length.
@@ -457,6 +467,10 @@ public:
         for (xml_node f = faces.first_child(); f; f = f.next_sibling()) {
             if (f.type() != pugi::node_element)
                 continue;
+            if (InvisibleFace(f)) {
+                ++s.Invisible;
+                continue;
+            }
             SplitAtXmlSpace(WholeText(f), Pieces);
             std::array<int32_t, 3> face{};
             bool found = Pieces.size() >= 3;
@@ -710,7 +724,7 @@ void PlaceSurface(TLandXmlImport& self, TTerrainSet& terrains, const TLxSurface&
     self.NewTerrain = target;
     target->Name = s.Name;
     summary.Terrains.push_back(
-        {target, s.Name, static_cast<int64_t>(s.Points.size()), static_cast<int64_t>(s.Faces.size())});
+        {target, s.Name, static_cast<int64_t>(s.Points.size()), static_cast<int64_t>(s.Faces.size()), s.Invisible});
     if (!s.Tin)
         return;
     const int32_t base = static_cast<int32_t>(target->PointList.size());
@@ -789,6 +803,106 @@ double UnsymmetricDifference(TPolyLine& line, const std::vector<TLxVertex>& vert
     return largest;
 }
 
+// The profile's stations that a ground line does not reach, as a text:
+// "from chainage A to chainage B (stations: n)".
+std::string StationsOutside(const TLse& lse, int32_t from, int32_t to)
+{
+    const double s0 = lse.StartKilometer();
+    return TranslateTextFmt("από τη Χ.Θ. %s έως τη Χ.Θ. %s (θέσεις: %d)",
+                            {ChainageText(lse.Sections[from]->x + s0), ChainageText(lse.Sections[to]->x + s0),
+                             static_cast<long long>(to - from + 1)});
+}
+
+// A ground line's points stand at their own stations: every station of
+// the profile takes the line's height there, interpolated linearly between
+// the two points about it (a station within 0.0005 of an end takes the
+// end's). Stations before the first point or after the last have no ground,
+// and the summary says which; a line that reaches no station is not placed.
+void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& item,
+                     TLandXmlSummary& summary)
+{
+    constexpr double Near = 0.0005;
+    const double s0 = lse.StartKilometer();
+    // The points along the road (station less the start's), in station
+    // order; points at one station keep the file's order.
+    TPairs points;
+    points.reserve(item.Pairs.size());
+    for (const auto& [station, elevation] : item.Pairs)
+        points.emplace_back(station - s0, elevation);
+    std::stable_sort(points.begin(), points.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    const std::string name = item.HasName ? item.Name : std::string();
+    if (points.empty()) {
+        summary.Leave("ProfSurf");
+        return;
+    }
+    const double first = points.front().first, last = points.back().first;
+    const int32_t n = lse.SectionsCount();
+    // The stations the line reaches: inside, from the first to the last.
+    int32_t inFrom = 0;
+    while (inFrom < n && lse.Sections[inFrom]->x < first - Near)
+        ++inFrom;
+    int32_t inTo = n - 1;
+    while (inTo >= inFrom && lse.Sections[inTo]->x > last + Near)
+        --inTo;
+    if (inFrom > inTo) {
+        summary.GroundLineNotes.push_back(
+            TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s (Χ.Θ. %s έως %s) δεν φτάνει σε καμία θέση της "
+                             "μηκοτομής (Χ.Θ. %s έως %s)· δεν εισήχθη.",
+                             {name, a.Name, ChainageText(first + s0), ChainageText(last + s0),
+                              n > 0 ? ChainageText(lse.Sections[0]->x + s0) : std::string("-"),
+                              n > 0 ? ChainageText(lse.Sections[n - 1]->x + s0) : std::string("-")}));
+        summary.Leave("ProfSurf");
+        return;
+    }
+    TMhkoLine* line = lse.Fys();
+    bool reuse = line != nullptr;
+    if (line)
+        for (int64_t i = 0; i < line->Points.Count() && reuse; ++i)
+            reuse = !line->Points[i]->Valid;
+    if (reuse)
+        line->Points.Clear();
+    else
+        line = lse.NewMLine();
+    if (item.HasName)
+        line->Props.Name = item.Name;
+    for (int32_t j = 0; j < n; ++j) {
+        // A station without ground holds the last height before it (none
+        // before the first point), as the lines the plan fills do.
+        if (j < inFrom || j > inTo) {
+            line->Addpoint(-1, j < inFrom ? 0 : points.back().second, false);
+            continue;
+        }
+        const double x = std::clamp(lse.Sections[j]->x, first, last);
+        // The first point past x and the one before it.
+        const auto after = std::upper_bound(points.begin(), points.end(), x,
+                                            [](double v, const auto& p) { return v < p.first; });
+        double y = 0;
+        if (after == points.begin())
+            y = after->second;
+        else if (after == points.end())
+            y = points.back().second;
+        else {
+            const auto& [x0, y0] = *(after - 1);
+            const auto& [x1, y1] = *after;
+            y = y0 + (y1 - y0) * (x - x0) / (x1 - x0);
+        }
+        line->Addpoint(-1, y, true);
+    }
+    line->ReCalcLimits();
+    ++summary.GroundLines;
+    if (inFrom == 0 && inTo == n - 1)
+        return;
+    std::string outside;
+    if (inFrom > 0)
+        outside = StationsOutside(lse, 0, inFrom - 1);
+    if (inTo < n - 1)
+        outside += (outside.empty() ? "" : ", ") + StationsOutside(lse, inTo + 1, n - 1);
+    summary.GroundLineNotes.push_back(
+        TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s έχει σημεία από τη Χ.Θ. %s έως τη Χ.Θ. %s.",
+                         {name, a.Name, ChainageText(first + s0), ChainageText(last + s0)}));
+    summary.GroundLineNotes.push_back(TranslateTextFmt("Θέσεις της μηκοτομής χωρίς έδαφος: %s.", {outside}));
+}
+
 void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a, TLandXmlSummary& summary)
 {
     const double s0 = lse.StartKilometer();
@@ -832,33 +946,7 @@ void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a, TLandXmlS
             }
             continue;
         }
-        // A ground line's point k lies at the profile's station k: a line of
-        // more points than the profile has stations cannot be placed.
-        if (static_cast<int64_t>(item.Pairs.size()) > lse.SectionsCount()) {
-            Message(project, TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s έχει %d σημεία, "
-                                              "περισσότερα από τις %d θέσεις της μηκοτομής· δεν εισήχθη.",
-                                              {item.Name, a.Name, static_cast<long long>(item.Pairs.size()),
-                                               static_cast<long long>(lse.SectionsCount())}));
-            summary.Leave("ProfSurf");
-            continue;
-        }
-        TMhkoLine* line = lse.Fys();
-        bool reuse = line != nullptr;
-        if (line)
-            for (int64_t i = 0; i < line->Points.Count() && reuse; ++i)
-                reuse = !line->Points[i]->Valid;
-        if (reuse)
-            line->Points.Clear();
-        else
-            line = lse.NewMLine();
-        if (item.HasName)
-            line->Props.Name = item.Name;
-        for (const auto& [station, elevation] : item.Pairs) {
-            line->Addpoint(-1, elevation, true);
-            line->SetPointX(static_cast<int>(line->Points.Count() - 1), station - s0);
-        }
-        if (line->Points.Count() > 0)
-            ++summary.GroundLines;
+        PlaceGroundLine(lse, a, item, summary);
     }
     lse.FixPLines();
     lse.FixMLines();
@@ -936,8 +1024,13 @@ std::vector<std::string> TLandXmlSummary::Lines(const std::string& FileName) con
     lines.push_back(TranslateTextFmt("Εισαγωγή LandXML από το %s: δρόμοι %d, πολυγωνικές %d, γραμμές εδάφους %d, "
                                      "διατομές %d.",
                                      {FileName, n(Roads), n(GradeLines), n(GroundLines), n(Sections)}));
-    for (const TTerrainCount& t : Terrains)
+    for (const TTerrainCount& t : Terrains) {
         lines.push_back(TranslateTextFmt("Έδαφος \"%s\": σημεία %d, τρίγωνα %d.", {t.Name, n(t.Points), n(t.Triangles)}));
+        if (t.Invisible > 0)
+            lines.push_back(TranslateTextFmt(
+                "Έδαφος \"%s\": τρίγωνα σημειωμένα αόρατα στο αρχείο, που δεν εισήχθησαν: %d.", {t.Name, n(t.Invisible)}));
+    }
+    lines.insert(lines.end(), GroundLineNotes.begin(), GroundLineNotes.end());
     if (ParabolicCurves > 0)
         lines.push_back(TranslateTextFmt("Παραβολικές κατακόρυφες καμπύλες που έγιναν κυκλικές ίδιου μήκους: %d.",
                                          {n(ParabolicCurves)}));

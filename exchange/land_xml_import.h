@@ -33,6 +33,9 @@ struct TLandXmlSummary {
         TTerrain* Terrain = nullptr;  // the terrain it went into
         std::string Name;
         int64_t Points = 0, Triangles = 0;
+        // Faces the file marks invisible (holes, faces outside the
+        // surface), left out of the terrain.
+        int64_t Invisible = 0;
     };
     std::vector<TTerrainCount> Terrains;
     int64_t Roads = 0, GradeLines = 0, GroundLines = 0, Sections = 0;
@@ -51,6 +54,9 @@ struct TLandXmlSummary {
     // their local names, with their counts; past MaxLeftNames names the
     // rest are only counted in OtherLeft.
     static constexpr size_t MaxLeftNames = 64;
+    // What became of the ground lines that do not cover their road: the
+    // stations left without ground, the lines not placed.
+    std::vector<std::string> GroundLineNotes;
     std::map<std::string, int64_t> Left;
     int64_t OtherLeft = 0;
 

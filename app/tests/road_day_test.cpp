@@ -11,6 +11,7 @@
 #include "sample_window_fixture.h"
 
 #include "core/program_settings.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
@@ -79,6 +80,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 using namespace vialtro;
 using vialtro::testing::SampleWindow;
@@ -513,6 +515,9 @@ TEST_F(RoadDay, TheProfileIntervalRowsShowTheirValuesAtTheOpeningZoom)
 struct TBandCheck {
     const TLse& Lse;
     std::string Where;
+    // A value written with three decimals lies this near the number it was
+    // rounded from.
+    static constexpr double OnceRounded = 0.0005 + 1e-9;
 
     static double Number(const std::string& Text)
     {
@@ -549,8 +554,10 @@ struct TBandCheck {
             if (j < 0)
                 continue;
             const double dx = pis[j + 1]->x - pis[j]->x, slope = (pis[j + 1]->y - pis[j]->y) / dx * 100;
-            EXPECT_NEAR(Number(c.Text), slope, 0.003) << Where << ": tangent " << j;
-            EXPECT_NEAR(Number(lengths[k].Text), dx, 0.0011) << Where << ": tangent " << j;
+            // Each the tangent's own value rounded once to the three
+            // decimals written.
+            EXPECT_NEAR(Number(c.Text), slope, OnceRounded) << Where << ": tangent " << j;
+            EXPECT_NEAR(Number(lengths[k].Text), dx, OnceRounded) << Where << ": tangent " << j;
         }
         return slopes.size();
     }
@@ -569,8 +576,8 @@ struct TBandCheck {
             if (marked)
                 text = text.substr(mean.size());
             const double dx = slopes[k].X1 - slopes[k].X0;
-            EXPECT_NEAR(Number(text), (ground.Points[b]->y - ground.Points[a]->y) / dx * 100, 0.003) << Where;
-            EXPECT_NEAR(Number(Row(4).Written[k].Text), dx, 0.0011) << Where;
+            EXPECT_NEAR(Number(text), (ground.Points[b]->y - ground.Points[a]->y) / dx * 100, OnceRounded) << Where;
+            EXPECT_NEAR(Number(Row(4).Written[k].Text), dx, OnceRounded) << Where;
         }
     }
     void StationColumns() const
@@ -652,6 +659,71 @@ TEST_F(RoadDay, TheProfileBandWritesOnlyTheDesignsTangentsAndOneStationPerColumn
             EXPECT_GE(tangents, 3u) << "hardly a tangent written at " << size.width();
         }
     }
+}
+
+// The band's values come from the design's own numbers, each rounded once
+// to the three decimals it is written with, never from numbers rounded
+// first. A grade line of non-round vertices (100, 100.00049), (200,
+// 101.38089), (300.0004, 101), (400.0006, 102), worked out by hand: its
+// tangents rise 1.3804 % over 100 m ("1.380"; from rounded vertices 1.381 /
+// 100 = "1.381"), fall 0.38089 / 100.0004 = 0.380875 % ("-0.381") and rise
+// 1 / 100.0002 = 0.999998 % over 100.0002 m ("1.000" over "100.000"; from
+// rounded stations 400.001 - 300.000 = "100.001"). With the ground at the
+// station 0+100 set to 99.9996 m, the height difference there is 100.00049
+// - 99.9996 = 0.00089 m ("0.001"; from rounded heights "0.000").
+TEST_F(RoadDay, TheProfileBandWritesTheDesignsOwnNumbersRoundedOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLse& lse = *Profile();
+    TPolyLine& grade = *lse.Tex();
+    ASSERT_GT(lse.Sections[lse.SectionsCount() - 1]->x, 400);
+    ASSERT_EQ(lse.Sections[5]->x, 100);
+    while (grade.PIList.Count() > 0)
+        grade.PIList.Delete(grade.PIList.Count() - 1);
+    const double vertices[4][2] = {{100, 100.00049}, {200, 101.38089}, {300.0004, 101}, {400.0006, 102}};
+    for (const auto& v : vertices)
+        grade.Addpoint(-1, v[0], v[1])->_ArcRadius = 0;
+    grade.CalcAllPIs();
+    ASSERT_EQ(grade.PIList.Count(), 4);
+    lse.Fys()->Points[5]->y = 99.9996;
+    lse.Fys()->Points[5]->Valid = true;
+    // (from, to, slope, length) by hand
+    const std::vector<std::tuple<double, double, std::string, std::string>> tangents = {
+        {100, 200, "1.380", "100.000"}, {200, 300.0004, "-0.381", "100.000"}, {300.0004, 400.0006, "1.000", "100.000"}};
+    std::vector<int> seen(tangents.size(), 0);
+    bool differenceSeen = false;
+    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(lse.Stripes, nullptr);
+    lse.Stripes->StripeByCode(10)->Visible = true;
+    // The whole grade line, then each third of it, across the window.
+    const double views[][2] = {{60, 440}, {80, 230}, {180, 330}, {280, 430}};
+    for (const auto& [left, right] : views) {
+        const std::string where = "from " + std::to_string(left) + " to " + std::to_string(right);
+        profile->LseGrx()->SetExtents(left, right, 90, 115);
+        profile->PolyraControl->repaint();
+        Pump();
+        const std::vector<TStripeText>& slopes = lse.Stripes->StripeByCode(6)->Written;
+        const std::vector<TStripeText>& lengths = lse.Stripes->StripeByCode(7)->Written;
+        ASSERT_EQ(slopes.size(), lengths.size());
+        for (size_t k = 0; k < slopes.size(); ++k)
+            for (size_t j = 0; j < tangents.size(); ++j) {
+                const auto& [from, to, slope, length] = tangents[j];
+                if (slopes[k].X0 != from || slopes[k].X1 != to)
+                    continue;
+                EXPECT_EQ(slopes[k].Text, slope) << "tangent " << j << " " << where;
+                EXPECT_EQ(lengths[k].Text, length) << "tangent " << j << " " << where;
+                ++seen[j];
+            }
+        for (const TStripeText& t : lse.Stripes->StripeByCode(10)->Written)
+            if (t.X0 == 100) {
+                EXPECT_EQ(t.Text, "0.001") << where;
+                differenceSeen = true;
+            }
+    }
+    for (size_t j = 0; j < tangents.size(); ++j)
+        EXPECT_GT(seen[j], 0) << "tangent " << j << " never written";
+    EXPECT_TRUE(differenceSeen);
 }
 
 // With values interpolated along the stations (every 20 m, then every 7.5
@@ -1246,6 +1318,76 @@ TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
     Form->Action("mi_Redo")->trigger();
     EXPECT_EQ(plan.RoadList.size(), roads + 1);
     EXPECT_EQ(Form->Project->Manager->RoadSets.size(), sets + 1);
+}
+
+// A LandXML road of 1270 m from 0+000, read through the plan's File >
+// Import > LandXML in the main window, whose ground line has a point every
+// 200 m: its profile, shown in the window, has a ground height at every
+// station up to 1+200, each the file's heights interpolated linearly there
+// (worked out by hand: 16.5 + 0.75 x / 200 to 0+200, then 17.25 + 0.85 (x -
+// 200) / 200, ...), the band's ground row writes them, and the window's
+// messages say which stations lie past the file's last point.
+TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHeight)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path file = Root / "survey.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Survey road" staStart="0">
+<CoordGeom><Line><Start>0 0</Start><End>0 1270</End></Line></CoordGeom>
+<Profile><ProfSurf name="Ground"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1200 19.05</PntList2D></ProfSurf>
+</Profile></Alignment></Alignments></LandXML>
+)";
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+    Plan->Command("mi_ImportLandXML")->trigger();
+    Plan->ChooseFile = nullptr;
+    Pump();
+    TRoadSet* survey = nullptr;
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        if (set->Name == "Survey road")
+            survey = set.get();
+    ASSERT_NE(survey, nullptr) << MessageTexts();
+    const std::string messages = Plan->MessagesText();
+    Set = survey;
+    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
+    ASSERT_NE(profile, nullptr);
+    Form->Action("mi_ZoomExtents")->trigger();
+    profile->PolyraControl->repaint();
+    Pump();
+    TLse& lse = *Profile();
+    const TMhkoLine* ground = lse.Fys();
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->Props.Name, "Ground");
+    const int32_t n = lse.SectionsCount();
+    ASSERT_EQ(ground->Points.Count(), n);
+    ASSERT_NEAR(lse.Sections[n - 1]->x, 1270, 1e-6);
+    const std::map<double, double> hand = {{0, 16.5},     {20, 16.575},   {40, 16.65},   {140, 17.025},
+                                           {200, 17.25},  {300, 17.675},  {500, 17.85},  {700, 18.25},
+                                           {900, 19.1},   {1100, 19.175}, {1200, 19.05}};
+    int32_t found = 0, outside = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double x = lse.Sections[i]->x;
+        EXPECT_EQ(ground->Points[i]->Valid, x <= 1200 + 1e-6) << x;
+        outside += x > 1200 + 1e-6;
+        for (const auto& [at, h] : hand)
+            if (std::abs(x - at) < 1e-6) {
+                EXPECT_NEAR(ground->GetPointY(i), h, 1e-9) << x;
+                ++found;
+            }
+    }
+    EXPECT_EQ(found, static_cast<int32_t>(hand.size()));
+    // The ground row writes those heights at the stations it shows.
+    ASSERT_NE(lse.Stripes, nullptr);
+    const std::vector<TStripeText>& written = lse.Stripes->StripeByCode(0)->Written;
+    EXPECT_GE(written.size(), 5u);
+    for (const TStripeText& t : written)
+        for (const auto& [at, h] : hand)
+            if (std::abs(t.X0 - at) < 1e-6) {
+                EXPECT_EQ(t.Text, FixedText(h, 3)) << at;
+            }
+    // The stations past 1+200 are named, with their count.
+    EXPECT_NE(messages.find("\"Ground\""), std::string::npos) << messages;
+    EXPECT_NE(messages.find("1+270.00 (" ), std::string::npos) << messages;
+    EXPECT_NE(messages.find(std::to_string(outside) + ")"), std::string::npos) << messages;
 }
 
 // ---- the plan edit and the design ----

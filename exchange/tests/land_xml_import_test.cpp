@@ -5,6 +5,8 @@
 
 #include "core/beep.h"
 #include "core/message_box.h"
+#include "core/text_helpers.h"
+#include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -81,6 +83,7 @@ protected:
     {
         TLandXmlImport import(Project.get());
         import.ImportLandXMLText(xml, "test.xml");
+        Notes = import.Summary.GroundLineNotes;
     }
     TTerrainSet& Terrains() { return *dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()); }
     THoriz& Plan() { return *dynamic_cast<THoriz*>(Project->Horiz.get()); }
@@ -93,6 +96,8 @@ protected:
     TMessageBoxHandler SavedBox;
     std::unique_ptr<TProject> Project;
     std::vector<std::string> Messages;
+    // The last import's notes on its ground lines.
+    std::vector<std::string> Notes;
     int Beeps = 0;
 };
 
@@ -192,6 +197,48 @@ TEST_F(LandXml, FacesFindTheirPointsByTheExactIdTextWhateverForm)
         const TTerrain* t = Terrains().GetTerrain(Terrains().Count() - 1);
         EXPECT_EQ(t->TriangleList.size(), c.Triangles);
     }
+}
+
+// Two squares of 10 m side, each cut into two triangles, northing first;
+// one triangle of each square is marked invisible ("1" and "true"), one
+// visible face says so ("0"). The terrain holds the two visible triangles
+// alone: 10 x 10 / 2 = 50 m² each, 100 m² in all (the four would make 200);
+// inside the visible (0, 0), (10, 0), (10, 10) the plane through 10, 11
+// and 14 m gives z = 10 + 0.1 x + 0.3 y, 11.3 m at (7, 2); inside an
+// invisible face there is no height.
+TEST_F(LandXml, FacesMarkedInvisibleAreLeftOutOfTheTerrainAndCounted)
+{
+    Import(Doc(R"(<Surfaces><Surface name="With holes"><Definition surfType="TIN"><Pnts>
+<P id="1">0 0 10</P><P id="2">0 10 11</P><P id="3">0 20 12</P>
+<P id="4">10 0 13</P><P id="5">10 10 14</P><P id="6">10 20 15</P>
+</Pnts><Faces>
+<F>1 2 5</F><F i="1">1 5 4</F><F i="0">2 3 6</F><F i="true" n="1 2 3">2 6 5</F>
+</Faces></Definition></Surface></Surfaces>)"));
+    TTerrain& t = *Terrains().CurrentTerrain;
+    EXPECT_EQ(t.PointList.size(), 6u);
+    ASSERT_EQ(t.TriangleList.size(), 2u);
+    EXPECT_NEAR(t.CalculateArea(), 100, 1e-9);
+    double z = 0;
+    ASSERT_TRUE(t.GetZFromXY(7, 2, z));
+    EXPECT_NEAR(z, 11.3, 1e-9);
+    ASSERT_TRUE(t.GetZFromXY(18, 3, z));
+    EXPECT_FALSE(t.GetZFromXY(10.0 / 3, 20.0 / 3, z)) << z;
+    EXPECT_FALSE(t.GetZFromXY(40.0 / 3, 20.0 / 3, z)) << z;
+
+    TLandXmlImport import(Project.get());
+    FreshProject();
+    import.Project = Project.get();
+    import.ImportLandXMLText(Doc(R"(<Surfaces><Surface name="With holes"><Definition surfType="TIN"><Pnts>
+<P id="1">0 0 10</P><P id="2">0 10 11</P><P id="5">10 10 14</P><P id="4">10 0 13</P></Pnts>
+<Faces><F>1 2 5</F><F i="1">1 5 4</F></Faces></Definition></Surface></Surfaces>)"),
+                             "holes.xml");
+    ASSERT_EQ(import.Summary.Terrains.size(), 1u);
+    EXPECT_EQ(import.Summary.Terrains[0].Triangles, 1);
+    EXPECT_EQ(import.Summary.Terrains[0].Invisible, 1);
+    const std::vector<std::string> lines = import.Summary.Lines("holes.xml");
+    const std::string expected =
+        TranslateTextFmt("Έδαφος \"%s\": τρίγωνα σημειωμένα αόρατα στο αρχείο, που δεν εισήχθησαν: %d.", {"With holes", 1LL});
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << ::testing::PrintToString(lines);
 }
 
 TEST_F(LandXml, SurfaceOfAnotherTypeOnlyNamesTheTerrainAndTheNextOneFillsIt)
@@ -533,7 +580,12 @@ TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
             if (lse->MLines[i]->Props.Name == "EG")
                 ground = lse->MLines[i];
         ASSERT_NE(ground, nullptr);
-        EXPECT_EQ(ground->Points.Count(), 2);
+        // Its two points, 1+000 and 1+010, give the first station its
+        // height and reach no further station.
+        ASSERT_EQ(ground->Points.Count(), lse->SectionsCount());
+        EXPECT_NEAR(ground->GetPointY(0), 90, 1e-9);
+        ASSERT_EQ(Notes.size(), 2u);
+        EXPECT_NE(Notes[0].find("1+010.00"), std::string::npos) << Notes[0];
         auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
         ASSERT_NE(sec, nullptr);
         ASSERT_GT(sec->SecIndex.Count(), 0);
@@ -546,7 +598,7 @@ TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
     }
 }
 
-TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsRefusedInWords)
+TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneThatReachesNoStationIsRefusedInWords)
 {
     std::string xml = RoadAlignment("");
     xml.insert(xml.find("</Profile>"), "<ProfSurf name=\"EG\"><PntList2D>1000 90 1010 91 1020 92 5</PntList2D></ProfSurf>");
@@ -557,31 +609,103 @@ TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneLongerThanTheStationsIsR
     const int32_t stations = lse->SectionsCount();
     ASSERT_GT(stations, 3);
     // Over an empty terrain the plan's ground line has no valid point: it
-    // is reused, named and refilled; its points move the first stations.
+    // is reused, named and refilled, a point at every station; the
+    // stations stay where the plan put them (0 and 20 m from the start).
     ASSERT_EQ(lse->MLines.Count(), 1);
     const TMhkoLine* ground = lse->Fys();
     EXPECT_EQ(ground->Props.Name, "EG");
-    ASSERT_EQ(ground->Points.Count(), 3);
-    EXPECT_EQ(ground->GetPointY(1), 91);
+    ASSERT_EQ(ground->Points.Count(), stations);
+    EXPECT_NEAR(ground->GetPointX(0), 0, 1e-9);
+    EXPECT_NEAR(ground->GetPointX(1), 20, 1e-9);
+    EXPECT_NEAR(ground->GetPointY(0), 90, 1e-9);
+    EXPECT_NEAR(ground->GetPointY(1), 92, 1e-9);
     EXPECT_TRUE(ground->Points[1]->Valid);
-    EXPECT_NEAR(ground->GetPointX(1), 10, 1e-9);
+    EXPECT_FALSE(ground->Points[2]->Valid);
+    // The stations past 1+020 are said to have no ground.
     EXPECT_TRUE(Messages.empty());
+    // The line, then the stations without ground.
+    ASSERT_EQ(Notes.size(), 2u);
+    EXPECT_NE(Notes[0].find("EG"), std::string::npos);
+    EXPECT_NE(Notes[1].find(ChainageText(lse->Sections[2]->x + 1000)), std::string::npos) << Notes[1];
+    EXPECT_NE(Notes[1].find(ChainageText(lse->Sections[stations - 1]->x + 1000)), std::string::npos) << Notes[1];
 
-    // A ground line of more points than the profile has stations is not
-    // placed, and the message says so.
-    std::string pairs;
-    for (int32_t i = 0; i <= stations; ++i)
-        pairs += (i ? " " : "") + std::to_string(1000 + i) + " 90";
-    std::string longer = RoadAlignment("");
-    longer.insert(longer.find("</Profile>"), "<ProfSurf name=\"Long\"><PntList2D>" + pairs + "</PntList2D></ProfSurf>");
-    Import(Doc(longer));
+    // A ground line that lies wholly past the road's end is not placed, and
+    // the message says so.
+    std::string beyond = RoadAlignment("");
+    beyond.insert(beyond.find("</Profile>"), "<ProfSurf name=\"Far\"><PntList2D>5000 90 5100 91</PntList2D></ProfSurf>");
+    Import(Doc(beyond));
     ASSERT_EQ(RoadSetCount(), 2);
     auto* second = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.back()->Id));
     ASSERT_NE(second, nullptr);
     for (int64_t i = 0; i < second->MLines.Count(); ++i)
-        EXPECT_NE(second->MLines[i]->Props.Name, "Long");
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].find("Long"), std::string::npos);
+        EXPECT_NE(second->MLines[i]->Props.Name, "Far");
+    ASSERT_EQ(Notes.size(), 1u);
+    EXPECT_NE(Notes[0].find("Far"), std::string::npos);
+    EXPECT_NE(Notes[0].find("5+000.00"), std::string::npos) << Notes[0];
+}
+
+// A straight road of 1270 m from 0+000 whose ground line has a point every
+// 200 m: every station of the profile takes the height interpolated
+// linearly between the file's two points about it, worked out by hand:
+// 16.5 + 0.75 x / 200 up to 200, 17.25 + 0.85 (x - 200) / 200 up to 400,
+// and so on. Past 1+200 the road has no ground, and the message says so.
+const char* const GroundEvery200 = R"(<Alignments>
+ <Alignment name="Survey road" staStart="0">
+  <CoordGeom><Line><Start>0 0</Start><End>0 1270</End></Line></CoordGeom>
+  <Profile>
+   <ProfSurf name="Ground"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1200 19.05</PntList2D></ProfSurf>
+  </Profile>
+ </Alignment>
+</Alignments>
+)";
+
+TEST_F(LandXml, GroundLinePointsStandAtTheirOwnStationsNotAtTheProfilesKthStation)
+{
+    Import(Doc(GroundEvery200));
+    ASSERT_EQ(RoadSetCount(), 1);
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    ASSERT_NE(lse, nullptr);
+    const TMhkoLine* ground = nullptr;
+    for (int64_t i = 0; i < lse->MLines.Count(); ++i)
+        if (lse->MLines[i]->Props.Name == "Ground")
+            ground = lse->MLines[i];
+    ASSERT_NE(ground, nullptr);
+    const int32_t n = lse->SectionsCount();
+    ASSERT_GT(n, 7);
+    ASSERT_EQ(ground->Points.Count(), n);
+    // The road's stations are the plan's: the file moves none of them.
+    EXPECT_NEAR(lse->Sections[n - 1]->x, 1270, 1e-6);
+    const auto at = [&](double x) -> int32_t {
+        for (int32_t i = 0; i < n; ++i)
+            if (std::abs(lse->Sections[i]->x - x) < 1e-6)
+                return i;
+        return -1;
+    };
+    // (station, height by hand)
+    const std::vector<std::pair<double, double>> hand = {
+        {0, 16.5},      {20, 16.575},   {40, 16.65},   {100, 16.875}, {140, 17.025}, {200, 17.25},
+        {300, 17.675},  {400, 18.1},    {500, 17.85},  {700, 18.25},  {900, 19.1},   {1100, 19.175},
+        {1180, 19.075}, {1200, 19.05}};
+    for (const auto& [x, h] : hand) {
+        SCOPED_TRACE(x);
+        const int32_t i = at(x);
+        ASSERT_GE(i, 0);
+        EXPECT_TRUE(ground->Points[i]->Valid);
+        EXPECT_NEAR(ground->GetPointY(i), h, 1e-9);
+    }
+    int32_t outside = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const bool past = lse->Sections[i]->x > 1200 + 1e-6;
+        EXPECT_EQ(ground->Points[i]->Valid, !past) << "station " << lse->Sections[i]->x;
+        outside += past;
+    }
+    ASSERT_GT(outside, 0);
+    ASSERT_EQ(Notes.size(), 2u);
+    const std::string m = Notes[0] + "\n" + Notes[1];
+    for (const std::string& text : {std::string("\"Ground\""), std::string("Survey road"), std::string("0+000.00"),
+                                    std::string("1+200.00"), ChainageText(lse->Sections[n - outside]->x),
+                                    std::string("1+270.00"), std::to_string(outside) + ")"})
+        EXPECT_NE(m.find(text), std::string::npos) << text << " in " << m;
 }
 
 // Every import ends with what it brought and what it left: the elements

@@ -476,10 +476,11 @@ void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool sl
     const auto text = [&](bool slopeText, int32_t ia, int32_t ib) {
         const TBetweenPoint& a = pts[static_cast<size_t>(ia)];
         const TBetweenPoint& b = pts[static_cast<size_t>(ib)];
-        const double dx = RoundToDecimals(b.x, v.XDecs) - RoundToDecimals(a.x, v.XDecs);
+        // From the line's own numbers, rounded once as written.
+        const double dx = b.x - a.x;
         if (!slopeText)
             return BandNumberText(dx, v.XDecs);
-        const double dy = RoundToDecimals(b.y, v.YDecs) - RoundToDecimals(a.y, v.YDecs);
+        const double dy = b.y - a.y;
         if (dx == 0)
             return std::string();
         const std::string value = BandNumberText(dy / dx * s.SlopeFactor(), v.SlopeDecs);
@@ -719,7 +720,7 @@ bool TMhkoPolyStripe::ColumnText(const TBandColumn& Column, std::string& Text, d
         !GroundAt(lse, *ground, Column, y) || grade->Curve.YatX(Column.Pos, gy) == -1)
         return false;
     const TGrxLseViewVars& v = ViewVars();
-    Value = RoundToDecimals(gy, v.YDecs) - RoundToDecimals(y, v.YDecs);
+    Value = gy - y;
     Text = BandNumberText(Value, v.YDecs);
     AnchorY = y;
     return true;

@@ -364,13 +364,12 @@ void TLEktyp::PrintDistancesAxis(bool FirstPage, double& CurY, int32_t FromSec, 
     TBand b{*this, *Prn, style, FirstPage, CurY};
     b.Begin();
     if (ClampRange(FLse, FromSec, ToSec)) {
-        const TLineHeader* km = DefAxes.ByCode(2);
-        const int32_t K = km ? km->AxisDecs : 2;
         const auto tick = [&](double x) { Prn->PrnLine(x, CurY, x, CurY - b.Height()); };
         tick(FLse.Sections[FromSec]->x);
         for (int32_t i = FromSec + 1; i <= ToSec; ++i) {
             const double x0 = FLse.Sections[i - 1]->x, x1 = FLse.Sections[i]->x;
-            const double d = BandRound(BandRound(x1, K) - BandRound(x0, K), style.AxisDecs);
+            // The stations' own distance, rounded once as written.
+            const double d = x1 - x0;
             const std::string t = profileprint::GeneralNumber(BandRound(d, style.AxisDecs));
             tick(x1);
             if (d > 2 * b.HalfWidth(t))
@@ -549,7 +548,7 @@ void TLEktyp::PrintHeightDiffsAxis(bool FirstPage, double& CurY, int32_t FromSec
             const double xr = FLse.Sections[ref]->x;
             if (i != last && ref != FromSec && !(x - xr > h && xLast - x > h))
                 continue;
-            const double d = BandRound(z, PrintTex->CurveProps.AxisDecs) - BandRound(p->y, PrintFys->Props.AxisDecs);
+            const double d = z - p->y;
             b.StationText(BandNumber(d, style.AxisDecs), x);
             ref = i;
         }

@@ -149,7 +149,6 @@ void TLEktyp::PrintSlopesAxis(bool FirstPage, double& CurY, int32_t, int32_t, co
     const TLineHeader* km = DefAxes.ByCode(2);
     const int32_t K = km ? km->AxisDecs : 2;
     const TPolyLine* line = GradeOf(FLse, style);
-    const int32_t Kp = line ? line->KoryfesProps.AxisDecs : 2;
 
     const double lw = b.WidthCm(BandNumber(33.333333333333336, style.AxisDecs) + "%") + 0.2;
     const double B = lw * 0.01 * S / 2;
@@ -177,9 +176,11 @@ void TLEktyp::PrintSlopesAxis(bool FirstPage, double& CurY, int32_t, int32_t, co
                 b.Polyline({{J._ArcE1X, CurY}, {J._ArcE1X, CurY - e}, {J._ArcE1X + g, CurY}});
             Prn->PrnLine(J.x, CurY - b.Height(), J.x, CurY);
             const double M = (J.x + P.x) / 2;
-            const double len = BandRound(J.x, K) - BandRound(P.x, K);
+            // The tangent's own length and slope, each rounded once as
+            // written.
+            const double len = J.x - P.x;
             if (len != 0 && M - B >= FromX) {
-                const double p = (BandRound(J.y, Kp) - BandRound(P.y, Kp)) / len * 100;
+                const double p = (J.y - P.y) / len * 100;
                 const std::string slope = BandNumber(std::fabs(p), style.AxisDecs) + "%";
                 const std::string length = BandNumber(len, K) + "m";
                 double angle = 0;

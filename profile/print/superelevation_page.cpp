@@ -290,12 +290,9 @@ void TPage::CantLabels()
             Text(BandNumber(a.yi, 2), polyra::vcalTopMiddle, T, T.AxisColor, 0, xm, ym, 0);
             continue;
         }
-        const double run = BandRound(b.xi, LseShowXDecs) - BandRound(a.xi, LseShowXDecs);
-        // Stations that round to one give no slope.
-        if (run == 0)
-            continue;
-        const double slope =
-            BandRound((BandRound(b.yi, LseShowYDecs) - BandRound(a.yi, LseShowYDecs)) / run * 1000, LseShowSlopeDecs);
+        // The diagram's own slope, rounded once as written.
+        const double run = b.xi - a.xi;
+        const double slope = (b.yi - a.yi) / run * 1000;
         const double theta = Degrees((b.yi - a.yi) / E / 100, (b.xi - a.xi) / S);
         Text(BandNumber(slope, LseShowSlopeDecs) + "‰", polyra::vcalTopMiddle, T, T.AxisColor, theta, xm, ym, 0.05);
     }

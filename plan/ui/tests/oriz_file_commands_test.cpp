@@ -64,6 +64,7 @@
 #include <QMenuBar>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -339,7 +340,22 @@ TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAn
         if (lse->MLines[i]->Props.Name == "Existing ground")
             existing = lse->MLines[i];
     ASSERT_NE(existing, nullptr);
-    EXPECT_EQ(existing->Points.Count(), 3);
+    // Its points (1+000 100.1, 1+100 101.2, 1+200 102.0) stand at their
+    // own stations: the profile's stations take the heights between them,
+    // worked out by hand, and those past 1+200 have none.
+    ASSERT_EQ(existing->Points.Count(), lse->SectionsCount());
+    const std::vector<std::pair<double, double>> heights = {
+        {0, 100.1}, {40, 100.54}, {100, 101.2}, {160, 101.68}, {200, 102.0}};
+    for (const auto& [x, h] : heights) {
+        int32_t i = 0;
+        while (i < lse->SectionsCount() && std::abs(lse->Sections[i]->x - x) > 1e-6)
+            ++i;
+        ASSERT_LT(i, lse->SectionsCount()) << "no station at " << x;
+        EXPECT_TRUE(existing->Points[i]->Valid) << x;
+        EXPECT_NEAR(existing->GetPointY(i), h, 1e-6) << x;
+    }
+    for (int32_t i = 0; i < lse->SectionsCount(); ++i)
+        EXPECT_EQ(existing->Points[i]->Valid, lse->Sections[i]->x <= 200 + 1e-6) << lse->Sections[i]->x;
     auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(set->Id, false));
     ASSERT_NE(sec, nullptr);
     ASSERT_EQ(sec->SecIndex.Count(), 2);

@@ -155,7 +155,7 @@ TEST_F(TBandFixture, AZeroHeightBandStillWritesAndDoesNotMove)
     EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"Band", "Σ1", "Σ2"}));
 }
 
-TEST_F(TBandFixture, DistanceIsTakenBetweenRoundedStationsAndWrittenWithoutTrailingZeros)
+TEST_F(TBandFixture, DistanceIsTheStationsOwnRoundedOnceAndWrittenWithoutTrailingZeros)
 {
     Stations({100.004, 120.003, 120.5});
     Job().DefAxesDefaults();
@@ -165,8 +165,23 @@ TEST_F(TBandFixture, DistanceIsTakenBetweenRoundedStationsAndWrittenWithoutTrail
     // The half-metre distance is narrower than its text: ticks only.
     ASSERT_EQ(Out.Texts.size(), 1u);
     EXPECT_EQ(Out.Texts[0].Text, "20");
-    EXPECT_NEAR(Out.Texts[0].X, 110.004, 1e-9);
+    // Centred over the stations' own distance, 19.999 m.
+    EXPECT_NEAR(Out.Texts[0].X, 110.0035, 1e-9);
     EXPECT_EQ(Out.Lines.size(), 3u + 1u);  // a tick at every station, the line under the band
+}
+
+// Stations 15.104 and 6.176 m apart, by hand: 15.10 and 6.18 written
+// "15.1" and "6.18" (from stations rounded first, 115.11 - 100.00 and
+// 121.28 - 115.11 gave 15.11 and 6.17).
+TEST_F(TBandFixture, DistanceBetweenNonRoundStationsIsNotTakenFromRoundedOnes)
+{
+    Stations({100.004, 115.108, 121.284});
+    Job().DefAxesDefaults();
+    Job().DefAxes.ByCode(2)->AxisDecs = 2;
+    Style.AxisFontSize = 0.05;
+    double y = 0;
+    Job().PrintDistancesAxis(false, y, 0, 2, Style);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"15.1", "6.18"}));
 }
 
 TEST_F(TBandFixture, KmPositionIsWrittenAtEveryStationClearOfThePreviousOne)
@@ -340,7 +355,7 @@ TEST_F(TBandFixture, WidthsEndWhereTheirDiagramEndsAndEdgeElevationsAddTheCrossF
     Lse->Diagrammata = nullptr;
 }
 
-TEST_F(TBandFixture, ElevationDifferencesNeedBothLinesAndSubtractTheRoundedElevations)
+TEST_F(TBandFixture, ElevationDifferencesNeedBothLinesAndAreTheLinesOwnDifferenceRoundedOnce)
 {
     TMhkoLine* g = Stations({0, 10, 11, 20}, {99.996, 100.5, 100.5, 101});
     g->Props.AxisDecs = 2;
@@ -357,9 +372,10 @@ TEST_F(TBandFixture, ElevationDifferencesNeedBothLinesAndSubtractTheRoundedEleva
     Job().PrintFys = g;
     Job().PrintTex = grade;
     Job().PrintHeightDiffsAxis(false, y, 0, 3, Style);
-    // 101.00 - 100.00, then 0.50 at 10; station 11 is within a text height
-    // of station 10.
-    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"1.000", "0.500", "0.000"}));
+    // By hand: 101.004 - 99.996 = 1.008, then 0.504 at 10 and 0.004 at 20
+    // (from elevations rounded first 1.000, 0.500, 0.000); station 11 is
+    // within a text height of station 10.
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"1.008", "0.504", "0.004"}));
     Job().PrintFys = nullptr;
     Job().PrintTex = nullptr;
 }
@@ -557,6 +573,28 @@ TEST_F(TBandFixture, GradeSlopesRiseAndFallWithTheirTangentsAndAnInterpolatingPo
     EXPECT_LT(Out.Texts[0].Angle, 90);
     EXPECT_GT(Out.Texts[2].Angle, 270);
     EXPECT_NEAR(Out.Texts[2].X, 200, 1e-9);  // the middle of the tangent 100 to 300
+}
+
+// A grade line of non-round vertices (0.004, 100.004), (100.006, 101.396),
+// (300, 100), by hand: a tangent of 100.002 m rising 1.392 / 100.002 =
+// 1.39197 % ("1.39%" over "100.00m"; from vertices rounded first 1.40 /
+// 100.01 gave "1.40%" over "100.01m"), then one of 199.994 m falling 1.396
+// / 199.994 = 0.69802 % ("0.70%" over "199.99m").
+TEST_F(TBandFixture, GradeSlopesAndLengthsAreTheTangentsOwnRoundedOnce)
+{
+    Stations({0, 300});
+    Job().FromX = -10;
+    Job().ToX = 300;
+    Job().ToX_Pl = Job().ToX + 100;
+    TPolyLine* grade = Lse->NewPLine();
+    grade->Addpoint(-1, 0.004, 100.004)->_ArcRadius = 0;
+    grade->Addpoint(-1, 100.006, 101.396)->_ArcRadius = 0;
+    grade->Addpoint(-1, 300, 100)->_ArcRadius = 0;
+    grade->CalcAllPIs();
+    Style.AxisFontSize = 0.1;
+    double y = 0;
+    Job().PrintSlopesAxis(false, y, 0, 1, grade->SlopeProps);
+    EXPECT_EQ(Out.TextsOnly(), (std::vector<std::string>{"1.39%", "100.00m", "0.70%", "199.99m"}));
 }
 
 TEST_F(TBandFixture, DiagramBandCallListsMatchTheirGoldens)

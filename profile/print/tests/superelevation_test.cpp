@@ -400,6 +400,24 @@ TEST_F(TSuperElFixture, RailwayPrintsTheCantAloneAndEdgeBandsTakeNoHeight)
     EXPECT_NE(Out->Log.str().find("line 50.0000 "), std::string::npos);
 }
 
+// A cant of non-round points, its ramps by hand: 0.12049 m over 30.0002 m
+// = 4.016 ‰ rising and 0.12049 over 30.0004 = 4.016 ‰ falling, each
+// rounded once (from the points rounded first, 0.120 over 30.001 and 30.000
+// gave 4.000 ‰ both).
+TEST_F(TSuperElFixture, CantRampsAreTheCantsOwnSlopeRoundedOnce)
+{
+    Lse->Options.CorridorType = 1;
+    D.P[16] = Pts({{50, 0}, {80.0004, 0}, {110.0006, 0.12049}, {190, 0.12049}, {220.0004, 0}, {250, 0}});
+    Layout();
+    Draw(0);
+    std::vector<std::string> perMille;
+    for (const auto& t : Out->Texts)
+        if (t.Text.find("‰") != std::string::npos)
+            perMille.push_back(t.Text);
+    EXPECT_EQ(perMille, (std::vector<std::string>{"4.016‰", "-4.016‰"}));
+    EXPECT_TRUE(HasText("0.12"));
+}
+
 TEST_F(TSuperElFixture, ChainageTicksStartAtTheNextWholeHundred)
 {
     struct TCase {
