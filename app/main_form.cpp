@@ -2302,15 +2302,19 @@ void TMainForm::BindDrawingLayers(TCommonForm* Form, TDrawing* Drawing, TProject
 
 void TMainForm::ShowDrawingLayers()
 {
-    if (DrawingLayersForm && DrawingLayersForm->Window)
-        DrawingLayersForm->Window->Show();
+    if (!DrawingLayersForm || !DrawingLayersForm->Window)
+        return;
+    // The drawing's layers as they stand now: a script or another window
+    // may have made or removed some since the list was filled.
+    if (DrawingLayersForm->Drawing())
+        DrawingLayersForm->FillLayerGrid();
+    DrawingLayersForm->Window->Show();
 }
 
 void TMainForm::mi_DrawingManagerClick()
 {
     if (!DrawingLayersForm || !DrawingLayersForm->Drawing())
         return;
-    DrawingLayersForm->FillLayerGrid();
     ShowDrawingLayers();
 }
 

@@ -260,6 +260,10 @@ TTerrainManagerForm2::TTerrainManagerForm2(QWidget* Owner) : QDialog(Owner)
     pgTerrainLayers->setObjectName("pgTerrainLayers");
     TranslateForm(this);
     resize(Scaled(640), Scaled(480));
+    // The terrains and the layers share the height: left to the grids' own
+    // wish, the terrains' list kept one row.
+    spSplitter->setStretchFactor(0, 1);
+    spSplitter->setStretchFactor(1, 1);
 }
 
 TTerrainManagerForm2::~TTerrainManagerForm2()
@@ -934,6 +938,11 @@ void TTerrainManagerForm2::keyPressEvent(QKeyEvent* Event)
 void TTerrainManagerForm2::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);
+    if (!FSplitterPlaced) {
+        FSplitterPlaced = true;
+        const int half = std::max(1, spSplitter->height() / 2);
+        spSplitter->setSizes({half, half});
+    }
     pgTerrains->setFocus();
 }
 

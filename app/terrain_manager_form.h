@@ -157,6 +157,7 @@ private:
 
     std::unique_ptr<TObjectInspector> ObjectInspectorTerrains, ObjectInspectorTerrainLayers;
     std::vector<std::unique_ptr<TTerrainManagerRow>> FTerrainRows, FLayerRows;
+    bool FSplitterPlaced = false;
 };
 
 }  // namespace vialtro

@@ -239,7 +239,10 @@ TProjectView* TProject::FindOrCreateGrx3d()
 {
     if (TProjectView* view = FindWorkspaceGrx(-1, 4))
         return view;
-    return CreateWorkspaceView(ViewType3d, -1, false);
+    TProjectView* view = CreateWorkspaceView(ViewType3d, -1, false);
+    if (view)
+        view->MadeForWorkspace();
+    return view;
 }
 
 TProjectView* TProject::GetGrxByClass(int32_t viewType, size_t& startIndex) const

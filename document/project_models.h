@@ -216,6 +216,9 @@ public:
     // add or drop them.
     virtual void RegisterRoad(int32_t index) {}
     virtual void UnregisterRoad(int32_t index) {}
+    // Made for a work window by the project's FindOrCreate: a 3D view turns
+    // to the scene object its scene names for the next such view.
+    virtual void MadeForWorkspace() {}
 
     bool Workspace = false;
     bool WorkspaceVisible = false;

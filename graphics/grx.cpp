@@ -15,8 +15,10 @@
 #include "engine/surface.h"
 #include "engine/transforms_2d.h"
 #include "engine/viewport.h"
+#include "visuals/image_resampler.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <numbers>
 
@@ -77,6 +79,49 @@ void TGrx::CreateDemonstrationContext(int32_t Width, int32_t Height)
 {
     ContextD = std::make_unique<vcTOffScreen>(Width, Height);
     vcSetCentredViewport(*ContextD);
+}
+
+std::optional<TRgbImage> TGrx::ThumbnailPicture(int width, int height)
+{
+    vcTContext* context = GetContext();
+    if (width <= 0 || height <= 0 || !context || !context->Surface)
+        return std::nullopt;
+    const vcTSurface& surface = *context->Surface;
+    const int32_t inset = ThumbnailInset();
+    const int32_t W = surface.Width, H = surface.Height;
+    if (W <= 2 * inset || H <= 2 * inset || static_cast<int64_t>(W) * H > MaxAreaSumPixels ||
+        surface.BitsPerPixel != 32)
+        return std::nullopt;
+    const int32_t w = std::min(W, width), h = std::min(H, height);
+    const double aspect = static_cast<double>(w) / h;
+    int32_t left = 0, top = 0, cw = W, ch = H;
+    if (static_cast<double>(W) / H > aspect) {
+        top = inset;
+        ch = H - 2 * inset;
+        cw = std::clamp(static_cast<int32_t>(std::lround(ch * aspect)), 1, W);
+        left = static_cast<int32_t>(std::lround(W / 2.0 - cw / 2.0));
+    } else {
+        left = inset;
+        cw = W - 2 * inset;
+        ch = std::clamp(static_cast<int32_t>(std::lround(cw / aspect)), 1, H);
+        top = static_cast<int32_t>(std::lround(H / 2.0 - ch / 2.0));
+    }
+    const int64_t pitch = static_cast<int64_t>(W) * 12;
+    std::vector<uint8_t> table(static_cast<size_t>(pitch) * H);
+    SurfaceToChannels(surface, table.data(), pitch);
+    std::vector<uint8_t> shrunk(static_cast<size_t>(w) * h * 4);
+    ResampleChannelsToPixels(left, top, cw, ch, table.data(), pitch, w, h, shrunk.data(), int64_t(w) * 4);
+    TRgbImage image;
+    image.Width = w;
+    image.Height = h;
+    image.Pixels.resize(static_cast<size_t>(w) * h * 3);
+    // The surface's bytes are blue, green, red.
+    for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i) {
+        image.Pixels[i * 3] = shrunk[i * 4 + 2];
+        image.Pixels[i * 3 + 1] = shrunk[i * 4 + 1];
+        image.Pixels[i * 3 + 2] = shrunk[i * 4];
+    }
+    return image;
 }
 
 vcTContext* TGrx::RenderTarget()

@@ -171,6 +171,13 @@ public:
     // Gathers the limits anew and fits them; an empty view keeps its window.
     void ZoomExtents() override;
 
+    // The thumbnail of the document from what the view's window shows: its
+    // context's picture cut to the thumbnail's proportions about its centre
+    // (ThumbnailInset pixels off every side first) and shrunk by area
+    // averaging to at most width x height. Nothing without a picture.
+    std::optional<TRgbImage> ThumbnailPicture(int width, int height) override;
+    virtual int32_t ThumbnailInset() const { return 0; }
+
     // Pixel of the render target (y downwards) and world point, by the
     // view's own transform.
     void PixelToWorld(double px, double py, double& X, double& Y);

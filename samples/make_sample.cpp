@@ -439,11 +439,15 @@ int main(int argc, char** argv)
         }
 
         // The 3D scene: besides the terrain's own object, the central road
-        // built on the terrain.
-        if (auto* scene = dynamic_cast<TVialtro3d*>(project.Vialtro3d.get());
-            !scene || !scene->UpdateT3dObject(terrain.Id, {main->Id}, nullptr)) {
-            std::fprintf(stderr, "%s: the sample 3D scene cannot be made\n", file.c_str());
-            return 1;
+        // built on the terrain, which the 3D window opens on.
+        {
+            auto* scene = dynamic_cast<TVialtro3d*>(project.Vialtro3d.get());
+            TT3dObject* road = scene ? scene->UpdateT3dObject(terrain.Id, {main->Id}, nullptr) : nullptr;
+            if (!road) {
+                std::fprintf(stderr, "%s: the sample 3D scene cannot be made\n", file.c_str());
+                return 1;
+            }
+            scene->LastUpdated = scene->GetT3dObjectIndex(road);
         }
 
         TPrefs& prefs = *project.Prefs;

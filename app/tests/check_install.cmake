@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix as the README's install line does
 # and starts the installed program as a new user (an empty HOME) with an
-# English locale, on the sample project: it must find its translation table,
+# English locale, on the English sample project: it must find its translation table,
 # hatch patterns and script library in share/vialtro/, choose English, open
 # the sample, start its script console (which runs a first statement on the
 # library), log no localisation error, and write only into the user's
@@ -147,8 +147,12 @@ if(DRIVER)
   endif()
   math(EXPR least "${faces} / 2")
   math(EXPR most "${faces} * 4")
+  # The 3D window opens on the sample's road built on its terrain: the
+  # road's surface is a mesh of its own beside the clipped terrain's.
   string(FIND "${info}" "terrain (mesh" terrain)
-  if(NOT meshes GREATER 0 OR terrain EQUAL -1 OR NOT faces GREATER 1000 OR vertices LESS least OR vertices GREATER most)
+  string(FIND "${info}" "road (mesh" road)
+  if(NOT meshes GREATER 1 OR terrain EQUAL -1 OR road EQUAL -1 OR NOT faces GREATER 1000 OR vertices LESS least
+     OR vertices GREATER most)
     message(FATAL_ERROR "the OBJ holds ${meshes} meshes, ${vertices} vertices, ${faces} faces:\n${info}")
   endif()
   file(READ ${home}/model/done.txt done)

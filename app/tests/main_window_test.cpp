@@ -4,6 +4,8 @@
 #include "app/exception_handler.h"
 #include "app/file_dialogs.h"
 #include "app/main_form.h"
+#include "app/tests/script_run_support.h"
+#include "app/script_application.h"
 #include "app/main_messages_form.h"
 #include "app/menu_painting.h"
 #include "app/program_body.h"
@@ -2465,6 +2467,51 @@ TEST_F(MainWindow, TheLayersWindowShowsThePlanDrawingOfTheActiveWorkWindow)
     form->CloseFile(false);
     EXPECT_EQ(layers->Drawing(), nullptr);
     EXPECT_TRUE(layers->LayerList().empty());
+}
+
+// A script's layer with a line in it: the plan drew the line, Drawing >
+// Layers listed only the layers the window had when it was bound, also
+// when opened again. The command lists the drawing's layers as they stand.
+TEST_F(MainWindow, ALayerAScriptMadeIsListedInTheLayersWindow)
+{
+    TPlanRegistration registration;
+    RegisterScriptApplication();
+    auto* form = OpenInThePlan(CopyOfSample("Sample_EN.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    TDrawingLayersForm* layers = form->DrawingLayersForm;
+    const auto names = [layers] {
+        std::vector<std::string> listed;
+        for (const TDrawingLayer* l : layers->LayerList())
+            listed.push_back(l->Name);
+        return listed;
+    };
+    plan->mi_LayersClick();
+    ASSERT_TRUE(layers->isVisible());
+    const std::vector<std::string> before = names();
+    EXPECT_EQ(std::count(before.begin(), before.end(), "ScriptStations"), 0);
+    EXPECT_EQ(vialtro::testing::RunProgramScript(
+                  "import VialtroRoot\nimport VialtroGraphics\nd = projects[0].horizontal.design\n"
+                  "l = d.newLayer('ScriptStations')\nline = l.newLine()\nline.appendPoint(476600, 4205300)\n"
+                  "line.appendPoint(476700, 4205350)\nwriteLn(sizeof l.items)\n"),
+              "1\r\n");
+    ASSERT_NE(dynamic_cast<TDrawing*>(form->Project->PlanDrawing.get())->LayerByName("ScriptStations"), nullptr);
+    // Opened again from the plan's menu, and from the main window's command.
+    for (const char* command : {"mi_Layers", "mi_DrawingManager"}) {
+        SCOPED_TRACE(command);
+        layers->hide();
+        if (std::string(command) == "mi_Layers")
+            plan->mi_LayersClick();
+        else
+            form->Action(command)->trigger();
+        EXPECT_TRUE(layers->isVisible());
+        const std::vector<std::string> after = names();
+        EXPECT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(std::count(after.begin(), after.end(), "ScriptStations"), 1);
+    }
+    UnregisterScriptApplication();
+    form->CloseFile(false);
 }
 
 TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)

@@ -17,9 +17,16 @@
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_workspace.h"
 #include "road/road.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/ui/dia_form.h"
+#include "sections/view/grx_dia.h"
 #include "ui/inspector/inspector2_form.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -27,7 +34,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <cstdlib>
 #include <map>
+#include <set>
 
 using namespace vialtro;
 using namespace vialtro::testing;
@@ -251,6 +260,61 @@ TEST_F(ProjectSession, TheThumbnailSavedAfterAnEditShowsThePlanAsSaved)
     const std::optional<TRgbImage> drawn = view->ThumbnailPicture(TProject::ThumbnailWidth, TProject::ThumbnailHeight);
     ASSERT_TRUE(drawn.has_value());
     EXPECT_EQ(DifferentBlocks(thumbnail, *drawn, 8), 0) << "the saved thumbnail is not the plan as saved";
+}
+
+// A project without a picture (a new one) saved with the profile or the
+// sections window in front stored none: the start page said "Picture not
+// found" and qzwloader drew its grey square. A save from either window
+// stores the picture of what the window shows, which qzwloader draws: a
+// 4:3 picture in its square leaves white rows above and below, where the
+// placeholder has its black frame and grey face.
+TEST_F(ProjectSession, ASaveFromTheProfileOrTheSectionsWindowStoresAThumbnailQzwloaderDraws)
+{
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    RegisterSectionView(ProjectModelRegistry());
+    RegisterSectionsWorkspace();
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    int32_t central = -1;
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        if (set->SecExists)
+            central = set->Id;
+    ASSERT_GE(central, 0);
+    for (const char* window : {"tlbLse", "tlbSec"}) {
+        SCOPED_TRACE(window);
+        Form->tlbLseTag = Form->tlbSecTag = central;
+        Form->tlbSecIsComp = false;
+        Form->Action(window)->trigger();
+        if (std::string(window) == "tlbLse")
+            ASSERT_NE(dynamic_cast<TLseForm*>(Form->CurrentWorkspace()), nullptr);
+        else
+            ASSERT_NE(dynamic_cast<TDiaForm*>(Form->CurrentWorkspace()), nullptr);
+        QApplication::processEvents();
+        Form->CurrentWorkspace()->repaint();
+        QApplication::processEvents();
+        // As a new project: no picture yet.
+        Form->Project->Thumbnail = TRgbImage{};
+        const fs::path copy = Root / (std::string(window) + ".qzw");
+        const TFileDialogs dialogs = FileDialogs();
+        FileDialogs().Save = [&](QWidget*, const TFileDialogRequest&) { return std::optional<fs::path>(copy); };
+        EXPECT_TRUE(Form->SaveFileAs());
+        FileDialogs() = dialogs;
+        ASSERT_FALSE(Form->Project->Thumbnail.Empty());
+        const fs::path png = Root / (std::string(window) + ".png");
+        const std::string command = "\"" + (fs::path(VIALTRO_BINARY_DIR) / "bin" / "qzwloader").string() +
+                                    "\" -s 128 \"" + copy.string() + "\" \"" + png.string() + "\"";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const QImage drawn(QString::fromStdString(png.string()));
+        ASSERT_EQ(drawn.size(), QSize(128, 128));
+        for (const QPoint at : {QPoint(64, 2), QPoint(2, 2), QPoint(64, 125)})
+            EXPECT_EQ(drawn.pixelColor(at), QColor(Qt::white)) << at.x() << "," << at.y();
+        // Inside, the window's picture: not one colour.
+        std::set<QRgb> colours;
+        for (int y = 20; y < 108; y += 4)
+            for (int x = 0; x < 128; x += 4)
+                colours.insert(drawn.pixel(x, y));
+        EXPECT_GT(colours.size(), 4u);
+    }
 }
 
 }  // namespace

@@ -134,6 +134,25 @@ TEST_F(TerrainManager, ThePlanWindowsTerrainMenuOpensItOverTheSampleAsTheGoldenS
     EXPECT_TRUE(seen);
 }
 
+// The terrains' list was one row high: a second terrain needed the scroll
+// bar. In the dialog's first size the list holds four terrains' rows.
+TEST_F(TerrainManager, TheTerrainListHoldsSeveralRowsInTheDialogsFirstSize)
+{
+    OpenSample();
+    for (int i = 0; i < 3; ++i)
+        Set->NewTerrain();
+    auto dialog = NewDialog();
+    dialog->show();
+    QApplication::processEvents();
+    TPropertyGrid2& terrains = *dialog->pgTerrains;
+    ASSERT_EQ(terrains.RowCount(), 5);
+    int rows = 0;
+    for (int r = 0; r < terrains.RowCount(); ++r)
+        rows += terrains.RowHeight(r);
+    EXPECT_GE(terrains.viewport()->height(), rows) << "the header and four rows";
+    dialog->hide();
+}
+
 TEST_F(TerrainManager, TheGridsShowEveryTerrainAndTheCurrentTerrainsLayersAndADemHidesTheLayers)
 {
     OpenSample();

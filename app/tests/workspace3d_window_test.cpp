@@ -88,7 +88,11 @@ TEST_F(Workspace3dWindow, TheViewMenuOpensTheThreeDimensionalWindowOnTheSample)
     auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
     ASSERT_NE(window, nullptr);
     ASSERT_NE(window->View(), nullptr);
-    EXPECT_EQ(window->View()->CurrentT3dObjectIndex(), 0);
+    // On the sample's road built on its terrain (the bare terrain, object
+    // 0, it showed before), which its scene names for a new 3D window.
+    EXPECT_EQ(window->View()->CurrentT3dObjectIndex(), 1);
+    ASSERT_NE(window->View()->CurrentT3dObject(), nullptr);
+    EXPECT_TRUE(window->View()->CurrentT3dObject()->HasRoads());
     EXPECT_EQ(Form->Project->FindOrCreateGrx3d(), window->View());
     // The plan and back again keep the same window and view.
     Form->Action("mi_ShowOriz")->trigger();

@@ -683,7 +683,7 @@ void TOrizForm::SetTerrainCommands()
     };
     set("mi_NewPoints", t.Points && tin, t.Points && tin);
     set("mi_NewTriangles", t.Triangles && tin, t.Triangles && tin);
-    set("mi_NewTerrainLine", t.Breaklines && tin, t.Breaklines && tin);
+    set("mi_NewBreakline", t.Breaklines && tin, t.Breaklines && tin);
     set("mi_NewPerimeter", t.Boundaries && tin, t.Boundaries && tin);
     set("mi_NewOasis", t.Boundaries && tin, t.Boundaries && tin);
     for (const char* name : {"mi_AdjustBoundary", "mi_AutoAdjustBoundary", "mi_GetBoundaries", "mi_ClipTerrain",

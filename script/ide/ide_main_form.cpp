@@ -711,7 +711,24 @@ void TIDEMainForm::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    // Hidden, not closed: they stay among the windows shown, for the
+    // settings and for the IDE's next showing.
+    for (const auto& window : DockableWindowManager->Windows)
+        if (TDockableForm* form = window->Form; form && form != this && form->Floating() && form->isVisible()) {
+            form->hide();
+            FHiddenWithIDE.emplace_back(form);
+        }
     TDockableForm::closeEvent(e);
+}
+
+void TIDEMainForm::showEvent(QShowEvent* e)
+{
+    TDockableForm::showEvent(e);
+    std::vector<QPointer<TDockableForm>> hidden = std::move(FHiddenWithIDE);
+    FHiddenWithIDE.clear();
+    for (const QPointer<TDockableForm>& form : hidden)
+        if (form)
+            form->show();
 }
 
 void TIDEMainForm::BindPage(TEditorPage& page)
@@ -1513,10 +1530,14 @@ void TIDEMainForm::RunTimeSuspend(TRunTime& sender)
     if (!sender.Threaded) {
         // The script's calls lie below: the window serves the user here
         // until a command lets the run go on.
+        // Each pass sleeps until an event comes (a time limit would make
+        // the call return at once when none is waiting).
         QPointer<TIDEMainForm> self = this;
         QEventLoop loop;
-        while (self && RunTimeState != rtRunning && !FDestroying)
-            loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        while (self && RunTimeState != rtRunning && !FDestroying) {
+            ++SuspendedLoopPasses;
+            loop.processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "ui/docking/dockable_window_manager.h"
 
 #include <QEvent>
+#include <QPointer>
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -145,6 +147,9 @@ public:
     bool RunTimeModified = false;
     bool RunTimeRestart = false;
     uint32_t RunTimeLastUpdate = 0;
+    // The passes of the loop that serves the window while a run on the main
+    // thread is paused or stopped: one per batch of events.
+    int64_t SuspendedLoopPasses = 0;
     int StoredPageIndex = -1;
     TIDEOptions Options;
     TBreakpoint* MenuBreakpoint = nullptr;
@@ -187,7 +192,10 @@ public:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    // Closed (File > Exit), the IDE takes its floating tool windows along;
+    // shown again, it brings back those it took.
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -217,6 +225,7 @@ private:
     TRunTimeClass FRunTimeClass;
     QWidget* FDockHost = nullptr;
     bool FDestroying = false;
+    std::vector<QPointer<TDockableForm>> FHiddenWithIDE;
 };
 
 }  // namespace vialtro

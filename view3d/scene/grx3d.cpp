@@ -547,6 +547,15 @@ void TGrx3d::SetCurrentT3dObjectId(int32_t Id)
     SetCurrentT3dObjectIndex(index);
 }
 
+void TGrx3d::MadeForWorkspace()
+{
+    if (Scene.LastUpdated < 0)
+        return;
+    if (Scene.LastUpdated < Scene.Count())
+        SetCurrentT3dObjectIndex(Scene.LastUpdated);
+    Scene.LastUpdated = -1;
+}
+
 void TGrx3d::InsertT3dObject(TT3dObject& Object)
 {
     ViewSettings->InsertT3dObject(&Object, Object.Terrain);

@@ -227,6 +227,11 @@ public:
     void SetCurrentT3dObjectIndex(int32_t Value);
     // Raises EGrxError "TGrx3d.SetCurrentT3dObjectId: T3dObjectId not found".
     void SetCurrentT3dObjectId(int32_t Id);
+    // A view made for the 3D work window shows the object the scene's
+    // LastUpdated names, when it names one, and the scene forgets it.
+    void MadeForWorkspace() override;
+    // The thumbnail leaves out the frame the view draws round its picture.
+    int32_t ThumbnailInset() const override { return 4; }
     TT3dObject* CurrentT3dObject() const;
     TT3dObjectViewSettings* GetT3dObjectViewSettings() const;
     TT3dObjectViewSettings* GetT3dObjectViewSettings(int32_t Index) const;

@@ -898,12 +898,15 @@ TEST_F(OrizForm, TheStateButtonsFollowTheViewAndLockTheirKinds)
     EXPECT_FALSE(Form->Command("m_Terrain")->isEnabled());
 }
 
+// The Terrain menu of a DEM offered "New Breakline": the state named an
+// entry the window does not have. The window's own entries are hidden.
 TEST_F(OrizForm, ADemHidesThePointTriangleAndLineCommands)
 {
+    ASSERT_NE(Form->findChild<QAction*>("mi_NewBreakline"), nullptr) << "the window's own entry";
     QMenu* terrain = Form->OrizMenu->findChild<QMenu*>("m_Terrain");
     ASSERT_NE(terrain, nullptr);
     std::map<std::string, QAction*> a;
-    for (const char* name : {"mi_NewPoints", "mi_NewTriangles", "mi_NewTerrainLine", "mi_NewPerimeter", "mi_NewOasis",
+    for (const char* name : {"mi_NewPoints", "mi_NewTriangles", "mi_NewBreakline", "mi_NewPerimeter", "mi_NewOasis",
                              "mi_ConvertToTIN", "mi_EmptyDem", "mi_CalculateTriangulation", "mi_FitZ"}) {
         // The window's own entry where it has one, else a stand-in.
         a[name] = Form->findChild<QAction*>(name);
@@ -914,7 +917,7 @@ TEST_F(OrizForm, ADemHidesThePointTriangleAndLineCommands)
     }
     Link.Terrain = TOrizTerrainState{true, true, true, true, true, true, 2};
     Form->LockStateSet();
-    for (const char* name : {"mi_NewPoints", "mi_NewTriangles", "mi_NewTerrainLine", "mi_NewPerimeter", "mi_NewOasis",
+    for (const char* name : {"mi_NewPoints", "mi_NewTriangles", "mi_NewBreakline", "mi_NewPerimeter", "mi_NewOasis",
                              "mi_CalculateTriangulation"})
         EXPECT_FALSE(a[name]->isVisible()) << name;
     EXPECT_TRUE(a["mi_ConvertToTIN"]->isVisible());

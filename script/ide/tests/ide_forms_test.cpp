@@ -267,6 +267,66 @@ TEST_F(IDEFixture, ASyntaxErrorShowsOneLineAndStaysStoppedUntilReset)
     EXPECT_EQ(ide->RunTimeState, rtReady);
 }
 
+// Paused at a breakpoint, or stopped at the syntax error Ctrl+F9 found, the
+// window's loop spun a core until Reset: its call returned at once when no
+// event waited. Over a pause in which nothing happens the loop sleeps: a
+// handful of passes (the timers' events), not thousands.
+TEST_F(IDEFixture, APausedOrStoppedRunWaitsForEventsInsteadOfSpinning)
+{
+    struct TCase {
+        const char* Name;
+        const char* Source;
+        const char* Command;
+        TRunTimeState Waiting;
+    };
+    for (const TCase& c : {TCase{"breakpoint", "x = 1\r\ny = 2\r\nwriteLn(x + y)\r\n", "acRun", rtPaused},
+                           TCase{"syntax error", "x = (1 +\n", "acSyntaxCheck", rtStopped}}) {
+        SCOPED_TRACE(c.Name);
+        auto ide = MakeIDE();
+        ide->Options.Editor.AutoSaveFiles = false;
+        TEditorPageFull* page = PageWith(*ide, c.Source);
+        if (c.Waiting == rtPaused) {
+            page->reEditor->SetRow(1);
+            ide->Action("acBreakpoint")->trigger();
+        }
+        int64_t first = -1, last = -1;
+        TRunTimeState seen = rtNotReady;
+        QTimer::singleShot(0, ide.get(), [&] {
+            seen = ide->RunTimeState;
+            first = ide->SuspendedLoopPasses;
+        });
+        QTimer::singleShot(400, ide.get(), [&] {
+            last = ide->SuspendedLoopPasses;
+            ide->Action("acReset")->trigger();
+        });
+        ide->Action(c.Command)->trigger();
+        EXPECT_EQ(seen, c.Waiting);
+        ASSERT_GE(first, 1);
+        EXPECT_LT(last - first, 40) << "passes of the loop over the pause";
+        EXPECT_EQ(ide->RunTimeState, rtReady);
+    }
+}
+
+// File > Exit of the IDE left its floating Output window on the screen,
+// empty. The IDE takes its floating windows along, and brings them back
+// when it is shown again.
+TEST_F(IDEFixture, ExitTakesTheFloatingOutputWindowAlongAndShowingBringsItBack)
+{
+    auto ide = MakeIDE();
+    ide->show();
+    ide->Action("acOutput")->trigger();
+    if (!ide->OutputForm->Floating())
+        ide->OutputForm->ManualFloat(QRect(40, 40, 320, 200));
+    ide->OutputForm->View();
+    ASSERT_TRUE(ide->OutputForm->Floating());
+    ASSERT_TRUE(ide->OutputForm->isVisible());
+    ide->Action("acExit")->trigger();
+    EXPECT_FALSE(ide->isVisible());
+    EXPECT_FALSE(ide->OutputForm->isVisible());
+    ide->show();
+    EXPECT_TRUE(ide->OutputForm->isVisible());
+}
+
 TEST_F(IDEFixture, ARunOnItsOwnThreadPausesAndEndsThroughPostedEvents)
 {
     auto ide = MakeIDE();

@@ -176,7 +176,13 @@ protected:
         RegisterWorkspace3d();
         Project = std::make_unique<TProject>();
         ASSERT_TRUE(Project->ReadDocument(Sample));
+        // The sample's scene names its road as the object a new 3D window
+        // shows; these tests start, as a scene that names none does, on the
+        // terrain's own object (object 0), and choose the road themselves.
+        SampleOpensOn = ProjectScene().LastUpdated;
+        ProjectScene().LastUpdated = -1;
     }
+    TVialtro3d& ProjectScene() const { return dynamic_cast<TVialtro3d&>(*Project->Vialtro3d); }
     void TearDown() override
     {
         delete Form;
@@ -219,6 +225,7 @@ protected:
     bool SavedSoftware = false;
     std::unique_ptr<TProject> Project;
     TVialtro3dForm* Form = nullptr;
+    int32_t SampleOpensOn = -1;
 };
 
 // Where the gadgets lie: the manager's plane and each gadget on it.
@@ -248,11 +255,19 @@ std::ostream& operator<<(std::ostream& S, const TGadgetPlaces& P)
     return S;
 }
 
-TEST_F(Vialtro3dWindow, OpensOnTheFirstObjectWithItsCamerasInTheWindowsInput)
+// View > 3D on the sample showed the bare terrain and its OBJ held no road:
+// the window opens on the object the scene names, the sample's road, and
+// the scene names none afterwards.
+TEST_F(Vialtro3dWindow, OpensOnTheSamplesRoadWithItsCamerasInTheWindowsInput)
 {
+    ASSERT_EQ(SampleOpensOn, 1);
+    ProjectScene().LastUpdated = SampleOpensOn;
     Open();
     TGrx3d& view = *Form->View();
-    EXPECT_EQ(view.CurrentT3dObjectIndex(), 0);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), 1);
+    ASSERT_NE(view.CurrentT3dObject(), nullptr);
+    EXPECT_TRUE(view.CurrentT3dObject()->HasRoads());
+    EXPECT_EQ(ProjectScene().LastUpdated, -1);
     ASSERT_NE(view.Cameras[0], nullptr);
     EXPECT_EQ(view.Cameras[0]->InputManager, &Form->InputManager);
     EXPECT_EQ(view.FocusCamera(), view.Cameras[0]);

@@ -19,6 +19,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 #include "view3d/road/road_model_check.h"
+#include "view3d/scene/grx3d.h"
 #include "view3d/road/road_stripe_manager.h"
 #include "view3d/scene/project/scene_export_object.h"
 #include "view3d/scene/project/project_road_model.h"
@@ -103,8 +104,8 @@ TEST_F(ProjectScene, SampleOpensWithTheCentralRoadObjectAndWritesItsBlockBackByt
     ASSERT_TRUE(road.HasRoads());
     EXPECT_TRUE(road.OwnsTerrain());
     EXPECT_EQ(road.Name, "Κεντρικός άξονας, " + terrains.Terrains.front()->Name);
-    // The maker built the road after adding the terrain, which set it.
-    EXPECT_EQ(scene.LastUpdated, 0);
+    // The maker names the road object as the one the 3D window opens on.
+    EXPECT_EQ(scene.LastUpdated, 1);
 
     const auto& model = dynamic_cast<const TProjectRoadModel&>(road.CSectionListSet->GetCSectionList(0));
     EXPECT_EQ(model.RoadSetId(), MainRoadSet(*project));
@@ -132,6 +133,28 @@ TEST_F(ProjectScene, SampleOpensWithTheCentralRoadObjectAndWritesItsBlockBackByt
     EXPECT_TRUE(written == stored) << "the 3D block read from the sample writes other bytes";
     auto again = Open(Copy);
     EXPECT_EQ(Scene(*again).Count(), 2);
+}
+
+// View > 3D on either sample showed the bare terrain (object 0) and its OBJ
+// held no road: the 3D window's view opens on the object LastUpdated names,
+// the sample's road, and a second view made later opens on object 0.
+TEST_F(ProjectScene, TheThreeDWindowOfEitherSampleOpensOnItsRoad)
+{
+    for (const char* name : {"Sample.qzw", "Sample_EN.qzw"}) {
+        SCOPED_TRACE(name);
+        auto project = Open(Sample.parent_path() / name);
+        TProjectVialtro3d& scene = Scene(*project);
+        ASSERT_EQ(scene.Count(), 2);
+        auto* view = dynamic_cast<TGrx3d*>(project->FindOrCreateGrx3d());
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view->CurrentT3dObject(), nullptr);
+        EXPECT_TRUE(view->CurrentT3dObject()->HasRoads());
+        EXPECT_GT(view->CurrentT3dObject()->CSectionListSet->GetCSectionList(0).TriangleCount(), 1000);
+        EXPECT_EQ(scene.LastUpdated, -1);
+        // The same work window's view again, still on the road.
+        EXPECT_EQ(project->FindOrCreateGrx3d(), view);
+        EXPECT_TRUE(view->CurrentT3dObject()->HasRoads());
+    }
 }
 
 TEST_F(ProjectScene, RebuiltRoadObjectKeepsItsNameAndGoesToTheEnd)
