@@ -13,6 +13,7 @@
 #include "core/log.h"
 #include "engine/utils.h"
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "core/tests/pdf_words.h"
 #include "core/tests/shell_output.h"
@@ -82,7 +83,12 @@
 #include <QPointer>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -374,6 +380,131 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
     EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
                             [](const std::string& l) { return l.rfind("APRAN", 0) == 0 || l.rfind("KATALIPSI", 0) == 0; }))
         << "no slope line\n" << audit.Output;
+}
+
+// Printing > Print Pages with the print dialog's "Print to File (PDF)", a
+// file named and Print: each page was printed as a job of its own into the
+// same file, so the file held the last page alone ("Sample_Page 3"), its
+// letters drawn as pictures (335 images, no font). The file holds every
+// page, each with its own words as text and no picture of a letter.
+TEST_F(DayPrint, PrintPagesToAFileWritesEveryPageWithItsTextAsText)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TPrinting* printing = ProjectPrinting(*Form->Project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_EQ(printing->Count(), 3) << "the sample's pages";
+    // The dialog sets the program's printer up; it is put back after.
+    QPrinter& printer = ProgramPrinter();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString file = printer.outputFileName();
+    struct TPutBack {
+        QPrinter& P;
+        QPrinter::OutputFormat Format;
+        QString File;
+        ~TPutBack()
+        {
+            P.setOutputFileName(File);
+            P.setOutputFormat(Format);
+            P.setPrintRange(QPrinter::AllPages);
+        }
+    } putBack{printer, format, file};
+    // The written files are not shown in a viewer.
+    struct TNoViewer {
+        TOpenHandler Old = SetOpenHandler([](const std::string&) { return true; });
+        ~TNoViewer() { SetOpenHandler(Old); }
+    } noViewer;
+    const fs::path pdf = Out("print-pages.pdf");
+    std::string asked = "no print dialog";
+    int paperQuestions = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        // The printer's paper is not the pages': the user prints them all.
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++paperQuestions;
+            if (QAbstractButton* all = box->button(QMessageBox::YesToAll))
+                QTest::mouseClick(all, Qt::LeftButton);
+            else
+                box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog)
+            return;
+        // The user picks the file printer, names the file and prints.
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!printers || !name || !buttons) {
+            asked = "the print dialog has no printer list, file name or buttons";
+            dialog->reject();
+            return;
+        }
+        const int toFile = printers->findText("Print to File (PDF)");
+        if (toFile < 0) {
+            asked = "the print dialog offers no print to a file";
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(toFile);
+        name->setText(QString::fromStdString(pdf.string()));
+        asked = "the print dialog was answered";
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    timer.start();
+    Messages.clear();
+    Plan->findChild<QAction*>("mi_PrintPages")->trigger();
+    timer.stop();
+    ASSERT_EQ(asked, "the print dialog was answered");
+    ASSERT_TRUE(fs::exists(pdf)) << Said() << paperQuestions << " paper questions";
+    const TPdfCheck check = CheckPdf(pdf, Root / "out");
+    EXPECT_TRUE(check.Valid) << check.Output;
+    ASSERT_EQ(check.Pages, printing->Count()) << check.Output;
+    for (size_t p = 0; p < check.InkPerPage.size(); ++p)
+        EXPECT_GT(check.InkPerPage[p], 500) << "page " << p + 1 << " is blank";
+    // Every page's words are text, the same words as Export Pages to PDF
+    // writes on that page, and no letter is a picture: the pages hold the
+    // images the export's pages hold (the shaded terrain's) and no more.
+    const fs::path exported = Out("export-pages.pdf");
+    Plan->AskSaveFileName = [&](const std::string&) { return exported.string(); };
+    Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
+    Plan->AskSaveFileName = nullptr;
+    ASSERT_TRUE(fs::exists(exported)) << Said();
+    const auto pageWords = [&](const fs::path& file) {
+        const vialtro::testing::TPdfWords read = vialtro::testing::ReadPdfWords(file, Out("words.html"));
+        std::vector<std::multiset<std::string>> pages(read.Pages.size());
+        for (const vialtro::testing::TPdfWord& w : read.Words)
+            pages[static_cast<size_t>(w.Page - 1)].insert(w.Text);
+        return pages;
+    };
+    const auto pageImages = [&](const fs::path& file) {
+        int status = 0;
+        std::istringstream lines(Shell("pdfimages -list '" + file.string() + "'", status));
+        std::vector<int> pages(3, 0);
+        std::string line;
+        for (int n = 0; std::getline(lines, line); ++n) {
+            int page = 0, number = 0;
+            std::string type;
+            if (n >= 2 && std::istringstream(line) >> page >> number >> type && page >= 1 && page <= 3 &&
+                type == "image")
+                ++pages[static_cast<size_t>(page - 1)];
+        }
+        return pages;
+    };
+    const auto printed = pageWords(pdf), wanted = pageWords(exported);
+    ASSERT_EQ(printed.size(), 3u);
+    ASSERT_EQ(wanted.size(), 3u);
+    for (size_t p = 0; p < 3; ++p) {
+        EXPECT_GT(printed[p].size(), 10u) << "page " << p + 1 << " has its texts as pictures";
+        EXPECT_EQ(printed[p], wanted[p]) << "page " << p + 1;
+    }
+    EXPECT_EQ(pageImages(pdf), pageImages(exported));
+    // The printer was given the file; the route said nothing.
+    for (const TMessageRequest& m : Messages)
+        ADD_FAILURE() << m.Text;
 }
 
 // The plan's prints and exports drew the junctions and wrote the terrain's
