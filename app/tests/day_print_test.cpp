@@ -155,6 +155,12 @@ void AnswerNextFileDialog(const fs::path& File)
     timer->start();
 }
 
+// While it lives, the files the program writes are not shown in a viewer.
+struct TNoViewer {
+    TOpenHandler Old = SetOpenHandler([](const std::string&) { return true; });
+    ~TNoViewer() { SetOpenHandler(Old); }
+};
+
 struct TPdfCheck {
     bool Valid = false;  // qpdf --check passed
     int Pages = -1;
@@ -408,11 +414,7 @@ TEST_F(DayPrint, PrintPagesToAFileWritesEveryPageWithItsTextAsText)
             P.setPrintRange(QPrinter::AllPages);
         }
     } putBack{printer, format, file};
-    // The written files are not shown in a viewer.
-    struct TNoViewer {
-        TOpenHandler Old = SetOpenHandler([](const std::string&) { return true; });
-        ~TNoViewer() { SetOpenHandler(Old); }
-    } noViewer;
+    const TNoViewer noViewer;
     const fs::path pdf = Out("print-pages.pdf");
     std::string asked = "no print dialog";
     int paperQuestions = 0;
@@ -913,6 +915,47 @@ TEST_F(DayPrint, TheSectionPreviewWritesPdfDxfAndPdfInARow)
         entities += n;
     EXPECT_GT(entities, 10) << audit.Output;
     window->ExecDialog = nullptr;
+}
+
+// The section preview's Print frame without a printer said "Printing
+// failed."; it says that there is no printer, as the other previews do,
+// and the preview goes on.
+TEST_F(DayPrint, TheSectionPreviewsPrintWithoutAPrinterSaysThereIsNone)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    if (ProgramPrinterAccess().HasDevice())
+        GTEST_SKIP() << "a printer is installed";
+    auto* window = ShowSections();
+    ASSERT_NE(window, nullptr);
+    const TNoViewer noViewer;
+    int shown = 0;
+    std::vector<std::string> said;
+    window->ExecDialog = [&](QDialog& d) {
+        auto* p = dynamic_cast<TD_PrintForm*>(&d);
+        if (!p)
+            return static_cast<int>(QDialog::Rejected);
+        ++shown;
+        auto* print = p->findChild<QToolButton*>("bPrint");
+        if (!print)
+            return static_cast<int>(QDialog::Rejected);
+        Messages.clear();
+        QTest::mouseClick(print, Qt::LeftButton);
+        for (const TMessageRequest& m : Messages)
+            said.push_back(m.Text);
+        // The preview still writes its PDF.
+        const fs::path pdf = Out("section-after.pdf");
+        p->AskFile = [&](const char*) { return pdf.string(); };
+        p->PdfClick();
+        if (!fs::exists(pdf))
+            said.push_back("no PDF after the print");
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* preview = window->findChild<QAction*>("btnPreview");
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    window->ExecDialog = nullptr;
+    ASSERT_EQ(shown, 1) << Said();
+    EXPECT_EQ(said, (std::vector<std::string>{TranslateText("Δεν βρέθηκε εκτυπωτής.")}));
 }
 
 }  // namespace
