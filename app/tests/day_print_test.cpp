@@ -11,6 +11,8 @@
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/log.h"
+#include "core/language.h"
+#include "document/translation_file.h"
 #include "engine/utils.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
@@ -237,7 +239,7 @@ struct DayPrint : vialtro::testing::SampleWindow {
     int32_t CentralRoadSet() const
     {
         for (const auto& set : Form->Project->Manager->RoadSets)
-            if (set->Name == "Κεντρικός άξονας")
+            if (set->Name == "Κεντρικός άξονας" || set->Name == TranslateText("Κεντρικός άξονας"))
                 return set->Id;
         return -1;
     }
@@ -854,6 +856,103 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
         << superAudit.Output;
     lse->ExecDialog = nullptr;
 }
+
+// The sections' names written into each other: on the English profile
+// and superelevation sheets page 8's "97" and "ST8" overlapped at the
+// right edge and pages 5 ("54ST5") and 11 ("125ST10") touched, on the
+// Greek ones "139" and "Ω'11", "Ω'11" and "146". pdftotext joins texts
+// that touch into one word, which the check of words over each other
+// cannot see, and the other day tests print the Greek sample alone. Read
+// with every text a word of its own, in Greek on the Greek sample and in
+// English on the English one, no two texts on one line of the profile,
+// superelevation or mass haul sheets (a balancing line across the trough)
+// touch.
+struct DayPrintBoth : DayPrint, ::testing::WithParamInterface<std::string> {
+    std::string SavedLanguage = CurrentLanguage;
+    DayPrintBoth()
+    {
+        if (GetParam() == "EN") {
+            const TTranslationFile table =
+                ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+            SetTranslations(table.Entries, table.Present);
+            SetTranslationLanguages("EL", "EN");
+        }
+    }
+    ~DayPrintBoth() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        if (GetParam() == "EN") {
+            SetTranslationLanguages("EL", SavedLanguage);
+            FreeTranslations();
+        }
+    }
+    std::string Sample() const { return GetParam() == "EN" ? "Sample_EN.qzw" : "Sample.qzw"; }
+    // The texts of the file that touch.
+    std::string Touching(const fs::path& Pdf)
+    {
+        const vialtro::testing::TPdfWords texts = vialtro::testing::ReadPdfTexts(Pdf, Out(Pdf.stem().string() + "-texts"));
+        if (!texts.Read)
+            return "the texts of " + Pdf.string() + " were not read";
+        return vialtro::testing::PdfWordsTouching(texts);
+    }
+};
+
+TEST_P(DayPrintBoth, NoTwoTextsOfTheProfileSuperelevationAndMassHaulSheetsTouch)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample(Sample()));
+    const TNoViewer noViewer;
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    auto* job = dynamic_cast<TLEktyp*>(&lse->Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    auto* super = dynamic_cast<TSuperElevationPrint*>(lse->Lse->SuperElevationPrint.get());
+    ASSERT_NE(super, nullptr);
+    const fs::path profilePdf = Out("profile.pdf"), superPdf = Out("superelevation.pdf"), massPdf = Out("masshaul.pdf");
+    fs::path next;
+    int previews = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            AnswerNextFileDialog(next);
+            p->pPDFClick();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    lse->ModeButtonClick(1);
+    job->PrnRec = PrinterInfoRec{};
+    next = profilePdf;
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    super->PrnRec = PrinterInfoRec{};
+    next = superPdf;
+    ProfileAction(*lse, "mi_SuperElPrint")->trigger();
+    ASSERT_EQ(previews, 2) << Said();
+    ASSERT_TRUE(fs::exists(profilePdf)) << Said();
+    ASSERT_TRUE(fs::exists(superPdf)) << Said();
+    EXPECT_EQ(Touching(profilePdf), "");
+    EXPECT_EQ(Touching(superPdf), "");
+    if (TLse::MassHaulSections) {
+        lse->ModeButtonClick(3);
+        ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+        ASSERT_NE(lse->Lse->BrucknerLine, nullptr) << Said();
+        // A balancing line across the sample's trough.
+        ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
+        auto* mass = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
+        ASSERT_NE(mass, nullptr);
+        mass->PrnRec = PrinterInfoRec{};
+        next = massPdf;
+        ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+        ASSERT_EQ(previews, 3) << Said();
+        ASSERT_TRUE(fs::exists(massPdf)) << Said();
+        EXPECT_EQ(Touching(massPdf), "");
+    }
+    lse->ExecDialog = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSamples, DayPrintBoth, ::testing::Values("EL", "EN"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
 
 // The section window's preview of the current section: its page fitted at
 // once, then PDF, DXF and PDF again in a row, each written, the second PDF
