@@ -865,8 +865,10 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
 // cannot see, and the other day tests print the Greek sample alone. Read
 // with every text a word of its own, in Greek on the Greek sample and in
 // English on the English one, no two texts on one line of the profile,
-// superelevation or mass haul sheets (a balancing line across the trough)
-// touch.
+// superelevation or mass haul sheets (a balancing line across the trough
+// and one over the plateau) touch. On the mass haul the balancing line's
+// level "188350.08m3" and its free-haul chord's "187600.22m3" were
+// written into each other.
 struct DayPrintBoth : DayPrint, ::testing::WithParamInterface<std::string> {
     std::string SavedLanguage = CurrentLanguage;
     DayPrintBoth()
@@ -938,6 +940,10 @@ TEST_P(DayPrintBoth, NoTwoTextsOfTheProfileSuperelevationAndMassHaulSheetsTouch)
         ASSERT_NE(lse->Lse->BrucknerLine, nullptr) << Said();
         // A balancing line across the sample's trough.
         ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
+        // And one over the plateau at 188350.08 m3 between its second and
+        // third crossings, whose free-haul chord's level (187600.22 m3) was
+        // written into the line's own.
+        ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(188350.08, 1, 2), 0) << Said();
         auto* mass = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
         ASSERT_NE(mass, nullptr);
         mass->PrnRec = PrinterInfoRec{};
