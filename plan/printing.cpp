@@ -411,11 +411,22 @@ void TPrinting::Print(bool BlackAndWhite, TGrx* AGrx, int32_t FromPage, int32_t 
     CheckPrinterPage = true;
     if (!Host || !project)
         return;
+    const auto taken = [&](int32_t i) {
+        return selectedMode ? std::find(selected.begin(), selected.end(), i) != selected.end()
+                            : i + 1 >= FromPage && i + 1 <= ToPage;
+    };
+    // A printer that writes a file gets the chosen pages as one document
+    // through the PDF driver, texts as text and each page on its own
+    // paper: a job a page would write each page over the one before, and
+    // the printer's engine draws every letter as a picture.
+    if (const std::filesystem::path file = Host->PrinterFile(); !file.empty()) {
+        WritePdfPages(file, AGrx, taken, BlackAndWhite);
+        return;
+    }
     const std::string stem = project->FName.stem().string();
     for (int32_t i = 1; i <= Count(); ++i) {
         TPrintingPage* page = PrintingPage(i - 1);
-        if (selectedMode ? std::find(selected.begin(), selected.end(), i - 1) == selected.end()
-                         : i < FromPage || i > ToPage)
+        if (!taken(i - 1))
             continue;
         TPrinterAccess* printer = Host->Printer();
         if (!printer || !ConfirmPrinterPaper(*printer, page->PrnRec, CheckPrinterPage))
@@ -430,7 +441,7 @@ void TPrinting::Print(bool BlackAndWhite, TGrx* AGrx, int32_t FromPage, int32_t 
 }
 
 void TPrinting::WritePdfPages(const std::filesystem::path& FileName, TGrx* AGrx,
-                              const std::function<bool(int32_t)>& Taken)
+                              const std::function<bool(int32_t)>& Taken, bool BlackAndWhite)
 {
     TProject* project = Project();
     if (!HaruLibraryLoaded()) {
@@ -442,7 +453,7 @@ void TPrinting::WritePdfPages(const std::filesystem::path& FileName, TGrx* AGrx,
     auto driver = std::make_unique<TPrintOutputPdf>(project);
     TPrintOutputPdf* pdf = driver.get();
     TGenericOutput& out = UseDriver(std::move(driver), AGrx);
-    out.BlackAndWhite = false;
+    out.BlackAndWhite = BlackAndWhite;
     out.BeginOut(FileName.string());
     for (int32_t i = 0; i < Count(); ++i) {
         if (!Taken(i))

@@ -66,6 +66,9 @@ public:
     // A line in the plan window's message pane, shown.
     virtual void AddFormMessage(const std::string& Text) = 0;
     virtual void OpenFileFolder(const std::filesystem::path& File) = 0;
+    // The file the current printer writes into (the print dialog's print to
+    // a file); empty when it prints on paper.
+    virtual std::filesystem::path PrinterFile() { return {}; }
 };
 
 class TPrinting;
@@ -175,7 +178,8 @@ private:
     TGenericOutput& UseDriver(std::unique_ptr<TGenericOutput> Driver, TGrx* AGrx);
     // The pages at the list positions Taken accepts, each on a PDF page of
     // its own paper, by the PDF driver.
-    void WritePdfPages(const std::filesystem::path& FileName, TGrx* AGrx, const std::function<bool(int32_t)>& Taken);
+    void WritePdfPages(const std::filesystem::path& FileName, TGrx* AGrx, const std::function<bool(int32_t)>& Taken,
+                       bool BlackAndWhite = false);
     void SetPageWorld(TPrintingPage& Page);
     void DxfExport(TGrx* AGrx, bool Pages);
     // An entry with the defaults for every terrain of the project that has

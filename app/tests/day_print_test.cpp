@@ -11,8 +11,11 @@
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/log.h"
+#include "core/language.h"
+#include "document/translation_file.h"
 #include "engine/utils.h"
 #include "core/message_box.h"
+#include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "core/tests/pdf_words.h"
 #include "core/tests/shell_output.h"
@@ -82,7 +85,12 @@
 #include <QPointer>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -148,6 +156,12 @@ void AnswerNextFileDialog(const fs::path& File)
     });
     timer->start();
 }
+
+// While it lives, the files the program writes are not shown in a viewer.
+struct TNoViewer {
+    TOpenHandler Old = SetOpenHandler([](const std::string&) { return true; });
+    ~TNoViewer() { SetOpenHandler(Old); }
+};
 
 struct TPdfCheck {
     bool Valid = false;  // qpdf --check passed
@@ -225,7 +239,7 @@ struct DayPrint : vialtro::testing::SampleWindow {
     int32_t CentralRoadSet() const
     {
         for (const auto& set : Form->Project->Manager->RoadSets)
-            if (set->Name == "Κεντρικός άξονας")
+            if (set->Name == "Κεντρικός άξονας" || set->Name == TranslateText("Κεντρικός άξονας"))
                 return set->Id;
         return -1;
     }
@@ -374,6 +388,127 @@ TEST_F(DayPrint, ThePlanPrintsAndExportsTheRoadsAxisAndLines)
     EXPECT_TRUE(std::any_of(checked.begin(), checked.end(),
                             [](const std::string& l) { return l.rfind("APRAN", 0) == 0 || l.rfind("KATALIPSI", 0) == 0; }))
         << "no slope line\n" << audit.Output;
+}
+
+// Printing > Print Pages with the print dialog's "Print to File (PDF)", a
+// file named and Print: each page was printed as a job of its own into the
+// same file, so the file held the last page alone ("Sample_Page 3"), its
+// letters drawn as pictures (335 images, no font). The file holds every
+// page, each with its own words as text and no picture of a letter.
+TEST_F(DayPrint, PrintPagesToAFileWritesEveryPageWithItsTextAsText)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TPrinting* printing = ProjectPrinting(*Form->Project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_EQ(printing->Count(), 3) << "the sample's pages";
+    // The dialog sets the program's printer up; it is put back after.
+    QPrinter& printer = ProgramPrinter();
+    const QPrinter::OutputFormat format = printer.outputFormat();
+    const QString file = printer.outputFileName();
+    struct TPutBack {
+        QPrinter& P;
+        QPrinter::OutputFormat Format;
+        QString File;
+        ~TPutBack()
+        {
+            P.setOutputFileName(File);
+            P.setOutputFormat(Format);
+            P.setPrintRange(QPrinter::AllPages);
+        }
+    } putBack{printer, format, file};
+    const TNoViewer noViewer;
+    const fs::path pdf = Out("print-pages.pdf");
+    std::string asked = "no print dialog";
+    int paperQuestions = 0;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        // The printer's paper is not the pages': the user prints them all.
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++paperQuestions;
+            if (QAbstractButton* all = box->button(QMessageBox::YesToAll))
+                QTest::mouseClick(all, Qt::LeftButton);
+            else
+                box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (!dialog)
+            return;
+        // The user picks the file printer, names the file and prints.
+        auto* printers = dialog->findChild<QComboBox*>("printers");
+        auto* name = dialog->findChild<QLineEdit*>("filename");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        if (!printers || !name || !buttons) {
+            asked = "the print dialog has no printer list, file name or buttons";
+            dialog->reject();
+            return;
+        }
+        const int toFile = printers->findText("Print to File (PDF)");
+        if (toFile < 0) {
+            asked = "the print dialog offers no print to a file";
+            dialog->reject();
+            return;
+        }
+        printers->setCurrentIndex(toFile);
+        name->setText(QString::fromStdString(pdf.string()));
+        asked = "the print dialog was answered";
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    });
+    timer.start();
+    Messages.clear();
+    Plan->findChild<QAction*>("mi_PrintPages")->trigger();
+    timer.stop();
+    ASSERT_EQ(asked, "the print dialog was answered");
+    ASSERT_TRUE(fs::exists(pdf)) << Said() << paperQuestions << " paper questions";
+    const TPdfCheck check = CheckPdf(pdf, Root / "out");
+    EXPECT_TRUE(check.Valid) << check.Output;
+    ASSERT_EQ(check.Pages, printing->Count()) << check.Output;
+    for (size_t p = 0; p < check.InkPerPage.size(); ++p)
+        EXPECT_GT(check.InkPerPage[p], 500) << "page " << p + 1 << " is blank";
+    // Every page's words are text, the same words as Export Pages to PDF
+    // writes on that page, and no letter is a picture: the pages hold the
+    // images the export's pages hold (the shaded terrain's) and no more.
+    const fs::path exported = Out("export-pages.pdf");
+    Plan->AskSaveFileName = [&](const std::string&) { return exported.string(); };
+    Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
+    Plan->AskSaveFileName = nullptr;
+    ASSERT_TRUE(fs::exists(exported)) << Said();
+    const auto pageWords = [&](const fs::path& file) {
+        const vialtro::testing::TPdfWords read = vialtro::testing::ReadPdfWords(file, Out("words.html"));
+        std::vector<std::multiset<std::string>> pages(read.Pages.size());
+        for (const vialtro::testing::TPdfWord& w : read.Words)
+            pages[static_cast<size_t>(w.Page - 1)].insert(w.Text);
+        return pages;
+    };
+    const auto pageImages = [&](const fs::path& file) {
+        int status = 0;
+        std::istringstream lines(Shell("pdfimages -list '" + file.string() + "'", status));
+        std::vector<int> pages(3, 0);
+        std::string line;
+        for (int n = 0; std::getline(lines, line); ++n) {
+            int page = 0, number = 0;
+            std::string type;
+            if (n >= 2 && std::istringstream(line) >> page >> number >> type && page >= 1 && page <= 3 &&
+                type == "image")
+                ++pages[static_cast<size_t>(page - 1)];
+        }
+        return pages;
+    };
+    const auto printed = pageWords(pdf), wanted = pageWords(exported);
+    ASSERT_EQ(printed.size(), 3u);
+    ASSERT_EQ(wanted.size(), 3u);
+    for (size_t p = 0; p < 3; ++p) {
+        EXPECT_GT(printed[p].size(), 10u) << "page " << p + 1 << " has its texts as pictures";
+        EXPECT_EQ(printed[p], wanted[p]) << "page " << p + 1;
+    }
+    EXPECT_EQ(pageImages(pdf), pageImages(exported));
+    // The printer was given the file; the route said nothing.
+    for (const TMessageRequest& m : Messages)
+        ADD_FAILURE() << m.Text;
 }
 
 // The plan's prints and exports drew the junctions and wrote the terrain's
@@ -722,6 +857,109 @@ TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
     lse->ExecDialog = nullptr;
 }
 
+// The sections' names written into each other: on the English profile
+// and superelevation sheets page 8's "97" and "ST8" overlapped at the
+// right edge and pages 5 ("54ST5") and 11 ("125ST10") touched, on the
+// Greek ones "139" and "Ω'11", "Ω'11" and "146". pdftotext joins texts
+// that touch into one word, which the check of words over each other
+// cannot see, and the other day tests print the Greek sample alone. Read
+// with every text a word of its own, in Greek on the Greek sample and in
+// English on the English one, no two texts on one line of the profile,
+// superelevation or mass haul sheets (a balancing line across the trough
+// and one over the plateau) touch. On the mass haul the balancing line's
+// level "188350.08m3" and its free-haul chord's "187600.22m3" were
+// written into each other.
+struct DayPrintBoth : DayPrint, ::testing::WithParamInterface<std::string> {
+    std::string SavedLanguage = CurrentLanguage;
+    DayPrintBoth()
+    {
+        if (GetParam() == "EN") {
+            const TTranslationFile table =
+                ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+            SetTranslations(table.Entries, table.Present);
+            SetTranslationLanguages("EL", "EN");
+        }
+    }
+    ~DayPrintBoth() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        if (GetParam() == "EN") {
+            SetTranslationLanguages("EL", SavedLanguage);
+            FreeTranslations();
+        }
+    }
+    std::string Sample() const { return GetParam() == "EN" ? "Sample_EN.qzw" : "Sample.qzw"; }
+    // The texts of the file that touch.
+    std::string Touching(const fs::path& Pdf)
+    {
+        const vialtro::testing::TPdfWords texts = vialtro::testing::ReadPdfTexts(Pdf, Out(Pdf.stem().string() + "-texts"));
+        if (!texts.Read)
+            return "the texts of " + Pdf.string() + " were not read";
+        return vialtro::testing::PdfWordsTouching(texts);
+    }
+};
+
+TEST_P(DayPrintBoth, NoTwoTextsOfTheProfileSuperelevationAndMassHaulSheetsTouch)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample(Sample()));
+    const TNoViewer noViewer;
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    auto* job = dynamic_cast<TLEktyp*>(&lse->Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    auto* super = dynamic_cast<TSuperElevationPrint*>(lse->Lse->SuperElevationPrint.get());
+    ASSERT_NE(super, nullptr);
+    const fs::path profilePdf = Out("profile.pdf"), superPdf = Out("superelevation.pdf"), massPdf = Out("masshaul.pdf");
+    fs::path next;
+    int previews = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            AnswerNextFileDialog(next);
+            p->pPDFClick();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    lse->ModeButtonClick(1);
+    job->PrnRec = PrinterInfoRec{};
+    next = profilePdf;
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    super->PrnRec = PrinterInfoRec{};
+    next = superPdf;
+    ProfileAction(*lse, "mi_SuperElPrint")->trigger();
+    ASSERT_EQ(previews, 2) << Said();
+    ASSERT_TRUE(fs::exists(profilePdf)) << Said();
+    ASSERT_TRUE(fs::exists(superPdf)) << Said();
+    EXPECT_EQ(Touching(profilePdf), "");
+    EXPECT_EQ(Touching(superPdf), "");
+    if (TLse::MassHaulSections) {
+        lse->ModeButtonClick(3);
+        ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+        ASSERT_NE(lse->Lse->BrucknerLine, nullptr) << Said();
+        // A balancing line across the sample's trough.
+        ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
+        // And one over the plateau at 188350.08 m3 between its second and
+        // third crossings, whose free-haul chord's level (187600.22 m3) was
+        // written into the line's own.
+        ASSERT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(188350.08, 1, 2), 0) << Said();
+        auto* mass = dynamic_cast<TBrucknerPrint*>(lse->Lse->BrucknerPrint.get());
+        ASSERT_NE(mass, nullptr);
+        mass->PrnRec = PrinterInfoRec{};
+        next = massPdf;
+        ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+        ASSERT_EQ(previews, 3) << Said();
+        ASSERT_TRUE(fs::exists(massPdf)) << Said();
+        EXPECT_EQ(Touching(massPdf), "");
+    }
+    lse->ExecDialog = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSamples, DayPrintBoth, ::testing::Values("EL", "EN"),
+                         [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
+
+
 // The section window's preview of the current section: its page fitted at
 // once, then PDF, DXF and PDF again in a row, each written, the second PDF
 // on the paper of the first.
@@ -782,6 +1020,47 @@ TEST_F(DayPrint, TheSectionPreviewWritesPdfDxfAndPdfInARow)
         entities += n;
     EXPECT_GT(entities, 10) << audit.Output;
     window->ExecDialog = nullptr;
+}
+
+// The section preview's Print frame without a printer said "Printing
+// failed."; it says that there is no printer, as the other previews do,
+// and the preview goes on.
+TEST_F(DayPrint, TheSectionPreviewsPrintWithoutAPrinterSaysThereIsNone)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    if (ProgramPrinterAccess().HasDevice())
+        GTEST_SKIP() << "a printer is installed";
+    auto* window = ShowSections();
+    ASSERT_NE(window, nullptr);
+    const TNoViewer noViewer;
+    int shown = 0;
+    std::vector<std::string> said;
+    window->ExecDialog = [&](QDialog& d) {
+        auto* p = dynamic_cast<TD_PrintForm*>(&d);
+        if (!p)
+            return static_cast<int>(QDialog::Rejected);
+        ++shown;
+        auto* print = p->findChild<QToolButton*>("bPrint");
+        if (!print)
+            return static_cast<int>(QDialog::Rejected);
+        Messages.clear();
+        QTest::mouseClick(print, Qt::LeftButton);
+        for (const TMessageRequest& m : Messages)
+            said.push_back(m.Text);
+        // The preview still writes its PDF.
+        const fs::path pdf = Out("section-after.pdf");
+        p->AskFile = [&](const char*) { return pdf.string(); };
+        p->PdfClick();
+        if (!fs::exists(pdf))
+            said.push_back("no PDF after the print");
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* preview = window->findChild<QAction*>("btnPreview");
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    window->ExecDialog = nullptr;
+    ASSERT_EQ(shown, 1) << Said();
+    EXPECT_EQ(said, (std::vector<std::string>{TranslateText("Δεν βρέθηκε εκτυπωτής.")}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/tests/shell_output.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -152,6 +153,62 @@ inline std::string PdfWordsJoiningFigures(const TPdfWords& Read)
     for (const TPdfWord& w : Read.Words)
         if (std::regex_search(w.Text, joined))
             s += DescribePdfWord(w) + "\n";
+    return s;
+}
+
+// Every text the file writes as a word of its own, also the texts that
+// touch, which pdftotext joins into one word ("54ST5"): the file is read
+// with a space after the letters of every text it shows (qpdf's editable
+// form, fix-qdf), where pdftotext ends a word; the letters stay where they
+// were. The program's PDF writer shows its texts as hex strings of a font
+// whose codes are Unicode's. Scratch is a stem for the files this writes.
+inline TPdfWords ReadPdfTexts(const std::filesystem::path& Pdf, const std::filesystem::path& Scratch)
+{
+    const std::string qdf = Scratch.string() + ".qdf.pdf", apart = Scratch.string() + ".apart.pdf";
+    int status = 0;
+    Shell("qpdf --qdf --object-streams=disable '" + Pdf.string() + "' '" + qdf + "'", status);
+    if (status != 0)
+        return {};
+    Shell("python3 -c \"import re,sys\n"
+          "s=open(sys.argv[1],'rb').read()\n"
+          "open(sys.argv[2],'wb').write(re.sub(rb'<([0-9a-fA-F]*)>\\s*Tj',lambda m:b'<'+m.group(1)+b'0020> Tj',s))\" '" +
+              qdf + "' '" + apart + ".raw' && fix-qdf '" + apart + ".raw' > '" + apart + "'",
+          status);
+    if (status != 0)
+        return {};
+    return ReadPdfWords(apart, Scratch.string() + ".html");
+}
+
+// The pairs of texts of a page on one line whose boxes come closer than
+// Gap points along it or overlap; one pair a line. Level texts are on one
+// line when their tops and feet lie within a quarter of the lower one's
+// height of each other, upright ones (of more than one letter, taller
+// than wide) likewise across.
+// (pdftotext cuts a text written aslant into pieces a step apart: those
+// are not on one line.)
+inline std::string PdfWordsTouching(const TPdfWords& Read, double Gap = 1.0)
+{
+    const auto upright = [](const TPdfWord& w) {
+        size_t letters = 0;
+        for (char c : w.Text)
+            letters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        return letters > 1 && w.Y1 - w.Y0 > 1.2 * (w.X1 - w.X0);
+    };
+    std::string s;
+    for (size_t i = 0; i < Read.Words.size(); ++i)
+        for (size_t j = i + 1; j < Read.Words.size() && Read.Words[j].Page == Read.Words[i].Page; ++j) {
+            const TPdfWord &a = Read.Words[i], &b = Read.Words[j];
+            if (upright(a) != upright(b))
+                continue;
+            const bool up = upright(a);
+            // Along the line and across it.
+            const double a0 = up ? a.Y0 : a.X0, a1 = up ? a.Y1 : a.X1, b0 = up ? b.Y0 : b.X0, b1 = up ? b.Y1 : b.X1;
+            const double c0 = up ? a.X0 : a.Y0, c1 = up ? a.X1 : a.Y1, d0 = up ? b.X0 : b.Y0, d1 = up ? b.X1 : b.Y1;
+            const double across = std::min(c1 - c0, d1 - d0);
+            const bool oneLine = std::fabs(c0 - d0) < across / 4 && std::fabs(c1 - d1) < across / 4;
+            if (oneLine && std::min(a1, b1) - std::max(a0, b0) > -Gap)
+                s += DescribePdfWord(a) + " touches " + DescribePdfWord(b) + "\n";
+        }
     return s;
 }
 

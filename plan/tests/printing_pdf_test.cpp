@@ -68,6 +68,21 @@ protected:
         ProjectModelRegistry() = Saved;
         fs::remove_all(Dir);
     }
+    // The sample project loaded, its plan view the project's; nothing when
+    // it does not load.
+    static TGrx* OpenSample(TProject& Project)
+    {
+        const fs::path sample =
+            fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
+        if (!Project.LoadFromFile(sample))
+            return nullptr;
+        TGrx* view = nullptr;
+        for (const auto& v : Project.ListOfGrx)
+            if (!view)
+                view = dynamic_cast<TGrx*>(v.get());
+        Project.GrxInProject = dynamic_cast<TProjectView*>(view);
+        return view;
+    }
     TProjectModelRegistry Saved;
     TOpenHandler OldOpen;
     fs::path Dir;
@@ -75,19 +90,12 @@ protected:
 
 TEST_F(SamplePagesPdf, TheSamplesPagesPassTheOutsideChecks)
 {
-    const fs::path sample =
-        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
     TProject project;
-    ASSERT_TRUE(project.LoadFromFile(sample));
+    TGrx* view = OpenSample(project);
+    ASSERT_NE(view, nullptr);
     TPrinting* printing = ProjectPrinting(project);
     ASSERT_NE(printing, nullptr);
     ASSERT_EQ(printing->Count(), 3);
-    TGrx* view = nullptr;
-    for (const auto& v : project.ListOfGrx)
-        if (!view)
-            view = dynamic_cast<TGrx*>(v.get());
-    ASSERT_NE(view, nullptr);
-    project.GrxInProject = dynamic_cast<TProjectView*>(view);
 
     // Without the library: the message and no file.
     HaruUnloadLibrary();
@@ -177,18 +185,11 @@ TEST_F(SamplePagesPdf, TheSamplesPagesPassTheOutsideChecks)
 // file, rasterised against its golden picture.
 TEST_F(SamplePagesPdf, TheSampleTerrainAndItsVolumeOnAPdfPage)
 {
-    const fs::path sample =
-        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw";
     TProject project;
-    ASSERT_TRUE(project.LoadFromFile(sample));
+    TGrx* view = OpenSample(project);
+    ASSERT_NE(view, nullptr);
     TPrinting* printing = ProjectPrinting(project);
     ASSERT_NE(printing, nullptr);
-    TGrx* view = nullptr;
-    for (const auto& v : project.ListOfGrx)
-        if (!view)
-            view = dynamic_cast<TGrx*>(v.get());
-    ASSERT_NE(view, nullptr);
-    project.GrxInProject = dynamic_cast<TProjectView*>(view);
     auto* set = dynamic_cast<TTerrainSet*>(project.TerrainSet.get());
     ASSERT_TRUE(set && set->Count() > 0);
     const TTerrain& t = *set->GetTerrain(0);
@@ -299,6 +300,81 @@ TEST_F(SamplePagesPdf, TheLegendsArePrintedOnAPageOnly)
     EXPECT_EQ(shown[0]->PrintJob, printing->PanelJob.get());
     EXPECT_EQ(printing->PanelJob->PageWidth(), printing->PrintingPage(0)->MaxWidth());
     EXPECT_EQ(printing->PanelJob->PageHeight(), printing->PrintingPage(0)->MaxHeight());
+}
+
+// A printer that writes a file (the print dialog's print to a file): its
+// flows count the printer jobs they start.
+class TFilePrinterHost : public TPrintingHost {
+public:
+    TPrinterAccess* Printer() override { return nullptr; }
+    std::unique_ptr<TGenericOutput> NewPrinterOutput(TProject&) override
+    {
+        ++Jobs;
+        return nullptr;
+    }
+    TDrawingTarget* DrawingTarget() override { return nullptr; }
+    bool AskDxfFileName(const std::string&, std::string&, int32_t&) override { return false; }
+    void AddFormMessage(const std::string&) override {}
+    void OpenFileFolder(const fs::path&) override {}
+    fs::path PrinterFile() override { return File; }
+    fs::path File;
+    int Jobs = 0;
+};
+
+// Printed on a printer that writes a file, each page was a job of its own
+// into that file, each over the one before: the file held the last page
+// alone. The chosen pages, a range or the selected ones, are one file of
+// as many pages, each on its own paper, with no printer job.
+TEST_F(SamplePagesPdf, PrintingToAFileWritesTheChosenPagesIntoOneFile)
+{
+    TProject project;
+    TGrx* view = OpenSample(project);
+    ASSERT_NE(view, nullptr);
+    TPrinting* printing = ProjectPrinting(project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_EQ(printing->Count(), 3);
+    TFilePrinterHost host;
+    TPrintingHost* const before = printing->Host;
+    printing->Host = &host;
+    ASSERT_TRUE(HaruLoadLibrary());
+    const auto pages = [&](const fs::path& file) {
+        int status = 0;
+        const std::string n = Shell("qpdf --show-npages '" + file.string() + "'", status);
+        return status == 0 ? std::atoi(n.c_str()) : -1;
+    };
+    // Pages 2 to 3 of the range.
+    host.File = Dir / "range.pdf";
+    printing->Print(false, view, 2, 3);
+    EXPECT_EQ(pages(host.File), 2);
+    // The first and the last page, selected.
+    view->ClearSelected();
+    printing->PrintingPage(2)->SelectItem();
+    printing->PrintingPage(0)->SelectItem();
+    host.File = Dir / "selected.pdf";
+    printing->Print(true, view, -1, -1);
+    EXPECT_EQ(pages(host.File), 2);
+    EXPECT_TRUE(printing->Output && printing->Output->BlackAndWhite);
+    view->ClearSelected();
+    // Every page.
+    host.File = Dir / "all.pdf";
+    printing->Print(false, view, 1, 3);
+    EXPECT_EQ(pages(host.File), 3);
+    printing->FreeWorld();
+    HaruUnloadLibrary();
+    printing->Host = before;
+    EXPECT_EQ(host.Jobs, 0) << "a printer job";
+    // Each page on its own paper: the pages of the whole file in order.
+    int status = 0;
+    const std::string info = Shell("pdfinfo -f 1 -l 3 '" + (Dir / "all.pdf").string() + "'", status);
+    for (int32_t i = 0; i < 3; ++i) {
+        const std::string key = "Page    " + std::to_string(i + 1) + " size:";
+        const size_t at = info.find(key);
+        ASSERT_NE(at, std::string::npos) << info;
+        double w = 0, h = 1;
+        std::sscanf(info.c_str() + at + key.size(), "%lf x %lf", &w, &h);
+        const TPrintingPage& page = *printing->PrintingPage(i);
+        EXPECT_NEAR(w / h, double(page.MaxWidth()) / page.MaxHeight(), 0.01) << info;
+    }
 }
 
 }  // namespace

@@ -602,12 +602,28 @@ bool TfrmKoryfesList::ExportXlsx(const std::filesystem::path& FileName)
         ShowMessageBox(TranslateText("Δεν είναι δυνατή η εγγραφή του αρχείου ") + FileName.string(), TMsgKind::Error);
         return false;
     }
-    lxw_worksheet* sheet = workbook_add_worksheet(book, TranslateText("Πίνακας Χωματισμών").c_str());
+    // The sheet is named after the table, in the interface's language.
+    std::string name = TranslateText("Πίνακας Κορυφών Δρόμου");
+    if (workbook_validate_sheet_name(book, name.c_str()) != LXW_NO_ERROR)
+        name = "Sheet1";
+    lxw_worksheet* sheet = workbook_add_worksheet(book, name.c_str());
+    // The figures as numbers, shown with the table's three decimals; the
+    // headers and the vertices' names as texts.
+    lxw_format* figures = workbook_add_format(book);
+    format_set_num_format(figures, "0.000");
     const std::vector<std::vector<std::string>> table = ExportTable();
     for (size_t r = 0; r < table.size(); ++r)
-        for (size_t c = 0; c < table[r].size(); ++c)
-            worksheet_write_string(sheet, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), table[r][c].c_str(),
-                                   nullptr);
+        for (size_t c = 0; c < table[r].size(); ++c) {
+            const std::string& cell = table[r][c];
+            const auto row = static_cast<lxw_row_t>(r);
+            const auto col = static_cast<lxw_col_t>(c);
+            double value = 0;
+            const char* end = cell.data() + cell.size();
+            if (r > 0 && c > 0 && !cell.empty() && std::from_chars(cell.data(), end, value).ptr == end)
+                worksheet_write_number(sheet, row, col, value, figures);
+            else if (!cell.empty())
+                worksheet_write_string(sheet, row, col, cell.c_str(), nullptr);
+        }
     const lxw_error error = workbook_close(book);
     std::error_code ec;
     if (error == LXW_NO_ERROR)

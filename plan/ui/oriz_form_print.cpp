@@ -70,6 +70,12 @@ public:
         if (Form)
             Form->AddFormMessage(Text, nullptr, true);
     }
+    fs::path PrinterFile() override
+    {
+        if (FPrinter.outputFormat() != QPrinter::PdfFormat)
+            return {};
+        return fs::path(FPrinter.outputFileName().toStdString());
+    }
     void OpenFileFolder(const fs::path& File) override
     {
         if (!Form || !Form->AskSaveFileName)
@@ -182,6 +188,7 @@ void TOrizForm::mi_PrintPagesClick()
         from = printer.fromPage(), to = printer.toPage();
     const bool bw = dialog.FBw && dialog.FBw->isChecked();
     Guarded([&] { printing->Print(bw, FGrx, from, to); });
+    printing->FreeWorld();
     FGrx->ChangeWorld();
 }
 

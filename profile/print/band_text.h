@@ -34,4 +34,24 @@ constexpr double StackedTextPitch = 1.7;
 bool PlaceTextOnPage(double& X, polyra::vcTRectAlignment Align, double Angle, double Width, double Height,
                      double From, double To, double Margin);
 
+// A row of names along the road (the sections' names), level and centred
+// on their stations, the last one always written: a name is written where
+// it stands Gap clear of the name written before it and of the last one.
+// X is where the name's page writes it (PlaceTextOnPage: moved inside the
+// page's edges), so that a name moved in at an edge keeps clear too.
+struct TNameRow {
+    double Gap = 0;
+    double LastLeft = 1e300;  // the left end of the last name
+    double Right = -1e300;    // the right end of the name written before
+    // Whether the name of half width Half at X is written; if so it is
+    // the one the next name keeps clear of.
+    bool Take(double X, double Half, bool Last)
+    {
+        if (!Last && !(Right + Gap < X - Half && LastLeft - Gap > X + Half))
+            return false;
+        Right = X + Half;
+        return true;
+    }
+};
+
 }  // namespace vialtro::profileprint

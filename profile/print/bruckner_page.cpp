@@ -17,6 +17,8 @@
 #include "profile/print/printing_page.h"
 
 #include <algorithm>
+#include <vector>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -52,6 +54,8 @@ struct TPage {
     double xL, xR, yB, yT;
     bool First, MassHaul;
     double Start;
+    // The boxes (x1, y1, x2, y2) of the level labels written on the page.
+    std::vector<std::array<double, 4>> Levels = {};
 
     double Mx(double mm) const { return mm / 1000 * S; }
     double My(double mm) const { return mm / 1000 * Sy; }
@@ -190,12 +194,27 @@ void TPage::LevelLabel(const TLineHeader& item, double value, double x, double w
 {
     const std::string t = BandNumber(BandRound(value, 2), 2) + "m3";
     const double L = Measure(t, item.AxisFont, item.AxisFontSize).W;
-    if (!(width > L / 100 * S) || !OnPage(x, HalfOnPage(L)))
+    double at = x;
+    if (!(width > L / 100 * S) || !OnPage(at, HalfOnPage(L)))
         return;
+    // A level close to one already labelled (a free-haul chord under its
+    // balancing line) writes its figure over that one's, half a
+    // millimetre apart, not into it.
+    const double half = HalfOnPage(L) + Mx(0.5), high = item.AxisFontSize / 100 * Sy * 96 / 72;
+    double y = value + My(1.4);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const auto& b : Levels)
+            if (at - half < b[2] && at + half > b[0] && y < b[3] && y + high + My(0.5) > b[1]) {
+                y = b[3] + My(0.5);
+                moved = true;
+            }
+    }
+    Levels.push_back({at - half, y, at + half, y + high});
     Prn.PrnString(t, polyra::vcalBottomMiddle, item.AxisFont, polyra::vcTFontStyles{}, item.Color, item.AxisFontSize,
-                  0, x, value + My(1.4), 0);
+                  0, at, y, 0);
     Prn.PrnSetPen(item.Color, 10, 1, 1.0, false);
-    const double x1 = x - L / 200 * S, x2 = x + L / 200 * S;
+    const double x1 = at - L / 200 * S, x2 = at + L / 200 * S;
     Prn.PrnPolylineBegin(false);
     Prn.PrnPolyPoint(x1, value + My(0.9));
     Prn.PrnPolyPoint(x2, value + My(0.9));

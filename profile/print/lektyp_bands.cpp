@@ -341,16 +341,20 @@ void TLEktyp::PrintSectionsAxis(bool FirstPage, double& CurY, int32_t FromSec, i
     if (ClampRange(FLse, FromSec, ToSec)) {
         const int32_t last = FLse.SectionsCount() - 1;
         const TSection& end = *FLse.Sections[last];
-        const double L = end.x - b.HalfWidth(std::string(end.Name));
-        double R = -1e100;
+        // Names half a text height apart at the least: names that touched
+        // read as one ("54ST5").
+        profileprint::TNameRow row{b.H() / 2, end.x - b.HalfWidth(std::string(end.Name))};
         for (int32_t i = FromSec; i <= ToSec; ++i) {
             const TSection& sec = *FLse.Sections[i];
             const std::string name(sec.Name);
             const double w = b.HalfWidth(name);
-            if (i == last || (R < sec.x - w && L > sec.x + w)) {
+            // Where the page writes it: a name by an edge is moved in.
+            double x = sec.x;
+            if (!profileprint::PlaceTextOnPage(x, polyra::vcalCenter, 0, 2 * w, b.H(), FromX_Pl, ToX_Pl,
+                                               0.002 * PrintScaleX))
+                x = sec.x;
+            if (row.Take(x, w, i == last))
                 b.PageText(name, polyra::vcalCenter, 0, sec.x, CurY - b.Half());
-                R = sec.x + w;
-            }
         }
     }
     b.End();

@@ -307,16 +307,21 @@ void TPage::SectionNames(const TLineHeader& b)
     const int32_t n = NSec();
     if (n == 0)
         return;
-    const double r = SecX(n - 1) - Len(std::string(Lse().Sections[n - 1]->Name.View()), b) / 200 * S;
-    double p = -1e100;
+    // Names half a text height apart at the least: names that touched
+    // read as one ("54ST5").
+    profileprint::TNameRow row{b.AxisFontSize / 200 * S,
+                               SecX(n - 1) - Len(std::string(Lse().Sections[n - 1]->Name.View()), b) / 200 * S};
+    const double em = S / 100 * 96 / 72;
     for (int32_t i = 0; i < n; ++i) {
-        const double x = SecX(i);
         const std::string name(Lse().Sections[i]->Name.View());
         const double e = Len(name, b) / 200 * S;
-        if (i == n - 1 || (x - e > p && r > x + e)) {
-            Text(name, polyra::vcalTopMiddle, b, b.AxisColor, 0, x, yN);
-            p = x + e;
-        }
+        // Where Text writes it: a name by an edge is moved in.
+        double x = SecX(i);
+        if (!profileprint::PlaceTextOnPage(x, polyra::vcalTopMiddle, 0, Len(name, b) * em, b.AxisFontSize * em, xL,
+                                           xR, 0.002 * S))
+            x = SecX(i);
+        if (row.Take(x, e, i == n - 1))
+            Text(name, polyra::vcalTopMiddle, b, b.AxisColor, 0, SecX(i), yN);
     }
 }
 

@@ -31,8 +31,12 @@ void PrintJob(TD_Ektyp& Job, TProject* Project, QPrinter& Printer, bool BlackAnd
     out.EndOut();
 }
 
-std::string PrintFailed(const std::exception&)
+// Without a printer the user is told so; any other failure is a failed
+// print.
+std::string PrintFailed(const std::exception& e)
 {
+    if (dynamic_cast<const ENoPrinter*>(&e))
+        return e.what();
     return TranslateText("Η εκτύπωση απέτυχε.");
 }
 

@@ -213,6 +213,8 @@ int32_t IsPostScriptPrinter(QPrinter& Printer)
                : 0;
 }
 
+ENoPrinter::ENoPrinter() : EVialtroError(TranslateText("Δεν βρέθηκε εκτυπωτής.")) {}
+
 TPrintOutputPrinter::TPrintOutputPrinter(TProject* AProject, QPrinter& APrinter)
     : TPrintOutput(AProject), Printer(APrinter)
 {
@@ -233,7 +235,7 @@ void TPrintOutputPrinter::BeginOut(const std::string& PlotName)
     // Without a printer the program's printer writes a PDF file it has no
     // name for; begun anyway it would fail and stay unusable.
     if (Printer.outputFormat() == QPrinter::PdfFormat && Printer.outputFileName().isEmpty())
-        throw EVialtroError(TranslateText("Δεν βρέθηκε εκτυπωτής."));
+        throw ENoPrinter();
     if (!FPainter.begin(&Printer))
         throw EVialtroError(TranslateText("Ο εκτυπωτής δεν μπόρεσε να ξεκινήσει την εκτύπωση."));
     PreparePainter(FPainter);

@@ -3,6 +3,7 @@
 // as a QPainter (no antialiasing, GDI-like round pens), the bitmap driver
 // drawing into the caller's QImage and the printer driver printing one job
 // through a QPrinter.
+#include "core/error.h"
 #include "graphics/drivers/print_output.h"
 
 #include <QPainter>
@@ -61,6 +62,13 @@ public:
 private:
     QPainter FPainter;
     std::unique_ptr<TQtPrintCanvas> FCanvas;
+};
+
+// The program has no printer to print on: what the user is told, in the
+// interface's language.
+class ENoPrinter : public EVialtroError {
+public:
+    ENoPrinter();
 };
 
 // Prints one job on the printer (kind 1): BeginOut starts the document

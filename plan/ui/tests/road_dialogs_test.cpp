@@ -33,8 +33,6 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
-#include <zlib.h>
-
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -225,39 +223,6 @@ TEST_F(RoadDialogs, ThePlanWindowEditsARoadInOneUndoBlockAndTheDialogLooksAsBefo
 
 // ---- the vertex list ----------------------------------------------------------
 
-// The files of a zip archive by name, inflated.
-std::map<std::string, std::string> Unzip(const std::string& zip)
-{
-    std::map<std::string, std::string> files;
-    size_t at = 0;
-    const auto u16 = [&](size_t p) { return size_t(uint8_t(zip[p])) | size_t(uint8_t(zip[p + 1])) << 8; };
-    const auto u32 = [&](size_t p) { return u16(p) | u16(p + 2) << 16; };
-    while (at + 30 <= zip.size() && u32(at) == 0x04034b50) {
-        const size_t method = u16(at + 8), packed = u32(at + 18), size = u32(at + 22), nameLen = u16(at + 26),
-                     extra = u16(at + 28);
-        const std::string name = zip.substr(at + 30, nameLen);
-        const size_t data = at + 30 + nameLen + extra;
-        if ((u16(at + 6) & 8) != 0 || data + packed > zip.size())
-            break;  // sizes after the data: not written by the workbook writer
-        std::string out(size, '\0');
-        if (method == 0) {
-            out = zip.substr(data, packed);
-        } else {
-            z_stream s{};
-            inflateInit2(&s, -MAX_WBITS);
-            s.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zip.data() + data));
-            s.avail_in = static_cast<uInt>(packed);
-            s.next_out = reinterpret_cast<Bytef*>(out.data());
-            s.avail_out = static_cast<uInt>(size);
-            inflate(&s, Z_FINISH);
-            inflateEnd(&s);
-        }
-        files[name] = out;
-        at = data + packed;
-    }
-    return files;
-}
-
 class VertexList : public RoadDialogs {
 protected:
     void SetUp() override
@@ -326,49 +291,81 @@ TEST_F(VertexList, TheHeadersNameTheCurveLengthAndTheExternalDistanceAndStations
     EXPECT_EQ(std::stod(rows[2][1]), std::stod(first) + 1000);
 }
 
-TEST_F(VertexList, TheXlsxExportReadsBackWithItsSheetNameAndCells)
+// The spreadsheet held every figure as a text cell and named its sheet
+// "Πίνακας Χωματισμών", the earthworks table's name, in every language.
+// Read back by openpyxl, in Greek and in English: the sheet is the vertex
+// table's, in the interface's language; the headers and names are texts,
+// every figure a number cell of the value the table shows, the vertices'
+// coordinates those of the road.
+TEST_F(VertexList, TheXlsxExportHoldsTheFiguresAsNumbersOnASheetNamedAfterTheVertexTable)
 {
-    const auto file = Library.Path / "vertices.xlsx";
-    ASSERT_TRUE(List->ExportXlsx(file));
-    const std::map<std::string, std::string> parts = Unzip(vialtro::testing::ReadFile(file));
-    ASSERT_TRUE(parts.count("xl/workbook.xml"));
-    EXPECT_NE(parts.at("xl/workbook.xml").find("name=\"Πίνακας Χωματισμών\""), std::string::npos);
-    ASSERT_TRUE(parts.count("xl/sharedStrings.xml"));
-    const std::string& strings = parts.at("xl/sharedStrings.xml");
-    const std::vector<std::vector<std::string>> table = List->ExportTable();
-    EXPECT_NE(strings.find("<t>" + table[0][1] + "</t>"), std::string::npos);
-    EXPECT_NE(strings.find("<t>" + table[2][2] + "</t>"), std::string::npos);
-    // Row 3 is the second vertex, the first with its last column filled.
-    EXPECT_NE(parts.at("xl/worksheets/sheet1.xml").find("r=\"Q3\""), std::string::npos);
-    // The spreadsheet program's reading (openpyxl): the sheet, and every
-    // cell of the table where the table has it.
     const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     const auto script = Library.Path / "cells.py";
     std::ofstream(script) << "import sys, openpyxl\n"
                              "wb = openpyxl.load_workbook(sys.argv[1])\n"
-                             "print(wb.sheetnames[0])\n"
-                             "ws = wb.worksheets[0]\n"
-                             "for row in ws.iter_rows():\n"
-                             "    print('\\t'.join('' if c.value is None else str(c.value) for c in row))\n";
-    int status = 0;
-    const std::string out = vialtro::testing::Shell(python + " '" + script.string() + "' '" + file.string() + "'", status);
-    ASSERT_EQ(status, 0) << out;
-    std::istringstream lines(out);
-    std::string line;
-    ASSERT_TRUE(std::getline(lines, line)) << out;
-    EXPECT_EQ(line, "Πίνακας Χωματισμών") << out;
-    size_t r = 0;
-    while (std::getline(lines, line)) {
-        ASSERT_LT(r, table.size()) << line;
-        std::vector<std::string> cells;
-        std::istringstream l(line);
-        for (std::string c; std::getline(l, c, '\t');)
-            cells.push_back(c);
-        for (size_t c = 0; c < table[r].size(); ++c)
-            EXPECT_EQ(c < cells.size() ? cells[c] : std::string(), table[r][c]) << "row " << r + 1 << " column " << c + 1;
-        ++r;
+                             "print(len(wb.sheetnames), wb.sheetnames[0])\n"
+                             "for row in wb.worksheets[0].iter_rows():\n"
+                             "    print('\\t'.join('' if c.value is None else\n"
+                             "        ('n' + repr(c.value) if isinstance(c.value, (int, float)) else 's' + c.value)\n"
+                             "        for c in row))\n";
+    const TTranslationFile translations = ReadTranslationFile(std::filesystem::path(VIALTRO_TEST_DATA) / ".." / ".." /
+                                                              ".." / ".." / "resources" / "i18n" / "i18n.txt");
+    SetTranslations(translations.Entries, translations.Present);
+    struct TGreekAgain {
+        ~TGreekAgain()
+        {
+            SetTranslationLanguages("EL", "EL");
+            FreeTranslations();
+        }
+    } greekAgain;
+    for (const auto& [language, sheetName] : {std::pair<std::string, std::string>{"EL", "Πίνακας Κορυφών Δρόμου"},
+                                              {"EN", "Road Vertex Table"}}) {
+        SCOPED_TRACE(language);
+        SetTranslationLanguages("EL", language);
+        const auto file = Library.Path / ("vertices-" + language + ".xlsx");
+        ASSERT_TRUE(List->ExportXlsx(file));
+        int status = 0;
+        const std::string out =
+            vialtro::testing::Shell(python + " '" + script.string() + "' '" + file.string() + "'", status);
+        ASSERT_EQ(status, 0) << out;
+        std::istringstream lines(out);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line)) << out;
+        EXPECT_EQ(line, "1 " + sheetName) << out;
+        const std::vector<std::vector<std::string>> table = List->ExportTable();
+        size_t r = 0;
+        int numbers = 0;
+        while (std::getline(lines, line)) {
+            ASSERT_LT(r, table.size()) << line;
+            std::vector<std::string> cells;
+            std::istringstream l(line);
+            for (std::string c; std::getline(l, c, '\t');)
+                cells.push_back(c);
+            for (size_t c = 0; c < table[r].size(); ++c) {
+                const std::string cell = c < cells.size() ? cells[c] : std::string();
+                const std::string& shown = table[r][c];
+                if (shown.empty()) {
+                    EXPECT_EQ(cell, "") << "row " << r + 1 << " column " << c + 1;
+                } else if (r == 0 || c == 0) {
+                    EXPECT_EQ(cell, "s" + shown) << "row " << r + 1 << " column " << c + 1;
+                } else {
+                    ASSERT_EQ(cell.substr(0, 1), "n") << "row " << r + 1 << " column " << c + 1 << ": " << cell;
+                    ++numbers;
+                    const double value = std::strtod(cell.c_str() + 1, nullptr);
+                    EXPECT_NEAR(value, std::strtod(shown.c_str(), nullptr), 1e-9) << "row " << r + 1 << " column " << c + 1;
+                    // The vertex's own coordinates, to the table's mm.
+                    const TRoadPI* pi =
+                        r <= static_cast<size_t>(Road(0).PICount()) ? Road(0).iPI(int32_t(r - 1)) : nullptr;
+                    if (pi && (c == 2 || c == 3)) {
+                        EXPECT_NEAR(value, c == 2 ? pi->X : pi->Y, 0.0005) << "row " << r + 1;
+                    }
+                }
+            }
+            ++r;
+        }
+        EXPECT_EQ(r, table.size());
+        EXPECT_GT(numbers, 4 * Road(0).PICount()) << out;
     }
-    EXPECT_EQ(r, table.size());
 }
 
 TEST_F(VertexList, AnAngleOf180IsRefusedAndMinus180Accepted)
