@@ -1,12 +1,15 @@
 #include "road/intersection_cuts.h"
 
+#include "geometry/plane_geometry.h"
 #include "road/design_intersection.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/plan_crossings.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -256,7 +259,27 @@ void CutIntersectionParlines(TIntersection& x, int Mode)
     }
     if ((Mode == 0 || Mode == 1) && main && main->Calculated) {
         const TMedianClip& c = x.MedianClip;
+        // A nose on one side of the crossing only (a T): on the other side
+        // the median's two lines run together, an island of no width, and
+        // go too, from the road's start or to its end, so that the nose
+        // closes the median that begins at it.
+        const auto together = [&](double xth) {
+            const TParLine *a = main->ParLineByID(250), *b = main->ParLineByID(-250);
+            double wa = 0, wb = 0;
+            TRealPoint pa, pb;
+            return a && b && xth >= 0 && xth <= main->EndXth() && a->ExtGetWidthXYAtXth(xth, wa, pa) &&
+                   b->ExtGetWidthXYAtXth(xth, wb, pb) && PointDistance(pa, pb) < 1e-6;
+        };
+        const double before = x.MainXth - 1, after = x.MainXth + 1;
+        const bool startOnly = c.LeftStartXth >= 0 && c.RightStartXth >= 0 && c.LeftStopXth < 0 && c.RightStopXth < 0;
+        const bool stopOnly = c.LeftStopXth >= 0 && c.RightStopXth >= 0 && c.LeftStartXth < 0 && c.RightStartXth < 0;
+        const double start = stopOnly && together(before) ? 0 : -1;
+        const double stop = startOnly && together(after) ? main->EndXth() : -1;
         const auto clip = [&](int side, double from, double to) {
+            if (from < 0)
+                from = start;
+            if (to < 0)
+                to = stop;
             if (from < 0 || to < 0)
                 return;
             for (int code : {250, 240})
@@ -265,6 +288,30 @@ void CutIntersectionParlines(TIntersection& x, int Mode)
         };
         clip(-1, c.LeftStartXth, c.LeftStopXth);
         clip(1, c.RightStartXth, c.RightStopXth);
+        // Beyond the island the two lines meet at its tip and run on
+        // together: that stretch goes as well, so that the lines end at the
+        // tip.
+        if (start >= 0 || stop >= 0) {
+            const double from = start >= 0 ? std::max(c.LeftStopXth, c.RightStopXth)
+                                           : std::min(c.LeftStartXth, c.RightStartXth);
+            std::vector<double> stations;
+            for (int side : {-1, 1})
+                if (const TParLine* l = main->ParLineByID(side * 240))
+                    for (int i = 0; i < l->Count(); ++i)
+                        stations.push_back(l->iPoint(i)->_Xth);
+            std::sort(stations.begin(), stations.end());
+            if (stop >= 0)
+                std::reverse(stations.begin(), stations.end());
+            for (double t : stations) {
+                if ((start >= 0 && t <= from) || (stop >= 0 && t >= from) || !together(t))
+                    continue;
+                for (int side : {-1, 1})
+                    for (int code : {250, 240})
+                        if (TParLine* l = main->ParLineByID(side * code))
+                            l->PenUpSegment(t, start >= 0 ? main->EndXth() : 0);
+                break;
+            }
+        }
     }
     x.DoCutParLines = false;
 }

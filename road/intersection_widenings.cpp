@@ -265,11 +265,14 @@ TDiaplat* TIntersection::AddAxisWidenings(bool Fixed, int Side, double e, double
     if (w > 0 || Side > 0)
         before = Line(*main, *this, Side * 240, m, w, n, 0, 0, DiaplBlend);
     const double o = MainXth + GapAfter + h;
+    // Begun 1 cm past the end of the road's line or past Q, and shortened
+    // for it, the median ends where the other side's does: the two meet at
+    // the island's tip.
     double k = g, station = o;
     if (Q < 0) {
         const double F = MainRoadEndXth(Side, 1);
         if (F >= 0 && o < F && F < o + k) {
-            k = k - (F - o);
+            k = k - (F + 0.01 - o);
             station = F + 0.01;
         } else if (F < 0 || o >= F) {
             station = o;
@@ -280,7 +283,7 @@ TDiaplat* TIntersection::AddAxisWidenings(bool Fixed, int Side, double e, double
     } else {
         if (o < Q && Q < o + k) {
             if (Fixed)
-                k = k - (Q - o);
+                k = k - (Q + 0.01 - o);
             k = std::max(k, 5.0);
         }
         station = Q > 0 && Q > o ? Q + 0.01 : o;

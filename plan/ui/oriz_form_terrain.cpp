@@ -28,6 +28,7 @@
 #include "engine/state_stack.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <QAction>
 #include <QMenu>
@@ -49,6 +50,16 @@ std::string TerrainCaption(const TTerrain& T) { return T.Name + (T.TerrainMode =
 
 // Every message about a terrain begins with its name.
 std::string TerrainMessage(const TTerrain& T, const std::string& Text) { return "[" + T.Name + "] " + Text; }
+
+// What a terrain run tells goes to the window's messages, shown at once.
+void ReportIn(TGrxTerrainWorkView& View, TOrizForm& Form, const TTerrain& T)
+{
+    QPointer<TOrizForm> form(&Form);
+    View.Reported = [form, &T](const std::string& Text) {
+        if (form)
+            form->AddOrizMessage(TerrainMessage(T, Text), nullptr, true);
+    };
+}
 
 // The wait cursor while a long terrain run works.
 struct TBusyCursor {
@@ -188,6 +199,7 @@ void TOrizForm::CalculateTriangulationPoints()
         } else {
             TGrxTerrainWorkView view(*FGrx);
             view.SelectionChanged = [this] { SelectionChanged(); };
+            ReportIn(view, *this, *t);
             const TTerrainLine copy = perimeter;
             TriangulateInside(*t, copy, view, "Η περίμετρος που προκύπτει τέμνεται από ένα ή περισσότερα τρίγωνα.",
                               "Η περίμετρος που προκύπτει τέμνεται από μία ή περισσότερες ΓΑΚ.");
@@ -272,6 +284,7 @@ void TOrizForm::CalculateTriangulationAll()
         TBusyCursor busy;
         TGrxTerrainWorkView view(*FGrx);
         view.SelectionChanged = [this] { SelectionChanged(); };
+        ReportIn(view, *this, *t);
         TriangulateTerrain(*t, &view, true);
     }
     UpdateCursor();
@@ -296,6 +309,7 @@ void TOrizForm::CalculateTriangulationBoundary()
             if (index < 0 || index >= terrain->POBCount())
                 continue;
             const TTerrainLine perimeter = terrain->GetLine(index);
+            ReportIn(view, *this, *terrain);
             TriangulateInside(*terrain, perimeter, view, "Η επιλεγμένη περίμετρος τέμνεται από ένα ή περισσότερα τρίγωνα.",
                               "Η επιλεγμένη περίμετρος τέμνεται από μία ή περισσότερες ΓΑΚ.");
         }

@@ -85,9 +85,11 @@ TTerrainLineValidation& TTerrainLineInsertion::Validation(TTerrain& Terrain)
     return *FValidation;
 }
 
-void TTerrainLineInsertion::Report(const std::vector<TBreaklineSegmentRefusal>& Refused)
+void TTerrainLineInsertion::Report(const TTerrain& T, const std::vector<TBreaklineSegmentRefusal>& Refused)
 {
-    if (!Warn)
+    // A terrain without triangles has no network to leave a segment out
+    // of: its triangulation takes the whole line in.
+    if (!Warn || T.TriangleCount() == 0)
         return;
     for (const TBreaklineSegmentRefusal& r : Refused)
         Warn(TranslateTextFmt("Το τμήμα %d - %d της γραμμής αλλαγής κλίσης δεν μπήκε στο τριγωνικό δίκτυο.",
@@ -96,7 +98,7 @@ void TTerrainLineInsertion::Report(const std::vector<TBreaklineSegmentRefusal>& 
 
 void TTerrainLineInsertion::Force(TTerrain& T, int32_t P1, int32_t P2, int32_t State)
 {
-    Report(ApplyBreakline(T, Validation(T), FCavity, P1, P2, State, nullptr));
+    Report(T, ApplyBreakline(T, Validation(T), FCavity, P1, P2, State, nullptr));
 }
 
 int TTerrainLineInsertion::PreCreate(TTerrainElementItem& Item, int Mode)
@@ -277,7 +279,7 @@ int TTerrainLineInsertion::PreDone(TTerrainElementItem& Item)
                 if (r != CavityDone)
                     refused.push_back({a, b, r});
             }
-            Report(refused);
+            Report(T, refused);
         }
         answer = -3;
     }

@@ -51,7 +51,9 @@ private:
     void InsertPointsA(TTerrain& T, TTerrainLine& L, int32_t P2);
     void Finish(TTerrain& T, TTerrainLine& L);
     void Force(TTerrain& T, int32_t P1, int32_t P2, int32_t State);
-    void Report(const std::vector<struct TBreaklineSegmentRefusal>& Refused);
+    // The segments the network refused, in the warnings; none while the
+    // terrain has no network.
+    void Report(const TTerrain& T, const std::vector<struct TBreaklineSegmentRefusal>& Refused);
 
     std::unique_ptr<TTerrainLineValidation> FValidation;
     TTerrainCavity FCavity;

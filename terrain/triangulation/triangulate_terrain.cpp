@@ -2,6 +2,7 @@
 
 #include "core/busy_state.h"
 #include "core/log.h"
+#include "core/text_format.h"
 #include "core/translate.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/uniform_grid.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 #include <vector>
 #include <utility>
 
@@ -68,21 +70,31 @@ TValidationWindowHook SetValidationWindowHook(TValidationWindowHook Hook) { retu
 
 bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
 {
-    const int32_t n = T.PointCount();
-    if (n < 3) return false;
+    if (T.PointCount() < 3) return false;
     // The hourglass for the whole run, restored on every way out.
     TBusyState busy;
     T.ClearTriangleTree();
     // The points and lines must be sound; the old TIN is not looked at.
     // The window shows every finding: the full check runs for it.
-    const bool valid = PrecheckTerrain(T, Grx);
+    bool valid = PrecheckTerrain(T, Grx);
     if (!valid && Mode && ValidationWindow) {
         FreeValidationData();
         ValidateTerrain(T, Grx, true);
-        ValidationWindow(T, Grx);
+        const bool repaired = ValidationWindow(T, Grx);
+        FreeValidationData();
+        // OK has repaired the terrain as the window showed: the run goes on
+        // when the check finds it sound now.
+        if (repaired) {
+            valid = PrecheckTerrain(T, Grx);
+            if (!valid && Grx)
+                Grx->Report(TranslateText("Ο έλεγχος εδάφους βρίσκει ακόμα σφάλματα: τα τρίγωνα δεν υπολογίστηκαν."));
+        }
     }
     FreeValidationData();
     if (!valid) return false;
+    // The repair may have merged or removed points.
+    const int32_t n = T.PointCount();
+    if (n < 3) return false;
     TViewGuard guard(Grx);
     TProgress progress{Grx, {}};
     if (Grx) progress.State.Title = TranslateTextFmt("Υπολογισμός - %s", {T.Name});
@@ -219,6 +231,29 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
         return false;
     }
 
+    // The sides over the maximum edge length, taken from the Delaunay
+    // triangulation of the points before any line is forced into it: the
+    // limit trims the triangles that join points far apart (round the
+    // survey's edge, over its gaps). The sides that forcing a line makes are
+    // not among them, so a long line segment and the fans beside it leave
+    // no hole in the terrain.
+    const bool lengthCheck = T.Settings.MaximumEdgeLengthCheck;
+    const double maxLen2 = T.Settings.MaximumEdgeLength * T.Settings.MaximumEdgeLength;
+    auto sideKey = [](int32_t a, int32_t b) {
+        return static_cast<uint64_t>(static_cast<uint32_t>(std::min(a, b))) << 32 |
+               static_cast<uint32_t>(std::max(a, b));
+    };
+    std::unordered_set<uint64_t> longSides;
+    if (lengthCheck)
+        for (const TDelaunayMesh::TTri& r : mesh.Triangles()) {
+            if (r.Dead || mesh.IsSuper(r.V[0]) || mesh.IsSuper(r.V[1]) || mesh.IsSuper(r.V[2])) continue;
+            for (int32_t i = 0; i < 3; ++i) {
+                const int32_t a = r.V[i], b = r.V[(i + 1) % 3];
+                const double dx = X[a] - X[b], dy = Y[a] - Y[b];
+                if (dx * dx + dy * dy > maxLen2) longSides.insert(sideKey(a, b));
+            }
+        }
+
     // Forced segments, in line order.
     progress.Set(2, 0);
     int32_t segments = 0, forced = 0;
@@ -249,28 +284,32 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
     // Area and edge-length rules on the finished triangles.
     progress.Set(3, 0);
     const auto& tris = mesh.Triangles();
-    const bool lengthCheck = T.Settings.MaximumEdgeLengthCheck;
-    const double maxLen2 = T.Settings.MaximumEdgeLength * T.Settings.MaximumEdgeLength;
     std::vector<uint8_t> keep(tris.size(), 0);
+    int32_t tooLong = 0;
     for (size_t t = 0; t < tris.size(); ++t) {
         if (t % 16384 == 16383) progress.Set(3, static_cast<double>(t) / static_cast<double>(tris.size()));
         const TDelaunayMesh::TTri& r = tris[t];
         if (r.Dead || mesh.IsSuper(r.V[0]) || mesh.IsSuper(r.V[1]) || mesh.IsSuper(r.V[2])) continue;
-        bool del = false;
-        // A forced segment is the user's own edge: only the sides the
-        // triangulation made count against the maximum edge length, so that
-        // a long breakline segment leaves no hole along it.
-        if (lengthCheck)
-            for (int32_t i = 0; i < 3; ++i) {
-                if (r.C >> i & 1) continue;
+        // A long side the points' own triangulation had, unless a line was
+        // forced along it: a line segment is the user's own edge. The sides
+        // of the hull were forced before the lines and count.
+        bool tooLongSide = false;
+        if (!longSides.empty())
+            for (int32_t i = 0; i < 3 && !tooLongSide; ++i) {
                 const int32_t a = r.V[i], b = r.V[(i + 1) % 3];
                 const double dx = X[a] - X[b], dy = Y[a] - Y[b];
-                if (dx * dx + dy * dy > maxLen2) del = true;
+                if (dx * dx + dy * dy <= maxLen2 || !longSides.count(sideKey(a, b))) continue;
+                const int32_t u = r.N[i];
+                const bool hull = u < 0 || mesh.IsSuper(tris[static_cast<size_t>(u)].V[0]) ||
+                                  mesh.IsSuper(tris[static_cast<size_t>(u)].V[1]) ||
+                                  mesh.IsSuper(tris[static_cast<size_t>(u)].V[2]);
+                tooLongSide = !(r.C >> i & 1) || hull;
             }
+        bool del = false;
         // Without closed lines no vertex lies on one.
         const int32_t la = closed.empty() ? -1 : lineOf[r.V[0]];
         const int32_t lb = la < 0 ? -1 : lineOf[r.V[1]], lc = lb < 0 ? -1 : lineOf[r.V[2]];
-        if (!del && la >= 0 && lb >= 0 && lc >= 0) {
+        if (la >= 0 && lb >= 0 && lc >= 0) {
             const int32_t ea = T.GetLine(la).FLevel, eb = T.GetLine(lb).FLevel, ec = T.GetLine(lc).FLevel;
             if (la == lb && lb == lc) {
                 const double cx = (X[r.V[0]] + X[r.V[1]] + X[r.V[2]]) / 3;
@@ -283,10 +322,22 @@ bool TriangulateTerrain(TTerrain& T, TTriangulationView* Grx, bool Mode)
                 del = std::min({ea, eb, ec}) % 2 == 1 - O;
             }
         }
-        keep[t] = del ? 0 : 1;
+        // Counted as the limit's when the area keeps the triangle.
+        tooLong += tooLongSide && !del;
+        keep[t] = del || tooLongSide ? 0 : 1;
     }
 
     progress.Set(3, 1);
+    // What the limit took away is said, with the limit that took it.
+    if (tooLong > 0) {
+        const std::string limit = FixedDecimalsText(T.Settings.MaximumEdgeLength, 2);
+        LogLine("The maximum edge length of " + limit + " left out " + std::to_string(tooLong) +
+                " triangles of terrain " + T.Name);
+        if (Grx)
+            Grx->Report(TranslateTextFmt(
+                "%d τρίγωνα με πλευρά μεγαλύτερη από το μέγιστο μήκος πλευράς (%s m) αφαιρέθηκαν από το τριγωνικό δίκτυο.",
+                {tooLong, limit}));
+    }
 
     // Emission: clockwise terrain triangles (V2, V1, V0) with Lines[i]
     // joining Points[i] and Points[i+1], in the order of the mesh, and their

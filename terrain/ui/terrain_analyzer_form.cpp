@@ -1027,7 +1027,7 @@ void RegisterTerrainValidationWindow()
         if (work)
             form.SelectionChanged = work->SelectionChanged;
         form.SetGround(Terrain);
-        form.exec();
+        return form.exec() == QDialog::Accepted;
     });
 }
 

@@ -80,6 +80,12 @@ void TGrxTerrainWorkView::CachingOn() { FView.CachingOn(); }
 void TGrxTerrainWorkView::CachingOff() { FView.CachingOff(); }
 void TGrxTerrainWorkView::ChangeWorld() { FView.ChangeWorld(); }
 
+void TGrxTerrainWorkView::Report(const std::string& Text)
+{
+    if (Reported)
+        Reported(Text);
+}
+
 void TGrxTerrainWorkView::DrawProgress(const TTerrainWorkProgress& Progress)
 {
     vcTContext* target = FView.RenderTarget();

@@ -28,11 +28,15 @@ public:
     void CachingOff() override;
     void ChangeWorld() override;
     void DrawProgress(const TTerrainWorkProgress& Progress) override;
+    // Hands the text to Reported, when there is one (the runs log theirs).
+    void Report(const std::string& Text) override;
     // The view the runs work in, for the windows they open.
     TGrx& View() const { return FView; }
     // What a window the runs open tells the view's own window when it
     // changes the view's selection (none: nobody is told).
     std::function<void()> SelectionChanged;
+    // Where the runs' reports go: the messages of the view's own window.
+    std::function<void(const std::string&)> Reported;
 
 private:
     TGrx& FView;

@@ -1,7 +1,7 @@
 #pragma once
 // What the terrain's long runs (triangulation, validation) need of the view
 // they run in: world caching around the run, the progress panel in its
-// corner, and the redraw mark at the end. The plan view registers its
+// corner, the redraw mark at the end, and what the run has to tell. The plan view registers its
 // implementation; a run without a view passes none.
 
 #include <array>
@@ -26,6 +26,9 @@ public:
     virtual void ChangeWorld() = 0;
     // Draws the progress panel over the view and presents it.
     virtual void DrawProgress(const TTerrainWorkProgress& Progress) = 0;
+    // Tells the user what the run found or left out (the text already
+    // translated); the view's window lists it among its messages.
+    virtual void Report(const std::string& Text) = 0;
 };
 
 }  // namespace vialtro

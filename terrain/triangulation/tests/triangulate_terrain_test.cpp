@@ -358,6 +358,15 @@ TEST(TriangulateTerrain, EdgeLengthCheckActsInsideTheAreaToo)
     EXPECT_GT(T.TriangleCount(), 0);
 }
 
+// A fresh terrain whose triangulation leaves out sides over Limit.
+TTerrain& WithEdgeLimit(std::unique_ptr<TTerrain>& h, double Limit)
+{
+    TTerrain& T = Fresh(h);
+    T.Settings.MaximumEdgeLengthCheck = true;
+    T.Settings.MaximumEdgeLength = Limit;
+    return T;
+}
+
 // The sample's ridge: breakline segments of 60.2 m over an 18 m grid with
 // a maximum edge length of 60 m. The rule removed both triangles beside
 // every segment, leaving a slit along the line that drew black, answered
@@ -367,9 +376,7 @@ TEST(TriangulateTerrain, EdgeLengthCheckActsInsideTheAreaToo)
 TEST(TriangulateTerrain, BreaklineSegmentsLongerThanTheEdgeLimitLeaveNoHoleBesideThem)
 {
     std::unique_ptr<TTerrain> h;
-    TTerrain& T = Fresh(h);
-    T.Settings.MaximumEdgeLengthCheck = true;
-    T.Settings.MaximumEdgeLength = 60;
+    TTerrain& T = WithEdgeLimit(h, 60);
     std::mt19937_64 rng(29);
     std::uniform_real_distribution<double> jitter(-5.4, 5.4);
     for (int j = 0; j < 40; ++j)
@@ -406,6 +413,70 @@ TEST(TriangulateTerrain, BreaklineSegmentsLongerThanTheEdgeLimitLeaveNoHoleBesid
     // The terrain check, network included, finds nothing structural.
     EXPECT_TRUE(ValidateTerrain(T, nullptr, false));
     FreeValidationData();
+}
+
+struct TReportingView : TTriangulationView {
+    std::vector<std::string> Reports;
+    void CachingOn() override {}
+    void CachingOff() override {}
+    void ChangeWorld() override {}
+    void DrawProgress(const TTriangulationProgress&) override {}
+    void Report(const std::string& Text) override { Reports.push_back(Text); }
+};
+
+// A breakline segment twice the limit long: every triangle beside it has
+// another side of at least half the segment, and the rule took them all,
+// leaving slivers without height and saying nothing. The limit now judges
+// the sides of the points' own triangulation: it still opens the survey's
+// gap, the fans of the breakline stay, and the run says how many triangles
+// it left out.
+TEST(TriangulateTerrain, TheEdgeLimitOpensGapsButNoLineMakesAHoleAndWhatItTakesIsReported)
+{
+    std::unique_ptr<TTerrain> h;
+    TTerrain& T = WithEdgeLimit(h, 30);
+    std::mt19937_64 rng(31);
+    std::uniform_real_distribution<double> jitter(-3, 3);
+    // A 10 m grid over 300 x 300 m with a 60 m square gap at (200..260, 200..260).
+    for (int j = 0; j <= 30; ++j)
+        for (int i = 0; i <= 30; ++i) {
+            const double x = 1000 + i * 10 + (i % 30 ? jitter(rng) : 0), y = 5000 + j * 10 + (j % 30 ? jitter(rng) : 0);
+            if (x > 1200 && x < 1260 && y > 5200 && y < 5260) continue;
+            TTerrainPoint& p = T.NewPoint();
+            p.FX = x;
+            p.FY = y;
+            p.FZ = 0.01 * (x - 1000);
+        }
+    // A breakline of 180 m across the south of the survey.
+    TTerrainLine& L = T.NewLine(pobBreakline);
+    for (double x : {1040.5, 1220.5}) {
+        TTerrainPoint& p = T.NewPoint();
+        p.FX = x;
+        p.FY = 5101.5;
+        p.FZ = 0.01 * (x - 1000);
+        L.POBPointList.push_back(p.Index);
+    }
+    TReportingView view;
+    ASSERT_TRUE(TriangulateTerrain(T, &view, false));
+    double z = 0;
+    EXPECT_FALSE(T.GetZFromXY(1230, 5230, z)) << "the gap is open";
+    int missing = 0;
+    for (double x = 1040.75; x < 1220.5; x += 0.5)
+        for (double y = 5090.25; y < 5113; y += 0.5)
+            if (!T.GetZFromXY(x, y, z) || std::abs(z - 0.01 * (x - 1000)) > 1e-9) ++missing;
+    EXPECT_EQ(missing, 0) << "points beside the breakline without their plane's height";
+    // The count reported is what the whole network (CGAL's) has more.
+    const int32_t whole = static_cast<int32_t>(CgalTriangles(T, {{L.POBPointList[0], L.POBPointList[1]}}).size());
+    ASSERT_GT(whole, T.TriangleCount());
+    ASSERT_EQ(view.Reports.size(), 1u);
+    EXPECT_EQ(view.Reports[0], std::to_string(whole - T.TriangleCount()) +
+                                   " τρίγωνα με πλευρά μεγαλύτερη από το μέγιστο μήκος πλευράς (30.00 m) "
+                                   "αφαιρέθηκαν από το τριγωνικό δίκτυο.");
+    // Nothing left out, nothing said.
+    T.Settings.MaximumEdgeLength = 100;
+    view.Reports.clear();
+    ASSERT_TRUE(TriangulateTerrain(T, &view, false));
+    EXPECT_EQ(T.TriangleCount(), whole);
+    EXPECT_TRUE(view.Reports.empty());
 }
 
 TEST(TriangulateTerrain, WholeUnitShiftsGiveTheSameTinAndDisabledPointsAreNoVertices)
@@ -452,6 +523,8 @@ struct TCountingView : TTriangulationView {
     void CachingOff() override { ++Off; }
     void ChangeWorld() override { ++Changed; }
     void DrawProgress(const TTriangulationProgress& P) override { Panels.push_back(P); }
+    std::vector<std::string> Reports;
+    void Report(const std::string& Text) override { Reports.push_back(Text); }
 };
 
 // The run's pre-check leaves out the near and far point searches; when it
@@ -480,6 +553,7 @@ TEST(TriangulateTerrain, ValidationWindowShowsEveryFindingOfTheFailedCheck)
             for (const tnTEvent& e : p.Event) seen.push_back(e.EventSubClass);
         for (const tnTBreakline& b : ValidationData().Breaklines)
             for (const tnTEvent& e : b.Event) seen.push_back(e.EventSubClass);
+        return false;
     });
     EXPECT_FALSE(TriangulateTerrain(T, nullptr, false));
     EXPECT_TRUE(seen.empty()) << "no window without Mode";
