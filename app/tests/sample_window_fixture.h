@@ -86,12 +86,13 @@ struct SampleWindow : ::testing::Test {
         log_internal::Restart();
         std::filesystem::remove_all(Root);
     }
-    // The sample in the main window, the plan current.
-    void OpenSample()
+    // The sample (or the named one of the samples folder) in the main
+    // window, the plan current.
+    void OpenSample(const std::string& Name = "Sample.qzw")
     {
         const auto sourceRoot = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
-        const std::filesystem::path file = Root / "Sample.qzw";
-        std::filesystem::copy_file(sourceRoot / "samples" / "Sample.qzw", file);
+        const std::filesystem::path file = Root / Name;
+        std::filesystem::copy_file(sourceRoot / "samples" / Name, file);
         Form = new TMainForm();
         Form->show();
         ASSERT_TRUE(Form->DoLoadFile(file));
