@@ -273,6 +273,18 @@ void THoriz::FinalizeInterchanges()
             cuts(x->MainRoad());
             cuts(x->SecRoad());
         }
+    // A junction cuts the lines of both its roads, and of a road the edit
+    // that called this has not recorded (the other road of a junction
+    // beside the one rebuilt): each is recorded in the edit's undo step
+    // before its lines change.
+    for (const auto& i : InterChangeList)
+        if (i->fDoCutParLines)
+            RecordModifiedInOpenBlock(i.get());
+    for (const auto& x : InterSectionList)
+        if (x->DoCutParLines)
+            RecordModifiedInOpenBlock(x.get());
+    for (TRoad* road : cutRoads)
+        RecordModifiedInOpenBlock(road);
 
     for (const auto& i : InterChangeList)
         if (i->MainRoad() && i->DivergeRoad() && i->fDoCutParLines)

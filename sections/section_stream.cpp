@@ -13,6 +13,7 @@
 #include "road/record_reader.h"
 #include "sections/section_index.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vialtro {
@@ -68,7 +69,10 @@ void TDiatomh::SaveToStream(TStream& St) const
     w.Int32(_id);
     w.AnsiText(_Name);
     w.Double(_KmAA);
-    w.Int32(Curves.Count());
+    // A line of fewer than two points is dropped by every load: it is not
+    // written, so that a section read back saves as it was saved.
+    const auto kept = [](const TCurve* c) { return c->Count() >= 2; };
+    w.Int32(static_cast<int32_t>(std::count_if(Curves.begin(), Curves.end(), kept)));
     w.Int32(Embada.Count());
     w.Int32(TypikhId);
     w.Int32(MeTypikh);
@@ -138,7 +142,8 @@ void TDiatomh::SaveToStream(TStream& St) const
     StreamEndRecord(St);
 
     for (const TCurve* c : Curves)
-        c->SaveToStream(St);
+        if (kept(c))
+            c->SaveToStream(St);
     for (const TEmbado* e : Embada)
         e->SaveToStream(St);
     CalcedSthles.SaveToStream(St, "TCalcedSthlh");

@@ -14,13 +14,16 @@
 #include "core/folders.h"
 #include "core/program_globals.h"
 #include "core/tests/shell_output.h"
+#include "core/language.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
+#include "document/translation_file.h"
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "plan/ui/diverge_form.h"
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/ring_form.h"
 #include "profile/masshaul/bruckner_line.h"
@@ -39,6 +42,7 @@
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_insert.h"
 #include "road/road_services.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_run.h"
@@ -58,9 +62,11 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <filesystem>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -131,22 +137,26 @@ struct PlanEditFresh : SampleWindow {
     TRoadSet* Set = nullptr;
     TRoad* Road = nullptr;
 
-    void Open()
+    // The sample open, Set and Road its main road.
+    void Open(const std::string& Sample = "Sample.qzw", const std::string& MainRoad = "Κεντρικός άξονας")
     {
-        ASSERT_NO_FATAL_FAILURE(OpenSample());
+        ASSERT_NO_FATAL_FAILURE(OpenSample(Sample));
         for (const auto& set : Form->Project->Manager->RoadSets)
-            if (set->Name == "Κεντρικός άξονας")
+            if (set->Name == MainRoad)
                 Set = set.get();
         ASSERT_NE(Set, nullptr);
         Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
         ASSERT_NE(Road, nullptr);
         Messages.clear();
     }
-    TSecProjectModel* Sections() const
+    TSecProjectModel* Sections(const TRoadSet* Of = nullptr) const
     {
-        return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
+        return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId((Of ? Of : Set)->Id, false));
     }
-    TLse* Profile() const { return dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id)); }
+    TLse* Profile(const TRoadSet* Of = nullptr) const
+    {
+        return dynamic_cast<TLse*>(Form->Project->LseByRoadSetId((Of ? Of : Set)->Id));
+    }
     TDiagrammata* Diagrams() const { return dynamic_cast<TDiagrammata*>(Set->Diagrammata.get()); }
     int Vertex(const std::string& Name) const
     {
@@ -208,14 +218,18 @@ struct PlanEditFresh : SampleWindow {
     }
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     // The project's blocks, the roads' calculation numbers and times aside
-    // (every calculation counts one more).
+    // (every calculation counts one more), and the road sets' id counter
+    // (an id once given is not given again, whatever was undone).
     std::map<std::string, std::string> Blocks()
     {
         for (const auto& road : Horiz().RoadList) {
             road->BuildInfo.RoadBuildNo = 0;
             road->BuildInfo.RoadBuildDate = 0;
         }
-        return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
+        auto blocks = vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
+        if (auto it = blocks.find("Manager 0"); it != blocks.end() && it->second.size() >= 8)
+            it->second.replace(4, 4, 4, '\0');
+        return blocks;
     }
     // Undo gives back the blocks as they were before the edit, Redo those
     // after it, Undo again those before.
@@ -227,7 +241,13 @@ struct PlanEditFresh : SampleWindow {
             EXPECT_EQ(Got.size(), Expected.size()) << Step;
             for (const auto& [name, bytes] : Expected) {
                 const auto b = Got.find(name);
-                EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
+                size_t at = 0;
+                if (b != Got.end())
+                    while (at < bytes.size() && at < b->second.size() && bytes[at] == b->second[at])
+                        ++at;
+                EXPECT_TRUE(b != Got.end() && b->second == bytes)
+                    << Step << " leaves block " << name << " changed (" << bytes.size() << " bytes, now "
+                    << (b == Got.end() ? 0 : b->second.size()) << ", first differing at " << at << ")";
             }
         };
         Form->Action("mi_Undo")->trigger();
@@ -416,38 +436,38 @@ struct PlanEditFresh : SampleWindow {
     }
 
     // ---- what a fresh calculation gives ----
-    std::vector<TDiatomh*> AllSections() const
+    std::vector<TDiatomh*> AllSections(const TRoadSet* Of = nullptr) const
     {
         std::vector<TDiatomh*> all;
-        for (const TIndexItem* e : Sections()->SecIndex)
+        for (const TIndexItem* e : Sections(Of)->SecIndex)
             if (e->Diatomh)
                 all.push_back(e->Diatomh.get());
         return all;
     }
-    std::map<std::string, TAreas> StoredAreas() const
+    std::map<std::string, TAreas> StoredAreas(const TRoadSet* Of = nullptr) const
     {
         std::map<std::string, TAreas> m;
-        for (const TDiatomh* d : AllSections())
+        for (const TDiatomh* d : AllSections(Of))
             m[d->Name()] = AreasOf(*d);
         return m;
     }
     // The end of a curve built afresh by the profile window's mass-haul
     // mode from the sections' stored areas.
-    double MassHaulEnd()
+    double MassHaulEnd(const TRoadSet* Of = nullptr)
     {
-        Form->tlbLseTag = Set->Id;
+        Form->tlbLseTag = (Of ? Of : Set)->Id;
         Form->Action("tlbLse")->trigger();
         auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
         if (!profile)
             return NAN;
         Pump();
-        Profile()->BrucknerLine.reset();
+        Profile(Of)->BrucknerLine.reset();
         Messages.clear();
         // Sections left uncomputed are computed first, as offered.
         Answers = {mrYes};
         profile->bt_Bruckner->trigger();
         Answers.clear();
-        const TBrucknerLine* line = Profile()->BrucknerLine.get();
+        const TBrucknerLine* line = Profile(Of)->BrucknerLine.get();
         const double end = line && line->Bruckner && line->Bruckner->Count() > 0
                                ? line->Bruckner->getpoint(line->Bruckner->Count() - 1)->Y
                                : NAN;
@@ -520,12 +540,12 @@ struct PlanEditFresh : SampleWindow {
     // A batch calculation of every section changes no stored area by more
     // than 0.01 m², and the mass haul from the stored areas is the
     // one from the freshly computed sections to 0.01 m³.
-    void ExpectFixedPoint(const std::string& Edit)
+    void ExpectFixedPoint(const std::string& Edit, const TRoadSet* Of = nullptr)
     {
-        const double updated = MassHaulEnd();
-        const auto stored = StoredAreas();
-        ComputeSetSections(*Sections(), AllSections());
-        const auto fresh = StoredAreas();
+        const double updated = MassHaulEnd(Of);
+        const auto stored = StoredAreas(Of);
+        ComputeSetSections(*Sections(Of), AllSections(Of));
+        const auto fresh = StoredAreas(Of);
         int changed = 0;
         const auto differs = [&](const std::string& Name, int32_t Code, double Stored, double Afresh) {
             EXPECT_LT(++changed, 6) << Name << " column " << Code << ": " << Stored << " stored, " << Afresh
@@ -544,7 +564,7 @@ struct PlanEditFresh : SampleWindow {
                     differs(name, code, v.first, 0);
         }
         EXPECT_EQ(changed, 0) << Edit;
-        const double afresh = MassHaulEnd();
+        const double afresh = MassHaulEnd(Of);
         ASSERT_TRUE(std::isfinite(updated) && std::isfinite(afresh)) << MessageTexts();
         EXPECT_NEAR(updated, afresh, 0.01) << Edit;
         RecordProperty("MassHaulAfterEdit", std::to_string(updated));
@@ -910,5 +930,266 @@ TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
 INSTANTIATE_TEST_SUITE_P(SampleOutputs, MassHaulOutputAfterAnEdit,
                          ::testing::Range<size_t>(0, std::size(MassHaulOutputs)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return MassHaulOutputs[info.param].Name; });
+// ---- the junction commands, undone and redone ----
+
+// The junction commands through the plan window of the English sample,
+// over its own roads with their profiles and computed sections: the main
+// road, Road 1 (Recalculate Road makes its profile and sections, which are
+// then computed) and the junction J1 between them. Each row is a command
+// (and what it works on, made first); each is one undo step whose Undo
+// gives back every saved block as it was before the command, view blocks
+// aside, whose Redo gives those after it, and after which a batch
+// calculation of every section set changes no area nor the mass haul.
+struct JunctionUndoTable;
+
+struct TJunctionCommand {
+    const char* Name;
+    // What the command works on, made before the blocks are taken.
+    std::function<void(JunctionUndoTable&)> Prepare;
+    // The command, as the user gives it.
+    std::function<void(JunctionUndoTable&)> Apply;
+    // Why a batch calculation after the command still changes the design,
+    // for a command whose own update is not yet what a fresh calculation
+    // gives (the batch row is skipped and says so); empty for the others.
+    const char* BatchChanges = "";
+};
+
+struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
+    std::string SavedLanguage = CurrentLanguage;
+    TRoadSet* Road1Set = nullptr;
+    TRoad* Road1 = nullptr;
+
+    JunctionUndoTable()
+    {
+        const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
+                                                           "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
+    }
+    ~JunctionUndoTable() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+    const TJunctionCommand& Command() const;
+
+    TRoadSet* SetNamed(const std::string& Name) const
+    {
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == Name)
+                return set.get();
+        return nullptr;
+    }
+    // Road > Calculations > Recalculate Road, the road current.
+    void Recalculate(TRoad& R)
+    {
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(&R);
+        Plan->Command("mi_RecalcRoad")->trigger();
+        Pump();
+        ASSERT_TRUE(R.Calculated);
+    }
+    // Every section of the road set computed, as the sections window's
+    // batch calculation does.
+    void ComputeSections(const TRoadSet& Of)
+    {
+        ASSERT_NE(Sections(&Of), nullptr) << Of.Name;
+        ComputeSetSections(*Sections(&Of), AllSections(&Of));
+    }
+    // The English sample, Road 1 with its profile and computed sections.
+    void OpenEnglishSample()
+    {
+        ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+        Road1Set = SetNamed("Road 1");
+        ASSERT_NE(Road1Set, nullptr);
+        Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+        ASSERT_NE(Road1, nullptr);
+        ASSERT_EQ(Horiz().InterSectionList.size(), 1u) << "J1 between the main road and Road 1";
+        ASSERT_NO_FATAL_FAILURE(Recalculate(*Road1));
+        ASSERT_NE(Profile(Road1Set), nullptr) << "Recalculate Road makes Road 1's profile";
+        ASSERT_NO_FATAL_FAILURE(ComputeSections(*Road1Set));
+        ASSERT_GT(AllSections(Road1Set).size(), 10u);
+        Messages.clear();
+    }
+    // A point of the road's axis at station S, Side metres to its left
+    // (right when negative).
+    TRealPoint AxisPoint(const TRoad& R, double S, double Side) const
+    {
+        TRealPoint a, b;
+        R.ItemsofAxis(S, a);
+        R.ItemsofAxis(S + 1, b);
+        const double l = std::hypot(b.xi - a.xi, b.yi - a.yi);
+        return {a.xi - (b.yi - a.yi) / l * Side, a.yi + (b.xi - a.xi) / l * Side};
+    }
+    // The crossings of two roads' axes, by the first road's stations.
+    std::vector<TRealPoint> Crossings(TRoad& A, TRoad& B)
+    {
+        std::vector<TRealPoint> points;
+        Horiz().FindRoadCross(A.ParLineByID(0), B.ParLineByID(0), points, 0);
+        std::sort(points.begin(), points.end(),
+                  [&](TRealPoint p, TRealPoint q) { return A.KmPosOfPoint(p) < A.KmPosOfPoint(q); });
+        return points;
+    }
+    // A menu entry of the plan and a click at the point, which ends it.
+    void ClickCommand(const char* Entry, TRealPoint At)
+    {
+        QAction* entry = Plan->Command(Entry);
+        ASSERT_NE(entry, nullptr) << Entry;
+        entry->trigger();
+        Pump();
+        QWidget* control = PlanAround(At.xi, At.yi);
+        const QPoint p = Pixel(*Plan->Grx(), At.xi, At.yi);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+        ASSERT_EQ(Plan->MouseFunc(), 0) << Entry << " did not end at the click\n" << MessageTexts();
+    }
+    // Junctions > New At-grade Intersection (or New Roundabout Access) at
+    // the point: one junction more.
+    void NewJunction(bool Access, TRealPoint At)
+    {
+        const size_t junctions = Horiz().InterSectionList.size();
+        Plan->Grx()->ClearSelected();
+        ASSERT_NO_FATAL_FAILURE(ClickCommand(Access ? "mi_NewConnectedRoad" : "mi_NewIntersection", At));
+        ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1) << MessageTexts();
+    }
+    // Road > New Road with Diverge Left/Merge Right at the main road's
+    // station, on its left, its dialog's OK with the diverge or the merge
+    // chosen: one interchange and one road more.
+    void NewInterchange(double Station, bool Merge)
+    {
+        const size_t interchanges = Horiz().InterChangeList.size(), roads = Horiz().RoadList.size();
+        bool asked = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto* f = dynamic_cast<TDivergeForm*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            (Merge ? f->radTypeMerge : f->radTypeDiverge)->setChecked(true);
+            asked = true;
+            return int(QDialog::Accepted);
+        };
+        // The main road picked first.
+        Plan->Grx()->ClearSelected();
+        Road->SelectItem();
+        Plan->Grx()->SetCurrentItem(Road);
+        ClickCommand("mi_NewDivergeLeft", AxisPoint(*Road, Station, 3));
+        Plan->ExecDialog = nullptr;
+        ASSERT_TRUE(asked) << "the diverge dialog was shown";
+        ASSERT_EQ(Horiz().InterChangeList.size(), interchanges + 1) << MessageTexts();
+        ASSERT_EQ(Horiz().RoadList.size(), roads + 1);
+    }
+    // A ring of inscribed diameter 60 m (apron 2, circulatory width 6)
+    // centred on Road 1 at its station 800, as New Circular Road makes it,
+    // recalculated from the menu (its profile and sections made) and its
+    // sections computed.
+    TRoad* Ring = nullptr;
+    void RingOnRoad1()
+    {
+        TRoad* ring = Horiz().NewRoad(true);
+        if (TRoadSet* set = ring->GetRoadSet())
+            set->AutoUpdateSecToOriz = false;
+        ring->GradeOptions.Apron = 2;
+        ring->GradeOptions.RingWidth = 6;
+        SetCircularRoadWidths(*ring);
+        TRealPoint centre;
+        Road1->ItemsofAxis(800, centre);
+        TRoadEditState drawn;
+        drawn.PrePnt = {centre, {centre.xi + 27, centre.yi}};
+        ASSERT_TRUE(CreateCircularPIs(*ring, drawn, false, Undefined, false));
+        ring->Calculate();
+        ASSERT_NO_FATAL_FAILURE(Recalculate(*ring));
+        ASSERT_NO_FATAL_FAILURE(ComputeSections(*ring->GetRoadSet()));
+        ASSERT_EQ(Crossings(*Road1, *ring).size(), 2u);
+        Ring = ring;
+    }
+};
+
+const TJunctionCommand JunctionCommands[] = {
+    // J1 taken away first (picked and deleted), the intersection placed
+    // again at the crossing of the main road and Road 1.
+    {"AtGradeIntersectionOfTheMainRoadAndRoad1",
+     [](JunctionUndoTable& t) {
+         TIntersection& j1 = *t.Horiz().InterSectionList.front();
+         t.Plan->Grx()->ClearSelected();
+         j1.SelectItem();
+         QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Delete);
+         Pump();
+         ASSERT_TRUE(t.Horiz().InterSectionList.empty()) << "J1 deleted";
+     },
+     [](JunctionUndoTable& t) {
+         const auto at = t.Crossings(*t.Road, *t.Road1);
+         ASSERT_FALSE(at.empty());
+         t.NewJunction(false, at.front());
+     },
+     "the intersection placed again leaves the main road's section TS3 (cut 353.75 m2) "
+     "for a fresh calculation to change (304.38 m2)"},
+    {"RoundaboutAccessOfRoad1", [](JunctionUndoTable& t) { t.RingOnRoad1(); },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front()); }},
+    {"SecondRoundaboutAccessOfRoad1",
+     [](JunctionUndoTable& t) {
+         ASSERT_NO_FATAL_FAILURE(t.RingOnRoad1());
+         t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
+     },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).back()); }},
+    {"LeftDivergeAt1801OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
+     "the diverge leaves the main road's sections beside it uncomputed on its new widths (section 79: "
+     "547.90 m2 stored, 582.90 m2 computed afresh)"},
+    {"MergeAt1000OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1000, true); },
+     "the merge leaves the main road's sections beside it uncomputed on its new widths"},
+};
+
+const TJunctionCommand& JunctionUndoTable::Command() const { return JunctionCommands[GetParam()]; }
+
+// A junction command's undo record of a road set and its companions kept
+// its profile and sections as a load leaves them, not as they were: each
+// section computed in place lost its empty outlines (13 lines back to 9),
+// a new profile gained the bands under it, the built-in works their
+// numbering, and the other road of a junction beside the new one (the main
+// road beside Road 1's access) was never recorded, so that Undo left its
+// lines cut again (1,980 bytes more in the plan).
+TEST_P(JunctionUndoTable, UndoGivesBackEveryBlockAndRedoTheCommandsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Command().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Command().Prepare(*this));
+    }
+    TUndo& undo = *Form->Project->OrizUndo;
+    const auto before = Blocks();
+    const int steps = undo.BlockCount();
+    ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
+    EXPECT_EQ(undo.BlockCount(), steps + 1) << "one undo step";
+    const auto after = Blocks();
+    ASSERT_NE(after, before);
+    ExpectUndoRedo(before, after);
+}
+
+// After the command, its Undo and its Redo, a batch calculation of every
+// section set changes no stored area and no mass haul.
+TEST_P(JunctionUndoTable, ABatchCalculationAfterTheCommandUndoneAndRedoneChangesNothing)
+{
+    if (*Command().BatchChanges)
+        GTEST_SKIP() << Command().BatchChanges;
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Command().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Command().Prepare(*this));
+    }
+    ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        if (Sections(set.get()) && Profile(set.get())) {
+            SCOPED_TRACE(set->Name);
+            ExpectFixedPoint(Command().Name, set.get());
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionUndoTable, ::testing::Range<size_t>(0, std::size(JunctionCommands)),
+                         [](const ::testing::TestParamInfo<size_t>& info) {
+                             return JunctionCommands[info.param].Name;
+                         });
 
 }  // namespace

@@ -164,6 +164,13 @@ void TLse::Save(TKesFile& AF)
         FKeptRecord.reset();
     }
 
+    // The bands under the profile, which every load (and the first
+    // drawing) makes when the profile has none: made here as they would be,
+    // so that a profile read back saves as it was saved.
+    if (!Stripes) {
+        Stripes = std::make_unique<TLseStripes>(this);
+        Stripes->SetState();
+    }
     TRecordStream s = TRecordStream::CreateNew(AF, LseDescriptor);
     TFieldWriter w(s);
     StreamBeginRecord(s);

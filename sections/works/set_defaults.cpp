@@ -224,7 +224,11 @@ bool AddLibGfx(TSecProjectModel& set, const TCurve& Curve)
 
 void LoadDefaults(TSecProjectModel& set)
 {
-    LoadDefErgasies(set, LibraryFolder / DefaultTasksFile, true);
+    // Without the library's works the set keeps the built-in ones,
+    // completed as a load completes them (the families' calculation order
+    // numbered), so that the set read back saves as it was saved.
+    if (!LoadDefErgasies(set, LibraryFolder / DefaultTasksFile, true) && set.Ergasies)
+        set.Ergasies->InitAfterLoad();
     LoadDefaultTypikes(set, LibraryFolder / DefaultTypicalsFile);
     set.LoadDefaultLibraries();
 }
