@@ -4,6 +4,9 @@
 
 namespace vialtro {
 
+// The query language's tokens by their own names.
+using namespace grid_query;
+
 namespace {
 
 // What one action keyword after an object and its id yields.

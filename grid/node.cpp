@@ -21,6 +21,9 @@
 
 namespace vialtro {
 
+// The query language's tokens by their own names.
+using namespace grid_query;
+
 // ---- passwords ----
 
 namespace {

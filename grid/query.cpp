@@ -5,7 +5,7 @@
 
 namespace vialtro {
 
-inline namespace grid_query {
+namespace grid_query {
 const char* const TokenNames[TokenIdCount] = {
     "Abort", "Benchmark", "Bind", "Broadcast", "Client", "Clients", "Connect", "Connections", "Create",
     "Delete", "Disable", "Disconnect", "Dot", "Enable", "File", "Files", "Freeze", "Get", "Group", "Groups",
@@ -16,6 +16,8 @@ const char* const TokenNames[TokenIdCount] = {
     "an identifier", "a boolean literal", "an integer literal", "a floating point literal", "a raw literal",
     "a text literal", "a minus sign", "a plus sign", "an unknown token"};
 }  // namespace grid_query
+
+using namespace grid_query;
 
 namespace {
 

@@ -14,8 +14,8 @@ namespace vialtro {
 
 // The language's tokens have names of their own in the program's binaries:
 // the script interpreter has tokens of the same names in this namespace,
-// and one process holds both.
-inline namespace grid_query {
+// and one process (and one source that reads both headers) holds both.
+namespace grid_query {
 
 enum TTokenId : uint8_t {
     tkAbort, tkBenchmark, tkBind, tkBroadcast, tkClient, tkClients, tkConnect, tkConnections, tkCreate,
@@ -91,11 +91,11 @@ public:
 
 private:
     char Next(int32_t ahead = 0) const;
-    char Read(TToken& token);
+    char Read(grid_query::TToken& token);
     [[noreturn]] void Raise(const std::string& message) const;
-    void ScanNumber(TToken& token);
-    void ScanWord(TToken& token);
-    void ScanDelimited(TToken& token, char close, const char* unterminated);
+    void ScanNumber(grid_query::TToken& token);
+    void ScanWord(grid_query::TToken& token);
+    void ScanDelimited(grid_query::TToken& token, char close, const char* unterminated);
 };
 
 // The shared machinery of both grammars.
@@ -109,21 +109,21 @@ public:
 
     TGridQuery& Parent;
     int32_t TokenIndex = 0;
-    const TToken* Current = nullptr;
+    const grid_query::TToken* Current = nullptr;
     TGridNetCommandScript* Script = nullptr;
 
-    const TToken& Peek(int32_t offset = 0) const;
-    const TToken& Expect(TTokenId kind);
-    bool ExpectBoolean() { return Expect(tkLitBoolean).Value.AsBoolean; }
-    int32_t ExpectInteger() { return Expect(tkLitInteger).Value.AsInteger; }
-    double ExpectReal() { return Expect(tkLitReal).Value.AsReal; }
-    const std::string& ExpectString() { return Expect(tkLitString).Value.AsString; }
-    std::shared_ptr<TNetStream> ExpectRaw() { return Expect(tkLitRaw).Value.AsRaw; }
+    const grid_query::TToken& Peek(int32_t offset = 0) const;
+    const grid_query::TToken& Expect(grid_query::TTokenId kind);
+    bool ExpectBoolean() { return Expect(grid_query::tkLitBoolean).Value.AsBoolean; }
+    int32_t ExpectInteger() { return Expect(grid_query::tkLitInteger).Value.AsInteger; }
+    double ExpectReal() { return Expect(grid_query::tkLitReal).Value.AsReal; }
+    const std::string& ExpectString() { return Expect(grid_query::tkLitString).Value.AsString; }
+    std::shared_ptr<TNetStream> ExpectRaw() { return Expect(grid_query::tkLitRaw).Value.AsRaw; }
     int32_t ParseSignedInteger();
     double ParseSignedReal();
     // [ N N ... ]: the integers as 32-bit little-endian values.
     std::shared_ptr<TNetStream> ParseIntegerList();
-    [[noreturn]] void RaiseExpected(std::initializer_list<TTokenId> kinds) const;
+    [[noreturn]] void RaiseExpected(std::initializer_list<grid_query::TTokenId> kinds) const;
     [[noreturn]] void RaiseExpectedText(const std::string& text) const;
 
 protected:
@@ -131,17 +131,17 @@ protected:
     virtual void ParseCommand() = 0;
     // Appends a command with its arguments, each at its token's position.
     struct TArg {
-        const TToken* At;
+        const grid_query::TToken* At;
         TGridNetCommandArgTag Tag;
         int32_t Integer = 0;
         double Real = 0;
         std::shared_ptr<TNetStream> Raw;
     };
-    static TArg Int(const TToken& t) { return {&t, TGridNetCommandArgTag::atInteger, t.Value.AsInteger, 0, {}}; }
-    static TArg Str(const TToken& t) { return {&t, TGridNetCommandArgTag::atString, 0, 0, {}}; }
-    static TArg Bool(const TToken& t) { return {&t, TGridNetCommandArgTag::atBoolean, 0, 0, {}}; }
-    static TArg Real(const TToken& t, double v) { return {&t, TGridNetCommandArgTag::atReal, 0, v, {}}; }
-    static TArg List(const TToken& t, std::shared_ptr<TNetStream> s)
+    static TArg Int(const grid_query::TToken& t) { return {&t, TGridNetCommandArgTag::atInteger, t.Value.AsInteger, 0, {}}; }
+    static TArg Str(const grid_query::TToken& t) { return {&t, TGridNetCommandArgTag::atString, 0, 0, {}}; }
+    static TArg Bool(const grid_query::TToken& t) { return {&t, TGridNetCommandArgTag::atBoolean, 0, 0, {}}; }
+    static TArg Real(const grid_query::TToken& t, double v) { return {&t, TGridNetCommandArgTag::atReal, 0, v, {}}; }
+    static TArg List(const grid_query::TToken& t, std::shared_ptr<TNetStream> s)
     {
         return {&t, TGridNetCommandArgTag::atRaw, 0, 0, std::move(s)};
     }
@@ -152,7 +152,7 @@ protected:
     // none of them.
     bool ParseCommonCommand();
     // The action keyword that comes next, of those allowed.
-    TTokenId Action(std::initializer_list<TTokenId> allowed);
+    grid_query::TTokenId Action(std::initializer_list<grid_query::TTokenId> allowed);
 };
 
 class TGridClientQueryParser : public TGridQueryParser {
@@ -188,7 +188,7 @@ public:
     // The query as text lines: a one-line query gives the command and "#EOF".
     std::vector<std::string> ToText() const;
 
-    std::vector<TToken> Tokens;
+    std::vector<grid_query::TToken> Tokens;
     int32_t TokenCount = 0;
     TGridQueryScanner Scanner{*this};
     TGridClientQueryParser ParserClient{*this};

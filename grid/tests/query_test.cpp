@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 using namespace vialtro;
+using namespace vialtro::grid_query;
 
 namespace {
 
