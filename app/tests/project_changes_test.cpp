@@ -44,6 +44,10 @@
 #include "ui/controls/vialtro_selectors.h"
 #include "view3d/scene/scene_objects.h"
 #include "profile/ui/lse_form.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/poly_line.h"
 #include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
@@ -2097,6 +2101,75 @@ TEST_F(ProjectMarksOfEdits, EverySetterOfTheScriptsThatChangesTheFileMarksThePro
         EXPECT_EQ(Project().Modified(), !changed.empty()) << row.Text << ": blocks changed:" << changed;
         EXPECT_EQ(CaptionMarked(), Project().Modified()) << row.Text;
     }
+}
+
+// A vertex of the sample's grade line dragged in the profile window, then
+// Edit > Undo: the line came back, but the grade line kept the version its
+// drag gave it (4 for 1), the road set's profile diagram kept the dragged
+// vertex, and the sections computed with version 1 showed as out of date;
+// Close asked about a change Undo had taken back. Undo gives back the
+// version and the diagram with the line, Redo those of the drag.
+TEST_F(ProjectChanges, UndoOfAGradeVertexDragGivesBackTheGradeLinesVersionAndDiagram)
+{
+    OpenSample("Grade");
+    Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    TLse* lse = profile->Lse;
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Tex(), nullptr);
+    TRoadSet* set = lse->GetRoadSet();
+    ASSERT_NE(set, nullptr);
+    // K1 of the sample's grade line, at 1293 and 126.880.
+    const TLsePolyPI& k1 = *lse->Tex()->PIList[1];
+    ASSERT_DOUBLE_EQ(k1.xs(), 1293);
+    ASSERT_DOUBLE_EQ(k1.y, 126.88);
+    Form->PulseTimer();
+    Settled();
+    const int32_t version = lse->BuildInfo.LseBuildNo;
+    const int upToDate = set->LseToSec(false), roadUpToDate = set->LseToHor();
+    // Picked (a click to select it, one to pick it up) and dropped 7.1 m
+    // higher.
+    QWidget* control = profile->PolyraControl;
+    TGrxLse& g = *profile->LseGrx();
+    double px, py;
+    g.WorldToPixel(k1.x, k1.y, px, py);
+    const QPoint at(int(std::lround(px)), int(std::lround(py)));
+    g.WorldToPixel(k1.x, 133.975, px, py);
+    const QPoint to(int(std::lround(px)), int(std::lround(py)));
+    QTest::mouseMove(control, at);
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    ASSERT_EQ(profile->MouseFunc(), 400) << "the vertex is picked up";
+    QTest::mouseMove(control, to);
+    QTest::mouseClick(control, Qt::LeftButton, {}, to);
+    ASSERT_EQ(profile->MouseFunc(), 0);
+    Form->PulseTimer();
+    ASSERT_GT(lse->Tex()->PIList[1]->y, 133);
+    EXPECT_NE(lse->BuildInfo.LseBuildNo, version) << "the drag gives the grade line a new version";
+    const auto dragged = BlockDigests(Project());
+    ASSERT_NE(ChangedBlocks(BlocksBefore, dragged), "");
+    Form->Action("mi_Undo")->trigger();
+    Form->PulseTimer();
+    EXPECT_DOUBLE_EQ(lse->Tex()->PIList[1]->y, 126.88);
+    EXPECT_EQ(lse->BuildInfo.LseBuildNo, version);
+    EXPECT_EQ(set->LseToSec(false), upToDate) << "the sections computed with the version are up to date again";
+    EXPECT_EQ(set->LseToHor(), roadUpToDate);
+    EXPECT_EQ(ChangedBlocks(BlocksBefore, BlockDigests(Project())), "");
+    EXPECT_FALSE(Project().Modified());
+    EXPECT_FALSE(CaptionMarked());
+    Form->Action("mi_Redo")->trigger();
+    Form->PulseTimer();
+    EXPECT_EQ(ChangedBlocks(dragged, BlockDigests(Project())), "");
+    EXPECT_TRUE(Project().Modified());
+    // Undone again, Close asks nothing.
+    Form->Action("mi_Undo")->trigger();
+    Program.Messages.clear();
+    Program.Answers = {mrCancel};
+    Form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, std::vector<std::string>{});
+    EXPECT_EQ(Form->Project, nullptr);
 }
 
 }  // namespace
