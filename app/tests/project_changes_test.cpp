@@ -42,7 +42,10 @@
 #include "terrain/ui/color_scale_form.h"
 #include "ui/controls/grid_extra.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/options/options_form.h"
 #include "view3d/scene/scene_objects.h"
+#include "view3d/sky/ui/sky_settings_form.h"
+#include "view3d/workspace/vialtro3d_form.h"
 #include "profile/ui/lse_form.h"
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
@@ -91,6 +94,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -232,6 +236,9 @@ struct TChangeRow {
     // What the command changes shows in Contents (not a file read back as
     // it was written).
     bool Seen = true;
+    // What it changes is a setting Save keeps with a view (the blocks
+    // compared with the file leave the views aside).
+    bool InView = false;
 };
 
 const char* const LandXml = R"(<?xml version="1.0"?>
@@ -539,6 +546,31 @@ void ImportDiagrams(ProjectChanges& T)
     T.Program.Answers.clear();
 }
 
+// The 3D window's environment options, edited by Edit in the dialog
+// (nothing for OK as it came), then OK.
+void EnvironmentOptions(ProjectChanges& T, const std::function<void(TT3dSkySettingsForm&)>& Edit)
+{
+    T.Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(T.Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    bool shown = false;
+    const auto modal = window->ShowDialogModal;
+    window->ShowDialogModal = [&](QDialog& D) {
+        auto& sky = dynamic_cast<TT3dSkySettingsForm&>(D);
+        shown = true;
+        if (Edit)
+            Edit(sky);
+        sky.bnOk->click();
+        return sky.result();
+    };
+    // The menu's entry asks for the hardware renderer, which the offscreen
+    // test has not: its routine, as the entry runs it.
+    window->tbSkySettingsClick();
+    window->ShowDialogModal = modal;
+    EXPECT_TRUE(shown);
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -837,6 +869,40 @@ std::vector<TChangeRow> ChangeTable()
              undo->BlockDone();
          },
          false},
+        // Settings the dialogs keep with a view: what it shows, not where
+        // it looks.
+        {"3D > Environment Options: another sky, fog \"Exponential 2\" and its density", TChangeKind::Marked,
+         [](T& t) {
+             EnvironmentOptions(t, [](TT3dSkySettingsForm& Sky) {
+                 Sky.cbSkyState->setCurrentIndex((Sky.cbSkyState->currentIndex() + 1) % Sky.cbSkyState->count());
+                 Sky.cbFogType->setCurrentIndex(2);
+                 QSlider* density = Sky.Track("tbFogDensity");
+                 density->setValue(density->value() == 35 ? 60 : 35);
+             });
+         },
+         true, true},
+        {"Terrain Options > Display > Plan: its first field", TChangeKind::Marked,
+         [](T& t) {
+             std::string field;
+             t.Plan->ExecDialog = [&field](QDialog& d) {
+                 auto& options = dynamic_cast<TOptionsForm&>(d);
+                 const QString terrain = QString::fromStdString(TranslateText("Έδαφος")),
+                               display = QString::fromStdString(TranslateText("Εμφάνιση")),
+                               plan = QString::fromStdString(TranslateText("Οριζοντιογραφία"));
+                 for (QTreeWidgetItem* item :
+                      options.tvOptions->findItems(plan, Qt::MatchExactly | Qt::MatchRecursive))
+                     if (item->parent() && item->parent()->text(0) == display && item->parent()->parent() &&
+                         item->parent()->parent()->text(0) == terrain)
+                         options.tvOptions->setCurrentItem(item);
+                 QApplication::processEvents();
+                 field = ChangeFirstField(d);
+                 options.bnOk->click();
+                 return d.result();
+             };
+             t.Trigger("mi_TerrainSettings");
+             EXPECT_NE(field, "");
+         },
+         true, true},
         {"a road renamed in the roads manager", TChangeKind::Marked, [](T& t) {
              QTimer::singleShot(0, [] {
                  for (QWidget* w : QApplication::topLevelWidgets())
@@ -894,6 +960,19 @@ std::map<std::string, std::string> BlockDigests(TProject& Project)
 // its undo left part of it behind.
 // The table runs in parts, each a test of its own that runs beside the
 // others: part Part of Parts.
+// The same, with what Save writes of each view (where its window looks and
+// the settings of what it shows), for a command that changes a view's
+// settings.
+std::map<std::string, std::string> BlockAndViewDigests(TProject& Project)
+{
+    std::map<std::string, std::string> out = BlockDigests(Project);
+    for (size_t i = 0; i < Project.ListOfGrx.size(); ++i)
+        for (const TProject::TSavedBlock& b : TProject::ViewBlocks(*Project.ListOfGrx[i]))
+            out["view " + std::to_string(i) + " " + b.Name + " " + std::to_string(b.Index)] =
+                std::string(b.Digest.begin(), b.Digest.end());
+    return out;
+}
+
 void ProjectChanges::CheckRows(int Part, int Parts)
 {
     const std::string question = TranslateText("Να σωθεί το αρχείο;");
@@ -934,13 +1013,14 @@ void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question
         ASSERT_FALSE(Form->ProjectModified());
         const std::string onDisk = FileBytes(File);
         const std::string before = Contents();
-        BlocksBefore = BlockDigests(Project());
+        const auto digests = row.InView ? BlockAndViewDigests : BlockDigests;
+        BlocksBefore = digests(Project());
         row.Run(*this);
         Plan->ExecDialog = nullptr;
         Form->PulseTimer();
         EXPECT_TRUE(Form->ProjectModified());
         // The mark stands for a change of what Save would write.
-        EXPECT_NE(ChangedBlocks(BlocksBefore, BlockDigests(Project())), "")
+        EXPECT_NE(ChangedBlocks(BlocksBefore, digests(Project())), "")
             << "the project is marked, yet Save would write what it wrote";
         EXPECT_TRUE(CaptionMarked()) << Form->windowTitle().toStdString();
         if (row.Kind == TChangeKind::Step) {
@@ -1098,6 +1178,8 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
              t.BlocksBefore = BlockDigests(t.Project());
              safety();
          }},
+        {"the 3D window's environment options accepted as they came",
+         [](ProjectChanges& t) { EnvironmentOptions(t, nullptr); }},
         {"the diagrams of a file imported a second time",
          [](ProjectChanges& t) {
              ImportDiagrams(t);
