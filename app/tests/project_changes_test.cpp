@@ -1201,6 +1201,33 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
     }
 }
 
+// Drawing > Layers, the "Printable" cell of a layer switched off: a step of
+// the history and a star, but the file kept no such switch, and the project
+// opened again printed the layer. The file keeps it.
+TEST_F(ProjectChanges, ALayerSwitchedOutOfThePrintsStaysOutWhenTheProjectIsOpenedAgain)
+{
+    OpenSample("Printable");
+    ASSERT_GT(Drawing().Count(), 1);
+    const std::string name = Drawing().GetLayerName(1);
+    ASSERT_TRUE(Drawing().GetLayerPrintable(1));
+    // As the layers window switches it, in its block of the plan's history.
+    TUndo& undo = *Project().OrizUndo;
+    undo.NewBlock("Printable");
+    Drawing().SetLayerPrintable(1, false);
+    undo.BlockDone();
+    Form->PulseTimer();
+    EXPECT_TRUE(CaptionMarked());
+    ASSERT_TRUE(Form->SaveFile());
+    Form->CloseFile(false);
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    ShowPlan();
+    for (int32_t i = 0; i < Drawing().Count(); ++i)
+        EXPECT_EQ(Drawing().GetLayerPrintable(i), Drawing().GetLayerName(i) != name) << Drawing().GetLayerName(i);
+    EXPECT_FALSE(Project().Modified());
+    Form->CloseFile(false);
+}
+
 // File > Import > Structures of a file the import refuses showed the error
 // and still left a step of the history that undid nothing (Edit > Undo
 // enabled under the import's name) and the project marked. A refused file
@@ -2075,7 +2102,8 @@ std::vector<TScriptEdit> ScriptEdits()
         {"Design.newLayer", "h.design.newLayer('L')"},
         {"Design.deleteLayer", "h.design.deleteLayer(h.design.getLayer('D'))"},
         {"DesignLayer.name", "h.design.layers[1].name = 'Renamed layer'"},
-        {"DesignLayer.printable", "l.printable = false", false},
+        {"DesignLayer.printable", "l.printable = false"},
+        {"DesignLayer.printable, as it is", "l.printable = l.printable", false},
         {"DesignLayer.visible", "l.visible = false", false},
         {"DesignLayer.selectable", "l.selectable = false", false},
         {"DesignLayerDefaults.color", "l.defaults.color = 12345"},
