@@ -63,6 +63,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/diag_edit_form.h"
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/import_diagram_form.h"
@@ -571,6 +572,47 @@ void EnvironmentOptions(ProjectChanges& T, const std::function<void(TT3dSkySetti
     EXPECT_TRUE(shown);
 }
 
+// Project > Edit Diagrams on the main alignment, its cant diagram chosen:
+// the editor, with the value of the diagram's second row typed as 0.05
+// when Type (Enter after it), left open.
+TDiagEditFrm* CantDiagram(ProjectChanges& T, bool Type)
+{
+    TRoad* main = nullptr;
+    for (const auto& r : T.PlanModel().RoadList)
+        if (const TRoadSet* set = r->GetRoadSet(); set && set->Name == "Κεντρικός άξονας")
+            main = r.get();
+    EXPECT_NE(main, nullptr);
+    if (!main)
+        return nullptr;
+    T.Plan->Grx()->ClearSelected();
+    T.Plan->Grx()->SetCurrentItem(main);
+    T.Form->Action("mi_ShowDiagrams")->trigger();
+    QApplication::processEvents();
+    TDiagEditFrm* editor = T.Form->DiagEditForm;
+    EXPECT_TRUE(editor && editor->isVisible());
+    if (!editor || !editor->isVisible())
+        return nullptr;
+    const QString cant = QString::fromStdString(TranslateText("υπερύψωσης"));
+    const int index = editor->cmbDiag->findText(cant);
+    EXPECT_GE(index, 0);
+    editor->cmbDiag->setCurrentIndex(index);
+    emit editor->cmbDiag->activated(index);
+    EXPECT_NE(editor->CurDiag, nullptr);
+    if (!Type || !editor->CurDiag)
+        return editor;
+    EXPECT_GE(editor->DataRows(), 2);
+    EXPECT_NE(editor->dg->GetCellR(2, 2), 0.05);
+    editor->dg->setFocus();
+    editor->dg->setCurrentCell(1, 1);
+    // The first key opens the cell's editor, which takes the others.
+    QTest::keyClick(editor->dg, Qt::Key_0);
+    QTest::keyClicks(QApplication::focusWidget(), ".05");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(editor->dg->GetCellR(2, 2), 0.05);
+    EXPECT_TRUE(editor->GridChanged());
+    return editor;
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -903,6 +945,19 @@ std::vector<TChangeRow> ChangeTable()
              EXPECT_NE(field, "");
          },
          true, true},
+        // The diagrams editor's store is one step, which Undo takes back
+        // (the diagrams do not show in Contents: Undo is checked by the
+        // blocks).
+        {"Project > Edit Diagrams: the cant diagram's row 2 value 0.05, OK, Yes", TChangeKind::Step,
+         [](T& t) {
+             TDiagEditFrm* editor = CantDiagram(t, true);
+             ASSERT_NE(editor, nullptr);
+             t.Program.Answers = {mrYes};
+             editor->BtnOK->click();
+             EXPECT_FALSE(editor->isVisible());
+             EXPECT_TRUE(t.Program.Answers.empty()) << "the editor asked";
+         },
+         false},
         {"a road renamed in the roads manager", TChangeKind::Marked, [](T& t) {
              QTimer::singleShot(0, [] {
                  for (QWidget* w : QApplication::topLevelWidgets())
@@ -1180,6 +1235,14 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
          }},
         {"the 3D window's environment options accepted as they came",
          [](ProjectChanges& t) { EnvironmentOptions(t, nullptr); }},
+        {"the diagrams editor's OK with the cant diagram as it came",
+         [](ProjectChanges& t) {
+             TDiagEditFrm* editor = CantDiagram(t, false);
+             ASSERT_NE(editor, nullptr);
+             t.Program.Messages.clear();
+             editor->BtnOK->click();
+             EXPECT_EQ(t.Program.Messages, std::vector<std::string>{}) << "asked about an edit never made";
+         }},
         {"the diagrams of a file imported a second time",
          [](ProjectChanges& t) {
              ImportDiagrams(t);
@@ -1199,6 +1262,43 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
         EXPECT_FALSE(CaptionMarked());
         Form->CloseFile(false);
     }
+}
+
+// An edit in the diagrams editor's grid, not yet stored, when File > Close
+// is given: the editor asked whether to keep it only as the project closed,
+// after Close had compared the project with its file, so Yes kept it in a
+// project that closed without "Save the file?" and the edit was lost. The
+// editor asks first; Yes stores it as a step of the history, Close then
+// asks, and Yes saves it into the file; Cancel at the editor keeps the
+// project open with the edit in the grid.
+TEST_F(ProjectChanges, AnEditLeftInTheDiagramsEditorIsAskedAboutBeforeCloseAndKeptInTheFile)
+{
+    OpenSample("Cant");
+    TDiagEditFrm* editor = CantDiagram(*this, true);
+    ASSERT_NE(editor, nullptr);
+    const std::string kept = TranslateTextFmt("Το διάγραμμα \"%s\" έχει τροποποιηθεί.", {editor->CurDiag->NameShort()}) +
+                             "\n" + TranslateText("Θέλετε να το αποθηκεύσετε;");
+    const std::string question = TranslateText("Να σωθεί το αρχείο;");
+    Program.Messages.clear();
+    Program.Answers = {mrCancel};
+    Form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, std::vector<std::string>{kept});
+    ASSERT_NE(Form->Project, nullptr) << "Cancel keeps the project";
+    EXPECT_TRUE(editor->GridChanged());
+    Program.Messages.clear();
+    Program.Answers = {mrYes, mrYes};
+    Form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, (std::vector<std::string>{kept, question}));
+    ASSERT_EQ(Form->Project, nullptr);
+    // The file read again holds the value.
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    ShowPlan();
+    editor = CantDiagram(*this, false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(editor->dg->GetCellR(2, 2), 0.05);
+    editor->BtnOK->click();
+    Form->CloseFile(false);
 }
 
 // Drawing > Layers, the "Printable" cell of a layer switched off: a step of
