@@ -1163,6 +1163,10 @@ void TMainForm::StepHistory(bool Undo)
         return;
     if (FCurrentWorkspace)
         FCurrentWorkspace->HistoryStepped();
+    // A step may put a road set's diagrams back whole (the diagrams
+    // editor's store, a grade line's edit).
+    if (DiagEditForm)
+        DiagEditForm->HistoryStepped();
     if (DrawingLayersForm && DrawingLayersForm->isVisible())
         DrawingLayersForm->FillLayerGrid();
 }
@@ -1778,6 +1782,11 @@ bool TMainForm::ProjectModified() const { return Project && Project->Modified();
 
 bool TMainForm::AskSaveProject(bool Named)
 {
+    // A window's own edits not yet stored (the diagrams editor's grid) are
+    // stored or given up first, so that the question knows of them; Cancel
+    // there keeps the project open.
+    if (Project && DiagEditForm && !DiagEditForm->StorePendingEdits())
+        return false;
     // A mark answers at once; without one, the data Save would write is
     // compared with the file's.
     if (!Project || (!ProjectModified() && !Project->DiffersFromFile()))

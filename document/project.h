@@ -137,6 +137,16 @@ public:
     // marked changed when what Save would write is no longer that. True
     // when it changed.
     bool MarkChangedSince(const std::vector<TSavedBlock>& Before);
+    // What Save writes of one view: where its window looks and the settings
+    // of what it shows. The comparison with the file leaves the views
+    // aside, since a pan or a zoom is no change of the project; a dialog
+    // that changes a view's settings (and moves no view) takes this before
+    // its OK.
+    static std::vector<TSavedBlock> ViewBlocks(TProjectView& View);
+    // Such a dialog's OK, given the view's blocks taken before it: the
+    // project is marked changed when the view's settings are no longer
+    // those. True when they changed.
+    bool MarkViewChangedSince(TProjectView& View, const std::vector<TSavedBlock>& Before);
     // The saved blocks as they are now become the file's state: what the
     // file held when the project was opened (after its load has calculated
     // what the load marked) or, for a new project, as it was made. A save

@@ -693,6 +693,21 @@ bool TProject::MarkChangedSince(const std::vector<TSavedBlock>& Before)
     return true;
 }
 
+std::vector<TProject::TSavedBlock> TProject::ViewBlocks(TProjectView& View)
+{
+    // Under a name of its own: the blocks named as the file names the views'
+    // are those the digests leave aside.
+    return DigestsOf([&View](TKesFile& archive) { View.Save(archive, "View"); });
+}
+
+bool TProject::MarkViewChangedSince(TProjectView& View, const std::vector<TSavedBlock>& Before)
+{
+    if (ViewBlocks(View) == Before)
+        return false;
+    MarkChanged();
+    return true;
+}
+
 void TProject::TakeFileState()
 {
     const auto start = std::chrono::steady_clock::now();

@@ -275,6 +275,11 @@ void TDrawingLayer::SaveToStream(TStream& St) const
     w.Int32(Count());
     w.Int32(0);
     w.Int32(LayerPatternCode(Pattern, *this));
+    // A layer left out of the prints says so in one field more, after those
+    // every reader knows (a reader that does not know it ends the record
+    // before it); a printed layer writes the record as it always was.
+    if (!Printable)
+        w.Bool(false);
     StreamEndRecord(St);
     for (const auto& item : List) {
         StreamBeginRecord(St);
@@ -306,6 +311,7 @@ bool TDrawingLayer::LoadFromStream(TStream& St)
             r.Int32();
         if (r.Remaining() >= 4)
             code = r.Int32();
+        Printable = r.Remaining() >= 1 ? r.Bool() : true;
         StreamEndRecord(St);
     }
     Pattern = LayerPatternFromCode(code, *this);

@@ -42,8 +42,15 @@
 #include "terrain/ui/color_scale_form.h"
 #include "ui/controls/grid_extra.h"
 #include "ui/controls/vialtro_selectors.h"
+#include "ui/options/options_form.h"
 #include "view3d/scene/scene_objects.h"
+#include "view3d/sky/ui/sky_settings_form.h"
+#include "view3d/workspace/vialtro3d_form.h"
 #include "profile/ui/lse_form.h"
+#include "profile/grx_lse.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/poly_line.h"
 #include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
@@ -56,6 +63,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/diag_edit_form.h"
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/import_diagram_form.h"
@@ -87,6 +95,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSlider>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -228,6 +237,9 @@ struct TChangeRow {
     // What the command changes shows in Contents (not a file read back as
     // it was written).
     bool Seen = true;
+    // What it changes is a setting Save keeps with a view (the blocks
+    // compared with the file leave the views aside).
+    bool InView = false;
 };
 
 const char* const LandXml = R"(<?xml version="1.0"?>
@@ -535,6 +547,72 @@ void ImportDiagrams(ProjectChanges& T)
     T.Program.Answers.clear();
 }
 
+// The 3D window's environment options, edited by Edit in the dialog
+// (nothing for OK as it came), then OK.
+void EnvironmentOptions(ProjectChanges& T, const std::function<void(TT3dSkySettingsForm&)>& Edit)
+{
+    T.Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(T.Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    bool shown = false;
+    const auto modal = window->ShowDialogModal;
+    window->ShowDialogModal = [&](QDialog& D) {
+        auto& sky = dynamic_cast<TT3dSkySettingsForm&>(D);
+        shown = true;
+        if (Edit)
+            Edit(sky);
+        sky.bnOk->click();
+        return sky.result();
+    };
+    // The menu's entry asks for the hardware renderer, which the offscreen
+    // test has not: its routine, as the entry runs it.
+    window->tbSkySettingsClick();
+    window->ShowDialogModal = modal;
+    EXPECT_TRUE(shown);
+}
+
+// Project > Edit Diagrams on the main alignment, its cant diagram chosen:
+// the editor, with the value of the diagram's second row typed as 0.05
+// when Type (Enter after it), left open.
+TDiagEditFrm* CantDiagram(ProjectChanges& T, bool Type)
+{
+    TRoad* main = nullptr;
+    for (const auto& r : T.PlanModel().RoadList)
+        if (const TRoadSet* set = r->GetRoadSet(); set && set->Name == "Κεντρικός άξονας")
+            main = r.get();
+    EXPECT_NE(main, nullptr);
+    if (!main)
+        return nullptr;
+    T.Plan->Grx()->ClearSelected();
+    T.Plan->Grx()->SetCurrentItem(main);
+    T.Form->Action("mi_ShowDiagrams")->trigger();
+    QApplication::processEvents();
+    TDiagEditFrm* editor = T.Form->DiagEditForm;
+    EXPECT_TRUE(editor && editor->isVisible());
+    if (!editor || !editor->isVisible())
+        return nullptr;
+    const QString cant = QString::fromStdString(TranslateText("υπερύψωσης"));
+    const int index = editor->cmbDiag->findText(cant);
+    EXPECT_GE(index, 0);
+    editor->cmbDiag->setCurrentIndex(index);
+    emit editor->cmbDiag->activated(index);
+    EXPECT_NE(editor->CurDiag, nullptr);
+    if (!Type || !editor->CurDiag)
+        return editor;
+    EXPECT_GE(editor->DataRows(), 2);
+    EXPECT_NE(editor->dg->GetCellR(2, 2), 0.05);
+    editor->dg->setFocus();
+    editor->dg->setCurrentCell(1, 1);
+    // The first key opens the cell's editor, which takes the others.
+    QTest::keyClick(editor->dg, Qt::Key_0);
+    QTest::keyClicks(QApplication::focusWidget(), ".05");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(editor->dg->GetCellR(2, 2), 0.05);
+    EXPECT_TRUE(editor->GridChanged());
+    return editor;
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -833,6 +911,53 @@ std::vector<TChangeRow> ChangeTable()
              undo->BlockDone();
          },
          false},
+        // Settings the dialogs keep with a view: what it shows, not where
+        // it looks.
+        {"3D > Environment Options: another sky, fog \"Exponential 2\" and its density", TChangeKind::Marked,
+         [](T& t) {
+             EnvironmentOptions(t, [](TT3dSkySettingsForm& Sky) {
+                 Sky.cbSkyState->setCurrentIndex((Sky.cbSkyState->currentIndex() + 1) % Sky.cbSkyState->count());
+                 Sky.cbFogType->setCurrentIndex(2);
+                 QSlider* density = Sky.Track("tbFogDensity");
+                 density->setValue(density->value() == 35 ? 60 : 35);
+             });
+         },
+         true, true},
+        {"Terrain Options > Display > Plan: its first field", TChangeKind::Marked,
+         [](T& t) {
+             std::string field;
+             t.Plan->ExecDialog = [&field](QDialog& d) {
+                 auto& options = dynamic_cast<TOptionsForm&>(d);
+                 const QString terrain = QString::fromStdString(TranslateText("Έδαφος")),
+                               display = QString::fromStdString(TranslateText("Εμφάνιση")),
+                               plan = QString::fromStdString(TranslateText("Οριζοντιογραφία"));
+                 for (QTreeWidgetItem* item :
+                      options.tvOptions->findItems(plan, Qt::MatchExactly | Qt::MatchRecursive))
+                     if (item->parent() && item->parent()->text(0) == display && item->parent()->parent() &&
+                         item->parent()->parent()->text(0) == terrain)
+                         options.tvOptions->setCurrentItem(item);
+                 QApplication::processEvents();
+                 field = ChangeFirstField(d);
+                 options.bnOk->click();
+                 return d.result();
+             };
+             t.Trigger("mi_TerrainSettings");
+             EXPECT_NE(field, "");
+         },
+         true, true},
+        // The diagrams editor's store is one step, which Undo takes back
+        // (the diagrams do not show in Contents: Undo is checked by the
+        // blocks).
+        {"Project > Edit Diagrams: the cant diagram's row 2 value 0.05, OK, Yes", TChangeKind::Step,
+         [](T& t) {
+             TDiagEditFrm* editor = CantDiagram(t, true);
+             ASSERT_NE(editor, nullptr);
+             t.Program.Answers = {mrYes};
+             editor->BtnOK->click();
+             EXPECT_FALSE(editor->isVisible());
+             EXPECT_TRUE(t.Program.Answers.empty()) << "the editor asked";
+         },
+         false},
         {"a road renamed in the roads manager", TChangeKind::Marked, [](T& t) {
              QTimer::singleShot(0, [] {
                  for (QWidget* w : QApplication::topLevelWidgets())
@@ -890,6 +1015,19 @@ std::map<std::string, std::string> BlockDigests(TProject& Project)
 // its undo left part of it behind.
 // The table runs in parts, each a test of its own that runs beside the
 // others: part Part of Parts.
+// The same, with what Save writes of each view (where its window looks and
+// the settings of what it shows), for a command that changes a view's
+// settings.
+std::map<std::string, std::string> BlockAndViewDigests(TProject& Project)
+{
+    std::map<std::string, std::string> out = BlockDigests(Project);
+    for (size_t i = 0; i < Project.ListOfGrx.size(); ++i)
+        for (const TProject::TSavedBlock& b : TProject::ViewBlocks(*Project.ListOfGrx[i]))
+            out["view " + std::to_string(i) + " " + b.Name + " " + std::to_string(b.Index)] =
+                std::string(b.Digest.begin(), b.Digest.end());
+    return out;
+}
+
 void ProjectChanges::CheckRows(int Part, int Parts)
 {
     const std::string question = TranslateText("Να σωθεί το αρχείο;");
@@ -930,13 +1068,14 @@ void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question
         ASSERT_FALSE(Form->ProjectModified());
         const std::string onDisk = FileBytes(File);
         const std::string before = Contents();
-        BlocksBefore = BlockDigests(Project());
+        const auto digests = row.InView ? BlockAndViewDigests : BlockDigests;
+        BlocksBefore = digests(Project());
         row.Run(*this);
         Plan->ExecDialog = nullptr;
         Form->PulseTimer();
         EXPECT_TRUE(Form->ProjectModified());
         // The mark stands for a change of what Save would write.
-        EXPECT_NE(ChangedBlocks(BlocksBefore, BlockDigests(Project())), "")
+        EXPECT_NE(ChangedBlocks(BlocksBefore, digests(Project())), "")
             << "the project is marked, yet Save would write what it wrote";
         EXPECT_TRUE(CaptionMarked()) << Form->windowTitle().toStdString();
         if (row.Kind == TChangeKind::Step) {
@@ -1094,6 +1233,16 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
              t.BlocksBefore = BlockDigests(t.Project());
              safety();
          }},
+        {"the 3D window's environment options accepted as they came",
+         [](ProjectChanges& t) { EnvironmentOptions(t, nullptr); }},
+        {"the diagrams editor's OK with the cant diagram as it came",
+         [](ProjectChanges& t) {
+             TDiagEditFrm* editor = CantDiagram(t, false);
+             ASSERT_NE(editor, nullptr);
+             t.Program.Messages.clear();
+             editor->BtnOK->click();
+             EXPECT_EQ(t.Program.Messages, std::vector<std::string>{}) << "asked about an edit never made";
+         }},
         {"the diagrams of a file imported a second time",
          [](ProjectChanges& t) {
              ImportDiagrams(t);
@@ -1113,6 +1262,70 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
         EXPECT_FALSE(CaptionMarked());
         Form->CloseFile(false);
     }
+}
+
+// An edit in the diagrams editor's grid, not yet stored, when File > Close
+// is given: the editor asked whether to keep it only as the project closed,
+// after Close had compared the project with its file, so Yes kept it in a
+// project that closed without "Save the file?" and the edit was lost. The
+// editor asks first; Yes stores it as a step of the history, Close then
+// asks, and Yes saves it into the file; Cancel at the editor keeps the
+// project open with the edit in the grid.
+TEST_F(ProjectChanges, AnEditLeftInTheDiagramsEditorIsAskedAboutBeforeCloseAndKeptInTheFile)
+{
+    OpenSample("Cant");
+    TDiagEditFrm* editor = CantDiagram(*this, true);
+    ASSERT_NE(editor, nullptr);
+    const std::string kept = TranslateTextFmt("Το διάγραμμα \"%s\" έχει τροποποιηθεί.", {editor->CurDiag->NameShort()}) +
+                             "\n" + TranslateText("Θέλετε να το αποθηκεύσετε;");
+    const std::string question = TranslateText("Να σωθεί το αρχείο;");
+    Program.Messages.clear();
+    Program.Answers = {mrCancel};
+    Form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, std::vector<std::string>{kept});
+    ASSERT_NE(Form->Project, nullptr) << "Cancel keeps the project";
+    EXPECT_TRUE(editor->GridChanged());
+    Program.Messages.clear();
+    Program.Answers = {mrYes, mrYes};
+    Form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, (std::vector<std::string>{kept, question}));
+    ASSERT_EQ(Form->Project, nullptr);
+    // The file read again holds the value.
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    ShowPlan();
+    editor = CantDiagram(*this, false);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(editor->dg->GetCellR(2, 2), 0.05);
+    editor->BtnOK->click();
+    Form->CloseFile(false);
+}
+
+// Drawing > Layers, the "Printable" cell of a layer switched off: a step of
+// the history and a star, but the file kept no such switch, and the project
+// opened again printed the layer. The file keeps it.
+TEST_F(ProjectChanges, ALayerSwitchedOutOfThePrintsStaysOutWhenTheProjectIsOpenedAgain)
+{
+    OpenSample("Printable");
+    ASSERT_GT(Drawing().Count(), 1);
+    const std::string name = Drawing().GetLayerName(1);
+    ASSERT_TRUE(Drawing().GetLayerPrintable(1));
+    // As the layers window switches it, in its block of the plan's history.
+    TUndo& undo = *Project().OrizUndo;
+    undo.NewBlock("Printable");
+    Drawing().SetLayerPrintable(1, false);
+    undo.BlockDone();
+    Form->PulseTimer();
+    EXPECT_TRUE(CaptionMarked());
+    ASSERT_TRUE(Form->SaveFile());
+    Form->CloseFile(false);
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    ShowPlan();
+    for (int32_t i = 0; i < Drawing().Count(); ++i)
+        EXPECT_EQ(Drawing().GetLayerPrintable(i), Drawing().GetLayerName(i) != name) << Drawing().GetLayerName(i);
+    EXPECT_FALSE(Project().Modified());
+    Form->CloseFile(false);
 }
 
 // File > Import > Structures of a file the import refuses showed the error
@@ -1989,7 +2202,8 @@ std::vector<TScriptEdit> ScriptEdits()
         {"Design.newLayer", "h.design.newLayer('L')"},
         {"Design.deleteLayer", "h.design.deleteLayer(h.design.getLayer('D'))"},
         {"DesignLayer.name", "h.design.layers[1].name = 'Renamed layer'"},
-        {"DesignLayer.printable", "l.printable = false", false},
+        {"DesignLayer.printable", "l.printable = false"},
+        {"DesignLayer.printable, as it is", "l.printable = l.printable", false},
         {"DesignLayer.visible", "l.visible = false", false},
         {"DesignLayer.selectable", "l.selectable = false", false},
         {"DesignLayerDefaults.color", "l.defaults.color = 12345"},
@@ -2097,6 +2311,80 @@ TEST_F(ProjectMarksOfEdits, EverySetterOfTheScriptsThatChangesTheFileMarksThePro
         EXPECT_EQ(Project().Modified(), !changed.empty()) << row.Text << ": blocks changed:" << changed;
         EXPECT_EQ(CaptionMarked(), Project().Modified()) << row.Text;
     }
+}
+
+// A vertex of the sample's grade line dragged in the profile window, then
+// Edit > Undo: the line came back, but the grade line kept the version its
+// drag gave it (4 for 1), the road set's profile diagram kept the dragged
+// vertex, and the sections computed with version 1 showed as out of date;
+// Close asked about a change Undo had taken back. Undo gives back the
+// version and the diagram with the line, Redo those of the drag.
+TEST_F(ProjectChanges, UndoOfAGradeVertexDragGivesBackTheGradeLinesVersionAndDiagram)
+{
+    OpenSample("Grade");
+    Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    TLse* lse = profile->Lse;
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Tex(), nullptr);
+    TRoadSet* set = lse->GetRoadSet();
+    ASSERT_NE(set, nullptr);
+    // K1 of the sample's grade line, at 1293 and 126.880.
+    const TLsePolyPI& k1 = *lse->Tex()->PIList[1];
+    ASSERT_DOUBLE_EQ(k1.xs(), 1293);
+    ASSERT_DOUBLE_EQ(k1.y, 126.88);
+    Form->PulseTimer();
+    Settled();
+    const int32_t version = lse->BuildInfo.LseBuildNo;
+    const int upToDate = set->LseToSec(false), roadUpToDate = set->LseToHor();
+    // Picked (a click to select it, one to pick it up) and dropped 7.1 m
+    // higher.
+    QWidget* control = profile->PolyraControl;
+    TGrxLse& g = *profile->LseGrx();
+    // The whole profile in sight, whatever an earlier test left the view at.
+    g.ZoomExtents();
+    QApplication::processEvents();
+    double px, py;
+    g.WorldToPixel(k1.x, k1.y, px, py);
+    const QPoint at(int(std::lround(px)), int(std::lround(py)));
+    g.WorldToPixel(k1.x, 133.975, px, py);
+    const QPoint to(int(std::lround(px)), int(std::lround(py)));
+    QTest::mouseMove(control, at);
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    if (profile->MouseFunc() != 400)
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    ASSERT_EQ(profile->MouseFunc(), 400) << "the vertex is picked up";
+    QTest::mouseMove(control, to);
+    QTest::mouseClick(control, Qt::LeftButton, {}, to);
+    ASSERT_EQ(profile->MouseFunc(), 0);
+    Form->PulseTimer();
+    ASSERT_GT(lse->Tex()->PIList[1]->y, 133);
+    EXPECT_NE(lse->BuildInfo.LseBuildNo, version) << "the drag gives the grade line a new version";
+    const auto dragged = BlockDigests(Project());
+    ASSERT_NE(ChangedBlocks(BlocksBefore, dragged), "");
+    Form->Action("mi_Undo")->trigger();
+    Form->PulseTimer();
+    EXPECT_DOUBLE_EQ(lse->Tex()->PIList[1]->y, 126.88);
+    EXPECT_EQ(lse->BuildInfo.LseBuildNo, version);
+    EXPECT_EQ(set->LseToSec(false), upToDate) << "the sections computed with the version are up to date again";
+    EXPECT_EQ(set->LseToHor(), roadUpToDate);
+    EXPECT_EQ(ChangedBlocks(BlocksBefore, BlockDigests(Project())), "");
+    EXPECT_FALSE(Project().Modified());
+    EXPECT_FALSE(CaptionMarked());
+    Form->Action("mi_Redo")->trigger();
+    Form->PulseTimer();
+    EXPECT_EQ(ChangedBlocks(dragged, BlockDigests(Project())), "");
+    EXPECT_TRUE(Project().Modified());
+    // Undone again, Close asks nothing.
+    Form->Action("mi_Undo")->trigger();
+    Program.Messages.clear();
+    Program.Answers = {mrCancel};
+    Form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(Program.Messages, std::vector<std::string>{});
+    EXPECT_EQ(Form->Project, nullptr);
 }
 
 }  // namespace

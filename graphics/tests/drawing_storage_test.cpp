@@ -384,6 +384,61 @@ TEST_F(DrawingStorage, SmallDrawingBlockMatchesTheCommittedBytes)
     ExpectSameItems(*p.Drawing, *q.Drawing);
 }
 
+// A layer switched out of the prints (the layers window's "Printable"
+// cell) came back printed from its file: the record had no such field. The
+// flag now follows the fields every reader knows, written only for a layer
+// left out (a printed layer's record is as it was, see the committed
+// block), and a reader that stops after the pattern code reads the layer's
+// items all the same.
+TEST_F(DrawingStorage, ALayerLeftOutOfThePrintsStaysOutWhenItsFileIsRead)
+{
+    TDrawingProject saved, loaded;
+    FillSmall(*saved.Drawing);
+    TDrawingLayer& roads = *saved.Drawing->Layer(1);
+    ASSERT_EQ(roads.Name, "roads");
+    roads.SetPrintable(false);
+    const fs::path file = Folder.Path / "unprinted.qzw";
+    Save(*saved.Drawing, file);
+    EXPECT_FALSE(Load(*loaded.Drawing, file));
+    ExpectSameItems(*saved.Drawing, *loaded.Drawing);
+    EXPECT_TRUE(loaded.Drawing->Layer(0)->Printable);
+    EXPECT_FALSE(loaded.Drawing->Layer(1)->Printable);
+    // Read as a reader without the field reads it: the header, the first
+    // layer with its items, then the second layer's fields up to the
+    // pattern code, and its first item's kind in the next record.
+    auto c = TKesFile::CreateRead(file);
+    TRecordStream s(*c, PlanDrawingBlock);
+    ASSERT_TRUE(s.HasBlock());
+    const auto skip = [&s] {
+        ASSERT_GE(StreamReadRecord(s), 0);
+        StreamEndRecord(s);
+    };
+    skip();
+    skip();
+    for (int32_t i = 0; i < saved.Drawing->Layer(0)->Count(); ++i)
+        skip();
+    const int32_t length = StreamReadRecord(s);
+    ASSERT_GE(length, 0);
+    int32_t count = 0;
+    {
+        TFieldReader r(s, length);
+        EXPECT_EQ(r.AnsiText(), "roads");
+        r.Int32();
+        r.Int32();
+        r.Int32();
+        count = r.Int32();
+        r.Int32();
+        r.Int32();
+        EXPECT_EQ(r.Remaining(), 1) << "the flag is the one field more";
+        StreamEndRecord(s);
+    }
+    ASSERT_EQ(count, roads.Count());
+    const int32_t item = StreamReadRecord(s);
+    ASSERT_GE(item, 4);
+    TFieldReader r(s, item);
+    EXPECT_EQ(r.Int32(), roads.Item(0)->ItemType);
+}
+
 TEST_F(DrawingStorage, HeaderWithoutSymbolCountAndUnknownKindsAreRead)
 {
     const fs::path file = Folder.Path / "old.qzw";

@@ -20,14 +20,18 @@ void ShowTerrainOptions(TOrizForm& Form, bool PrintingPage, const std::function<
     dialog.Printing = ProjectPrinting(*Form.Project);
     if (auto* view = dynamic_cast<TGrxOriz*>(Form.Grx()))
         dialog.PlanViewSettings = view->ViewVars.TerrainSet.get();
-    // The terrains' settings and their printing are the project's: OK marks
-    // it when what Save writes changed.
+    // The terrains' settings and their printing are the project's, and so
+    // are the plan's display settings of them, which Save keeps with the
+    // plan's view: OK marks it when what Save writes changed.
     const auto before = Form.Project->SavedBlocks();
+    TProjectView* view = Form.Grx();
+    const auto viewBefore = view ? TProject::ViewBlocks(*view) : std::vector<TProject::TSavedBlock>();
     const bool ok = ExecuteTerrainOptions(dialog, PrintingPage ? TerrainPrintingSection(set) : std::string(),
                                           Show ? Show : [&Form](TOptionsForm& d) { return Form.ShowModal(d); });
     if (!ok)
         return;
-    Form.Project->MarkChangedSince(before);
+    if (!Form.Project->MarkChangedSince(before) && view)
+        Form.Project->MarkViewChangedSince(*view, viewBefore);
     Form.UpdateControls();
 }
 

@@ -8,6 +8,7 @@
 #include "core/real_point.h"
 #include "document/undo_client.h"
 #include "profile/model/line_header.h"
+#include "profile/model/lse_grade_state.h"
 #include "profile/model/lse_mass_haul_state.h"
 #include "profile/model/lse_printing.h"
 #include "profile/model/lse_stations_state.h"
@@ -288,6 +289,9 @@ public:
     TLseStationsState StationsState{this};
     // The mass-haul curve as one object of LseUndo.
     TLseMassHaulState MassHaulState{this};
+    // The current grade line's version and what follows it (the road's
+    // copy, the road set's diagrams) as one object of LseUndo.
+    TLseGradeState GradeState{this};
     // The curve's state before an edit, for RecordMassHaulEdit (nothing
     // without a history).
     std::unique_ptr<TCloneable> MassHaulBefore() const;

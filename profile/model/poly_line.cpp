@@ -8,6 +8,7 @@
 #include "document/field_stream.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
+#include "document/undo.h"
 #include "engine/transforms_2d.h"
 #include "geometry/plane_geometry.h"
 #include "geometry/segment_offset.h"
@@ -69,6 +70,12 @@ bool TPolyLine::IsCurrent() const
 {
     const TLse* lse = Lse();
     return lse && lse->PLines.IndexOf(this) == lse->CurrentPoly();
+}
+
+TCloneable* TPolyLine::UndoCompanion(int actType)
+{
+    TLse* lse = Lse();
+    return actType == atModified && lse && IsCurrent() ? &lse->GradeState : nullptr;
 }
 
 TLsePolyPI* TPolyLine::Addpoint(int Idx, double x, double y)
@@ -236,10 +243,13 @@ void TPolyLine::SaveToStream(TStream& St) const
     CurveProps.SaveToStream(St);
     w.Int32(static_cast<int32_t>(PIList.Count()));
     w.Int32(static_cast<int32_t>(Curve.Count()));
-    w.Int32(ActivePoint);
-    w.Double(ActiveX);
-    w.Double(ActiveY);
-    w.Double(ActiveR);
+    // The vertex the inspector shows is a selection, no data of the line:
+    // the comparison with the file leaves it aside.
+    const bool compared = TProject::WritingForComparison();
+    w.Int32(compared ? -1 : ActivePoint);
+    w.Double(compared ? 0 : ActiveX);
+    w.Double(compared ? 0 : ActiveY);
+    w.Double(compared ? 0 : ActiveR);
     w.Bool(Visible);
     SlopeProps.SaveToStream(St);
     TangentSlopeProps.SaveToStream(St);

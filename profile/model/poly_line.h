@@ -76,6 +76,10 @@ public:
 
     // ---- the drawable item ----
     bool Undoable() const override { return true; }
+    // A change of the current line gives the profile a new version and
+    // places the road set's profile diagram again: the profile's grade state
+    // is recorded beside it, so that undo gives both back.
+    TCloneable* UndoCompanion(int actType) override;
     // The editing modes draw the line at its elevations with the curve
     // handles; the print-pages mode shifts each piece by the drawing offset
     // at its end station.

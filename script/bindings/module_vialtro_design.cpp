@@ -146,9 +146,9 @@ TValue* TModuleVialtroDesign::GetDesignLayer(TLink& link)
             return l.CreateBoolean(LiveLayer(l.AsObject).Printable);
         }), OnMainThread([](TValue* value, TLink& l) {
             const bool printable = value->ToBooleanEx();
+            // Kept in the file: the edit marks the project when it changed
+            // the switch.
             LiveLayer(l.AsObject).SetPrintable(printable);
-            // The file keeps no print switch of a layer.
-            ReachedNothingSaved();
         }));
     }
     if (name == "visible" || name == "selectable") {

@@ -10,6 +10,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "core/program_settings.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
@@ -277,26 +278,59 @@ int TDiagEditFrm::AskSaveChanges(bool WithCancel)
 
 bool TDiagEditFrm::SettleChanges()
 {
+    dg->FlushCell();
     if (!CurDiag || !GridChanged())
         return true;
     const int answer = AskSaveChanges(true);
     if (answer == mrCancel)
         return false;
-    if (answer == mrYes)
+    if (answer == mrYes) {
         StoreGrid();
+    } else {
+        // Given up: the grid shows the diagram as it is.
+        RefreshDiagramList();
+        dg->HasChanged = false;
+    }
     return true;
+}
+
+bool TDiagEditFrm::StorePendingEdits() { return !isVisible() || SettleChanges(); }
+
+void TDiagEditFrm::HistoryStepped()
+{
+    // The set's diagrams were put back whole: the one shown is found again
+    // by its code.
+    CurDiag = nullptr;
+    if (isVisible())
+        RefreshDiagramList();
 }
 
 bool TDiagEditFrm::StoreGrid()
 {
     if (!CurDiag)
         return true;
+    // The store is one step of the project's history: the set's diagrams
+    // (and the road, whose crossfalls a hand-edited crossfall diagram
+    // replaces) as they were before it.
+    TUndo* undo = Ergo ? Ergo->GetUndo() : nullptr;
+    const auto saved = [this] {
+        return TProject::DigestsOf([this](TKesFile& archive) { Diagrammata->Save(archive, "Diagrams"); });
+    };
+    const auto savedBefore = saved();
+    std::unique_ptr<TCloneable> diagramsBefore = undo ? Diagrammata->CloneObject(nullptr) : nullptr;
+    TRoad* handCrossfall = nullptr;
+    std::unique_ptr<TCloneable> roadBefore;
     if (CurDiag->Code == 4 || CurDiag->Code == -4) {
         // A crossfall diagram edited by hand: the plan road no longer
         // computes its crossfalls itself.
         if (Ergo && Ergo->Horiz && Diagrammata)
-            if (auto* road = dynamic_cast<TRoad*>(Ergo->Horiz->RoadByRoadSetId(static_cast<int32_t>(Diagrammata->RoadSetID))))
+            if (auto* road = dynamic_cast<TRoad*>(Ergo->Horiz->RoadByRoadSetId(static_cast<int32_t>(Diagrammata->RoadSetID)));
+                road && road->AutoCalcEpikl) {
+                handCrossfall = road;
+                if (undo)
+                    roadBefore = road->CloneObject(nullptr);
                 road->AutoCalcEpikl = false;
+            }
     }
     TDiagramma temp(Diagrammata);
     for (int32_t row = 1; row < dg->RowCount(); ++row) {
@@ -317,6 +351,22 @@ bool TDiagEditFrm::StoreGrid()
     // The rows' links are renewed from the stored points.
     FillGrid();
     dg->HasChanged = false;
+    if (!handCrossfall && saved() == savedBefore)
+        return true;
+    if (undo && diagramsBefore) {
+        const bool own = !undo->StartedBlock();
+        if (own)
+            undo->NewBlock(TranslateText("Διαγράμματα Δρόμου"));
+        if (roadBefore)
+            undo->AddModified(handCrossfall, std::move(roadBefore));
+        undo->AddModified(Diagrammata, std::move(diagramsBefore));
+        if (own)
+            undo->BlockDone();
+    } else if (Ergo) {
+        Ergo->MarkChanged();
+    }
+    if (Ergo)
+        Ergo->Change();
     return true;
 }
 

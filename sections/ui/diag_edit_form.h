@@ -47,7 +47,15 @@ public:
     void FillGrid();
     // The button pressed: 6 Yes, 7 No, 2 Cancel.
     int AskSaveChanges(bool WithCancel);
+    // The grid into the diagram: one step of the project's history, which
+    // marks it (nothing when the grid holds what the diagram holds).
     bool StoreGrid();
+    // Before the project is closed: the grid's edits, asked about with
+    // Cancel, stored or given up; false on Cancel.
+    bool StorePendingEdits();
+    // Undo or Redo put the set's diagrams back: the list and the grid are
+    // read again.
+    void HistoryStepped();
     void BuildNewDiagramMenu();
     void NewDiagramMenuClick(int32_t Code);
     void NewStandardDiagram(int32_t Code);

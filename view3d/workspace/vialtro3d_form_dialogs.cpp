@@ -164,10 +164,15 @@ void TVialtro3dForm::tbSkySettingsClick()
 {
     if (!FView)
         return;
+    // The sky is a setting of the view that Save keeps: the dialog marks
+    // the project when its OK (or its Apply) changed it.
+    const auto before = TProject::ViewBlocks(*FView);
     TT3dSkySettingsForm form(this);
     form.ImportSky(FView);
     if (ShowDialogModal(form) == QDialog::Accepted)
         form.ExportSky();
+    if (Project)
+        Project->MarkViewChangedSince(*FView, before);
     RefreshView();
 }
 
