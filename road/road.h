@@ -781,6 +781,8 @@ public:
     // once, on what the junctions' rebuild left (the destructor releases
     // too). The stations the design was made on are those before the
     // first calculation it held.
+    // The hold alone serves an edit whose junctions are rebuilt by another
+    // routine than CalculateWithJunctions (a road made by a junction).
     class TJunctionsFirst {
     public:
         explicit TJunctionsFirst(TRoad& Road);
@@ -792,6 +794,12 @@ public:
     private:
         TRoad* FRoad;
     };
+    // The calculation that ends every edit of the road's plan (a vertex,
+    // a curve, a road's specifications): the road calculated, its
+    // junctions built again on the new axis (in the undo block that is
+    // open), then, once, what reads their widths, as TJunctionsFirst
+    // defers it.
+    void CalculateWithJunctions();
     void UpdateBuildInfo();
     void AutoUpdateLse();
     void AutoUpdateSec();

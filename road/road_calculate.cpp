@@ -254,6 +254,15 @@ void TRoad::DesignOnNewAxis(double OldEnd)
     AutoUpdateSec();
 }
 
+void TRoad::CalculateWithJunctions()
+{
+    TJunctionsFirst design(*this);
+    Calculate();
+    if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
+        mark(*this);
+    design.Release();
+}
+
 TRoad::TJunctionsFirst::TJunctionsFirst(TRoad& Road) : FRoad(&Road) { ++Road.FJunctionsFirstHolds; }
 
 TRoad::TJunctionsFirst::~TJunctionsFirst()

@@ -8,6 +8,7 @@
 // or named by the update and without areas.
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
+#include "script_run_support.h"
 #include "saved_blocks.h"
 #include "vertex_table_edit.h"
 
@@ -18,8 +19,10 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "app/script_application.h"
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/ring_form.h"
+#include "plan/ui/road_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -30,6 +33,7 @@
 #include "properties/general_property.h"
 #include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
@@ -115,12 +119,15 @@ struct PlanEditFresh : SampleWindow {
     {
         while (!MainFormList.empty())
             delete MainFormList.back();
+        if (ScriptsRegistered)
+            UnregisterScriptApplication();
         RoadServices().UpdateHub = nullptr;
         TLse::MassHaulSections = nullptr;
         TLse::ComputeMassHaulSections = nullptr;
     }
     TRoadSet* Set = nullptr;
     TRoad* Road = nullptr;
+    bool ScriptsRegistered = false;
 
     void Open()
     {
@@ -208,10 +215,10 @@ struct PlanEditFresh : SampleWindow {
         }
         return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
     }
-    // Undo gives back the blocks as they were before the edit, Redo those
-    // after it, Undo again those before.
+    // Undo (of the edit's Steps steps) gives back the blocks as they were
+    // before the edit, Redo those after it, Undo again those before.
     void ExpectUndoRedo(const std::map<std::string, std::string>& Before,
-                        const std::map<std::string, std::string>& After)
+                        const std::map<std::string, std::string>& After, int Steps = 1)
     {
         const auto expect = [](const std::map<std::string, std::string>& Got,
                                const std::map<std::string, std::string>& Expected, const char* Step) {
@@ -221,14 +228,17 @@ struct PlanEditFresh : SampleWindow {
                 EXPECT_TRUE(b != Got.end() && b->second == bytes) << Step << " leaves block " << name << " changed";
             }
         };
-        Form->Action("mi_Undo")->trigger();
-        Pump();
+        const auto step = [&](const char* Action) {
+            for (int i = 0; i < Steps; ++i) {
+                Form->Action(Action)->trigger();
+                Pump();
+            }
+        };
+        step("mi_Undo");
         expect(Blocks(), Before, "Undo");
-        Form->Action("mi_Redo")->trigger();
-        Pump();
+        step("mi_Redo");
         expect(Blocks(), After, "Redo");
-        Form->Action("mi_Undo")->trigger();
-        Pump();
+        step("mi_Undo");
         expect(Blocks(), Before, "Undo after Redo");
     }
     void DragVertex(const std::string& Name, double DX, double DY)
@@ -406,6 +416,71 @@ struct PlanEditFresh : SampleWindow {
         ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
 
+    // The curve R, A given to every vertex with "To all vertices" on the
+    // vertex page of the road's specifications (Yes), then OK.
+    void CurveToAllVertices(double R, double A)
+    {
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(Road);
+        bool shown = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto& form = dynamic_cast<TRoadForm&>(d);
+            shown = true;
+            form.PageControl->setCurrentIndex(6);
+            for (auto [name, value] : {std::pair{"Classic_R", R}, std::pair{"Classic_A", A}}) {
+                QLineEdit* edit = form.Edit(name);
+                EXPECT_TRUE(edit->isEnabled()) << name;
+                edit->setText(QString::number(value));
+                edit->setModified(true);
+                emit edit->textEdited(edit->text());
+            }
+            Answers = {mrYes};
+            form.CopyButtons[2]->click();
+            Answers.clear();
+            return int(QDialog::Accepted);
+        };
+        Plan->Command("mi_RoadProperties")->trigger();
+        Plan->ExecDialog = nullptr;
+        Pump();
+        ASSERT_TRUE(shown);
+        int curves = 0;
+        for (int i = 1; i + 1 < Road->PICount(); ++i)
+            if (const auto* arc = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1))) {
+                EXPECT_DOUBLE_EQ(arc->R, R) << Road->GetKorName(i);
+                ++curves;
+            }
+        ASSERT_GT(curves, 2);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    // The entering clothoid's parameter of the vertex's curve made DA
+    // larger by a script, as the script window runs it.
+    void ClothoidByAScript(const std::string& Name, double DA)
+    {
+        if (!ScriptsRegistered) {
+            RegisterScriptApplication();
+            ScriptsRegistered = true;
+        }
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const auto& sets = Form->Project->Manager->RoadSets;
+        const auto set = std::find_if(sets.begin(), sets.end(), [this](const auto& s) { return s.get() == Set; });
+        ASSERT_NE(set, sets.end());
+        const auto* leading = dynamic_cast<const TKlothElement*>(Road->iPI(i)->Element(0));
+        ASSERT_NE(leading, nullptr);
+        const double A = leading->A;
+        const std::string pi = "projects[0].roads[" + std::to_string(set - sets.begin()) + "].horizontal.pis[" +
+                               std::to_string(i) + "]";
+        EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\npi = " + pi +
+                                                     "\npi.curve.leading.parameter = pi.curve.leading.parameter + " +
+                                                     std::to_string(DA) + "\n"),
+                  "");
+        Pump();
+        leading = dynamic_cast<const TKlothElement*>(Road->iPI(i)->Element(0));
+        ASSERT_NE(leading, nullptr);
+        ASSERT_NEAR(leading->A, A + DA, 1e-9);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+
     // ---- what a fresh calculation gives ----
     std::vector<TDiatomh*> AllSections() const
     {
@@ -543,10 +618,16 @@ struct PlanEditFresh : SampleWindow {
     }
 };
 
-// An edit of the table: its name and what it does through the plan window.
+// An edit of the table: its name, what it does through the plan window,
+// whether it is made of steps of the history alone (a script's edits are
+// none; an edit begun outside the history is not either) and whether the
+// axis keeps its elements away from the edit (not so when every curve
+// changes).
 struct TPlanEdit {
     const char* Name;
     std::function<void(PlanEditFresh&)> Apply;
+    bool InHistory = false;
+    bool LocalEdit = true;
 };
 
 // The vertex moved by its own coordinates, the road's junctions left where
@@ -590,28 +671,37 @@ void MovedThenNewJunctionBegun(PlanEditFresh& t, const std::string& Name, double
 }
 
 const TPlanEdit PlanEdits[] = {
-    {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }},
+    {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }, true},
     {"K7ThenK6Dragged40mEast",
      [](PlanEditFresh& t) {
          t.DragVertex("Κ7", 40, 0);
          t.DragVertex("Κ6", 40, 0);
      }},
-    {"K1Moved20m", [](PlanEditFresh& t) { t.DragVertex("Κ1", -20, -20); }},
-    {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }},
-    {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }},
-    {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }},
+    {"K1Moved20m", [](PlanEditFresh& t) { t.DragVertex("Κ1", -20, -20); }, true},
+    {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }, true},
+    {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }, true},
+    {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }, true},
     // The junction J1 moves with the curve of K2.
-    {"K2RadiusChangedBesideJ1", [](PlanEditFresh& t) { t.DragRadius("Κ2", 30); }},
+    {"K2RadiusChangedBesideJ1", [](PlanEditFresh& t) { t.DragRadius("Κ2", 30); }, true},
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
-    {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }},
-    {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }},
-    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }},
+    {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }, true},
+    {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }, true},
+    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }, true},
     {"K1MovedThenANewJunctionBegun", [](PlanEditFresh& t) { MovedThenNewJunctionBegun(t, "Κ1", -20, -20); }},
+    // The curve of every vertex: the straight of J1 moves along the road,
+    // and J1's corners, which stood on the clothoid into K3, now stand on
+    // the straight (the widths beside them change).
+    {"CurveToAllVerticesInTheRoadSpecifications", [](PlanEditFresh& t) { t.CurveToAllVertices(200, 100); }, true,
+     false},
+    {"K2ClothoidByAScript", [](PlanEditFresh& t) { t.ClothoidByAScript("Κ2", 15); }},
 };
 
 // What the columns read of the sample before the edit.
 struct TUntouched {
     std::map<int32_t, std::vector<TWidthPoint>> Widths;
+    // The saved blocks and the steps of the plan's history.
+    std::map<std::string, std::string> Blocks;
+    size_t Steps = 0;
 };
 
 // The table: a row per edit, a column per property that must hold after
@@ -639,6 +729,8 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
     // at the new ones.
     void WidthsKept(const TUntouched& Before)
     {
+        if (!Edit().LocalEdit)
+            return;
         int compared = 0;
         for (const auto& [code, points] : Before.Widths) {
             const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
@@ -655,6 +747,21 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
         }
         EXPECT_GT(compared, 10);
     }
+    // (g) Undo of an edit made of steps of the history gives back every
+    // saved block, Redo the edited ones.
+    void UndoRedoExact(const TUntouched& Before)
+    {
+        if (!Edit().InHistory)
+            return;
+        const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
+        ASSERT_GT(steps, Before.Steps) << "the edit is no step of the history";
+        const auto after = Blocks();
+        ASSERT_NE(after, Before.Blocks);
+        ExpectUndoRedo(Before.Blocks, after, int(steps - Before.Steps));
+        for (size_t i = Before.Steps; i < steps; ++i)
+            Form->Action("mi_Redo")->trigger();
+        Pump();
+    }
     // (f) The junctions stand where a fresh calculation builds them.
     void JunctionsAfresh(const TUntouched&) { ExpectJunctionsAfresh(Edit().Name); }
     // (a) A batch calculation of every section changes no stored area, (b)
@@ -664,6 +771,7 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
 
 using TColumn = void (PlanEditTable::*)(const TUntouched&);
 const std::pair<const char*, TColumn> Columns[] = {
+    {"undo and redo exact", &PlanEditTable::UndoRedoExact},
     {"computed or named", &PlanEditTable::ComputedOrNamed},
     {"widths kept", &PlanEditTable::WidthsKept},
     {"junctions built afresh", &PlanEditTable::JunctionsAfresh},
@@ -675,6 +783,10 @@ TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
     ASSERT_NO_FATAL_FAILURE(Open());
     TUntouched before;
     before.Widths = WidthPoints();
+    if (Edit().InHistory) {
+        before.Blocks = Blocks();
+        before.Steps = Form->Project->OrizUndo->UndoCaptions().size();
+    }
     Road->ClearRoadMsg();
     ASSERT_NO_FATAL_FAILURE(Edit().Apply(*this)) << Edit().Name;
     Remarks = RoadMessages();

@@ -507,15 +507,10 @@ bool TfrmKoryfesList::SaveToErgo()
     // The junctions on the road are built again along its new axis, in the
     // same undo step, as the vertex dialog does, before the design reads
     // their widths.
-    TRoad::TJunctionsFirst design(*fRoad);
-    fRoad->Calculate();
-    if (fRoad->AutoCalculate) {
-        if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
-            mark(*fRoad);
-        if (const auto& finalize = RoadServices().FinalizeInterchanges)
-            finalize(*fRoad);
-    }
-    design.Release();
+    if (fRoad->AutoCalculate)
+        fRoad->CalculateWithJunctions();
+    else
+        fRoad->Calculate();
     // What the calculation and the updates said, in the plan's messages.
     fRoad->ShowRoadMessages();
     if (Undo)

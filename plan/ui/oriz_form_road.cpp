@@ -268,15 +268,8 @@ bool TOrizForm::JunctionRoadsCalculated()
             for (TRoad* road : pending)
                 undo->AddAction(atModified, road);
         }
-        for (TRoad* road : pending) {
-            // The junctions on the new axis first, then the design that
-            // reads their widths.
-            TRoad::TJunctionsFirst design(*road);
-            road->Calculate();
-            if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
-                mark(*road);
-            design.Release();
-        }
+        for (TRoad* road : pending)
+            road->CalculateWithJunctions();
         if (undo)
             undo->BlockDone();
         EndOrizSession();

@@ -126,13 +126,8 @@ void RecalcRoadCommand(TOrizForm& Form)
     Form.StartOrizSession();
     {
         TRoadUndoBlock block(Form, "Επανυπολογισμός Δρόμου", road);
-        // The junctions on the new axis first, then the design that reads
-        // their widths.
-        TRoad::TJunctionsFirst design(*road);
         road->UnCalculate();
-        road->Calculate();
-        MarkJunctions(Form, *road, false);
-        design.Release();
+        road->CalculateWithJunctions();
     }
     Form.EndOrizSession();
     if (TInspector2Form* inspector = Form.GetInspectorForm())

@@ -746,7 +746,7 @@ void TRoadForm::FillRoadFromForm(TRoadOptions& Options, TRoad* iRoad)
         return;
     if (RecalcRoad) {
         if (Ask(TranslateText("Να ξαναυπολογιστεί ο δρόμος;"))) {
-            iRoad->Calculate();
+            iRoad->CalculateWithJunctions();
             if (myErgo)
                 myErgo->Change();
         }
@@ -1054,8 +1054,9 @@ void TRoadForm::CopyCurveToVertices()
             c->e1 = c->e2 = Kloth.e1;
         }
     }
+    // The junctions of the road on its new axis, then what reads them.
     if (myRoad->AutoCalculate)
-        myRoad->Calculate();
+        myRoad->CalculateWithJunctions();
     if (myErgo)
         myErgo->Change();
     if (Undo)
