@@ -44,6 +44,12 @@ void TOrizForm::mi_RoadPropertiesClick()
     form.FillFormFromRoad(*Project, road);
     if (ShowModal(form) != QDialog::Accepted)
         return;
+    // An OK that changes nothing records no step (what the dialog's own
+    // buttons did, each a step of its own, stays).
+    if (!form.ChangesRoad()) {
+        FGrx->ChangeWorld();
+        return;
+    }
     FGrx->ClearSelected();
     TUndo* undo = GetUndo();
     if (undo) {
