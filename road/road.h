@@ -800,6 +800,10 @@ public:
     // open), then, once, what reads their widths, as TJunctionsFirst
     // defers it.
     void CalculateWithJunctions();
+    // While CalculateWithJunctions calculates the road, before the
+    // junctions are built again: their widenings stand where the old axis
+    // had them.
+    bool JunctionWideningsStale() const { return FJunctionWideningsStale; }
     void UpdateBuildInfo();
     void AutoUpdateLse();
     void AutoUpdateSec();
@@ -1238,6 +1242,7 @@ private:
     // Open TJunctionsFirst holds; whether a calculation left them its
     // design, and the end its diagrams reached before it.
     int FJunctionsFirstHolds = 0;
+    bool FJunctionWideningsStale = false;
     bool FDesignPending = false;
     double FPendingOldEnd = Undefined;
     // The design on the calculated axis: the junctions' widths in the width

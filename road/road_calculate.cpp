@@ -257,7 +257,14 @@ void TRoad::DesignOnNewAxis(double OldEnd)
 void TRoad::CalculateWithJunctions()
 {
     TJunctionsFirst design(*this);
-    Calculate();
+    {
+        struct TStale {
+            bool& Flag;
+            ~TStale() { Flag = false; }
+        } stale{FJunctionWideningsStale};
+        FJunctionWideningsStale = true;
+        Calculate();
+    }
     if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
         mark(*this);
     design.Release();

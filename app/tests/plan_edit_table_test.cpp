@@ -851,6 +851,116 @@ TEST_F(PlanEditFresh, TheStraightAfterK2RotatedBringsTheJunctionAlongInOneUndoSt
     ExpectJ1AlongInOneStep(*this, "the straight after K2 rotated", 1.0, [this] { RotateNextStraight("Κ2", 2); });
 }
 
+// Two roads typed on the sample, Road 2 with a curve at its second vertex
+// and Road 3 crossing it, each recalculated from the menu, an at-grade
+// intersection placed at their crossing.
+struct CrossingRoads : PlanEditFresh {
+    TRoad* Road2 = nullptr;
+    TRoad* Road3 = nullptr;
+    TRoad* Typed(const std::vector<TRealPoint>& Points)
+    {
+        TRoad* road = Horiz().NewRoad(true);
+        for (const TRealPoint& p : Points) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = p.xi;
+            pi->Y = p.yi;
+            pi->KorType = KorClassic;
+            pi->DefaultElements();
+        }
+        road->Calculate();
+        return road;
+    }
+    void Recalculated(TRoad& R)
+    {
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(&R);
+        Plan->Command("mi_RecalcRoad")->trigger();
+        Pump();
+    }
+    void Make()
+    {
+        ASSERT_NO_FATAL_FAILURE(Open());
+        Road2 = Typed({{478250, 4205200}, {478480, 4205260}, {478780, 4205300}});
+        ASSERT_TRUE(Road2->iPI(1)->SetKCKRadius(400));
+        ASSERT_TRUE(Road2->iPI(1)->SetKCKParameter(true, 100));
+        ASSERT_TRUE(Road2->iPI(1)->SetKCKParameter(false, 100));
+        Road3 = Typed({{478380, 4205080}, {478360, 4205450}});
+        Recalculated(*Road2);
+        Recalculated(*Road3);
+        ASSERT_TRUE(Road2->Calculated && Road3->Calculated);
+        std::vector<TRealPoint> points;
+        Horiz().FindRoadCross(Road2->ParLineByID(0), Road3->ParLineByID(0), points, 0);
+        ASSERT_EQ(points.size(), 1u);
+        const size_t junctions = Horiz().InterSectionList.size();
+        Plan->Command("mi_NewIntersection")->trigger();
+        Pump();
+        QWidget* control = PlanAround(points[0].xi, points[0].yi);
+        const QPoint p = Pixel(*Plan->Grx(), points[0].xi, points[0].yi);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+        ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1) << MessageTexts();
+    }
+};
+
+// The error lines of a text of messages.
+std::vector<std::string> ErrorLines(const std::string& Text)
+{
+    const std::string mark = TranslateTextFmt("[Λάθος] %s", {""});
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t at = line.find(mark); at != std::string::npos)
+            lines.push_back(line.substr(at));
+    return lines;
+}
+
+// Road 3 turned about its start in the Road Vertex Table: its calculation
+// found the junction's widenings where the old axis had them and wrote
+// their overlaps as errors in red (each twice), which Recalculate Road on
+// the same design does not write; its sections' update named every section
+// it left uncomputed but the one it kept at the road's start.
+TEST_F(CrossingRoads, ACrossingRoadTurnedInTheVertexTableReportsWhatRecalculateRoadReports)
+{
+    ASSERT_NO_FATAL_FAILURE(Make());
+    Plan->ClearOrizMessages();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(Road3);
+    ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road3, 1, 478217, 4205388));
+    ASSERT_TRUE(Road3->Calculated);
+    const std::string table = Plan->MessagesText();
+    std::string remarks;
+    for (const TRoadMessage& m : Road3->RoadMsg)
+        remarks += m.Text + "\n";
+    // Every section is computed or named.
+    auto* sections = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Road3->RoadSetID, false));
+    ASSERT_NE(sections, nullptr);
+    int uncomputed = 0;
+    for (const TIndexItem* e : sections->SecIndex)
+        if (e->Diatomh && !e->Diatomh->CalcOk) {
+            ++uncomputed;
+            const std::string name = e->Diatomh->Name();
+            const bool named = remarks.find(": " + name + ",") != std::string::npos ||
+                               remarks.find(", " + name + ",") != std::string::npos ||
+                               remarks.find(", " + name + "\n") != std::string::npos ||
+                               remarks.find(": " + name + "\n") != std::string::npos;
+            EXPECT_TRUE(named) << name << " is not computed\n" << remarks;
+        }
+    EXPECT_GT(uncomputed, 0) << "the sections have no typical section";
+    // Each message of the update once, and its errors those of a
+    // recalculation of the same design.
+    const std::string calculated = TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Road3->Name()});
+    size_t times = 0;
+    for (size_t at = table.find(calculated); at != std::string::npos; at = table.find(calculated, at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << table;
+    Plan->ClearOrizMessages();
+    Recalculated(*Road3);
+    const std::string recalculated = Plan->MessagesText();
+    EXPECT_EQ(ErrorLines(table), ErrorLines(recalculated)) << table << "\n" << recalculated;
+    EXPECT_EQ(table.find(TranslateText("Επικάλυψη διαδοχικών διαπλατύνσεων.")), std::string::npos) << table;
+}
+
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return PlanEdits[info.param].Name; });
 

@@ -511,8 +511,10 @@ bool TfrmKoryfesList::SaveToErgo()
         fRoad->CalculateWithJunctions();
     else
         fRoad->Calculate();
-    // What the calculation and the updates said, in the plan's messages.
-    fRoad->ShowRoadMessages();
+    // What the calculation and the updates said, in the plan's messages
+    // (the session's end shows them, where there is one).
+    if (!EndSession)
+        fRoad->ShowRoadMessages();
     if (Undo)
         Undo->BlockDone();
     if (Ergo && Ergo->Horiz)
