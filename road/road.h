@@ -1110,7 +1110,9 @@ public:
     // whose secondary road it is (one or two of them).
     double StartXthBetweenRoundAbouts() const;
     double EndXthBetweenRoundAbouts() const;
-    void DeletePI(int i);
+    // The vertex taken out; the road calculated again (with AutoCalculate)
+    // unless the caller calculates it once its edit is done.
+    void DeletePI(int i, bool Recalculate = true);
 
     // ---- sight distances (road_sight.cpp) ----
     // The needed stopping sight distance left and right from the safety

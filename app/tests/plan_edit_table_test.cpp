@@ -681,6 +681,8 @@ const TPlanEdit PlanEdits[] = {
     {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }, true},
     {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }, true},
     {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }, true},
+    // J1's straight runs from the road's start.
+    {"K2DeletedBesideJ1", [](PlanEditFresh& t) { t.DeleteVertex("Κ2"); }, true, false},
     // The junction J1 moves with the curve of K2.
     {"K2RadiusChangedBesideJ1", [](PlanEditFresh& t) { t.DragRadius("Κ2", 30); }, true},
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},

@@ -496,7 +496,7 @@ bool TfrmKoryfesList::SaveToErgo()
     for (auto& row : fToDelete)
         if (row->Koryfh)
             if (const int i = row->Koryfh->Index(); i >= 0) {
-                fRoad->DeletePI(i);
+                fRoad->DeletePI(i, false);
                 changedAt(i);
             }
     fToDelete.clear();
