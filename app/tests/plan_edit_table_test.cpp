@@ -568,6 +568,10 @@ struct PlanEditFresh : SampleWindow {
                 const double s = road->KmPosOfPoint(TRealPoint{x->InterX, x->InterY}, off);
                 EXPECT_LT(std::fabs(off), 0.001) << x->Name << " stands off the axis of " << road->Name();
                 EXPECT_NEAR(s, xth, 0.001) << x->Name << " on " << road->Name();
+                if (road == x->MainRoad()) {
+                    RecordProperty("JunctionMainChainage", std::to_string(xth));
+                    RecordProperty("JunctionCrossingOnTheAxis", std::to_string(s));
+                }
                 if (std::find(roads.begin(), roads.end(), road) == roads.end())
                     roads.push_back(road);
             }
