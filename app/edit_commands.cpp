@@ -74,8 +74,10 @@ void CloseBlock(TUndo* Undo)
 void DeleteRoadVertex(TRoad& Road, int32_t Item, TUndo* Undo)
 {
     OpenBlock(Undo, TranslateText("Διαγραφή κορυφής"), Road);
-    Road.DeletePI(Item);
-    if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
+    Road.DeletePI(Item, false);
+    if (Road.AutoCalculate && Road.PICount() >= 2)
+        Road.CalculateWithJunctions();
+    else if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
         mark(Road);
     if (Item < Road.PICount())
         Road.RenumberTopLabels(Item, true);

@@ -1543,11 +1543,29 @@ TMainForm* TMainForm::LoadFile(const fs::path& given)
         BringToFront(form);
         return form;
     }
-    TMainForm* target = this;
-    if (Project)
-        target = new TMainForm();  // deletes itself when closed
+    if (!Project) {
+        show();
+        DoLoadFile(file);
+        return this;
+    }
+    auto* target = new TMainForm();  // deletes itself when closed
     target->show();
-    target->DoLoadFile(file);
+    bool loaded = false;
+    const auto giveUp = [target] {
+        target->FClosingProject = true;
+        target->close();
+    };
+    try {
+        loaded = target->DoLoadFile(file);
+    } catch (...) {
+        giveUp();
+        throw;
+    }
+    if (!loaded) {
+        // A file that is no project leaves no empty window behind.
+        giveUp();
+        return nullptr;
+    }
     return target;
 }
 

@@ -79,7 +79,9 @@ public:
     TMainForm* NewFileDiat();
     // Opens a project file: the window that already shows it comes to the
     // front; otherwise this window, when it holds no project, or a new one
-    // loads it. The window that shows the file (or tried to load it).
+    // loads it. The window that shows the file (or this one, empty, that
+    // tried to load it); nothing when a window made for the file failed to
+    // load it: that window goes again.
     TMainForm* LoadFile(const std::filesystem::path& file);
     // Loads a file into this window, which holds no project; false when the
     // load failed (the project has told the user why).

@@ -94,6 +94,7 @@ struct TRoadOptions {
     void CopyWidthsFrom(const TRoadOptions& Src);
     // The superelevation group, MaxEpCurve to SuperElevation.
     void CopySlopesFrom(const TRoadOptions& Src);
+    bool operator==(const TRoadOptions&) const = default;
 };
 
 // Whether a value is one of the curve kinds of a road vertex.

@@ -239,7 +239,10 @@ bool TDiaplat::CalcDiaplatRest()
     const bool result = found && g;
     Valid = Valid && result;
     SetLimitsInvalidated(true);
-    if (!Valid) {
+    // A junction's widening out of place on the road's new axis, before
+    // its junction is built again there, is no fault of the design: the
+    // rebuild places it anew and reports it then.
+    if (!Valid && !(CreatedBy && road->JunctionWideningsStale())) {
         const std::string name = ObjectName(false, TFloatData{});
         const double E = road->iPI(-1)->KKiloPos;
         const std::string station = Fixed3(_Xth + road->StartKilometer());

@@ -773,25 +773,17 @@ public:
     // The curve over vertices i and i + 1 (kinds 20, 22, 23): 0 or 3.
     int CalculateKorEgg(int i);
     void UnCalculate();
-    // A calculation of the road whose junctions are rebuilt after it, on
-    // its new axis: while one lives, Calculate leaves what reads the
-    // junctions' widths -- their widenings written into the width
-    // diagrams, the diagrams brought to the road's new end, the automatic
-    // updates of the profile and the sections -- to Release, which does it
-    // once, on what the junctions' rebuild left (the destructor releases
-    // too). The stations the design was made on are those before the
-    // first calculation it held.
-    class TJunctionsFirst {
-    public:
-        explicit TJunctionsFirst(TRoad& Road);
-        ~TJunctionsFirst();
-        TJunctionsFirst(const TJunctionsFirst&) = delete;
-        TJunctionsFirst& operator=(const TJunctionsFirst&) = delete;
-        void Release();
-
-    private:
-        TRoad* FRoad;
-    };
+    // The calculation that ends every edit of the road's plan (a vertex,
+    // a curve, a road's specifications): the road calculated, its
+    // junctions built again on the new axis (in the undo block that is
+    // open), then, once, what reads their widths -- their widenings in the
+    // width diagrams, the diagrams brought to the new end, the automatic
+    // updates of the profile and the sections.
+    void CalculateWithJunctions();
+    // While CalculateWithJunctions calculates the road, before the
+    // junctions are built again: their widenings stand where the old axis
+    // had them.
+    bool JunctionWideningsStale() const { return FJunctionWideningsStale; }
     void UpdateBuildInfo();
     void AutoUpdateLse();
     void AutoUpdateSec();
@@ -1100,7 +1092,9 @@ public:
     // whose secondary road it is (one or two of them).
     double StartXthBetweenRoundAbouts() const;
     double EndXthBetweenRoundAbouts() const;
-    void DeletePI(int i);
+    // The vertex taken out; the road calculated again (with AutoCalculate)
+    // unless the caller calculates it once its edit is done.
+    void DeletePI(int i, bool Recalculate = true);
 
     // ---- sight distances (road_sight.cpp) ----
     // The needed stopping sight distance left and right from the safety
@@ -1171,6 +1165,27 @@ protected:
     void AssignTo(TCloneable& clone) const override;
 
 private:
+    // A calculation of the road whose junctions are rebuilt after it, on
+    // its new axis: while one lives, Calculate leaves what reads the
+    // junctions' widths -- their widenings written into the width
+    // diagrams, the diagrams brought to the road's new end, the automatic
+    // updates of the profile and the sections -- to Release, which does it
+    // once, on what the junctions' rebuild left (the destructor releases
+    // too). The stations the design was made on are those before the
+    // first calculation it held.
+    // Held only by CalculateWithJunctions, so that no edit of the plan
+    // brings the profile and the sections up to date before the junctions.
+    class TJunctionsFirst {
+    public:
+        explicit TJunctionsFirst(TRoad& Road);
+        ~TJunctionsFirst();
+        TJunctionsFirst(const TJunctionsFirst&) = delete;
+        TJunctionsFirst& operator=(const TJunctionsFirst&) = delete;
+        void Release();
+
+    private:
+        TRoad* FRoad;
+    };
     void SaveParLines(TStream& St) const;
     void LoadParLines(TStream& St, int32_t count);
     void SaveDiaPlaces(TStream& St) const;
@@ -1232,6 +1247,7 @@ private:
     // Open TJunctionsFirst holds; whether a calculation left them its
     // design, and the end its diagrams reached before it.
     int FJunctionsFirstHolds = 0;
+    bool FJunctionWideningsStale = false;
     bool FDesignPending = false;
     double FPendingOldEnd = Undefined;
     // The design on the calculated axis: the junctions' widths in the width

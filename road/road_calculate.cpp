@@ -254,6 +254,22 @@ void TRoad::DesignOnNewAxis(double OldEnd)
     AutoUpdateSec();
 }
 
+void TRoad::CalculateWithJunctions()
+{
+    TJunctionsFirst design(*this);
+    {
+        struct TStale {
+            bool& Flag;
+            ~TStale() { Flag = false; }
+        } stale{FJunctionWideningsStale};
+        FJunctionWideningsStale = true;
+        Calculate();
+    }
+    if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
+        mark(*this);
+    design.Release();
+}
+
 TRoad::TJunctionsFirst::TJunctionsFirst(TRoad& Road) : FRoad(&Road) { ++Road.FJunctionsFirstHolds; }
 
 TRoad::TJunctionsFirst::~TJunctionsFirst()

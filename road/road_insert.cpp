@@ -477,9 +477,7 @@ void ZeroTangent(TRoad& road, int i, double f)
     }
     arc->e1 = in->e;
     arc->e2 = out->e;
-    road.Calculate();
-    if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
-        mark(road);
+    road.CalculateWithJunctions();
     if (undo)
         undo->BlockDone();
 }

@@ -146,8 +146,7 @@ void THoriz::ConcatenateSelectedRoads(const std::vector<TCloneable*>& Selected)
     else
         ExtractItem(B);
     A->ReCalcLimits();
-    A->Calculate();
-    MarkForRecalcInterchanges(*A, false);
+    A->CalculateWithJunctions();
     if (undo)
         undo->BlockDone();
     if (project && project->Manager)

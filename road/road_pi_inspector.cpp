@@ -61,12 +61,7 @@ void TRoadPI::PositionChanged()
     if (TRoad* road = Road())
         road->ForgetStationIndex();
     if (TRoad* road = Road(); road && road->AutoCalculate) {
-        // The junctions on the new axis first, then the design that reads
-        // their widths.
-        TRoad::TJunctionsFirst design(*road);
-        road->Calculate(false);
-        MarkJunctions(*road);
-        design.Release();
+        road->CalculateWithJunctions();
         // The inspector's and a script's edits report as a drag does.
         road->ShowRoadMessages();
     }
@@ -166,8 +161,10 @@ TKCKGroup KCKGroup(const TRoadPI& pi)
 
 void TRoadPI::ClothoidGroupChanged()
 {
-    if (TRoad* road = Road())
-        road->Calculate(false);
+    if (TRoad* road = Road()) {
+        road->CalculateWithJunctions();
+        road->ShowRoadMessages();
+    }
     NotifyProject();
 }
 

@@ -29,14 +29,7 @@ TUndo* UndoOf(TRoad& Road) { return Road.Project() ? Road.Project()->OrizUndo.ge
 
 // The road's end after a reshaping: recalculated, its junctions built
 // again on the new axis, then the design that reads their widths.
-void Recalculate(TRoad& Road)
-{
-    TRoad::TJunctionsFirst design(Road);
-    Road.Calculate();
-    if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
-        mark(Road);
-    design.Release();
-}
+void Recalculate(TRoad& Road) { Road.CalculateWithJunctions(); }
 
 // The first vertex whose station exceeds Xth; the vertex count when none.
 int FirstVertexAfter(const TRoad& Road, double Xth)

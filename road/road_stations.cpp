@@ -658,7 +658,7 @@ void TRoad::Piknosi(double Xth1, double Xth2)
 
 // ---- vertices ----
 
-void TRoad::DeletePI(int i)
+void TRoad::DeletePI(int i, bool Recalculate)
 {
     if (i < 0 || i >= PICount())
         return;
@@ -674,7 +674,7 @@ void TRoad::DeletePI(int i)
             before->DefaultElements();
         }
     }
-    if (AutoCalculate)
+    if (AutoCalculate && Recalculate)
         Calculate();
 }
 

@@ -208,19 +208,22 @@ std::unique_ptr<TXThGroupItem> GroupAt(const TSecProjectModel& Set, double KmAA,
 // The new sections of an automatic update given their typical sections and
 // computed, in the set's order, then the kept ones computed again (their
 // station, plan data, ground, grade height or widths may have moved with
-// the road); the sections nothing applies to, and those whose computation
-// failed (which keep no areas), named in the remarks.
+// the road); every section the update made, computed or moved on the plan
+// and leaves uncomputed (which keeps no areas) named in the remarks, in
+// the set's order: those without a typical section (nothing applied to a
+// new one, an old one never had one), then the others (a computation
+// failed, an old one never computed).
 void DesignSections(TSecProjectModel& Set, const std::set<int32_t>& Created, const std::set<int32_t>& Kept,
-                    std::vector<std::string>& Remarks)
+                    const std::set<int32_t>& Moved, std::vector<std::string>& Remarks)
 {
-    std::vector<std::string> without, failed;
+    std::set<const TDiatomh*> lacking;
     std::vector<std::pair<TDiatomh*, std::unique_ptr<TXThGroupItem>>> chosen;
     for (const TIndexItem* e : Set.SecIndex) {
         if (!e->Diatomh || !Created.count(e->id))
             continue;
         std::unique_ptr<TXThGroupItem> g = GroupAt(Set, e->KmAA, Created);
         if (!g) {
-            without.push_back(e->Diatomh->Name());
+            lacking.insert(e->Diatomh.get());
             continue;
         }
         chosen.emplace_back(e->Diatomh.get(), std::move(g));
@@ -229,10 +232,7 @@ void DesignSections(TSecProjectModel& Set, const std::set<int32_t>& Created, con
         // The group narrowed to the section's own station.
         group->XThStart = group->XThEnd = section->KmAA();
         ApplyChangesGroupAll(Set, *group, [&](const std::vector<TDiatomh*>& sections, TTypikh&) {
-            if (ComputeSetSections(Set, sections) < static_cast<int32_t>(sections.size()))
-                for (const TDiatomh* d : sections)
-                    if (!d->CalcOk)
-                        failed.push_back(d->Name());
+            ComputeSetSections(Set, sections);
         });
         // A computed section as a load leaves it, without the empty
         // outlines of its computation: what Undo and Redo read back is what
@@ -244,14 +244,19 @@ void DesignSections(TSecProjectModel& Set, const std::set<int32_t>& Created, con
     for (const TIndexItem* e : Set.SecIndex)
         if (e->Diatomh && Kept.count(e->id) && !Created.count(e->id))
             kept.push_back(e->Diatomh.get());
-    if (ComputeSetSections(Set, kept) < static_cast<int32_t>(kept.size()))
-        for (const TDiatomh* d : kept)
-            if (!d->CalcOk)
-                failed.push_back(d->Name());
+    ComputeSetSections(Set, kept);
     // Those computed again as a load leaves them too.
     for (TDiatomh* d : kept)
         if (d->CalcOk)
             d->RemoveCurvesWith01Points();
+    std::vector<std::string> without, failed;
+    for (const TIndexItem* e : Set.SecIndex) {
+        const TDiatomh* d = e->Diatomh.get();
+        if (!d || d->CalcOk || !(Created.count(e->id) || Kept.count(e->id) || Moved.count(e->id)))
+            continue;
+        const bool typical = d->MeTypikh != 0 && Set.TypikhById(d->TypikhId);
+        (lacking.count(d) || !typical ? without : failed).push_back(d->Name());
+    }
     const auto joined = [](const std::vector<std::string>& Names) {
         std::string all;
         for (const std::string& n : Names)
@@ -476,8 +481,10 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
     // 7. The stations.
     if (run.Ground || run.Stations) {
         const bool closed = road->IsRoadClosed();
-        // The sections made for new stations, and the computed ones kept.
-        std::set<int32_t> created, computed;
+        // The sections made for new stations, the computed ones kept, and
+        // the uncomputed ones kept whose place or direction on the plan
+        // moved.
+        std::set<int32_t> created, computed, moved;
         int32_t seed = -1;
         auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
         TTerrain* terrain = terrains ? terrains->CurrentTerrain : nullptr;
@@ -507,7 +514,12 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                         e->NewKmAA = P.KiloPos;
                     if (run.MatchMode == smByStation || run.MatchMode == smByAxisXY)
                         section->SetName(P.Name);
+                    const double x = section->HorX, y = section->HorY, azimuth = section->Azimuth;
                     SetSectionPlanData(*section, P, *road);
+                    const bool away = std::fabs(section->HorX - x) > 0.0005 || std::fabs(section->HorY - y) > 0.0005 ||
+                                      std::fabs(section->Azimuth - azimuth) > 1e-6;
+                    if (!section->CalcOk && away)
+                        moved.insert(e->id);
                 }
                 if (!run.Ground)
                     section = nullptr;
@@ -672,7 +684,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         // again, as a fresh calculation of the project would.
         if (automatic && (!created.empty() || !computed.empty()))
             if (auto* model = dynamic_cast<TSecProjectModel*>(sec)) {
-                DesignSections(*model, created, computed, own);
+                DesignSections(*model, created, computed, moved, own);
                 // Those computations are the update's own: the set stands
                 // as the plan left it, with no later edit of the user's
                 // for the next plan edit to ask about.

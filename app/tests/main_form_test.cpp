@@ -2,6 +2,7 @@
 // holds none (or a new one), its name in the caption, the file found open
 // again by name, and a failed load reported and dropped.
 #include "app/main_form.h"
+#include "app/file_dialogs.h"
 
 #include "core/folders.h"
 #include "core/log.h"
@@ -105,6 +106,32 @@ TEST_F(MainFormTest, AFailedLoadIsReportedAndLeavesTheWindowEmpty)
     EXPECT_TRUE(ProjectList.empty());
     EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου."});
     EXPECT_EQ(form->windowTitle().toStdString(), ProgramTitle);
+}
+
+// File > Open of a file that is no project, chosen in a window that shows
+// one, reported the problem and left a new empty window behind, which File
+// > Close did not remove: the window made for the file goes again, and
+// the project's window keeps its project.
+TEST_F(MainFormTest, AFileThatIsNoProjectOpenedBesideAProjectLeavesNoEmptyWindow)
+{
+    const fs::path file = Root / "Sample.qzw";
+    fs::copy_file(Sample, file);
+    const fs::path broken = Root / "notes.qzw";
+    std::ofstream(broken) << "not a project";
+    auto* form = new TMainForm();
+    ASSERT_EQ(form->LoadFile(file), form);
+    ASSERT_NE(form->Project, nullptr);
+    const TFileDialogs old = FileDialogs();
+    FileDialogs().Open = [&broken](QWidget*, const TFileDialogRequest&) { return std::optional<fs::path>(broken); };
+    form->Action("mi_OpenFile")->trigger();
+    FileDialogs() = old;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου."});
+    EXPECT_EQ(MainFormList, std::vector<TMainForm*>{form});
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName, file);
+    EXPECT_EQ(ProjectList, std::vector<TProject*>{form->Project.get()});
 }
 
 // The window takes the stored size (it once always opened at 1024 x 720)

@@ -8,6 +8,7 @@
 // or named by the update and without areas.
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
+#include "script_run_support.h"
 #include "saved_blocks.h"
 #include "vertex_table_edit.h"
 
@@ -23,9 +24,11 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "app/script_application.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/ring_form.h"
+#include "plan/ui/road_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -38,6 +41,7 @@
 #include "properties/general_property.h"
 #include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
+#include "geometry/kloth_element.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
@@ -130,12 +134,15 @@ struct PlanEditFresh : SampleWindow {
     {
         while (!MainFormList.empty())
             delete MainFormList.back();
+        if (ScriptsRegistered)
+            UnregisterScriptApplication();
         RoadServices().UpdateHub = nullptr;
         TLse::MassHaulSections = nullptr;
         TLse::ComputeMassHaulSections = nullptr;
     }
     TRoadSet* Set = nullptr;
     TRoad* Road = nullptr;
+    bool ScriptsRegistered = false;
 
     // The sample open, Set and Road its main road.
     void Open(const std::string& Sample = "Sample.qzw", const std::string& MainRoad = "Κεντρικός άξονας")
@@ -231,10 +238,10 @@ struct PlanEditFresh : SampleWindow {
             it->second.replace(4, 4, 4, '\0');
         return blocks;
     }
-    // Undo gives back the blocks as they were before the edit, Redo those
-    // after it, Undo again those before.
+    // Undo (of the edit's Steps steps) gives back the blocks as they were
+    // before the edit, Redo those after it, Undo again those before.
     void ExpectUndoRedo(const std::map<std::string, std::string>& Before,
-                        const std::map<std::string, std::string>& After)
+                        const std::map<std::string, std::string>& After, int Steps = 1)
     {
         const auto expect = [](const std::map<std::string, std::string>& Got,
                                const std::map<std::string, std::string>& Expected, const char* Step) {
@@ -250,14 +257,17 @@ struct PlanEditFresh : SampleWindow {
                     << (b == Got.end() ? 0 : b->second.size()) << ", first differing at " << at << ")";
             }
         };
-        Form->Action("mi_Undo")->trigger();
-        Pump();
+        const auto step = [&](const char* Action) {
+            for (int i = 0; i < Steps; ++i) {
+                Form->Action(Action)->trigger();
+                Pump();
+            }
+        };
+        step("mi_Undo");
         expect(Blocks(), Before, "Undo");
-        Form->Action("mi_Redo")->trigger();
-        Pump();
+        step("mi_Redo");
         expect(Blocks(), After, "Redo");
-        Form->Action("mi_Undo")->trigger();
-        Pump();
+        step("mi_Undo");
         expect(Blocks(), Before, "Undo after Redo");
     }
     void DragVertex(const std::string& Name, double DX, double DY)
@@ -435,6 +445,71 @@ struct PlanEditFresh : SampleWindow {
         ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
 
+    // The curve R, A given to every vertex with "To all vertices" on the
+    // vertex page of the road's specifications (Yes), then OK.
+    void CurveToAllVertices(double R, double A)
+    {
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(Road);
+        bool shown = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto& form = dynamic_cast<TRoadForm&>(d);
+            shown = true;
+            form.PageControl->setCurrentIndex(6);
+            for (auto [name, value] : {std::pair{"Classic_R", R}, std::pair{"Classic_A", A}}) {
+                QLineEdit* edit = form.Edit(name);
+                EXPECT_TRUE(edit->isEnabled()) << name;
+                edit->setText(QString::number(value));
+                edit->setModified(true);
+                emit edit->textEdited(edit->text());
+            }
+            Answers = {mrYes};
+            form.CopyButtons[2]->click();
+            Answers.clear();
+            return int(QDialog::Accepted);
+        };
+        Plan->Command("mi_RoadProperties")->trigger();
+        Plan->ExecDialog = nullptr;
+        Pump();
+        ASSERT_TRUE(shown);
+        int curves = 0;
+        for (int i = 1; i + 1 < Road->PICount(); ++i)
+            if (const auto* arc = dynamic_cast<const TCycleElement*>(Road->iPI(i)->Element(1))) {
+                EXPECT_DOUBLE_EQ(arc->R, R) << Road->GetKorName(i);
+                ++curves;
+            }
+        ASSERT_GT(curves, 2);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    // The entering clothoid's parameter of the vertex's curve made DA
+    // larger by a script, as the script window runs it.
+    void ClothoidByAScript(const std::string& Name, double DA)
+    {
+        if (!ScriptsRegistered) {
+            RegisterScriptApplication();
+            ScriptsRegistered = true;
+        }
+        const int i = Vertex(Name);
+        ASSERT_GE(i, 0) << Name;
+        const auto& sets = Form->Project->Manager->RoadSets;
+        const auto set = std::find_if(sets.begin(), sets.end(), [this](const auto& s) { return s.get() == Set; });
+        ASSERT_NE(set, sets.end());
+        const auto* leading = dynamic_cast<const TKlothElement*>(Road->iPI(i)->Element(0));
+        ASSERT_NE(leading, nullptr);
+        const double A = leading->A;
+        const std::string pi = "projects[0].roads[" + std::to_string(set - sets.begin()) + "].horizontal.pis[" +
+                               std::to_string(i) + "]";
+        EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\npi = " + pi +
+                                                     "\npi.curve.leading.parameter = pi.curve.leading.parameter + " +
+                                                     std::to_string(DA) + "\n"),
+                  "");
+        Pump();
+        leading = dynamic_cast<const TKlothElement*>(Road->iPI(i)->Element(0));
+        ASSERT_NE(leading, nullptr);
+        ASSERT_NEAR(leading->A, A + DA, 1e-9);
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+
     // ---- what a fresh calculation gives ----
     std::vector<TDiatomh*> AllSections(const TRoadSet* Of = nullptr) const
     {
@@ -522,6 +597,10 @@ struct PlanEditFresh : SampleWindow {
                 const double s = road->KmPosOfPoint(TRealPoint{x->InterX, x->InterY}, off);
                 EXPECT_LT(std::fabs(off), 0.001) << x->Name << " stands off the axis of " << road->Name();
                 EXPECT_NEAR(s, xth, 0.001) << x->Name << " on " << road->Name();
+                if (road == x->MainRoad()) {
+                    RecordProperty("JunctionMainChainage", std::to_string(xth));
+                    RecordProperty("JunctionCrossingOnTheAxis", std::to_string(s));
+                }
                 if (std::find(roads.begin(), roads.end(), road) == roads.end())
                     roads.push_back(road);
             }
@@ -572,10 +651,16 @@ struct PlanEditFresh : SampleWindow {
     }
 };
 
-// An edit of the table: its name and what it does through the plan window.
+// An edit of the table: its name, what it does through the plan window,
+// whether it is made of steps of the history alone (a script's edits are
+// none; an edit begun outside the history is not either) and whether the
+// axis keeps its elements away from the edit (not so when every curve
+// changes).
 struct TPlanEdit {
     const char* Name;
     std::function<void(PlanEditFresh&)> Apply;
+    bool InHistory = false;
+    bool LocalEdit = true;
 };
 
 // The vertex moved by its own coordinates, the road's junctions left where
@@ -619,28 +704,39 @@ void MovedThenNewJunctionBegun(PlanEditFresh& t, const std::string& Name, double
 }
 
 const TPlanEdit PlanEdits[] = {
-    {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }},
+    {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }, true},
     {"K7ThenK6Dragged40mEast",
      [](PlanEditFresh& t) {
          t.DragVertex("Κ7", 40, 0);
          t.DragVertex("Κ6", 40, 0);
      }},
-    {"K1Moved20m", [](PlanEditFresh& t) { t.DragVertex("Κ1", -20, -20); }},
-    {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }},
-    {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }},
-    {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }},
+    {"K1Moved20m", [](PlanEditFresh& t) { t.DragVertex("Κ1", -20, -20); }, true},
+    {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }, true},
+    {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }, true},
+    {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }, true},
+    // J1's straight runs from the road's start.
+    {"K2DeletedBesideJ1", [](PlanEditFresh& t) { t.DeleteVertex("Κ2"); }, true, false},
     // The junction J1 moves with the curve of K2.
-    {"K2RadiusChangedBesideJ1", [](PlanEditFresh& t) { t.DragRadius("Κ2", 30); }},
+    {"K2RadiusChangedBesideJ1", [](PlanEditFresh& t) { t.DragRadius("Κ2", 30); }, true},
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
-    {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }},
-    {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }},
-    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }},
+    {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }, true},
+    {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }, true},
+    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }, true},
     {"K1MovedThenANewJunctionBegun", [](PlanEditFresh& t) { MovedThenNewJunctionBegun(t, "Κ1", -20, -20); }},
+    // The curve of every vertex: the straight of J1 moves along the road,
+    // and J1's corners, which stood on the clothoid into K3, now stand on
+    // the straight (the widths beside them change).
+    {"CurveToAllVerticesInTheRoadSpecifications", [](PlanEditFresh& t) { t.CurveToAllVertices(200, 100); }, true,
+     false},
+    {"K2ClothoidByAScript", [](PlanEditFresh& t) { t.ClothoidByAScript("Κ2", 15); }},
 };
 
 // What the columns read of the sample before the edit.
 struct TUntouched {
     std::map<int32_t, std::vector<TWidthPoint>> Widths;
+    // The saved blocks and the steps of the plan's history.
+    std::map<std::string, std::string> Blocks;
+    size_t Steps = 0;
 };
 
 // The table: a row per edit, a column per property that must hold after
@@ -668,6 +764,8 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
     // at the new ones.
     void WidthsKept(const TUntouched& Before)
     {
+        if (!Edit().LocalEdit)
+            return;
         int compared = 0;
         for (const auto& [code, points] : Before.Widths) {
             const TDiagramma* d = Diagrams()->DiagrammaByCode(code);
@@ -684,6 +782,21 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
         }
         EXPECT_GT(compared, 10);
     }
+    // (g) Undo of an edit made of steps of the history gives back every
+    // saved block, Redo the edited ones.
+    void UndoRedoExact(const TUntouched& Before)
+    {
+        if (!Edit().InHistory)
+            return;
+        const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
+        ASSERT_GT(steps, Before.Steps) << "the edit is no step of the history";
+        const auto after = Blocks();
+        ASSERT_NE(after, Before.Blocks);
+        ExpectUndoRedo(Before.Blocks, after, int(steps - Before.Steps));
+        for (size_t i = Before.Steps; i < steps; ++i)
+            Form->Action("mi_Redo")->trigger();
+        Pump();
+    }
     // (f) The junctions stand where a fresh calculation builds them.
     void JunctionsAfresh(const TUntouched&) { ExpectJunctionsAfresh(Edit().Name); }
     // (a) A batch calculation of every section changes no stored area, (b)
@@ -693,6 +806,7 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
 
 using TColumn = void (PlanEditTable::*)(const TUntouched&);
 const std::pair<const char*, TColumn> Columns[] = {
+    {"undo and redo exact", &PlanEditTable::UndoRedoExact},
     {"computed or named", &PlanEditTable::ComputedOrNamed},
     {"widths kept", &PlanEditTable::WidthsKept},
     {"junctions built afresh", &PlanEditTable::JunctionsAfresh},
@@ -704,6 +818,10 @@ TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
     ASSERT_NO_FATAL_FAILURE(Open());
     TUntouched before;
     before.Widths = WidthPoints();
+    if (Edit().InHistory) {
+        before.Blocks = Blocks();
+        before.Steps = Form->Project->OrizUndo->UndoCaptions().size();
+    }
     Road->ClearRoadMsg();
     ASSERT_NO_FATAL_FAILURE(Edit().Apply(*this)) << Edit().Name;
     Remarks = RoadMessages();
@@ -766,6 +884,116 @@ TEST_F(PlanEditFresh, AVertexTypedInThePropertiesBringsTheJunctionAlongInOneUndo
 TEST_F(PlanEditFresh, TheStraightAfterK2RotatedBringsTheJunctionAlongInOneUndoStep)
 {
     ExpectJ1AlongInOneStep(*this, "the straight after K2 rotated", 1.0, [this] { RotateNextStraight("Κ2", 2); });
+}
+
+// Two roads typed on the sample, Road 2 with a curve at its second vertex
+// and Road 3 crossing it, each recalculated from the menu, an at-grade
+// intersection placed at their crossing.
+struct CrossingRoads : PlanEditFresh {
+    TRoad* Road2 = nullptr;
+    TRoad* Road3 = nullptr;
+    TRoad* Typed(const std::vector<TRealPoint>& Points)
+    {
+        TRoad* road = Horiz().NewRoad(true);
+        for (const TRealPoint& p : Points) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = p.xi;
+            pi->Y = p.yi;
+            pi->KorType = KorClassic;
+            pi->DefaultElements();
+        }
+        road->Calculate();
+        return road;
+    }
+    void Recalculated(TRoad& R)
+    {
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(&R);
+        Plan->Command("mi_RecalcRoad")->trigger();
+        Pump();
+    }
+    void Make()
+    {
+        ASSERT_NO_FATAL_FAILURE(Open());
+        Road2 = Typed({{478250, 4205200}, {478480, 4205260}, {478780, 4205300}});
+        ASSERT_TRUE(Road2->iPI(1)->SetKCKRadius(400));
+        ASSERT_TRUE(Road2->iPI(1)->SetKCKParameter(true, 100));
+        ASSERT_TRUE(Road2->iPI(1)->SetKCKParameter(false, 100));
+        Road3 = Typed({{478380, 4205080}, {478360, 4205450}});
+        Recalculated(*Road2);
+        Recalculated(*Road3);
+        ASSERT_TRUE(Road2->Calculated && Road3->Calculated);
+        std::vector<TRealPoint> points;
+        Horiz().FindRoadCross(Road2->ParLineByID(0), Road3->ParLineByID(0), points, 0);
+        ASSERT_EQ(points.size(), 1u);
+        const size_t junctions = Horiz().InterSectionList.size();
+        Plan->Command("mi_NewIntersection")->trigger();
+        Pump();
+        QWidget* control = PlanAround(points[0].xi, points[0].yi);
+        const QPoint p = Pixel(*Plan->Grx(), points[0].xi, points[0].yi);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+        ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1) << MessageTexts();
+    }
+};
+
+// The error lines of a text of messages.
+std::vector<std::string> ErrorLines(const std::string& Text)
+{
+    const std::string mark = TranslateTextFmt("[Λάθος] %s", {""});
+    std::vector<std::string> lines;
+    std::istringstream in(Text);
+    for (std::string line; std::getline(in, line);)
+        if (const size_t at = line.find(mark); at != std::string::npos)
+            lines.push_back(line.substr(at));
+    return lines;
+}
+
+// Road 3 turned about its start in the Road Vertex Table: its calculation
+// found the junction's widenings where the old axis had them and wrote
+// their overlaps as errors in red (each twice), which Recalculate Road on
+// the same design does not write; its sections' update named every section
+// it left uncomputed but the one it kept at the road's start.
+TEST_F(CrossingRoads, ACrossingRoadTurnedInTheVertexTableReportsWhatRecalculateRoadReports)
+{
+    ASSERT_NO_FATAL_FAILURE(Make());
+    Plan->ClearOrizMessages();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(Road3);
+    ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road3, 1, 478217, 4205388));
+    ASSERT_TRUE(Road3->Calculated);
+    const std::string table = Plan->MessagesText();
+    std::string remarks;
+    for (const TRoadMessage& m : Road3->RoadMsg)
+        remarks += m.Text + "\n";
+    // Every section is computed or named.
+    auto* sections = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Road3->RoadSetID, false));
+    ASSERT_NE(sections, nullptr);
+    int uncomputed = 0;
+    for (const TIndexItem* e : sections->SecIndex)
+        if (e->Diatomh && !e->Diatomh->CalcOk) {
+            ++uncomputed;
+            const std::string name = e->Diatomh->Name();
+            const bool named = remarks.find(": " + name + ",") != std::string::npos ||
+                               remarks.find(", " + name + ",") != std::string::npos ||
+                               remarks.find(", " + name + "\n") != std::string::npos ||
+                               remarks.find(": " + name + "\n") != std::string::npos;
+            EXPECT_TRUE(named) << name << " is not computed\n" << remarks;
+        }
+    EXPECT_GT(uncomputed, 0) << "the sections have no typical section";
+    // Each message of the update once, and its errors those of a
+    // recalculation of the same design.
+    const std::string calculated = TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Road3->Name()});
+    size_t times = 0;
+    for (size_t at = table.find(calculated); at != std::string::npos; at = table.find(calculated, at + 1))
+        ++times;
+    EXPECT_EQ(times, 1u) << table;
+    Plan->ClearOrizMessages();
+    Recalculated(*Road3);
+    const std::string recalculated = Plan->MessagesText();
+    EXPECT_EQ(ErrorLines(table), ErrorLines(recalculated)) << table << "\n" << recalculated;
+    EXPECT_EQ(table.find(TranslateText("Επικάλυψη διαδοχικών διαπλατύνσεων.")), std::string::npos) << table;
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),

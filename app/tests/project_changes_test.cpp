@@ -97,6 +97,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -956,6 +957,34 @@ std::vector<TChangeRow> ChangeTable()
              editor->BtnOK->click();
              EXPECT_FALSE(editor->isVisible());
              EXPECT_TRUE(t.Program.Answers.empty()) << "the editor asked";
+          },
+          false},
+        {"mi_RoadProperties", TChangeKind::Step, [](T& t) {
+             // The road's description given a letter more, then OK.
+             t.CurrentRoad();
+             ChangeIn(t, "mi_ShowOriz", "mi_RoadProperties");
+         },
+         false},
+        {"mi_DiatTable", TChangeKind::Step, [](T& t) {
+             // The first station renamed in the table, then OK.
+             t.CurrentRoad();
+             QTimer edit;
+             bool edited = false;
+             QObject::connect(&edit, &QTimer::timeout, [&edited] {
+                 for (QWidget* w : QApplication::topLevelWidgets()) {
+                     auto* d = qobject_cast<QDialog*>(w);
+                     if (!d || !d->isVisible() || d->objectName() != "frmDiatomes" || edited)
+                         continue;
+                     auto* grid = d->findChild<QTableWidget*>();
+                     ASSERT_NE(grid, nullptr);
+                     edited = true;
+                     grid->item(1, 1)->setText(grid->item(1, 1)->text() + "X");
+                     d->findChild<QPushButton*>("BtnOK")->click();
+                 }
+             });
+             edit.start(10);
+             RunIn(t, "mi_ShowOriz", "mi_DiatTable");
+             EXPECT_TRUE(edited);
          },
          false},
         {"a road renamed in the roads manager", TChangeKind::Marked, [](T& t) {
@@ -1242,6 +1271,16 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
              t.Program.Messages.clear();
              editor->BtnOK->click();
              EXPECT_EQ(t.Program.Messages, std::vector<std::string>{}) << "asked about an edit never made";
+          }},
+        {"the road's specifications accepted as they came",
+         [](ProjectChanges& t) {
+             t.CurrentRoad();
+             AcceptIn(t, "mi_ShowOriz", "mi_RoadProperties");
+         }},
+        {"the road's cross-section table accepted as it came",
+         [](ProjectChanges& t) {
+             t.CurrentRoad();
+             AcceptIn(t, "mi_ShowOriz", "mi_DiatTable");
          }},
         {"the diagrams of a file imported a second time",
          [](ProjectChanges& t) {
@@ -1650,7 +1689,7 @@ const std::vector<TCommandClass>& CommandClasses()
          {
           "mi_ErgoAdmin", "btnOblique", "btnMsoRight", "btnMsoLeft", "btnBench", "mi_KthmNamePositions", "m_KExportKthmToDrawing", "mi_UnCalcKthmParts", "mi_CalcKthmParts", "m_CalcEpivForRoad", "mi_CalculateTriangulation", "tbCalculateTriangles", "mi_ArrayPinakakiaHorizontal", "mi_ArrayPinakakiaVertical", "mi_ResetPinakakia", "mi_DeleteTerrainVolume", "mi_DeleteTerrainContours", "mi_DeleteTerrainOases", "mi_DeleteTerrainPerimeters", "mi_DeleteTerrainBreaklines", "mi_DeleteTerrainTriangles", "mi_DeleteTerrainPointsEx", "mi_DeleteTerrainPoints", "mi_CalculateConvexHull", "mi_GapsTriangulate", "mi_GapsToPerimeters", "mi_GapsToLines", "mi_CalculateContours", "mi_Offset", "mi_DeleteDrawingItems", "mi_DeleteEmptyLayers", "mi_MassAutoDiaplats", "mi_DecalcRoad",
           "mi_RecalcRoad", "mi_CalcOriogr", "mi_CalcEpikl", "mi_CalcDiaplaces", "mi_Pikn", "mi_PiknEx", "mi_unPikn",
-          "mi_ResetKorNames", "mi_ResetDiaNames", "mi_CreateConnectedBreak", "mi_RoadProperties", "mi_DelAllRoads",
+          "mi_ResetKorNames", "mi_ResetDiaNames", "mi_CreateConnectedBreak", "mi_DelAllRoads",
           "mi_DeleteAllPages", "mi_LseToSec", "mi_LseToHor", "mi_DelAllMandatoryPoints", "Ενημέρωση από Μηκοτομή",
           "Ενημέρωση Οριζοντιογραφίας"}},
         {"runs the last command again, which is classed itself",
@@ -1677,7 +1716,7 @@ const std::vector<TCommandClass>& CommandClasses()
           "mi_SecGroundWindow", "mi_DrawingManager", "mi_DiagramsWindow", "mi_ScriptIDE", "mi_CenterObject",
           "mi_ZoomExtents", "mi_CenterXY", "mi_OrizStats", "mi_QuickFind", "mi_ShowDiagrams", "mi_Layers",
           "mi_TerrainManager2", "mi_ValidateTerrain", "mi_CalculateArea", "mi_CalculateTerrainSlopeArea",
-          "mi_DiatTable", "mi_ViewScriptInteractive", "mi_ViewScriptIDE", "bStateDrawing", "bStateEdafos",
+          "mi_ViewScriptInteractive", "mi_ViewScriptIDE", "bStateDrawing", "bStateEdafos",
           "bStateXaraji", "bStatePrint", "b_QuickSettings", "b_QuickSearch", "tbTerrainManager", "tbValidateTerrain",
           "mi_PrevItem", "mi_NextItem", "b_ZoomExtents", "b_Properties", "tbT3dWindow", "tbDiagramsWindow",
           "tbShowDiagrams", "mi_lseZoomRatio", "mi_lseZoomOut", "mi_lseZoomIn", "mi_ShowLseData", "bt_lseZoomOut",

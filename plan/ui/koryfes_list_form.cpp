@@ -495,7 +495,7 @@ bool TfrmKoryfesList::SaveToErgo()
     for (auto& row : fToDelete)
         if (row->Koryfh)
             if (const int i = row->Koryfh->Index(); i >= 0) {
-                fRoad->DeletePI(i);
+                fRoad->DeletePI(i, false);
                 changedAt(i);
             }
     fToDelete.clear();
@@ -506,17 +506,14 @@ bool TfrmKoryfesList::SaveToErgo()
     // The junctions on the road are built again along its new axis, in the
     // same undo step, as the vertex dialog does, before the design reads
     // their widths.
-    TRoad::TJunctionsFirst design(*fRoad);
-    fRoad->Calculate();
-    if (fRoad->AutoCalculate) {
-        if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
-            mark(*fRoad);
-        if (const auto& finalize = RoadServices().FinalizeInterchanges)
-            finalize(*fRoad);
-    }
-    design.Release();
-    // What the calculation and the updates said, in the plan's messages.
-    fRoad->ShowRoadMessages();
+    if (fRoad->AutoCalculate)
+        fRoad->CalculateWithJunctions();
+    else
+        fRoad->Calculate();
+    // What the calculation and the updates said, in the plan's messages
+    // (the session's end shows them, where there is one).
+    if (!EndSession)
+        fRoad->ShowRoadMessages();
     if (Undo)
         Undo->BlockDone();
     if (Ergo && Ergo->Horiz)

@@ -978,15 +978,7 @@ bool TKoryfhForm::FillKoryfhFromForm()
     TempOwned.reset();
     TempKoryfh = Koryfh;
     if (FRoad->AutoCalculate) {
-        // The junctions on the new axis, then the design that reads their
-        // widths.
-        TRoad::TJunctionsFirst design(*FRoad);
-        FRoad->Calculate();
-        if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
-            mark(*FRoad);
-        if (const auto& finalize = RoadServices().FinalizeInterchanges)
-            finalize(*FRoad);
-        design.Release();
+        FRoad->CalculateWithJunctions();
         // What the calculation and the updates said, in the plan's messages.
         FRoad->ShowRoadMessages();
     }

@@ -521,20 +521,19 @@ void TOrizForm::TakePoint(double X, double Y)
     // A road that took the point is calculated again in one session.
     if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
         StartOrizSession();
-        TRoad::TJunctionsFirst design(*road);
-        road->Calculate();
-        // A vertex put in or dropped, a radius dropped: the road's
-        // junctions are built again on its new axis, in the step the edit
-        // began, before the junctions' widths go into its diagrams and its
-        // profile and sections are brought up to date.
-        if (const auto& mark = RoadServices().MarkForRecalcInterchanges; mark && vertexEdit) {
+        if (vertexEdit) {
+            // A vertex put in, moved or dropped, a radius dropped: the
+            // road's junctions are built again on its new axis, in the step
+            // the edit began, before the junctions' widths go into its
+            // diagrams and its profile and sections are brought up to date.
             TUndo* undo = GetUndo();
             const bool reopened = undo && undo->ReopenLastBlock();
-            mark(*road);
+            road->CalculateWithJunctions();
             if (reopened)
                 undo->BlockDone();
+        } else {
+            road->Calculate();
         }
-        design.Release();
         EndOrizSession();
         FGrx->ChangeWorld();
     }

@@ -44,6 +44,12 @@ void TOrizForm::mi_RoadPropertiesClick()
     form.FillFormFromRoad(*Project, road);
     if (ShowModal(form) != QDialog::Accepted)
         return;
+    // An OK that changes nothing records no step (what the dialog's own
+    // buttons did, each a step of its own, stays).
+    if (!form.ChangesRoad()) {
+        FGrx->ChangeWorld();
+        return;
+    }
     FGrx->ClearSelected();
     TUndo* undo = GetUndo();
     if (undo) {
@@ -268,15 +274,8 @@ bool TOrizForm::JunctionRoadsCalculated()
             for (TRoad* road : pending)
                 undo->AddAction(atModified, road);
         }
-        for (TRoad* road : pending) {
-            // The junctions on the new axis first, then the design that
-            // reads their widths.
-            TRoad::TJunctionsFirst design(*road);
-            road->Calculate();
-            if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
-                mark(*road);
-            design.Release();
-        }
+        for (TRoad* road : pending)
+            road->CalculateWithJunctions();
         if (undo)
             undo->BlockDone();
         EndOrizSession();

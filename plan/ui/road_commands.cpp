@@ -126,13 +126,8 @@ void RecalcRoadCommand(TOrizForm& Form)
     Form.StartOrizSession();
     {
         TRoadUndoBlock block(Form, "Επανυπολογισμός Δρόμου", road);
-        // The junctions on the new axis first, then the design that reads
-        // their widths.
-        TRoad::TJunctionsFirst design(*road);
         road->UnCalculate();
-        road->Calculate();
-        MarkJunctions(Form, *road, false);
-        design.Release();
+        road->CalculateWithJunctions();
     }
     Form.EndOrizSession();
     if (TInspector2Form* inspector = Form.GetInspectorForm())
@@ -358,10 +353,12 @@ void StationTableCommand(TOrizForm& Form)
     sight::TfrmDiatomes table(nullptr);
     table.SetRoad(road);
     // The road as it was, for the table's step in the history: OK changes
-    // its stations in one go.
+    // its stations in one go; an OK that changed none records nothing.
     TUndo* undo = Form.GetUndo();
     std::unique_ptr<TCloneable> before = undo ? road->CloneObject(nullptr) : nullptr;
-    if (Form.ShowModal(table) == QDialog::Accepted && undo && !undo->StartedBlock()) {
+    if (Form.ShowModal(table) != QDialog::Accepted || !table.Changed())
+        return;
+    if (undo && !undo->StartedBlock()) {
         undo->NewBlock(Tr("Πίνακας Διατομών Δρόμου"));
         undo->AddModified(road, std::move(before));
         undo->BlockDone();

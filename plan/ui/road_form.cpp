@@ -658,6 +658,9 @@ void TRoadForm::FillFormFromRoad(TProject& Ergo, TRoad* iRoad)
     FillingForm = false;
     ShowSuggestedRadius();
     FillSlopeColorScale();
+    FFilledTexts.clear();
+    for (const auto& [name, edit] : FEdits)
+        FFilledTexts[name] = edit->text();
     // The mode's buttons and caption.
     tbStoreTemplate->setVisible(!EditingDefaults);
     tbRestoreTemplate->setVisible(!EditingDefaults);
@@ -679,32 +682,52 @@ void TRoadForm::FillFormFromRoad(TProject& Ergo, TRoad* iRoad)
     }
 }
 
+double TRoadForm::EditedReal(const QString& Name, double Was) const
+{
+    const auto filled = FFilledTexts.find(Name);
+    if (filled != FFilledTexts.end() && filled->second == Edit(Name)->text())
+        return Was;
+    return EditReal(Edit(Name));
+}
+
 void TRoadForm::ReadControls(TRoadOptions& o) const
 {
     for (const TRealField& f : RealFields)
-        o.*(f.Field) = EditReal(Edit(f.Name));
+        o.*(f.Field) = EditedReal(f.Name, o.*(f.Field));
     for (const TBoolField& f : BoolFields)
         o.*(f.Field) = Check(f.Name)->isChecked();
     o.RoadDescription = Edit("RoadDescription")->text().toStdString();
     o.DiaStartDiaNo = EditInt(Edit("DiaStartDiaNo"));
     o.DiaSymmPiknOnLineNo = EditInt(Edit("DiaSymmPiknOnLineNo"));
-    o.VehicleLength = EditReal(Edit("VehicleLength"));
-    o.VehicleType = -1;
+    o.VehicleLength = EditedReal("VehicleLength", o.VehicleLength);
+    // A choice keeps a value the controls show as they were filled (a
+    // vehicle by its length alone, a category out of the list, a third
+    // run-off rule).
+    int vehicle = 6;
     for (int i = 0; i < 6; ++i)
         if (Radio(QString("rbVehicle%1").arg(i))->isChecked())
-            o.VehicleType = i;
+            vehicle = i;
+    if (vehicle < 6)
+        o.VehicleType = vehicle;
+    else if (o.VehicleType >= 0 && o.VehicleType <= 5)
+        o.VehicleType = -1;
     for (int i = 0; i < 5; ++i)
-        if (Radio(QString("rbRoadType%1").arg(i))->isChecked())
+        if (Radio(QString("rbRoadType%1").arg(i))->isChecked() && i != std::clamp(o.RoadType, 0, 4))
             o.RoadType = i;
-    o.GroundType = Radio("rbGroundHilly")->isChecked() ? 1 : 0;
-    o.CorridorType = Radio("rbRail")->isChecked() ? 1 : 0;
+    const auto pick = [this](const char* First, int32_t Was, int32_t FirstValue, int32_t SecondValue) {
+        if (Radio(First)->isChecked())
+            return FirstValue;
+        return Was == FirstValue ? SecondValue : Was;
+    };
+    o.GroundType = pick("rbGroundHilly", o.GroundType, 1, 0);
+    o.CorridorType = pick("rbRail", o.CorridorType, 1, 0);
     o.UniDirectional = Radio("rbOneWay")->isChecked();
     o.SameDirection = Radio("rbAlongChainage")->isChecked();
     o.RightTrafficDirection = Radio("rbRightHand")->isChecked();
-    o.EpiklErismaType = Radio("rbErismaDiff")->isChecked() ? 1 : 2;
-    o.EpCalcType = Radio("rbGerman")->isChecked() ? 1 : 2;
-    o.EniaiaEpiklish = Radio("rbEniaia")->isChecked() ? 1 : 2;
-    o.KorType = Radio("rbKloth")->isChecked() ? 1 : 2;
+    o.EpiklErismaType = pick("rbErismaDiff", o.EpiklErismaType, 1, 2);
+    o.EpCalcType = pick("rbGerman", o.EpCalcType, 1, 2);
+    o.EniaiaEpiklish = pick("rbEniaia", o.EniaiaEpiklish, 1, 2);
+    o.KorType = pick("rbKloth", o.KorType, 1, 2);
     for (int i = 0; i < 9; ++i)
         o.cDiaName[static_cast<size_t>(DiaNameRows[i].Entry)] = DiaNames->item(i, 1)->text().toStdString();
     o.Classic_R = Kloth.R;
@@ -713,19 +736,13 @@ void TRoadForm::ReadControls(TRoadOptions& o) const
     o.Classic_e = Kloth.e1;
 }
 
-void TRoadForm::FillRoadFromForm(TRoadOptions& Options, TRoad* iRoad)
+void TRoadForm::ReadOptions(TRoadOptions& Options, bool Limited) const
 {
-    const double maxStep = Options.SlopeMaxSamplingStep, minStep = Options.SlopeMinSamplingStep;
     const int32_t scale = Options.SlopeColorScaleIndex;
     ReadControls(Options);
     Options.SlopeColorScaleIndex = ColorScaleBox->currentIndex() < 0 ? scale : ColorScaleBox->currentIndex();
-    if (iRoad && (Options.SlopeMaxSamplingStep != maxStep || Options.SlopeMinSamplingStep != minStep ||
-                  Options.SlopeColorScaleIndex != scale))
-        iRoad->SlopeTesselation.reset();
-    if (!iRoad)
+    if (!Limited)
         return;
-    if (TRoadSet* set = iRoad->GetRoadSet())
-        set->Options.StartKilometer = EditReal(Edit("StartKilometer"));
     TRoadOptions& o = Options;
     // The widths limited so that they fit together, each step on both sides.
     for (auto [lea, platos] : {std::pair{&o.LeaLeft, o.PlatosLeft}, std::pair{&o.LeaRight, o.PlatosRight}})
@@ -742,11 +759,37 @@ void TRoadForm::FillRoadFromForm(TRoadOptions& Options, TRoad* iRoad)
     o.SweptPathDistLeft = std::max(o.SweptPathDistLeft, std::max(o.SecAxisLeft, 0.0) + std::max(o.NisidaLeft, 0.0));
     o.SweptPathDistRight =
         std::max(o.SweptPathDistRight, std::max(o.SecAxisRight, 0.0) + std::max(o.NisidaRight, 0.0));
+}
+
+bool TRoadForm::ChangesRoad() const
+{
+    if (EditingDefaults || !myRoad)
+        return true;
+    TRoadOptions o = myRoad->Options;
+    ReadOptions(o, true);
+    if (!(o == myRoad->Options))
+        return true;
+    const TRoadSet* set = myRoad->GetRoadSet();
+    return set && EditedReal("StartKilometer", set->Options.StartKilometer) != set->Options.StartKilometer;
+}
+
+void TRoadForm::FillRoadFromForm(TRoadOptions& Options, TRoad* iRoad)
+{
+    const double maxStep = Options.SlopeMaxSamplingStep, minStep = Options.SlopeMinSamplingStep;
+    const int32_t scale = Options.SlopeColorScaleIndex;
+    ReadOptions(Options, iRoad != nullptr);
+    if (iRoad && (Options.SlopeMaxSamplingStep != maxStep || Options.SlopeMinSamplingStep != minStep ||
+                  Options.SlopeColorScaleIndex != scale))
+        iRoad->SlopeTesselation.reset();
+    if (!iRoad)
+        return;
+    if (TRoadSet* set = iRoad->GetRoadSet())
+        set->Options.StartKilometer = EditedReal("StartKilometer", set->Options.StartKilometer);
     if (!iRoad->Calculated)
         return;
     if (RecalcRoad) {
         if (Ask(TranslateText("Να ξαναυπολογιστεί ο δρόμος;"))) {
-            iRoad->Calculate();
+            iRoad->CalculateWithJunctions();
             if (myErgo)
                 myErgo->Change();
         }
@@ -1054,8 +1097,9 @@ void TRoadForm::CopyCurveToVertices()
             c->e1 = c->e2 = Kloth.e1;
         }
     }
+    // The junctions of the road on its new axis, then what reads them.
     if (myRoad->AutoCalculate)
-        myRoad->Calculate();
+        myRoad->CalculateWithJunctions();
     if (myErgo)
         myErgo->Change();
     if (Undo)

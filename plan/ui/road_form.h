@@ -48,6 +48,9 @@ public:
     // Writes the controls into Options; with a road also the start
     // chainage, the width limits and the questions of recalculation.
     void FillRoadFromForm(TRoadOptions& Options, TRoad* iRoad);
+    // Whether OK would change the road's options or its start chainage (in
+    // road mode; true in template mode).
+    bool ChangesRoad() const;
     // The shown template stored into its section of the template file.
     void SaveTemplate();
     // The template file's bytes kept and written back; false (reported)
@@ -117,6 +120,14 @@ private:
     void FillSlopeColorScale();
     void FillControls(const TRoadOptions& o);
     void ReadControls(TRoadOptions& o) const;
+    // The controls read into Options, with a road the widths limited so
+    // that they fit together.
+    void ReadOptions(TRoadOptions& Options, bool Limited) const;
+    // The value of a real edit: Was while it shows the text it was filled
+    // with (a value of more decimals than it shows stays whole).
+    double EditedReal(const QString& Name, double Was) const;
+    // The texts of the edits as the form filled them.
+    std::map<QString, QString> FFilledTexts;
     // The road's options with the dialog's edits, kept apart from the road.
     TRoadOptions FWorking;
     std::map<QString, QLineEdit*> FEdits;

@@ -79,7 +79,9 @@ TfrmDiatomes::TfrmDiatomes(QWidget* parent) : QDialog(parent)
     BtnRenumber->setToolTip(Q(Tx("Αρίθμηση επόμενων διατομών")));
     BtnRenumber->setEnabled(false);
     BtnOK = new QPushButton(Q(Tx("Εντάξει")), this);
+    BtnOK->setObjectName("BtnOK");
     cmdCancel = new QPushButton(Q(Tx("Άκυρο")), this);
+    cmdCancel->setObjectName("cmdCancel");
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {BtnNew, BtnDel, BtnRenumber})
         buttons->addWidget(b);
@@ -282,23 +284,36 @@ bool TfrmDiatomes::Apply()
                              TMsgKind::Error, MsgButtons({TMsgButton::OK}));
             return false;
         }
+    FChanged = false;
     if (!Road)
         return true;
     for (auto it = ToDelete.rbegin(); it != ToDelete.rend(); ++it) {
         const auto& list = Road->DiaPlaceList;
         const auto found =
             std::find_if(list.begin(), list.end(), [&](const auto& d) { return d.get() == *it; });
-        if (found != list.end())
+        if (found != list.end()) {
             Road->DeleteDiaplace(static_cast<int>(found - list.begin()));
+            FChanged = true;
+        }
     }
     ToDelete.clear();
+    // A station whose row keeps its chainage keeps its place: setting it
+    // out again from the chainage would move it in the last bits.
     for (const auto& row : Diaplaces) {
         if (row->Origin) {
-            row->Origin->SetKilopos(row->Kilopos, false);
-            row->Origin->Rename(row->Name);
+            if (row->Kilopos != row->Origin->KiloPos) {
+                row->Origin->SetKilopos(row->Kilopos, false);
+                FChanged = true;
+            }
+            if (row->Name != row->Origin->Name) {
+                row->Origin->Rename(row->Name);
+                FChanged = true;
+            }
         } else if (row->Kilopos != Undefined) {
-            if (TDiaPlace* d = Road->AddDiaPlace(row->Kilopos))
+            if (TDiaPlace* d = Road->AddDiaPlace(row->Kilopos)) {
                 d->Rename(row->Name);
+                FChanged = true;
+            }
         }
     }
     return true;

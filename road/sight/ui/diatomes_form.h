@@ -55,6 +55,8 @@ public:
     // by the table's own button, never asked about per row): false, with "Λάθος Χ.Θ. για την διατομή %s" and nothing applied,
     // when a chainage does not rise above the one before it.
     bool Apply();
+    // Whether the last Apply changed the road's stations.
+    bool Changed() const { return FChanged; }
     const std::vector<std::unique_ptr<TDiaplaceData>>& Rows() const { return Diaplaces; }
     // The text cell (row, col) shows.
     std::string CellText(int row, int col) const;
@@ -72,6 +74,7 @@ private:
     QPushButton *BtnNew = nullptr, *BtnDel = nullptr, *BtnRenumber = nullptr, *BtnOK = nullptr,
                 *cmdCancel = nullptr;
     bool Filling = false;
+    bool FChanged = false;
 };
 
 }  // namespace vialtro::sight
