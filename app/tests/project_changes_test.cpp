@@ -49,6 +49,8 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
+#include "app/main_messages_form.h"
+#include "ui/workwindow/input_dialogs.h"
 #include "plan/grx_oriz.h"
 #include "plan/terrain_volume_legend.h"
 #include "terrain/ui/ground_ascii_form.h"
@@ -957,6 +959,43 @@ TEST_F(ProjectChanges, ATerrainAnImportReplacedTakesItsVolumeAndLegendAlong)
     ASSERT_EQ(replaced->TerrainMode, 1);
     EXPECT_FALSE(Terrains().Volume->Signature.Valid);
     EXPECT_FALSE(volumeLegendShown());
+    Form->CloseFile(false);
+}
+
+// Parcels > New Parcel chosen from the menu while the keys were in another
+// window (here the Messages window, a user's last click): the hint says
+// "[ENTER]" for the input form, but Enter went to that window and did
+// nothing. A command that takes points gives the plan the keys.
+TEST_F(ProjectChanges, EnterOpensTheInputFormOfNewParcelChosenFromTheMenu)
+{
+    OpenSample("Parcel");
+    Form->resize(1366, 768);
+    Form->Action("mi_Messages")->trigger();
+    QWidget* messages = Form->MessagesForm()->VisibleOutputControl();
+    ASSERT_NE(messages, nullptr);
+    messages->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(messages->window()->focusWidget(), messages);
+    QAction* entry = Plan->findChild<QAction*>("mi_NewKthma");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(Plan->MouseFunc(), 0);
+    int asked = 0;
+    Plan->ExecDialog = [&](QDialog& d) {
+        asked += dynamic_cast<TInpXYForm*>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    };
+    QWidget* keys = messages->window()->focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QApplication::processEvents();
+    Plan->ExecDialog = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(keys, Plan->PolyraControl);
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(Plan->MouseFunc(), 0);
     Form->CloseFile(false);
 }
 
