@@ -137,6 +137,18 @@ void TTerrainSet::InvalidateStreams()
     Volume->Iteration++;
 }
 
+void TTerrainSet::TerrainReplaced(const TTerrain& Terrain)
+{
+    if (!Volume || !Volume->Signature.Valid)
+        return;
+    const auto it = std::find_if(Terrains.begin(), Terrains.end(), [&](const auto& t) { return t.get() == &Terrain; });
+    if (it == Terrains.end())
+        return;
+    const int32_t i = static_cast<int32_t>(it - Terrains.begin());
+    if (i == Volume->GroundIndex1 || (Volume->Signature.Ground && i == Volume->GroundIndex2))
+        Volume->Clear();
+}
+
 void TTerrainSet::ClearFlags()
 {
     for (auto& t : Terrains)

@@ -75,6 +75,10 @@ public:
     void SetTerrainName(int32_t Index, const std::string& Value);
     // Every terrain's streams, and the volume's iteration advanced.
     void InvalidateStreams();
+    // The terrain's contents were replaced (an import gave it up for a file's
+    // terrain): a volume reckoned from it no longer holds and is emptied, so
+    // that no view or print shows its prisms and legend.
+    void TerrainReplaced(const TTerrain& Terrain);
     void ClearFlags();
 
     // ---- the blocks of the project file ----

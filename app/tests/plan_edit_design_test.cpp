@@ -13,6 +13,7 @@
 #include "script_run_support.h"
 #include "vertex_table_edit.h"
 
+#include "app/main_messages_form.h"
 #include "app/script_application.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
@@ -517,6 +518,47 @@ TEST_F(RoadOutlineWindow, AnOutlineRunningOffTheRoadIsReportedAndNotSaved)
     }
     EXPECT_GT(points, 0);
     EXPECT_LE(far, 4.5 + TRoad::OutlineMargin);
+}
+
+// The Messages window after a road's calculation: Alignment > Recalculate
+// Road on each of the sample's roads, and a vertex moved in the Road Vertex
+// Table. The table's OK listed every message twice with the same time (the
+// road's own list shown, then the plan's session listing it again).
+TEST_F(RoadOutlineWindow, EachRoadCalculationMessageIsListedOnceInTheMessagesWindow)
+{
+    OpenSample();
+    Form->Action("mi_Messages")->trigger();
+    std::vector<TRoad*> roads;
+    for (const auto& r : PlanModel().RoadList)
+        roads.push_back(r.get());
+    ASSERT_FALSE(roads.empty());
+    const auto expectEachMessageOnce = [this](const TRoad& road) {
+        auto* shown = qobject_cast<QTreeWidget*>(Form->MessagesForm()->VisibleOutputControl());
+        ASSERT_NE(shown, nullptr);
+        ASSERT_TRUE(shown->isVisible());
+        // Each line is a time of day ("hh:mm:ss ") and a text.
+        std::map<std::string, int> texts;
+        for (int i = 0; i < shown->topLevelItemCount(); ++i)
+            ++texts[shown->topLevelItem(i)->text(0).toStdString().substr(9)];
+        // As often as the road said it (a junction's note may come twice).
+        std::map<std::string, int> said;
+        for (const TRoadMessage& m : road.RoadMsg)
+            ++said[m.Text];
+        ASSERT_FALSE(said.empty());
+        for (const auto& [text, n] : said)
+            EXPECT_EQ(texts[text], n) << text;
+    };
+    for (TRoad* road : roads) {
+        SCOPED_TRACE(road->Name());
+        Recalculate(*road);
+        expectEachMessageOnce(*road);
+    }
+    TRoad& road = *roads.front();
+    ASSERT_GE(road.PICount(), 3);
+    const TRoadPI& pi = *road.iPI(1);
+    ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, road, 1, pi.X + 5, pi.Y - 5));
+    ASSERT_TRUE(road.Calculated);
+    expectEachMessageOnce(road);
 }
 
 }  // namespace

@@ -55,6 +55,11 @@
 #include "road/horiz.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_volume.h"
+#include "app/main_messages_form.h"
+#include "ui/workwindow/input_dialogs.h"
+#include "plan/grx_oriz.h"
+#include "plan/terrain_volume_legend.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_volume_form.h"
 #include "plan/ui/dxf_in_form.h"
@@ -1081,6 +1086,85 @@ void ProjectChanges::CheckRows(int Part, int Parts)
 TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep1) { CheckRows(1, 3); }
 TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep2) { CheckRows(2, 3); }
 TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIsOneStep3) { CheckRows(3, 3); }
+
+// The sample's terrain and a horizontal plane at 300 m give a volume whose
+// legend the plan shows; File > Import > DEM from File, answered Yes to
+// "the existing terrain will be deleted", replaces that terrain: the plan
+// showed the old volume's legend and prisms over the new terrain. The
+// volume reckoned from the replaced terrain is gone with it.
+TEST_F(ProjectChanges, ATerrainAnImportReplacedTakesItsVolumeAndLegendAlong)
+{
+    OpenSample("Volume");
+    auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+    ASSERT_NE(view, nullptr);
+    const auto volumeLegendShown = [view] {
+        std::vector<TDrawablePanel*> panels;
+        view->GetVisiblePanels(panels);
+        return std::any_of(panels.begin(), panels.end(),
+                           [](TDrawablePanel* p) { return dynamic_cast<TTerrainVolumeLegend*>(p) != nullptr; });
+    };
+    Trigger("mi_CalculateVolumeDifference");
+    TTerrainVolumeForm* volume = TTerrainVolumeForm::Shared();
+    ASSERT_NE(volume, nullptr);
+    volume->rbPlane->setChecked(true);
+    volume->PageControl1->setCurrentIndex(2);
+    volume->ebZValue->setText("300");
+    QTest::mouseClick(volume->bnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(Terrains().Volume->Signature.Valid);
+    ASSERT_GT(Terrains().Volume->Cuttings.Volume + Terrains().Volume->Fillings.Volume, 0);
+    EXPECT_TRUE(volumeLegendShown());
+    const TTerrain* replaced = Terrains().CurrentTerrain;
+    ASSERT_NE(replaced, nullptr);
+    ASSERT_GT(replaced->TriangleCount(), 0);
+
+    Write("grid.asc", "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n"
+                      "1 2 3\n4 5 -9999\n");
+    Program.Answers = {mrYes, mrYes};
+    Trigger("mi_ImportDEMFromDEM");
+    ASSERT_EQ(Terrains().CurrentTerrain, replaced);
+    ASSERT_EQ(replaced->TerrainMode, 1);
+    EXPECT_FALSE(Terrains().Volume->Signature.Valid);
+    EXPECT_FALSE(volumeLegendShown());
+    Form->CloseFile(false);
+}
+
+// Parcels > New Parcel chosen from the menu while the keys were in another
+// window (here the Messages window, a user's last click): the hint says
+// "[ENTER]" for the input form, but Enter went to that window and did
+// nothing. A command that takes points gives the plan the keys.
+TEST_F(ProjectChanges, EnterOpensTheInputFormOfNewParcelChosenFromTheMenu)
+{
+    OpenSample("Parcel");
+    Form->resize(1366, 768);
+    Form->Action("mi_Messages")->trigger();
+    QWidget* messages = Form->MessagesForm()->VisibleOutputControl();
+    ASSERT_NE(messages, nullptr);
+    messages->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(messages->window()->focusWidget(), messages);
+    QAction* entry = Plan->findChild<QAction*>("mi_NewKthma");
+    ASSERT_NE(entry, nullptr);
+    entry->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(Plan->MouseFunc(), 0);
+    int asked = 0;
+    Plan->ExecDialog = [&](QDialog& d) {
+        asked += dynamic_cast<TInpXYForm*>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    };
+    QWidget* keys = messages->window()->focusWidget();
+    ASSERT_NE(keys, nullptr);
+    QTest::keyClick(keys, Qt::Key_Return);
+    QApplication::processEvents();
+    Plan->ExecDialog = nullptr;
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(keys, Plan->PolyraControl);
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(Plan->MouseFunc(), 0);
+    Form->CloseFile(false);
+}
 
 void ProjectChanges::Settled()
 {

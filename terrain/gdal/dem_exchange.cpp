@@ -189,7 +189,8 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
                        TMsgKind::Warning);
         return false;
     }
-    if (!TerrainEmpty(terrain) && (AsRaster || terrain.TerrainMode == 1) &&
+    const bool replaces = !TerrainEmpty(terrain) && (AsRaster || terrain.TerrainMode == 1);
+    if (replaces &&
         ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος θα διαγραφεί. Συνέχεια;"), TMsgKind::Confirmation,
                          MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return false;
@@ -341,6 +342,8 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
         terrain.CalculateExtents();
     }
     if (found) {
+        if (replaces)
+            terrains->TerrainReplaced(terrain);
         terrain.InvalidateStreams();
         terrain.Change();
         Say(Host, TranslateText("Έγινε εισαγωγή εδάφους."));

@@ -127,6 +127,11 @@ bool TCommonForm::event(QEvent* E)
 void TCommonForm::SetMouseFunc(int32_t mf)
 {
     _MouseFunc = mf;
+    // A command that takes points from the view gives it the keys, wherever
+    // the user last clicked: the hint's Enter opens the input form, Esc
+    // gives the command up.
+    if (mf != 0 && PolyraControl && PolyraControl->isVisible() && !PolyraControl->hasFocus())
+        PolyraControl->setFocus(Qt::OtherFocusReason);
     if (FormGrx) {
         // A frame already cached stays as it is (a dragged overlay panel
         // has been drawn over it since).
