@@ -518,13 +518,8 @@ bool TfrmKoryfesList::SaveToErgo()
         Undo->BlockDone();
     if (Ergo && Ergo->Horiz)
         Ergo->Horiz->FixIntegrity();
-    // What the calculation and the updates said, in the plan's messages,
-    // once: the plan's session lists them when it ends; a table opened
-    // without one shows the road's own list.
     if (EndSession)
         EndSession();
-    else
-        fRoad->ShowRoadMessages();
     if (fRoad->AutoCalculate && !fRoad->Calculated)
         ShowMessageBox(TranslateText("Ο δρόμος δεν υπολογίστηκε. Οι αιτίες είναι στα μηνύματα."), TMsgKind::Error);
     // The rows follow the road again: new vertices have their row, the end
