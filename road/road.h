@@ -787,6 +787,9 @@ public:
         ~TJunctionsFirst();
         TJunctionsFirst(const TJunctionsFirst&) = delete;
         TJunctionsFirst& operator=(const TJunctionsFirst&) = delete;
+        // The junctions rebuilt under the hold changed the road's widths:
+        // the release makes the design again though no calculation was held.
+        void WidthsChanged();
         void Release();
 
     private:
