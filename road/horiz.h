@@ -579,6 +579,11 @@ public:
     // from them.
     void SyncJunctionWidths(TRoad& Road);
     void FinalizeInterchanges();
+    // A junction command's rebuild of its junctions, then the design of the
+    // roads it widens (the junctions' widths in their width diagrams, the
+    // automatic updates of their profiles and sections) made once on what
+    // the rebuild left, whether or not it calculated them.
+    void RebuildJunctionsThenDesign(const std::vector<TRoad*>& Roads, const std::function<void()>& Rebuild);
     // While the junctions are rebuilt, their roads keep their axis points and
     // the lines a rebuild would make the same (TRoad::TAxisHold). Off, every
     // rebuild starts from nothing: the same results, more slowly.

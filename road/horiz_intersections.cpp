@@ -282,9 +282,17 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
     if (forConnectedRoad)
         x->DefaultOptions();
     MarkForRecalcIntersection(*x, 0);
-    FinalizeInterchanges();
-    if (x->ConnectedRoad)
-        sec->Options.RightTrafficDirection = main->Options.RightTrafficDirection;
+    // The roads of every junction rebuilt with it are designed again on
+    // the widths the rebuild gives them.
+    std::vector<TRoad*> widened;
+    for (const auto& j : InterSectionList)
+        if (j->DoRecalc)
+            widened.insert(widened.end(), {j->MainRoad(), j->SecRoad()});
+    RebuildJunctionsThenDesign(widened, [&] {
+        FinalizeInterchanges();
+        if (x->ConnectedRoad)
+            sec->Options.RightTrafficDirection = main->Options.RightTrafficDirection;
+    });
     return true;
 }
 

@@ -140,6 +140,24 @@ void THoriz::SyncJunctionWidths(TRoad& Road)
     }
 }
 
+void THoriz::RebuildJunctionsThenDesign(const std::vector<TRoad*>& Roads, const std::function<void()>& Rebuild)
+{
+    // A calculation of the roads during the rebuild leaves its design to
+    // the release, on the junctions' final widths.
+    std::vector<std::unique_ptr<TRoad::TJunctionsFirst>> holds;
+    std::vector<TRoad*> held;
+    for (TRoad* road : Roads)
+        if (road && std::find(held.begin(), held.end(), road) == held.end()) {
+            held.push_back(road);
+            holds.push_back(std::make_unique<TRoad::TJunctionsFirst>(*road));
+        }
+    Rebuild();
+    for (const auto& hold : holds) {
+        hold->WidthsChanged();
+        hold->Release();
+    }
+}
+
 int THoriz::MarkForRecalcInterchanges(TRoad& MainRoad, double MarkAfterXth, int Side)
 {
     for (const auto& i : InterChangeList) {

@@ -102,10 +102,12 @@ int TInterchange::PreDone()
         undo->NewBlock(TranslateText("Εισαγωγή Δρόμου με Μερισμό/Συμβολή"));
         undo->AddAction(atModified, MainRoad());
     }
-    if (THoriz* plan = Plan()) {
-        plan->NewDivergeRoad(*this, Undefined, false, false, false, false);
-        plan->FinalizeInterchanges();
-    }
+    // The main road's design made again on the widths of the new lanes.
+    if (THoriz* plan = Plan())
+        plan->RebuildJunctionsThenDesign({MainRoad()}, [&] {
+            plan->NewDivergeRoad(*this, Undefined, false, false, false, false);
+            plan->FinalizeInterchanges();
+        });
     return -3;
 }
 

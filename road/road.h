@@ -1174,13 +1174,19 @@ private:
     // too). The stations the design was made on are those before the
     // first calculation it held.
     // Held only by CalculateWithJunctions, so that no edit of the plan
-    // brings the profile and the sections up to date before the junctions.
+    // brings the profile and the sections up to date before the junctions,
+    // and by the plan when a junction command rebuilds its junctions
+    // (THoriz::RebuildJunctionsThenDesign).
+    friend class THoriz;
     class TJunctionsFirst {
     public:
         explicit TJunctionsFirst(TRoad& Road);
         ~TJunctionsFirst();
         TJunctionsFirst(const TJunctionsFirst&) = delete;
         TJunctionsFirst& operator=(const TJunctionsFirst&) = delete;
+        // The junctions rebuilt under the hold changed the road's widths:
+        // the release makes the design again though no calculation was held.
+        void WidthsChanged();
         void Release();
 
     private:

@@ -285,6 +285,12 @@ TRoad::TJunctionsFirst::~TJunctionsFirst()
     Release();
 }
 
+void TRoad::TJunctionsFirst::WidthsChanged()
+{
+    if (FRoad)
+        FRoad->FDesignPending = true;
+}
+
 void TRoad::TJunctionsFirst::Release()
 {
     TRoad* road = std::exchange(FRoad, nullptr);

@@ -1176,10 +1176,6 @@ struct TJunctionCommand {
     std::function<void(JunctionUndoTable&)> Prepare;
     // The command, as the user gives it.
     std::function<void(JunctionUndoTable&)> Apply;
-    // Why a batch calculation after the command still changes the design,
-    // for a command whose own update is not yet what a fresh calculation
-    // gives (the batch row is skipped and says so); empty for the others.
-    const char* BatchChanges = "";
 };
 
 struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
@@ -1350,9 +1346,7 @@ const TJunctionCommand JunctionCommands[] = {
          const auto at = t.Crossings(*t.Road, *t.Road1);
          ASSERT_FALSE(at.empty());
          t.NewJunction(false, at.front());
-     },
-     "the intersection placed again leaves the main road's section TS3 (cut 353.75 m2) "
-     "for a fresh calculation to change (304.38 m2)"},
+     }},
     {"RoundaboutAccessOfRoad1", [](JunctionUndoTable& t) { t.RingOnRoad1(); },
      [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front()); }},
     {"SecondRoundaboutAccessOfRoad1",
@@ -1361,11 +1355,8 @@ const TJunctionCommand JunctionCommands[] = {
          t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
      },
      [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).back()); }},
-    {"LeftDivergeAt1801OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
-     "the diverge leaves the main road's sections beside it uncomputed on its new widths (section 79: "
-     "547.90 m2 stored, 582.90 m2 computed afresh)"},
-    {"MergeAt1000OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1000, true); },
-     "the merge leaves the main road's sections beside it uncomputed on its new widths"},
+    {"LeftDivergeAt1801OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1801, false); }},
+    {"MergeAt1000OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1000, true); }},
 };
 
 const TJunctionCommand& JunctionUndoTable::Command() const { return JunctionCommands[GetParam()]; }
@@ -1397,8 +1388,6 @@ TEST_P(JunctionUndoTable, UndoGivesBackEveryBlockAndRedoTheCommandsOwn)
 // section set changes no stored area and no mass haul.
 TEST_P(JunctionUndoTable, ABatchCalculationAfterTheCommandUndoneAndRedoneChangesNothing)
 {
-    if (*Command().BatchChanges)
-        GTEST_SKIP() << Command().BatchChanges;
     ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
     if (Command().Prepare) {
         ASSERT_NO_FATAL_FAILURE(Command().Prepare(*this));
