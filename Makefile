@@ -57,16 +57,11 @@ clang-check: deps build/fuzz/build.ninja
 build-fuzz: deps build/fuzz/build.ninja
 	cmake --build --preset fuzz --target vialtro_fuzz_targets -j $(JOBS)
 
-# A suite that fails is run once more on its own: one that then passes is
-# named as having failed once (a crash of the leak checker's own tracer at a
-# loaded machine's process exit has been seen so), and one that fails again
-# fails the run.
+# Every test of the preset (scripts/run-tests.py): a suite that fails fails
+# the run. Only a suite whose one failure is the leak checker's own tracer at
+# its exit (seen on loaded machines) is run once more, and named at the end.
 test: build-test clang-check build-fuzz
-	@ctest --preset $(TEST_PRESET) -j $(JOBS) || { \
-	    echo "== these suites failed; each runs once more on its own:"; \
-	    ctest --preset $(TEST_PRESET) -N --rerun-failed | grep 'Test *#'; \
-	    ctest --preset $(TEST_PRESET) --rerun-failed --output-on-failure && \
-	    echo "== the suites above FAILED ONCE and passed when run again: a flaky test to look into"; }
+	@python3 scripts/run-tests.py $(TEST_PRESET) $(JOBS)
 
 bench: deps build/$(RUN_PRESET)/build.ninja
 	cmake --build --preset $(RUN_PRESET) --target benchmarks -j $(JOBS)
