@@ -317,6 +317,7 @@ public:
 
     void FixCalcOrder();
     void ConvertCalcOrderOldToNew();
+    void MakeRoomAfterCalcOrders(int32_t room);
     void FixErgasiesComposite();
     void FixErgasiesIntegrity();
     void SortForScreen();

@@ -2,7 +2,10 @@
 #include "core/translate.h"
 #include "sections/works_catalogue.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <vector>
 
 namespace vialtro {
 
@@ -207,9 +210,38 @@ std::string SecondLine(const char* text) { return *text ? TranslateText(text) : 
 
 }  // namespace
 
+// The default families are ordered after the highest order a family has.
+// A stored order too near the top of the range leaves no room for them: the
+// positive orders are then numbered again 1, 2, ... in their own sequence,
+// which is all that an order means.
+void TErgasies::MakeRoomAfterCalcOrders(int32_t room)
+{
+    std::vector<TFamilyItem*> ordered;
+    for (const auto& f : Families)
+        if (f->CalcOrder > 0)
+            ordered.push_back(f);
+    const bool crowded = std::any_of(ordered.begin(), ordered.end(), [room](const TFamilyItem* f) {
+        return f->CalcOrder > std::numeric_limits<int32_t>::max() - room;
+    });
+    if (!crowded)
+        return;
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TFamilyItem* a, const TFamilyItem* b) { return a->CalcOrder < b->CalcOrder; });
+    int32_t n = 0;
+    int32_t last = 0;
+    for (TFamilyItem* f : ordered) {
+        // Families of one order keep sharing it.
+        if (n == 0 || f->CalcOrder != last)
+            ++n;
+        last = f->CalcOrder;
+        f->CalcOrder = n;
+    }
+}
+
 void TErgasies::DefaultFamilies()
 {
     ConvertCalcOrderOldToNew();
+    MakeRoomAfterCalcOrders(static_cast<int32_t>(DefaultFamilyTable.size()));
     int32_t c = 0;
     for (const RDefaultFamily& d : DefaultFamilyTable) {
         TFamilyItem* f = Families.Find(d.fCode);

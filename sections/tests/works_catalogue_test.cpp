@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -211,6 +213,33 @@ TEST(WorksCatalogueDefaults, SecondRunRenumbersAndRestoresWithoutDuplicates)
     EXPECT_EQ(c->Family(4).Name, "ΕΞΓ");
     EXPECT_EQ(c->Ergasia(5).Name, "Η βάση μου");
     EXPECT_EQ(c->CalcOrder.front().fCode, 2);
+}
+
+// A catalogue whose file gave a family the highest order there is: the
+// default families ordered after it overflowed the order (found by the
+// catalogue's fuzz target). The orders are numbered again first, and the
+// defaults then order the built-in families as in any other catalogue.
+TEST(WorksCatalogueDefaults, AStoredOrderAtTheTopOfTheRangeLeavesRoomForTheDefaults)
+{
+    auto c = NewCatalogue();
+    c->Family(3).CalcOrder = std::numeric_limits<int32_t>::max();
+    c->Family(4).CalcOrder = std::numeric_limits<int32_t>::max() - 1;
+    c->Family(12).CalcOrder = 7;
+    c->DefaultFamilies();
+
+    // The families of the built-in table come in the table's sequence, as in
+    // every catalogue; the one family of a negative code keeps its own order.
+    auto fresh = NewCatalogue();
+    fresh->DefaultFamilies();
+    auto positive = [](std::vector<int32_t> codes) {
+        codes.erase(std::remove_if(codes.begin(), codes.end(), [](int32_t code) { return code < 0; }), codes.end());
+        return codes;
+    };
+    EXPECT_EQ(positive(OrderCodes(*c)), positive(OrderCodes(*fresh)));
+    int32_t highest = 0;
+    for (const auto& f : c->Families)
+        highest = std::max(highest, f->CalcOrder);
+    EXPECT_LE(highest, 2 * c->Families.Count());
 }
 
 TEST(WorksCatalogueDefaults, DeletedWorkReturnsOnReload)
