@@ -57,6 +57,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
 #include "app/main_messages_form.h"
+#include "ui/tests/dialog_watch.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "plan/grx_oriz.h"
 #include "plan/terrain_volume_legend.h"
@@ -331,25 +332,24 @@ QAbstractButton* OkOf(QDialog& D)
 // The OK of every dialog the command opens, as the user accepts what it
 // offers; a dialog without one is closed.
 struct TAcceptDialogs {
-    QTimer Timer;
-    TAcceptDialogs()
-    {
-        QObject::connect(&Timer, &QTimer::timeout, [] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d || !d->isVisible())
-                    continue;
-                QAbstractButton* ok = OkOf(*d);
-                QPointer<QDialog> open(d);
-                if (ok && ok->isEnabled())
-                    ok->click();
-                if (open && open->isVisible())
-                    open->reject();
-            }
-        });
-        Timer.start(20);
-    }
+    TEachDialogShown Accept{[](QDialog& d) {
+        QAbstractButton* ok = OkOf(d);
+        QPointer<QDialog> open(&d);
+        if (ok && ok->isEnabled())
+            ok->click();
+        if (open && open->isVisible())
+            open->reject();
+    }};
 };
+
+// What a command left to the event loop done: the windows it showed given
+// what the test does with them, and the windows it closed gone. A modal
+// dialog's command returns when the dialog is done; this is for the others.
+void Settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 // The entry of a work window, shown first, given as the user gives it.
 void RunIn(ProjectChanges& T, const char* Shower, const char* Name)
@@ -365,7 +365,7 @@ void RunIn(ProjectChanges& T, const char* Shower, const char* Name)
     ASSERT_NE(entry, nullptr) << Name;
     ASSERT_TRUE(entry->isEnabled()) << Name;
     entry->trigger();
-    QTest::qWait(50);
+    Settle();
 }
 
 // The same with every dialog it opens accepted.
@@ -462,50 +462,41 @@ std::string ChangeFirstField(QDialog& D)
 // The first dialog a command opens gets its first field changed and its OK;
 // every later dialog, file chooser and menu is given up.
 struct TChangeFirstDialog {
-    QTimer Timer;
     std::string Field;
     bool Driven = false;
-    TChangeFirstDialog()
-    {
-        QObject::connect(&Timer, &QTimer::timeout, [this] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible())
-                    continue;
-                if (auto* m = qobject_cast<QMenu*>(w)) {
-                    m->hide();
-                    continue;
-                }
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d)
-                    continue;
-                QPointer<QDialog> open(d);
-                if (Driven || qobject_cast<QFileDialog*>(d) || qobject_cast<QMessageBox*>(d)) {
-                    d->reject();
-                    continue;
-                }
-                Driven = true;
-                Field = ChangeFirstField(*d);
-                // Its OK: by name, by its role in a button box, or by its
-                // caption.
-                QAbstractButton* ok = OkOf(*d);
-                for (auto* box : d->findChildren<QDialogButtonBox*>())
-                    for (QAbstractButton* b : box->buttons())
-                        if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
-                            ok = b;
-                const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
-                for (QPushButton* b : d->findChildren<QPushButton*>())
-                    if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
-                        ok = b;
-                if (ok && ok->isEnabled() && !Field.empty())
-                    ok->click();
-                else
-                    Field += " (no OK)";
-                if (open && open->isVisible())
-                    open->reject();
-            }
-        });
-        Timer.start(20);
-    }
+    TEachWindowShown Watch{[this](QWidget& w) {
+        if (auto* m = qobject_cast<QMenu*>(&w)) {
+            m->hide();
+            return;
+        }
+        auto* d = qobject_cast<QDialog*>(&w);
+        if (!d)
+            return;
+        QPointer<QDialog> open(d);
+        if (Driven || qobject_cast<QFileDialog*>(d) || qobject_cast<QMessageBox*>(d)) {
+            d->reject();
+            return;
+        }
+        Driven = true;
+        Field = ChangeFirstField(*d);
+        // Its OK: by name, by its role in a button box, or by its
+        // caption.
+        QAbstractButton* ok = OkOf(*d);
+        for (auto* box : d->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* b : box->buttons())
+                if (!ok && box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                    ok = b;
+        const QString okText = QString::fromStdString(TranslateText("Εντάξει"));
+        for (QPushButton* b : d->findChildren<QPushButton*>())
+            if (!ok && b->isVisible() && (b->text().remove('&') == okText || b->text().remove('&') == "OK"))
+                ok = b;
+        if (ok && ok->isEnabled() && !Field.empty())
+            ok->click();
+        else
+            Field += " (no OK)";
+        if (open && open->isVisible())
+            open->reject();
+    }};
 };
 
 // A command of a work window with the first field of its dialog changed, then OK.
@@ -756,20 +747,17 @@ std::vector<TChangeRow> ChangeTable()
         {"mi_TerrainSettings", TChangeKind::Marked, [](T& t) {
              // The first line width of its pages the next of the list
              // (its first field is a view setting of the plan).
-             QTimer edit;
-             QObject::connect(&edit, &QTimer::timeout, [] {
-                 for (QWidget* w : QApplication::topLevelWidgets())
-                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible() && !qobject_cast<QMessageBox*>(d)) {
-                         for (auto* width : d->findChildren<TLineWidthSelector*>())
-                             if (width->count() > 2) {
-                                 width->setCurrentIndex((width->currentIndex() + 1) % (width->count() - 1));
-                                 break;
-                             }
-                         if (QAbstractButton* ok = OkOf(*d))
-                             ok->click();
+             TEachDialogShown edit([](QDialog& d) {
+                 if (qobject_cast<QMessageBox*>(&d))
+                     return;
+                 for (auto* width : d.findChildren<TLineWidthSelector*>())
+                     if (width->count() > 2) {
+                         width->setCurrentIndex((width->currentIndex() + 1) % (width->count() - 1));
+                         break;
                      }
+                 if (QAbstractButton* ok = OkOf(d))
+                     ok->click();
              });
-             edit.start(20);
              RunIn(t, "mi_ShowOriz", "mi_TerrainSettings");
          }},
         {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
@@ -780,7 +768,7 @@ std::vector<TChangeRow> ChangeTable()
              t.CurrentRoad();
              TAcceptDialogs accept;
              t.Form->Action("mi_SafetyCriteria")->trigger();
-             QTest::qWait(50);
+             Settle();
          }},
         {"mi_AddDiaplacePointers", TChangeKind::Marked, [](T& t) {
              t.CurrentRoad();
@@ -859,45 +847,32 @@ std::vector<TChangeRow> ChangeTable()
              // The current group given the other number of branches, kept
              // with "Save group", then OK (left as it came, the window
              // changes nothing). Any other box the window shows is accepted.
-             QTimer edit;
              bool edited = false;
-             QObject::connect(&edit, &QTimer::timeout, [&edited] {
-                 for (QWidget* w : QApplication::topLevelWidgets()) {
-                     auto* d = qobject_cast<QDialog*>(w);
-                     if (!d || !d->isVisible())
-                         continue;
-                     if (d->objectName() != "XThGroupForm" || edited) {
-                         if (QAbstractButton* ok = OkOf(*d))
-                             ok->click();
-                         continue;
-                     }
-                     auto* box = d->findChild<QComboBox*>("cbKladoi");
-                     ASSERT_NE(box, nullptr);
-                     edited = true;
-                     box->setCurrentIndex(1 - box->currentIndex());
-                     d->findChild<QPushButton*>("btnSave")->click();
-                     d->findChild<QPushButton*>("btnOk")->click();
+             TEachDialogShown edit([&edited](QDialog& d) {
+                 if (d.objectName() != "XThGroupForm" || edited) {
+                     if (QAbstractButton* ok = OkOf(d))
+                         ok->click();
                      return;
                  }
+                 auto* box = d.findChild<QComboBox*>("cbKladoi");
+                 ASSERT_NE(box, nullptr);
+                 edited = true;
+                 box->setCurrentIndex(1 - box->currentIndex());
+                 d.findChild<QPushButton*>("btnSave")->click();
+                 d.findChild<QPushButton*>("btnOk")->click();
              });
-             edit.start(10);
              RunIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών");
          }},
         {"Τυπικές Εργασίες", TChangeKind::Marked, [](T& t) {
              // A family renamed in the window, then OK (left as it came, the
              // window changes nothing and marks nothing).
-             QTimer edit;
-             QObject::connect(&edit, &QTimer::timeout, [&t] {
-                 for (QWidget* w : QApplication::topLevelWidgets())
-                     if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
-                         auto* sections = dynamic_cast<TDiaForm*>(t.Form->CurrentWorkspace());
-                         if (sections && sections->Sec && sections->Sec->Ergasies &&
-                             sections->Sec->Ergasies->Families.Count() > 0)
-                             sections->Sec->Ergasies->Families.Item(0)->Name += " (renamed)";
-                         d->accept();
-                     }
+             TEachDialogShown edit([&t](QDialog& d) {
+                 auto* sections = dynamic_cast<TDiaForm*>(t.Form->CurrentWorkspace());
+                 if (sections && sections->Sec && sections->Sec->Ergasies &&
+                     sections->Sec->Ergasies->Families.Count() > 0)
+                     sections->Sec->Ergasies->Families.Item(0)->Name += " (renamed)";
+                 d.accept();
              });
-             edit.start(10);
              RunIn(t, "tlbSec", "Τυπικές Εργασίες");
          }},
         {"Προδιαγραφές Εκτύπωσης", TChangeKind::Marked, [](T& t) { ChangeIn(t, "tlbSec", "Προδιαγραφές Εκτύπωσης"); }},
@@ -973,21 +948,16 @@ std::vector<TChangeRow> ChangeTable()
         {"mi_DiatTable", TChangeKind::Step, [](T& t) {
              // The first station renamed in the table, then OK.
              t.CurrentRoad();
-             QTimer edit;
              bool edited = false;
-             QObject::connect(&edit, &QTimer::timeout, [&edited] {
-                 for (QWidget* w : QApplication::topLevelWidgets()) {
-                     auto* d = qobject_cast<QDialog*>(w);
-                     if (!d || !d->isVisible() || d->objectName() != "frmDiatomes" || edited)
-                         continue;
-                     auto* grid = d->findChild<QTableWidget*>();
-                     ASSERT_NE(grid, nullptr);
-                     edited = true;
-                     grid->item(1, 1)->setText(grid->item(1, 1)->text() + "X");
-                     d->findChild<QPushButton*>("BtnOK")->click();
-                 }
+             TEachDialogShown edit([&edited](QDialog& d) {
+                 if (d.objectName() != "frmDiatomes" || edited)
+                     return;
+                 auto* grid = d.findChild<QTableWidget*>();
+                 ASSERT_NE(grid, nullptr);
+                 edited = true;
+                 grid->item(1, 1)->setText(grid->item(1, 1)->text() + "X");
+                 d.findChild<QPushButton*>("BtnOK")->click();
              });
-             edit.start(10);
              RunIn(t, "mi_ShowOriz", "mi_DiatTable");
              EXPECT_TRUE(edited);
          },
@@ -1337,7 +1307,7 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
              const auto safety = [&t] {
                  TAcceptDialogs accept;
                  t.Form->Action("mi_SafetyCriteria")->trigger();
-                 QTest::qWait(50);
+                 Settle();
              };
              t.CurrentRoad();
              safety();
@@ -1977,18 +1947,12 @@ TEST_F(ProjectChanges, TheCommandsThatChangeNothingLeaveTheProjectAsItWas)
     const auto before = SavedData(Project(), copy);
     // Every dialog rejected, every menu closed, every question cancelled,
     // every file chooser given up.
-    QTimer cancel;
-    QObject::connect(&cancel, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (!w->isVisible())
-                continue;
-            if (auto* d = qobject_cast<QDialog*>(w))
-                d->reject();
-            else if (auto* m = qobject_cast<QMenu*>(w))
-                m->hide();
-        }
+    TEachWindowShown cancel([](QWidget& w) {
+        if (auto* d = qobject_cast<QDialog*>(&w))
+            d->reject();
+        else if (auto* m = qobject_cast<QMenu*>(&w))
+            m->hide();
     });
-    cancel.start(20);
     Program.Answers.assign(100000, mrCancel);
     int ran = 0;
     ForEveryEntry(*Form, [&](const TCommandEntry& e, QAction& a) {
@@ -2004,7 +1968,6 @@ TEST_F(ProjectChanges, TheCommandsThatChangeNothingLeaveTheProjectAsItWas)
         Project().ForceSave = false;
         Project().MarkHistoriesSaved();
     });
-    cancel.stop();
     Program.Answers.clear();
     EXPECT_GT(ran, 300);
     EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "")
@@ -2063,7 +2026,7 @@ void CheckDialogs(ProjectChanges& T, int Part, int Parts)
         {
             TChangeFirstDialog change;
             a.trigger();
-            QTest::qWait(30);
+            Settle();
             field = change.Field;
         }
         if (TCommonForm* work = T.Form->CurrentWorkspace())
@@ -2247,32 +2210,28 @@ TEST_F(ProjectMarksOfEdits, WhatADialogChangesMarksTheProject)
         Project().ForceSave = false;
         Project().MarkHistoriesSaved();
         bool edited = false;
-        QTimer timer;
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                auto* d = qobject_cast<QDialog*>(w);
-                if (!d || !d->isVisible() || qobject_cast<QMessageBox*>(d))
-                    continue;
-                QPointer<QDialog> open(d);
+        {
+            TEachDialogShown watch([&](QDialog& d) {
+                if (qobject_cast<QMessageBox*>(&d))
+                    return;
+                QPointer<QDialog> open(&d);
                 if (!edited) {
                     edited = true;
-                    row.Edit(*d);
+                    row.Edit(d);
                     if (open && open->isVisible())
-                        if (QAbstractButton* ok = OkOf(*d))
+                        if (QAbstractButton* ok = OkOf(d))
                             ok->click();
                 }
                 if (open && open->isVisible())
                     open->reject();
+            });
+            if (*row.Shower)
+                RunIn(*this, row.Shower, row.Entry);
+            else {
+                Form->Action(row.Entry)->trigger();
+                Settle();
             }
-        });
-        timer.start(20);
-        if (*row.Shower)
-            RunIn(*this, row.Shower, row.Entry);
-        else {
-            Form->Action(row.Entry)->trigger();
-            QTest::qWait(50);
         }
-        timer.stop();
         Program.Answers.clear();
         EXPECT_TRUE(edited) << "no dialog";
         const std::string changed = ChangedBlocks(before, SavedData(Project(), copy));

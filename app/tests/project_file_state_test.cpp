@@ -28,6 +28,7 @@
 #include "sections/ui/toixia_edit_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "ui/tests/dialog_watch.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,6 @@
 #include <QDialogButtonBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -184,6 +184,20 @@ TEST_F(ProjectFileState, ANewProjectComparesWithTheNewProjectAsItWasMade)
     EXPECT_NE(form->Project, nullptr);
 }
 
+// Whether the program was asked to end (QCoreApplication::quit) while it
+// watched.
+struct TQuitAsked : QObject {
+    bool Asked = false;
+    TQuitAsked() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TQuitAsked() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        if (Object == QCoreApplication::instance() && Event->type() == QEvent::Quit)
+            Asked = true;
+        return false;
+    }
+};
+
 // File > Exit in the second of two windows closed that window only: it
 // asked "Save the file?" naming no file, and the first, changed too, was
 // never asked and the program ran on. Now Exit asks about each changed
@@ -201,9 +215,16 @@ TEST_F(ProjectFileState, ExitWithTwoChangedWindowsAsksAboutEachByNameAndEndsTheP
     Program.Messages.clear();
     Program.Answers = {mrNo, mrNo};
     // Given in the program's event loop, which the end of the program
-    // leaves (closing every window it still has).
-    QTimer::singleShot(0, two, [two] { two->Action("mi_Exit")->trigger(); });
-    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    // leaves (closing every window it still has); an Exit that does not
+    // ask the program to end leaves it too, with an error. (A timer that
+    // gave up after a while outlived the test when Exit ended the program:
+    // firing later, it ended every dialog that a later test opened.)
+    TQuitAsked quit;
+    QTimer::singleShot(0, two, [two, &quit] {
+        two->Action("mi_Exit")->trigger();
+        if (!quit.Asked)
+            QCoreApplication::exit(1);
+    });
     EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
     const std::string asked = TranslateText("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;");
     EXPECT_EQ(Program.Messages,
@@ -324,16 +345,11 @@ TEST_F(ProjectFileState, UndoOfAGroundLineImportTakesBackTheStartChainageTheFile
     ASSERT_TRUE(stated) << "the export states no start chainage:\n" << bytes.substr(0, 300);
     std::ofstream(line, std::ios::binary) << bytes;
     // The import, its line dialog accepted as it comes.
-    QTimer accept;
-    QObject::connect(&accept, &QTimer::timeout, [] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
-                d->accept();
-    });
-    accept.start(20);
-    profile->findChild<QAction*>("mi_lseMhkLoad")->trigger();
-    QTest::qWait(50);
-    accept.stop();
+    {
+        TEachDialogShown accept([](QDialog& d) { d.accept(); });
+        profile->findChild<QAction*>("mi_lseMhkLoad")->trigger();
+        ASSERT_GT(accept.Shown, 0) << "the line dialog was not shown";
+    }
     profile->ChooseFile = nullptr;
     ASSERT_NEAR(lse->StartKilometer(), start + 100, 1e-9) << "the file's start chainage was not read";
     EXPECT_TRUE(form->ProjectModified());
@@ -419,21 +435,11 @@ TEST_F(ProjectFileState, TheStandardWorksLeftAsTheyCameMarkNothing)
     TMainForm* form = Open(CopyOfSample("Works"));
     TDiaForm* window = ShowSections(*form);
     ASSERT_NE(window, nullptr);
-    int shown = 0;
-    QTimer close;
-    QObject::connect(&close, &QTimer::timeout, [&] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) {
-                ++shown;
-                d->reject();
-            }
-    });
-    close.start(20);
+    TEachDialogShown close([](QDialog& d) { d.reject(); });
     QAction* command = window->findChild<QAction*>("Τυπικές Εργασίες");
     ASSERT_NE(command, nullptr);
     command->trigger();
-    close.stop();
-    EXPECT_GT(shown, 0);
+    EXPECT_GT(close.Shown, 0) << "the works catalogue was not shown";
     EXPECT_FALSE(form->ProjectModified());
     EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
 }

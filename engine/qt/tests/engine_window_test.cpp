@@ -101,8 +101,10 @@ TEST(EngineWindow, AResizeByTheSystemRunsTheSizeMoveHandlersInOrder)
     w.SetClientRect({{{50, 40, 250, 190}}});
     w.SetVisible(true);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w.Window()));
-    QTest::qWait(100);
-    ASSERT_FALSE(w.Resizing);
+    // The showing's size and move ended by their quiet time, however long
+    // the machine takes to serve its timer (the bound only ends a window
+    // that never ends them).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Resizing; }, 60000));
     w.SizeMoveQuiet = 300;
     std::vector<std::string> calls;
     w.OnEnterSizeMove = [&] { calls.push_back("enter"), w.DefOnEnterSizeMove(); };
@@ -128,7 +130,7 @@ TEST(EngineWindow, AResizeByTheSystemRunsTheSizeMoveHandlersInOrder)
     QCoreApplication::processEvents();
     EXPECT_EQ(calls, (std::vector<std::string>{"changing", "moving"}));
     calls.clear();
-    QTest::qWait(600);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !calls.empty(); }, 60000)) << "the size and move never ended";
     EXPECT_EQ(calls, std::vector<std::string>{"exit"});
     EXPECT_FALSE(w.Resizing);
     EXPECT_EQ(w.Surface->Width, w.Window()->width());

@@ -21,6 +21,7 @@
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/ui/terrain_analyzer_form.h"
 #include "ui/controls/import_ascii_form.h"
+#include "ui/tests/dialog_watch.h"
 
 #include "engine/qt/polyra_control.h"
 #include "plan/ui/oriz_form.h"
@@ -32,7 +33,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <charconv>
 #include <cmath>
@@ -297,19 +297,17 @@ TEST_F(OrizSurveyTriangulation, OkOfTheTerrainCheckGoesOnToTriangulate)
     RegisterTerrainValidationWindow();
     // The window's OK clicked as soon as it is up.
     std::string shown;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* w = QApplication::activeModalWidget();
-        auto* ok = w ? w->findChild<QPushButton*>("bnOk") : nullptr;
-        if (!ok || !shown.empty())
-            return;
-        shown = w->windowTitle().toStdString();
-        QTest::mouseClick(ok, Qt::LeftButton);
-    });
-    watch.start(20);
-    Form->ClearOrizMessages();
-    Form->Command("mi_CalculateTriangulation")->trigger();
-    watch.stop();
+    {
+        vialtro::testing::TEachDialogShown watch([&](QDialog& w) {
+            auto* ok = w.findChild<QPushButton*>("bnOk");
+            if (!ok || !shown.empty())
+                return;
+            shown = w.windowTitle().toStdString();
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        Form->ClearOrizMessages();
+        Form->Command("mi_CalculateTriangulation")->trigger();
+    }
     SetValidationWindowHook(old);
     EXPECT_EQ(shown, "Έλεγχος Εδάφους");
     EXPECT_EQ(t.PointCount(), Columns * Rows) << "OK merged the doubled point";

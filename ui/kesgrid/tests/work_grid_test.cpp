@@ -297,8 +297,9 @@ TEST(WorkGridScrolling, ADragPastTheRightEdgeKeepsScrollingWhileTheMouseStandsSt
     QTest::mouseMove(s.grid.viewport(), QPoint(s.grid.ClientWidth() + 20, 30));
     const int32_t first = s.grid.LeftCol();
     EXPECT_GE(first, 1);
-    QTest::qWait(400);
-    EXPECT_GT(s.grid.LeftCol(), first);
+    // The scrolling timer's turns, however long the machine takes to serve
+    // them (the bound only ends a grid that never scrolls).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return s.grid.LeftCol() > first; }, 60000)) << "the grid did not scroll";
     QTest::mouseRelease(s.grid.viewport(), Qt::LeftButton, {}, QPoint(s.grid.ClientWidth() + 20, 30));
     const int32_t stopped = s.grid.LeftCol();
     QTest::qWait(200);

@@ -529,10 +529,11 @@ TEST_F(PropertyGrid2, ADragPastTheBottomScrollsAndStretchesTheBlockButAnEditingG
     QApplication::sendEvent(Grid.viewport(), &move);
     const int lastShown = Grid.AnchorRow();
     EXPECT_GT(lastShown, 2);
-    // The 60 ms timer scrolls while the pointer stays below.
-    QTest::qWait(400);
-    EXPECT_GT(Grid.TopRow(), 1);
-    EXPECT_GT(Grid.AnchorRow(), lastShown);
+    // The 60 ms timer scrolls while the pointer stays below, however long
+    // the machine takes to serve it (the bound only ends a grid that never
+    // scrolls).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Grid.TopRow() > 1 && Grid.AnchorRow() > lastShown; }, 60000))
+        << "top row " << Grid.TopRow() << ", anchor " << Grid.AnchorRow();
     QTest::mouseRelease(Grid.viewport(), Qt::LeftButton, {}, below);
     EXPECT_EQ(Grid.Selection().Top, 2);
     EXPECT_EQ(Grid.Selection().Bottom, Grid.AnchorRow());
