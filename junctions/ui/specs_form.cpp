@@ -11,6 +11,7 @@
 #include "junctions/ui/stagona_frame.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
+#include "road/intersection_rebuild.h"
 #include "road/intersection_islands.h"
 #include "road/plan_junctions.h"
 #include "ui/line_edit_numbers.h"
@@ -438,7 +439,8 @@ bool TSpecsForm::ApplyEdits(const std::function<void()>& Write)
     Write();
     if (plan) {
         plan->MarkForRecalcIntersection(x, 0);
-        plan->FinalizeInterchanges();
+        // Its roads designed again once, on the widths the rebuild gives.
+        plan->RebuildJunctionsThenDesign(RoadsOfMarkedIntersections(*plan), [plan] { plan->FinalizeInterchanges(); });
     }
     if (OrizForm)
         OrizForm->EndOrizSession();
