@@ -26,6 +26,8 @@
 #include "engine/qt/polyra_control.h"
 #include "app/ergo_admin_form.h"
 #include "app/script_application.h"
+#include "junctions/ui/connected_ras_frame.h"
+#include "junctions/ui/connected_road_specs_form.h"
 #include "junctions/ui/intersection_specs_form.h"
 #include "junctions/ui/ras_frame.h"
 #include "plan/ui/diverge_form.h"
@@ -1428,6 +1430,23 @@ const TJunctionCommand JunctionCommands[] = {
          });
          EXPECT_DOUBLE_EQ(t.Horiz().InterSectionList.front()->Options[2].RasRadius, 17.5);
      }},
+    // An access's helper roads were calculated again outside the history:
+    // Undo left their profiles with the edit's stamps.
+    {"RoundaboutAccessOfRoad1Edited",
+     [](JunctionUndoTable& t) {
+         ASSERT_NO_FATAL_FAILURE(t.RingOnRoad1());
+         t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
+     },
+     [](JunctionUndoTable& t) {
+         TIntersection& access = *t.Horiz().InterSectionList.back();
+         ASSERT_TRUE(access.ConnectedRoad);
+         t.SpecificationsInTheProperties(access, [](QDialog& d) {
+             auto& f = dynamic_cast<TConnectedRoadSpecsForm&>(d);
+             f.F[0]->ed1R->setText("55");
+             return int(QDialog::Accepted);
+         });
+         EXPECT_DOUBLE_EQ(access.Options[1].RasRadius, 55);
+     }},
     {"LeftDivergeAt1801Edited", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
     {"RightMergeAt1396Edited", [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); },
@@ -1523,4 +1542,5 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionUndoTable, ::testing::Range<size
                          });
 
 }  // namespace
+
 

@@ -14,6 +14,7 @@
 #include "road/intersection_rebuild.h"
 #include "road/intersection_islands.h"
 #include "road/plan_junctions.h"
+#include "road/road.h"
 #include "ui/line_edit_numbers.h"
 
 #include <QAction>
@@ -433,8 +434,13 @@ bool TSpecsForm::ApplyEdits(const std::function<void()>& Write)
         OrizForm->StartOrizSession();
     if (undo) {
         undo->NewBlock(TranslateText("Διόρθωση προδιαγραφών ισόπεδου κόμβου"));
-        // The options as they were, before anything is written.
+        // The options as they were, before anything is written, and an
+        // access's helper roads, which its rebuild calculates again.
         undo->AddAction(atModified, &x);
+        if (plan)
+            for (const int32_t id : {x.InRoadId, x.OutRoadId})
+                if (TRoad* helper = id >= 0 ? plan->RoadByRoadSetID(id) : nullptr)
+                    undo->AddAction(atModified, helper);
     }
     Write();
     if (plan) {
