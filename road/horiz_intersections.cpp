@@ -7,6 +7,7 @@
 #include "document/undo.h"
 #include "geometry/plane_geometry.h"
 #include "road/horiz.h"
+#include "road/intersection_rebuild.h"
 #include "road/par_line.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -284,11 +285,7 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
     MarkForRecalcIntersection(*x, 0);
     // The roads of every junction rebuilt with it are designed again on
     // the widths the rebuild gives them.
-    std::vector<TRoad*> widened;
-    for (const auto& j : InterSectionList)
-        if (j->DoRecalc)
-            widened.insert(widened.end(), {j->MainRoad(), j->SecRoad()});
-    RebuildJunctionsThenDesign(widened, [&] {
+    RebuildJunctionsThenDesign(RoadsOfMarkedIntersections(*this), [&] {
         FinalizeInterchanges();
         if (x->ConnectedRoad)
             sec->Options.RightTrafficDirection = main->Options.RightTrafficDirection;

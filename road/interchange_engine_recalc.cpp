@@ -4,6 +4,7 @@
 #include "road/horiz.h"
 #include "road/interchange_hooks.h"
 #include "road/interchange_engine.h"
+#include "road/intersection_rebuild.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -156,6 +157,15 @@ void THoriz::RebuildJunctionsThenDesign(const std::vector<TRoad*>& Roads, const 
         hold->WidthsChanged();
         hold->Release();
     }
+}
+
+std::vector<TRoad*> RoadsOfMarkedIntersections(const THoriz& Plan)
+{
+    std::vector<TRoad*> roads;
+    for (const auto& x : Plan.InterSectionList)
+        if (x->DoRecalc)
+            roads.insert(roads.end(), {x->MainRoad(), x->SecRoad()});
+    return roads;
 }
 
 int THoriz::MarkForRecalcInterchanges(TRoad& MainRoad, double MarkAfterXth, int Side)

@@ -689,6 +689,11 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 // as the plan left it, with no later edit of the user's
                 // for the next plan edit to ask about.
                 sec->BuildInfo.SecBuildNo = 0;
+                // They read the profile as the plan's update left it.
+                if (const TProfileModel* lse = Project.LseByRoadSetId(RoadSetId)) {
+                    sec->BuildInfo.LseBuildNo = lse->BuildInfo().LseBuildNo;
+                    sec->BuildInfo.LseBuildDate = lse->BuildInfo().LseBuildDate;
+                }
             }
         if (sec->SecIndex.Count() > 0) {
             TIndexItem* first = sec->SecIndex.GetItem(0);

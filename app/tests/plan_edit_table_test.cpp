@@ -24,7 +24,12 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "app/ergo_admin_form.h"
 #include "app/script_application.h"
+#include "junctions/ui/connected_ras_frame.h"
+#include "junctions/ui/connected_road_specs_form.h"
+#include "junctions/ui/intersection_specs_form.h"
+#include "junctions/ui/ras_frame.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/ring_form.h"
@@ -44,6 +49,7 @@
 #include "geometry/kloth_element.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
+#include "road/intersection_dialogs.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_insert.h"
@@ -66,7 +72,9 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -653,14 +661,16 @@ struct PlanEditFresh : SampleWindow {
 
 // An edit of the table: its name, what it does through the plan window,
 // whether it is made of steps of the history alone (a script's edits are
-// none; an edit begun outside the history is not either) and whether the
+// none; an edit begun outside the history is not either), whether the
 // axis keeps its elements away from the edit (not so when every curve
-// changes).
+// changes) and how many steps of the history it is (the vertex moved by
+// its coordinates in the Properties panel is three).
 struct TPlanEdit {
     const char* Name;
     std::function<void(PlanEditFresh&)> Apply;
     bool InHistory = false;
     bool LocalEdit = true;
+    int Steps = 1;
 };
 
 // The vertex moved by its own coordinates, the road's junctions left where
@@ -721,13 +731,17 @@ const TPlanEdit PlanEdits[] = {
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
     {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }, true},
     {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }, true},
-    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }, true},
+    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }, true, true, 3},
     {"K1MovedThenANewJunctionBegun", [](PlanEditFresh& t) { MovedThenNewJunctionBegun(t, "Κ1", -20, -20); }},
     // The curve of every vertex: the straight of J1 moves along the road,
     // and J1's corners, which stood on the clothoid into K3, now stand on
     // the straight (the widths beside them change).
     {"CurveToAllVerticesInTheRoadSpecifications", [](PlanEditFresh& t) { t.CurveToAllVertices(200, 100); }, true,
      false},
+    // The button and OK were two steps, and the sections before J1 kept
+    // the areas of the untouched sample.
+    {"R250A120ToAllVerticesInTheRoadSpecifications", [](PlanEditFresh& t) { t.CurveToAllVertices(250, 120); },
+     true, false},
     {"K2ClothoidByAScript", [](PlanEditFresh& t) { t.ClothoidByAScript("Κ2", 15); }},
 };
 
@@ -790,9 +804,10 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
             return;
         const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
         ASSERT_GT(steps, Before.Steps) << "the edit is no step of the history";
+        EXPECT_EQ(steps - Before.Steps, size_t(Edit().Steps)) << "the steps of the edit";
         const auto after = Blocks();
         ASSERT_NE(after, Before.Blocks);
-        ExpectUndoRedo(Before.Blocks, after, int(steps - Before.Steps));
+        ExpectUndoRedo(Before.Blocks, after, Edit().Steps);
         for (size_t i = Before.Steps; i < steps; ++i)
             Form->Action("mi_Redo")->trigger();
         Pump();
@@ -1183,8 +1198,11 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     TRoadSet* Road1Set = nullptr;
     TRoad* Road1 = nullptr;
 
+    // The junctions' dialogs as the program registers them.
+    TIntersectionDialogs SavedDialogs = IntersectionDialogs();
     JunctionUndoTable()
     {
+        RegisterIntersectionDialogs();
         const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
                                                            "Resources" / "Common" / "i18n.alf");
         SetTranslations(table.Entries, table.Present);
@@ -1196,6 +1214,7 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
             delete MainFormList.back();
         SetTranslationLanguages("EL", SavedLanguage);
         FreeTranslations();
+        IntersectionDialogs() = SavedDialogs;
     }
     const TJunctionCommand& Command() const;
 
@@ -1280,9 +1299,10 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1) << MessageTexts();
     }
     // Road > New Road with Diverge Left/Merge Right at the main road's
-    // station, on its left, its dialog's OK with the diverge or the merge
-    // chosen: one interchange and one road more.
-    void NewInterchange(double Station, bool Merge)
+    // station, on its left (on its right when Side is negative), its
+    // dialog's OK with the diverge or the merge chosen: one interchange and
+    // one road more.
+    void NewInterchange(double Station, bool Merge, double Side = 3)
     {
         const size_t interchanges = Horiz().InterChangeList.size(), roads = Horiz().RoadList.size();
         bool asked = false;
@@ -1298,11 +1318,50 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         Plan->Grx()->ClearSelected();
         Road->SelectItem();
         Plan->Grx()->SetCurrentItem(Road);
-        ClickCommand("mi_NewDivergeLeft", AxisPoint(*Road, Station, 3));
+        ClickCommand("mi_NewDivergeLeft", AxisPoint(*Road, Station, Side));
         Plan->ExecDialog = nullptr;
         ASSERT_TRUE(asked) << "the diverge dialog was shown";
         ASSERT_EQ(Horiz().InterChangeList.size(), interchanges + 1) << MessageTexts();
         ASSERT_EQ(Horiz().RoadList.size(), roads + 1);
+    }
+    // The junction picked in the plan, shown in the Properties panel, and
+    // the button of its "Specifications" row: Dialog answers its dialog.
+    void SpecificationsInTheProperties(TPlanJunction& Junction, const std::function<int(QDialog&)>& Dialog)
+    {
+        Plan->Grx()->ClearSelected();
+        Junction.SelectItem();
+        Plan->SelectionChanged();
+        if (!Form->HorInspectorForm->isVisible())
+            Form->Action("mi_Properties")->trigger();
+        TInspector2Form& inspector = *Form->HorInspectorForm;
+        inspector.Refill();
+        TInspectorPresenter& rows = inspector.Presenter();
+        int row = -1;
+        for (int r = 0; r < 200 && row < 0; ++r)
+            if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == TranslateText("Προδιαγραφές"))
+                row = r;
+        ASSERT_GE(row, 0) << "the Specifications row";
+        rows.SetCurrentRow(row);
+        bool shown = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            shown = true;
+            return Dialog(d);
+        };
+        rows.EditButtonClick();
+        Plan->ExecDialog = nullptr;
+        Pump();
+        ASSERT_TRUE(shown) << "the junction's dialog";
+    }
+    // The interchange's entry/exit radius typed in its dialog, and OK.
+    void InterchangeRadiusEdited(TInterchange& Interchange, double Radius)
+    {
+        ASSERT_NO_FATAL_FAILURE(SpecificationsInTheProperties(Interchange, [&](QDialog& d) {
+            auto& f = dynamic_cast<TDivergeForm&>(d);
+            EXPECT_TRUE(f.edDstRadius->isEnabled());
+            f.edDstRadius->setText(QString::number(Radius));
+            return int(QDialog::Accepted);
+        }));
+        EXPECT_NEAR(Interchange.DivergeRec.DstRadius, Radius, 1e-9);
     }
     // A ring of inscribed diameter 60 m (apron 2, circulatory width 6)
     // centred on Road 1 at its station 800, as New Circular Road makes it,
@@ -1357,6 +1416,41 @@ const TJunctionCommand JunctionCommands[] = {
      [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).back()); }},
     {"LeftDivergeAt1801OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1801, false); }},
     {"MergeAt1000OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1000, true); }},
+    {"RightMergeAt1396OfTheMainRoad", nullptr,
+     [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); }},
+    // The junctions edited through their Specifications row in the
+    // Properties panel.
+    {"J1EditedInItsSpecifications", nullptr,
+     [](JunctionUndoTable& t) {
+         t.SpecificationsInTheProperties(*t.Horiz().InterSectionList.front(), [](QDialog& d) {
+             auto& f = dynamic_cast<TIntersectionSpecsForm&>(d);
+             f.F[1]->radSimple->click();
+             f.F[1]->ed1R->setText("17.5");
+             return int(QDialog::Accepted);
+         });
+         EXPECT_DOUBLE_EQ(t.Horiz().InterSectionList.front()->Options[2].RasRadius, 17.5);
+     }},
+    // An access's helper roads were calculated again outside the history:
+    // Undo left their profiles with the edit's stamps.
+    {"RoundaboutAccessOfRoad1Edited",
+     [](JunctionUndoTable& t) {
+         ASSERT_NO_FATAL_FAILURE(t.RingOnRoad1());
+         t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
+     },
+     [](JunctionUndoTable& t) {
+         TIntersection& access = *t.Horiz().InterSectionList.back();
+         ASSERT_TRUE(access.ConnectedRoad);
+         t.SpecificationsInTheProperties(access, [](QDialog& d) {
+             auto& f = dynamic_cast<TConnectedRoadSpecsForm&>(d);
+             f.F[0]->ed1R->setText("55");
+             return int(QDialog::Accepted);
+         });
+         EXPECT_DOUBLE_EQ(access.Options[1].RasRadius, 55);
+     }},
+    {"LeftDivergeAt1801Edited", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
+     [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
+    {"RightMergeAt1396Edited", [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); },
+     [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
 };
 
 const TJunctionCommand& JunctionUndoTable::Command() const { return JunctionCommands[GetParam()]; }
@@ -1404,9 +1498,49 @@ TEST_P(JunctionUndoTable, ABatchCalculationAfterTheCommandUndoneAndRedoneChanges
         }
 }
 
+// Project > Management after the command, its Undo and its Redo: each
+// design pass of a junction command raised the profile's version while the
+// sections kept the version they were computed with, so that the list
+// marked every section set the command designed ("* 204 sections") and its
+// box said in red that the grade line had changed, though a batch
+// calculation changed nothing.
+TEST_P(JunctionUndoTable, TheManagementShowsTheDesignedSectionsUpToDate)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Command().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Command().Prepare(*this));
+    }
+    ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
+    const auto management = [this](const char* Step) {
+        TErgoAdminForm dialog(Form);
+        dialog.Project = Form->Project.get();
+        dialog.ClientForm = Form->CurrentWorkspace();
+        dialog.show();
+        dialog.ErgoToForm();
+        for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog.ListView->topLevelItem(i);
+            const std::string name = item->text(0).toStdString();
+            EXPECT_FALSE(item->text(3).startsWith("* ")) << Step << ": " << name << " " << item->text(3).toStdString();
+            dialog.ListView->clearSelection();
+            item->setSelected(true);
+            for (int l = 0; l < dialog.SecListBox->count(); ++l)
+                EXPECT_EQ(dialog.SecListBox->item(l)->data(Qt::UserRole + 1).toInt(), 0)
+                    << Step << ": " << name << ": " << dialog.SecListBox->item(l)->text().toStdString();
+        }
+    };
+    management("the command");
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    management("Redo");
+}
+
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionUndoTable, ::testing::Range<size_t>(0, std::size(JunctionCommands)),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return JunctionCommands[info.param].Name;
                          });
 
 }  // namespace
+
+

@@ -11,8 +11,10 @@
 #include "junctions/ui/stagona_frame.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
+#include "road/intersection_rebuild.h"
 #include "road/intersection_islands.h"
 #include "road/plan_junctions.h"
+#include "road/road.h"
 #include "ui/line_edit_numbers.h"
 
 #include <QAction>
@@ -432,13 +434,19 @@ bool TSpecsForm::ApplyEdits(const std::function<void()>& Write)
         OrizForm->StartOrizSession();
     if (undo) {
         undo->NewBlock(TranslateText("Διόρθωση προδιαγραφών ισόπεδου κόμβου"));
-        // The options as they were, before anything is written.
+        // The options as they were, before anything is written, and an
+        // access's helper roads, which its rebuild calculates again.
         undo->AddAction(atModified, &x);
+        if (plan)
+            for (const int32_t id : {x.InRoadId, x.OutRoadId})
+                if (TRoad* helper = id >= 0 ? plan->RoadByRoadSetID(id) : nullptr)
+                    undo->AddAction(atModified, helper);
     }
     Write();
     if (plan) {
         plan->MarkForRecalcIntersection(x, 0);
-        plan->FinalizeInterchanges();
+        // Its roads designed again once, on the widths the rebuild gives.
+        plan->RebuildJunctionsThenDesign(RoadsOfMarkedIntersections(*plan), [plan] { plan->FinalizeInterchanges(); });
     }
     if (OrizForm)
         OrizForm->EndOrizSession();

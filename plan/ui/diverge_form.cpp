@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace vialtro {
 
@@ -257,11 +258,13 @@ bool TDivergeForm::ApplyToIntersection(TInterchange& Interchange)
         ShowMessageBox(InterchangeErrorText(error, false), TMsgKind::Error);
         return false;
     }
-    // The history keeps the interchange and its roads as they were.
+    // The history keeps the interchange and its roads as they were, the
+    // interchange as before the dialog read its values back from its
+    // diverging road.
     const TDivergeRec applied = Interchange.DivergeRec;
     TUndo* undo = OrizForm ? OrizForm->GetUndo() : nullptr;
     if (undo) {
-        saved->CloneObject(Interchange);
+        (Untouched ? Untouched : saved)->CloneObject(Interchange);
         undo->NewBlock(windowTitle().toStdString());
         undo->AddAction(atModified, &Interchange);
         undo->AddAction(atModified, Interchange.MainRoad());
@@ -291,18 +294,28 @@ bool TDivergeForm::ApplyToIntersection(TInterchange& Interchange)
             road->DeletePI(i);
     if (OrizForm)
         OrizForm->StartOrizSession();
-    plan->NewDivergeRoad(Interchange, old.Xth, moveK1, moveK2, modKlados, false);
+    // The roads designed again once, on the widths the rebuild gives them.
     TInterchange* other = nullptr;
-    if (moveK1 && Interchange.StrictlyCoupled(other) && other) {
-        plan->MarkForRecalcInterchanges(*other);
-        plan->MarkForRecalcInterchanges(Interchange);
-    } else {
-        plan->FinalizeInterchanges();
-    }
+    const bool coupled = moveK1 && Interchange.StrictlyCoupled(other) && other;
+    std::vector<TRoad*> roads{Interchange.MainRoad(), Interchange.DivergeRoad()};
+    if (coupled)
+        roads.insert(roads.end(), {other->MainRoad(), other->DivergeRoad()});
+    plan->RebuildJunctionsThenDesign(roads, [&] {
+        plan->NewDivergeRoad(Interchange, old.Xth, moveK1, moveK2, modKlados, false);
+        if (coupled) {
+            plan->MarkForRecalcInterchanges(*other);
+            plan->MarkForRecalcInterchanges(Interchange);
+        } else {
+            plan->FinalizeInterchanges();
+        }
+    });
     if (OrizForm)
         OrizForm->EndOrizSession();
     if (undo)
         undo->BlockDone();
+    // The state a further Apply starts from, before the values are read
+    // back again.
+    Untouched = Interchange.CloneObject(Interchange.Owner);
     if (TProject* project = Interchange.Project())
         project->Change();
     return true;
@@ -329,6 +342,9 @@ void ShowInterchangeSpecs(TOrizForm& Plan, TInterchange& Interchange)
         return;
     TDivergeForm form(&Plan);
     form.OrizForm = &Plan;
+    // The values read back from the diverging road are the dialog's, not a
+    // change of the interchange.
+    form.Untouched = Interchange.CloneObject(Interchange.Owner);
     TDivergeRec& d = Interchange.DivergeRec;
     const double param = d.DstParam, param2 = d.DstParam2;
     plan->DetectInterValuesFromDstRoad(Interchange, nullptr, nullptr, nullptr);
@@ -362,8 +378,8 @@ void ShowInterchangeSpecs(TOrizForm& Plan, TInterchange& Interchange)
             e->setEnabled(false);
     }
     form.AppliedIntersection = &Interchange;
-    if (Plan.ShowModal(form) == QDialog::Accepted)
-        form.ApplyToIntersection(Interchange);
+    if (Plan.ShowModal(form) != QDialog::Accepted || !form.ApplyToIntersection(Interchange))
+        form.Untouched->CloneObject(Interchange);
     if (Plan.Grx())
         Plan.Grx()->ChangeWorld();
 }

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -18,6 +19,7 @@ class QRadioButton;
 
 namespace vialtro {
 
+class TCloneable;
 class TInterchange;
 class TOrizForm;
 struct TDivergeRec;
@@ -78,6 +80,10 @@ public:
     // The plan window whose undo history and calculation messages an Apply
     // uses; none: no undo and no messages.
     TOrizForm* OrizForm = nullptr;
+    // The interchange as it stood before the dialog read its values back
+    // from its diverging road (and since the last Apply): what the history
+    // keeps as the state before an Apply, and what a Cancel leaves.
+    std::unique_ptr<TCloneable> Untouched;
 
 private:
     QLabel* lblXth;

@@ -44,18 +44,16 @@ void TOrizForm::mi_RoadPropertiesClick()
     form.FillFormFromRoad(*Project, road);
     if (ShowModal(form) != QDialog::Accepted)
         return;
-    // An OK that changes nothing records no step (what the dialog's own
-    // buttons did, each a step of its own, stays).
+    // An OK that changes nothing adds nothing (what the dialog's own
+    // buttons did stays their step).
     if (!form.ChangesRoad()) {
         FGrx->ChangeWorld();
         return;
     }
     FGrx->ClearSelected();
+    // One step with what the dialog's buttons did.
     TUndo* undo = GetUndo();
-    if (undo) {
-        undo->NewBlock(TranslateText("Αλλαγή παραμέτρων δρόμου"));
-        undo->AddAction(atModified, road);
-    }
+    form.BeginStep(TranslateText("Αλλαγή παραμέτρων δρόμου"));
     form.FillRoadFromForm(road->Options, road);
     if (undo)
         undo->BlockDone();

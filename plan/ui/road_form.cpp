@@ -1032,14 +1032,21 @@ bool AskCopy() { return Ask(TranslateText("Να τεθούν οι τιμές σ�
 
 }  // namespace
 
+void TRoadForm::BeginStep(const std::string& Caption)
+{
+    if (!Undo || !myRoad)
+        return;
+    if (!FStepMade || !Undo->ReopenLastBlock())
+        Undo->NewBlock(Caption);
+    FStepMade = true;
+    Undo->AddAction(atModified, myRoad);
+}
+
 void TRoadForm::CopySpeedsToVertices()
 {
     if (!myRoad || !AskCopy())
         return;
-    if (Undo) {
-        Undo->NewBlock(TranslateText("Αλλαγή παραμέτρων κορυφών"));
-        Undo->AddAction(atModified, myRoad);
-    }
+    BeginStep(TranslateText("Αλλαγή παραμέτρων κορυφών"));
     // Speeds are reals: 62.5 km/h stays 62.5.
     const double design = EditReal(Edit("DesignSpeed")), allowed = EditReal(Edit("AllowedSpeed"));
     for (int i = 0; i < myRoad->PICount(); ++i) {
@@ -1054,10 +1061,7 @@ void TRoadForm::CopySlopesToVertices()
 {
     if (!myRoad || !AskCopy())
         return;
-    if (Undo) {
-        Undo->NewBlock(TranslateText("Αλλαγή παραμέτρων κορυφών"));
-        Undo->AddAction(atModified, myRoad);
-    }
+    BeginStep(TranslateText("Αλλαγή παραμέτρων κορυφών"));
     const double maxEp = EditReal(Edit("MaxEpCurve")), super = EditReal(Edit("SuperElevation")),
                  inLine = EditReal(Edit("EpiklInLine")), cycle = EditReal(Edit("DsCycle"));
     for (int i = 0; i < myRoad->PICount(); ++i) {
@@ -1076,10 +1080,7 @@ void TRoadForm::CopyCurveToVertices()
 {
     if (!myRoad || !AskCopy())
         return;
-    if (Undo) {
-        Undo->NewBlock(TranslateText("Αλλαγή παραμέτρων κορυφών"));
-        Undo->AddAction(atModified, myRoad);
-    }
+    BeginStep(TranslateText("Αλλαγή παραμέτρων κορυφών"));
     for (int i = 0; i < myRoad->PICount(); ++i) {
         TRoadPI& pi = *myRoad->iPI(i);
         if (pi.KorType != KorClassic)

@@ -73,6 +73,11 @@ public:
     void CopySpeedsToVertices();
     void CopySlopesToVertices();
     void CopyCurveToVertices();
+    // What the dialog changes of its road is one step of the history, the
+    // road as it was before the dialog: the first change (a copy button or
+    // OK) opens the step under its caption, the later ones are added to it.
+    // The road is recorded as changed in the open step; BlockDone closes it.
+    void BeginStep(const std::string& Caption);
 
     // The control of a field by its object name (tests and layout).
     QLineEdit* Edit(const QString& Name) const;
@@ -135,6 +140,8 @@ private:
     std::map<QString, QRadioButton*> FRadios;
     std::map<QString, QLabel*> FLabels;
     QGroupBox* FEpNormGroup = nullptr;
+    // A change of the dialog made its step of the history.
+    bool FStepMade = false;
 };
 
 // The text of the suggested radius for a speed, a friction factor and a
