@@ -87,6 +87,8 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QMessageBox>
@@ -99,6 +101,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -162,6 +165,128 @@ struct TNoViewer {
     TOpenHandler Old = SetOpenHandler([](const std::string&) { return true; });
     ~TNoViewer() { SetOpenHandler(Old); }
 };
+
+// While it lives, the next print dialog is answered as a user who picks
+// "Print to File (PDF)", names File, chooses the pages From to To (all of
+// them with From 0) and prints, and says Yes to All when the printer's
+// paper is not the pages'.
+struct TPrintDialogToAFile {
+    TPrintDialogToAFile(const fs::path& File, int From = 0, int To = 0)
+    {
+        Timer.setInterval(20);
+        QObject::connect(&Timer, &QTimer::timeout, [this, File, From, To] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                ++PaperQuestions;
+                if (QAbstractButton* all = box->button(QMessageBox::YesToAll))
+                    QTest::mouseClick(all, Qt::LeftButton);
+                else
+                    box->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            if (!dialog)
+                return;
+            auto* printers = dialog->findChild<QComboBox*>("printers");
+            auto* name = dialog->findChild<QLineEdit*>("filename");
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (!printers || !name || !buttons) {
+                Asked = "the print dialog has no printer list, file name or buttons";
+                dialog->reject();
+                return;
+            }
+            const int toFile = printers->findText("Print to File (PDF)");
+            if (toFile < 0) {
+                Asked = "the print dialog offers no print to a file";
+                dialog->reject();
+                return;
+            }
+            printers->setCurrentIndex(toFile);
+            name->setText(QString::fromStdString(File.string()));
+            if (From > 0) {
+                auto* range = dialog->findChild<QRadioButton*>("printRange");
+                auto* from = dialog->findChild<QSpinBox*>("from");
+                auto* to = dialog->findChild<QSpinBox*>("to");
+                if (!range || !from || !to) {
+                    Asked = "the print dialog has no page range";
+                    dialog->reject();
+                    return;
+                }
+                range->setChecked(true);
+                to->setValue(To);
+                from->setValue(From);
+                to->setValue(To);
+            }
+            Asked = "the print dialog was answered";
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        });
+        Timer.start();
+    }
+    std::string Asked = "no print dialog";
+    int PaperQuestions = 0;
+    QTimer Timer;
+};
+
+// The program's printer as it was, put back when this ends: a print
+// dialog leaves it on what the user chose.
+struct TPrinterPutBack {
+    QPrinter& P = ProgramPrinter();
+    QPrinter::OutputFormat Format = P.outputFormat();
+    QString File = P.outputFileName();
+    ~TPrinterPutBack()
+    {
+        P.setOutputFileName(File);
+        P.setOutputFormat(Format);
+        P.setPrintRange(QPrinter::AllPages);
+    }
+};
+
+// The images `pdfimages -list` finds on each of the first Pages pages.
+std::vector<int> PdfPageImages(const fs::path& File, int Pages)
+{
+    int status = 0;
+    std::istringstream lines(Shell("pdfimages -list '" + File.string() + "'", status));
+    std::vector<int> pages(static_cast<size_t>(Pages), 0);
+    std::string line;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        int page = 0, number = 0;
+        std::string type;
+        if (n >= 2 && std::istringstream(line) >> page >> number >> type && page >= 1 && page <= Pages &&
+            type == "image")
+            ++pages[static_cast<size_t>(page - 1)];
+    }
+    return pages;
+}
+
+// The fonts `pdffonts` lists, and those of them not embedded.
+struct TPdfFonts {
+    int Count = 0;
+    std::string NotEmbedded;
+};
+
+TPdfFonts PdfFonts(const fs::path& File)
+{
+    TPdfFonts r;
+    int status = 0;
+    std::istringstream lines(Shell("pdffonts '" + File.string() + "'", status));
+    std::string line;
+    bool table = false;
+    // The rows after the rule: name type encoding emb sub uni object ID.
+    while (std::getline(lines, line)) {
+        if (line.rfind("-----", 0) == 0) {
+            table = true;
+            continue;
+        }
+        if (!table || line.empty())
+            continue;
+        ++r.Count;
+        if (line.find(" yes ") == std::string::npos)
+            r.NotEmbedded += line + "\n";
+    }
+    return r;
+}
 
 struct TPdfCheck {
     bool Valid = false;  // qpdf --check passed
@@ -277,6 +402,38 @@ struct DayPrint : vialtro::testing::SampleWindow {
         for (const TMessageRequest& m : Messages)
             s += m.Text + "\n";
         return s + LastAnswer + "\n";
+    }
+    // Alignment > Visibility Calculations > Sight Distances on the central
+    // road selected, Preview: Use is given the preview window. False when
+    // no preview opened.
+    bool WithSightPreview(const std::function<void(sight::TR_VisibilityPrintForm&)>& Use)
+    {
+        TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+        QAction* command = Plan->findChild<QAction*>("mi_VisibilityLengths");
+        if (!central || !command)
+            return false;
+        Plan->Grx()->ClearSelected();
+        central->SelectItem();
+        Plan->Grx()->SetCurrentItem(central);
+        bool previewed = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto* safety = dynamic_cast<sight::TSafetyForm*>(&d);
+            if (!safety)
+                return static_cast<int>(QDialog::Rejected);
+            safety->ShowModal = [&](QDialog& p) {
+                auto* preview = dynamic_cast<sight::TR_VisibilityPrintForm*>(&p);
+                if (!preview || !preview->pPDF || !preview->bPrint)
+                    return;
+                previewed = true;
+                Use(*preview);
+            };
+            if (safety->cmdPreview && safety->cmdPreview->isEnabled())
+                safety->cmdPreview->click();
+            return static_cast<int>(QDialog::Rejected);
+        };
+        command->trigger();
+        Plan->ExecDialog = nullptr;
+        return previewed;
     }
 };
 
@@ -402,68 +559,16 @@ TEST_F(DayPrint, PrintPagesToAFileWritesEveryPageWithItsTextAsText)
     ASSERT_NE(printing, nullptr);
     ASSERT_EQ(printing->Count(), 3) << "the sample's pages";
     // The dialog sets the program's printer up; it is put back after.
-    QPrinter& printer = ProgramPrinter();
-    const QPrinter::OutputFormat format = printer.outputFormat();
-    const QString file = printer.outputFileName();
-    struct TPutBack {
-        QPrinter& P;
-        QPrinter::OutputFormat Format;
-        QString File;
-        ~TPutBack()
-        {
-            P.setOutputFileName(File);
-            P.setOutputFormat(Format);
-            P.setPrintRange(QPrinter::AllPages);
-        }
-    } putBack{printer, format, file};
+    const TPrinterPutBack putBack;
     const TNoViewer noViewer;
     const fs::path pdf = Out("print-pages.pdf");
-    std::string asked = "no print dialog";
-    int paperQuestions = 0;
-    QTimer timer;
-    timer.setInterval(20);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        // The printer's paper is not the pages': the user prints them all.
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            ++paperQuestions;
-            if (QAbstractButton* all = box->button(QMessageBox::YesToAll))
-                QTest::mouseClick(all, Qt::LeftButton);
-            else
-                box->reject();
-            return;
-        }
-        auto* dialog = qobject_cast<QPrintDialog*>(modal);
-        if (!dialog)
-            return;
-        // The user picks the file printer, names the file and prints.
-        auto* printers = dialog->findChild<QComboBox*>("printers");
-        auto* name = dialog->findChild<QLineEdit*>("filename");
-        auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        if (!printers || !name || !buttons) {
-            asked = "the print dialog has no printer list, file name or buttons";
-            dialog->reject();
-            return;
-        }
-        const int toFile = printers->findText("Print to File (PDF)");
-        if (toFile < 0) {
-            asked = "the print dialog offers no print to a file";
-            dialog->reject();
-            return;
-        }
-        printers->setCurrentIndex(toFile);
-        name->setText(QString::fromStdString(pdf.string()));
-        asked = "the print dialog was answered";
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-    });
-    timer.start();
     Messages.clear();
-    Plan->findChild<QAction*>("mi_PrintPages")->trigger();
-    timer.stop();
-    ASSERT_EQ(asked, "the print dialog was answered");
-    ASSERT_TRUE(fs::exists(pdf)) << Said() << paperQuestions << " paper questions";
+    {
+        const TPrintDialogToAFile answer(pdf);
+        Plan->findChild<QAction*>("mi_PrintPages")->trigger();
+        ASSERT_EQ(answer.Asked, "the print dialog was answered");
+        ASSERT_TRUE(fs::exists(pdf)) << Said() << answer.PaperQuestions << " paper questions";
+    }
     const TPdfCheck check = CheckPdf(pdf, Root / "out");
     EXPECT_TRUE(check.Valid) << check.Output;
     ASSERT_EQ(check.Pages, printing->Count()) << check.Output;
@@ -484,20 +589,6 @@ TEST_F(DayPrint, PrintPagesToAFileWritesEveryPageWithItsTextAsText)
             pages[static_cast<size_t>(w.Page - 1)].insert(w.Text);
         return pages;
     };
-    const auto pageImages = [&](const fs::path& file) {
-        int status = 0;
-        std::istringstream lines(Shell("pdfimages -list '" + file.string() + "'", status));
-        std::vector<int> pages(3, 0);
-        std::string line;
-        for (int n = 0; std::getline(lines, line); ++n) {
-            int page = 0, number = 0;
-            std::string type;
-            if (n >= 2 && std::istringstream(line) >> page >> number >> type && page >= 1 && page <= 3 &&
-                type == "image")
-                ++pages[static_cast<size_t>(page - 1)];
-        }
-        return pages;
-    };
     const auto printed = pageWords(pdf), wanted = pageWords(exported);
     ASSERT_EQ(printed.size(), 3u);
     ASSERT_EQ(wanted.size(), 3u);
@@ -505,7 +596,7 @@ TEST_F(DayPrint, PrintPagesToAFileWritesEveryPageWithItsTextAsText)
         EXPECT_GT(printed[p].size(), 10u) << "page " << p + 1 << " has its texts as pictures";
         EXPECT_EQ(printed[p], wanted[p]) << "page " << p + 1;
     }
-    EXPECT_EQ(pageImages(pdf), pageImages(exported));
+    EXPECT_EQ(PdfPageImages(pdf, 3), PdfPageImages(exported, 3));
     // The printer was given the file; the route said nothing.
     for (const TMessageRequest& m : Messages)
         ADD_FAILURE() << m.Text;
@@ -1454,35 +1545,19 @@ TEST_F(DayPrint, TheSightDistancePagesShowTheirLineInTheirPdfAndPrintSaysThereIs
     int32_t pages = 0;
     std::vector<std::string> buttons;
     std::vector<TMessageRequest> printSaid;
-    Plan->ExecDialog = [&](QDialog& d) {
-        auto* safety = dynamic_cast<sight::TSafetyForm*>(&d);
-        if (!safety)
-            return static_cast<int>(QDialog::Rejected);
-        safety->ShowModal = [&](QDialog& p) {
-            auto* preview = dynamic_cast<sight::TR_VisibilityPrintForm*>(&p);
-            if (!preview || !preview->pPDF)
-                return;
-            previewed = true;
-            // Its buttons in the interface's language ("Print" was not).
-            buttons = LatinButtonTexts(*preview);
-            pages = preview->Job->PageCount();
-            preview->AskFile = [&](const char*) { return pdf.string(); };
-            preview->pPDF->click();
-            noPrinter = !ProgramPrinterAccess().HasDevice();
-            if (noPrinter) {
-                Messages.clear();
-                preview->bPrint->click();
-                printSaid = Messages;
-            }
-        };
-        if (safety->cmdPreview && safety->cmdPreview->isEnabled())
-            safety->cmdPreview->click();
-        return static_cast<int>(QDialog::Rejected);
-    };
-    QAction* command = Plan->findChild<QAction*>("mi_VisibilityLengths");
-    ASSERT_NE(command, nullptr);
-    command->trigger();
-    Plan->ExecDialog = nullptr;
+    previewed = WithSightPreview([&](sight::TR_VisibilityPrintForm& preview) {
+        // Its buttons in the interface's language ("Print" was not).
+        buttons = LatinButtonTexts(preview);
+        pages = preview.Job->PageCount();
+        preview.AskFile = [&](const char*) { return pdf.string(); };
+        preview.pPDF->click();
+        noPrinter = !ProgramPrinterAccess().HasDevice();
+        if (noPrinter) {
+            Messages.clear();
+            preview.bPrint->click();
+            printSaid = Messages;
+        }
+    });
     ASSERT_TRUE(previewed) << Said();
     EXPECT_TRUE(buttons.empty()) << buttons.front();
     ASSERT_GT(pages, 1);
@@ -1724,5 +1799,160 @@ TEST_F(DayPrint, PrintSectionsLeavesTheMarginsOfThePageSetupFree)
         EXPECT_EQ(vialtro::testing::PdfWordsOverEachOther(words, 1.5), "");
     }
 }
+
+// ---- every print route after another printed to a file ----
+
+// Plan > Printing > Print Pages with "Print to File (PDF)" leaves the
+// program's printer writing into the file named there; the profile's,
+// superelevation's, mass haul's and sight distances' Print frame then
+// printed a job a page into that file: the plan's pages were replaced by
+// the frame alone on the printer's A4 upright (the sheet is 287 x 200 mm),
+// its 0 words drawn as 968 images, with nothing said. Each route, run
+// after the plan printed pages 2-3 into a file, leaves that file as it was
+// and writes the pages it prints into the one file the user names for it:
+// the page count, each page on its sheet's paper, its words as text in
+// embedded fonts and no picture of a letter.
+struct TPrintRouteRow {
+    const char* Name;
+    bool MassHaul;  // needs the sections' mass haul
+};
+
+const TPrintRouteRow PrintRouteRows[] = {
+    {"PlanPrintPages", false},           {"ProfilePrintFrame", false}, {"SuperelevationPrintFrame", false},
+    {"MassHaulPrintFrame", true},        {"AreasPrintFrame", true},    {"SightDistancesPrint", false},
+};
+
+struct PrintRouteAfterAFile : DayPrint, ::testing::WithParamInterface<size_t> {
+    // A page's paper in millimetres.
+    struct TPaperMm {
+        double Width = 0, Height = 0;
+    };
+    // The route of the row printing into File, as a user does; the papers
+    // of the pages it prints, and the images its pages may hold (the
+    // plan's shaded terrain), page by page.
+    void Run(const fs::path& File, std::vector<TPaperMm>& Papers, std::vector<int>& Images)
+    {
+        const std::string route = PrintRouteRows[GetParam()].Name;
+        // The print preview's frame: the second page printed.
+        const auto frame = [&](TL_PrintForm& p) {
+            p.bNextClick();
+            ASSERT_EQ(p.ActivePage, 1);
+            const profileprint::TPrintingPage& page = *p.Job->PrintingPage(p.ActivePage);
+            Papers.push_back({page.Width() * 10, page.Height() * 10});
+            Images.push_back(0);
+            AnswerNextFileDialog(File);
+            p.bPrintClick();
+        };
+        if (route == "PlanPrintPages") {
+            // Pages 1-2 of the plan, into a file of their own.
+            TPrinting& printing = *ProjectPrinting(*Form->Project);
+            const fs::path exported = Out("route-export.pdf");
+            Plan->AskSaveFileName = [&](const std::string&) { return exported.string(); };
+            Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
+            Plan->AskSaveFileName = nullptr;
+            const vialtro::testing::TPdfWords pages = vialtro::testing::ReadPdfWords(exported, Out("route-export.html"));
+            ASSERT_GE(pages.Pages.size(), 2u);
+            for (size_t p = 0; p < 2; ++p)
+                Papers.push_back({pages.Pages[p].Width / 72 * 25.4, pages.Pages[p].Height / 72 * 25.4});
+            const std::vector<int> images = PdfPageImages(exported, printing.Count());
+            Images.assign(images.begin(), images.begin() + 2);
+            const TPrintDialogToAFile answer(File, 1, 2);
+            Plan->findChild<QAction*>("mi_PrintPages")->trigger();
+            ASSERT_EQ(answer.Asked, "the print dialog was answered");
+            return;
+        }
+        if (route == "SightDistancesPrint") {
+            const bool previewed = WithSightPreview([&](sight::TR_VisibilityPrintForm& preview) {
+                preview.bNextClick();
+                const profileprint::TPrintingPage& page = *preview.Job->PrintingPage(preview.ActivePage);
+                Papers.push_back({page.Width() * 10, page.Height() * 10});
+                Images.push_back(0);
+                AnswerNextFileDialog(File);
+                preview.bPrint->click();
+            });
+            ASSERT_TRUE(previewed) << Said();
+            return;
+        }
+        TLseForm* lse = ShowProfile();
+        ASSERT_NE(lse, nullptr);
+        ASSERT_NE(lse->Lse, nullptr);
+        int shown = 0;
+        lse->ExecDialog = [&](QDialog& d) {
+            if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+                ++shown;
+                frame(*p);
+            }
+            return static_cast<int>(QDialog::Rejected);
+        };
+        if (route == "ProfilePrintFrame") {
+            lse->ModeButtonClick(1);
+            ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+        } else if (route == "SuperelevationPrintFrame") {
+            ProfileAction(*lse, "mi_SuperElPrint")->trigger();
+        } else {
+            lse->ModeButtonClick(route == "MassHaulPrintFrame" ? 3 : 2);
+            ASSERT_EQ(lse->Lse->LseMode, route == "MassHaulPrintFrame" ? 3 : 2) << Said();
+            ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+        }
+        lse->ExecDialog = nullptr;
+        ASSERT_EQ(shown, 1) << Said();
+    }
+};
+
+TEST_P(PrintRouteAfterAFile, WritesItsPagesIntoTheFileNamedForItAsText)
+{
+    if (PrintRouteRows[GetParam()].MassHaul && !TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const TPrinterPutBack putBack;
+    const TNoViewer noViewer;
+    // The plan's pages 2-3 into a file through the print dialog.
+    const fs::path planFile = Out("plan-pages-2-3.pdf");
+    {
+        const TPrintDialogToAFile answer(planFile, 2, 3);
+        Plan->findChild<QAction*>("mi_PrintPages")->trigger();
+        ASSERT_EQ(answer.Asked, "the print dialog was answered");
+    }
+    ASSERT_TRUE(fs::exists(planFile)) << Said();
+    ASSERT_EQ(CheckPdf(planFile, Root / "out").Pages, 2);
+    const auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string planBytes = bytes(planFile);
+
+    const fs::path file = Out(std::string(PrintRouteRows[GetParam()].Name) + ".pdf");
+    std::vector<TPaperMm> papers;
+    std::vector<int> images;
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run(file, papers, images));
+    for (const TMessageRequest& m : Messages)
+        ADD_FAILURE() << "said: " << m.Text;
+    EXPECT_TRUE(bytes(planFile) == planBytes) << "the plan's file was written over";
+    ASSERT_TRUE(fs::exists(file)) << "nothing written into the file named for the route\n" << Said();
+    const TPdfCheck check = CheckPdf(file, Root / "out");
+    EXPECT_TRUE(check.Valid) << check.Output;
+    ASSERT_EQ(check.Pages, static_cast<int>(papers.size())) << check.Output;
+    const vialtro::testing::TPdfWords read = vialtro::testing::ReadPdfWords(file, Out("route-words.html"));
+    ASSERT_TRUE(read.Read);
+    ASSERT_EQ(read.Pages.size(), papers.size());
+    std::vector<size_t> words(papers.size(), 0);
+    for (const vialtro::testing::TPdfWord& w : read.Words)
+        ++words[static_cast<size_t>(w.Page - 1)];
+    for (size_t p = 0; p < papers.size(); ++p) {
+        SCOPED_TRACE("page " + std::to_string(p + 1));
+        EXPECT_NEAR(read.Pages[p].Width / 72 * 25.4, papers[p].Width, 0.5);
+        EXPECT_NEAR(read.Pages[p].Height / 72 * 25.4, papers[p].Height, 0.5);
+        EXPECT_GT(words[p], 10u) << "the texts are not text";
+        EXPECT_GT(check.InkPerPage[p], 300) << "the page is blank";
+    }
+    EXPECT_EQ(PdfPageImages(file, static_cast<int>(papers.size())), images) << "letters drawn as pictures";
+    const TPdfFonts fonts = PdfFonts(file);
+    EXPECT_GT(fonts.Count, 0);
+    EXPECT_EQ(fonts.NotEmbedded, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRoute, PrintRouteAfterAFile, ::testing::Range<size_t>(0, std::size(PrintRouteRows)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return PrintRouteRows[info.param].Name; });
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "app/ergo_admin_form.h"
+#include "graphics/pdf/hpdf.h"
 #include "app/script_application.h"
 #include "junctions/ui/connected_ras_frame.h"
 #include "junctions/ui/connected_road_specs_form.h"
@@ -37,6 +38,7 @@
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
+#include "profile/print/band_text.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/ui/lse_form.h"
@@ -83,6 +85,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <tuple>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -1022,16 +1026,32 @@ struct TMassHaulOutput {
     const char* Name;
     int32_t Mode;
     const char* Entry;
+    bool Pdf = false;  // the preview's PDF
 };
 
 const TMassHaulOutput MassHaulOutputs[] = {
     {"TextExportFromTheProfileMode", 0, "mi_BrucknerSave"},
     {"DxfExportInTheMassHaulMode", 3, "mi_BrucknerDXFOut"},
     {"PrintPreviewInTheMassHaulMode", 3, "mi_lsePrintPreview"},
+    {"PdfOfThePrintPreviewInTheMassHaulMode", 3, "mi_lsePrintPreview", true},
     {"MovementTableInTheMassHaulMode", 3, "mi_LsePrintMovements"},
 };
 
-struct MassHaulOutputAfterAnEdit : PlanEditFresh, ::testing::WithParamInterface<size_t> {
+// A vertex of the main road moved in the Road Vertex Table.
+struct TMassHaulEdit {
+    const char* Name;
+    const char* Vertex;
+    double DX, DY;
+};
+
+const TMassHaulEdit MassHaulEdits[] = {
+    {"FirstVertexMoved", "Κ1", -20, -20},
+    // The road's end 2.5 m further, 1.09 m past the curve's point before
+    // it.
+    {"SeventhVertexAlongX", "Κ7", 20, 0},
+};
+
+struct MassHaulOutputAfterAnEdit : PlanEditFresh, ::testing::WithParamInterface<std::tuple<size_t, size_t>> {
     MassHaulOutputAfterAnEdit()
     {
         RegisterLsePrintPreviewCommand();
@@ -1066,10 +1086,15 @@ struct MassHaulOutputAfterAnEdit : PlanEditFresh, ::testing::WithParamInterface<
 // said "The export completed successfully" and wrote the curve from before
 // the edit (ending 137 m3 off the fresh one). Every export and print of the
 // mass haul first offers to bring the curve up to date, as its mode does;
-// accepted, what goes out is the curve of freshly computed sections.
+// accepted, what goes out is the curve of freshly computed sections. With
+// the seventh vertex 20 m along X the curve ended at the road's new end
+// 3695.38 while its sheet and DXF stopped at the point before it, 3694.29:
+// the sheet's PDF (pdftotext) and its DXF (ezdxf) end at the road's end,
+// its chainage and ordinate written.
 TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
 {
-    const TMassHaulOutput& out = MassHaulOutputs[GetParam()];
+    const TMassHaulOutput& out = MassHaulOutputs[std::get<0>(GetParam())];
+    const TMassHaulEdit& edit = MassHaulEdits[std::get<1>(GetParam())];
     ASSERT_NO_FATAL_FAILURE(Open());
     const double shown = MassHaulEnd();
     ASSERT_TRUE(std::isfinite(shown)) << MessageTexts();
@@ -1083,7 +1108,7 @@ TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
     ASSERT_EQ(Profile()->LseMode, out.Mode);
     Form->Action("tlbOriz")->trigger();
     Pump();
-    ASSERT_NO_FATAL_FAILURE(MoveInTheVertexTable("Κ1", -20, -20));
+    ASSERT_NO_FATAL_FAILURE(MoveInTheVertexTable(edit.Vertex, edit.DX, edit.DY));
     profile = ShowProfile();
     ASSERT_NE(profile, nullptr);
     ASSERT_EQ(Profile()->LseMode, out.Mode);
@@ -1095,13 +1120,22 @@ TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
         told.push_back(r.Text);
         return HasButton(r.Buttons, TMsgButton::Yes) ? int(mrYes) : int(mrOk);
     });
-    const std::filesystem::path file = Root / (std::string(out.Name) + (std::string(out.Entry) == "mi_BrucknerDXFOut" ? ".dxf" : ".csv"));
+    const std::filesystem::path file =
+        Root / (std::string(out.Name) +
+                (std::string(out.Entry) == "mi_BrucknerDXFOut" ? ".dxf" : out.Pdf ? ".pdf" : ".csv"));
     profile->ChooseFile = [&file](bool, const std::string&, const std::string&) { return file.string(); };
-    // What the preview showed: the curve's rows when it was shown.
+    if (out.Pdf)
+        HaruLoadLibrary();
+    // What the preview showed: the curve's rows when it was shown; its PDF
+    // into the file.
     std::vector<std::string> previewed;
-    profile->ExecDialog = [this, &previewed](QDialog&) {
+    profile->ExecDialog = [this, &previewed, &out, &file](QDialog& d) {
         if (Profile()->BrucknerLine)
             previewed = Rows(*Profile()->BrucknerLine);
+        if (auto* preview = dynamic_cast<TL_PrintForm*>(&d); preview && out.Pdf) {
+            preview->AskFile = [&file](const char*) { return file.string(); };
+            preview->pPDFClick();
+        }
         return int(QDialog::Rejected);
     };
     const std::filesystem::path savedResources = ResourcesFolder, savedCommon = CommonResourcesFolder;
@@ -1140,8 +1174,43 @@ TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
     RecordProperty("StaleEnd", stale);
     RecordProperty("FreshEnd", expected.back());
 
+    // The sheet's texts of the fresh curve's points: chainage and ordinate,
+    // as its bands write them.
+    auto* job = dynamic_cast<TBrucknerPrint*>(Profile()->BrucknerPrint.get());
+    ASSERT_NE(job, nullptr);
+    const auto decimals = [job](int32_t code) {
+        const TLineHeader* band = job->DefAxes.ByCode(code);
+        return band ? band->AxisDecs : 2;
+    };
+    const TLine& curve = *fresh.Bruckner;
+    const auto chainage = [&](int32_t i) {
+        return profileprint::BandNumber(curve.getpoint(i)->X + Profile()->StartKilometer(), decimals(2));
+    };
+    const auto ordinate = [&](int32_t i) { return profileprint::BandNumber(curve.getpoint(i)->Y, decimals(13)); };
+    // The last point of the fresh curve whose chainage the sheet writes.
+    const auto lastWritten = [&](const std::multiset<std::string>& texts) {
+        for (int32_t i = curve.Count() - 1; i >= 0; --i)
+            if (texts.count(chainage(i)))
+                return chainage(i) + " " + ordinate(i) + (texts.count(ordinate(i)) ? "" : " (no ordinate)");
+        return std::string("no chainage of the curve");
+    };
+    const std::string end = chainage(curve.Count() - 1) + " " + ordinate(curve.Count() - 1);
+
     const std::string entryName = out.Entry;
-    if (entryName == "mi_BrucknerSave") {
+    if (out.Pdf) {
+        // Read by pdftotext: the sheet ends at the road's end, its
+        // chainage and its ordinate written.
+        ASSERT_TRUE(std::filesystem::exists(file)) << all;
+        int status = 0;
+        const std::string text = vialtro::testing::Shell("pdftotext '" + file.string() + "' -", status);
+        ASSERT_EQ(status, 0) << text;
+        std::multiset<std::string> words;
+        std::istringstream in(text);
+        for (std::string w; in >> w;)
+            words.insert(w);
+        EXPECT_EQ(lastWritten(words), end) << "the sheet's last chainage";
+        EXPECT_EQ(previewed, expected) << "the curve the preview showed";
+    } else if (entryName == "mi_BrucknerSave") {
         // Read by Python's csv module, with the list separator of the
         // program's settings: station, name, cut, fill, ordinate.
         const std::string python = vialtro::testing::PythonWith("csv");
@@ -1165,14 +1234,50 @@ TEST_P(MassHaulOutputAfterAnEdit, IsTheCurveOfFreshlyComputedSections)
         EXPECT_TRUE(audit.Clean) << audit.Output;
         ASSERT_NE(Profile()->BrucknerLine, nullptr);
         EXPECT_EQ(Rows(*Profile()->BrucknerLine), expected) << "the curve the drawing was laid out from";
+        // Read by ezdxf: the curve's polyline ends at the road's end, whose
+        // chainage and ordinate the bands write.
+        const std::string python = vialtro::testing::PythonWith("ezdxf");
+        ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing";
+        int status = 0;
+        const std::string read = vialtro::testing::Shell(
+            python + " -c 'import sys, ezdxf\n"
+                     "doc = ezdxf.readfile(sys.argv[1])\n"
+                     "for e in doc.modelspace():\n"
+                     "    if e.dxftype() == \"LWPOLYLINE\" and e.dxf.layer == sys.argv[2] and not e.closed:\n"
+                     "        p = list(e.get_points(\"xy\"))\n"
+                     "        print(\"END %.2f\" % p[-1][0])\n"
+                     "    elif e.dxftype() == \"POLYLINE\" and e.dxf.layer == sys.argv[2] and not e.is_closed:\n"
+                     "        p = [v.dxf.location for v in e.vertices]\n"
+                     "        print(\"END %.2f\" % p[-1][0])\n"
+                     "    elif e.dxftype() in (\"TEXT\", \"MTEXT\"):\n"
+                     "        print(\"TEXT \" + (e.dxf.text if e.dxftype() == \"TEXT\" else e.plain_text()))\n' '" +
+                file.string() + "' '" + job->PropsBruckner.Layer + "'",
+            status);
+        ASSERT_EQ(status, 0) << read;
+        std::multiset<std::string> texts;
+        double reach = -1e300;
+        std::istringstream in(read);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("TEXT ", 0) == 0)
+                texts.insert(line.substr(5));
+            else if (line.rfind("END ", 0) == 0)
+                reach = std::max(reach, std::stod(line.substr(4)));
+        }
+        ASSERT_GT(reach, -1e300) << "no polyline on " << job->PropsBruckner.Layer << "\n" << read;
+        EXPECT_NEAR(reach, curve.getpoint(curve.Count() - 1)->X, 0.006) << "the curve's last vertex";
+        EXPECT_EQ(lastWritten(texts), end) << "the drawing's last chainage\n" << read.substr(0, 3000);
     } else {
         EXPECT_EQ(previewed, expected) << "the curve the preview showed";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleOutputs, MassHaulOutputAfterAnEdit,
-                         ::testing::Range<size_t>(0, std::size(MassHaulOutputs)),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return MassHaulOutputs[info.param].Name; });
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(MassHaulOutputs)),
+                                            ::testing::Range<size_t>(0, std::size(MassHaulEdits))),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
+                             return std::string(MassHaulOutputs[std::get<0>(info.param)].Name) + "_" +
+                                    MassHaulEdits[std::get<1>(info.param)].Name;
+                         });
 // ---- the junction commands, undone and redone ----
 
 // The junction commands through the plan window of the English sample,

@@ -88,6 +88,14 @@ public:
     virtual void ShowMessage(const std::string& Text) = 0;
     // The warning with the buttons Yes, No and Yes to All.
     virtual TPaperAnswer AskPaper(const std::string& Text) = 0;
+    // The file the printer writes into when it prints to a file (a print
+    // dialog's print to a file); empty when it prints on paper or has no
+    // file named.
+    virtual std::string OutputFile() const { return {}; }
+    // The PDF file a print that the printer would write into its file goes
+    // into instead, asked of the user with Proposed offered; empty when
+    // they cancelled or there is nobody to ask.
+    virtual std::string AskOutputFile(const std::string&) { return {}; }
 };
 
 // The paper a print job lays out on when it has none at all (no printer

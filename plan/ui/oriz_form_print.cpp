@@ -70,12 +70,7 @@ public:
         if (Form)
             Form->AddFormMessage(Text, nullptr, true);
     }
-    fs::path PrinterFile() override
-    {
-        if (FPrinter.outputFormat() != QPrinter::PdfFormat)
-            return {};
-        return fs::path(FPrinter.outputFileName().toStdString());
-    }
+    fs::path PrinterFile() override { return fs::path(FAccess.OutputFile()); }
     void OpenFileFolder(const fs::path& File) override
     {
         if (!Form || !Form->AskSaveFileName)

@@ -436,7 +436,14 @@ double Across(const TLineHeader& b, const std::string& t)
 
 void TPage::PointBand(const TLineHeader& b, double base, const TLine& line, int32_t code)
 {
-    double p = -1e100;
+    // The texts the page writes, from its left: where each stands, the
+    // extent it takes along the band and the point it belongs to.
+    struct TKept {
+        double X, Right;
+        std::string Text;
+        int32_t Point;
+    };
+    std::vector<TKept> kept;
     for (int32_t i = 0; i < line.Count(); ++i) {
         const TLinePoint& q = *line.getpoint(i);
         std::string t;
@@ -452,18 +459,29 @@ void TPage::PointBand(const TLineHeader& b, double base, const TLine& line, int3
         }
         // A point's text stands whole on the page its point stands on and
         // is left out within 2 mm of the one before it there (measured
-        // where the page's edge has moved them).
-        const double e = Across(b, t);
+        // where the page's edge has moved them). The line's last point,
+        // the road's end, is written whatever it crowds: the texts before
+        // it within 2 mm of it are left out instead, the line's start
+        // aside.
+        const double e = Across(b, t), half = e / 200 * S;
         double x = q.X;
-        if (!OnPage(x, HalfOnPage(e)) || !(x - e / 200 * S > p + Mx(2)))
+        if (!OnPage(x, HalfOnPage(e)))
             continue;
-        p = x + e / 200 * S;
+        const auto clear = [&] { return kept.empty() || x - half > kept.back().Right + Mx(2); };
+        if (i == line.Count() - 1)
+            while (!clear() && kept.back().Point > 0)
+                kept.pop_back();
+        if (!clear())
+            continue;
+        kept.push_back({x, x + half, std::move(t), i});
+    }
+    for (const TKept& k : kept) {
         if (b.Horizontal)
-            Prn.PrnString(t, polyra::vcalBottomMiddle, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
-                          b.AxisFontSize, 0, x, base, 0);
+            Prn.PrnString(k.Text, polyra::vcalBottomMiddle, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
+                          b.AxisFontSize, 0, k.X, base, 0);
         else
-            Prn.PrnString(t, polyra::vcalMiddleLeft, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
-                          b.AxisFontSize, 90, x, base, 0);
+            Prn.PrnString(k.Text, polyra::vcalMiddleLeft, b.AxisFont, polyra::vcTFontStyles{}, b.AxisColor,
+                          b.AxisFontSize, 90, k.X, base, 0);
     }
 }
 
@@ -670,7 +688,10 @@ std::unique_ptr<TPrintingPage> TBrucknerPrint::DxfPage() const
     page->AxisH = first->AxisH;
     page->Index = first->Index;
     const double S = PrintScaleX;
-    page->SetWidth(AxesNamesBox.W * 100 + (c->Bruckner->fMaxX - c->Bruckner->fMinX) / S * 100);
+    // Room past the road's end for the texts of its last point, which a
+    // page whose edge stood at the end left out.
+    constexpr double EndRoomCm = 2;
+    page->SetWidth(AxesNamesBox.W * 100 + (c->Bruckner->fMaxX - c->Bruckner->fMinX) / S * 100 + EndRoomCm);
     page->SetXc(c->Bruckner->fMinX + (page->Width() / 200 - AxesNamesBox.W) * S);
     return page;
 }

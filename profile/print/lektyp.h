@@ -219,8 +219,15 @@ public:
     void Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, IPrintView* AGrx);
     // The pages FromPage to ToPage (-1: the first, the last), each its own
     // document on a driver of NewPrinterOutput named after the project's
-    // file and the page number.
+    // file and the page number. When the printer writes into a file the
+    // pages go into one PDF file the user names for them instead.
     void Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int32_t ToPage);
+    // Where a print on Printer goes: false when it prints on paper. True
+    // when it writes into a file, which another print named for its own
+    // pages: File is then the PDF file the user names for this print
+    // (JobName offered in the folder of the printer's file), empty when
+    // they cancelled.
+    static bool PrinterWritesAFile(const std::string& JobName, std::string& File);
     // The pages into one PDF file; without the PDF library a message and
     // no file.
     void PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage,

@@ -16,6 +16,7 @@
 #include "profile/print/printing_page.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 namespace vialtro {
@@ -165,15 +166,35 @@ void TLEktyp::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int32_t pl, 
     guard.Done = true;
 }
 
+bool TLEktyp::PrinterWritesAFile(const std::string& JobName, std::string& File)
+{
+    File.clear();
+    const std::string printerFile = Printer ? Printer->OutputFile() : std::string();
+    if (printerFile.empty())
+        return false;
+    const std::filesystem::path proposed = std::filesystem::path(printerFile).parent_path() / (JobName + ".pdf");
+    File = Printer->AskOutputFile(proposed.string());
+    return true;
+}
+
 void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int32_t ToPage)
 {
     Grx = AGrx;
     if (!PageRange(Count(), FromPage, ToPage) || !NewPrinterOutput)
         return;
-    CheckPrinterPage = true;
-    TPrintModeScope mode(FLse, *this);
     const TProject* project = FLse.Project();
     const std::string stem = project ? project->FName.stem().string() : std::string();
+    // A job a page into the printer's file would write each page over the
+    // file another print named, its letters as pictures: the pages go into
+    // one file of their own through the PDF driver, texts as text, each on
+    // its own paper.
+    if (std::string file; PrinterWritesAFile(stem + "_Page " + std::to_string(FromPage + 1), file)) {
+        if (!file.empty())
+            PrintPDF(file, BlackAndWhite, AGrx, FromPage, ToPage);
+        return;
+    }
+    CheckPrinterPage = true;
+    TPrintModeScope mode(FLse, *this);
     for (int32_t i = FromPage; i <= ToPage; ++i) {
         std::unique_ptr<TGenericOutput> driver = NewPrinterOutput(FLse.Project());
         if (!driver)

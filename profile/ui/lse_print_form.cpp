@@ -306,9 +306,11 @@ void TL_PrintForm::pPDFClick()
 {
     if (!Job || Job->Count() == 0)
         return;
-    const QString file = QFileDialog::getSaveFileName(this, QString("PDF"), QString(), QString("PDF (*.pdf)"));
-    if (!file.isEmpty())
-        Job->PrintPDF(file.toStdString(), false, View, -1, -1);
+    const std::string file =
+        AskFile ? AskFile("pdf")
+                : QFileDialog::getSaveFileName(this, QString("PDF"), QString(), QString("PDF (*.pdf)")).toStdString();
+    if (!file.empty())
+        Job->PrintPDF(file, false, View, -1, -1);
 }
 
 void TL_PrintForm::resizeEvent(QResizeEvent* Event)

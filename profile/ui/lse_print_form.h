@@ -8,6 +8,7 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     // window is open (the job's own is put back on closing).
     bool EpiklReplaced = false;
     double SavedEpikl41cm = 0;
+    // The PDF file of pPDF; a file dialog without it (a test's answer).
+    std::function<std::string(const char* Extension)> AskFile;
     TLse* Lse = nullptr;
     TLEktyp* Job = nullptr;
     TLsePrintView* View = nullptr;

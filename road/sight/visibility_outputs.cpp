@@ -98,19 +98,20 @@ bool TVisibilityPrint::Preview(std::unique_ptr<TGenericOutput> BitmapOutput, int
 bool TVisibilityPrint::Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPage)
 {
     Message.clear();
-    if (PageCount() == 0) {
-        Message = Tx("Δεν υπάρχουν σελίδες για εκτύπωση.");
+    if (!PagesToPrint(FromPage, ToPage))
         return false;
-    }
-    if (FromPage < 0)
-        FromPage = 0;
-    if (ToPage < 0 || ToPage > PageCount() - 1)
-        ToPage = PageCount() - 1;
     if (!TLEktyp::NewPrinterOutput)
         return false;
-    PRatio = 1.0;
+    if (FromPage > ToPage)
+        return true;
     const TProject* project = Owner ? Owner->Project() : nullptr;
     const std::string stem = project ? project->FName.stem().string() : std::string();
+    // Into the printer's file each page would be a job of its own over the
+    // file another print named, its letters pictures: the pages go into one
+    // file of their own by the PDF driver instead.
+    if (std::string file; TLEktyp::PrinterWritesAFile(stem + "_Page " + std::to_string(FromPage + 1), file))
+        return !file.empty() && PrintPdf(file, BlackAndWhite, FromPage, ToPage);
+    PRatio = 1.0;
     TSheetScaleScope scale(*this);
     for (int32_t i = FromPage; i <= ToPage; ++i) {
         std::unique_ptr<TGenericOutput> driver = TLEktyp::NewPrinterOutput(Owner ? Owner->Project() : nullptr);
@@ -128,13 +129,24 @@ bool TVisibilityPrint::Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPag
     return true;
 }
 
-bool TVisibilityPrint::PrintPdf(const std::string& FileName)
+bool TVisibilityPrint::PagesToPrint(int32_t& FromPage, int32_t& ToPage)
 {
-    Message.clear();
     if (PageCount() == 0) {
         Message = Tx("Δεν υπάρχουν σελίδες για εκτύπωση.");
         return false;
     }
+    if (FromPage < 0)
+        FromPage = 0;
+    if (ToPage < 0 || ToPage > PageCount() - 1)
+        ToPage = PageCount() - 1;
+    return true;
+}
+
+bool TVisibilityPrint::PrintPdf(const std::string& FileName, bool BlackAndWhite, int32_t FromPage, int32_t ToPage)
+{
+    Message.clear();
+    if (!PagesToPrint(FromPage, ToPage))
+        return false;
     if (!HaruLibraryLoaded()) {
         Message = Tx("Δεν μπορεί να γίνει εξαγωγή PDF.");
         return false;
@@ -145,9 +157,9 @@ bool TVisibilityPrint::PrintPdf(const std::string& FileName)
     TGenericOutput& out = UseDriver(std::move(driver));
     TOutputGuard guard{*this};
     TSheetScaleScope scale(*this);
-    out.BlackAndWhite = false;
+    out.BlackAndWhite = BlackAndWhite;
     out.BeginOut(FileName);
-    for (int32_t i = 0; i < PageCount(); ++i) {
+    for (int32_t i = FromPage; i <= ToPage; ++i) {
         profileprint::TPrintingPage& page = *PrintingPage(i);
         pdf->SetPage(page.Width(), page.Height());
         out.NextPage();

@@ -107,12 +107,17 @@ public:
     // list: the last), each its own document on a driver of
     // TLEktyp::NewPrinterOutput named after the project's file and the page
     // number counted from 1. False, with the reason in Message, without
-    // pages; FromPage > ToPage prints nothing.
+    // pages; FromPage > ToPage prints nothing. When the printer writes
+    // into a file the pages go into one PDF file the user names for them
+    // (TLEktyp::PrinterWritesAFile); false, with no message, when they
+    // cancelled.
     bool Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPage);
-    // Every page into one PDF file by the PDF driver, each on a PDF page of
-    // the page's paper, texts as text. False, with the reason in Message,
-    // without pages or without the PDF library.
-    bool PrintPdf(const std::string& FileName);
+    // The pages FromPage to ToPage (as for Print; by default every page)
+    // into one PDF file by the PDF driver, each on a PDF page of the page's
+    // paper, texts as text. False, with the reason in Message, without
+    // pages or without the PDF library.
+    bool PrintPdf(const std::string& FileName, bool BlackAndWhite = false, int32_t FromPage = -1,
+                  int32_t ToPage = -1);
     // The whole diagram as one page into a DXF file, distances drawn at
     // half the station scale (vertical scale twice the horizontal one). The
     // pages and PrintScaleY are left as they were. False, with the reason
@@ -145,6 +150,10 @@ private:
     // first page only).
     void DrawPage(TGenericOutput& out, profileprint::TPrintingPage& page);
     void FreeDriver();
+    // The range of a print: -1 the first and the last page, a last page
+    // beyond the list the last. False, with the reason in Message, without
+    // pages.
+    bool PagesToPrint(int32_t& FromPage, int32_t& ToPage);
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;

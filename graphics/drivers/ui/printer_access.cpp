@@ -2,6 +2,7 @@
 
 #include "core/translate.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPageLayout>
 #include <QPageSize>
@@ -82,6 +83,22 @@ TPaperAnswer TQtPrinterAccess::AskPaper(const std::string& Text)
     case QMessageBox::YesToAll: return paYesToAll;
     default: return paYes;
     }
+}
+
+std::string TQtPrinterAccess::OutputFile() const
+{
+    if (Printer.outputFormat() != QPrinter::PdfFormat)
+        return {};
+    return Printer.outputFileName().toStdString();
+}
+
+std::string TQtPrinterAccess::AskOutputFile(const std::string& Proposed)
+{
+    QString file = QFileDialog::getSaveFileName(nullptr, QString::fromStdString(TranslateText("Εκτύπωση Σελίδων σε Αρχείο PDF")),
+                                                QString::fromStdString(Proposed), "PDF (*.pdf)");
+    if (!file.isEmpty() && !file.endsWith(".pdf", Qt::CaseInsensitive))
+        file += ".pdf";
+    return file.toStdString();
 }
 
 }  // namespace vialtro

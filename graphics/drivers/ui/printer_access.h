@@ -21,6 +21,9 @@ public:
     bool UsePaper(const std::string& Name, double Width, double Height, bool Landscape, bool ResetNow) override;
     void ShowMessage(const std::string& Text) override;
     TPaperAnswer AskPaper(const std::string& Text) override;
+    std::string OutputFile() const override;
+    // A save dialog for a PDF file.
+    std::string AskOutputFile(const std::string& Proposed) override;
 
     QPrinter& Printer;
 };
