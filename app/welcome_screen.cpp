@@ -365,6 +365,9 @@ void TWelcomeScreen::ProjectEndLoad()
     DisableCache();
     RenderMode = 0;
     Changed = true;
+    // Drawn again: after a load that failed the page stays, and shows the
+    // recent projects, not the last picture of the load.
+    Control->update();
 }
 
 }  // namespace vialtro::welcome

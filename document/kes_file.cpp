@@ -270,11 +270,7 @@ std::unique_ptr<TKesFile> TKesFile::CreateRead(const std::filesystem::path& file
     arc->WriteAccess = false;
     arc->FFileLength = arc->MainFile->Size();
     arc->ReadHeader();
-    const auto& id = arc->MainHeader.FileID;
-    bool older = true;
-    for (size_t i = 0; i < id.size() && older; ++i)
-        older = AsciiLower(id[i]) == AsciiLower(OlderSignature()[i]);
-    if (!older && id != CurrentSignature())
+    if (!StartsAsSignature(arc->MainHeader.FileID.data(), arc->MainHeader.FileID.size()))
         throw EOldQZWOpenError(NotValidText);
     // The tables are scattered clusters: read-ahead would pull in the blocks
     // between them.
@@ -287,6 +283,15 @@ std::unique_ptr<TKesFile> TKesFile::CreateRead(const std::filesystem::path& file
     }
     stream->EnableStreamReadCache();
     return arc;
+}
+
+bool TKesFile::StartsAsSignature(const uint8_t* Bytes, size_t Count)
+{
+    Count = std::min(Count, CurrentSignature().size());
+    bool older = true;
+    for (size_t i = 0; i < Count && older; ++i)
+        older = AsciiLower(Bytes[i]) == AsciiLower(OlderSignature()[i]);
+    return older || std::equal(Bytes, Bytes + Count, CurrentSignature().begin());
 }
 
 void TKesFile::ReadHeader()

@@ -158,6 +158,9 @@ public:
     // The signatures, 40 bytes each.
     static const std::array<uint8_t, 40>& CurrentSignature();
     static const std::array<uint8_t, 40>& OlderSignature();
+    // Whether the first Count bytes of a file (at most 40) are those of a
+    // signature: the older one in either case.
+    static bool StartsAsSignature(const uint8_t* Bytes, size_t Count);
 
     // ---- blocks -----------------------------------------------------------
     // A handle on a directory entry of Status 1 or 2; nullptr for an index

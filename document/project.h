@@ -255,8 +255,12 @@ public:
     // ---- load and save ----------------------------------------------------
     // Loads the document into this new project; on failure shows "Το αρχείο
     // χρησιμοποιείται" when another open holds the file, else "Πρόβλημα κατά
-    // την ανάγνωση του αρχείου.", and answers false.
+    // την ανάγνωση του αρχείου." with why (UnreadText), and answers false.
     bool LoadFromFile(const std::filesystem::path& fileName);
+    // The message of a file that could not be read: what went wrong, and
+    // whether the file is empty, another program's or a project cut short
+    // or damaged.
+    static std::string UnreadText(const std::filesystem::path& fileName);
     // The load without messages. False for a missing file, a file that is
     // not a container or is held by another open, a container that reports
     // itself Corrupt when opened, and one found damaged while reading (what

@@ -26,6 +26,7 @@
 #include "platform/work_pieces.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -140,10 +141,30 @@ bool TProject::LoadFromFile(const fs::path& fileName)
         LogLine(std::string("Load failed: ") + e.what());
     }
     if (!loaded) {
-        ShowMessageBox(TranslateText(FSharingViolation ? "Το αρχείο χρησιμοποιείται" : "Πρόβλημα κατά την ανάγνωση του αρχείου."),
+        ShowMessageBox(FSharingViolation ? TranslateText("Το αρχείο χρησιμοποιείται") : UnreadText(fileName),
                        TMsgKind::Warning);
     }
     return loaded;
+}
+
+std::string TProject::UnreadText(const fs::path& fileName)
+{
+    std::string text = TranslateText("Πρόβλημα κατά την ανάγνωση του αρχείου.");
+    std::error_code ec;
+    if (!fs::is_regular_file(fileName, ec))
+        return text;
+    // What the file begins with tells an empty file, another program's file
+    // and a project cut short or damaged apart.
+    std::ifstream in(fileName, std::ios::binary);
+    std::array<char, 40> start{};
+    in.read(start.data(), static_cast<std::streamsize>(start.size()));
+    const auto got = static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0));
+    const char* why = "Το αρχείο είναι κομμένο ή κατεστραμμένο.";
+    if (got == 0)
+        why = "Το αρχείο είναι κενό.";
+    else if (!TKesFile::StartsAsSignature(reinterpret_cast<const uint8_t*>(start.data()), got))
+        why = "Το αρχείο δεν είναι αρχείο έργου.";
+    return text + "\n" + TranslateText(why);
 }
 
 bool TProject::ReadDocument(const fs::path& fileName)

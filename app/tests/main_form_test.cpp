@@ -104,7 +104,8 @@ TEST_F(MainFormTest, AFailedLoadIsReportedAndLeavesTheWindowEmpty)
     EXPECT_EQ(form->LoadFile(file), form);
     EXPECT_EQ(form->Project, nullptr);
     EXPECT_TRUE(ProjectList.empty());
-    EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου."});
+    EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου.\n"
+                                                 "Το αρχείο δεν είναι αρχείο έργου."});
     EXPECT_EQ(form->windowTitle().toStdString(), ProgramTitle);
 }
 
@@ -127,7 +128,8 @@ TEST_F(MainFormTest, AFileThatIsNoProjectOpenedBesideAProjectLeavesNoEmptyWindow
     FileDialogs() = old;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
-    EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου."});
+    EXPECT_EQ(Messages, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου.\n"
+                                                 "Το αρχείο δεν είναι αρχείο έργου."});
     EXPECT_EQ(MainFormList, std::vector<TMainForm*>{form});
     ASSERT_NE(form->Project, nullptr);
     EXPECT_EQ(form->Project->FName, file);

@@ -62,6 +62,10 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "sections/ui/dia_form.h"
+#include "profile/model/lse_poly_pi.h"
+#include "ui/controls/grid_extra.h"
+#include "ui/dialogs/small_input_dialogs.h"
+#include "sections/ui/diag_edit_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/workwindow/workspaces.h"
@@ -69,6 +73,7 @@
 #include "terrain/export/tests/ezdxf_audit.h"
 #include "profile/masshaul/mass_haul_sections.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -76,6 +81,7 @@
 #include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -1494,23 +1500,42 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     }
 };
 
+// J1 picked and deleted.
+void DeleteJ1(JunctionUndoTable& t)
+{
+    TIntersection& j1 = *t.Horiz().InterSectionList.front();
+    t.Plan->Grx()->ClearSelected();
+    j1.SelectItem();
+    QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Delete);
+    Pump();
+    ASSERT_TRUE(t.Horiz().InterSectionList.empty()) << "J1 deleted";
+}
+
+// Junctions > New At-grade Intersection at the crossing of the main road
+// and Road 1.
+void IntersectionOfTheMainRoadAndRoad1(JunctionUndoTable& t)
+{
+    const auto at = t.Crossings(*t.Road, *t.Road1);
+    ASSERT_FALSE(at.empty());
+    t.NewJunction(false, at.front());
+}
+
 const TJunctionCommand JunctionCommands[] = {
-    // J1 taken away first (picked and deleted), the intersection placed
-    // again at the crossing of the main road and Road 1.
-    {"AtGradeIntersectionOfTheMainRoadAndRoad1",
+    // J1 taken away first, the intersection placed again at the crossing of
+    // the main road and Road 1.
+    {"AtGradeIntersectionOfTheMainRoadAndRoad1", DeleteJ1, IntersectionOfTheMainRoadAndRoad1},
+    // The same, Road 1's grade line starting where a click on the profile's
+    // "0m" mark puts it, a hair before the road: the undo record of Road 1
+    // was refused as damaged and Undo left Road 1 without a profile.
+    {"AtGradeIntersectionOfRoad1WhoseGradeLineStartsBeforeTheRoad",
      [](JunctionUndoTable& t) {
-         TIntersection& j1 = *t.Horiz().InterSectionList.front();
-         t.Plan->Grx()->ClearSelected();
-         j1.SelectItem();
-         QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Delete);
-         Pump();
-         ASSERT_TRUE(t.Horiz().InterSectionList.empty()) << "J1 deleted";
+         ASSERT_NO_FATAL_FAILURE(DeleteJ1(t));
+         TLse* profile = t.Profile(t.Road1Set);
+         ASSERT_TRUE(profile && profile->Tex() && profile->Tex()->PIList.Count() >= 2);
+         profile->Tex()->PIList[0]->SetX(-0.1507);
+         ASSERT_DOUBLE_EQ(profile->Tex()->PIList[0]->x, -0.1507);
      },
-     [](JunctionUndoTable& t) {
-         const auto at = t.Crossings(*t.Road, *t.Road1);
-         ASSERT_FALSE(at.empty());
-         t.NewJunction(false, at.front());
-     }},
+     IntersectionOfTheMainRoadAndRoad1},
     {"RoundaboutAccessOfRoad1", [](JunctionUndoTable& t) { t.RingOnRoad1(); },
      [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front()); }},
     {"SecondRoundaboutAccessOfRoad1",
@@ -1645,6 +1670,283 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionUndoTable, ::testing::Range<size
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return JunctionCommands[info.param].Name;
                          });
+
+
+// ---- values at an edge: what an editor accepts, the file and Undo keep ----
+
+// A grade line drawn from the profile's "0m" mark starts a hair before the
+// road (the click fell at station -0.1507): it was saved, and opening the
+// file again refused the whole profile as damaged. The diagrams editor's
+// New, Rename and Delete made no step of the history and no mark, so that
+// Close forgot them and a later Undo brought a deleted diagram back. Each
+// row is an edit made as the user makes it, on the sample's main road; it
+// is one undo step (a diagram made and filled, two) whose Undo gives back
+// every block as it was and Redo those after it, and the project saved and opened again holds the blocks
+// the edit left, without a message.
+struct EdgeValueEdits;
+
+struct TEdgeEdit {
+    const char* Name;
+    std::function<void(EdgeValueEdits&)> Apply;
+    int Steps = 1;  // the steps of the history it makes
+};
+
+struct ProfileAndDiagramEdits : PlanEditFresh {
+    TLseForm* ShowProfile()
+    {
+        Form->tlbLseTag = Set->Id;
+        Form->Action("tlbLse")->trigger();
+        Pump();
+        return dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    }
+    // Profile > New grade line in the main road's profile, a click at each
+    // station (each 4 m above the ground's first height, the view 60 m wide
+    // round the clicks) and a right click to end: the line's vertices.
+    const TLsePolyPointList* NewGradeLine(const std::vector<double>& Stations)
+    {
+        TLseForm* profile = ShowProfile();
+        EXPECT_NE(profile, nullptr);
+        TLse* lse = Profile();
+        if (!profile || !lse || !lse->Fys())
+            return nullptr;
+        const double y = lse->Fys()->Points[0]->y + 4;
+        const auto [low, high] = std::minmax_element(Stations.begin(), Stations.end());
+        TGrx& g = *profile->LseGrx();
+        g.SetExtents(*low - 20, *high + 20, y - 15, y + 15);
+        profile->PolyraControl->repaint();
+        Pump();
+        const int64_t lines = lse->PLines.Count();
+        profile->findChild<QAction*>("mi_lseNewPolyLine")->trigger();
+        Pump();
+        EXPECT_EQ(lse->PLines.Count(), lines + 1);
+        QWidget* control = profile->PolyraControl;
+        QPoint p;
+        for (const double station : Stations) {
+            p = Pixel(g, station, y);
+            QTest::mouseMove(control, p);
+            QTest::mouseClick(control, Qt::LeftButton, {}, p);
+            Pump();
+        }
+        QTest::mouseClick(control, Qt::RightButton, {}, p);
+        Pump();
+        EXPECT_EQ(profile->MouseFunc(), 0);
+        return lse->PLines.Count() == lines + 1 ? &lse->PLines.Last()->PIList : nullptr;
+    }
+    // Project > Edit Diagrams on the main road, the plan current; with a
+    // diagram of the kind Code chosen in its list.
+    TDiagEditFrm* ShowDiagrams(const char* Kind = nullptr)
+    {
+        Form->Action("mi_ShowOriz")->trigger();
+        Pump();
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(Road);
+        Form->Action("mi_ShowDiagrams")->trigger();
+        Pump();
+        TDiagEditFrm* editor = Form->DiagEditForm;
+        EXPECT_TRUE(editor && editor->isVisible());
+        if (!editor || !Kind)
+            return editor;
+        const int index = editor->cmbDiag->findText(QString::fromStdString(TranslateText(Kind)));
+        EXPECT_GE(index, 0) << Kind;
+        editor->cmbDiag->setCurrentIndex(index);
+        emit editor->cmbDiag->activated(index);
+        return editor;
+    }
+    // The name dialog the next button opens, answered with Name and OK.
+    static void AnswerName(const std::string& Name)
+    {
+        QTimer::singleShot(0, [Name] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = dynamic_cast<TD_GetTypNameDlg*>(w); d && d->isVisible()) {
+                    d->Name->setText(QString::fromStdString(Name));
+                    QTest::mouseClick(d->OKBtn, Qt::LeftButton);
+                    return;
+                }
+        });
+    }
+    // A cell of the editor's grid typed (Enter after it): Row and Column
+    // of the table, the first data row and the chainage column being 0.
+    static void TypeCell(TDiagEditFrm& Editor, int Row, int Column, const char* Text)
+    {
+        Editor.activateWindow();
+        Editor.dg->setFocus();
+        Editor.dg->setCurrentCell(Row, Column);
+        // The first key opens the cell's editor, which takes the others.
+        QTest::keyClick(Editor.dg, Text[0]);
+        QWidget* cell = nullptr;
+        for (QLineEdit* e : Editor.dg->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                cell = e;
+        ASSERT_NE(cell, nullptr) << "the cell's editor is open";
+        QTest::keyClicks(cell, Text + 1);
+        QTest::keyClick(cell, Qt::Key_Return);
+    }
+};
+
+struct EdgeValueEdits : ProfileAndDiagramEdits, ::testing::WithParamInterface<size_t> {
+    const TEdgeEdit& Edit() const;
+};
+
+const TEdgeEdit EdgeEdits[] = {
+    {"GradeLineFromJustBeforeTheRoadsStart",
+     [](EdgeValueEdits& t) {
+         const TLsePolyPointList* pis = t.NewGradeLine({-0.15, 40});
+         ASSERT_NE(pis, nullptr);
+         ASSERT_EQ(pis->Count(), 2);
+         EXPECT_LT((*pis)[0]->x, 0) << "the editor takes a station before the road's start";
+     }},
+    {"GradeLineFromTheRoadsStart",
+     [](EdgeValueEdits& t) {
+         const TLsePolyPointList* pis = t.NewGradeLine({0, 40});
+         ASSERT_NE(pis, nullptr);
+         ASSERT_EQ(pis->Count(), 2);
+         EXPECT_NEAR((*pis)[0]->x, 0, 0.2);
+     }},
+    {"GradeLinePastTheRoadsEnd",
+     [](EdgeValueEdits& t) {
+         const double end = t.Profile()->Sections.Last()->x;
+         const TLsePolyPointList* pis = t.NewGradeLine({end - 40, end + 12});
+         ASSERT_NE(pis, nullptr);
+         ASSERT_EQ(pis->Count(), 2);
+         EXPECT_GT((*pis)[1]->x, end + 10) << "the editor takes a station past the road's end";
+     }},
+    {"DiagramMade",
+     [](EdgeValueEdits& t) {
+         TDiagEditFrm* editor = t.ShowDiagrams();
+         ASSERT_NE(editor, nullptr);
+         const int before = editor->Diagrammata->Count();
+         QTest::mouseClick(editor->BtnNew, Qt::LeftButton);
+         Pump();
+         ASSERT_FALSE(editor->pmDiags->actions().isEmpty());
+         EdgeValueEdits::AnswerName("Edge diagram");
+         editor->pmDiags->actions().last()->trigger();
+         editor->pmDiags->hide();
+         Pump();
+         ASSERT_EQ(editor->Diagrammata->Count(), before + 1);
+         // Its first row typed, kept at OK.
+         EdgeValueEdits::TypeCell(*editor, 0, 0, "12");
+         EdgeValueEdits::TypeCell(*editor, 0, 1, "3.5");
+         EXPECT_DOUBLE_EQ(editor->dg->GetCellR(1, 1), 12);
+         EXPECT_DOUBLE_EQ(editor->dg->GetCellR(2, 1), 3.5);
+         t.Answers = {mrYes};
+         QTest::mouseClick(editor->BtnOK, Qt::LeftButton);
+         Pump();
+         EXPECT_FALSE(editor->isVisible());
+     },
+     2},
+    {"DiagramRenamed",
+     [](EdgeValueEdits& t) {
+         TDiagEditFrm* editor = t.ShowDiagrams("υπερύψωσης");
+         ASSERT_TRUE(editor && editor->CurDiag);
+         EdgeValueEdits::AnswerName("Cant renamed");
+         QTest::mouseClick(editor->BtnRename, Qt::LeftButton);
+         Pump();
+         EXPECT_EQ(editor->CurDiag->Name, "Cant renamed");
+         QTest::mouseClick(editor->BtnOK, Qt::LeftButton);
+         Pump();
+     }},
+    {"DiagramDeleted",
+     [](EdgeValueEdits& t) {
+         TDiagEditFrm* editor = t.ShowDiagrams("υπερύψωσης");
+         ASSERT_TRUE(editor && editor->CurDiag);
+         const int before = editor->Diagrammata->Count();
+         t.Answers = {mrYes};
+         QTest::mouseClick(editor->BtnDel, Qt::LeftButton);
+         Pump();
+         EXPECT_EQ(editor->Diagrammata->Count(), before - 1);
+         QTest::mouseClick(editor->BtnOK, Qt::LeftButton);
+         Pump();
+     }},
+};
+
+const TEdgeEdit& EdgeValueEdits::Edit() const { return EdgeEdits[GetParam()]; }
+
+TEST_P(EdgeValueEdits, SaveOpenAndUndoKeepWhatTheEditorAccepted)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto before = Blocks();
+    ASSERT_NO_FATAL_FAILURE(Edit().Apply(*this));
+    Form->PulseTimer();
+    // The edit's own questions aside, nothing was told.
+    for (const TMessageRequest& m : Messages)
+        EXPECT_EQ(m.Kind, TMsgKind::Confirmation) << m.Text;
+    EXPECT_TRUE(Form->ProjectModified()) << "the edit marks the project";
+    EXPECT_TRUE(Form->windowTitle().startsWith("*")) << Form->windowTitle().toStdString();
+    const auto after = Blocks();
+    ASSERT_NE(after, before);
+    ExpectUndoRedo(before, after, Edit().Steps);
+    for (int i = 0; i < Edit().Steps; ++i)
+        Form->Action("mi_Redo")->trigger();
+    Pump();
+    // Saved, closed and opened again: every block as the edit left it.
+    const std::filesystem::path saved = Root / "edge.qzw";
+    ASSERT_TRUE(Form->SaveFileTo(saved));
+    ASSERT_TRUE(Form->CloseFile(false));
+    Messages.clear();
+    ASSERT_TRUE(Form->DoLoadFile(saved));
+    Form->InitializeProject();
+    EXPECT_EQ(MessageTexts(), "") << "opening the saved file";
+    const auto reopened = Blocks();
+    EXPECT_EQ(reopened.size(), after.size());
+    for (const auto& [name, bytes] : after) {
+        const auto b = reopened.find(name);
+        EXPECT_TRUE(b != reopened.end() && b->second == bytes) << "block " << name << " not as saved";
+    }
+}
+
+// A grid edit of the cant diagram stored (OK, Yes), then another diagram
+// deleted: Edit > Undo took the grid edit back and silently brought the
+// deleted diagram with it, the deletion being no step of its own. Undo
+// takes the deletion back alone, a second Undo the edit.
+TEST_F(ProfileAndDiagramEdits, UndoAfterADiagramDeletedTakesBackTheDeletionAlone)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const auto untouched = Blocks();
+    TDiagEditFrm* editor = ShowDiagrams("υπερύψωσης");
+    ASSERT_TRUE(editor && editor->CurDiag);
+    TDiagramma* cant = editor->CurDiag;
+    // The value of its second row.
+    TypeCell(*editor, 1, 1, "0.05");
+    ASSERT_DOUBLE_EQ(editor->dg->GetCellR(2, 2), 0.05);
+    ASSERT_TRUE(editor->GridChanged());
+    Answers = {mrYes};
+    QTest::mouseClick(editor->BtnOK, Qt::LeftButton);
+    Pump();
+    ASSERT_FALSE(editor->isVisible());
+    const auto edited = Blocks();
+    ASSERT_NE(edited, untouched);
+    editor = ShowDiagrams();
+    ASSERT_NE(editor, nullptr);
+    // Another diagram of the road chosen and deleted.
+    int other = -1;
+    for (int i = 0; i < editor->cmbDiag->count() && other < 0; ++i)
+        if (editor->cmbDiag->itemData(i).value<void*>() != cant)
+            other = i;
+    ASSERT_GE(other, 0);
+    editor->cmbDiag->setCurrentIndex(other);
+    emit editor->cmbDiag->activated(other);
+    const int count = editor->Diagrammata->Count();
+    Answers = {mrYes};
+    QTest::mouseClick(editor->BtnDel, Qt::LeftButton);
+    Pump();
+    ASSERT_EQ(editor->Diagrammata->Count(), count - 1);
+    QTest::mouseClick(editor->BtnOK, Qt::LeftButton);
+    Pump();
+    const auto deleted = Blocks();
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    EXPECT_TRUE(Blocks() == edited) << "Undo gives back the deleted diagram and keeps the stored edit";
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    EXPECT_TRUE(Blocks() == untouched);
+    Form->Action("mi_Redo")->trigger();
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    EXPECT_TRUE(Blocks() == deleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, EdgeValueEdits, ::testing::Range<size_t>(0, std::size(EdgeEdits)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return EdgeEdits[info.param].Name; });
 
 }  // namespace
 

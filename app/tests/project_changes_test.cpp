@@ -369,6 +369,34 @@ void RunIn(ProjectChanges& T, const char* Shower, const char* Name)
 }
 
 // The same with every dialog it opens accepted.
+// A mode button of the profile window clicked with the mouse.
+void ClickModeButton(ProjectChanges& T, const char* Name)
+{
+    T.Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    auto* profile = dynamic_cast<TLseForm*>(T.Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    QAction* mode = profile->findChild<QAction*>(Name);
+    ASSERT_NE(mode, nullptr) << Name;
+    QWidget* button = nullptr;
+    for (QToolBar* b : profile->findChildren<QToolBar*>())
+        if (!button)
+            button = b->widgetForAction(mode);
+    ASSERT_NE(button, nullptr) << Name;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(mode->isChecked()) << Name;
+}
+
+// The profile's print layout entered and left, the project then taken as
+// its file holds it: the pages are laid out.
+void LaidOutBefore(ProjectChanges& T)
+{
+    ClickModeButton(T, "bt_PrintState");
+    ClickModeButton(T, "bt_MhkoState");
+    T.Settled();
+}
+
 void AcceptIn(ProjectChanges& T, const char* Shower, const char* Name)
 {
     TAcceptDialogs accept;
@@ -831,6 +859,9 @@ std::vector<TChangeRow> ChangeTable()
              RunIn(t, "tlbLse", "bt_PrintState");
              RunIn(t, "tlbLse", "mi_LseFlagsAdd");
          }},
+        // The print layout entered the first time lays out its pages, which
+        // Save keeps: Close asked about them, with no star.
+        {"bt_PrintState", TChangeKind::Marked, [](T& t) { ClickModeButton(t, "bt_PrintState"); }},
         {"btKatUp", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbLse", "btKatUp"); }},
         {"btKatDown", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbLse", "btKatDown"); }},
         // The cross sections'.
@@ -1296,6 +1327,26 @@ TEST_F(ProjectChanges, ACommandThatFindsNothingToChangeMarksNothing)
              t.Settled();
              AcceptIn(t, "tlbLse", "mi_LsePrintPrefs");
          }},
+        // The print layout shown again, by its mode button or on the way
+        // to the print preferences, accepted untouched: no star, yet Close
+        // asked "Save the file?", the profile written in the layout's mode
+        // differing from the file, which a load reads back in mode 0.
+        {"the profile's Printing mode button clicked, its pages laid out before",
+         [](ProjectChanges& t) {
+             LaidOutBefore(t);
+             ClickModeButton(t, "bt_PrintState");
+         }},
+        {"the profile's Printing mode button, then its Profile mode button, its pages laid out before",
+         [](ProjectChanges& t) {
+             LaidOutBefore(t);
+             ClickModeButton(t, "bt_PrintState");
+             ClickModeButton(t, "bt_MhkoState");
+         }},
+        {"the profile's Printing > Print Preferences accepted as they came, its pages laid out before",
+         [](ProjectChanges& t) {
+             LaidOutBefore(t);
+             AcceptIn(t, "tlbLse", "mi_LsePrintPrefs");
+         }},
         {"the sections' groups accepted as they came",
          [](ProjectChanges& t) { AcceptIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών"); }},
         {"the sections' print specifications accepted as they came",
@@ -1736,7 +1787,7 @@ const std::vector<TCommandClass>& CommandClasses()
          false,
          {
           "mi_ExportOBJ", "bt_Print", "mi_LoadBruckner", "mi_ExportDXF", "btnPrevSection", "btnNextSection", "mi_lsePrintPreview", "mi_SurfDXFOut", "mi_ShowOriz", "mi_ShowLse", "mi_Show3d", "tbCurrentTerrain", "mi_BrucknerDXFOut", "mi_SuperElPrint",
-          "bt_DrawingState", "bt_MhkoState", "bt_PrintState", "bt_Bruckner", "bt_Surf", "mi_DStateDiatomes",
+          "bt_DrawingState", "bt_MhkoState", "bt_Bruckner", "bt_Surf", "mi_DStateDiatomes",
           "mi_DStateTypikes"}},
         {"changes the project and records a step of the history or marks the project changed (seen on the sample)",
          false,

@@ -1,6 +1,7 @@
 // The start page: file lists and their thumbnails, the area framework, the
 // sections' justified text, the page layout, the sidebar's rules, a golden
 // picture of the whole page and its life in the first main window.
+#include "app/file_dialogs.h"
 #include "app/file_list.h"
 #include "app/main_form.h"
 #include "app/main_form_welcome.h"
@@ -43,6 +44,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 using namespace vialtro;
 using namespace vialtro::welcome;
@@ -439,7 +441,30 @@ struct WelcomePage : ::testing::Test {
     {
         Old = SetMessageBoxHandler([](const TMessageRequest&) { return static_cast<int>(mrOk); });
     }
-    ~WelcomePage() override { SetMessageBoxHandler(Old); }
+    ~WelcomePage() override
+    {
+        if (StartPage) {
+            WelcomeScreen = SavedWelcomeScreen;
+            log_internal::Restart();
+        }
+        SetMessageBoxHandler(Old);
+    }
+    // The program's folders made under the temporary folder and the start
+    // page on for the main windows made next, as the program starts.
+    void StartPageOn()
+    {
+        fs::create_directories(Temp.Path / "Development");
+        TFolderSources sources;
+        sources.ExecutablePath = Temp.Path / "vialtro";
+        log_internal::Restart();
+        BuildProgramFolders(sources);
+        fs::create_directories(ProjectsFolder / "Backup");
+        SavedWelcomeScreen = WelcomeScreen;
+        WelcomeScreen = true;
+        StartPage = true;
+    }
+    bool StartPage = false;
+    bool SavedWelcomeScreen = false;
     fs::path Project(const std::string& name, int hue, int day)
     {
         const fs::path file = Temp.Path / name;
@@ -496,14 +521,7 @@ TEST_F(WelcomePage, ThePageWithRecentFilesAndExamples)
 
 TEST_F(WelcomePage, TheFirstMainWindowShowsThePageUntilAProjectOpens)
 {
-    fs::create_directories(Temp.Path / "Development");
-    TFolderSources sources;
-    sources.ExecutablePath = Temp.Path / "vialtro";
-    log_internal::Restart();
-    BuildProgramFolders(sources);
-    fs::create_directories(ProjectsFolder / "Backup");
-    const bool saved = WelcomeScreen;
-    WelcomeScreen = true;
+    StartPageOn();
     const fs::path sample = Project("Recent.qzw", 30, 4);
     {
         auto* form = new TMainForm();
@@ -544,8 +562,52 @@ TEST_F(WelcomePage, TheFirstMainWindowShowsThePageUntilAProjectOpens)
         delete form;
         EXPECT_EQ(TheWelcomeScreen, nullptr);
     }
-    WelcomeScreen = saved;
-    log_internal::Restart();
+}
+
+// File > Open from the start page of a text file renamed .qzw: the page
+// kept the picture of the load ("Reading ... Process complete.", a full bar
+// and the file's "Picture not found") in place of the recent projects, and
+// the message did not say what was wrong with the file. The page is drawn
+// again with its recent projects, and the message says it is no project.
+TEST_F(WelcomePage, AFailedOpenFromThePageShowsTheRecentProjectsAgain)
+{
+    StartPageOn();
+    const fs::path recent = Project("Recent.qzw", 30, 4);
+    const fs::path notes = Temp.Path / "notes.qzw";
+    std::ofstream(notes) << "Notes of the survey\n";
+    std::vector<std::string> told;
+    const TMessageBoxHandler quiet = SetMessageBoxHandler([&told](const TMessageRequest& r) {
+        told.push_back(r.Text);
+        return static_cast<int>(mrOk);
+    });
+    {
+        auto* form = new TMainForm();
+        form->RecentFiles->Recent = {recent.string()};
+        form->show();
+        QApplication::processEvents();
+        TWelcomeScreen* page = WelcomeScreenOf(*form);
+        ASSERT_NE(page, nullptr);
+        page->Projects->Recent->Files.Fill({recent});
+        page->Control->repaint();
+        ASSERT_EQ(page->Projects->Recent->LoadingMode, 0);
+        const TFileDialogs old = FileDialogs();
+        FileDialogs().Open = [&notes](QWidget*, const TFileDialogRequest&) { return std::optional<fs::path>(notes); };
+        form->Action("mi_OpenFile")->trigger();
+        FileDialogs() = old;
+        QApplication::processEvents();
+        EXPECT_EQ(form->Project, nullptr);
+        EXPECT_EQ(told, std::vector<std::string>{"Πρόβλημα κατά την ανάγνωση του αρχείου.\nΤο αρχείο δεν είναι "
+                                                 "αρχείο έργου."});
+        EXPECT_TRUE(page->Visible());
+        // What the page last drew: its list of recent projects.
+        EXPECT_EQ(page->Projects->Recent->LoadingMode, 0) << "the page still shows the load";
+        EXPECT_EQ(page->Projects->Recent->Heading.Text, "Πρόσφατα Έργα");
+        EXPECT_EQ(page->Projects->Recent->Files.LoadingEntry, nullptr);
+        ASSERT_EQ(page->Projects->Recent->Files.FileEntries.size(), 1u);
+        EXPECT_EQ(page->Projects->Recent->Files.FileEntries.front()->Filename, recent);
+        delete form;
+    }
+    SetMessageBoxHandler(quiet);
 }
 
 TEST(Screencasts, PresentVideosOpenMissingOnesOfferADownloadAndADownloadHoldsTheWindow)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 using namespace vialtro;
 using namespace vialtro::testing;
@@ -377,6 +378,42 @@ TEST_F(ProjectFile, LoadFailuresGiveTheirMessages)
     corrupt.OnEndLoad = [&](TProject&) { ++endLoads; };
     EXPECT_FALSE(corrupt.ReadDocument(Path));
     EXPECT_EQ(endLoads, 1);
+}
+
+// A file that could not be read got the same message whether it was empty,
+// another program's file or a project cut short: the message says which.
+TEST_F(ProjectFile, AFileThatCannotBeReadIsToldEmptyForeignOrCutShort)
+{
+    TProject().SaveToFile(Path, false, nullptr);
+    std::ifstream in(Path, std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    ASSERT_GT(whole.size(), 4096u);
+    const std::string problem = "Πρόβλημα κατά την ανάγνωση του αρχείου.";
+    const std::string empty = problem + "\nΤο αρχείο είναι κενό.";
+    const std::string foreign = problem + "\nΤο αρχείο δεν είναι αρχείο έργου.";
+    const std::string cut = problem + "\nΤο αρχείο είναι κομμένο ή κατεστραμμένο.";
+    struct TCase {
+        const char* Name;
+        std::string Bytes;
+        std::string Told;
+    };
+    const TCase cases[] = {
+        {"empty", "", empty},
+        {"a text file", "Notes of the survey, 12 May\n", foreign},
+        {"two letters", "ab", foreign},
+        {"a project cut inside its header", whole.substr(0, 20), cut},
+        {"a project cut in half", whole.substr(0, whole.size() / 2), cut},
+        {"a project with a byte more", whole + "x", cut},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(Path, c.Bytes);
+        Messages.Seen.clear();
+        TProject project;
+        EXPECT_FALSE(project.LoadFromFile(Path));
+        EXPECT_EQ(Messages.Texts(), std::vector<std::string>{c.Told});
+    }
 }
 
 TEST_F(ProjectFile, DamagedOwnBlocksFailTheLoadButKeepTheRest)

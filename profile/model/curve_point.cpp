@@ -140,6 +140,13 @@ void TCurvePointList::Delete(int64_t i)
     Changed();
 }
 
+std::unique_ptr<TCurvePoint> TCurvePointList::Extract(int64_t i)
+{
+    std::unique_ptr<TCurvePoint> taken = std::move(FItems[static_cast<size_t>(i)]);
+    Delete(i);
+    return taken;
+}
+
 void TCurvePointList::Clear()
 {
     FItems.clear();

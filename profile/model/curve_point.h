@@ -51,6 +51,8 @@ public:
     TCurvePoint* Add(std::unique_ptr<TCurvePoint> item);
     TCurvePoint* Insert(int64_t i, std::unique_ptr<TCurvePoint> item);
     void Delete(int64_t i);
+    // The point at i given up without freeing it.
+    std::unique_ptr<TCurvePoint> Extract(int64_t i);
     void Clear();
     // Every point's record, as each point writes its own; outside an open
     // record they go as one run of the same bytes.

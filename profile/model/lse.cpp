@@ -298,6 +298,11 @@ void TLse::SetPrintMode(bool Mode)
     if (Printing.PageCount() == 0) {
         Printing.CreatePrintPages(false);
         LineupPrintPages();
+        // The pages laid out are the profile's own from now on, kept by
+        // Save: a change the project shows. Entering the layout again and
+        // leaving it changes nothing.
+        if (TProject* project = Project(); project && Printing.PageCount() > 0)
+            project->MarkChanged();
     }
 }
 
@@ -396,7 +401,10 @@ std::unique_ptr<TCloneable> TLse::ExtractItem(TCloneable* Item)
     if (!taken)
         return nullptr;
     RechooseCurrent(F, T);
-    if (dynamic_cast<TPolyLine*>(Item)) {
+    // Only the current grade line taken out changes the road set's grade
+    // diagram and the version the plan road keeps; taking out another (the
+    // Undo of a new grade line) leaves both as they were.
+    if (Item == T) {
         CalculateDiagrams();
         UpdateRoadLseInfo();
     }

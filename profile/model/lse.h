@@ -381,6 +381,9 @@ private:
     struct TLoadState;
     // Reads the record; an empty text when it was read, else why not.
     std::string LoadRecord(TKesFile& AF, bool& unsupported);
+    // The grade lines just read lose their damaged vertices, each line with
+    // one a message naming them.
+    void LeaveOutDamagedVertices();
     void RestoreNew(const TLoadState& state);
     // A new grade line of the values valueAt gives (-98765 for none) at the
     // stations of other across from road's section stations.

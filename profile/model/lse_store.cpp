@@ -9,17 +9,21 @@
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
+#include "document/project.h"
 #include "document/project_models.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
 #include "graphics/drawing.h"
 #include "profile/masshaul/bruckner_line.h"
+#include "profile/model/curve_point.h"
+#include "profile/model/lse_poly_pi.h"
 #include "road/record_reader.h"
 
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -141,6 +145,79 @@ void TLse::RestoreNew(const TLoadState& state)
 
 // ---- saving ----
 
+namespace {
+
+// A profile in the print layout (or any mode but 0) written for the
+// comparison with its file is written as a load gives it back: in mode 0,
+// without the drawing breaks' interpolation vertices and with no vertex
+// marked a break. The vertices are set aside while the lines are written
+// and put back in their places, untouched.
+class TAsReadBack {
+public:
+    explicit TAsReadBack(TLse& Lse) : FLse(Lse)
+    {
+        if (!TProject::WritingForComparison() || Lse.LseMode == 0)
+            return;
+        FMode = Lse.LseMode;
+        Lse.LseMode = 0;
+        for (const auto& line : Lse.PLines) {
+            TLine& kept = FLines.emplace_back();
+            kept.Line = line.get();
+            for (int64_t i = line->PIList.Count() - 1; i >= 0; --i) {
+                TLsePolyPI* pi = line->PIList[i];
+                if (pi->isInterpolation)
+                    kept.PIs.emplace_back(i, line->PIList.Extract(pi));
+                else if (pi->isBreak)
+                    kept.BreakPIs.push_back(pi);
+            }
+            for (int64_t i = line->Curve.Count() - 1; i >= 0; --i) {
+                TCurvePoint* p = line->Curve[i];
+                if (p->isInterpolation)
+                    kept.Points.emplace_back(i, line->Curve.Extract(i));
+                else if (p->isBreak)
+                    kept.BreakPoints.push_back(p);
+            }
+            for (TLsePolyPI* pi : kept.BreakPIs)
+                pi->isBreak = false;
+            for (TCurvePoint* p : kept.BreakPoints)
+                p->isBreak = false;
+        }
+    }
+    ~TAsReadBack()
+    {
+        if (FMode == 0)
+            return;
+        FLse.LseMode = FMode;
+        for (TLine& kept : FLines) {
+            // Back from the first place up, as they were taken from the last.
+            for (auto it = kept.PIs.rbegin(); it != kept.PIs.rend(); ++it)
+                kept.Line->PIList.Insert(it->first, std::move(it->second));
+            for (auto it = kept.Points.rbegin(); it != kept.Points.rend(); ++it)
+                kept.Line->Curve.Insert(it->first, std::move(it->second));
+            for (TLsePolyPI* pi : kept.BreakPIs)
+                pi->isBreak = true;
+            for (TCurvePoint* p : kept.BreakPoints)
+                p->isBreak = true;
+        }
+    }
+    TAsReadBack(const TAsReadBack&) = delete;
+    TAsReadBack& operator=(const TAsReadBack&) = delete;
+
+private:
+    struct TLine {
+        TPolyLine* Line = nullptr;
+        std::vector<std::pair<int64_t, std::unique_ptr<TLsePolyPI>>> PIs;
+        std::vector<std::pair<int64_t, std::unique_ptr<TCurvePoint>>> Points;
+        std::vector<TLsePolyPI*> BreakPIs;
+        std::vector<TCurvePoint*> BreakPoints;
+    };
+    TLse& FLse;
+    uint8_t FMode = 0;
+    std::vector<TLine> FLines;
+};
+
+}  // namespace
+
 void TLse::Save(TKesFile& AF)
 {
     TRoadSet* rs = GetRoadSet();
@@ -171,6 +248,7 @@ void TLse::Save(TKesFile& AF)
         Stripes = std::make_unique<TLseStripes>(this);
         Stripes->SetState();
     }
+    const TAsReadBack asRead(*this);
     TRecordStream s = TRecordStream::CreateNew(AF, LseDescriptor);
     TFieldWriter w(s);
     StreamBeginRecord(s);
@@ -383,6 +461,38 @@ bool TLse::Load(TKesFile& AF)
     return false;
 }
 
+void TLse::LeaveOutDamagedVertices()
+{
+    // A grade line may start before the road and run past its end, as its
+    // editor draws it: only a vertex with no place or height is damaged.
+    // It is left out, the rest of its line kept and drawn again.
+    const auto damaged = [](const TLsePolyPI& pi) {
+        // A radius of 0 or less is a vertex without a curve.
+        return !std::isfinite(pi.x) || pi.x == Undefined || !std::isfinite(pi.y) || pi.y == Undefined ||
+               !std::isfinite(pi.Radius());
+    };
+    const TRoadSet* rs = GetRoadSet();
+    const std::string road = rs ? rs->Name : LseDescriptor;
+    for (const auto& line : PLines) {
+        std::string numbers;
+        for (int64_t i = line->PIList.Count() - 1; i >= 0; --i)
+            if (damaged(*line->PIList[i])) {
+                numbers = std::to_string(i + 1) + (numbers.empty() ? "" : ", ") + numbers;
+                line->PIList.Delete(i);
+            }
+        if (numbers.empty())
+            continue;
+        LogLine("Profile " + LseDescriptor + ": damaged vertices " + numbers + " of grade line " +
+                line->KoryfesProps.Name + " left out");
+        if (!line->PIList.Empty())
+            line->CalcAllPIs();
+        ShowMessageBox(TranslateTextFmt("Η πολυγωνική \"%s\" του δρόμου \"%s\" είχε κατεστραμμένες κορυφές (%s), "
+                                        "που παραλείφθηκαν.",
+                                        {line->KoryfesProps.Name, road, numbers}),
+                       TMsgKind::Warning);
+    }
+}
+
 std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
 {
     TRecordStream s(AF, LseDescriptor);
@@ -507,6 +617,7 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
     Diagrammata = diagrams;
     if (!gradeLinesRead)
         return "grade lines cut short";
+    LeaveOutDamagedVertices();
     SetCurrentPoly(storedPoly);
     FixPLines();
 
@@ -536,11 +647,6 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
     // Only a profile without ground lines has given its stations up since.
     if (badStation && !Sections.Empty())
         return "bad station";
-    for (const auto& line : PLines)
-        for (const auto& pi : line->PIList)
-            // A radius of 0 or less is a vertex without a curve.
-            if (!IsStation(pi->x) || !std::isfinite(pi->Radius()))
-                return "bad grade line vertex";
 
     std::unique_ptr<TBrucknerLine> curve;
     std::string curvePrintRecord;

@@ -317,7 +317,7 @@ bool TDiagEditFrm::StoreGrid()
         return TProject::DigestsOf([this](TKesFile& archive) { Diagrammata->Save(archive, "Diagrams"); });
     };
     const auto savedBefore = saved();
-    std::unique_ptr<TCloneable> diagramsBefore = undo ? Diagrammata->CloneObject(nullptr) : nullptr;
+    std::unique_ptr<TCloneable> diagramsBefore = DiagramsBefore();
     TRoad* handCrossfall = nullptr;
     std::unique_ptr<TCloneable> roadBefore;
     if (CurDiag->Code == 4 || CurDiag->Code == -4) {
@@ -353,13 +353,27 @@ bool TDiagEditFrm::StoreGrid()
     dg->HasChanged = false;
     if (!handCrossfall && saved() == savedBefore)
         return true;
-    if (undo && diagramsBefore) {
+    RecordStep(std::move(diagramsBefore), handCrossfall, std::move(roadBefore));
+    return true;
+}
+
+std::unique_ptr<TCloneable> TDiagEditFrm::DiagramsBefore() const
+{
+    TUndo* undo = Ergo ? Ergo->GetUndo() : nullptr;
+    return undo && Diagrammata ? Diagrammata->CloneObject(nullptr) : nullptr;
+}
+
+void TDiagEditFrm::RecordStep(std::unique_ptr<TCloneable> DiagramsBefore, TRoad* Road,
+                              std::unique_ptr<TCloneable> RoadBefore)
+{
+    TUndo* undo = Ergo ? Ergo->GetUndo() : nullptr;
+    if (undo && DiagramsBefore) {
         const bool own = !undo->StartedBlock();
         if (own)
             undo->NewBlock(TranslateText("Διαγράμματα Δρόμου"));
-        if (roadBefore)
-            undo->AddModified(handCrossfall, std::move(roadBefore));
-        undo->AddModified(Diagrammata, std::move(diagramsBefore));
+        if (RoadBefore)
+            undo->AddModified(Road, std::move(RoadBefore));
+        undo->AddModified(Diagrammata, std::move(DiagramsBefore));
         if (own)
             undo->BlockDone();
     } else if (Ergo) {
@@ -367,7 +381,6 @@ bool TDiagEditFrm::StoreGrid()
     }
     if (Ergo)
         Ergo->Change();
-    return true;
 }
 
 // ---- choosing and making diagrams ----
@@ -460,7 +473,9 @@ void TDiagEditFrm::NewStandardDiagram(int32_t Code)
 
 void TDiagEditFrm::CreateDiagram(int32_t Code, const std::string& Name)
 {
+    std::unique_ptr<TCloneable> before = DiagramsBefore();
     CurDiag = &Diagrammata->NewDiagramma(Code, Name);
+    RecordStep(std::move(before));
     LastDiagramCode = CurDiag->Code;
     RefreshDiagramList();
     dg->DefCell(1, 1);
@@ -481,7 +496,9 @@ void TDiagEditFrm::RenameDiagram()
         return;
     if (name == CurDiag->Name)
         return;
+    std::unique_ptr<TCloneable> before = DiagramsBefore();
     CurDiag->Name = name;
+    RecordStep(std::move(before));
     const int i = cmbDiag->currentIndex();
     if (i >= 0)
         cmbDiag->setItemText(i, QString::fromStdString(CurDiag->NameShort()));
@@ -494,9 +511,11 @@ void TDiagEditFrm::BtnDelClick()
     const std::string text = TranslateTextFmt("Θέλετε να διαγράψετε το διάγραμμα \"%s\";", {CurDiag->NameShort()});
     if (ShowMessageBoxEx(text, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return;
+    std::unique_ptr<TCloneable> before = DiagramsBefore();
     auto& diags = Diagrammata->Diags;
     std::erase_if(diags, [this](const auto& d) { return d.get() == CurDiag; });
     CurDiag = nullptr;
+    RecordStep(std::move(before));
     dg->HasChanged = false;
     RefreshDiagramList();
 }
@@ -600,8 +619,11 @@ void TDiagEditFrm::CopyDiagramPair(int32_t Source, int32_t Target)
         from->CopyPointsTo(to);
         return true;
     };
+    std::unique_ptr<TCloneable> before = DiagramsBefore();
     const bool right = copySide(Source, Target);
     const bool left = copySide(-Source, -Target);
+    if (right || left)
+        RecordStep(std::move(before));
     if (right && left)
         ShowMessageBox(TranslateText("Τα διαγράμματα δημιουργήθηκαν με επιτυχία."), TMsgKind::Information);
     else

@@ -27,8 +27,10 @@ namespace vialtro {
 
 class TDiagramma;
 class TDiagrammata;
+class TCloneable;
 class TGridExtra;
 class TProject;
+class TRoad;
 struct TDiagrammaPoint;
 
 // The code of the diagram last chosen in any diagram editor; -999 at start.
@@ -118,6 +120,12 @@ private:
     // on Yes.
     bool SettleChanges();
     const TDiagrammaPoint* RowLink(int32_t Row) const;
+    // The set's diagrams as they are, for the history; none without one.
+    std::unique_ptr<TCloneable> DiagramsBefore() const;
+    // A change of the set's diagrams (and of Road, when given) made one
+    // step of the project's history, the project marked changed.
+    void RecordStep(std::unique_ptr<TCloneable> DiagramsBefore, TRoad* Road = nullptr,
+                    std::unique_ptr<TCloneable> RoadBefore = nullptr);
 
     std::vector<std::unique_ptr<TDiagrammaPoint>> FLinks;
     bool FClosing = false;

@@ -7,10 +7,12 @@
 #include "profile/masshaul/mass_haul_sections.h"
 
 #include "profile/model/curve_point.h"
+#include "profile/model/lse_poly_pi.h"
 #include "profile/model/lse_stations_state.h"
 #include "profile/model/lse_project_model.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "document/block_stream.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -505,7 +507,6 @@ TEST(ProfileStorage, DamagedProfilesAreRefusedWholeAndLeaveANewProfile)
              l.Sections[6]->x = -1;
          },
          nullptr},
-        {"NaN PI station", [nan](TLse& l) { l.PLines[0]->PIList[2]->x = nan; }, nullptr},
         {"NaN interval", [nan](TLse& l) { l.Interp_Interval = nan; }, nullptr},
         {"negative interval", [](TLse& l) { l.Interp_Interval = -5; }, nullptr},
         {"station count past the block", nullptr, [](std::string& b, TLse&) { Put(b, 4, int32_t{1} << 28); }},
@@ -539,6 +540,81 @@ TEST(ProfileStorage, DamagedProfilesAreRefusedWholeAndLeaveANewProfile)
         EXPECT_EQ(b.Lse->Interp_Interval, 20);
         EXPECT_EQ(b.Lse->Printing.PrintScaleX, 1000);
         EXPECT_EQ(p.Set->Options.StartKilometer, 77);
+    }
+}
+
+// A grade line drawn from the profile's "0m" mark starts a hair before the
+// road (station -0.1507): the reader refused the whole profile as damaged
+// ("bad grade line vertex") and the road lost its profile on opening and on
+// every Undo that read its record. A vertex before the road or past its
+// end is the editor's own and comes back as it was written; a vertex with
+// no place, height or radius is left out alone, named in one message, and
+// the rest of the profile is kept.
+TEST(ProfileStorage, AGradeVertexOutsideTheRoadIsKeptAndOnlyADamagedVertexIsLeftOut)
+{
+    struct TCase {
+        const char* name;
+        std::function<void(TPolyLine&)> stored;
+        std::vector<int64_t> leftOut;  // the indices of the vertices left out
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TCase cases[] = {
+        {"first vertex at -0.1507", [](TPolyLine& g) { g.PIList[0]->x = -0.1507; }, {}},
+        {"first vertex at 0", [](TPolyLine& g) { g.PIList[0]->x = 0; }, {}},
+        {"last vertex past the road's end", [](TPolyLine& g) { g.PIList[3]->x = 260; }, {}},
+        {"NaN station of vertex 3", [nan](TPolyLine& g) { g.PIList[2]->x = nan; }, {2}},
+        {"infinite height of vertex 2", [](TPolyLine& g) { g.PIList[1]->y = HUGE_VAL; }, {1}},
+        {"undefined station of vertex 1, NaN height of vertex 4",
+         [nan](TPolyLine& g) {
+             g.PIList[0]->x = Undefined;
+             g.PIList[3]->y = nan;
+         },
+         {0, 3}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TStoredProfile t;
+        auto [p, lse, file] = t.Parts();
+        TPolyLine& grade = *lse->PLines[0];
+        c.stored(grade);
+        std::vector<std::array<double, 2>> kept;
+        std::string numbers;
+        for (int64_t i = 0; i < grade.PIList.Count(); ++i)
+            if (std::find(c.leftOut.begin(), c.leftOut.end(), i) == c.leftOut.end())
+                kept.push_back({grade.PIList[i]->x, grade.PIList[i]->y});
+            else
+                numbers += (numbers.empty() ? "" : ", ") + std::to_string(i + 1);
+        SaveProfile(*lse, file);
+        const std::string written = BlockBytes(file, lse->LseDescriptor);
+        TLoaded b = LoadProfile(p, file);
+        ASSERT_TRUE(b.Result) << (b.Messages.empty() ? "" : b.Messages[0]);
+        EXPECT_FALSE(b.Corrupt);
+        ASSERT_EQ(b.Lse->PLines.Count(), 1);
+        EXPECT_EQ(b.Lse->Sections.Count(), 11);
+        EXPECT_EQ(b.Lse->MLines.Count(), 2);
+        EXPECT_EQ(b.Lse->MandatoryPoints.Count(), 1);
+        const TPolyLine& read = *b.Lse->PLines[0];
+        ASSERT_EQ(read.PIList.Count(), static_cast<int64_t>(kept.size()));
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(read.PIList[static_cast<int64_t>(i)]->x, kept[i][0]) << i;
+            EXPECT_EQ(read.PIList[static_cast<int64_t>(i)]->y, kept[i][1]) << i;
+        }
+        if (c.leftOut.empty()) {
+            EXPECT_EQ(b.Messages, std::vector<std::string>{});
+            // Written again, the block is the bytes read.
+            SaveProfile(*b.Lse, file);
+            EXPECT_TRUE(BlockBytes(file, lse->LseDescriptor) == written);
+        } else {
+            EXPECT_EQ(b.Messages,
+                      std::vector<std::string>{TranslateTextFmt(
+                          "Η πολυγωνική \"%s\" του δρόμου \"%s\" είχε κατεστραμμένες κορυφές (%s), που παραλείφθηκαν.",
+                          {grade.KoryfesProps.Name, p.Set->Name, numbers})});
+            // The line is drawn again from the vertices kept.
+            ASSERT_GT(read.Curve.Count(), 0);
+            EXPECT_EQ(read.Curve[0]->x, kept.front()[0]);
+            for (int64_t i = 0; i < read.Curve.Count(); ++i)
+                EXPECT_TRUE(std::isfinite(read.Curve[i]->x) && std::isfinite(read.Curve[i]->y)) << i;
+        }
     }
 }
 
