@@ -290,6 +290,12 @@ TMainForm::TMainForm()
 TMainForm::~TMainForm()
 {
     FreeWorkspaces();
+    // The keyboard leaves the window first: the tool windows undocked below
+    // leave the window, and it would go on naming a widget of theirs that
+    // has the focus once they are deleted (its start page's end then read
+    // the freed widget).
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     // The tool windows leave their sites first; the manager does not own them.
     for (TDockPanel* p : {DockPanelLeft, DockPanelRight, DockPanelTop, DockPanelBottom})
         if (p)

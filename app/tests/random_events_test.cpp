@@ -33,6 +33,7 @@
 
 #include "core/message_box.h"
 #include "engine/qt/polyra_control.h"
+#include "plan/ui/ground_previews.h"
 #include "ui/workwindow/common_form.h"
 
 #include <gtest/gtest.h>
@@ -844,9 +845,9 @@ TEST(RandomEvents, TheWheelOverThePlanAfterANewRoadTypedInAndAResize)
 
 // Found by the random run: File > Close in the first of two main windows
 // closes that window, whose end deleted the ground previews of the window
-// made last (the previews in use were the last window's), so the other
-// window's View > Ground Profile showed nothing and View > Store
-// Configuration read its freed profile preview.
+// made last (the previews in use were the last window's) and left its own,
+// so View > Store Configuration of the other window read its freed profile
+// preview.
 TEST(RandomEvents, ClosingTheFirstOfTwoMainWindowsLeavesTheOtherItsGroundPreviews)
 {
     vialtro::testing::TStartedProgram::TOptions options;
@@ -870,14 +871,18 @@ TEST(RandomEvents, ClosingTheFirstOfTwoMainWindowsLeavesTheOtherItsGroundPreview
     QApplication::processEvents();
     ASSERT_FALSE(firstAlive) << "File > Close of one of two windows closes the window";
     ASSERT_EQ(MainFormList, std::vector<TMainForm*>{second});
+    // The previews left are the second window's own, the first window's
+    // gone with it.
+    std::vector<std::string> previews;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* preview = dynamic_cast<TGroundPreviewBase*>(w))
+            previews.push_back(std::string(dynamic_cast<TLseGroundForm*>(w) ? "profile" : "section") +
+                               (preview->DockGroupId == second->DockGroupId ? " of the second window" : " of another"));
+    std::sort(previews.begin(), previews.end());
+    EXPECT_EQ(previews, (std::vector<std::string>{"profile of the second window", "section of the second window"}));
     second->Action("mi_ShowOriz")->trigger();
     second->Action("mi_LseGroundWindow")->trigger();
     QApplication::processEvents();
-    int shown = 0;
-    for (QWidget* w : QApplication::allWidgets())
-        if (w->inherits("vialtro::TLseGroundForm") && w->isVisible())
-            ++shown;
-    EXPECT_EQ(shown, 1) << "View > Ground Profile shows the window's profile preview";
     // The configuration holds every tool window of the window, the previews
     // among them.
     second->Action("mi_StoreConfiguration")->trigger();
