@@ -19,8 +19,9 @@
 //
 // VIALTRO_RANDOM_SEEDS="1 2 3" runs those seeds, VIALTRO_RANDOM_SECONDS=T
 // runs seeds from VIALTRO_RANDOM_SEED (or one taken from the clock) on until
-// T seconds have passed; VIALTRO_RANDOM_CHILD=1 runs the seed in the test's
-// own process (for a debugger).
+// T seconds have passed, VIALTRO_RANDOM_JOBS=N runs N seeds at a time (2);
+// VIALTRO_RANDOM_CHILD=1 runs the seed in the test's own process (for a
+// debugger). Each seed's output is kept in random-events/ of the build.
 #include "app/main_form.h"
 #include "app/main_form_welcome.h"
 #include "app/file_dialogs.h"
@@ -58,7 +59,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -675,14 +678,27 @@ void RunHere(uint64_t Seed, uint64_t Count)
     }
 }
 
-// The seed's run in a program of its own; its output, and whether it ended
-// well.
-bool RunChild(uint64_t Seed, uint64_t Count, std::string& Output)
+// The seed's run in a program of its own, started on a screen of its own,
+// its output written into a file.
+struct TChild {
+    uint64_t Seed = 0;
+    fs::path Log;
+    std::unique_ptr<QTemporaryDir> Folder = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<QProcess> Process = std::make_unique<QProcess>();
+    std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+};
+
+std::unique_ptr<TChild> StartChild(uint64_t Seed, uint64_t Count)
 {
-    QTemporaryDir folder;
-    const QString config = vialtro::testing::WriteScreenConfig(folder.path(), ScreenWidth, ScreenHeight);
-    QProcess run;
+    auto child = std::make_unique<TChild>();
+    child->Seed = Seed;
+    const fs::path logs = fs::path(VIALTRO_BINARY_DIR) / "random-events";
+    fs::create_directories(logs);
+    child->Log = logs / ("seed-" + std::to_string(Seed) + ".txt");
+    const QString config = vialtro::testing::WriteScreenConfig(child->Folder->path(), ScreenWidth, ScreenHeight);
+    QProcess& run = *child->Process;
     run.setProcessChannelMode(QProcess::MergedChannels);
+    run.setStandardOutputFile(QString::fromStdString(child->Log.string()));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VIALTRO_RANDOM_CHILD", "1");
     env.insert("VIALTRO_RANDOM_SEED", QString::number(Seed));
@@ -694,10 +710,7 @@ bool RunChild(uint64_t Seed, uint64_t Count, std::string& Output)
     run.start(QCoreApplication::applicationFilePath(),
               {"-platform", "offscreen:configfile=" + config,
                QString::fromStdString(std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name())});
-    run.waitForFinished(-1);
-    Output = run.readAll().toStdString();
-    return run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
-           Output.find("random events done") != std::string::npos;
+    return child;
 }
 
 std::string Tail(const std::string& Text, size_t Lines)
@@ -708,10 +721,46 @@ std::string Tail(const std::string& Text, size_t Lines)
     return at == std::string::npos ? Text : Text.substr(at + 1);
 }
 
+// The lines of the output that tell the events and the fault, without the
+// platform's notes.
+std::string EventLines(const fs::path& Log)
+{
+    std::ifstream in(Log, std::ios::binary);
+    std::string lines;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("This plugin does not support", 0) != 0)
+            lines += line + "\n";
+    return lines;
+}
+
+// Waits for the child and reports its seed; false on a fault.
+bool EndChild(TChild& Child, uint64_t Count)
+{
+    QProcess& run = *Child.Process;
+    run.waitForFinished(-1);
+    const std::string output = EventLines(Child.Log);
+    const bool ok = run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0 &&
+                    output.find("random events done") != std::string::npos;
+    const auto seconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Child.Started).count();
+    std::cout << "seed " << Child.Seed << ": " << Count << " events, " << seconds << " s, " << (ok ? "ok" : "FAULT")
+              << std::endl;
+    // The report of a sanitizer starts at its first line; the events before
+    // it lead there.
+    const size_t report = std::min(output.find("==ERROR"), std::min(output.find("runtime error"), output.find("Failure")));
+    const std::string shown =
+        report == std::string::npos ? Tail(output, 60) : Tail(output.substr(0, report), 30) + output.substr(report, 6000);
+    EXPECT_TRUE(ok) << "seed " << Child.Seed << " ended in a fault (all of it in " << Child.Log.string() << "):\n"
+                    << shown << "\nreplay: VIALTRO_RANDOM_SEED=" << Child.Seed << " VIALTRO_RANDOM_EVENTS=" << Count
+                    << " bin/vialtro_app_tests --gtest_filter='RandomEvents.SeededRuns*'";
+    return ok;
+}
+
 }  // namespace
 
 // Seeds of random events through the main window end without a crash, a
-// sanitizer's report, a leak or a dialog that opens without end.
+// sanitizer's report, a leak or a dialog that opens without end. The seeds
+// run VIALTRO_RANDOM_JOBS at a time (2 unless told).
 TEST(RandomEvents, SeededRunsThroughTheMainWindowEndWithoutAFault)
 {
     const uint64_t count = Number("VIALTRO_RANDOM_EVENTS", DefaultEvents);
@@ -721,6 +770,7 @@ TEST(RandomEvents, SeededRunsThroughTheMainWindowEndWithoutAFault)
     }
     std::vector<uint64_t> seeds;
     const uint64_t seconds = Number("VIALTRO_RANDOM_SECONDS", 0);
+    const size_t jobs = std::max<uint64_t>(1, Number("VIALTRO_RANDOM_JOBS", 2));
     if (const char* list = std::getenv("VIALTRO_RANDOM_SEEDS")) {
         std::istringstream in(list);
         for (uint64_t s; in >> s;)
@@ -735,19 +785,19 @@ TEST(RandomEvents, SeededRunsThroughTheMainWindowEndWithoutAFault)
         return static_cast<uint64_t>(
             std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count());
     };
+    // After the seeds given, seeds on from one the clock gives while time
+    // remains.
     uint64_t next = seeds.empty() ? static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count()) % 1000000007u
                                   : seeds.back() + 1;
-    for (size_t i = 0; i < seeds.size() || (seconds > 0 && elapsed() < seconds); ++i) {
-        const uint64_t seed = i < seeds.size() ? seeds[i] : next++;
-        const uint64_t before = elapsed();
-        std::string output;
-        const bool ok = RunChild(seed, count, output);
-        std::cout << "seed " << seed << ": " << count << " events, " << (elapsed() - before) << " s, "
-                  << (ok ? "ok" : "FAULT") << std::endl;
-        EXPECT_TRUE(ok) << "seed " << seed << " ended in a fault; the last events:\n"
-                        << Tail(output, 60) << "\nreplay: VIALTRO_RANDOM_SEED=" << seed
-                        << " VIALTRO_RANDOM_EVENTS=" << count
-                        << " bin/vialtro_app_tests --gtest_filter='RandomEvents.*'";
+    size_t given = 0;
+    std::vector<std::unique_ptr<TChild>> running;
+    for (;;) {
+        while (running.size() < jobs && (given < seeds.size() || (seconds > 0 && elapsed() < seconds)))
+            running.push_back(StartChild(given < seeds.size() ? seeds[given++] : next++, count));
+        if (running.empty())
+            break;
+        EndChild(*running.front(), count);
+        running.erase(running.begin());
     }
 }
 
