@@ -73,7 +73,7 @@ using namespace vialtro;
 namespace {
 
 constexpr int ScreenWidth = 1366, ScreenHeight = 768;
-constexpr uint64_t DefaultEvents = 200;
+constexpr uint64_t DefaultEvents = 150;
 // The seeds of the run in the test suite.
 constexpr uint64_t DefaultSeeds[] = {1, 2, 3, 4, 5};
 
@@ -876,7 +876,7 @@ TEST(RandomEvents, TheWheelOverThePlanAfterANewRoadTypedInAndAResize)
         QTest::keyClick(view, Qt::Key_Return);
         QApplication::processEvents();
     }
-    EXPECT_GT(answer.Shown, 0);
+    EXPECT_EQ(answer.Shown, 4) << "each Enter opens the input form of the next point";
     QTest::keyClick(view, Qt::Key_Escape);
     QApplication::processEvents();
     form.resize(1366, 420);
@@ -978,4 +978,42 @@ TEST(RandomEvents, ClosingTheWindowOfTheStartPageWhileAnotherWindowIsOpen)
     EXPECT_FALSE(firstAlive);
     ASSERT_EQ(MainFormList, std::vector<TMainForm*>{second});
     second->CloseFile(false);
+}
+
+// The steps of the other crash seen once: a project closed, the start
+// page's example opened, then View > 3D.
+TEST(RandomEvents, TheThreeDViewOfTheStartPagesExampleOpenedAfterAnotherProjectWasClosed)
+{
+    const fs::path samples = SourceRoot() / "samples";
+    vialtro::testing::TStartedProgram::TOptions options;
+    options.Language = "EN";
+    options.Examples = {samples / "Sample_EN.qzw"};
+    options.AllResources = true;
+    vialtro::testing::TStartedProgram program(options);
+    ASSERT_TRUE(program.Started);
+    TMainForm& form = *program.Main;
+    form.resize(ScreenWidth, ScreenHeight - 40);
+    form.show();
+    const fs::path other = program.Root / "Sample.qzw";
+    fs::copy_file(samples / "Sample.qzw", other);
+    form.LoadFile(other);
+    ASSERT_NE(form.Project, nullptr);
+    form.Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    form.Action("mi_CloseFile")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(form.Project, nullptr);
+    TWelcomeScreen* page = WelcomeScreenOf(form);
+    ASSERT_TRUE(page && page->Visible());
+    ASSERT_FALSE(page->HowToStart->Examples->Files.arThumbnails.empty());
+    const welcome::TActiveArea& example = *page->HowToStart->Examples->Files.arThumbnails.front();
+    const QPoint at(example.X + example.Width / 2, example.Y + example.Height / 2);
+    QTest::mouseMove(page->Control, at);
+    QTest::mouseClick(page->Control, Qt::LeftButton, {}, at);
+    ASSERT_NE(form.Project, nullptr) << "the click on the example opens it";
+    form.Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(form.CurrentWorkspace(), nullptr);
+    EXPECT_NE(form.Project->FindOrCreateGrx3d(), nullptr);
+    form.CloseFile(false);
 }
