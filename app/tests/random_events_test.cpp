@@ -694,7 +694,7 @@ std::unique_ptr<TChild> StartChild(uint64_t Seed, uint64_t Count)
     child->Seed = Seed;
     const fs::path logs = fs::path(VIALTRO_BINARY_DIR) / "random-events";
     fs::create_directories(logs);
-    child->Log = logs / ("seed-" + std::to_string(Seed) + ".txt");
+    child->Log = fs::absolute(logs / ("seed-" + std::to_string(Seed) + ".txt"));
     const QString config = vialtro::testing::WriteScreenConfig(child->Folder->path(), ScreenWidth, ScreenHeight);
     QProcess& run = *child->Process;
     run.setProcessChannelMode(QProcess::MergedChannels);
