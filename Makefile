@@ -19,7 +19,7 @@ RUN_PRESET := release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SAMPLE := samples/Sample_EN.qzw
 
-.PHONY: all run test bench deps build-run build-test build-fuzz clang-check fuzz fuzz-run clean
+.PHONY: all run test bench deps build-run build-test build-fuzz build-random-events clang-check fuzz fuzz-run clean
 
 all: build-test
 
@@ -73,12 +73,19 @@ fuzz: deps
 
 # make fuzz-run SECONDS=N: every fuzz target for N seconds; fails on any
 # crash, leak, timeout or out-of-memory. FUZZ_JOBS=N runs N targets at a
-# time; FUZZ_TARGETS="a b" only those targets.
+# time; FUZZ_TARGETS="a b" only those targets. Then the random-event run of
+# the main window for N seconds more (the test build's program, under its
+# sanitizers; RANDOM_EVENTS=N events a seed, 1000 unless told).
 SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
-fuzz-run: fuzz
-	JOBS=$(FUZZ_JOBS) TARGETS="$(FUZZ_TARGETS)" sh scripts/fuzz-run.sh $(SECONDS)
+RANDOM_EVENTS ?= 1000
+build-random-events: deps build/$(TEST_PRESET)/build.ninja
+	cmake --build --preset $(TEST_PRESET) --target vialtro_app_tests -j $(JOBS)
+
+fuzz-run: fuzz build-random-events
+	JOBS=$(FUZZ_JOBS) TARGETS="$(FUZZ_TARGETS)" RANDOM_EVENTS=$(RANDOM_EVENTS) \
+	    APP_TESTS=build/$(TEST_PRESET)/bin/vialtro_app_tests sh scripts/fuzz-run.sh $(SECONDS)
 
 clean:
 	rm -rf build

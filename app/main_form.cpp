@@ -290,6 +290,12 @@ TMainForm::TMainForm()
 TMainForm::~TMainForm()
 {
     FreeWorkspaces();
+    // The keyboard leaves the window first: the tool windows undocked below
+    // leave the window, and it would go on naming a widget of theirs that
+    // has the focus once they are deleted (its start page's end then read
+    // the freed widget).
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     // The tool windows leave their sites first; the manager does not own them.
     for (TDockPanel* p : {DockPanelLeft, DockPanelRight, DockPanelTop, DockPanelBottom})
         if (p)
@@ -298,8 +304,19 @@ TMainForm::~TMainForm()
     delete FMessagesForm;
     delete DiagramsViewForm;  // before the host of its quick settings
     delete T3dViewForm;
-    delete GroundPreviews().Lse.data();
-    delete GroundPreviews().Sec.data();
+    // Its own previews go; those in use, when they were these, become those
+    // of another window (the last one made had put its own in their place).
+    TGroundPreviews& previews = GroundPreviews();
+    if (previews.Lse == FLseGround || previews.Sec == FSecGround) {
+        previews = {};
+        for (TMainForm* other : MainFormList)
+            if (other != this) {
+                previews = {other->FLseGround, other->FSecGround};
+                break;
+            }
+    }
+    delete FLseGround.data();
+    delete FSecGround.data();
     delete QuickSettingsHostForm;
     delete SecControlsHostForm;
     for (TInspector2Form* inspector : {HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm})
@@ -419,9 +436,9 @@ void TMainForm::CreateMenus()
         form->View();
     };
     AddCommand(view, "mi_LseGroundWindow", Q(TranslateText("Μηκοτομή Εδάφους")), {}, 0,
-               [showPreview] { showPreview(GroundPreviews().Lse, -1); });
+               [this, showPreview] { showPreview(FLseGround, -1); });
     AddCommand(view, "mi_SecGroundWindow", Q(TranslateText("Έδαφος Διατομής")), {}, 0,
-               [showPreview] { showPreview(GroundPreviews().Sec, 1); });
+               [this, showPreview] { showPreview(FSecGround, 1); });
     QAction* others = AddCommand(view, "mi_OtherWindows", Q(TranslateText("Άλλα Παράθυρα")), {}, 10, nullptr);
     AddCommand(others, "mi_DrawingManager", Q(TranslateText("Ενότητες Σχεδίου")), "F9", 10,
                [this] { mi_DrawingManagerClick(); });
@@ -968,8 +985,9 @@ void TMainForm::InitializeDocking(QWidget* host)
         form->OnPrevItem = [this] { PrevItem(); };
         form->OnNextItem = [this] { NextItem(); };
     }
-    GroundPreviews().Lse = lseGround;
-    GroundPreviews().Sec = secGround;
+    FLseGround = lseGround;
+    FSecGround = secGround;
+    UseOwnGroundPreviews();
     // The script IDE and console; scripts run there reach this program's
     // objects.
     ScriptIDEForm = new TIDEMainForm();
@@ -2181,11 +2199,14 @@ void TMainForm::DisposeWorkspaceForm(TCommonForm* Form)
     delete Form;
 }
 
+void TMainForm::UseOwnGroundPreviews() { GroundPreviews() = {FLseGround, FSecGround}; }
+
 void TMainForm::ShowWorkspace(int32_t Workspace)
 {
     TCommonForm* form = WorkspaceForm(Workspace);
     if (!form)
         return;
+    UseOwnGroundPreviews();
     if (FCurrentWorkspace && FCurrentWorkspace != form) {
         FCurrentWorkspace->HideForms();
         FCurrentWorkspace->hide();

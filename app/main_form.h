@@ -34,6 +34,8 @@ namespace vialtro {
 class TCommandReplay;
 class TDockPanel;
 class TDockableFormHost;
+class TLseGroundForm;
+class TSecGroundForm;
 class TInspector2Form;
 class TDrawingLayersForm;
 class TIDEInteractiveForm;
@@ -422,6 +424,12 @@ private:
     // The work window the drawing layers window is bound to.
     QPointer<TCommonForm> FDrawingLayersParent;
     QWidget* FActiveControl = nullptr;
+    // This window's ground previews (tool windows of its own docking), which
+    // the plan's commands reach as the ground previews in use while this
+    // window's work windows show.
+    QPointer<TLseGroundForm> FLseGround;
+    QPointer<TSecGroundForm> FSecGround;
+    void UseOwnGroundPreviews();
 };
 
 // The open main windows, in creation order, and the open projects. The lists

@@ -10,6 +10,8 @@
 #   JOBS=N     run N targets at a time (default 1)
 #   SLOW_UNIT=S report inputs slower than S seconds (default 2)
 #   TARGETS=.. only these targets (names without fuzz_, space separated)
+#   APP_TESTS=P then the main window's random-event run of the test program P
+#              for as long (RANDOM_EVENTS=N events a seed)
 set -u
 bin=build/fuzz/bin
 out=build/fuzz/findings
@@ -86,6 +88,14 @@ failed=""
 for name in $names; do
     [ "$(cat "$out/$name/status" 2>/dev/null)" = ok ] || failed="$failed $name"
 done
+# The random-event run of the main window, as long as each target, when
+# APP_TESTS names the test build's program (make fuzz-run does): seeds on
+# from one the clock gives, RANDOM_EVENTS events each; each seed is printed.
+if [ -n "${APP_TESTS:-}" ]; then
+    echo "== random events of the main window: $seconds s, ${RANDOM_EVENTS:-1000} events a seed"
+    VIALTRO_RANDOM_SECONDS=$seconds VIALTRO_RANDOM_EVENTS=${RANDOM_EVENTS:-1000} ASAN_OPTIONS=detect_leaks=1 \
+        QT_QPA_PLATFORM=offscreen "$APP_TESTS" --gtest_filter='RandomEvents.SeededRuns*' || failed="$failed random-events"
+fi
 if [ -n "$failed" ]; then
     echo "fuzzing failed:$failed" >&2
     exit 1

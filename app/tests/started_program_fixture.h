@@ -106,8 +106,26 @@ struct TStartedProgram {
     std::deque<int> Answers;
     TProgramWiring SavedWiring;
 
-    // Without WelcomeScreen the start page stays off, as the user may set.
-    explicit TStartedProgram(bool WelcomeScreen = true)
+    // How the program starts: without WelcomeScreen the start page stays
+    // off, as the user may set; the interface in Language ("EL", "EN"); the
+    // Examples copied into the documentation's examples folder of that
+    // language, which the start page lists; with AllResources every
+    // resource of the build (the start page's demonstration projects among
+    // them), else only the translation table and the hatch patterns.
+    struct TOptions {
+        bool WelcomeScreen = true;
+        std::string Language = "EL";
+        std::vector<std::filesystem::path> Examples;
+        bool AllResources = false;
+    };
+    static TOptions WithWelcomeScreen(bool WelcomeScreen)
+    {
+        TOptions options;
+        options.WelcomeScreen = WelcomeScreen;
+        return options;
+    }
+    explicit TStartedProgram(bool WelcomeScreen = true) : TStartedProgram(WithWelcomeScreen(WelcomeScreen)) {}
+    explicit TStartedProgram(const TOptions& Options)
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-startup-XXXXXX").string();
         Root = ::mkdtemp(pattern.data());
@@ -115,14 +133,24 @@ struct TStartedProgram {
         std::filesystem::create_directories(Root / "Resources" / "Common");
         WriteProgramSettings(Root / "Before.ini");
         FirstTimeDemoRunsBefore = FirstTimeDemoRuns;
-        for (const char* file : {"i18n.alf", "Kestomar.pat"})
-            std::filesystem::copy_file(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / file,
-                          Root / "Resources" / "Common" / file);
+        const std::filesystem::path resources = std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources";
+        if (Options.AllResources)
+            std::filesystem::copy(resources, Root / "Resources", std::filesystem::copy_options::recursive |
+                                                                    std::filesystem::copy_options::overwrite_existing);
+        else
+            for (const char* file : {"i18n.alf", "Kestomar.pat"})
+                std::filesystem::copy_file(resources / "Common" / file, Root / "Resources" / "Common" / file);
         // No test reaches the maker's server.
         std::ofstream(Root / "Vialtro.ini", std::ios::binary)
             << "[Startup Settings]\r\nAutomatic Version Check=0\r\nVersion Check Server=http://127.0.0.1:9\r\n"
-            << "Welcome Screen=" << (WelcomeScreen ? 1 : 0) << "\r\n"
-            << "[Interface Settings]\r\nLanguage=EL\r\n";
+            << "Welcome Screen=" << (Options.WelcomeScreen ? 1 : 0) << "\r\n"
+            << "[Interface Settings]\r\nLanguage=" << Options.Language << "\r\n";
+        if (!Options.Examples.empty()) {
+            const std::filesystem::path samples = Root / "Documentation" / Options.Language / "Samples";
+            std::filesystem::create_directories(samples);
+            for (const std::filesystem::path& example : Options.Examples)
+                std::filesystem::copy_file(example, samples / example.filename());
+        }
         // What RunProgram does before the start, the message boxes answered
         // by the test.
         polyra::UseQtEGLDisplay();

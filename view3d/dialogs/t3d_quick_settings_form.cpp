@@ -30,8 +30,10 @@ TT3dQuickSettingsForm::TT3dQuickSettingsForm(QWidget* Parent) : TQuickSettingsFo
     setWindowTitle(QString::fromStdString(Tr("Επιλογές 3D")));
 }
 
-bool* TT3dQuickSettingsForm::Setting(int32_t Id, int32_t Index) const
+bool* TT3dQuickSettingsForm::Setting(int32_t Id, int32_t Index, bool* Known) const
 {
+    if (Known)
+        *Known = Grx3d != nullptr;
     if (!Grx3d)
         return nullptr;
     TT3dViewSettings& view = *Grx3d->ViewSettings;
@@ -71,7 +73,10 @@ bool* TT3dQuickSettingsForm::Setting(int32_t Id, int32_t Index) const
     case 63: return road() ? &road()->Visible : nullptr;
     case 64: return road() ? &road()->SecVisible : nullptr;
     case 65: return road() ? &road()->SecLinesVisible : nullptr;
-    default: return nullptr;
+    default:
+        if (Known)
+            *Known = false;
+        return nullptr;
     }
 }
 
@@ -87,8 +92,8 @@ bool TT3dQuickSettingsForm::Radio(int32_t Id, int32_t& Value) const
         Value = int32_t(shading.Triangles.Source);
     else if (Id >= 35 && Id <= 37)
         Value = int32_t(shading.Contours.Source);
-    else if ((Id == 59 || Id == 60) && object)
-        Value = int32_t(object->Road.LightingMode);
+    else if (Id == 59 || Id == 60)
+        Value = object ? int32_t(object->Road.LightingMode) : -1;  // none chosen without an object
     else
         return false;
     return true;
@@ -111,11 +116,14 @@ void TT3dQuickSettingsForm::SetRadio(int32_t Id, int32_t Value)
 
 int32_t TT3dQuickSettingsForm::DataToState(int32_t Id, int32_t Index, int32_t, int32_t GroupIndex)
 {
-    if (bool* value = Setting(Id, Index))
+    bool known = false;
+    if (bool* value = Setting(Id, Index, &known))
         return CheckStateImage(*value);
     int32_t current = 0;
     if (Radio(Id, current))
         return RadioStateImage(current, GroupIndex);
+    if (known)
+        return CheckStateImage(false);
     throw EVialtroError("Unknown node id: " + std::to_string(Id));
 }
 

@@ -24,8 +24,9 @@ public:
     // The view the settings belong to; none: nothing is shown.
     TGrx3d* Grx3d = nullptr;
 
-    // The state image of a node's setting; an id without one raises
-    // "Unknown node id: %d".
+    // The state image of a node's setting, off for a setting of an object
+    // the view lacks now (the tree may still hold the nodes of the object
+    // current before); an id without one raises "Unknown node id: %d".
     int32_t DataToState(int32_t Id, int32_t Index, int32_t SubIndex, int32_t GroupIndex) override;
     void StateToData(int32_t Id, int32_t StateIndex, int32_t Index, int32_t SubIndex, int32_t GroupIndex) override;
     // The panel has no edit fields.
@@ -34,8 +35,10 @@ public:
     void DoRegenerateRightSide(int32_t Id, int32_t Index) override;
 
 private:
-    // The Boolean a check node stands for; nullptr for ids without one.
-    bool* Setting(int32_t Id, int32_t Index) const;
+    // The Boolean a check node stands for; nullptr for ids without one, and
+    // for a setting of an object the view lacks now (a terrain's, when the
+    // current object has none), Known then true.
+    bool* Setting(int32_t Id, int32_t Index, bool* Known = nullptr) const;
     // The value a radio node chooses among; nullptr for other ids.
     bool Radio(int32_t Id, int32_t& Value) const;
     void SetRadio(int32_t Id, int32_t Value);

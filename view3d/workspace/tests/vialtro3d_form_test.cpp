@@ -1217,6 +1217,34 @@ TEST_F(Vialtro3dWindow, TheQuickSettingsSwitchTheSceneAndChooseTheTerrainColouri
     }
 }
 
+// The quick settings built while an object with a terrain was current keep
+// its nodes once the scene holds no object: their states read as off (a
+// click in the view refreshed them, and the terrain's check raised "Unknown
+// node id: 16", which the random run of the main window met).
+TEST_F(Vialtro3dWindow, TheQuickSettingsOfAnObjectGoneReadAsOff)
+{
+    Open();
+    auto* qs = dynamic_cast<TT3dQuickSettingsForm*>(Form->QuickSettingsForm);
+    ASSERT_NE(qs, nullptr);
+    Form->InitializeForms();
+    qs->resize(480, 420);
+    qs->UpdateControls();
+    qs->show();
+    QApplication::processEvents();
+    ASSERT_NE(FindNode(*qs->TreeViewL, "Έδαφος"), nullptr);
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Project->Vialtro3d);
+    while (scene.Count() > 0)
+        scene.RemoveT3dObject(scene.GetT3dObject(0));
+    ASSERT_EQ(Form->View()->GetT3dObjectViewSettings(), nullptr);
+    TOpenQuickSettings bare;
+    bare.Grx3d = Form->View();
+    // The terrain's check and a road object's lighting.
+    EXPECT_EQ(bare.DataToState(16, -1, -1, 0), TQuickSettingsForm::CheckStateImage(false));
+    EXPECT_EQ(bare.DataToState(59, -1, -1, 0), TQuickSettingsForm::RadioStateImage(-1, 0));
+    EXPECT_NO_THROW(qs->UpdateControls());
+    EXPECT_NO_THROW(QApplication::processEvents());
+}
+
 // Any change in the quick settings puts the editing panels and the gadgets
 // back as the view settings show them.
 TEST_F(Vialtro3dWindow, AQuickSettingsChangeAppliesThePanelAndGadgetVisibilityOfTheViewSettings)
