@@ -171,15 +171,25 @@ TInterMerge* THoriz::NewInterMerge()
     return InterMergeList.back().get();
 }
 
-void THoriz::DeleteInterMerge(TInterMerge* merge)
+namespace {
+
+// A plan view may hold a junction that goes, or one of its parts, selected.
+void ClearPlanSelections(TProject* project)
 {
-    if (!merge)
-        return;
-    if (TProject* project = Project()) {
+    if (project) {
         size_t start = 0;
         while (TProjectView* view = project->GetGrxByClass(ViewTypePlan, start))
             view->ClearSelected();
     }
+}
+
+}  // namespace
+
+void THoriz::DeleteInterMerge(TInterMerge* merge)
+{
+    if (!merge)
+        return;
+    ClearPlanSelections(Project());
     Release(InterMergeList, merge);
 }
 
@@ -187,6 +197,7 @@ void THoriz::DeleteJunction(TPlanJunction* junction)
 {
     if (!junction)
         return;
+    ClearPlanSelections(Project());
     // No widening keeps a creator that is gone.
     for (const auto& road : RoadList)
         for (const auto& d : road->DiaplatList)
