@@ -2,6 +2,7 @@
 
 #include "geometry/plane_geometry.h"
 #include "road/design_intersection.h"
+#include "road/diaplat.h"
 #include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/par_point.h"
@@ -261,8 +262,7 @@ void CutIntersectionParlines(TIntersection& x, int Mode)
         const TMedianClip& c = x.MedianClip;
         // A nose on one side of the crossing only (a T): on the other side
         // the median's two lines run together, an island of no width, and
-        // go too, from the road's start or to its end, so that the nose
-        // closes the median that begins at it.
+        // go too, so that the nose closes the median that begins at it.
         const auto together = [&](double xth) {
             const TParLine *a = main->ParLineByID(250), *b = main->ParLineByID(-250);
             double wa = 0, wb = 0;
@@ -270,11 +270,28 @@ void CutIntersectionParlines(TIntersection& x, int Mode)
             return a && b && xth >= 0 && xth <= main->EndXth() && a->ExtGetWidthXYAtXth(xth, wa, pa) &&
                    b->ExtGetWidthXYAtXth(xth, wb, pb) && PointDistance(pa, pb) < 1e-6;
         };
+        // As far as the road's start or end, or as far as the widenings of
+        // the next junction along the road before or after this one, whose
+        // own median they leave alone.
+        double first = 0, last = main->EndXth();
+        if (const THoriz* plan = x.Plan())
+            for (const auto& y : plan->InterSectionList) {
+                if (y.get() == &x || y->MainRoadId != x.MainRoadId)
+                    continue;
+                for (const auto& d : main->DiaplatList) {
+                    if (d->CreatedBy != y.get())
+                        continue;
+                    if (d->Xth1 > x.MainXth)
+                        last = std::min(last, d->Xth1);
+                    if (d->Xth2 < x.MainXth)
+                        first = std::max(first, d->Xth2);
+                }
+            }
         const double before = x.MainXth - 1, after = x.MainXth + 1;
         const bool startOnly = c.LeftStartXth >= 0 && c.RightStartXth >= 0 && c.LeftStopXth < 0 && c.RightStopXth < 0;
         const bool stopOnly = c.LeftStopXth >= 0 && c.RightStopXth >= 0 && c.LeftStartXth < 0 && c.RightStartXth < 0;
-        const double start = stopOnly && together(before) ? 0 : -1;
-        const double stop = startOnly && together(after) ? main->EndXth() : -1;
+        const double start = stopOnly && together(before) ? first : -1;
+        const double stop = startOnly && together(after) ? last : -1;
         const auto clip = [&](int side, double from, double to) {
             if (from < 0)
                 from = start;
@@ -308,7 +325,7 @@ void CutIntersectionParlines(TIntersection& x, int Mode)
                 for (int side : {-1, 1})
                     for (int code : {250, 240})
                         if (TParLine* l = main->ParLineByID(side * code))
-                            l->PenUpSegment(t, start >= 0 ? main->EndXth() : 0);
+                            l->PenUpSegment(t, start >= 0 ? last : first);
                 break;
             }
         }

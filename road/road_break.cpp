@@ -6,12 +6,15 @@
 #include "geometry/kor_element.h"
 #include "graphics/grx.h"
 #include "road/dia_place.h"
+#include "road/diaplat.h"
 #include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
 #include <cmath>
+#include <vector>
 
 namespace vialtro {
 
@@ -37,6 +40,81 @@ void KeepVertices(TRoad& road, int from, int to)
         road.PIList.erase(road.PIList.begin() + to + 1, road.PIList.end());
     if (from > 0)
         road.PIList.erase(road.PIList.begin(), road.PIList.begin() + from);
+}
+
+// Whether the junction's point lies on the road past the station.
+bool Past(const TRoad& road, double x, double y, double Station)
+{
+    const double s = road.KmPosOfPoint(TRealPoint{x, y});
+    return s != Undefined && s > Station;
+}
+
+// The junctions of the road that stand on it past the station.
+std::vector<TPlanJunction*> JunctionsPast(const THoriz& plan, const TRoad& road, double Station)
+{
+    const int32_t id = road.RoadSetID;
+    std::vector<TPlanJunction*> past;
+    for (const auto& x : plan.InterSectionList)
+        if ((x->MainRoadId == id || x->SecondaryRoadId == id) && Past(road, x->InterX, x->InterY, Station))
+            past.push_back(x.get());
+    for (const auto& i : plan.InterChangeList)
+        if ((i->MainRoadId == id || i->DivergeRoadId == id) && Past(road, i->HandleX, i->HandleY, Station))
+            past.push_back(i.get());
+    for (const auto& m : plan.InterMergeList)
+        if ((m->MainRoadId == id || m->Road1Id == id || m->Road2Id == id) &&
+            Past(road, m->HandleX, m->HandleY, Station))
+            past.push_back(m.get());
+    return past;
+}
+
+// The junction moved from road id From to road id To, whose stations
+// begin Start further along; recorded in the open block.
+void HandOver(TPlanJunction& j, int32_t From, int32_t To, double Start, TUndo* undo)
+{
+    if (undo)
+        undo->AddAction(atModified, &j);
+    const auto to = [&](int32_t& id) {
+        const bool was = id == From;
+        if (was)
+            id = To;
+        return was;
+    };
+    if (auto* x = dynamic_cast<TIntersection*>(&j)) {
+        if (to(x->MainRoadId))
+            x->MainXth -= Start;
+        if (to(x->SecondaryRoadId))
+            x->SecXth -= Start;
+    } else if (auto* i = dynamic_cast<TInterchange*>(&j)) {
+        if (to(i->MainRoadId))
+            i->DivergeRec.Xth -= Start;
+        to(i->DivergeRoadId);
+    } else if (auto* m = dynamic_cast<TInterMerge*>(&j)) {
+        to(m->MainRoadId);
+        to(m->Road1Id);
+        to(m->Road2Id);
+    }
+}
+
+// Whether the junction has the road among its roads.
+bool OnRoad(const TPlanJunction& j, int32_t id)
+{
+    if (const auto* x = dynamic_cast<const TIntersection*>(&j))
+        return x->MainRoadId == id || x->SecondaryRoadId == id || x->InRoadId == id || x->OutRoadId == id;
+    if (const auto* i = dynamic_cast<const TInterchange*>(&j))
+        return i->MainRoadId == id || i->DivergeRoadId == id;
+    if (const auto* m = dynamic_cast<const TInterMerge*>(&j))
+        return m->MainRoadId == id || m->Road1Id == id || m->Road2Id == id || m->HelpRoadId == id;
+    return false;
+}
+
+// The widenings of junctions the road no longer belongs to go: the two
+// roads were one, and each has the other's.
+void DropOthersJunctionWidenings(TRoad& road)
+{
+    for (size_t i = road.DiaplatList.size(); i-- > 0;)
+        if (const auto* j = dynamic_cast<const TPlanJunction*>(road.DiaplatList[i]->CreatedBy);
+            j && !OnRoad(*j, road.RoadSetID))
+            road.DeleteDiaplat(road.DiaplatList[i].get());
 }
 
 }  // namespace
@@ -81,6 +159,7 @@ TRoad* THoriz::BreakRoad(TRoad& Road, const TDiaPlace& Station)
         undo->AddAction(atCreated, R2);
     }
     const int32_t id2 = R2->RoadSetID;
+    const std::vector<TPlanJunction*> past = JunctionsPast(*this, *R1, kiloPos);
     R1->CloneObject(static_cast<TCloneable&>(*R2));
     R2->RoadSetID = id2;
     if (const auto& copy = RoadServices().CopyRoadViewSettings)
@@ -133,10 +212,17 @@ TRoad* THoriz::BreakRoad(TRoad& Road, const TDiaPlace& Station)
             for (const int32_t code : {-4, 4})
                 set1->Diagrammata->CopyDiagramTo(code, *set2->Diagrammata);
     }
+    // The junctions past the break stand on the second road now, at its
+    // stations; each road is calculated as every plan edit ends, its
+    // junctions built again on it.
+    for (TPlanJunction* j : past)
+        HandOver(*j, R1->RoadSetID, id2, start2, undo);
+    DropOthersJunctionWidenings(*R1);
+    DropOthersJunctionWidenings(*R2);
     R1->ReCalcLimits();
     R2->ReCalcLimits();
-    R1->Calculate();
-    R2->Calculate();
+    R1->CalculateWithJunctions();
+    R2->CalculateWithJunctions();
     if (undo)
         undo->BlockDone();
     return R2;

@@ -158,6 +158,11 @@ void THoriz::InvertRoad(TRoad& Road)
 {
     if (Road.PICount() < 2)
         return;
+    // As every edit of the plan ends, in one calculation: the road turned
+    // and calculated, its junctions built again on the turned axis, then
+    // once what reads their widths (the width diagrams at the new end, the
+    // profile's and the sections' automatic updates).
+    TRoad::TJunctionsFirst design(Road);
     Record(&Road);
     DropInvalidWidenings(Road);
     MarkForRecalcInterchanges(Road, false);
@@ -206,7 +211,6 @@ void THoriz::InvertRoad(TRoad& Road)
                 }
         Road.DiaplatChanged();
     }
-    Road.AutoUpdateLse();
 
     for (const auto& inter : InterChangeList) {
         if (inter->MainRoadId == id) {
@@ -253,6 +257,7 @@ void THoriz::InvertRoad(TRoad& Road)
         std::swap(x->IslandMargin, twin->IslandMargin);
     }
     MarkForRecalcInterchanges(Road, false);
+    design.Release();
 }
 
 }  // namespace vialtro

@@ -88,8 +88,12 @@ bool TRoad::OutlinePointWithinReach(const TParPoint& p, double Reach, double& Di
     Distance = Undefined;
     if (!IsNumberPoint(p))
         return false;
-    // A point where its station and offset put it: its offset.
-    if (double offset = 0; p.MadeFromItsStation(offset) && std::isfinite(offset)) {
+    // A point where its station and offset put it: its offset, on the
+    // road only (past its ends the axis is produced along its end
+    // tangents, and a point made there lies off the road at any offset).
+    const double end = EndXth();
+    if (double offset = 0;
+        p._Xth >= 0 && p._Xth <= end && p.MadeFromItsStation(offset) && std::isfinite(offset)) {
         Distance = std::fabs(offset);
         if (Distance <= Reach)
             return true;
@@ -101,7 +105,6 @@ bool TRoad::OutlinePointWithinReach(const TParPoint& p, double Reach, double& Di
     // the line's last one ended (its points come in order of station).
     double ax = 0, ay = 0;
     int koryfi = 0;
-    const double end = EndXth();
     const double station = std::clamp(p._Xth, 0.0, std::max(end, 0.0));
     const TParLine* line = p.Line();
     const int hint = line ? line->AxisHint(station) : AxisHintAt(station);

@@ -268,11 +268,12 @@ void CreateConnectedBreak(TRoad& Road, double Xth, double R, double Deflection, 
         if (room)
             InsertCircularVertex(Road, j, Pv, V, R / 4);
     }
-    // The vertex that governed the station goes when the new ones span it.
+    // The vertex that governed the station goes when the new ones span it
+    // (the road is calculated once, at the end).
     if ((a - k0) * (V - k0) < 0)
         for (int i = 0; i < Road.PICount(); ++i)
             if (std::fabs(Road.iPI(i)->KKiloPos - k0) <= 0.001) {
-                Road.DeletePI(i);
+                Road.DeletePI(i, false);
                 break;
             }
     if (Junction) {

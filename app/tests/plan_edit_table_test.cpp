@@ -723,6 +723,54 @@ void MovedThenNewJunctionBegun(PlanEditFresh& t, const std::string& Name, double
     ASSERT_EQ(t.Plan->MouseFunc(), 0);
 }
 
+// Alignment > Invert Road on the current road, Yes to its question: the
+// first vertex is the old last one.
+void InvertedFromTheMenu(PlanEditFresh& t)
+{
+    const double x = t.Road->iPI(-1)->X, y = t.Road->iPI(-1)->Y;
+    t.Plan->Grx()->ClearSelected();
+    t.Plan->Grx()->SetCurrentItem(t.Road);
+    t.Answers = {mrYes};
+    t.Plan->Command("mi_InvertRoad")->trigger();
+    t.Answers.clear();
+    Pump();
+    ASSERT_EQ(t.Road->iPI(0)->X, x);
+    ASSERT_EQ(t.Road->iPI(0)->Y, y);
+    ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+}
+
+// The road's section station at Station picked and the pop-up menu's
+// "Split road at the section", Yes: the road ends there, a second road
+// goes on from it.
+void BrokenAtTheStation(PlanEditFresh& t, double Station)
+{
+    int k = -1;
+    for (int i = 0; i < int(t.Road->DiaPlaceList.size()); ++i)
+        if (k < 0 || std::fabs(t.Road->DiaPlaceList[i]->KiloPos - Station) <
+                         std::fabs(t.Road->DiaPlaceList[k]->KiloPos - Station))
+            k = i;
+    ASSERT_GE(k, 0);
+    const TDiaPlace& station = *t.Road->DiaPlaceList[k];
+    const double x = station.X, y = station.Y;
+    const size_t roads = t.Horiz().RoadList.size();
+    TGrx& g = *t.Plan->Grx();
+    g.ClearSelected();
+    t.Road->SelectItem();
+    g.SetCurrentItem(t.Road);
+    g.CurrentData.SelMode = 1;
+    g.CurrentData.Item = k;
+    g.CurrentData.Count = 1;
+    t.Answers = {mrYes};
+    t.Plan->PopupClicked(nullptr, 457, x, y);
+    t.Answers.clear();
+    Pump();
+    ASSERT_EQ(t.Horiz().RoadList.size(), roads + 1) << t.MessageTexts();
+    ASSERT_NEAR(t.Road->iPI(-1)->X, x, 0.01);
+    ASSERT_NEAR(t.Road->iPI(-1)->Y, y, 0.01);
+    ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+    ASSERT_TRUE(t.Horiz().RoadList.back()->Calculated);
+}
+
 const TPlanEdit PlanEdits[] = {
     {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }, true},
     {"K7ThenK6Dragged40mEast",
@@ -753,6 +801,9 @@ const TPlanEdit PlanEdits[] = {
     {"R250A120ToAllVerticesInTheRoadSpecifications", [](PlanEditFresh& t) { t.CurveToAllVertices(250, 120); },
      true, false},
     {"K2ClothoidByAScript", [](PlanEditFresh& t) { t.ClothoidByAScript("Κ2", 15); }},
+    // Every station turns round.
+    {"RoadInverted", [](PlanEditFresh& t) { InvertedFromTheMenu(t); }, true, false},
+    {"RoadBrokenAtASection", [](PlanEditFresh& t) { BrokenAtTheStation(t, 1500); }, true},
 };
 
 // What the columns read of the sample before the edit.

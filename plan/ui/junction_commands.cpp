@@ -170,6 +170,21 @@ void InvertRoadCommand(TOrizForm& Form)
     Redraw(Form);
 }
 
+void BreakRoadCommand(TOrizForm& Form)
+{
+    THoriz* plan = PlanOf(Form);
+    TGrx* g = Form.Grx();
+    if (!plan || !g)
+        return;
+    if (ShowMessageBoxEx(Tr("Θέλετε να γίνει διάσπαση του δρόμου;"), TMsgKind::Confirmation,
+                         MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return;
+    Form.IdleAction();
+    plan->BreakRoadOnDiaplace(*g);
+    Form.SelectionChanged();
+    Redraw(Form);
+}
+
 void CopyRoadPIsToDrawingLine(TOrizForm& Form)
 {
     TRoad* road = Form.CurrentRoadOrSelect(false).Road;

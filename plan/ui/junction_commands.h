@@ -18,6 +18,9 @@ void MergeRoadsCommand(TOrizForm& Form);
 // "Αντιστροφή Δρόμου": the road reversed once the user agrees (told first
 // when its grade line is older than its profile), in one undo step.
 void InvertRoadCommand(TOrizForm& Form);
+// "Διάσπαση δρόμου στη διατομή": the current road broken in two at its
+// picked section station once the user agrees, in one undo step.
+void BreakRoadCommand(TOrizForm& Form);
 // Copies into new drawing lines: the vertex polygon and the axis through
 // the stations (current layer), the axis at 1 m steps and the current
 // parallel line at 0.5 m steps with their arcs (default layer).

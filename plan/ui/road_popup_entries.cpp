@@ -1,3 +1,4 @@
+#include "road/dia_place.h"
 #include "road/road.h"
 #include "road/par_line.h"
 
@@ -44,6 +45,8 @@ void AddRoadPopupEntries(TOrizForm& Form, const std::function<void(const std::st
             Add(Id(406) + update + Tr("Διατομών από Οριζοντιογραφία"));
         if (TOrizForm::UpdatePlanFromSectionsCommand)
             Add(Id(407) + update + Tr("Οριζοντιογραφίας από Διατομές"));
+        if (g->CurrentData.SelMode == 1 && road->iDiaPlace(g->CurrentData.Item))
+            Add(Id(457) + tools + Tr("Διάσπαση δρόμου στη διατομή"));
         Add(Id(610) + tools + Tr("Αντιστροφή δρόμου"));
         Add(Id(460) + tools + Tr("Αντιγραφή Πολυγωνικής σε Γραμμή Σχεδίου"));
         Add(Id(461) + tools + Tr("Αντιγραφή Άξονα σε Γραμμή Σχεδίου (ανα διατομή)"));
@@ -69,6 +72,7 @@ bool RunRoadPopupEntry(TOrizForm& Form, int32_t Id, double X, double Y)
     case 405: UpdateProfileFromPlanCommand(Form); return true;
     case 406: Form.mi_HorToSecClick(); return true;
     case 407: Form.mi_SecToHorClick(); return true;
+    case 457: BreakRoadCommand(Form); return true;
     case 610: InvertRoadCommand(Form); return true;
     case 460: CopyRoadPIsToDrawingLine(Form); return true;
     case 461: CopyStationPointsToDrawingLine(Form); return true;

@@ -84,19 +84,28 @@ double Farthest(TRoad& road, const std::vector<std::pair<double, double>>& axis)
 // A cut of the pavement that read the width where it began after its new
 // point had joined the line, still without one, put the point at the
 // undefined offset: 98.765 km beside the road, drawn and saved. The same
-// for a point at a width 5 km out and one that is not a number.
+// for a point at a width 5 km out and one that is not a number. A point
+// made at a station off the road, at the lane's own offset (3 km past the
+// end of the 1000 m road, 3 km before its start, at 1e6), stood on the
+// axis produced beyond the road's end and was kept, because it stood
+// where its station and offset put it.
 TEST(RoadOutlineCheck, APointOfTheOutlineOffTheRoadIsReportedAndTakenOutOfTheLine)
 {
     struct TCase {
         const char* Name;
-        double Width;
+        double Station, Width;
         const char* Says;
+        const char* At;
     };
     const TCase cases[] = {
-        {"undefined width", Undefined, "χωρίς αριθμητική θέση"},
-        {"a width 5 km out", 5000, "σε απόσταση 5000.00 m από τον άξονα"},
-        {"a width that is not a number", std::numeric_limits<double>::quiet_NaN(), "χωρίς αριθμητική θέση"},
-        {"a huge width", 1e300, "χωρίς αριθμητική θέση"},
+        {"undefined width", 400, Undefined, "χωρίς αριθμητική θέση", "0+400.00"},
+        {"a width 5 km out", 400, 5000, "σε απόσταση 5000.00 m από τον άξονα", "0+400.00"},
+        {"a width that is not a number", 400, std::numeric_limits<double>::quiet_NaN(), "χωρίς αριθμητική θέση",
+         "0+400.00"},
+        {"a huge width", 400, 1e300, "χωρίς αριθμητική θέση", "0+400.00"},
+        {"station 3 km past the end", 4000, 3.5, "σε απόσταση 3000.00 m από τον άξονα", "1+000"},
+        {"station 3 km before the start", -3000, 3.5, "σε απόσταση 3000.00 m από τον άξονα", "0+000"},
+        {"station 1e6", 1e6, 3.5, "σε απόσταση 999000.00 m από τον άξονα", "1+000"},
     };
     const std::vector<std::pair<double, double>> axis{{1000, 2000}, {2000, 2000}};
     for (const TCase& c : cases) {
@@ -110,23 +119,26 @@ TEST(RoadOutlineCheck, APointOfTheOutlineOffTheRoadIsReportedAndTakenOutOfTheLin
         TParLine* pavement = road.ParLineByID(51);
         ASSERT_NE(pavement, nullptr);
         const int points = pavement->Count();
-        // The stand-in of the faulty cut at station 400.
+        // The stand-in of the faulty cut at the station.
         TParPoint* p = pavement->NewPoint();
         p->_SetID1(ParStraight);
         p->_SetID2(ParStraight);
-        p->_SetXth(400);
+        p->_SetXth(c.Station);
         p->_SetW(c.Width);
         ASSERT_GT(Farthest(road, axis), 1000);
 
         EXPECT_EQ(road.DropRunawayOutlinePoints(), 1);
-        EXPECT_EQ(Faults(road, ", Χ.Θ. 0+400.00: σημείο της γραμμής Οδόστρωμα δεξιά"), 1);
+        EXPECT_EQ(Faults(road, ", Χ.Θ. " + std::string(c.At) + ": σημείο της γραμμής Οδόστρωμα δεξιά"), 1)
+            << ::testing::PrintToString(road.RoadMsg.empty() ? std::string() : road.RoadMsg.back().Text);
         EXPECT_EQ(Faults(road, c.Says), 1);
         EXPECT_EQ(pavement->Count(), points);
         EXPECT_LE(Farthest(road, axis), PlainHalfWidth + 1e-6);
         // The line is cut there: the stretch through station 400 is hidden.
-        const TParPoint* before = pavement->iPoint(pavement->GetParallelPos(400, 0) - 1);
-        ASSERT_NE(before, nullptr);
-        EXPECT_TRUE(before->PenIsUp());
+        if (c.Station == 400) {
+            const TParPoint* before = pavement->iPoint(pavement->GetParallelPos(400, 0) - 1);
+            ASSERT_NE(before, nullptr);
+            EXPECT_TRUE(before->PenIsUp());
+        }
         // The limits of the line no longer reach the point.
         EXPECT_LE(pavement->GetmaxY(), 2000 + PlainHalfWidth);
         EXPECT_GE(pavement->GetminY(), 2000 - PlainHalfWidth);

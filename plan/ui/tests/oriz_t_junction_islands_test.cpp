@@ -169,56 +169,166 @@ protected:
     TMessageBoxHandler Old = nullptr;
 };
 
-// The main road west to east, the stem from the north ending 1 m past it.
-// The median beside the left turn had no nose on the stem's far side: its
-// two lines ran on together west of the stem (an island of no width), one
-// crossed the turn to reach the other side, their tips ended 1 cm apart,
-// and the nose was a hook whose free ends lay 7.0 m apart. Now the median
-// begins at the nose and its sides meet at its tip.
-TEST_F(OrizTJunctionIslands, TheMedianOfATJunctionClosesWithItsNoseAndTipInTheDxf)
+// A row of the table: the side the stem comes from (1 north of the main
+// road, -1 south), its angle with the main road's direction (degrees) and
+// the number of T's on the main road.
+struct TTRow {
+    const char* Name;
+    int Side;
+    double Angle;
+    int Ts;
+};
+
+const TTRow TRows[] = {
+    {"North90", 1, 90, 1},    {"North70", 1, 70, 1},    {"North110", 1, 110, 1},
+    {"TwoNorth90", 1, 90, 2}, {"TwoNorth70", 1, 70, 2}, {"TwoNorth110", 1, 110, 2},
+};
+// The crossings of the T's with the main road, west to east.
+constexpr double MainY = 4205650;
+constexpr double Crossings[] = {478800, 479100};
+
+class OrizTJunctionTable : public OrizTJunctionIslands, public ::testing::WithParamInterface<size_t> {
+protected:
+    const TTRow& Row() const { return TRows[GetParam()]; }
+    // The stem of the T at the crossing: 150 m from the main road on the
+    // row's side at the row's angle, ending 1 m past the main road's axis.
+    void Stem(double X, double Y)
+    {
+        const double a = Row().Angle * M_PI / 180, dx = std::cos(a), dy = Row().Side * std::sin(a);
+        Road({{X + 150 * dx, Y + 150 * dy}, {X - dx, Y - dy}});
+    }
+    // New At-grade Intersection from the plan's menu and a click at the
+    // crossing.
+    void NewT(double X, double Y)
+    {
+        TGrx& g = *Form->Grx();
+        g.SetExtents(X - 80, X + 80, Y - 60, Y + 60);
+        g.MouseClickNearX = 6 / g.ViewScaleX;
+        g.MouseSnapNearX = 15 / g.ViewScaleX;
+        const size_t before = Horiz().InterSectionList.size();
+        Form->findChild<QAction*>("mi_NewIntersection")->trigger();
+        Pump();
+        ClickAt({X, Y});
+        ASSERT_EQ(Horiz().InterSectionList.size(), before + 1) << ::testing::PrintToString(Boxes);
+        ASSERT_TRUE(Horiz().InterSectionList.back()->Calculated);
+    }
+    // The islands' polylines of the DXF export within 150 m of a crossing.
+    static std::vector<TPolyline> Near(const std::vector<TPolyline>& Lines, double X, double Y)
+    {
+        std::vector<TPolyline> near;
+        for (const TPolyline& p : Lines) {
+            bool in = !p.P.empty();
+            for (auto [px, py] : p.P) in = in && std::hypot(px - X, py - Y) < 150;
+            if (in)
+                near.push_back(p);
+        }
+        return near;
+    }
+    static std::string Dump(const std::vector<TPolyline>& Near)
+    {
+        std::string s;
+        for (const TPolyline& p : Near) {
+            s += p.Layer + (p.Closed ? " closed" : " open");
+            for (auto [x, y] : p.P) s += " " + Fixed(x) + "/" + Fixed(y);
+            s += "\n";
+        }
+        return s;
+    }
+    // Each outline is a closed polyline, or polylines whose every free end
+    // meets the free end of exactly one other.
+    static void ExpectClosed(const std::vector<TPolyline>& Near, const std::string& What)
+    {
+        std::vector<std::pair<double, double>> ends;
+        for (const TPolyline& p : Near)
+            if (!p.Closed && !Same(p.P.front(), p.P.back())) {
+                ends.push_back(p.P.front());
+                ends.push_back(p.P.back());
+            }
+        for (size_t i = 0; i < ends.size(); ++i) {
+            int meets = 0;
+            for (size_t j = 0; j < ends.size(); ++j)
+                meets += j != i && j != (i ^ 1) && Same(ends[i], ends[j]);
+            EXPECT_EQ(meets, 1) << What << ": free end " << Fixed(ends[i].first) << "/" << Fixed(ends[i].second)
+                                << "\n" << Dump(Near);
+        }
+    }
+    // The length along the main road of the median's island beside the
+    // T: the stretch over which the outlines drawn within 4 m of the main
+    // road's axis (its median and the island's nose) run.
+    static double MedianLength(const std::vector<TPolyline>& Near, double Y)
+    {
+        double from = HUGE_VAL, to = -HUGE_VAL;
+        for (const TPolyline& p : Near) {
+            bool median = true;
+            for (auto [px, py] : p.P) median = median && std::fabs(py - Y) < 4;
+            if (median)
+                for (auto [px, py] : p.P) {
+                    from = std::min(from, px);
+                    to = std::max(to, px);
+                }
+        }
+        return to > from ? to - from : 0;
+    }
+};
+
+// The main road west to east, the stem from the north at 70 to 110
+// degrees, ending 1 m past it, one T or two 300 m apart. The median beside
+// the left turn had no nose on the stem's far side: its two lines ran on
+// together (an island of no width), one crossed the turn to reach the
+// other side, their tips ended 1 cm apart, and the nose was a hook whose
+// free ends lay 7.0 m apart. A second T on the same main road hid the
+// median of both (0.00 m of island where one T alone draws 50 m): the
+// lines that run together beyond one T's island were hidden to the road's
+// start or end, over the other's island. Now the median begins at the
+// nose, its sides meet at its tip, and each T's island is the one it has
+// alone.
+TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlone)
 {
-    Road({{478650, 4205650}, {478950, 4205650}});
-    Road({{478800, 4205800}, {478800, 4205649}});
+    // A main road of 300 m; 600 m for two T's 300 m apart, and for each of
+    // them alone a main road of its own 1 km and 2 km further south.
+    const int ts = Row().Ts;
+    const double end = ts > 1 ? 479250 : 478950;
+    const std::vector<double> alone = ts > 1 ? std::vector<double>{MainY - 1000, MainY - 2000}
+                                             : std::vector<double>{MainY};
+    if (ts > 1)
+        Road({{478650, MainY}, {end, MainY}});
+    for (double y : alone) Road({{478650, y}, {end, y}});
+    for (int t = 0; t < ts; ++t) {
+        if (ts > 1)
+            Stem(Crossings[t], MainY);
+        Stem(Crossings[t], alone[t]);
+    }
     TGrx& g = *Form->Grx();
     g.ReCalcLimits(true);
     Form->show();
     Pump();
-    g.SetExtents(478720, 478880, 4205590, 4205710);
-    g.MouseClickNearX = 6 / g.ViewScaleX;
-    g.MouseSnapNearX = 15 / g.ViewScaleX;
-    const size_t before = Horiz().InterSectionList.size();
-    Form->findChild<QAction*>("mi_NewIntersection")->trigger();
-    Pump();
-    ClickAt({478800, 4205650});
-    ASSERT_EQ(Horiz().InterSectionList.size(), before + 1) << ::testing::PrintToString(Boxes);
-    TIntersection& x = *Horiz().InterSectionList.back();
-    ASSERT_TRUE(x.Calculated);
-    const std::vector<TPolyline> lines = ExportedIslands();
-    // The T's own outlines, the main road's median beside it among them:
-    // those within 150 m of the crossing (the sample's lie kilometres away).
-    std::vector<TPolyline> near;
-    for (const TPolyline& p : lines) {
-        bool in = !p.P.empty();
-        for (auto [px, py] : p.P) in = in && std::hypot(px - 478800, py - 4205650) < 150;
-        if (in)
-            near.push_back(p);
-    }
-    ASSERT_FALSE(near.empty()) << lines.size() << " polylines on the islands' layers";
-    // Each outline is a closed polyline, or polylines whose every free end
-    // meets the free end of exactly one other.
-    std::vector<std::pair<double, double>> ends;
-    for (const TPolyline& p : near)
-        if (!p.Closed && !Same(p.P.front(), p.P.back())) {
-            ends.push_back(p.P.front());
-            ends.push_back(p.P.back());
+    for (int t = 0; t < ts; ++t) {
+        ASSERT_NO_FATAL_FAILURE(NewT(Crossings[t], alone[t]));
+        if (ts > 1) {
+            ASSERT_NO_FATAL_FAILURE(NewT(Crossings[t], MainY));
         }
-    for (size_t i = 0; i < ends.size(); ++i) {
-        int meets = 0;
-        for (size_t j = 0; j < ends.size(); ++j)
-            meets += j != i && j != (i ^ 1) && Same(ends[i], ends[j]);
-        EXPECT_EQ(meets, 1) << "free end " << Fixed(ends[i].first) << "/" << Fixed(ends[i].second);
+    }
+    const std::vector<TPolyline> lines = ExportedIslands();
+    for (int t = 0; t < ts; ++t) {
+        SCOPED_TRACE("T " + std::to_string(t + 1));
+        // The T alone: its island closes.
+        const std::vector<TPolyline> own = Near(lines, Crossings[t], alone[t]);
+        ASSERT_FALSE(own.empty());
+        ExpectClosed(own, "alone");
+        const double length = MedianLength(own, alone[t]);
+        RecordProperty("IslandAlone" + std::to_string(t + 1), Fixed(length));
+        EXPECT_GT(length, 30) << Dump(own);
+        if (ts < 2)
+            continue;
+        // Beside the other: closed, and as long as alone.
+        const std::vector<TPolyline> near = Near(lines, Crossings[t], MainY);
+        ExpectClosed(near, "beside the other");
+        EXPECT_NEAR(MedianLength(near, MainY), length, 1e-6) << Dump(near);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(SidesAnglesAndCounts, OrizTJunctionTable, ::testing::Range<size_t>(0, std::size(TRows)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return TRows[info.param].Name; });
 
 }  // namespace tjunction
 }  // namespace
