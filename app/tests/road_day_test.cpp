@@ -55,6 +55,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "properties/inspector_presenter.h"
+#include "ui/dialogs/shared_dialogs.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/polyra_panel.h"
@@ -1477,8 +1478,8 @@ TEST_F(RoadDay, StationsWithoutGroundGetNoGroundValueNorSlopeInTheBand)
     }
 }
 
-// The save dialogs of File > Export of the plan to DXF and of the
-// mass-haul curve's export, opened for real: in the Greek interface they
+// The save dialogs of the plan's export to DXF and of the mass-haul
+// curve's export (File > Export of the profile window), opened for real: in the Greek interface they
 // were titled "Save As", Qt's own English title; the title comes from the
 // translation table.
 TEST_F(RoadDay, TheSaveDialogsOfThePlanDxfAndTheMassHaulExportsAreTitledInTheInterfacesLanguage)
@@ -1502,8 +1503,14 @@ TEST_F(RoadDay, TheSaveDialogsOfThePlanDxfAndTheMassHaulExportsAreTitledInTheInt
         finder.stop();
         return title.toStdString();
     };
-    Plan->AskSaveFileName = nullptr;
-    EXPECT_EQ(titleOf([&] { Plan->Command("mi_DxfOut")->trigger(); }), "Αποθήκευση ως");
+    // The dialog the plan's DXF export (and every other DXF export) asks
+    // its file with.
+    EXPECT_EQ(titleOf([&] {
+                  std::string file;
+                  int32_t version = 0;
+                  AskDxfFileName(Form->Project->FName.string(), file, version);
+              }),
+              "Αποθήκευση ως");
     TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), true);
     ASSERT_NE(profile, nullptr);
     ASSERT_NE(Profile()->BrucknerLine, nullptr);
