@@ -554,12 +554,8 @@ int TDistributionLineGrx::PreInsert(double px, double py, bool pfinal)
     case 3:
         PreRight = nearest();
         if (PreRight == PreLeft) {
-            // The same crossing twice: the command waits for another, and
-            // says so.
             PreRight = -1;
             phase = 2;
-            ShowMessageBox(TranslateText("Το δεύτερο σημείο τομής πρέπει να είναι άλλο από το πρώτο."),
-                           TMsgKind::Warning);
             return 1;
         }
         if (PreRight < PreLeft)

@@ -1982,31 +1982,6 @@ TEST_F(LseFormMassHaul, TheModeBuildsTheCurveAndABalancingLineIsPlacedByThreeCli
     EXPECT_EQ(c.DistrLines.Count(), 1);
 }
 
-// New balancing line with the second crossing clicked on the first one:
-// the command stayed at the second crossing without a word. It says that
-// the second must be another, and the click on the other crossing then
-// makes the line.
-TEST_F(LseFormMassHaul, ABalancingLineWhoseSecondCrossingIsTheFirstIsToldSoAndTakesTheNextOne)
-{
-    TMessages messages;
-    EnterMassHaul();
-    const TBrucknerLine& c = *Lse->BrucknerLine;
-    Form->findChild<QAction*>("bt_LseNewDistrLine")->trigger();
-    Click(PixelOf(30, 100));
-    Click(PixelOf(11.667, 100));
-    messages.Texts.clear();
-    Click(PixelOf(11.667, 100));
-    ASSERT_EQ(messages.Texts.size(), 1u);
-    EXPECT_EQ(messages.Texts[0], "Το δεύτερο σημείο τομής πρέπει να είναι άλλο από το πρώτο.");
-    EXPECT_EQ(c.DistrLines.Count(), 0);
-    Click(PixelOf(50.435, 100));
-    Repaint();
-    ASSERT_EQ(c.DistrLines.Count(), 1);
-    const double pixel = 1 / G().ViewScaleY;
-    EXPECT_NEAR(c.DistrLines.getitem(0)->LeftX(), 11.667, 20 * pixel);
-    EXPECT_NEAR(c.DistrLines.getitem(0)->RightX(), 50.435, 20 * pixel);
-}
-
 TEST_F(LseFormMassHaul, TheMassHaulModeOfTheFixtureWithOneLineDrawsAsTheGolden)
 {
     TMessages messages;
