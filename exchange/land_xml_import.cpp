@@ -25,7 +25,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <queue>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -80,7 +82,9 @@ struct TLxProfileItem {
     bool HasName = false;
     std::string Name;
     std::vector<TLxVertex> Vertices;
-    TPairs Pairs;
+    // A ground line's point lists in the file's order, each a stretch of
+    // ground; the stations between two stretches have none.
+    std::vector<TPairs> Lists;
 };
 
 struct TLxSectionSurface {
@@ -600,18 +604,23 @@ public:
                 }
                 a.Profile.push_back(std::move(item));
             } else if (IsLocal(c, "ProfSurf")) {
-                const xml_node list = LocalChild(c, "PntList2D");
-                if (!list) {
+                // Every point list of the line, each a stretch of it.
+                TLxProfileItem item;
+                item.Grade = false;
+                for (xml_node list = c.first_child(); list; list = list.next_sibling()) {
+                    if (IsLocal(list, "PntList2D"))
+                        item.Lists.push_back(Pairs(list));
+                    else
+                        Leave(list);
+                }
+                if (item.Lists.empty()) {
                     Leave(c);
                     continue;
                 }
-                TLxProfileItem item;
-                item.Grade = false;
                 if (const pugi::xml_attribute n = c.attribute("name")) {
                     item.HasName = true;
                     item.Name = n.value();
                 }
-                item.Pairs = Pairs(list);
                 a.Profile.push_back(std::move(item));
             } else {
                 Leave(c);
@@ -815,36 +824,65 @@ std::string StationsOutside(const TLse& lse, int32_t from, int32_t to)
 
 // A ground line's points stand at their own stations: every station of
 // the profile takes the line's height there, interpolated linearly between
-// the two points about it (a station within 0.0005 of an end takes the
-// end's). Stations before the first point or after the last have no ground,
-// and the summary says which; a line that reaches no station is not placed.
+// the two points about it in the stretch (point list) that holds it, the
+// first such in the file's order (a station within 0.0005 of a stretch's
+// end takes the end's). Stations before the first point, after the last or
+// between two stretches have no ground, and the summary says which; a line
+// that reaches no station is not placed.
 void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& item,
                      TLandXmlSummary& summary)
 {
     constexpr double Near = 0.0005;
     const double s0 = lse.StartKilometer();
-    // The points along the road (station less the start's), in station
-    // order; points at one station keep the file's order.
-    TPairs points;
-    points.reserve(item.Pairs.size());
-    for (const auto& [station, elevation] : item.Pairs)
-        points.emplace_back(station - s0, elevation);
-    std::stable_sort(points.begin(), points.end(), [](const auto& p, const auto& q) { return p.first < q.first; });
+    // Each stretch's points along the road (station less the start's), in
+    // station order; points at one station keep the file's order.
+    std::vector<TPairs> stretches;
+    for (const TPairs& list : item.Lists) {
+        if (list.empty())
+            continue;
+        TPairs& points = stretches.emplace_back();
+        points.reserve(list.size());
+        for (const auto& [station, elevation] : list)
+            points.emplace_back(station - s0, elevation);
+        std::stable_sort(points.begin(), points.end(),
+                         [](const auto& p, const auto& q) { return p.first < q.first; });
+    }
     const std::string name = item.HasName ? item.Name : std::string();
-    if (points.empty()) {
+    if (stretches.empty()) {
         summary.Leave("ProfSurf");
         return;
     }
-    const double first = points.front().first, last = points.back().first;
+    double first = stretches.front().front().first, last = stretches.front().back().first;
+    for (const TPairs& points : stretches) {
+        first = std::min(first, points.front().first);
+        last = std::max(last, points.back().first);
+    }
     const int32_t n = lse.SectionsCount();
-    // The stations the line reaches: inside, from the first to the last.
-    int32_t inFrom = 0;
-    while (inFrom < n && lse.Sections[inFrom]->x < first - Near)
-        ++inFrom;
-    int32_t inTo = n - 1;
-    while (inTo >= inFrom && lse.Sections[inTo]->x > last + Near)
-        --inTo;
-    if (inFrom > inTo) {
+    // The stretch that holds each station, -1 for none: over the stations in
+    // their (ascending) order, the stretches begun so far wait by their
+    // order in the file, the first not yet ended answering.
+    std::vector<int32_t> holder(static_cast<size_t>(std::max(n, 0)), -1);
+    std::vector<int32_t> byStart(stretches.size());
+    for (size_t k = 0; k < stretches.size(); ++k)
+        byStart[k] = static_cast<int32_t>(k);
+    std::stable_sort(byStart.begin(), byStart.end(), [&](int32_t p, int32_t q) {
+        return stretches[static_cast<size_t>(p)].front().first < stretches[static_cast<size_t>(q)].front().first;
+    });
+    std::priority_queue<int32_t, std::vector<int32_t>, std::greater<>> begun;
+    size_t next = 0;
+    bool any = false;
+    for (int32_t j = 0; j < n; ++j) {
+        const double x = lse.Sections[j]->x;
+        while (next < byStart.size() && stretches[static_cast<size_t>(byStart[next])].front().first - Near <= x)
+            begun.push(byStart[next++]);
+        while (!begun.empty() && stretches[static_cast<size_t>(begun.top())].back().first + Near < x)
+            begun.pop();
+        if (!begun.empty()) {
+            holder[static_cast<size_t>(j)] = begun.top();
+            any = true;
+        }
+    }
+    if (!any) {
         summary.GroundLineNotes.push_back(
             TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s (Χ.Θ. %s έως %s) δεν φτάνει σε καμία θέση της "
                              "μηκοτομής (Χ.Θ. %s έως %s)· δεν εισήχθη.",
@@ -865,14 +903,17 @@ void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& ite
         line = lse.NewMLine();
     if (item.HasName)
         line->Props.Name = item.Name;
+    double previous = 0;
     for (int32_t j = 0; j < n; ++j) {
+        const int32_t k = holder[static_cast<size_t>(j)];
         // A station without ground holds the last height before it (none
         // before the first point), as the lines the plan fills do.
-        if (j < inFrom || j > inTo) {
-            line->Addpoint(-1, j < inFrom ? 0 : points.back().second, false);
+        if (k < 0) {
+            line->Addpoint(-1, previous, false);
             continue;
         }
-        const double x = std::clamp(lse.Sections[j]->x, first, last);
+        const TPairs& points = stretches[static_cast<size_t>(k)];
+        const double x = std::clamp(lse.Sections[j]->x, points.front().first, points.back().first);
         // The first point past x and the one before it.
         const auto after = std::upper_bound(points.begin(), points.end(), x,
                                             [](double v, const auto& p) { return v < p.first; });
@@ -887,16 +928,25 @@ void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& ite
             y = y0 + (y1 - y0) * (x - x0) / (x1 - x0);
         }
         line->Addpoint(-1, y, true);
+        previous = y;
     }
     line->ReCalcLimits();
     ++summary.GroundLines;
-    if (inFrom == 0 && inTo == n - 1)
-        return;
+    // The runs of stations without ground, in order.
     std::string outside;
-    if (inFrom > 0)
-        outside = StationsOutside(lse, 0, inFrom - 1);
-    if (inTo < n - 1)
-        outside += (outside.empty() ? "" : ", ") + StationsOutside(lse, inTo + 1, n - 1);
+    for (int32_t j = 0; j < n;) {
+        if (holder[static_cast<size_t>(j)] >= 0) {
+            ++j;
+            continue;
+        }
+        int32_t to = j;
+        while (to + 1 < n && holder[static_cast<size_t>(to + 1)] < 0)
+            ++to;
+        outside += (outside.empty() ? "" : ", ") + StationsOutside(lse, j, to);
+        j = to + 1;
+    }
+    if (outside.empty())
+        return;
     summary.GroundLineNotes.push_back(
         TranslateTextFmt("Η γραμμή εδάφους \"%s\" του δρόμου %s έχει σημεία από τη Χ.Θ. %s έως τη Χ.Θ. %s.",
                          {name, a.Name, ChainageText(first + s0), ChainageText(last + s0)}));

@@ -6,11 +6,14 @@
 #include "core/road_options.h"
 #include "core/translate.h"
 #include "document/translation_file.h"
+#include "plan/ui/road_form.h"
 #include "profile/masshaul/bruckner_bands.h"
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <QString>
 
 #include <fstream>
@@ -192,6 +195,39 @@ TEST_F(ProgramTable, TheEnglishNamesOfAnAlignmentsPointsSayWhatThePointsAre)
     EXPECT_EQ(StationLabels[10][0], "EA");
     SetTranslationLanguages("EL", "EL");
     SetGlobalTexts();
+    FreeTranslations();
+}
+
+// The labels of Road Specifications > Densification name the same points:
+// the section-name rows of CS, CT and ST looked up bare Greek letters and
+// read "ST'", "TC'" and "TS'", and the check box that inserts the SC and CS
+// sections read "Insert ST cross section". English and Greek.
+TEST_F(ProgramTable, TheRoadDialogsDensificationLabelsNameThePointsTheyAre)
+{
+    SetTranslations(Table.Entries, Table.Present);
+    const std::vector<std::string> english = {"BA", "EA", "TS", "TC", "SC", "MC", "CS", "CT", "ST"};
+    const std::vector<std::string> greek = {"ΑΑ", "ΑΤ", "Α", "Ε", "Ω", "Δ", "Ω'", "Ε'", "Α'"};
+    const std::pair<const char*, std::vector<const char*>> checks[] = {
+        {"DiaInsertOmega", {"Insert SC and CS cross sections", "Εισαγωγή διατομής Ω"}},
+        {"DiaInsertEpsillon", {"Insert TC and CT cross sections", "Εισαγωγή διατομής Ε"}},
+        {"DiaInsertDelta", {"Insert MC cross section", "Εισαγωγή διατομής Δ"}},
+    };
+    for (const bool inEnglish : {true, false}) {
+        SCOPED_TRACE(inEnglish ? "EN" : "EL");
+        SetTranslationLanguages("EL", inEnglish ? "EN" : "EL");
+        TRoadForm form;
+        ASSERT_NE(form.DiaNames, nullptr);
+        const std::vector<std::string>& names = inEnglish ? english : greek;
+        ASSERT_EQ(form.DiaNames->rowCount(), static_cast<int>(names.size()));
+        for (int row = 0; row < form.DiaNames->rowCount(); ++row)
+            EXPECT_EQ(form.DiaNames->item(row, 0)->text().toStdString(), names[static_cast<size_t>(row)])
+                << "row " << row;
+        for (const auto& [name, texts] : checks) {
+            ASSERT_NE(form.Check(name), nullptr) << name;
+            EXPECT_EQ(form.Check(name)->text().toStdString(), texts[inEnglish ? 0 : 1]) << name;
+        }
+    }
+    SetTranslationLanguages("EL", "EL");
     FreeTranslations();
 }
 

@@ -20,6 +20,7 @@
 #include "engine/qt/polyra_control.h"
 #include "plan/ui/ground_previews.h"
 #include "profile/grx_lse.h"
+#include "profile/model/band_data.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/masshaul/distribution_line.h"
 #include "profile/model/lse.h"
@@ -54,6 +55,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "properties/inspector_presenter.h"
+#include "ui/dialogs/shared_dialogs.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/common_status_bar.h"
 #include "ui/workwindow/polyra_panel.h"
@@ -69,6 +71,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QFileDialog>
 #include <QWheelEvent>
 #include <QApplication>
 #include <QtTest/QTest>
@@ -171,6 +174,19 @@ struct RoadDay : SampleWindow {
     }
     // The profile window in the main window of that size, in its profile
     // mode or in the mass-haul mode, drawn; nothing when it does not open.
+    // File > Import > LandXML of the plan with that file: the road set of
+    // that name it made, or null.
+    TRoadSet* ImportLandXml(const std::filesystem::path& File, const std::string& Name)
+    {
+        Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return File.string(); };
+        Plan->Command("mi_ImportLandXML")->trigger();
+        Plan->ChooseFile = nullptr;
+        Pump();
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == Name)
+                return set.get();
+        return nullptr;
+    }
     TLseForm* ShowProfileDrawn(QSize Size, bool MassHaul)
     {
         Form->resize(Size);
@@ -1337,14 +1353,7 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHe
 <Profile><ProfSurf name="Ground"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1200 19.05</PntList2D></ProfSurf>
 </Profile></Alignment></Alignments></LandXML>
 )";
-    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
-    Plan->Command("mi_ImportLandXML")->trigger();
-    Plan->ChooseFile = nullptr;
-    Pump();
-    TRoadSet* survey = nullptr;
-    for (const auto& set : Form->Project->Manager->RoadSets)
-        if (set->Name == "Survey road")
-            survey = set.get();
+    TRoadSet* survey = ImportLandXml(file, "Survey road");
     ASSERT_NE(survey, nullptr) << MessageTexts();
     const std::string messages = Plan->MessagesText();
     Set = survey;
@@ -1388,6 +1397,126 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHe
     EXPECT_NE(messages.find("\"Ground\""), std::string::npos) << messages;
     EXPECT_NE(messages.find("1+270.00 (" ), std::string::npos) << messages;
     EXPECT_NE(messages.find(std::to_string(outside) + ")"), std::string::npos) << messages;
+}
+
+// A LandXML road from 0+500 to 1+500 whose ground line covers 0+600 to
+// 1+200 only, read through File > Import > LandXML: the stations outside
+// have no ground, and the band writes no ground elevation, no ground slope
+// and no height difference there (it wrote 0.000 before 0+600, the last
+// height past 1+200, and a slope of 50 % from 0 to the first height), while
+// the names and chainages of those stations stay; the band data table shows
+// no ground elevation there either. Normal and high density.
+TEST_F(RoadDay, StationsWithoutGroundGetNoGroundValueNorSlopeInTheBand)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path file = Root / "partial.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Partial ground" staStart="500">
+<CoordGeom><Line><Start>0 0</Start><End>0 1000</End></Line></CoordGeom>
+<Profile><ProfAlign name="Design"><PVI>500 31</PVI><PVI>1500 31</PVI></ProfAlign>
+<ProfSurf name="Ground"><PntList2D>600 30 800 31 1000 30.5 1200 29.5</PntList2D></ProfSurf>
+</Profile></Alignment></Alignments></LandXML>
+)";
+    TRoadSet* road = ImportLandXml(file, "Partial ground");
+    ASSERT_NE(road, nullptr) << MessageTexts();
+    Set = road;
+    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
+    ASSERT_NE(profile, nullptr);
+    TLse& lse = *Profile();
+    ASSERT_NE(lse.Fys(), nullptr);
+    ASSERT_NE(lse.Tex(), nullptr);
+    ASSERT_NEAR(lse.StartKilometer(), 500, 1e-9);
+    // The ground's stations along the profile: 100 to 700.
+    const auto inside = [](double x) { return x >= 100 - 1e-6 && x <= 700 + 1e-6; };
+    int32_t without = 0;
+    for (int32_t i = 0; i < lse.SectionsCount(); ++i) {
+        EXPECT_EQ(lse.Fys()->Points[i]->Valid, inside(lse.Sections[i]->x)) << lse.Sections[i]->x;
+        without += !inside(lse.Sections[i]->x);
+    }
+    ASSERT_GT(without, 4);
+    for (const bool high : {false, true}) {
+        lse.Interpolate = high;
+        lse.Interp_Interval = 10;
+        Form->Action("mi_ZoomExtents")->trigger();
+        profile->PolyraControl->repaint();
+        Pump();
+        const std::string where = high ? "high density" : "normal density";
+        const TStripe& heights = *lse.Stripes->StripeByCode(0);
+        const TStripe& slopes = *lse.Stripes->StripeByCode(3);
+        const TStripe& differences = *lse.Stripes->StripeByCode(10);
+        ASSERT_GE(heights.Written.size(), 3u) << where;
+        for (const TStripeText& t : heights.Written)
+            EXPECT_TRUE(inside(t.X0)) << where << ": " << t.Text << " at " << t.X0;
+        for (const TStripeText& t : differences.Written)
+            EXPECT_TRUE(inside(t.X0)) << where << ": " << t.Text << " at " << t.X0;
+        int32_t slopesWritten = 0;
+        for (const TStripeText& t : slopes.Written) {
+            if (t.Text.empty())
+                continue;
+            ++slopesWritten;
+            EXPECT_TRUE(inside(t.X0) && inside(t.X1)) << where << ": " << t.Text << " over " << t.X0 << " - " << t.X1;
+        }
+        EXPECT_GT(slopesWritten, 0) << where;
+        // The names and the chainages of the stations without ground stay.
+        for (const int32_t code : {1, 2}) {
+            int32_t outside = 0;
+            for (const TStripeText& t : lse.Stripes->StripeByCode(code)->Written)
+                outside += !inside(t.X0);
+            EXPECT_GT(outside, 0) << where << ", row " << code;
+        }
+    }
+    // The band data table: a ground elevation exactly at the stations with
+    // ground, the file's heights there (0+800: 31, 1+000: 30.5).
+    for (const TSectionDescr& r : BuildBandRows(lse, false, false)) {
+        EXPECT_EQ(r.fValidH, inside(r.fX)) << r.fX;
+        if (std::abs(r.fX - 300) < 1e-6) {
+            EXPECT_NEAR(r.fh, 31, 1e-9);
+        }
+        if (std::abs(r.fX - 500) < 1e-6) {
+            EXPECT_NEAR(r.fh, 30.5, 1e-9);
+        }
+    }
+}
+
+// The save dialogs of the plan's export to DXF and of the mass-haul
+// curve's export (File > Export of the profile window), opened for real: in the Greek interface they
+// were titled "Save As", Qt's own English title; the title comes from the
+// translation table.
+TEST_F(RoadDay, TheSaveDialogsOfThePlanDxfAndTheMassHaulExportsAreTitledInTheInterfacesLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // The title of the file dialog the command opens, which is then
+    // cancelled: looked for on every turn of its event loop until it shows.
+    const auto titleOf = [](const std::function<void()>& Run) {
+        QString title;
+        QTimer finder;
+        finder.setInterval(0);
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                title = d->windowTitle();
+                finder.stop();
+                d->reject();
+            }
+        });
+        finder.start();
+        Run();
+        finder.stop();
+        return title.toStdString();
+    };
+    // The dialog the plan's DXF export (and every other DXF export) asks
+    // its file with.
+    EXPECT_EQ(titleOf([&] {
+                  std::string file;
+                  int32_t version = 0;
+                  AskDxfFileName(Form->Project->FName.string(), file, version);
+              }),
+              "Αποθήκευση ως");
+    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), true);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_NE(Profile()->BrucknerLine, nullptr);
+    profile->ChooseFile = nullptr;
+    Answers = {mrYes, mrYes};
+    EXPECT_EQ(titleOf([&] { profile->findChild<QAction*>("mi_BrucknerSave")->trigger(); }), "Αποθήκευση ως");
 }
 
 // ---- the plan edit and the design ----

@@ -10,6 +10,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "engine/qt/polyra_control.h"
 #include "sections/project/sec_project_model.h"
+#include "view3d/export/tests/obj_read_back.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/grx3d_editor.h"
 #include "view3d/gadgets/gui3_object.h"
@@ -27,6 +28,9 @@
 #include "graphics/drawing_line.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "core/folders.h"
+#include "platform/gdal_library.h"
+#include "view3d/resources/common_resources.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
@@ -41,6 +45,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTest>
+#include <QTreeWidget>
 #include <QTimer>
 
 #include <cmath>
@@ -111,6 +116,94 @@ TEST_F(Workspace3dWindow, TheViewMenuOpensTheThreeDimensionalWindowOnTheSample)
 // "Αρχείο > Ενημέρωση > Πλήρης" of the 3D window rebuilds the road object:
 // the docked 3D view fell back on the terrain-only object, losing its
 // camera and gadgets, while the 3D window kept them.
+// File > Import > DEM Terrain from File on the sample, the old terrain
+// deleted (Yes): the 3D window drew the sample's road object with its copy
+// of the deleted TIN, and Export to OBJ wrote that terrain (40,629 faces)
+// without a word. The object's terrain is gone: the window says so once,
+// does not draw it, and the OBJ (read by assimp) holds the road alone, with
+// a word in the messages.
+TEST_F(Workspace3dWindow, ATerrainReplacedByADemLeavesNoTerrainInTheViewNorInTheObjAndTheWindowSaysSo)
+{
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    TVialtro3dForm* window = OpenThreeDWindow();
+    ASSERT_NE(window, nullptr);
+    TT3dObject* road = window->View()->CurrentT3dObject();
+    ASSERT_NE(road, nullptr);
+    ASSERT_TRUE(road->HasRoads());
+    const std::string name = road->Name;
+    // The materials' bitmaps come from the build's texture packs, freed
+    // with the test; the DEM is read through GDAL, as the program loads it.
+    struct TPacks {
+        TPath Saved = CommonResourcesFolder;
+        TPacks() { CommonResourcesFolder = std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common"; }
+        ~TPacks()
+        {
+            FreeLoadedResources();
+            CommonResourcesFolder = Saved;
+        }
+    } packs;
+    ASSERT_TRUE(platform::StartProgramGdal([](const std::string&) {}));
+    const auto exported = [&](const char* File) {
+        const std::filesystem::path obj = Root / File;
+        EXPECT_TRUE(window->ExportOBJ(obj.string())) << (Messages.empty() ? "" : Messages.back().Text);
+        return exporttest::ReadObjWithAssimp(obj, Root);
+    };
+    const auto faces = [](const exporttest::TObjReadBack& r, const std::string& Mesh) {
+        const auto at = r.Meshes.find(Mesh);
+        return at == r.Meshes.end() ? 0 : at->second.Faces;
+    };
+    const exporttest::TObjReadBack before = exported("before.obj");
+    ASSERT_TRUE(before.Ran) << before.Output;
+    const int terrainFaces = faces(before, "terrain");
+    ASSERT_GT(terrainFaces, 1000) << before.Output;
+    int roadFaces = 0;
+    for (const auto& [mesh, m] : before.Meshes)
+        roadFaces += mesh == "terrain" ? 0 : m.Faces;
+    ASSERT_GT(roadFaces, 0);
+
+    Form->Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    const std::filesystem::path grid = Root / "grid.asc";
+    std::ofstream(grid) << "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n"
+                           "1 2 3\n4 5 -9999\n";
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return grid.string(); };
+    Answers = {mrYes, mrYes};
+    Plan->Command("mi_ImportDEMFromDEM")->trigger();
+    Plan->ChooseFile = nullptr;
+    auto* terrains = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get());
+    ASSERT_NE(terrains, nullptr);
+    ASSERT_EQ(terrains->CurrentTerrain->TerrainMode, 1) << (Messages.empty() ? "" : Messages.back().Text);
+
+    Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(Form->CurrentWorkspace(), window);
+    ASSERT_EQ(window->View()->CurrentT3dObject(), road);
+    EXPECT_TRUE(window->View()->Scene.TerrainGone(*road));
+    const auto told = [&](const std::string& Text) {
+        int n = 0;
+        if (QTreeWidget* list = window->OutputControl)
+            for (int i = 0; i < list->topLevelItemCount(); ++i) {
+                const std::string line = list->topLevelItem(i)->text(0).toStdString();
+                n += line.find(Text) != std::string::npos && line.find(name) != std::string::npos;
+            }
+        return n;
+    };
+    // The interface of the tests is the Greek one.
+    const std::string gone = "δεν υπάρχει πια στο έργο";
+    EXPECT_EQ(told(gone), 1);
+    window->RefreshView();
+    EXPECT_EQ(told(gone), 1) << "said once";
+    const exporttest::TObjReadBack after = exported("after.obj");
+    ASSERT_TRUE(after.Ran) << after.Output;
+    EXPECT_EQ(faces(after, "terrain"), 0) << after.Output;
+    int roadAfter = 0;
+    for (const auto& [mesh, m] : after.Meshes)
+        roadAfter += mesh == "terrain" ? 0 : m.Faces;
+    EXPECT_EQ(roadAfter, roadFaces);
+    EXPECT_EQ(told("after.obj"), 1);
+}
+
 TEST_F(Workspace3dWindow, TheFullUpdateKeepsTheDockedViewOnTheRebuiltRoadObjectWithItsCameraAndGadgets)
 {
     // The sample's section sets, which the road objects are built from.

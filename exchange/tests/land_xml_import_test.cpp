@@ -708,6 +708,59 @@ TEST_F(LandXml, GroundLinePointsStandAtTheirOwnStationsNotAtTheProfilesKthStatio
         EXPECT_NE(m.find(text), std::string::npos) << text << " in " << m;
 }
 
+// A ground line of two point lists, 0+000 to 0+400 and 0+600 to 1+000 (in
+// the file the second first): each is a stretch of ground read whole (the
+// second was dropped without a word, and the stations along it had no
+// ground); the stations in the gap between them have none, and the summary
+// names them, with the line's points from 0+000 to 1+000.
+TEST_F(LandXml, EveryPointListOfAGroundLineIsAStretchOfItAndTheGapHasNoGround)
+{
+    Import(Doc(R"(<Alignments>
+ <Alignment name="Two lists" staStart="0">
+  <CoordGeom><Line><Start>0 0</Start><End>0 1270</End></Line></CoordGeom>
+  <Profile>
+   <ProfSurf name="Ground"><PntList2D>600 20 1000 24</PntList2D><PntList2D>0 10 400 14</PntList2D></ProfSurf>
+  </Profile>
+ </Alignment>
+</Alignments>
+)"));
+    ASSERT_EQ(RoadSetCount(), 1);
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    ASSERT_NE(lse, nullptr);
+    const TMhkoLine* ground = lse->Fys();
+    ASSERT_NE(ground, nullptr);
+    ASSERT_EQ(ground->Props.Name, "Ground");
+    const int32_t n = lse->SectionsCount();
+    ASSERT_EQ(ground->Points.Count(), n);
+    int32_t gap = 0, checked = 0;
+    std::string firstGap;
+    for (int32_t i = 0; i < n; ++i) {
+        const double x = lse->Sections[i]->x;
+        SCOPED_TRACE(x);
+        const bool first = x <= 400 + 1e-6, second = x >= 600 - 1e-6 && x <= 1000 + 1e-6;
+        EXPECT_EQ(ground->Points[i]->Valid, first || second);
+        // By hand: 10 + x / 100 on the first stretch, 20 + (x - 600) / 100
+        // on the second.
+        if (first) {
+            EXPECT_NEAR(ground->GetPointY(i), 10 + x / 100, 1e-9);
+            ++checked;
+        } else if (second) {
+            EXPECT_NEAR(ground->GetPointY(i), 20 + (x - 600) / 100, 1e-9);
+            ++checked;
+        } else if (x < 600) {
+            if (gap++ == 0)
+                firstGap = ChainageText(x);
+        }
+    }
+    EXPECT_GT(checked, 20);
+    ASSERT_GT(gap, 0);
+    ASSERT_EQ(Notes.size(), 2u);
+    const std::string m = Notes[0] + "\n" + Notes[1];
+    for (const std::string& text : {std::string("0+000.00"), std::string("1+000.00"), firstGap,
+                                    std::to_string(gap) + ")", std::string("1+270.00")})
+        EXPECT_NE(m.find(text), std::string::npos) << text << " in " << m;
+}
+
 // Every import ends with what it brought and what it left: the elements
 // it does not read are named with their counts (with all they hold), so
 // are the points, faces and sections it skipped, and the parabolic curves

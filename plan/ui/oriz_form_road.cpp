@@ -100,8 +100,12 @@ void TOrizForm::mi_PrefsClick()
 void TOrizForm::mi_KoryfesListClick()
 {
     TRoad* road = CurrentRoadOrSelect(false).Road;
-    if (!road || !Project || road->PICount() < 1)
+    if (!road || !Project)
         return;
+    if (road->PICount() < 1) {
+        ShowMessageBox(TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει κορυφές.", {road->Name()}), TMsgKind::Warning);
+        return;
+    }
     TfrmKoryfesList form(this);
     form.Ergo = Project;
     form.Undo = GetUndo();

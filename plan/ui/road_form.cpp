@@ -199,7 +199,7 @@ struct TDiaNameRow {
 };
 const TDiaNameRow DiaNameRows[] = {{"ΑΑ#Station Name#", 8}, {"ΑΤ#Station Name#", 9}, {"Α#Station Name#", 1},
                                    {"Ε#Station Name#", 2},  {"Ω#Station Name#", 3},  {"Δ#Station Name#", 4},
-                                   {"Ω'", 5},                {"Ε'", 6},                {"Α'", 7}};
+                                   {"Ω'#Station Name#", 5}, {"Ε'#Station Name#", 6}, {"Α'#Station Name#", 7}};
 
 bool Ask(const std::string& Text)
 {

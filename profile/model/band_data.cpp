@@ -59,8 +59,10 @@ void TSectionDescr::FillFromSection(TLse& Lse, int32_t n)
         fValidX = false;
         fX = 0;
     }
+    // A station without ground (its point not valid) shows none.
     if (TMhkoLine* ground = CurrentGround(Lse))
-        fValidH = ground->Points.YatX(fX, fh) != -1;
+        fValidH = ground->Points.YatX(fX, fh) != -1 && fSection < ground->Points.Count() &&
+                  (fSection < 0 || ground->Points[fSection]->Valid);
     else
         fValidH = false;
     if (TPolyLine* grade = CurrentGrade(Lse))

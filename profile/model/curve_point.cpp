@@ -173,6 +173,8 @@ void TCurvePointList::Prepare() const
         p.oy = ccw ? a.y : b.y;
         p.ux = ccw ? b.x - a.x : a.x - b.x;
         p.uy = ccw ? b.y - a.y : a.y - b.y;
+        p.slack = 4 * std::numeric_limits<double>::epsilon() *
+                  (std::abs(b.cy) + std::abs(b.Radious) + std::abs(p.oy)) * (std::abs(p.ux) + std::abs(p.uy));
         FEnds[i] = p.bx + 0.0005;
         if (!(b.x >= a.x))  // a station that goes back, or is not a number
             FAscending = false;
@@ -267,8 +269,8 @@ void TCurvePointList::Prepare() const
     const double h = std::sqrt(std::max(h2, 0.0));
     const double lower = p.cy - h, upper = p.cy + h;
     const double side = (aX - p.ox) * p.uy;
-    const bool lowerOn = side - (lower - p.oy) * p.ux >= 0;
-    const bool upperOn = side - (upper - p.oy) * p.ux >= 0;
+    const bool lowerOn = side - (lower - p.oy) * p.ux >= -p.slack;
+    const bool upperOn = side - (upper - p.oy) * p.ux >= -p.slack;
     aY = p.arc ? (lowerOn ? lower : upper) : straight;
     return !p.arc || ((h2 >= 0) & (lowerOn | upperOn)) ? i : -1;
 }

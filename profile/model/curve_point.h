@@ -91,6 +91,11 @@ private:
         // when cross(P - O, U) >= 0 (O = A, U = B - A when cross(A - C,
         // B - C) > 0, else O = B, U = A - B).
         double ox, oy, ux, uy;
+        // What rounding may take from that cross product: the circle's
+        // points are formed as cy -+ h, numbers of the size of the centre
+        // and the radius, so that by a flat curve's ends (R 1e9: 1e-7 from
+        // its chord within 0.3 m of them) they may fall just off the arc.
+        double slack;
         bool arc;
     };
     void Prepare() const;

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -391,11 +392,15 @@ void DrawColumnValues(TStripe& s, bool ground, bool shown)
 }
 
 // The ground elevation at a column: the station's, or along the interval
-// from it to the next one.
+// from it to the next one; false where the line has no ground (a station
+// outside the terrain or past the ends of an imported line), which then
+// gives no value and no slope.
 bool GroundAt(const TLse& lse, const TMhkoLine& line, const TBandColumn& c, double& y)
 {
     const int32_t k = c.Station, n = static_cast<int32_t>(std::min<int64_t>(lse.Sections.Count(), line.Points.Count()));
     if (k < 0 || k >= n || (!c.AtStation && k + 1 >= n))
+        return false;
+    if (!line.Points[k]->Valid || (!c.AtStation && !line.Points[k + 1]->Valid))
         return false;
     y = line.Points[k]->y;
     if (!c.AtStation) {
@@ -423,7 +428,15 @@ bool TMhkoStripe::ColumnText(const TBandColumn& Column, std::string& Text, doubl
     const TMhkoLine* line = lse.Fys();
     const int32_t k = Column.Station;
     double y = 0;
-    if (!line || !WritesColumns() || (Mode == 1 && !Column.AtStation) || !GroundAt(lse, *line, Column, y))
+    if (!line || !WritesColumns() || (Mode == 1 && !Column.AtStation))
+        return false;
+    const int32_t n = static_cast<int32_t>(std::min<int64_t>(lse.Sections.Count(), line->Points.Count()));
+    if (k < 0 || k >= n || (!Column.AtStation && k + 1 >= n))
+        return false;
+    // The names and the chainages stand at stations without ground too,
+    // with no projection from a ground point.
+    const bool ground = GroundAt(lse, *line, Column, y);
+    if (!ground && Mode == 0)
         return false;
     const TGrxLseViewVars& v = ViewVars();
     if (Mode == 0) {
@@ -436,7 +449,8 @@ bool TMhkoStripe::ColumnText(const TBandColumn& Column, std::string& Text, doubl
         Text = BandNumberText(Column.Pos + lse.StartKilometer(), v.XDecs);
         Value = Column.Pos;
     }
-    AnchorY = WithDy(lse, fOwnerStripes.HighDensity ? k + 1 : k, y);
+    AnchorY = ground ? WithDy(lse, fOwnerStripes.HighDensity ? k + 1 : k, y)
+                     : std::numeric_limits<double>::quiet_NaN();
     return true;
 }
 
@@ -481,7 +495,11 @@ void DrawBetweenCells(TStripe& s, const std::vector<TBetweenPoint>& pts, bool sl
         if (!slopeText)
             return BandNumberText(dx, v.XDecs);
         const double dy = b.y - a.y;
-        if (dx == 0)
+        // A point without ground (not a number) leaves the cell empty.
+        bool unknown = false;
+        for (int32_t i = ia; i <= ib; ++i)
+            unknown = unknown || std::isnan(pts[static_cast<size_t>(i)].y);
+        if (dx == 0 || unknown)
             return std::string();
         const std::string value = BandNumberText(dy / dx * s.SlopeFactor(), v.SlopeDecs);
         return ib - ia > 1 ? TranslateText("μ.ό.") + " " + value : value;
@@ -556,7 +574,9 @@ void TMhkoStripe::DrawDataBetween()
     std::vector<TBetweenPoint> pts;
     pts.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
-        pts.push_back({lse.Sections[i]->x, line->Points[i]->y, WithDy(lse, i, 0)});
+        pts.push_back({lse.Sections[i]->x,
+                       line->Points[i]->Valid ? line->Points[i]->y : std::numeric_limits<double>::quiet_NaN(),
+                       WithDy(lse, i, 0)});
     DrawBetweenCells(*this, pts, Mode == 3, true, GroundShown(*this, lse));
 }
 

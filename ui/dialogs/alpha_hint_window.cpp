@@ -21,8 +21,13 @@ QRect PlaceHintRect(const QPoint& TopLeft, const QSize& Size, const QRect& Monit
     return r;
 }
 
-TAlphaHintWindow::TAlphaHintWindow() : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+// The hint stands by the pointer: a click where it stands goes through it
+// to the window below (the next point of the command it prompts for).
+TAlphaHintWindow::TAlphaHintWindow()
+    : QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                          Qt::WindowTransparentForInput)
 {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setWindowOpacity(120.0 / 255.0);
     setWordWrap(true);

@@ -1,6 +1,7 @@
 #pragma once
 // The translucent hint of the work windows: frameless, opacity 120 of 255,
-// never activated, kept wholly on the monitor nearest to its place.
+// never activated, transparent for the mouse, kept wholly on the monitor
+// nearest to its place.
 #include <QLabel>
 #include <QRect>
 

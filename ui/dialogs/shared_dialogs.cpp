@@ -6,9 +6,12 @@
 #include "core/translate.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
+#include <QTranslator>
 
 #include <filesystem>
 
@@ -113,6 +116,38 @@ bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, i
     FileName = dialog.selectedFiles().front().toStdString();
     DxfVersion = DxfVersionOfFilter(static_cast<int32_t>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return true;
+}
+
+namespace {
+
+// Qt's own titles of its file dialog, through the program's table.
+class TFileDialogTitles final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char* Context, const char* Source, const char*, int) const override
+    {
+        if (!Context || !Source || std::string_view(Context) != "QFileDialog")
+            return {};
+        const std::string_view source(Source);
+        if (source == "Save As")
+            return QString::fromStdString(TranslateText("Αποθήκευση ως"));
+        if (source == "Open")
+            return QString::fromStdString(TranslateText("Άνοιγμα"));
+        return {};
+    }
+};
+
+}  // namespace
+
+void TranslateFileDialogTitles()
+{
+    // Gone with the application it was installed in.
+    static QPointer<TFileDialogTitles> installed;
+    if (installed || !QCoreApplication::instance())
+        return;
+    installed = new TFileDialogTitles(QCoreApplication::instance());
+    QCoreApplication::installTranslator(installed);
 }
 
 }  // namespace vialtro

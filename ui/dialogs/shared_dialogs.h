@@ -49,5 +49,10 @@ void PrepareDxfSaveDialog(QFileDialog& Dialog, const std::string& ProjectFileNam
 int32_t DxfVersionOfFilter(int32_t FilterIndex);
 // Runs the DXF save dialog; false when cancelled (nothing changed).
 bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, int32_t& DxfVersion);
+// The title a file dialog gives itself when opened without one ("Save As",
+// "Open") from the program's translation table, in the interface's
+// language, for every file dialog from then on. Installed once; later calls
+// do nothing.
+void TranslateFileDialogTitles();
 
 }  // namespace vialtro

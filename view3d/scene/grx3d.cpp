@@ -300,7 +300,8 @@ void TT3dViewPanelSoftware::RenderWorld()
     }();
     const TTerrainViewSettings& t = os->Terrain ? *os->Terrain : NoTerrain;
     const TTerrainSetShading& sh = *vs.TerrainShading;
-    const bool terrainShown = t.Visible && object->Terrain;
+    // A terrain the project no longer has is not drawn.
+    const bool terrainShown = t.Visible && object->Terrain && !g.Scene.TerrainGone(*object);
     g.FWorldDepthBufferReq = t.Visible && t.Triangles && t.TriangleFaces;
     g.FPolygonOffsetReq =
         t.Points || (t.Triangles && t.TriangleEdges) ||

@@ -179,7 +179,9 @@ void TT3dViewPanelOpenGL::RenderWorld()
     TGrx3d& g = *Grx;
     TT3dObject* object = g.CurrentT3dObject();
     const TT3dObjectViewSettings* os = g.GetT3dObjectViewSettings();
-    const bool terrainShown = object && object->Terrain && os && os->Terrain && os->Terrain->Visible;
+    // A terrain the project no longer has is not drawn.
+    const bool terrainShown = object && object->Terrain && os && os->Terrain && os->Terrain->Visible &&
+                              !g.Scene.TerrainGone(*object);
     const double es = g.ElevationSum();
     vcPushMatrix3(1);
     vcTranslate3(0, es, 0);

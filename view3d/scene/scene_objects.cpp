@@ -663,6 +663,18 @@ TT3dObject& TVialtro3d::AddTerrain(TTerrain& Terrain)
     return inserted;
 }
 
+bool TVialtro3d::TerrainGone(const TT3dObject& Object) const
+{
+    if (!Object.OwnsTerrain() || !Object.Terrain)
+        return false;
+    const TTerrain* source = nullptr;
+    try {
+        source = Host.TerrainSet().GetTerrainById(Object.TerrainId);
+    } catch (const EVialtroError&) {
+    }
+    return !source || source->TerrainMode != Object.Terrain->TerrainMode;
+}
+
 bool TVialtro3d::ValidateRoads(const TRoadSetIds& RoadSetIds, std::string& ErrorMessage)
 {
     const TTerrain* current = Host.CurrentTerrain();

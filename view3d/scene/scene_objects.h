@@ -282,6 +282,11 @@ public:
     // A terrain-only object named after the terrain, LastUpdated at it.
     TT3dObject& AddTerrain(TTerrain& Terrain);
 
+    // Whether the object shows a terrain the project no longer has: a road
+    // object's copy of a terrain since deleted, or replaced by a DEM (which
+    // no road object is built on). It is then neither drawn nor exported.
+    bool TerrainGone(const TT3dObject& Object) const;
+
     // False with the message of the first failing check.
     bool ValidateRoads(const TRoadSetIds& RoadSetIds, std::string& ErrorMessage);
     // Creates or rebuilds the road object of the terrain and road sets,

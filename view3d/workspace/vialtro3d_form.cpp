@@ -318,6 +318,7 @@ void TVialtro3dForm::UpdateControls()
     if (FServing)
         return;
     TCommonForm::UpdateControls();
+    TellTerrainGone();
     if (QAction* a = findChild<QAction*>("tbDebugPanels"))
         a->setVisible(InternalFeaturesEnabled);
     if (QAction* a = findChild<QAction*>("mi_StartGridServices"))
@@ -363,6 +364,28 @@ void TVialtro3dForm::UpdateControls()
     UpdateEditingCommands();
     if (FView)
         FView->ChangeWorld();
+}
+
+void TVialtro3dForm::WorkspaceSet()
+{
+    TCommonForm::WorkspaceSet();
+    TellTerrainGone();
+}
+
+void TVialtro3dForm::TellTerrainGone()
+{
+    const TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+    if (!o)
+        return;
+    if (!FView->Scene.TerrainGone(*o)) {
+        FToldTerrainGone.erase(o->Id);
+        return;
+    }
+    if (!FToldTerrainGone.insert(o->Id).second)
+        return;
+    AddT3dMessage(TranslateTextFmt("[3D] Το έδαφος του αντικειμένου \"%s\" δεν υπάρχει πια στο έργο (αντικαταστάθηκε ή "
+                                   "διαγράφηκε): δεν εμφανίζεται ούτε εξάγεται.",
+                                   {o->Name}));
 }
 
 void TVialtro3dForm::RefreshView()

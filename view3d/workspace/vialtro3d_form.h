@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 
 class QDialog;
@@ -26,6 +27,7 @@ class vcTSurface;
 namespace vialtro {
 
 class TGrx3d;
+class TT3dObject;
 class TMarkingManager;
 class TGuiManager;
 namespace road3d {
@@ -250,7 +252,15 @@ private:
 
     void CreateDebugPanels();
     void BindDebugPanels();
+    // Says once, while it lasts, that the current object shows a terrain
+    // the project no longer has.
+    void TellTerrainGone();
+    void WorkspaceSet() override;
+    // After an export: that the file holds no terrain, when the object's is
+    // gone.
+    void TellExportedWithoutTerrain(const TT3dObject& Object, const std::string& FileName);
     TGrx3d* FView = nullptr;
+    std::set<int32_t> FToldTerrainGone;
     bool FServing = false;
     std::string FPaintError;
     bool FPaintErrorLogged = false;

@@ -322,6 +322,7 @@ bool TVialtro3dForm::ExportDXF(const std::string& FileName, int32_t DxfVersion)
         ShowMessageBox(e.what(), TMsgKind::Error);
         return false;
     }
+    TellExportedWithoutTerrain(*object, FileName);
     return true;
 }
 
@@ -341,7 +342,16 @@ bool TVialtro3dForm::ExportOBJ(const std::string& FileName)
         ShowMessageBox(e.what(), TMsgKind::Error);
         return false;
     }
+    TellExportedWithoutTerrain(*object, FileName);
     return true;
+}
+
+void TVialtro3dForm::TellExportedWithoutTerrain(const TT3dObject& Object, const std::string& FileName)
+{
+    if (FView && FView->Scene.TerrainGone(Object))
+        AddT3dMessage(TranslateTextFmt("[3D] Το αρχείο %s γράφτηκε χωρίς το έδαφος του αντικειμένου \"%s\", που δεν "
+                                       "υπάρχει πια στο έργο.",
+                                       {FileName, Object.Name}));
 }
 
 void TVialtro3dForm::mi_ExportDXFClick()

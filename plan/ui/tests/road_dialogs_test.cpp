@@ -454,6 +454,28 @@ TEST_F(VertexList, TheWindowOpensTheListFromItsRoadMenu)
     EXPECT_TRUE(shown);
 }
 
+// Alignment > Road Vertex Table on a road without vertices (one the plan
+// made and the user left at once): it opened nothing and said nothing. It
+// says that the road has no vertices.
+TEST_F(VertexList, TheListOfARoadWithoutVerticesSaysSoInsteadOfOpeningNothing)
+{
+    TRoad* empty = Horiz().NewRoad(true);
+    ASSERT_NE(empty, nullptr);
+    ASSERT_EQ(empty->PICount(), 0);
+    Form->Grx()->ClearSelected();
+    empty->SelectItem();
+    bool shown = false;
+    Form->ExecDialog = [&](QDialog&) {
+        shown = true;
+        return int(QDialog::Rejected);
+    };
+    Messages.clear();
+    Form->Command("mi_RoadKorifes")->trigger();
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει κορυφές.", {empty->Name()}));
+}
+
 }  // namespace
 
 namespace {

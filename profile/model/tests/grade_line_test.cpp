@@ -194,6 +194,47 @@ TEST(GradeLineCurve, ACurveIndistinguishableFromItsTangentsAnswersTheStraightsEl
     EXPECT_NEAR(crest->PIList[1]->T, 10, 1e-9);
 }
 
+// Fitting curves of very large radius between grades that differ by
+// 1e-6: looked up every millimetre, every station from the first PI to the
+// last has an elevation, the circle's by hand inside the curve (a parabola
+// in x of curvature (1 + g1²)^1.5 / R from the tangent point: the circle to
+// well under a micrometre here) and the grades outside. The side-of-chord
+// test of the arc failed by rounding at R 1e9 (152 stations refused),
+// 1e8 (18) and 1e7 (1). Sag and crest.
+TEST(GradeLineCurve, EveryStationInsideAFlatFittingCurveHasAnElevation)
+{
+    for (const double endY : {290.001, 289.999})
+        for (const double R : {1e7, 1e8, 1e9}) {
+            SCOPED_TRACE("end " + std::to_string(endY) + ", R " + std::to_string(R));
+            TLse lse;
+            TPolyLine* line = GradeLine(lse, {{0, 250, 0}, {1000, 270, R}, {2000, endY, 0}});
+            const double g1 = 0.02, g2 = (endY - 270) / 1000;
+            const TClosedForm c = Circle(1000, 270, g1, g2, R);
+            ASSERT_GT(c.t, 4);
+            const double k = std::pow(1 + g1 * g1, 1.5) / R * (g2 > g1 ? 1 : -1);
+            int64_t refused = 0;
+            double worst = 0;
+            for (int64_t mm = 0; mm <= 2000000; ++mm) {
+                const double x = static_cast<double>(mm) / 1000;
+                double hand = 0;
+                if (x <= c.E1x)
+                    hand = 250 + g1 * x;
+                else if (x >= c.E2x)
+                    hand = 270 + g2 * (x - 1000);
+                else
+                    hand = c.E1y + g1 * (x - c.E1x) + k * (x - c.E1x) * (x - c.E1x) / 2;
+                double y = 0;
+                if (line->Curve.YatX(x, y) < 0) {
+                    ++refused;
+                    continue;
+                }
+                worst = std::max(worst, std::abs(y - hand));
+            }
+            EXPECT_EQ(refused, 0);
+            EXPECT_LT(worst, 1e-6);
+        }
+}
+
 TEST(GradeLineCurve, PIsCloserThanAMillimetreAreSeparated)
 {
     TLse lse;

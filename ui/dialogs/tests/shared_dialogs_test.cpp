@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 
 using namespace vialtro;
 
@@ -80,4 +82,23 @@ TEST(HintWindow, AHintAtTheLowerRightCornerIsMovedOntoTheMonitor)
     hint.ActivateHint(QRect(10, 10, 1, 1), "Σημείο");
     EXPECT_TRUE(hint.isVisible());
     EXPECT_LE(hint.width(), 600);
+}
+
+// The hint of a command stands by the pointer where the last point was
+// given: the click of the next point there went to the hint, not to the
+// view (New balancing line took no second crossing near its first click).
+// The hint's window takes no input, and the widget at its place is the one
+// below it.
+TEST(HintWindow, AClickWhereTheHintStandsGoesToTheWindowBelow)
+{
+    QWidget below;
+    below.setGeometry(100, 100, 400, 300);
+    below.show();
+    TAlphaHintWindow hint;
+    hint.ActivateHint(QRect(150, 150, 1, 1), "Επιλέξτε το δεύτερο σημείο τομής");
+    ASSERT_TRUE(hint.isVisible());
+    ASSERT_NE(hint.windowHandle(), nullptr);
+    EXPECT_TRUE(hint.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_TRUE(hint.testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_NE(QApplication::widgetAt(hint.geometry().center()), &hint);
 }

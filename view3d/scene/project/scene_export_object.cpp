@@ -14,8 +14,10 @@ namespace vialtro {
 TT3dExportObject MakeT3dExportObject(const TT3dObject& Object)
 {
     TT3dExportObject o;
-    o.Terrain = Object.Terrain;
-    o.TerrainStreams = Object.Terrain ? Object.Terrain->StreamsR.get() : nullptr;
+    // A terrain the project no longer has is not written.
+    const bool gone = Object.Owner && Object.Owner->TerrainGone(Object);
+    o.Terrain = gone ? nullptr : Object.Terrain;
+    o.TerrainStreams = o.Terrain ? o.Terrain->StreamsR.get() : nullptr;
     o.HasRoadSet = Object.CSectionListSet != nullptr;
     o.OriginE = Object.BoundingBox.P1.X;
     o.OriginN = Object.BoundingBox.P1.Y;
