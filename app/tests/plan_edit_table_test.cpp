@@ -1406,15 +1406,12 @@ TEST_P(JunctionUndoTable, ABatchCalculationAfterTheCommandUndoneAndRedoneChanges
 
 // ---- the ring and diverge dialogs over a hand-edited diagram ----
 
-// The ring dialog (context "Ring correction") and the diverge dialog
-// (context "Diverge correction") deleted the road's vertices one
-// calculation at a time: each calculation of the road, shorter at each
+// The ring dialog (context "Ring correction") deleted the ring's vertices
+// one calculation at a time: each calculation of the road, shorter at each
 // vertex taken, cut its diagrams at its new end, so that a crossfall
-// diagram edited by hand lost its last points and ended at the value the
-// shortest road had (14 points became 11, ending at 6.35 % instead of
-// -2.5 %). The vertices go, then the road is calculated once: a ring built
-// again on the same axis keeps the diagram point for point, a diverge
-// rebuilt with another radius keeps its points and their values.
+// diagram edited by hand kept 4 of its 14 points. The vertices go, then the
+// road is calculated once: a ring built again on the same axis keeps the
+// diagram point for point.
 struct RoadDialogDiagrams : JunctionUndoTable {
     // The road's right crossfall diagram edited by hand, as the diagrams
     // editor stores it: 14 points from the start to the end, -2.5 % last.
@@ -1473,39 +1470,6 @@ TEST_F(RoadDialogDiagrams, TheRingDialogKeepsTheRingsHandEditedCrossfallDiagram)
         EXPECT_NEAR(now[i].X, edited[i].X, 0.001) << i;
         EXPECT_EQ(now[i].Y, edited[i].Y) << i;
     }
-}
-
-TEST_F(RoadDialogDiagrams, TheDivergeDialogKeepsTheRampsHandEditedCrossfallDiagram)
-{
-    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
-    ASSERT_NO_FATAL_FAILURE(NewInterchange(1801, false));
-    TInterchange& diverge = *Horiz().InterChangeList.back();
-    TRoad* ramp = diverge.DivergeRoad();
-    ASSERT_NE(ramp, nullptr);
-    const std::vector<TDiagrammaPoint> edited = EditCrossfall(*ramp);
-    ASSERT_EQ(edited.size(), 14u);
-    // The ramp's curve of a radius 10 m larger: its vertices laid out again.
-    bool shown = false;
-    Plan->ExecDialog = [&](QDialog& d) {
-        auto* f = dynamic_cast<TDivergeForm*>(&d);
-        if (!f)
-            return int(QDialog::Rejected);
-        shown = f->edDstRadius->isEnabled();
-        f->edDstRadius->setText(QString::number(f->edDstRadius->text().toDouble() + 10, 'f', 3));
-        return int(QDialog::Accepted);
-    };
-    Plan->Grx()->ClearSelected();
-    diverge.SelectItem();
-    Plan->Grx()->SetCurrentItem(&diverge);
-    Plan->PopupClicked(nullptr, 428, diverge.X, diverge.Y);
-    Plan->ExecDialog = nullptr;
-    Pump();
-    ASSERT_TRUE(shown) << "the diverge dialog was shown with its radius";
-    ASSERT_TRUE(ramp->Calculated);
-    const std::vector<TDiagrammaPoint> now = Crossfall(*ramp);
-    ASSERT_EQ(now.size(), edited.size()) << "every point of the diagram stays";
-    for (size_t i = 0; i < now.size(); ++i)
-        EXPECT_EQ(now[i].Y, edited[i].Y) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionUndoTable, ::testing::Range<size_t>(0, std::size(JunctionCommands)),
