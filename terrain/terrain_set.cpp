@@ -187,6 +187,14 @@ void TTerrainSet::Load(TKesFile& AF)
 {
     const int32_t parts = AF.FileCount(TerrainBlockName);
     if (parts == 0) {
+        // A set saved without a terrain (a new project's, before its first
+        // one) writes its current-terrain block alone and reads back
+        // without one; a file without that block gets the terrain every
+        // set had.
+        if (TRecordStream s(AF, CurrentTerrainBlockName); s.HasBlock()) {
+            Volume->Load(AF);
+            return;
+        }
         CurrentTerrain = NewTerrain();
         return;
     }

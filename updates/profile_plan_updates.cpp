@@ -336,6 +336,10 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     std::vector<TCarriedLine> carried;
     std::vector<std::pair<TMhkoLine*, TTerrain*>> resampled;
     TMhkoLine *pavementL = nullptr, *pavementR = nullptr, *deckL = nullptr, *deckR = nullptr;
+    // A plan edit in a project without a terrain has no ground to sample:
+    // the current ground line (one read from a file, typed by hand) keeps
+    // its heights, carried to the new stations as a line no terrain gives.
+    bool groundKept = false;
     if (lse) {
         if (ground) {
             if (!newLine || stationsDiffer) {
@@ -344,7 +348,10 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
                     lse->CurrentMhko = static_cast<int32_t>(lse->MLines.Count() - 1);
                 } else {
                     groundLine = lse->MLines[lse->CurrentMhko];
-                    groundLine->Points.Clear();
+                    groundKept = !terrain && (Options & ppKeepPlaces) &&
+                                 groundLine->Points.Count() == lse->Sections.Count();
+                    if (!groundKept)
+                        groundLine->Points.Clear();
                 }
             } else {
                 groundLine = lse->NewMLine();
@@ -361,7 +368,7 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
                                           TranslateText(DeckLeft.Name), TranslateText(DeckRight.Name)};
             for (int64_t i = 0; i < lse->MLines.Count(); ++i) {
                 TMhkoLine* line = lse->MLines[i];
-                if (line == groundLine)
+                if (line == groundLine && !groundKept)
                     continue;
                 const std::string& name = line->Props.Name;
                 if (name == edges[0] || name == edges[1]) {
@@ -441,7 +448,7 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     if (ground || pavement || deck) {
         double carry[5] = {0, 0, 0, 0, 0};
         TSampler sampler{terrain};
-        TMhkoLine* lines[5] = {ground ? groundLine : nullptr, pavementL, pavementR, deckL, deckR};
+        TMhkoLine* lines[5] = {ground && !groundKept ? groundLine : nullptr, pavementL, pavementR, deckL, deckR};
         const bool triangles = !Project.Prefs || Project.Prefs->UseTriangles || !terrain || terrain->TerrainMode != 0;
         TTerrainPath* path = terrain && !triangles ? terrain->Path.get() : nullptr;
         if (path)

@@ -2,6 +2,7 @@
 // holds none (or a new one), its name in the caption, the file found open
 // again by name, and a failed load reported and dropped.
 #include "app/main_form.h"
+#include "app/tests/round_trip.h"
 #include "app/file_dialogs.h"
 
 #include "core/folders.h"
@@ -52,6 +53,8 @@ struct MainFormTest : ::testing::Test {
             return static_cast<int>(mrOk);
         });
     }
+    // The test's project saved, read back and compared, its windows closed.
+    void TearDown() override { vialtro::testing::CloseMainWindowsAfterRoundTrip(Root); }
     ~MainFormTest() override
     {
         while (!MainFormList.empty())

@@ -4,6 +4,7 @@
 #include "app/exception_handler.h"
 #include "app/file_dialogs.h"
 #include "app/main_form.h"
+#include "app/tests/round_trip.h"
 #include "app/tests/script_run_support.h"
 #include "app/script_application.h"
 #include "app/main_messages_form.h"
@@ -189,6 +190,8 @@ struct MainWindow : ::testing::Test {
             return a;
         };
     }
+    // The test's project saved, read back and compared, its windows closed.
+    void TearDown() override { vialtro::testing::CloseMainWindowsAfterRoundTrip(Root); }
     ~MainWindow() override
     {
         while (!MainFormList.empty())

@@ -1717,6 +1717,74 @@ TEST_P(JunctionUndoTable, TheManagementShowsTheDesignedSectionsUpToDate)
     management("Redo");
 }
 
+// ---- the ring and diverge dialogs over a hand-edited diagram ----
+
+// The ring dialog (context "Ring correction") deleted the ring's vertices
+// one calculation at a time: each calculation of the road, shorter at each
+// vertex taken, cut its diagrams at its new end, so that a crossfall
+// diagram edited by hand kept 4 of its 14 points. The vertices go, then the
+// road is calculated once: a ring built again on the same axis keeps the
+// diagram point for point.
+struct RoadDialogDiagrams : JunctionUndoTable {
+    // The road's right crossfall diagram edited by hand, as the diagrams
+    // editor stores it: 14 points from the start to the end, -2.5 % last.
+    std::vector<TDiagrammaPoint> EditCrossfall(TRoad& R)
+    {
+        auto* diagrams = dynamic_cast<TDiagrammata*>(R.GetRoadSet()->Diagrammata.get());
+        EXPECT_NE(diagrams, nullptr);
+        if (!diagrams)
+            return {};
+        TDiagramma& d = diagrams->ReNewDiagramma(4, "Crossfall");
+        const double end = R.EndXth();
+        for (int i = 0; i < 14; ++i)
+            d.NewPoint(end * i / 13.0, i == 13 ? -2.5 : (i % 2 ? 3.0 + 0.25 * i : -1.0 - 0.1 * i));
+        R.AutoCalcEpikl = false;
+        return d.Points();
+    }
+    std::vector<TDiagrammaPoint> Crossfall(TRoad& R)
+    {
+        auto* diagrams = dynamic_cast<TDiagrammata*>(R.GetRoadSet()->Diagrammata.get());
+        const TDiagramma* d = diagrams ? diagrams->DiagrammaByCode(4) : nullptr;
+        return d ? d->Points() : std::vector<TDiagrammaPoint>{};
+    }
+};
+
+TEST_F(RoadDialogDiagrams, TheRingDialogKeepsTheRingsHandEditedCrossfallDiagram)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    ASSERT_NO_FATAL_FAILURE(RingOnRoad1());
+    const std::vector<TDiagrammaPoint> edited = EditCrossfall(*Ring);
+    ASSERT_EQ(edited.size(), 14u);
+    const double end = Ring->EndXth();
+    // The outer shoulder wider: the ring is built again on its axis.
+    bool shown = false;
+    Plan->ExecDialog = [&](QDialog& d) {
+        auto* f = dynamic_cast<TInpRoundRoadForm*>(&d);
+        if (!f)
+            return int(QDialog::Rejected);
+        shown = true;
+        f->lblShoulder->setText(QString::number(f->lblShoulder->text().toDouble() + 0.5, 'f', 2));
+        return int(QDialog::Accepted);
+    };
+    Plan->Grx()->ClearSelected();
+    Ring->SelectItem();
+    Plan->Grx()->SetCurrentItem(Ring);
+    const int steps = Form->Project->OrizUndo->BlockCount();
+    Plan->PopupClicked(nullptr, 452, Ring->iPI(0)->X, Ring->iPI(0)->Y);
+    Plan->ExecDialog = nullptr;
+    Pump();
+    ASSERT_TRUE(shown) << "the ring dialog was shown";
+    ASSERT_EQ(Form->Project->OrizUndo->BlockCount(), steps + 1) << "the ring was built again";
+    ASSERT_TRUE(Ring->Calculated);
+    EXPECT_NEAR(Ring->EndXth(), end, 0.001) << "the same axis";
+    const std::vector<TDiagrammaPoint> now = Crossfall(*Ring);
+    ASSERT_EQ(now.size(), edited.size());
+    for (size_t i = 0; i < now.size(); ++i) {
+        EXPECT_NEAR(now[i].X, edited[i].X, 0.001) << i;
+        EXPECT_EQ(now[i].Y, edited[i].Y) << i;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionUndoTable, ::testing::Range<size_t>(0, std::size(JunctionCommands)),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return JunctionCommands[info.param].Name;

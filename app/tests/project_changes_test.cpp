@@ -1277,6 +1277,90 @@ TEST_F(ProjectChanges, GroundPointsImportedIntoANewProjectMakeItsTerrainInOneSte
     Form->Action("mi_CloseFile")->trigger();
 }
 
+// Terrain > New Breakline drawn with the mouse over ground points just
+// imported made no step of its own: Ctrl+Z took the import with the line
+// (the history held only the import's step). Each of the Terrain menu's
+// new lines (breakline, perimeter, oasis) is a step of its own: Undo takes
+// the line alone, the points staying, Redo gives it back.
+TEST_F(ProjectChanges, ATerrainLineDrawnAfterAGroundPointsImportIsAStepOfItsOwn)
+{
+    Form = MainFormList.front()->NewFileOriz();
+    ASSERT_NE(Form, nullptr);
+    ShowPlan();
+    Write("ground.csv", "1000,2000,10,G1\n1100,2000,11,G2\n1100,2100,12,G3\n1000,2100,9,G4\n");
+    AsciiDelimiters = ",";
+    AsciiDelimiters2.clear();
+    AsciiMergeDelimiters = false;
+    AcceptColumns(*Plan);
+    Trigger("mi_LoadASCIIGroundPoints");
+    Plan->ExecDialog = nullptr;
+    TTerrain* terrain = Terrains().CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_EQ(terrain->PointCount(), 4);
+    TUndo& undo = *Project().OrizUndo;
+    const std::vector<std::string> imported = undo.UndoCaptions();
+    ASSERT_EQ(imported.size(), 1u) << "the import's step";
+    TGrx& view = *Plan->Grx();
+    view.SetExtents(950, 1150, 1950, 2150);
+    QWidget* control = Plan->PolyraControl;
+    control->repaint();
+    QApplication::processEvents();
+    // A click of the mouse on a ground point of the plan.
+    const auto click = [&](int32_t Point, Qt::MouseButton Button = Qt::LeftButton) {
+        const TTerrainPoint& p = terrain->GetPoint(Point);
+        double px = 0, py = 0;
+        view.WorldToPixel(p.FX, p.FY, px, py);
+        const QPoint at(int(std::lround(px)), int(std::lround(py)));
+        QTest::mouseMove(control, at);
+        QTest::mouseClick(control, Button, {}, at);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* Command;
+        const char* Caption;
+        std::vector<int32_t> Points;
+    } rows[] = {{"mi_NewBreakline", "Νέα Γραμμή Αλλαγής Κλίσης", {0, 2}},
+                {"mi_NewPerimeter", "Νέα Περίμετρος", {0, 1, 2, 3}},
+                {"mi_NewOasis", "Νέα Όαση", {0, 1, 2}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Command);
+        const int32_t lines = terrain->POBCount();
+        const std::vector<TProject::TSavedBlock> before = Project().SavedBlocks();
+        Trigger(row.Command);
+        ASSERT_EQ(Plan->MouseFunc(), 401);
+        for (int32_t p : row.Points)
+            click(p);
+        click(row.Points.back(), Qt::RightButton);
+        ASSERT_EQ(Plan->MouseFunc(), 0) << "the right click ends the line";
+        ASSERT_EQ(terrain->POBCount(), lines + 1);
+        EXPECT_EQ(terrain->POBList.back().Count(), static_cast<int32_t>(row.Points.size()));
+        const std::vector<TProject::TSavedBlock> drawn = Project().SavedBlocks();
+        ASSERT_EQ(undo.UndoCaptions().size(), imported.size() + 1) << "the line makes a step";
+        EXPECT_EQ(undo.UndoCaptions().front(), TranslateText(row.Caption));
+        // Ctrl+Z takes the line alone; the points stay.
+        Form->Action("mi_Undo")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(terrain->PointCount(), 4) << "the import stays";
+        EXPECT_EQ(terrain->POBCount(), lines);
+        EXPECT_EQ(Project().SavedBlocks(), before) << "Undo gives the project back as it was before the line";
+        EXPECT_EQ(undo.UndoCaptions(), imported);
+        Form->Action("mi_Redo")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(terrain->POBCount(), lines + 1);
+        EXPECT_EQ(Project().SavedBlocks(), drawn) << "Redo gives the line back";
+        // Taken back again: the next line is drawn over the points alone.
+        Form->Action("mi_Undo")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(terrain->POBCount(), lines);
+    }
+    // The last line drawn again, kept: the project ends with a line.
+    Trigger("mi_NewBreakline");
+    click(1);
+    click(3);
+    click(3, Qt::RightButton);
+    EXPECT_EQ(terrain->POBCount(), 1);
+}
+
 // Commands of the table given what leaves the project as it was: a drawing
 // file without terrain data, a road whose visibility was never calculated,
 // the terrain settings as they came (a line width thinner than the width

@@ -9,6 +9,7 @@
 // and undo).
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
+#include "vertex_table_edit.h"
 
 #include "core/program_settings.h"
 #include "core/text_helpers.h"
@@ -1517,6 +1518,88 @@ TEST_F(RoadDay, TheSaveDialogsOfThePlanDxfAndTheMassHaulExportsAreTitledInTheInt
     profile->ChooseFile = nullptr;
     Answers = {mrYes, mrYes};
     EXPECT_EQ(titleOf([&] { profile->findChild<QAction*>("mi_BrucknerSave")->trigger(); }), "Αποθήκευση ως");
+}
+
+// File > New Project, File > Import > LandXML of a road with a ground
+// line, then a vertex of the road moved 2 m in the Road Vertex Table: the
+// plan's update of the profile filled the ground line again from the
+// terrain the project does not have ("No ground was found for N
+// stations.", every station), and the file saved held no ground height.
+// Without a terrain the line keeps its heights: every station the file's
+// points reach has one, and a station that kept its place keeps its own.
+TEST_F(RoadDay, ALandXmlGroundLineOfAProjectWithoutATerrainOutlivesThePlanEdit)
+{
+    Form = new TMainForm();
+    Form->show();
+    Form->Action("mi_NewFileOriz")->trigger();
+    Pump();
+    ASSERT_NE(Form->Project, nullptr);
+    Form->Action("mi_ShowOriz")->trigger();
+    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(Plan, nullptr);
+    const std::filesystem::path file = Root / "bend.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Bend road" staStart="0">
+<CoordGeom><Line><Start>1000 1000</Start><End>1000 1600</End></Line>
+<Line><Start>1000 1600</Start><End>1400 2000</End></Line></CoordGeom>
+<Profile><ProfSurf name="Ground"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1160 19.05</PntList2D></ProfSurf>
+</Profile></Alignment></Alignments></LandXML>
+)";
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+    Plan->Command("mi_ImportLandXML")->trigger();
+    Plan->ChooseFile = nullptr;
+    Pump();
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        if (set->Name == "Bend road")
+            Set = set.get();
+    ASSERT_NE(Set, nullptr) << MessageTexts();
+    Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
+    ASSERT_NE(Road, nullptr);
+    ASSERT_TRUE(Road->Calculated);
+    ASSERT_NE(Profile(), nullptr);
+    const auto groundLine = [this]() -> const TMhkoLine* {
+        for (int64_t i = 0; i < Profile()->MLines.Count(); ++i)
+            if (Profile()->MLines[i]->Props.Name == "Ground")
+                return Profile()->MLines[i];
+        return nullptr;
+    };
+    ASSERT_NE(groundLine(), nullptr);
+    // The heights the import gave, by the stations' places.
+    std::map<std::pair<double, double>, double> imported;
+    int32_t reached = 0;
+    {
+        const TLse& lse = *Profile();
+        ASSERT_EQ(static_cast<size_t>(lse.SectionsCount()), Road->DiaPlaceList.size());
+        for (int32_t i = 0; i < lse.SectionsCount(); ++i)
+            if (groundLine()->Points[i]->Valid) {
+                imported[{Road->DiaPlaceList[size_t(i)]->X, Road->DiaPlaceList[size_t(i)]->Y}] =
+                    groundLine()->GetPointY(i);
+                ++reached;
+            }
+    }
+    ASSERT_GT(reached, 10);
+    Plan->ClearOrizMessages();
+    // The road's end moved 2 m in the Road Vertex Table.
+    const int end = Road->PICount() - 1;
+    ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road, end, Road->iPI(end)->X + 2, Road->iPI(end)->Y))
+        << "the table is shown";
+    ASSERT_TRUE(Road->Calculated);
+    const TLse& lse = *Profile();
+    const TMhkoLine* ground = groundLine();
+    ASSERT_NE(ground, nullptr) << "the imported line is still there";
+    ASSERT_EQ(ground->Points.Count(), lse.SectionsCount());
+    int32_t valid = 0, kept = 0;
+    for (int32_t i = 0; i < lse.SectionsCount(); ++i) {
+        const TDiaPlace& p = *Road->DiaPlaceList[size_t(i)];
+        valid += ground->Points[i]->Valid;
+        if (const auto at = imported.find({p.X, p.Y}); at != imported.end()) {
+            EXPECT_TRUE(ground->Points[i]->Valid) << p.KiloPos;
+            EXPECT_DOUBLE_EQ(ground->GetPointY(i), at->second) << p.KiloPos;
+            ++kept;
+        }
+    }
+    EXPECT_GE(valid, reached - 2) << "the stations the file reaches keep a ground height";
+    EXPECT_GT(kept, 10) << "stations that kept their place";
 }
 
 // ---- the plan edit and the design ----

@@ -4,6 +4,7 @@
 // the fixture of the shell dialogs' tests.
 #include "app/main_form.h"
 #include "app/shell_commands.h"
+#include "app/tests/round_trip.h"
 
 #include "core/folders.h"
 #include "core/log.h"
@@ -83,6 +84,8 @@ struct SampleWindow : ::testing::Test {
         RegisterOrizWorkspace();
         RegisterShellViewServices();
     }
+    // The test's project saved, read back and compared, its windows closed.
+    void TearDown() override { CloseMainWindowsAfterRoundTrip(Root); }
     ~SampleWindow() override
     {
         while (!MainFormList.empty())

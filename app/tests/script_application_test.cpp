@@ -3,6 +3,7 @@
 // caption, the application does not close over an open project, and a run
 // on a thread of its own reaches the model through the main thread.
 #include "app/main_form.h"
+#include "app/tests/round_trip.h"
 #include "app/script_application.h"
 #include "app/tests/script_run_support.h"
 
@@ -42,6 +43,8 @@ struct ScriptApplication : ::testing::Test {
         Old = SetMessageBoxHandler([](const TMessageRequest&) { return static_cast<int>(mrOk); });
         RegisterScriptApplication();
     }
+    // The test's project saved, read back and compared, its windows closed.
+    void TearDown() override { vialtro::testing::CloseMainWindowsAfterRoundTrip(Root); }
     ~ScriptApplication() override
     {
         UnregisterScriptApplication();

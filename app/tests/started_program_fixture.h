@@ -10,6 +10,7 @@
 #include "app/hidden_main_form.h"
 #include "app/program_body.h"
 #include "app/ergo_admin_form.h"
+#include "app/tests/round_trip.h"
 
 #include "core/folders.h"
 #include "core/message_box.h"
@@ -176,8 +177,9 @@ struct TStartedProgram {
     }
     ~TStartedProgram()
     {
-        while (!MainFormList.empty())
-            delete MainFormList.back();
+        // The test's project saved, read back and compared, its windows
+        // closed.
+        CloseMainWindowsAfterRoundTrip(Root);
         Hidden.reset();
         if (Started)
             StopProgramServices();

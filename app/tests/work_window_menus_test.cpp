@@ -176,8 +176,9 @@ protected:
     }
     void TearDown() override
     {
-        while (!MainFormList.empty())
-            delete MainFormList.back();
+        // The test's project saved, read back and compared, its windows
+        // closed.
+        vialtro::testing::CloseMainWindowsAfterRoundTrip(Root);
         if (Started)
             StopProgramServices();
         Wiring.PutBack();

@@ -288,10 +288,12 @@ bool TDivergeForm::ApplyToIntersection(TInterchange& Interchange)
     const bool modKlados = total || width || lea || erisma;
     Interchange.DoNoMove = !(xth || angle || param || param2 || width || radius || lane || total || d1);
     plan->ResetDiverge(Interchange, false);
-    // The engine lays the vertices out again.
+    // The engine lays the vertices out again and calculates the road once:
+    // a road calculated at each vertex taken, shorter each time, would cut
+    // its diagrams.
     if (TRoad* road = Interchange.DivergeRoad(); rebuild && road)
         for (int i = road->PICount() - 1; i >= 0; --i)
-            road->DeletePI(i);
+            road->DeletePI(i, false);
     if (OrizForm)
         OrizForm->StartOrizSession();
     // The roads designed again once, on the widths the rebuild gives them.

@@ -571,6 +571,14 @@ public:
     void StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad = nullptr);
     // A station placed with the mouse starts the next one at once.
     void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
+    // A terrain line drawn or edited with the mouse: one step of the plan's
+    // history with the terrain's elements as they were before it.
+    void EditCompleted(TGrxItem& Item) override;
+    // The terrain's elements before a terrain command that changes them,
+    // and the step they become once it did (a step of the plan's history
+    // named Caption); nothing without a history.
+    std::unique_ptr<TCloneable> TerrainBefore(TTerrain& T);
+    void TerrainStep(TTerrain& T, const char* Caption, std::unique_ptr<TCloneable> Before);
     // A new box culvert on the current road, placed at the clicked station.
     void mi_NewTexnikoClick();
     // A new intersection (an access of a roundabout with Connected) placed
@@ -631,6 +639,15 @@ public:
     };
 
 private:
+    // The terrain line being drawn or edited with the mouse: its terrain's
+    // elements before it, for the step its end makes.
+    struct TTerrainLineEdit {
+        TTerrain* Terrain = nullptr;
+        std::string Caption;
+        std::unique_ptr<TCloneable> Before;
+    } FTerrainLineEdit;
+    void StartTerrainLineEdit(TTerrain& T, const char* Caption);
+    void EndTerrainLineEdit(TGrxItem& Item);
     // The terrain part of LockStateSet: the terrain commands shown and
     // enabled by the current terrain's kind and what the view shows of it.
     void SetTerrainCommands();

@@ -192,6 +192,7 @@ void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* O
 
 void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
 {
+    EndTerrainLineEdit(Item);
     if (auto* station = dynamic_cast<TDiaPlace*>(&Item); station && Kind == 0)
         if (TRoad* road = station->Road())
             StartDiaplaceTool(0, "Νέα Διατομή", road);

@@ -5,6 +5,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "geometry/kor_element.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
@@ -220,8 +221,10 @@ void TOrizForm::mi_CalculateConvexHullClick()
     try {
         TTerrainHull hull;
         if (hull.CollectHullPoints(*t, selected)) {
+            std::unique_ptr<TCloneable> before = TerrainBefore(*t);
             hull.CalculateConvexHull();
             hull.CreateHullBoundaryLine();
+            TerrainStep(*t, "Υπολογισμός Κυρτής Περιμέτρου", std::move(before));
             if (Project)
                 Project->Change();
             RefreshTerrainView();
@@ -240,10 +243,12 @@ void TOrizForm::mi_CalculateAdjustedHullClick()
         return;
     {
         TBusyCursor busy;
+        std::unique_ptr<TCloneable> before = TerrainBefore(*t);
         hull.CalculateConvexHull();
         TTerrainLine& perimeter = hull.CreateHullBoundaryLine();
         if (!t->ExpandBoundary(perimeter))
             AddOrizMessage(TerrainMessage(*t, TranslateText("Η αυτόματη προσαρμογή δεν είναι δυνατή.")), nullptr, true);
+        TerrainStep(*t, "Υπολογισμός Προσαρμοσμένης Περιμέτρου", std::move(before));
     }
     if (Project)
         Project->Change();
@@ -261,9 +266,21 @@ void TOrizForm::mi_AutoAdjustBoundaryClick()
             lines.emplace_back(&e->Terrain, e->Index);
     {
         TBusyCursor busy;
+        // One step for every terrain the lines are of.
+        std::vector<std::pair<TTerrain*, std::unique_ptr<TCloneable>>> before;
+        for (auto [terrain, index] : lines)
+            if (std::none_of(before.begin(), before.end(), [t = terrain](const auto& b) { return b.first == t; }))
+                before.emplace_back(terrain, TerrainBefore(*terrain));
         for (auto [terrain, index] : lines)
             if (index >= 0 && index < terrain->POBCount() && !terrain->ExpandBoundary(terrain->GetLine(index)))
                 AddOrizError(TerrainMessage(*terrain, TranslateText("Η αυτόματη προσαρμογή δεν είναι δυνατή.")));
+        TUndo* undo = GetUndo();
+        if (undo && !before.empty()) {
+            undo->NewBlock(TranslateText("Αυτόματη Προσαρμογή Ορίου"));
+            for (auto& [terrain, state] : before)
+                undo->AddModified(&terrain->ElementsUndoState(), std::move(state));
+            undo->BlockDone();
+        }
     }
     if (Project && !lines.empty())
         Project->Change();

@@ -4,6 +4,7 @@
 
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "terrain/editing/terrain_breakline_apply.h"
 #include "terrain/editing/terrain_line_commands.h"
@@ -50,6 +51,35 @@ const char* NewLineCaption(int32_t Kind)
 
 }  // namespace
 
+std::unique_ptr<TCloneable> TOrizForm::TerrainBefore(TTerrain& T)
+{
+    return GetUndo() ? T.ElementsUndoState().CloneObject() : nullptr;
+}
+
+void TOrizForm::TerrainStep(TTerrain& T, const char* Caption, std::unique_ptr<TCloneable> Before)
+{
+    if (TUndo* undo = GetUndo(); undo && Before)
+        undo->AddModifiedStep(TranslateText(Caption), &T.ElementsUndoState(), std::move(Before));
+}
+
+void TOrizForm::StartTerrainLineEdit(TTerrain& T, const char* Caption)
+{
+    FTerrainLineEdit.Terrain = &T;
+    FTerrainLineEdit.Caption = Caption;
+    FTerrainLineEdit.Before = TerrainBefore(T);
+}
+
+void TOrizForm::EndTerrainLineEdit(TGrxItem& Item)
+{
+    auto* line = dynamic_cast<TTerrainElementItem*>(&Item);
+    TTerrainLineEdit edit = std::move(FTerrainLineEdit);
+    FTerrainLineEdit = {};
+    if (line && line->Kind == TTerrainElementKind::teLine && &line->Terrain == edit.Terrain)
+        TerrainStep(line->Terrain, edit.Caption.c_str(), std::move(edit.Before));
+}
+
+void TOrizForm::EditCompleted(TGrxItem& Item) { EndTerrainLineEdit(Item); }
+
 void TOrizForm::mi_NewTerrainLineClick(int32_t Kind)
 {
     TTerrain* terrain = CurrentTerrainOfSet();
@@ -58,6 +88,8 @@ void TOrizForm::mi_NewTerrainLineClick(int32_t Kind)
     ClearAction();
     PrepareLineInsertion(*this);
     FGrx->ClearSelected();
+    // The step the line makes once drawn holds the terrain without it.
+    StartTerrainLineEdit(*terrain, NewLineCaption(Kind));
     const int32_t index = terrain->NewLine(Kind).Index;
     TTerrainElementItem& item = terrain->ElementItem(TTerrainElementKind::teLine, index);
     item.SelectItem();
@@ -80,9 +112,9 @@ void TOrizForm::EditTerrainLine(int32_t Mode)
     FGrx->CurrentData.Count = line.Count();
     PrepareLineInsertion(*this);
     SetMouseFunc(401);
-    BeginInsertItem(Mode, TranslateText(Mode == 1   ? "Επέκταση προς αρχή"
-                                        : Mode == 2 ? "Επέκταση προς τέλος"
-                                                    : "Μετακίνηση σημείου"));
+    const char* caption = Mode == 1 ? "Επέκταση προς αρχή" : Mode == 2 ? "Επέκταση προς τέλος" : "Μετακίνηση σημείου";
+    StartTerrainLineEdit(item->Terrain, caption);
+    BeginInsertItem(Mode, TranslateText(caption));
 }
 
 void TOrizForm::CreateLineFromSelectedTerrainPoints()

@@ -383,8 +383,10 @@ bool FixRing(TOrizForm& Plan, TRoad& Road)
         Road.GradeOptions.Center = center;
         const double bearing = PointBearing(center, TRealPoint{first.X, first.Y});
         const double endBefore = Road.EndXth();
+        // The vertices go without a calculation each: a road calculated on
+        // the way, shorter at each vertex taken, would cut its diagrams.
         for (int i = Road.PICount(); i-- > 0;)
-            Road.DeletePI(i);
+            Road.DeletePI(i, false);
         TRoadEditState state;
         CreateCircularPIs(Road, state, true, bearing, !sameSide);
         Road.Calculate();

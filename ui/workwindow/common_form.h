@@ -336,6 +336,9 @@ public:
     // After EndInsertItem kept a new item (its PreDone answered -3) that
     // was inserted in mode Kind; a window may start the next one here.
     virtual void InsertionCompleted(TGrxItem& Item, int32_t Kind) {}
+    // After EndInsertItem ended the edit of an item (its PreDone answered
+    // -4: a vertex moved, a line extended).
+    virtual void EditCompleted(TGrxItem& Item) {}
     void ClearAction();
     virtual void IdleAction();
     // Esc in a view: the running command ends and the selection is cleared.

@@ -478,6 +478,7 @@ void TCommonForm::EndInsertItem()
         finish();
         if (const auto& hook = WorkWindowHooks().EditDone)
             hook(*this, item);
+        EditCompleted(item);
         break;
     default: break;
     }
