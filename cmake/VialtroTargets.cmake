@@ -298,7 +298,8 @@ function(vialtro_tests name)
   else()
     vialtro_precompiled_headers(vialtro_${name}_tests test)
   endif()
-  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
+  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
     FIRST "${ARG_FIRST}")
 endfunction()
 
