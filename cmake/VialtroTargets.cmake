@@ -53,9 +53,15 @@ function(vialtro_precompiled_header_donors)
   if(VIALTRO_BUILD_TESTS)
     list(APPEND kinds test qt_test)
   endif()
+  if(VIALTRO_OPTIMISED_LIBRARIES)
+    list(APPEND kinds model_optimised)
+  endif()
   foreach(kind IN LISTS kinds)
     set(donor vialtro_pch_${kind})
     add_library(${donor} OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch_donor.cpp)
+    if(kind STREQUAL "model_optimised")
+      target_compile_options(${donor} PRIVATE ${VIALTRO_OPTIMISED_OPTIONS})
+    endif()
     set(headers ${VIALTRO_PCH_STD})
     if(kind MATCHES "qt")
       find_package(Qt6 REQUIRED COMPONENTS Widgets)
@@ -141,8 +147,27 @@ endfunction()
 # The start-up step of those programs that moves into the build tree's top folder.
 add_library(vialtro_build_tree_folder OBJECT ${PROJECT_SOURCE_DIR}/cmake/build_tree_folder.cpp)
 
+# VIALTRO_OPTIMISED_LIBRARIES: folders' libraries (their names without the
+# vialtro_ prefix, plain model code only) compiled with
+# VIALTRO_OPTIMISED_OPTIONS after the build type's own flags. The fuzz
+# build, unoptimised otherwise, so optimises its largest model libraries: an
+# unoptimised object under the sanitizers is about three times an optimised
+# one, and these few hold a quarter of the build's objects, while
+# optimising the whole build would cost twice its processor time.
+set(VIALTRO_OPTIMISED_LIBRARIES "" CACHE STRING
+  "Libraries (names without vialtro_, model code) compiled with VIALTRO_OPTIMISED_OPTIONS")
+set(VIALTRO_OPTIMISED_OPTIONS -O1 CACHE STRING
+  "The options of the libraries of VIALTRO_OPTIMISED_LIBRARIES")
+
 function(vialtro_library name)
   cmake_parse_arguments(ARG "QT" "" "DEPS;SOURCES" ${ARGN})
+  set(optimised OFF)
+  if(name IN_LIST VIALTRO_OPTIMISED_LIBRARIES)
+    if(ARG_QT)
+      message(FATAL_ERROR "VIALTRO_OPTIMISED_LIBRARIES names vialtro_${name}, a library of windows")
+    endif()
+    set(optimised ON)
+  endif()
   if(ARG_SOURCES)
     set(sources ${ARG_SOURCES})
   else()
@@ -166,6 +191,9 @@ function(vialtro_library name)
     set_target_properties(vialtro_${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(vialtro_${name} PUBLIC Qt6::Widgets)
     vialtro_precompiled_headers(vialtro_${name} qt)
+  elseif(optimised)
+    target_compile_options(vialtro_${name} PRIVATE ${VIALTRO_OPTIMISED_OPTIONS})
+    vialtro_precompiled_headers(vialtro_${name} model_optimised)
   else()
     vialtro_precompiled_headers(vialtro_${name} model)
   endif()
@@ -176,8 +204,10 @@ endfunction()
 # (scripts/batches.py): the compile of a source is mostly the headers it
 # shares with its neighbours. A library's batches hold up to
 # VIALTRO_LIBRARY_BATCH sources, a test program's up to VIALTRO_TEST_BATCH;
-# every build (dev, ci, release, fuzz) compiles the same batches, so the
-# objects tested are the ones shipped. The sources of one batch share one
+# every build that is tested or shipped (dev, ci, release) compiles the same
+# batches, so the objects tested are the ones shipped; the fuzz build packs
+# its libraries in larger batches (fewer copies of the headers' inline code
+# to compile and instrument). The sources of one batch share one
 # file scope; sources that define the same name at file scope go to
 # different batches, but a name of one source must not hide or clash with a
 # name of a header that another source includes after it. In a library, a
