@@ -347,8 +347,11 @@ TRoad* PrepareRampRoad(THoriz& plan, TRoad& Road1, TRoad* BetweenRoad, const TRa
     if (road) {
         if (undo)
             undo->AddAction(atModified, road);
+        // The vertices go without a calculation each: a road calculated on
+        // the way, shorter at each vertex taken, would cut its diagrams. The
+        // ramp is calculated once it is laid out again.
         for (int i = road->PICount() - 1; i >= 0; --i)
-            road->DeletePI(i);
+            road->DeletePI(i, false);
     } else {
         road = plan.NewRoad(true);
         if (undo)

@@ -90,6 +90,8 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
     e.Intensity = T.TriangleIntensity;
     e.Edges = T.TriangleEdges();
     e.Lines = T.POBList;
+    e.Mode = T.TerrainMode;
+    e.Raster = T.DEM2;
     return e;
 }
 
@@ -132,6 +134,8 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     T.TriangleIntensity = E.Intensity;
     T.TriangleEdges() = E.Edges;
     T.POBList = E.Lines;
+    T.TerrainMode = E.Mode;
+    T.DEM2 = E.Raster;
     T.InvalidatePointFans();
     T.PointsChanged = true;
     T.CachedArea = T.CachedSurface = std::numeric_limits<double>::quiet_NaN();

@@ -6,11 +6,15 @@
 // live one puts the terrain back as it was: the same elements at the same
 // indexes, so that the triangulation needs no new calculation.
 //
+// A raster terrain's elements are its mode and its raster, held the same
+// way: an import that turns a network into a raster is undone exactly.
+//
 // Points, triangles and lines are records of the terrain and cannot be
 // recorded one by one; a command that deletes some of them records the
 // terrain's state once as modified, marks the elements and runs the
 // terrain's deletion pass.
 #include "document/cloneable.h"
+#include "terrain/terrain_dem2.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
@@ -50,6 +54,8 @@ private:
         std::vector<float> Intensity;
         std::vector<TTerrainTriangleEdge> Edges;
         std::vector<TTerrainLine> Lines;
+        int32_t Mode = 0;
+        TTerrainDEM2 Raster;
     };
     static TElements Read(const TTerrain& T);
     static void Write(const TElements& E, TTerrain& T);

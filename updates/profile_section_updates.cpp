@@ -52,6 +52,15 @@ TPolyLine* UsableGrade(const TLse& Lse)
 
 }  // namespace
 
+std::string NoGradeLineText(TProject& Project, int32_t RoadSetId)
+{
+    const auto* lse = dynamic_cast<const TLse*>(Project.LseByRoadSetId(RoadSetId));
+    if (!lse || UsableGrade(*lse))
+        return {};
+    return TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.",
+                            {RoadSetName(Project, RoadSetId)});
+}
+
 bool FillGroundGaps(TMhkoLine& Line)
 {
     const int64_t n = Line.Points.Count();

@@ -13,6 +13,7 @@
 // ground at the axis; a missing profile is made. The profile takes the
 // road build the sections were made from.
 #include <cstdint>
+#include <string>
 
 namespace vialtro {
 
@@ -23,6 +24,12 @@ bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade,
 // With AtDistance (after the choice of a section point) a new ground line
 // follows the chosen point of every section.
 bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground, bool AtDistance = false);
+
+// The words for a computation of the road set's sections when its profile
+// has no grade line to give them their heights ("The road ... has no grade
+// line in its profile: no section was computed."); empty when it has one
+// or has no profile.
+std::string NoGradeLineText(TProject& Project, int32_t RoadSetId);
 
 // Points without a height take that of their neighbour: the first that of
 // the first valid point after it, every later one that of the point before

@@ -28,6 +28,7 @@
 #include "sections/works/walls.h"
 #include "sections/works_catalogue.h"
 #include "terrain/terrain.h"
+#include "updates/profile_section_updates.h"
 #include "terrain/terrain_path.h"
 #include "terrain/terrain_set.h"
 #include "updates/section_ground.h"
@@ -249,6 +250,12 @@ void DesignSections(TSecProjectModel& Set, const std::set<int32_t>& Created, con
     for (TDiatomh* d : kept)
         if (d->CalcOk)
             d->RemoveCurvesWith01Points();
+    // Sections that follow a typical section of a road without a grade
+    // line have no height to be computed at: the remark says why.
+    if (!chosen.empty() || !kept.empty())
+        if (TProject* project = Set.Project())
+            if (std::string missing = NoGradeLineText(*project, Set.TSec::RoadSetId()); !missing.empty())
+                Remarks.push_back(std::move(missing));
     std::vector<std::string> without, failed;
     for (const TIndexItem* e : Set.SecIndex) {
         const TDiatomh* d = e->Diatomh.get();

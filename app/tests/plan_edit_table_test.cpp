@@ -56,6 +56,8 @@
 #include "road/road.h"
 #include "road/road_insert.h"
 #include "road/road_services.h"
+#include "sections/batch/batch_commands.h"
+#include "sections/batch/maz_calc_form.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_run.h"
 #include "sections/pipeline/section_pass.h"
@@ -1070,6 +1072,80 @@ TEST_F(CrossingRoads, ACrossingRoadTurnedInTheVertexTableReportsWhatRecalculateR
     const std::string recalculated = Plan->MessagesText();
     EXPECT_EQ(ErrorLines(table), ErrorLines(recalculated)) << table << "\n" << recalculated;
     EXPECT_EQ(table.find(TranslateText("Επικάλυψη διαδοχικών διαπλατύνσεων.")), std::string::npos) << table;
+}
+
+// A batch of sections on a road whose profile has no grade line (a road
+// typed across the main road and recalculated, before any grade line is
+// drawn) left every section uncomputed and said nothing but each section's
+// "no profile diagram". Sections > Batch > Compute with a typical section
+// now computes nothing and says which road has no grade line; Recalculate
+// Road of a road whose grade line is gone says it among its remarks.
+TEST_F(CrossingRoads, ABatchOfSectionsOnARoadWithoutAGradeLineSaysSo)
+{
+    RegisterBatchSectionCommands();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Road2 = Typed({{477256, 4205225}, {477106, 4205597}});
+    Recalculated(*Road2);
+    TLse* lse = Profile(Road2->GetRoadSet());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_EQ(lse->PLines.Count(), 0) << "the road has no grade line yet";
+    TSecProjectModel* sec = Sections(Road2->GetRoadSet());
+    ASSERT_NE(sec, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 10);
+    const std::string missing = TranslateTextFmt(
+        "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Road2->Name()});
+    // Sections > Batch > Compute, every section chosen, with a typical section.
+    Messages.clear();
+    Form->tlbSecTag = Road2->RoadSetID;
+    Form->Action("tlbSec")->trigger();
+    Pump();
+    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    bool shown = false;
+    window->ExecDialog = [&](QDialog& d) {
+        if (!dynamic_cast<TD_MazCalcForm*>(&d))
+            return int(QDialog::Rejected);
+        shown = true;
+        d.show();
+        Pump();
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == QString::fromStdString(TranslateText("Επιλογή")))
+                b->click();
+        EXPECT_GT(d.findChild<QComboBox*>("cbTypikh")->count(), 0);
+        d.findChild<QPushButton*>("CalcBtn")->click();
+        return int(QDialog::Accepted);
+    };
+    QAction* batch = window->findChild<QAction*>("mi_DMazCalc");
+    ASSERT_TRUE(batch && batch->isEnabled());
+    batch->trigger();
+    Pump();
+    window->ExecDialog = nullptr;
+    ASSERT_TRUE(shown) << "the batch dialog";
+    EXPECT_EQ(MessageTexts(), missing + "\n");
+    bool listed = false;
+    for (int i = 0; sec->Errors && i < sec->Errors->Count(); ++i)
+        listed = listed || sec->Errors->Item(i)->Msg.Mess.find(missing) != std::string::npos;
+    EXPECT_TRUE(listed) << "the sections' messages say it too";
+    for (const TIndexItem* e : sec->SecIndex)
+        EXPECT_FALSE(e->Diatomh && e->Diatomh->CalcOk) << e->Name;
+
+    // The main road, its sections computed, its grade line gone and not
+    // made again from the plan (the road set's option off), then Recalculate
+    // Road.
+    Set->AutoUpdateOrizToLsePoly = false;
+    Form->Action("mi_ShowOriz")->trigger();
+    Pump();
+    TLse* main = Profile();
+    ASSERT_NE(main, nullptr);
+    ASSERT_GE(main->CurrentPoly(), 0);
+    main->PLines.Delete(main->CurrentPoly());
+    main->SetCurrentPoly(-1);
+    Recalculated(*Road);
+    std::string remarks = RoadMessages();
+    EXPECT_NE(remarks.find(TranslateTextFmt(
+                  "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Set->Name})),
+              std::string::npos)
+        << remarks << "\nplines " << main->PLines.Count();
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),

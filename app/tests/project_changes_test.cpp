@@ -669,8 +669,8 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_LoadAsciiGround");
          }},
         {"mi_ImportDXFTerrain", TChangeKind::Marked, [](T& t) { ImportDxfTerrain(t, DxfPoints); }},
-        {"mi_ImportDEMFromDEM", TChangeKind::Marked, [](T& t) { ImportGrid(t, "mi_ImportDEMFromDEM"); }},
-        {"mi_ImportTerrainFromDEM", TChangeKind::Marked, [](T& t) { ImportGrid(t, "mi_ImportTerrainFromDEM"); }},
+        {"mi_ImportDEMFromDEM", TChangeKind::Step, [](T& t) { ImportGrid(t, "mi_ImportDEMFromDEM"); }},
+        {"mi_ImportTerrainFromDEM", TChangeKind::Step, [](T& t) { ImportGrid(t, "mi_ImportTerrainFromDEM"); }},
         {"mi_LoadASCIIDrawing", TChangeKind::Step, [](T& t) {
              ExportFirst(t, "mi_SaveASCIIDrawing", "lines.rln");
              t.Trigger("mi_LoadASCIIDrawing");
@@ -1128,6 +1128,65 @@ TEST_F(ProjectChanges, ATerrainAnImportReplacedTakesItsVolumeAndLegendAlong)
     EXPECT_FALSE(Terrains().Volume->Signature.Valid);
     EXPECT_FALSE(volumeLegendShown());
     Form->CloseFile(false);
+}
+
+// File > Import > DEM Terrain from File over the sample's triangulated
+// terrain (answered Yes to "the existing terrain will be deleted"), and
+// File > Import > Terrain from DEM Files into it: the terrain changed in
+// place outside the history, so that Undo had nothing to take back and the
+// old network was lost. Each import is one step: Undo gives back every
+// block as before the import, the network point for point, and Redo the
+// import's own.
+TEST_F(ProjectChanges, ADemImportIntoTheTerrainIsOneStepThatUndoGivesBackExactly)
+{
+    const struct {
+        const char* Entry;
+        int Mode;  // the terrain's mode after the import
+    } rows[] = {{"mi_ImportDEMFromDEM", 1}, {"mi_ImportTerrainFromDEM", 0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Entry);
+        OpenSample("Dem");
+        TTerrain* terrain = Terrains().CurrentTerrain;
+        ASSERT_NE(terrain, nullptr);
+        ASSERT_EQ(terrain->TerrainMode, 0);
+        const int32_t points = terrain->PointCount(), triangles = terrain->TriangleCount();
+        ASSERT_GT(triangles, 0);
+        const TTerrainPoint first = terrain->GetPoint(0), last = terrain->GetPoint(points - 1);
+        TUndo& undo = *Project().OrizUndo;
+        const int steps = undo.BlockCount();
+        const auto before = BlockDigests(Project());
+        Write("grid.asc", "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n"
+                          "1 2 3\n4 5 -9999\n");
+        Program.Answers = {mrYes, mrYes};
+        Trigger(row.Entry);
+        ASSERT_EQ(Terrains().CurrentTerrain, terrain);
+        ASSERT_EQ(terrain->TerrainMode, row.Mode);
+        if (row.Mode == 1) {
+            EXPECT_EQ(terrain->DEM2.XCount, 3);
+            EXPECT_EQ(terrain->PointCount(), 0);
+        } else {
+            EXPECT_EQ(terrain->PointCount(), points + 5);
+        }
+        EXPECT_EQ(undo.BlockCount(), steps + 1) << "the import is one step of the history";
+        const auto after = BlockDigests(Project());
+        ASSERT_NE(ChangedBlocks(before, after), "");
+        ASSERT_TRUE(Form->Action("mi_Undo")->isEnabled());
+        Form->Action("mi_Undo")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(ChangedBlocks(before, BlockDigests(Project())), "") << "Undo left the import";
+        EXPECT_EQ(terrain->TerrainMode, 0);
+        EXPECT_TRUE(terrain->DEM2.Heights.empty());
+        ASSERT_EQ(terrain->PointCount(), points);
+        EXPECT_EQ(terrain->TriangleCount(), triangles);
+        EXPECT_EQ(terrain->GetPoint(0).FX, first.FX);
+        EXPECT_EQ(terrain->GetPoint(points - 1).FZ, last.FZ);
+        EXPECT_FALSE(Form->ProjectModified()) << "Undo took the import back, nothing else changed";
+        Form->Action("mi_Redo")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(ChangedBlocks(after, BlockDigests(Project())), "") << "Redo did not bring the import back";
+        EXPECT_EQ(terrain->TerrainMode, row.Mode);
+        Form->CloseFile(false);
+    }
 }
 
 // Parcels > New Parcel chosen from the menu while the keys were in another

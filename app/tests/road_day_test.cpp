@@ -34,6 +34,7 @@
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/ui/lse_form.h"
+#include "ui/workwindow/input_dialogs.h"
 #include "profile/ui/lse_workspace.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
@@ -949,6 +950,97 @@ TEST_F(RoadDay, TheMainWindowsUndoTakesOffABalancingLineAndRedoPutsItBack)
     // The view shows the line again: a repaint after the step is whole.
     profile->PolyraControl->repaint();
     Pump();
+}
+
+// Profile (Bruckner) > New balancing line with its points typed: Enter
+// opens the input form, the point typed and Enter, three times (the level,
+// then the two crossings it joins), as the command's prompts ask. The input
+// form opened with the keys on its OK button: the numbers typed went
+// nowhere, and Enter (or Tab to Cancel and Enter) gave the pointer's place
+// or nothing, so that the line never came. The same line as three clicks
+// on the curve make.
+TEST_F(RoadDay, ABalancingLineTypedInTheInputFormIsMadeAsTheClickedOne)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->bt_Bruckner->trigger();
+    Pump();
+    ASSERT_NE(Profile()->BrucknerLine, nullptr) << MessageTexts();
+    TLse& lse = *Profile();
+    const TLine& curve = *lse.BrucknerLine->Bruckner;
+    double lo = curve.getpoint(0)->Y, hi = lo;
+    for (int32_t i = 1; i < curve.Count(); ++i) {
+        lo = std::min(lo, curve.getpoint(i)->Y);
+        hi = std::max(hi, curve.getpoint(i)->Y);
+    }
+    const double level = (lo + hi) / 2;
+    std::vector<double> crossings;
+    for (int32_t i = 1; i < curve.Count() && crossings.size() < 2; ++i) {
+        const TLinePoint& a = *curve.getpoint(i - 1);
+        const TLinePoint& b = *curve.getpoint(i);
+        if ((a.Y - level) * (b.Y - level) < 0)
+            crossings.push_back(a.X + (level - a.Y) / (b.Y - a.Y) * (b.X - a.X));
+    }
+    ASSERT_EQ(crossings.size(), 2u);
+    TGrxLse& view = *profile->LseGrx();
+    view.ZoomExtents();
+    profile->PolyraControl->repaint();
+    Pump();
+    QAction* button = profile->findChild<QAction*>("bt_LseNewDistrLine");
+    ASSERT_TRUE(button && button->isEnabled());
+    button->trigger();
+    Pump();
+    QWidget* control = profile->PolyraControl;
+    // The pointer over the view, away from the points typed.
+    QTest::mouseMove(control, QPoint(control->width() / 3, control->height() / 3));
+    int forms = 0;
+    const auto typed = [&](double X, double Y) {
+        profile->ExecDialog = [&, X, Y](QDialog& d) {
+            auto* form = dynamic_cast<TInpXYCForm*>(&d);
+            if (!form)
+                return int(QDialog::Rejected);
+            ++forms;
+            d.show();
+            d.activateWindow();
+            Pump();
+            // Typed at once, Tab, typed, Enter: the keys go where the
+            // dialog's focus is.
+            QWidget* keys = d.focusWidget();
+            EXPECT_EQ(keys, form->edtX) << "the keys are not in the X box";
+            if (!keys)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(keys, QString::number(X, 'f', 3));
+            QTest::keyClick(keys, Qt::Key_Tab);
+            keys = d.focusWidget();
+            EXPECT_EQ(keys, form->edtY) << "Tab does not lead to the Y box";
+            if (!keys)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(keys, QString::number(Y, 'f', 3));
+            QTest::keyClick(keys, Qt::Key_Return);
+            Pump();
+            return d.result();
+        };
+        QTest::keyClick(control, Qt::Key_Return);
+        Pump();
+        profile->ExecDialog = nullptr;
+    };
+    typed((crossings[0] + crossings[1]) / 2, level);
+    EXPECT_EQ(profile->MouseFunc(), 401) << "the level taken, the first crossing asked for";
+    typed(crossings[0], level);
+    EXPECT_EQ(profile->MouseFunc(), 401) << "the first crossing taken, the second asked for";
+    typed(crossings[1], level);
+    EXPECT_EQ(forms, 3);
+    EXPECT_EQ(profile->MouseFunc(), 0) << "the third point ends the command\n" << MessageTexts();
+    ASSERT_EQ(lse.BrucknerLine->DistrLines.Count(), 1) << MessageTexts();
+    const TDistributionLine& line = *lse.BrucknerLine->DistrLines.getitem(0);
+    // The level typed, or the curve's ordinate within 4 pixels of it.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    view.PixelToWorld(0, 0, x0, y0);
+    view.PixelToWorld(0, 4, x1, y1);
+    EXPECT_NEAR(line.Level(), level, std::fabs(y1 - y0) + 1e-6);
+    EXPECT_NEAR(line.LeftX(), crossings[0], 1.0);
+    EXPECT_NEAR(line.RightX(), crossings[1], 1.0);
 }
 
 // A section changed and computed after the curve was built: the mode

@@ -12,7 +12,9 @@
 #include "road/horiz.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_undo_state.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vialtro {
@@ -43,6 +45,16 @@ TImportStep::TImportStep(TProject& Project)
             FTerrainPoints[terrain.get()] = terrain->PointCount();
 }
 
+TImportStep::~TImportStep() = default;
+
+void TImportStep::KeepTerrain(TTerrain& Terrain)
+{
+    if (!FProject.GetUndo() || !FTerrainPoints.count(&Terrain))
+        return;
+    FKeptTerrain = &Terrain;
+    FKeptState = Terrain.ElementsUndoState().CloneObject();
+}
+
 bool TImportStep::Finish(const std::string& Caption, bool Changed)
 {
     TUndo* undo = FProject.GetUndo();
@@ -66,6 +78,14 @@ bool TImportStep::Finish(const std::string& Caption, bool Changed)
             for (TTerrain* terrain : made) {
                 set->RecordCreated(*undo, *terrain);
                 recorded = true;
+            }
+            // The terrain kept before the import, if the set still holds it.
+            if (FKeptState && std::any_of(set->Terrains.begin(), set->Terrains.end(),
+                                          [this](const auto& t) { return t.get() == FKeptTerrain; })) {
+                undo->AddModified(&FKeptTerrain->ElementsUndoState(), std::move(FKeptState));
+                recorded = true;
+            } else {
+                FKeptTerrain = nullptr;
             }
         }
         if (TDrawing* drawing = DrawingOf(FProject))
@@ -102,7 +122,8 @@ bool TImportStep::Finish(const std::string& Caption, bool Changed)
     bool outside = Changed && !recorded;
     if (TTerrainSet* set = TerrainsOf(FProject))
         for (const auto& terrain : set->Terrains)
-            if (const auto it = FTerrainPoints.find(terrain.get()); it != FTerrainPoints.end())
+            if (const auto it = FTerrainPoints.find(terrain.get());
+                it != FTerrainPoints.end() && terrain.get() != FKeptTerrain)
                 outside = outside || it->second != terrain->PointCount();
     if (recorded && !FMarked)
         FProject.ForceSave = false;

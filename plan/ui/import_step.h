@@ -11,19 +11,28 @@
 // date) belong to the step and go with it; points that went into a terrain
 // that was there mark the project changed.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace vialtro {
 
+class TCloneable;
 class TProject;
+class TTerrain;
 
 class TImportStep {
 public:
     explicit TImportStep(TProject& Project);
+    ~TImportStep();
     TImportStep(const TImportStep&) = delete;
     TImportStep& operator=(const TImportStep&) = delete;
+
+    // An import that changes a terrain that is there (a raster replacing
+    // it, points added to it): the terrain as it is now, recorded in the
+    // block as modified, so that Undo gives it back as it was.
+    void KeepTerrain(TTerrain& Terrain);
 
     // The block of the additions under Caption; Changed says the import
     // changed the project. True when the block holds anything.
@@ -35,6 +44,8 @@ private:
     std::unordered_map<const void*, int32_t> FTerrainPoints;
     int32_t FLineTypes;
     bool FMarked;
+    TTerrain* FKeptTerrain = nullptr;
+    std::unique_ptr<TCloneable> FKeptState;
 };
 
 }  // namespace vialtro

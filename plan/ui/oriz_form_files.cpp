@@ -535,6 +535,10 @@ bool TOrizForm::ImportDemFile(const std::string& file, bool AsRaster)
             oriz->TerrainViewSettings(terrain).Points = false;
     };
     TImportStep step(*Project);
+    // The terrain the raster replaces, or the points go into, comes back
+    // with Undo.
+    if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()); set && set->CurrentTerrain)
+        step.KeepTerrain(*set->CurrentTerrain);
     if (!ImportDEM(*Project, file, AsRaster, host)) {
         FGrx->ChangeWorld();
         return false;

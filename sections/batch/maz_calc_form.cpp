@@ -16,6 +16,7 @@
 #include "sections/typical/typ_typikh.h"
 #include "ui/controls/numeric_edit.h"
 #include "updates/plan_from_sections.h"
+#include "updates/profile_section_updates.h"
 #include "ui/context_help.h"
 
 #include <QButtonGroup>
@@ -763,6 +764,23 @@ void TD_MazCalcForm::CalcBtnClick()
     if (rs && !aSec->Composite() && rs->HorToSec(false) == 3 &&
         !AskStale("Η οριζόντια χάραξη έχει μεταβληθεί. Πρέπει να προηγηθεί ενημέρωση από Οριζοντιογραφία σε Διατομές."))
         return;
+    // A section that follows a typical section takes its height from the
+    // grade line: without one nothing is computed, and the user is told.
+    bool typical = Way() == 0;
+    if (Way() == 2)
+        for (int32_t i = 0; i < aSec->SecIndex.Count() && !typical; ++i)
+            if (const TIndexItem* e = aSec->SecIndex[i]; e->Checked && e->Diatomh && e->Diatomh->MeTypikh != 0)
+                typical = true;
+    if (typical)
+        if (TProject* p = aSec->Project()) {
+            const std::string missing = NoGradeLineText(*p, aSec->TSec::RoadSetId());
+            if (!missing.empty()) {
+                if (aSec->Errors)
+                    aSec->Errors->AddMsg(secError, nullptr, missing, nullptr, -1);
+                ShowMessageBox(missing, TMsgKind::Error);
+                return;
+            }
+        }
     FPrepared.clear();
     try {
         // The run changes the slope defaults of the typical section for the

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace vialtro {
 
 namespace {
@@ -56,6 +58,22 @@ void TInpNumberForm::showEvent(QShowEvent* E)
     for (const TBox& box : FBoxes)
         EditSetFloat(box.Edit, *box.Field, box.Decimals);
     QDialog::showEvent(E);
+    // The keys go to the boxes first, in their order, then to the check box
+    // and the buttons: the first box takes them with its value selected, so
+    // that a point is typed over the pointer's at once.
+    std::vector<QWidget*> chain;
+    for (const TBox& box : FBoxes)
+        chain.push_back(box.Edit);
+    for (QCheckBox* c : findChildren<QCheckBox*>())
+        chain.push_back(c);
+    for (QPushButton* b : findChildren<QPushButton*>())
+        chain.push_back(b);
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    if (!FBoxes.empty()) {
+        FBoxes.front().Edit->setFocus(Qt::TabFocusReason);
+        FBoxes.front().Edit->selectAll();
+    }
 }
 
 void TInpNumberForm::Cancel()

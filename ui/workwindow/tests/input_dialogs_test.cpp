@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 
 #include <fstream>
+#include <vector>
 #include <sstream>
 
 using namespace vialtro;
@@ -49,6 +51,51 @@ TEST(InputDialogs, TypedTextIsReadAtOnceAndInfIsABillion)
     EXPECT_EQ(scale.edtScale->text(), "100.000");
     scale.Cancel();
     EXPECT_EQ(scale.Scale, -98765);
+}
+
+// The input dialogs opened with the keys on their OK button (made before
+// the boxes): a point typed at once went nowhere and Enter closed the
+// dialog with the pointer's position, or Tab led to Cancel. The keys go to
+// the first box with its value selected, Tab to the next box, Enter is OK.
+TEST(InputDialogs, TheKeysTypedAtOnceGoToTheBoxesInTheirOrder)
+{
+    TInpXYForm xyz;
+    TInpXYCForm point;
+    TInpScaleForm scale;
+    TInpAngleForm angle;
+    const struct {
+        const char* Name;
+        QDialog* Form;
+        std::vector<double*> Fields;
+    } rows[] = {{"TInpXYForm", &xyz, {&xyz.X, &xyz.Y, &xyz.Z}},
+                {"TInpXYCForm", &point, {&point.X, &point.Y}},
+                {"TInpScaleForm", &scale, {&scale.Scale}},
+                {"TInpAngleForm", &angle, {&angle.Angle}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (double* f : row.Fields)
+            *f = 477.125;
+        QDialog& d = *row.Form;
+        d.show();
+        d.activateWindow();
+        QApplication::processEvents();
+        for (size_t i = 0; i < row.Fields.size(); ++i) {
+            QWidget* keys = d.focusWidget();
+            ASSERT_NE(qobject_cast<QLineEdit*>(keys), nullptr) << "box " << i << " has not the keys";
+            if (i == 0) {
+                EXPECT_TRUE(static_cast<QLineEdit*>(keys)->hasSelectedText());
+            }
+            if (i > 0)
+                static_cast<QLineEdit*>(keys)->selectAll();
+            QTest::keyClicks(keys, QString::number(-1300.5 - static_cast<double>(i)));
+            if (i + 1 < row.Fields.size())
+                QTest::keyClick(keys, Qt::Key_Tab);
+        }
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        for (size_t i = 0; i < row.Fields.size(); ++i)
+            EXPECT_EQ(*row.Fields[i], -1300.5 - static_cast<double>(i)) << i;
+    }
 }
 
 TEST(InputDialogs, TheRelativeBoxRetitlesThePointDialog)
