@@ -486,6 +486,8 @@ void THoriz::RemoveRoadAndRoadSet(TRoad& road)
     if (i < 0)
         return;
     const int32_t id = road.RoadSetID;
+    // No plan view keeps selected what goes (the road, its vertices).
+    ClearPlanSelections(Project());
     if (const auto& removed = RoadServices().RoadRemoved)
         removed(road);
     TProject* project = Project();
