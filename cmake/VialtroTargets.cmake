@@ -328,8 +328,7 @@ function(vialtro_tests name)
   else()
     vialtro_precompiled_headers(vialtro_${name}_tests test)
   endif()
-  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT
-    "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan.supp"
+  vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
     FIRST "${ARG_FIRST}")
 endfunction()
 

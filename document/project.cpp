@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "document/color_scale.h"
+#include "document/held_project_changes.h"
 #include "document/item_changes.h"
 #include "document/manager.h"
 #include "document/prefs.h"
@@ -106,18 +107,40 @@ TProject::~TProject()
 
 namespace {
 thread_local bool ChangesHeld = false;
+// The projects whose changes this thread held, in the order they came (a
+// project once for each run of its changes).
+thread_local std::vector<TProject*> HeldChanges;
 }  // namespace
 
 THeldProjectChanges::THeldProjectChanges() : FHeld(ChangesHeld) { ChangesHeld = true; }
 
-THeldProjectChanges::~THeldProjectChanges() { ChangesHeld = FHeld; }
+THeldProjectChanges::~THeldProjectChanges()
+{
+    ChangesHeld = FHeld;
+    if (!FHeld)
+        HeldChanges.clear();
+}
+
+size_t HeldProjectChangesMark() { return HeldChanges.size(); }
+
+std::vector<TProject*> HeldProjectChangesSince(size_t Mark)
+{
+    std::vector<TProject*> changed;
+    for (size_t i = std::min(Mark, HeldChanges.size()); i < HeldChanges.size(); ++i)
+        if (std::find(changed.begin(), changed.end(), HeldChanges[i]) == changed.end())
+            changed.push_back(HeldChanges[i]);
+    return changed;
+}
 
 namespace {
 // Every view draws again, but one that draws nothing of Item.
 void TellViews(TProject& Project, const TCloneable* Item)
 {
-    if (ChangesHeld)
+    if (ChangesHeld) {
+        if (HeldChanges.empty() || HeldChanges.back() != &Project)
+            HeldChanges.push_back(&Project);
         return;
+    }
     for (const auto& view : Project.ListOfGrx) {
         const auto* filter = Item ? dynamic_cast<const IItemChangeView*>(view.get()) : nullptr;
         if (!filter || !filter->DrawsNothingOf(*Item))

@@ -486,6 +486,8 @@ void THoriz::RemoveRoadAndRoadSet(TRoad& road)
     if (i < 0)
         return;
     const int32_t id = road.RoadSetID;
+    // No plan view keeps selected what goes (the road, its vertices).
+    ClearPlanSelections(Project());
     if (const auto& removed = RoadServices().RoadRemoved)
         removed(road);
     TProject* project = Project();
@@ -525,7 +527,12 @@ void THoriz::FixIntegrity()
 
 void THoriz::Save(TKesFile& archive)
 {
-    FixIntegrity();
+    // Save repairs the plan before it writes it; the comparison of what Save
+    // would write with the file (Close's question, a command's mark) writes
+    // the plan as it is: a comparison that dropped a junction or a road
+    // changed the project it looked at, under the views that showed them.
+    if (!TProject::WritingForComparison())
+        FixIntegrity();
     {
         TRecordStream s = TRecordStream::CreateNew(archive, PlanBlockName);
         // The interchanges, the merges and the intersections write their

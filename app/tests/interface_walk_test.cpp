@@ -252,12 +252,18 @@ public:
         Polling = false;
     }
 
-    // Events until no window has opened for a while.
+    // Events until no window opens any more: each round serves the event
+    // loop until a mark posted behind the events already waiting comes
+    // through (a modal window's own loop serves it too), then looks at the
+    // windows; three rounds running in which none opened end it.
     void Settle()
     {
         for (int quiet = 0; quiet < 3;) {
             const int before = Seen;
-            QTest::qWait(5);
+            bool through = false;
+            QMetaObject::invokeMethod(&Timer, [&through] { through = true; }, Qt::QueuedConnection);
+            while (!through)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
             Poll();
             quiet = Seen == before ? quiet + 1 : 0;
         }

@@ -99,6 +99,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
@@ -2035,10 +2036,7 @@ TEST_F(MainWindow, TheVersionCheckOnRequestRunsOffTheMainThreadAndTellsItsResult
     EXPECT_FALSE(RunVersionCheck(nullptr));
     EXPECT_EQ(LatestVersionInfo.Code, lvNone);
     EXPECT_TRUE(Messages.empty());
-    for (int i = 0; i < 400 && Messages.empty(); ++i) {
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Messages.empty(); }, 20000)) << "no result came";
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_NE(Messages[0].find("3.9.2"), std::string::npos) << Messages[0];
     EXPECT_EQ(LatestVersionInfo.Code, lvSuccess);
@@ -2435,11 +2433,33 @@ TEST_F(MainWindow, ThePlanInspectorShowsACutNameWholeInItsHint)
     const std::string name = grid.GetRowData(cutRow).ObjectProperty->Name;
     EXPECT_EQ(grid.CurrentHint().toStdString().substr(0, name.size()), name);
     // The pointer rests: the tool-tip request that follows keeps the name
-    // shown (passed on to the dock panel around the grid, it hid it).
+    // shown. Passed on to the dock panel and splitter around the grid, it
+    // had them hide the tip, which went a moment later (its hide timer):
+    // the request ends at the grid, and no hide of the tip is due.
+    struct TPassedOn : QObject {
+        QWidget* Grid;
+        int Count = 0;
+        explicit TPassedOn(QWidget* AGrid) : Grid(AGrid) { QCoreApplication::instance()->installEventFilter(this); }
+        ~TPassedOn() override { QCoreApplication::instance()->removeEventFilter(this); }
+        bool eventFilter(QObject* Object, QEvent* Event) override
+        {
+            if (Event->type() == QEvent::ToolTip && Object != Grid)
+                ++Count;
+            return false;
+        }
+    } passedOn(grid.viewport());
     QHelpEvent rest(QEvent::ToolTip, over, grid.viewport()->mapToGlobal(over));
     QApplication::sendEvent(grid.viewport(), &rest);
-    QTest::qWait(500);
+    EXPECT_EQ(passedOn.Count, 0) << "the request went on past the grid";
     EXPECT_TRUE(QToolTip::isVisible());
+    // The tip's timers: its display time (ten seconds and more), and a
+    // hide asked for, which ends it after a fraction of a second.
+    for (QWidget* tip : QApplication::topLevelWidgets())
+        if (tip->inherits("QTipLabel") && tip->isVisible()) {
+            for (const auto& timer : QAbstractEventDispatcher::instance()->registeredTimers(tip)) {
+                EXPECT_GE(timer.interval, 10000) << "a hide of the tip is due";
+            }
+        }
     EXPECT_EQ(QToolTip::text().toStdString().substr(0, name.size()), name);
     QToolTip::hideText();
     form->CloseFile(false);

@@ -88,6 +88,7 @@
 #include <QtTest/QTest>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <cmath>
 #include <functional>
@@ -96,6 +97,7 @@
 #include <set>
 #include <tuple>
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -880,6 +882,27 @@ struct PlanEditTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
     // (a) A batch calculation of every section changes no stored area, (b)
     // nor the mass haul.
     void FixedPoint(const TUntouched&) { ExpectFixedPoint(Edit().Name); }
+    // (h) The project told its views (the windows) of the changes of the
+    // edit and of the columns on the program's thread only: the sections
+    // computed by several workers told them on the workers' threads, where
+    // a window asked to draw again raced with the interface.
+    std::atomic<int> ToldElsewhere{0};
+    int ToldHere = 0;
+    void WatchTheViewsTold()
+    {
+        const std::thread::id program = std::this_thread::get_id();
+        Form->Project->OnChange = [this, program] {
+            if (std::this_thread::get_id() == program)
+                ++ToldHere;
+            else
+                ++ToldElsewhere;
+        };
+    }
+    void ViewsToldOnTheProgramsThread(const TUntouched&)
+    {
+        EXPECT_EQ(ToldElsewhere.load(), 0) << "changes told on another thread (" << ToldHere << " on the program's)";
+        EXPECT_GT(ToldHere, 0);
+    }
 };
 
 using TColumn = void (PlanEditTable::*)(const TUntouched&);
@@ -889,6 +912,7 @@ const std::pair<const char*, TColumn> Columns[] = {
     {"widths kept", &PlanEditTable::WidthsKept},
     {"junctions built afresh", &PlanEditTable::JunctionsAfresh},
     {"fixed point of a fresh calculation", &PlanEditTable::FixedPoint},
+    {"views told on the program's thread", &PlanEditTable::ViewsToldOnTheProgramsThread},
 };
 
 TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
@@ -901,6 +925,7 @@ TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
         before.Steps = Form->Project->OrizUndo->UndoCaptions().size();
     }
     Road->ClearRoadMsg();
+    WatchTheViewsTold();
     ASSERT_NO_FATAL_FAILURE(Edit().Apply(*this)) << Edit().Name;
     Remarks = RoadMessages();
     for (const auto& [name, column] : Columns) {

@@ -22,6 +22,9 @@
 #include "profile/model/lse.h"
 #include "profile/model/section.h"
 #include "profile/ui/lse_form.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
 #include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
@@ -459,6 +462,97 @@ TEST_F(ProjectFileState, CalculateAreasEndingInAnErrorMarksNothing)
     EXPECT_FALSE(Program.Messages.empty()) << "the calculation ended without its error";
     EXPECT_FALSE(form->ProjectModified());
     EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+}
+
+// What Close, Exit and a command's mark compare with the file is what Save
+// would write, written into memory. That writing ran the plan's repairs,
+// which dropped a junction whose road was gone (and a road without
+// vertices with its road set) from the project it compared: a plan view
+// that held the junction selected read it freed at Close. The comparison
+// leaves the plan as it is, asks, and Cancel keeps every part; Save itself
+// still writes the plan repaired.
+TEST_F(ProjectFileState, TheComparisonWithTheFileLeavesAnUnrepairedPlanAsItIs)
+{
+    struct TState {
+        const char* Name;
+        std::function<void(THoriz&)> Make;
+    };
+    const std::vector<TState> states = {
+        {"a junction whose road is gone",
+         [](THoriz& Plan) {
+             ASSERT_FALSE(Plan.InterSectionList.empty());
+             TRoad* road = Plan.InterSectionList.front()->SecRoad();
+             ASSERT_NE(road, nullptr);
+             Plan.RemoveRoadAndRoadSet(*road);
+             ASSERT_EQ(Plan.InterSectionList.front()->SecRoad(), nullptr);
+         }},
+        {"a road without vertices", [](THoriz& Plan) { ASSERT_EQ(Plan.NewRoad(true)->PICount(), 0); }},
+    };
+    struct TRoute {
+        const char* Name;
+        std::function<void(TMainForm&)> Compare;
+        bool Asks;
+    };
+    const std::vector<TRoute> routes = {
+        {"File > Close, Cancel", [](TMainForm& Form) { Form.Action("mi_CloseFile")->trigger(); }, true},
+        {"File > Exit, Cancel", [](TMainForm& Form) { Form.Action("mi_Exit")->trigger(); }, true},
+        {"the plan's terrain options, OK",
+         [](TMainForm& Form) {
+             Form.Action("mi_ShowOriz")->trigger();
+             QApplication::processEvents();
+             QAction* options = Form.CurrentWorkspace()->findChild<QAction*>("mi_TerrainSettings");
+             ASSERT_NE(options, nullptr);
+             TEachDialogShown ok([](QDialog& d) { d.accept(); });
+             options->trigger();
+             EXPECT_EQ(ok.Shown, 1) << "the options were not shown";
+         },
+         false},
+    };
+    struct TParts {
+        size_t Roads, RoadSets, Intersections;
+        bool operator==(const TParts&) const = default;
+    };
+    const auto parts = [](TMainForm& Form) {
+        auto& plan = dynamic_cast<THoriz&>(*Form.Project->Horiz);
+        return TParts{plan.RoadList.size(), Form.Project->Manager->RoadSets.size(), plan.InterSectionList.size()};
+    };
+    int n = 0;
+    for (const TState& state : states)
+        for (const TRoute& route : routes) {
+            SCOPED_TRACE(std::string(state.Name) + ", " + route.Name);
+            const fs::path file = CopyOfSample("Unrepaired" + std::to_string(++n));
+            TMainForm* form = Open(file);
+            ASSERT_NE(form->Project, nullptr);
+            state.Make(dynamic_cast<THoriz&>(*form->Project->Horiz));
+            if (HasFatalFailure())
+                return;
+            const TParts before = parts(*form);
+            Program.Messages.clear();
+            Program.Answers = {mrCancel};
+            route.Compare(*form);
+            if (HasFatalFailure())
+                return;
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_EQ(std::count(MainFormList.begin(), MainFormList.end(), form), 1) << "the window went";
+            ASSERT_NE(form->Project, nullptr);
+            if (route.Asks) {
+                EXPECT_EQ(Program.Messages.size(), 1u) << "Close and Exit ask about the changed plan";
+            }
+            const TParts after = parts(*form);
+            EXPECT_TRUE(after == before) << "roads " << before.Roads << " -> " << after.Roads << ", road sets "
+                                         << before.RoadSets << " -> " << after.RoadSets << ", intersections "
+                                         << before.Intersections << " -> " << after.Intersections;
+            // Save repairs the plan, and the file holds it repaired.
+            ASSERT_TRUE(form->SaveFile());
+            const TParts saved = parts(*form);
+            EXPECT_FALSE(saved == before) << "Save left the plan unrepaired";
+            EXPECT_TRUE(form->Project->BlocksChangedSinceFile().empty());
+            form->CloseFile(false);
+            form = Open(file);
+            ASSERT_NE(form->Project, nullptr);
+            EXPECT_TRUE(parts(*form) == saved);
+            form->CloseFile(false);
+        }
 }
 
 }  // namespace

@@ -35,6 +35,8 @@
 #include "core/message_box.h"
 #include "engine/qt/polyra_control.h"
 #include "plan/ui/ground_previews.h"
+#include "road/horiz.h"
+#include "road/road.h"
 #include "ui/workwindow/common_form.h"
 
 #include <gtest/gtest.h>
@@ -978,6 +980,47 @@ TEST(RandomEvents, ClosingTheWindowOfTheStartPageWhileAnotherWindowIsOpen)
     EXPECT_FALSE(firstAlive);
     ASSERT_EQ(MainFormList, std::vector<TMainForm*>{second});
     second->CloseFile(false);
+}
+
+// Found by the random run (seed 21): Alignment > New Circular Road begun
+// with a double click in the plan, then File > Close and Yes: the save
+// dropped the road without vertices the command had made, which the plan
+// view held selected, and the close then read it freed.
+TEST(RandomEvents, SavingAtCloseARoadWithoutVerticesTheNewCircularRoadMade)
+{
+    vialtro::testing::TStartedProgram::TOptions options;
+    options.Language = "EN";
+    vialtro::testing::TStartedProgram program(options);
+    ASSERT_TRUE(program.Started);
+    TMainForm& form = *program.Main;
+    form.resize(ScreenWidth, ScreenHeight - 40);
+    form.show();
+    const fs::path copy = program.Root / "Sample_EN.qzw";
+    fs::copy_file(SourceRoot() / "samples" / "Sample_EN.qzw", copy);
+    form.LoadFile(copy);
+    ASSERT_NE(form.Project, nullptr);
+    form.Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    TCommonForm* plan = form.CurrentWorkspace();
+    ASSERT_NE(plan, nullptr);
+    QAction* circular = nullptr;
+    for (QAction* a : form.findChildren<QAction*>("mi_NewCircularRoad"))
+        circular = a;
+    ASSERT_NE(circular, nullptr);
+    auto& horiz = dynamic_cast<THoriz&>(*form.Project->Horiz);
+    const size_t roads = horiz.RoadList.size();
+    circular->trigger();
+    QApplication::processEvents();
+    QWidget* view = plan->PolyraControl;
+    const QPoint at(view->width() / 3, view->height() / 5);
+    QTest::mouseMove(view, at);
+    QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+    ASSERT_EQ(horiz.RoadList.size(), roads + 1) << "the command made its road";
+    ASSERT_EQ(horiz.RoadList.back()->PICount(), 0);
+    program.Answers = {mrYes};
+    form.Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(form.Project, nullptr);
 }
 
 // The steps of the other crash seen once: a project closed, the start

@@ -564,6 +564,19 @@ bool ServeUntil(F Done)
 
 // The picture the dock keeps (it has nothing left to follow), and the one a
 // render of its whole world draws.
+// Turns of the event loop until the dock's frame is served: no frame of
+// the changes it was told of is due any more, and the window's paint of the
+// last one is done.
+void ServeFrame(TT3dViewForm& Dock)
+{
+    auto* follow = Dock.findChild<QTimer*>("FollowTimer");
+    ASSERT_NE(follow, nullptr);
+    do {
+        ASSERT_TRUE(ServeUntil([&] { return !follow->isActive(); })) << "the frame was never served";
+        PaintTurn();
+    } while (follow->isActive());
+}
+
 QImage ShownPicture(TT3dViewForm& Dock)
 {
     EXPECT_FALSE(Dock.Grx3d->Changed) << "the dock has drawn what it was told of";
@@ -615,8 +628,7 @@ struct Workspace3dDock : Workspace3dWindow {
         ASSERT_EQ(Dock->window(), Form) << "the 3D window is docked";
         Line = FirstDrawingLine(*Form->Project);
         ASSERT_NE(Line, nullptr);
-        QTest::qWait(50);
-        PaintTurn();
+        ServeFrame(*Dock);
     }
 };
 
@@ -646,8 +658,7 @@ TEST_F(Workspace3dDock, ChangesOfAFrameRenderTheDockedViewOnceAndNeverWhileTheDo
     moves();
     EXPECT_EQ(renders.Count, 0) << "3D renders within one frame of " << Steps << " changes";
     // The frame served: one render, of the state the changes left.
-    QTest::qWait(100);
-    PaintTurn();
+    ServeFrame(*dock);
     EXPECT_EQ(renders.Count, 1);
     EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
 
@@ -657,15 +668,13 @@ TEST_F(Workspace3dDock, ChangesOfAFrameRenderTheDockedViewOnceAndNeverWhileTheDo
     ASSERT_FALSE(dock->PolyraControl->isVisible());
     renders.Count = 0;
     moves();
-    QTest::qWait(100);
-    PaintTurn();
+    ServeFrame(*dock);
     EXPECT_EQ(renders.Count, 0) << "3D renders while the dock is closed";
     // The dock shown again: one render of the final state.
     Form->Action("mi_T3dWindow")->trigger();
     QApplication::processEvents();
     ASSERT_TRUE(dock->PolyraControl->isVisible());
-    QTest::qWait(100);
-    PaintTurn();
+    ServeFrame(*dock);
     EXPECT_EQ(renders.Count, 1) << "3D renders when the dock shows again";
     EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
 }
@@ -711,8 +720,7 @@ TEST_F(Workspace3dDock, APlanRoadDragRendersNothingInTheDockedViewWhileLineAndTe
             QTest::mouseClick(control, Qt::LeftButton, {}, picked);
         ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
         // The dock's picture of the state before the drag.
-        QTest::qWait(100);
-        PaintTurn();
+        ServeFrame(*dock);
     };
     const auto dragStep = [&](int Step) {
         const QPoint at = picked + QPoint(Step, Step / 2);
@@ -771,8 +779,7 @@ TEST_F(Workspace3dDock, APlanRoadDragRendersNothingInTheDockedViewWhileLineAndTe
             c.Step(i);
             PaintTurn();
         }
-        QTest::qWait(100);
-        PaintTurn();
+        ServeFrame(*dock);
         EXPECT_EQ(renders.Count, c.Renders) << "3D renders after 12 steps of " << c.Name;
         if (c.End)
             c.End();
@@ -780,8 +787,7 @@ TEST_F(Workspace3dDock, APlanRoadDragRendersNothingInTheDockedViewWhileLineAndTe
             EXPECT_GT(GrxPaintCount, paints) << "the plan painted the steps";
         }
         EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
-        QTest::qWait(100);
-        PaintTurn();
+        ServeFrame(*dock);
     }
 }
 

@@ -32,6 +32,8 @@ public:
 
     // From any thread: a frame soon, unless one is already due.
     void RequestRepaint();
+    // A frame asked for is not yet handed to the paint box.
+    bool RepaintDue() const { return FRepaintPending || FRepaintTimer.isActive(); }
     // Draws the scene now (the paint box's paint event).
     void RenderScene();
     bool UsesOpenGL() const;

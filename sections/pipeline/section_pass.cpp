@@ -1,5 +1,7 @@
 #include "sections/pipeline/section_pass.h"
 
+#include "document/held_project_changes.h"
+#include "document/project.h"
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
@@ -78,11 +80,25 @@ std::exception_ptr RunSectionWorkers(int32_t n, int32_t Workers, const std::func
         std::mutex m;
         std::condition_variable cv;
         int32_t finished = 0;
+        // A section's curves tell their project of each change, and the
+        // project tells its views, which are windows of the caller's
+        // thread: the workers hold the changes, and the caller tells each
+        // project changed once, when the workers are done.
+        std::vector<TProject*> changed;
         std::vector<std::thread> threads;
         for (int32_t w = 0; w < workers; ++w)
             threads.emplace_back([&, w] {
-                work(w, false);
+                std::vector<TProject*> mine;
+                {
+                    const THeldProjectChanges held;
+                    const size_t mark = HeldProjectChangesMark();
+                    work(w, false);
+                    mine = HeldProjectChangesSince(mark);
+                }
                 const std::lock_guard<std::mutex> lock(m);
+                for (TProject* p : mine)
+                    if (std::find(changed.begin(), changed.end(), p) == changed.end())
+                        changed.push_back(p);
                 ++finished;
                 cv.notify_one();
             });
@@ -99,6 +115,8 @@ std::exception_ptr RunSectionWorkers(int32_t n, int32_t Workers, const std::func
         }
         for (std::thread& t : threads)
             t.join();
+        for (TProject* p : changed)
+            p->Change();
     }
     if (Progress)
         Progress(done.load(), n);

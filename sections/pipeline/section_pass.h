@@ -73,6 +73,8 @@ int32_t& SectionPassWorkerLimit();
 // An exception of an item stops the taking of new items; the first one in
 // the items' order is handed back once every worker has finished (nullptr
 // when none). Taken, when given, is sized n and tells the items taken.
+// The project changes the items make on the workers' threads are told on
+// the caller's, once for each project, when every worker has finished.
 std::exception_ptr RunSectionWorkers(int32_t n, int32_t Workers, const std::function<void(int32_t, int32_t)>& Work,
                                      const std::function<void(int32_t, int32_t)>& Progress,
                                      std::vector<char>* Taken = nullptr);

@@ -96,6 +96,7 @@ TT3dViewForm::TT3dViewForm(QWidget* Parent) : TDockableForm(Parent)
     PolyraControl->setFocusPolicy(Qt::StrongFocus);
     PolyraControl->OnPaint = [this](TPolyraControl*) { Paint(); };
     FFollowTimer = new QTimer(this);
+    FFollowTimer->setObjectName("FollowTimer");
     FFollowTimer->setSingleShot(true);
     FFollowTimer->setInterval(FollowFrameMs);
     connect(FFollowTimer, &QTimer::timeout, this, [this] { Follow(); });

@@ -174,7 +174,9 @@ TEST(GridNetVisRemoteForm, ClosingWhileANodeKeepsSendingJoinsEveryReceiverFirst)
         while (!stop)
             live.Node.Sender->SendMessage(std::make_unique<TGridMsgClient>(TGridMsgClientAction::caResumed));
     });
-    QTest::qWait(50);
+    // The node's messages reach the window while it closes.
+    const int64_t received = form->VisForm->Scene.BytesReceived;
+    ASSERT_TRUE(WaitFor([&] { return form->VisForm->Scene.BytesReceived > received; }));
     std::vector<TRef<TGridNetMsgReceiver>> receivers;
     for (const auto& e : form->Entries)
         receivers.push_back(e.Receiver);
@@ -195,8 +197,14 @@ TEST(GridNetVisForm, ABurstOfRepaintRequestsGivesOneFrame)
     TGridNetVisForm form;
     form.resize(300, 200);
     form.show();
-    ASSERT_TRUE(WaitFor([&] { return form.Frames > 0; }));
-    QTest::qWait(100);
+    // Every frame due drawn: none is asked for, none waits to be painted.
+    const auto served = [&] {
+        if (form.RepaintDue())
+            return false;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        return !form.RepaintDue();
+    };
+    ASSERT_TRUE(WaitFor([&] { return form.Frames > 0 && served(); }));
     const int32_t before = form.Frames;
     std::thread other([&] {
         for (int i = 0; i < 100; ++i)
@@ -205,8 +213,7 @@ TEST(GridNetVisForm, ABurstOfRepaintRequestsGivesOneFrame)
     for (int i = 0; i < 100; ++i)
         form.RequestRepaint();
     other.join();
-    ASSERT_TRUE(WaitFor([&] { return form.Frames > before; }));
-    QTest::qWait(3 * TGridNetVisForm::FrameIntervalMs);
+    ASSERT_TRUE(WaitFor([&] { return form.Frames > before && served(); }));
     EXPECT_EQ(form.Frames, before + 1);
 }
 

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -269,8 +270,10 @@ TEST_F(IDEFixture, ASyntaxErrorShowsOneLineAndStaysStoppedUntilReset)
 
 // Paused at a breakpoint, or stopped at the syntax error Ctrl+F9 found, the
 // window's loop spun a core until Reset: its call returned at once when no
-// event waited. Over a pause in which nothing happens the loop sleeps: a
-// handful of passes (the timers' events), not thousands.
+// event waited. Each pass of the loop over a pause now waits for an event:
+// the event dispatcher is about to block at (nearly) every pass, where the
+// spinning loop never blocked. The test hands the loop one event at each
+// wait, and Reset after a dozen passes.
 TEST_F(IDEFixture, APausedOrStoppedRunWaitsForEventsInsteadOfSpinning)
 {
     struct TCase {
@@ -279,6 +282,7 @@ TEST_F(IDEFixture, APausedOrStoppedRunWaitsForEventsInsteadOfSpinning)
         const char* Command;
         TRunTimeState Waiting;
     };
+    constexpr int64_t Passes = 12;
     for (const TCase& c : {TCase{"breakpoint", "x = 1\r\ny = 2\r\nwriteLn(x + y)\r\n", "acRun", rtPaused},
                            TCase{"syntax error", "x = (1 +\n", "acSyntaxCheck", rtStopped}}) {
         SCOPED_TRACE(c.Name);
@@ -290,19 +294,37 @@ TEST_F(IDEFixture, APausedOrStoppedRunWaitsForEventsInsteadOfSpinning)
             ide->Action("acBreakpoint")->trigger();
         }
         int64_t first = -1, last = -1;
+        int blocks = 0;
         TRunTimeState seen = rtNotReady;
+        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+        std::vector<QMetaObject::Connection> watches;
+        const auto pass = [&](bool Blocks) {
+            if (first < 0 || last >= 0)
+                return;
+            blocks += Blocks ? 1 : 0;
+            if (ide->SuspendedLoopPasses - first < Passes) {
+                // The event that ends this wait.
+                if (Blocks)
+                    QMetaObject::invokeMethod(ide.get(), [] {}, Qt::QueuedConnection);
+                return;
+            }
+            last = ide->SuspendedLoopPasses;
+            QMetaObject::invokeMethod(ide.get(), [&] { ide->Action("acReset")->trigger(); }, Qt::QueuedConnection);
+        };
         QTimer::singleShot(0, ide.get(), [&] {
             seen = ide->RunTimeState;
             first = ide->SuspendedLoopPasses;
-        });
-        QTimer::singleShot(400, ide.get(), [&] {
-            last = ide->SuspendedLoopPasses;
-            ide->Action("acReset")->trigger();
+            watches.push_back(QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, [&] { pass(true); }));
+            watches.push_back(QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, [&] { pass(false); }));
         });
         ide->Action(c.Command)->trigger();
+        for (const auto& w : watches)
+            QObject::disconnect(w);
         EXPECT_EQ(seen, c.Waiting);
         ASSERT_GE(first, 1);
-        EXPECT_LT(last - first, 40) << "passes of the loop over the pause";
+        EXPECT_GE(last - first, Passes);
+        EXPECT_GE(blocks, Passes / 2) << "of " << last - first << " passes of the loop over the pause, "
+                                      << blocks << " waited for an event";
         EXPECT_EQ(ide->RunTimeState, rtReady);
     }
 }

@@ -1,6 +1,8 @@
 // Many sections computed in one pass by several workers give what
 // computing them one by one in order gives.
 #include "sections/pipeline/section_pass.h"
+
+#include "document/project.h"
 #include "sections/pipeline/tests/section_fixture.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +10,11 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vialtro;
@@ -100,6 +104,56 @@ TEST(SectionPass, WorkersGiveTheResultOfComputingTheSectionsOneByOne)
     pass.Workers = 3;
     ComputeSections(pass);
     EXPECT_EQ(many.Dump(), one.Dump());
+}
+
+// A section's curves tell their project of each change they make, and the
+// project tells its views, the windows of the caller's thread: told on the
+// workers' threads, a window asked to draw again there raced with the
+// interface (an update region of the plan window lost, found at the
+// program's end). The changes are told on the caller's thread, once for
+// each project changed, when the workers are done; a pass that changes
+// nothing tells nothing.
+TEST(SectionPass, TheWorkersProjectChangesAreToldOnTheCallersThreadWhenTheyAreDone)
+{
+    TProject project, other, untouched;
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<int> elsewhere{0};
+    int told = 0, toldOther = 0, toldUntouched = 0;
+    std::atomic<int> running{0};
+    bool beside = false;
+    const auto on = [&](int& Count) {
+        return [&] {
+            if (std::this_thread::get_id() != caller)
+                ++elsewhere;
+            else
+                ++Count;
+            if (running.load() > 0)
+                beside = true;
+        };
+    };
+    project.OnChange = on(told);
+    other.OnChange = on(toldOther);
+    untouched.OnChange = on(toldUntouched);
+    for (int32_t workers : {4, 3}) {
+        SCOPED_TRACE(workers);
+        told = toldOther = 0;
+        const std::exception_ptr failure = RunSectionWorkers(
+            40, workers,
+            [&](int32_t, int32_t i) {
+                ++running;
+                project.Change();
+                if (i == 7)
+                    other.Change();
+                --running;
+            },
+            {}, nullptr);
+        EXPECT_FALSE(failure);
+        EXPECT_EQ(elsewhere.load(), 0) << "changes told on a worker's thread";
+        EXPECT_FALSE(beside) << "a change told while the workers ran";
+        EXPECT_EQ(told, 1);
+        EXPECT_EQ(toldOther, 1);
+        EXPECT_EQ(toldUntouched, 0);
+    }
 }
 
 // Sections of two typical sections, each worker computing with its own copy

@@ -1107,9 +1107,9 @@ TEST_F(Vialtro3dRoadHints, ARestingPointerOnACrossSectionShowsItsStationsHintWit
     THints& hints = *view.Hints;
     QTest::mouseMove(Form->PolyraControl, at);
     EXPECT_EQ(hints.State, hsClear);
-    // The pointer rests: the timer shows the hint.
-    hints.Settings.AutoShowDelay = 0;
-    QTest::qWait(5);
+    // The pointer rests past the delay: the timer's next tick shows the
+    // hint.
+    hints.TimeStamp -= uint32_t(std::max(0, hints.Settings.AutoShowDelay)) + 1;
     Form->TimerProcess();
     ASSERT_EQ(hints.State, hsShown);
     EXPECT_EQ(hints.Hint.Text.rfind("{Bc0LSt3|(T7W32L|", 0), 0u) << hints.Hint.Text;

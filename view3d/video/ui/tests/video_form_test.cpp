@@ -133,8 +133,19 @@ TEST_F(VideoWindow, AClosingWindowStopsThePlayerThenCloses)
     VideoAutoRewind = false;
     Player->OpenFile((Root / "walk.avi").string());
     Player->VideoPlaySpeed = 0;  // 8 s of video: the close comes first
-    QTimer::singleShot(30, Form, [this] { Form->close(); });
+    // The close comes while the player plays, once it has gone past the
+    // first frame.
+    QTimer playing;
+    playing.setInterval(0);
+    QObject::connect(&playing, &QTimer::timeout, Form, [&] {
+        if (Player->Status() == TT3dVideoFormPlayer::psPlaying && Player->Position() > 0) {
+            playing.stop();
+            Form->close();
+        }
+    });
+    playing.start();
     Player->Play();
+    EXPECT_FALSE(playing.isActive()) << "the player never played past its first frame";
     EXPECT_EQ(Player->Status(), TT3dVideoFormPlayer::psOpen);
     EXPECT_LT(Player->Position(), 49);
     EXPECT_TRUE(Form->isVisible());
