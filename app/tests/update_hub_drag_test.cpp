@@ -94,6 +94,18 @@ struct UpdateHubDrag : SampleWindow {
         ASSERT_NE(Road->iPI(k5)->X, x0);
         ASSERT_TRUE(Road->Calculated);
     }
+    // A section's ground raised 1 m at its first point, as a step of the
+    // section's own history records an edit in the sections window.
+    void EditSectionByHand()
+    {
+        TDiatomh* edited = Sections()->SecIndex.GetItem(5)->Diatomh.get();
+        edited->SecUndo->NewBlock("edit");
+        edited->SecUndo->AddAction(atModified, edited);
+        edited->Fys()->Point(0).SetY(edited->Fys()->GetY(0) + 1);
+        edited->SecUndo->BlockDone();
+        ASSERT_TRUE(edited->HandEdited);
+        ASSERT_TRUE(Sections()->HoldsHandEdits());
+    }
     std::vector<std::string> SectionBytes() const
     {
         std::vector<std::string> all;
@@ -192,13 +204,7 @@ TEST_F(UpdateHubDrag, NoToTheQuestionOnEditedSectionsKeepsThem)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Sections()->TSec::BuildInfo.SecBuildNo = 3;
-    // One section edited by hand, as a step of its own history records it.
-    TDiatomh* edited = Sections()->SecIndex.GetItem(5)->Diatomh.get();
-    edited->SecUndo->NewBlock("edit");
-    edited->SecUndo->AddAction(atModified, edited);
-    edited->Fys()->Point(0).SetY(edited->Fys()->GetY(0) + 1);
-    edited->SecUndo->BlockDone();
-    ASSERT_TRUE(edited->HandEdited);
+    ASSERT_NO_FATAL_FAILURE(EditSectionByHand());
     const std::vector<std::string> before = SectionBytes();
     Answers = {mrNo};
     ASSERT_NO_FATAL_FAILURE(DragVertex());
@@ -226,12 +232,7 @@ TEST_F(UpdateHubDrag, OnlyAnEditByHandIsAskedAboutAndTheUpdateClearsItsRecord)
     EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
     EXPECT_EQ(Set->HorToSec(false), 4);
     // An edit by hand: asked, and Yes.
-    TDiatomh* edited = Sections()->SecIndex.GetItem(5)->Diatomh.get();
-    edited->SecUndo->NewBlock("edit");
-    edited->SecUndo->AddAction(atModified, edited);
-    edited->Fys()->Point(0).SetY(edited->Fys()->GetY(0) + 1);
-    edited->SecUndo->BlockDone();
-    ASSERT_TRUE(Sections()->HoldsHandEdits());
+    ASSERT_NO_FATAL_FAILURE(EditSectionByHand());
     Answers = {mrYes};
     ASSERT_NO_FATAL_FAILURE(DragVertex(QPoint(-10, -4)));
     ASSERT_EQ(Messages.size(), 1u);
