@@ -41,6 +41,12 @@ public:
     // on this one (a road's road set, when it goes with the road); nothing
     // for most objects.
     virtual TCloneable* UndoCompanion(int actType) { return nullptr; }
+    // Told once History has kept this object's state from before an edit
+    // (a modified act, taken before the edit or handed in after it), for
+    // an object that keeps a record of its own edits: the record changes
+    // with the edit, and Undo and Redo carry it along with the rest of the
+    // state. Most objects keep none.
+    virtual void RecordedBeforeEdit(TUndo& History) {}
     // The object's own delete, used when a deletion cannot be recorded:
     // drawable items remove themselves from their container. Other objects
     // have none.

@@ -146,6 +146,9 @@ public:
     // The undo histories of the set's sections and of its typical section,
     // beside the project's.
     virtual void AddHistories(std::vector<TUndo*>& List) const {}
+    // Some section holds an edit by hand that the plan's ground update
+    // would lose.
+    virtual bool HoldsHandEdits() const { return false; }
 };
 
 // A road set's diagrams, stored in "UniDiagrams %d".

@@ -146,6 +146,8 @@ void TUndo::AddAction(int32_t actType, TCloneable* obj)
     }
     FActList.push_back(std::move(act));
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
+    if (actType == atModified)
+        target->RecordedBeforeEdit(*this);
 }
 
 void TUndo::AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before)
@@ -159,6 +161,7 @@ void TUndo::AddModified(TCloneable* obj, std::unique_ptr<TCloneable> before)
     act->Before = std::move(before);
     FActList.push_back(std::move(act));
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
+    obj->RecordedBeforeEdit(*this);
 }
 
 void TUndo::AddModifiedStep(const std::string& Caption, TCloneable* obj, std::unique_ptr<TCloneable> before)

@@ -34,6 +34,12 @@ void TIntersection::AssignTo(TCloneable& clone) const
     c.FlippedRoad2 = FlippedRoad2;
     c.Calculated = Calculated;
     c.ConnectedRoad = ConnectedRoad;
+    // What the file keeps of the roads' lines beside the junction: whether
+    // the side slopes from the sections reached the main and the secondary
+    // road, and the twin of an island.
+    c.TwinExists = TwinExists;
+    c.MainRoadParlines = MainRoadParlines;
+    c.SecRoadParlines = SecRoadParlines;
     c.ROdo = ROdo;
     c.RKat = RKat;
     c.RLea = RLea;

@@ -373,7 +373,10 @@ void TRoad::AutoUpdateSec()
     const TSectionSetModel* sections = project ? project->SecByRoadSetId(set->Id, false) : nullptr;
     if (!sections && EditOfStationedRoad(*this))
         return;
-    if (!DiaPlaceList.empty() && sections && sections->BuildInfo().SecBuildNo != 0) {
+    // The question is about what the update would lose: a section edited
+    // by hand since the last ground update. Sections only computed since
+    // (each computation counts the set's build on) lose nothing.
+    if (!DiaPlaceList.empty() && sections && sections->HoldsHandEdits()) {
         const std::string caption = Name() + " - " + TranslateText("Ενημέρωση Διατομών.");
         if (ShowCustomDialog(caption,
                              TranslateText(

@@ -506,6 +506,12 @@ std::string TDiatomh::RoadShortName(int32_t roadId) const
 
 // ---- undo ----
 
+void TDiatomh::RecordedBeforeEdit(TUndo& History)
+{
+    if (&History == SecUndo.get())
+        HandEdited = true;
+}
+
 std::unique_ptr<TCloneable> TDiatomh::AddItem(std::unique_ptr<TCloneable> item)
 {
     if (!item)

@@ -228,6 +228,9 @@ public:
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
     TUndo* GetUndo() override { return SecUndo.get(); }
     bool Undoable() const override { return true; }
+    // A step of the section's own history is an edit by hand (the section
+    // window's edits are its steps; the computation takes its mark back).
+    void RecordedBeforeEdit(TUndo& History) override;
 
     // ---- what curves, splitters and messages ask ----
     int32_t CurveRoadId() const override;
@@ -256,6 +259,11 @@ public:
     // The station-index entry that owns the section.
     TIndexItem* Index = nullptr;
     bool NeedSave = true;
+    // Edited by hand since its ground last came from the plan: it holds a
+    // change that the plan's ground update would lose (its ground line
+    // sampled again, or the section dropped with its station). Computing
+    // the section leaves it as it is; the ground update clears it.
+    bool HandEdited = false;
     TCurveList tMods;
     TCurveList Mods;
     TCurveList Curves;

@@ -186,6 +186,7 @@ void TDiatomh::AssignTo(TCloneable& clone) const
         return;
     cln->Setid(_id);
     cln->Index = Index;
+    cln->HandEdited = HandEdited;
     CopyPropertiesTo(*cln, true);
     // The typical-section editing section shares its message list.
     if (_id == -1 || cln->Errors == nullptr)

@@ -214,6 +214,14 @@ void TSec::ClearDiatomesFromMem()
     DiatomhId = -1;
 }
 
+bool TSec::HoldsHandEdits() const
+{
+    for (const TIndexItem* entry : SecIndex)
+        if (entry->Diatomh && entry->Diatomh->HandEdited)
+            return true;
+    return false;
+}
+
 void TSec::SaveDiatomh() { DiatomhId = Diatomh ? Diatomh->id() : -1; }
 
 void TSec::ReloadDiatomh()

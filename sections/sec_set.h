@@ -190,6 +190,9 @@ public:
     int32_t TypicalPos = 0;
     // The four reserved bytes of the build stamps, carried over.
     int32_t BuildReserved = 0;
+    // Some section of the index edited by hand since its ground last came
+    // from the plan (TDiatomh::HandEdited).
+    bool HoldsHandEdits() const;
 
     // ---- what the sections ask ----
     int32_t SetRoadId() const override { return _RoadSetId; }
@@ -250,6 +253,10 @@ private:
     int32_t _State = ssSections;
     int32_t _RoadSetId = 0;
     int32_t _RoadVer = 0;
+    // Between the set record and the sections of a load: the record came
+    // from a set built since its ground update that keeps no record of
+    // edits by hand.
+    bool FEditsUnrecorded = false;
 };
 
 }  // namespace vialtro

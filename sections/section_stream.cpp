@@ -139,6 +139,11 @@ void TDiatomh::SaveToStream(TStream& St) const
     w.Bool(EpilSxediaApplyDouble);
     w.Int32(static_cast<int32_t>(PaginesL.size()));
     w.Int32(static_cast<int32_t>(PaginesR.size()));
+    // The record of an edit by hand closes the header, only where there is
+    // one: a section without it is written as before, and a header that
+    // ends before it reads as a section not edited by hand.
+    if (HandEdited)
+        w.Bool(true);
     StreamEndRecord(St);
 
     for (const TCurve* c : Curves)
@@ -181,6 +186,7 @@ void TDiatomh::ShowWrongBlock() const
 
 bool TDiatomh::ReadRecords(TStream& St)
 {
+    HandEdited = false;
     const int32_t length = StreamReadRecord(St);
     if (length < 0) {
         Reset(false);
@@ -278,6 +284,7 @@ bool TDiatomh::ReadRecords(TStream& St)
     int32_t bermCounts[2] = {0, 0};
     r.Int32(bermCounts[0]);
     r.Int32(bermCounts[1]);
+    r.Bool(HandEdited);
     StreamEndRecord(St);
     // A negative count is no count: the block is damaged.
     for (int32_t n : {curveCount, areaCount, splitters[0], splitters[1], splitters[2], bermCounts[0], bermCounts[1]})

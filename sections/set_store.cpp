@@ -90,6 +90,12 @@ void TSec::SaveSetRecord(TStream& St) const
     for (double v : Pososta)
         w.Double(v);
     w.Double(AnabOptions.VertKlish);
+    // Sections built since the ground update keep a record of their edits
+    // by hand: said after the last field, so that a reader tells this set
+    // from one of a file older than the records. Only a set built since
+    // the update says it; the others are written as before.
+    if (BuildInfo.SecBuildNo != 0)
+        w.Bool(true);
     StreamEndRecord(St);
 }
 
@@ -153,6 +159,12 @@ void TSec::LoadSetRecord(TStream& St)
         r.Double(v);
     AnabOptions.VertKlish = 100000;
     r.Double(AnabOptions.VertKlish);
+    bool recordsEdits = false;
+    r.Bool(recordsEdits);
+    // A set built since its ground update in a file older than the records
+    // of edits by hand may hold any: each of its sections counts as edited
+    // by hand, until the next ground update.
+    FEditsUnrecorded = BuildInfo.SecBuildNo != 0 && !recordsEdits;
     StreamEndRecord(St);
     SetComposite(composite);
 }
@@ -384,6 +396,11 @@ void TSec::LoadSections(TKesFile& AF)
         SecIndex.SortByKmPos();
         index.Close();
     }
+    if (FEditsUnrecorded)
+        for (const TIndexItem* entry : SecIndex)
+            if (entry->Diatomh)
+                entry->Diatomh->HandEdited = true;
+    FEditsUnrecorded = false;
     const int32_t storedId = DiatomhId;
     EnsurePlaceholder(false);
     DiatomhId = storedId;

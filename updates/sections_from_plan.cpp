@@ -632,6 +632,10 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 line->ReCalcLimits();
             }
             if (run.WorkCode == 1) {
+                // The section's ground is the plan's again: an edit by hand
+                // is no longer in it to lose.
+                if (!job.Error)
+                    section->HandEdited = false;
                 for (int32_t i = 0; i < line->Count(); ++i)
                     if (line->Point(i).IsWhat == 4)
                         if (TSplitterItem* splitter = NewSplitter(*section, RoadSetId, skGround, line->GetX(i)))

@@ -64,6 +64,10 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/dia_grid.h"
+#include "sections/ui/edit_line_form.h"
+#include "sections/batch/batch_commands.h"
+#include "sections/batch/maz_calc_form.h"
 #include "profile/model/lse_poly_pi.h"
 #include "ui/controls/grid_extra.h"
 #include "ui/dialogs/small_input_dialogs.h"
@@ -1816,6 +1820,176 @@ TEST_P(JunctionUndoTable, TheManagementShowsTheDesignedSectionsUpToDate)
     Form->Action("mi_Redo")->trigger();
     Pump();
     management("Redo");
+}
+
+// ---- the ground update's question after a batch and after a hand edit ----
+
+// The sections window of a road set, from the main window's button.
+TDiaForm* SectionsWindowOf(JunctionUndoTable& t, const TRoadSet& Of)
+{
+    t.Form->tlbSecTag = Of.Id;
+    t.Form->Action("tlbSec")->trigger();
+    Pump();
+    auto* window = dynamic_cast<TDiaForm*>(t.Form->CurrentWorkspace());
+    EXPECT_TRUE(window && window->Sec == t.Sections(&Of)) << Of.Name;
+    return window && window->Sec == t.Sections(&Of) ? window : nullptr;
+}
+
+// Sections > Batch Computation of every section of every road set, each
+// computed as it stands, through the sections window's command and its
+// dialog's Calculate button; then back to the plan.
+void BatchEverySet(JunctionUndoTable& t)
+{
+    // The section window's commands, as the program registers them.
+    RegisterBatchSectionCommands();
+    RegisterSectionEditCommands();
+    for (const auto& set : t.Form->Project->Manager->RoadSets) {
+        if (!t.Sections(set.get()))
+            continue;
+        TDiaForm* window = SectionsWindowOf(t, *set);
+        ASSERT_NE(window, nullptr);
+        int computed = -1;
+        window->ExecDialog = [&](QDialog& d) {
+            auto* f = dynamic_cast<TD_MazCalcForm*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            f->show();
+            Pump();
+            f->SetWay(2);
+            computed = f->SelectedCount();
+            f->CalcBtn->click();
+            f->hide();
+            return int(QDialog::Accepted);
+        };
+        window->Command("mi_DMazCalc")->trigger();
+        window->ExecDialog = nullptr;
+        Pump();
+        ASSERT_EQ(computed, static_cast<int>(t.AllSections(set.get()).size())) << set->Name;
+    }
+    t.Form->Action("tlbOriz")->trigger();
+    Pump();
+    t.Messages.clear();
+}
+
+// The section shown in the sections window of each road set edited by
+// hand: "Edit line (X,H)", its ground line chosen in the line box with
+// the keys, a new H typed into the first point's cell and Enter. The
+// sections edited, with the height typed.
+struct TGroundEdit {
+    int32_t RoadSetId = -1, SectionId = -1;
+    double H = 0;
+};
+
+std::vector<TGroundEdit> GroundEditedByHand(JunctionUndoTable& t)
+{
+    std::vector<TGroundEdit> edited;
+    for (const auto& set : t.Form->Project->Manager->RoadSets) {
+        if (!t.Sections(set.get()))
+            continue;
+        TDiaForm* window = SectionsWindowOf(t, *set);
+        if (!window || !window->Sec->Diatomh)
+            continue;
+        TDiatomh* d = window->Sec->Diatomh;
+        window->Command("btnEditLineXH")->trigger();
+        Pump();
+        TD_EditLineForm& dialog = EditLineForm();
+        dialog.ComboBox1->setFocus();
+        for (int i = 0; i < dialog.ComboBox1->count() && !(dialog.dg->LineAlive() && dialog.dg->curL == d->Fys());
+             ++i)
+            QTest::keyClick(dialog.ComboBox1, i == 0 ? Qt::Key_Home : Qt::Key_Down);
+        EXPECT_TRUE(dialog.dg->LineAlive() && dialog.dg->curL == d->Fys()) << set->Name << ": the ground line";
+        TDiaGrid& g = *dialog.dg;
+        const double h = d->Fys()->GetY(0) + 0.75;
+        char typed[64];
+        std::snprintf(typed, sizeof typed, "%.3f", h);
+        g.setFocus();
+        g.setCurrentCell(0, g.cY - 1);
+        QTest::keyClick(&g, typed[0]);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Pump();
+        dialog.close();
+        FreeEditLineForm();
+        Pump();
+        d = window->Sec->Diatomh;
+        EXPECT_NEAR(d->Fys()->GetY(0), std::stod(typed), 1e-9) << set->Name << ": the height typed";
+        edited.push_back({set->Id, d->id(), std::stod(typed)});
+    }
+    t.Form->Action("tlbOriz")->trigger();
+    Pump();
+    t.Messages.clear();
+    return edited;
+}
+
+size_t GroundQuestions(const JunctionUndoTable& t)
+{
+    const std::string question =
+        TranslateText("Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;");
+    return static_cast<size_t>(std::count_if(t.Messages.begin(), t.Messages.end(),
+                                             [&](const TMessageRequest& m) { return m.Text == question; }));
+}
+
+// Every computation counts the sections' build on, and the question read
+// that count: after a batch of the sections, which changes nothing the
+// ground update would lose, the command asked whether to update the
+// ground, and No left the sections as the plan no longer was. The command
+// asks nothing, updates the sections, and its Undo and Redo give back the
+// blocks before and after it.
+TEST_P(JunctionUndoTable, AfterABatchOfTheSectionsTheCommandAsksNothingAndRedoGivesBackItsBlocks)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Command().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Command().Prepare(*this));
+    }
+    ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
+    const auto before = Blocks();
+    ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
+    EXPECT_EQ(GroundQuestions(*this), 0u) << MessageTexts();
+    const auto after = Blocks();
+    ASSERT_NE(after, before);
+    ExpectUndoRedo(before, after);
+    EXPECT_EQ(GroundQuestions(*this), 0u) << MessageTexts();
+}
+
+// A section edited by hand holds what the ground update would lose: the
+// command asks, No keeps the edit, and Undo and Redo give back the blocks
+// with the record of the edit, so that the command redone and a later plan
+// edit ask again.
+TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdit)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Command().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Command().Prepare(*this));
+    }
+    ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
+    const auto edited = GroundEditedByHand(*this);
+    ASSERT_FALSE(edited.empty());
+    const auto before = Blocks();
+    Answers.assign(8, mrNo);
+    ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
+    Answers.clear();
+    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    const auto after = Blocks();
+    ExpectUndoRedo(before, after);
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    EXPECT_EQ(Blocks(), after);
+    // The edited sections keep the heights typed.
+    for (const TGroundEdit& e : edited) {
+        const TRoadSet* set = Form->Project->Manager->RoadSetById(e.RoadSetId);
+        ASSERT_NE(set, nullptr);
+        TDiatomh* d = Sections(set)->GetCSectionById(e.SectionId);
+        ASSERT_NE(d, nullptr) << set->Name;
+        EXPECT_NEAR(d->Fys()->GetY(0), e.H, 1e-9) << set->Name << " " << d->Name();
+        EXPECT_TRUE(d->HandEdited) << set->Name << " " << d->Name();
+    }
+    // Recalculate Road of the main road, which updates its sections: the
+    // question again for the sections still edited.
+    Messages.clear();
+    Answers.assign(8, mrNo);
+    ASSERT_NO_FATAL_FAILURE(Recalculate(*Road));
+    Answers.clear();
+    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
 }
 
 // ---- the ring and diverge dialogs over a hand-edited diagram ----

@@ -21,6 +21,8 @@
 #include "road/road.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "document/undo.h"
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -91,6 +93,18 @@ struct UpdateHubDrag : SampleWindow {
         ASSERT_EQ(Plan->MouseFunc(), 0);
         ASSERT_NE(Road->iPI(k5)->X, x0);
         ASSERT_TRUE(Road->Calculated);
+    }
+    // A section's ground raised 1 m at its first point, as a step of the
+    // section's own history records an edit in the sections window.
+    void EditSectionByHand()
+    {
+        TDiatomh* edited = Sections()->SecIndex.GetItem(5)->Diatomh.get();
+        edited->SecUndo->NewBlock("edit");
+        edited->SecUndo->AddAction(atModified, edited);
+        edited->Fys()->Point(0).SetY(edited->Fys()->GetY(0) + 1);
+        edited->SecUndo->BlockDone();
+        ASSERT_TRUE(edited->HandEdited);
+        ASSERT_TRUE(Sections()->HoldsHandEdits());
     }
     std::vector<std::string> SectionBytes() const
     {
@@ -190,6 +204,7 @@ TEST_F(UpdateHubDrag, NoToTheQuestionOnEditedSectionsKeepsThem)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Sections()->TSec::BuildInfo.SecBuildNo = 3;
+    ASSERT_NO_FATAL_FAILURE(EditSectionByHand());
     const std::vector<std::string> before = SectionBytes();
     Answers = {mrNo};
     ASSERT_NO_FATAL_FAILURE(DragVertex());
@@ -200,6 +215,34 @@ TEST_F(UpdateHubDrag, NoToTheQuestionOnEditedSectionsKeepsThem)
     EXPECT_EQ(SectionBytes(), before);
     EXPECT_EQ(Set->HorToSec(false), 3);
     EXPECT_EQ(Set->HorToLse(), 4);
+}
+
+// The question read the sections' build count, which every computation
+// raises: sections only computed since the last ground update were asked
+// about, though the update loses nothing of theirs. They are updated
+// without a question; an edit by hand is asked about, Yes updates the
+// ground and the update leaves no record of the edit behind.
+TEST_F(UpdateHubDrag, OnlyAnEditByHandIsAskedAboutAndTheUpdateClearsItsRecord)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    // Computed again since the update, as a batch leaves them.
+    Sections()->TSec::BuildInfo.SecBuildNo = 3;
+    ASSERT_FALSE(Sections()->HoldsHandEdits());
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
+    EXPECT_EQ(Set->HorToSec(false), 4);
+    // An edit by hand: asked, and Yes.
+    ASSERT_NO_FATAL_FAILURE(EditSectionByHand());
+    Answers = {mrYes};
+    ASSERT_NO_FATAL_FAILURE(DragVertex(QPoint(-10, -4)));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text,
+              TranslateText("Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;"));
+    EXPECT_EQ(Set->HorToSec(false), 4);
+    EXPECT_FALSE(Sections()->HoldsHandEdits());
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(DragVertex());
+    EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
 }
 
 }  // namespace

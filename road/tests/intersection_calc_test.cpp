@@ -167,7 +167,12 @@ TEST(IntersectionObject, HitOnlyWithHandlesShownOnTheAccessRingOrInsideAQuarterH
         EXPECT_EQ(x.DistFromItem(300 + d, 0, f), hit ? 0 : 1e100) << d;
 }
 
-TEST(IntersectionObject, CloneCopiesTheStateButTheTwinAndProgressFlags)
+// The copy is what the history keeps of a junction before an edit: it
+// holds what the junction's record in the file holds, the twin and the
+// side-slope flags of its roads among them (Undo of an edit after the
+// sections' slopes reached the main road left its flag off), but not the
+// progress of a calculation under way.
+TEST(IntersectionObject, CloneCopiesTheStateTheFileKeepsButNotTheProgressOfACalculation)
 {
     TCrossing c;
     TIntersection& x = *c.X;
@@ -177,6 +182,8 @@ TEST(IntersectionObject, CloneCopiesTheStateButTheTwinAndProgressFlags)
     x.P42T = {4, 2};
     x.TwinExists = true;
     x.MainRoadParlines = true;
+    x.PrecalcedPranh = true;
+    x.InRoadParlines = true;
     x.HelpRoadPiknosiAllowed = false;
     x.SaveMessage(1, "m");
     TIsland& island = x.NewIsland(30);
@@ -191,8 +198,11 @@ TEST(IntersectionObject, CloneCopiesTheStateButTheTwinAndProgressFlags)
     EXPECT_EQ(y->Options[3].RasRadius, 33);
     EXPECT_EQ(y->P42T, x.P42T);
     EXPECT_EQ(y->Name, x.Name);
-    EXPECT_FALSE(y->TwinExists);
-    EXPECT_FALSE(y->MainRoadParlines);
+    EXPECT_TRUE(y->TwinExists);
+    EXPECT_TRUE(y->MainRoadParlines);
+    EXPECT_FALSE(y->SecRoadParlines);
+    EXPECT_FALSE(y->PrecalcedPranh);
+    EXPECT_FALSE(y->InRoadParlines);
     EXPECT_TRUE(y->HelpRoadPiknosiAllowed);
     ASSERT_EQ(y->MessageList.size(), 1u);
     ASSERT_EQ(y->IslandList.size(), 1u);

@@ -58,6 +58,7 @@ public:
     void Comp_ReleaseSubSections() override { TSec::Comp_ReleaseSubSections(); }
     void InitializeComposite() override { TSec::InitializeComposite(); }
     void AddHistories(std::vector<TUndo*>& List) const override;
+    bool HoldsHandEdits() const override { return TSec::HoldsHandEdits(); }
 
     // ---- what the mass-haul curve of the road set's profile reads ----
     // The sections of the station index in index order, without the

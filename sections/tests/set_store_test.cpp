@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -164,6 +165,114 @@ TEST(SetBlocks, ShorterSetRecordKeepsTheDefaults)
     EXPECT_EQ(set.Diatomh, set.GetCSectionByIndex(0));
     EXPECT_EQ(set.Diatomh->Name(), "??");
     EXPECT_EQ(set.DiatomhId, -1);
+}
+
+// The record of an edit by hand goes with the section into the file and
+// back: only the edited section carries it, and a section without it
+// writes the bytes it wrote before. A set of a file older than the
+// records, built since its ground update (its build count not 0), may
+// hold edits by hand in any section: each counts as edited. One not built
+// since holds none.
+TEST(SetBlocks, TheRecordOfAnEditByHandIsKeptAndAnOlderFileBuiltSinceItsUpdateCountsEverySectionEdited)
+{
+    vialtro::testing::TempFolder folder;
+    const auto path = folder.Path / "h.qzw";
+    TSec set;
+    FillSet(set);
+    for (const TIndexItem* entry : set.SecIndex)
+        entry->Diatomh->RemoveCurvesWith01Points();
+    set.BuildInfo.SecBuildNo = 7;
+    TDiatomh* edited = set.GetCSectionByIndex(2);
+    ASSERT_NE(edited, nullptr);
+    {
+        auto f = TKesFile::Rewrite(path);
+        set.Save(*f);
+        f->Close();
+    }
+    std::string unedited;
+    {
+        auto f = TKesFile::CreateRead(path);
+        unedited = Block(*f, edited->DiaDescriptor());
+    }
+    edited->HandEdited = true;
+    {
+        auto f = TKesFile::Rewrite(path);
+        set.Save(*f);
+        f->Close();
+    }
+    const auto editedOf = [](const TSec& s) {
+        std::vector<std::string> names;
+        for (const TIndexItem* entry : s.SecIndex)
+            if (entry->Diatomh && entry->Diatomh->HandEdited)
+                names.push_back(entry->Name);
+        return names;
+    };
+    {
+        TSec loaded;
+        loaded.SetRoadSetId(12);
+        auto f = TKesFile::CreateRead(path);
+        loaded.Load(*f);
+        EXPECT_EQ(editedOf(loaded), std::vector<std::string>{edited->Name()});
+        EXPECT_TRUE(loaded.HoldsHandEdits());
+        const std::string bytes = Block(*f, edited->DiaDescriptor());
+        EXPECT_EQ(bytes.size(), unedited.size() + 1) << "one byte for the record";
+    }
+    edited->HandEdited = false;
+    {
+        auto f = TKesFile::Rewrite(path);
+        set.Save(*f);
+        f->Close();
+        auto r = TKesFile::CreateRead(path);
+        EXPECT_EQ(Block(*r, edited->DiaDescriptor()), unedited);
+    }
+    // The set block as an older file has it: its record ends with the last
+    // bench option, whatever the build count. Written with the count 0
+    // (which says nothing after it), the count then put in its place.
+    const auto setBlock = [&](int32_t Built) {
+        set.BuildInfo.SecBuildNo = Built;
+        auto f = TKesFile::Rewrite(path);
+        set.Save(*f);
+        f->Close();
+        auto r = TKesFile::CreateRead(path);
+        return Block(*r, set.SecDescriptor());
+    };
+    const std::string zero = setBlock(0), built = setBlock(0x01020304);
+    ASSERT_EQ(built.size(), zero.size() + 1);
+    // Past the record's length, which the said record changes.
+    const size_t at =
+        static_cast<size_t>(std::mismatch(zero.begin() + 4, zero.end(), built.begin() + 4).first - zero.begin());
+    ASSERT_LE(at + 4, zero.size());
+    for (const int32_t count : {7, 0}) {
+        SCOPED_TRACE(count);
+        std::string older = zero;
+        std::memcpy(older.data() + at, &count, 4);
+        {
+            // Every block as the set writes it, the set block as an older
+            // file has it.
+            setBlock(0);
+            std::vector<std::pair<std::string, std::string>> blocks;
+            {
+                auto r = TKesFile::CreateRead(path);
+                for (const std::string& name : BlockNames(*r))
+                    blocks.emplace_back(name, name == set.SecDescriptor() ? older : Block(*r, name));
+            }
+            auto f = TKesFile::Rewrite(path);
+            for (const auto& [name, bytes] : blocks) {
+                TBlockStream b = TBlockStream::CreateNew(*f, name);
+                b.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+                b.Close();
+            }
+            f->Close();
+        }
+        TSec loaded;
+        loaded.SetRoadSetId(12);
+        auto f = TKesFile::CreateRead(path);
+        loaded.Load(*f);
+        ASSERT_EQ(loaded.BuildInfo.SecBuildNo, count);
+        ASSERT_EQ(loaded.SecIndex.Count(), 4);
+        EXPECT_EQ(editedOf(loaded).size(), count != 0 ? 4u : 0u);
+        EXPECT_EQ(loaded.HoldsHandEdits(), count != 0);
+    }
 }
 
 TEST(SetBlocks, SectionBlocksMatchTheirSetIgnoringCase)

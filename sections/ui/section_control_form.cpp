@@ -413,7 +413,7 @@ void TSectionControlForm::InitializeForm()
 
 // ---- the undo bracket ----
 
-void TSectionControlForm::StartDiaUndo(const std::string& mes)
+void TSectionControlForm::StartDiaUndo(const std::string& mes, bool ByHand)
 {
     TDiatomh* d = CurDia();
     if (!WithUndo || UndoInProgress || !d)
@@ -422,8 +422,11 @@ void TSectionControlForm::StartDiaUndo(const std::string& mes)
     if (!undo)
         return;
     UndoInProgress = true;
+    const bool edited = d->HandEdited;
     undo->NewBlock(mes);
     undo->AddAction(atModified, d);
+    if (!ByHand)
+        d->HandEdited = edited;
 }
 
 void TSectionControlForm::StopUndo()
@@ -745,7 +748,7 @@ void TSectionControlForm::D_CalcDiatomhClick()
     // computation, and a refused form changes nothing and leaves no block.
     if (!CheckForm())
         return;
-    StartDiaUndo(TranslateTextFmt("Υπολογισμός %s", {" " + what}));
+    StartDiaUndo(TranslateTextFmt("Υπολογισμός %s", {" " + what}), false);
     WriteForm();
     if (ComputeSection)
         ComputeSection(*d);

@@ -74,7 +74,9 @@ public:
     void UpdateCalcOK();
     void DTypHasChanged();
     // ---- the undo bracket ----
-    void StartDiaUndo(const std::string& mes);
+    // A step of the section's history; a step that only computes the
+    // section (ByHand false) leaves its record of edits by hand as it was.
+    void StartDiaUndo(const std::string& mes, bool ByHand = true);
     void StopUndo();
     // ---- handlers ----
     void D_DiatListChange();

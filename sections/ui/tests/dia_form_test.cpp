@@ -1402,6 +1402,60 @@ TEST_F(SectionWindow, EnterOnTheUnchangedLastRowOfEditLineAddsNoPoint)
     Host.Panels = nullptr;
 }
 
+// The plan's ground update asks before it samples the ground again only
+// about a section edited by hand since the last update. Computing the
+// section (its panel's Calculate button) is no such edit; a height typed
+// into "Edit line (X,H)" is, and Undo and Redo of that step take the
+// record back and give it again with the edit.
+TEST_F(SectionWindow, AHeightTypedIntoALineIsAnEditByHandAndTheComputationIsNot)
+{
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
+    ASSERT_NE(set, nullptr);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
+    ASSERT_FALSE(set->HoldsHandEdits()) << "the sample's sections as its ground update left them";
+    TSectionControlForm& panel = *Form->SectionControlForm;
+    panel.UpdateMyControls();
+    const size_t steps = set->Diatomh->GetUndo()->UndoCaptions().size();
+    ASSERT_TRUE(panel.D_CalcDiatomh->isEnabled());
+    panel.D_CalcDiatomh->click();
+    ASSERT_TRUE(set->Diatomh->CalcOk);
+    ASSERT_EQ(set->Diatomh->GetUndo()->UndoCaptions().size(), steps + 1) << "the computation is a step";
+    EXPECT_FALSE(set->Diatomh->HandEdited) << "the computation counted as an edit by hand";
+    EXPECT_FALSE(set->HoldsHandEdits());
+
+    ShowEditLineForm(set, Form->DiaGrx(), Form.get(), -1, -1);
+    TD_EditLineForm& dialog = EditLineForm();
+    Pump();
+    TCurve* line = ChooseTypicalLine(dialog);
+    ASSERT_NE(line, nullptr);
+    TDiaGrid& g = *dialog.dg;
+    g.setFocus();
+    char typed[64];
+    std::snprintf(typed, sizeof typed, "%.3f", line->GetY(0) + 0.5);
+    g.setCurrentCell(0, g.cY - 1);
+    QTest::keyClick(&g, typed[0]);
+    ASSERT_TRUE(g.Editing());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed + 1));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Pump();
+    dialog.close();
+    ASSERT_EQ(set->Diatomh->GetUndo()->UndoCaptions().size(), steps + 2);
+    EXPECT_TRUE(set->Diatomh->HandEdited);
+    EXPECT_TRUE(set->HoldsHandEdits());
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_FALSE(set->Diatomh->HandEdited) << "Undo left the record of the edit";
+    EXPECT_FALSE(set->HoldsHandEdits());
+    ASSERT_TRUE(Form->GetUndo()->RedoAction());
+    EXPECT_TRUE(set->Diatomh->HandEdited) << "Redo lost the record of the edit";
+    EXPECT_TRUE(set->HoldsHandEdits());
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
+}
+
 TEST_F(SectionWindow, ACropAxisGivenWithTheMouseCropsAndRecomputesTheSectionFromItsPoints)
 {
     TSecProjectModel& set = SetWithSections(1);
