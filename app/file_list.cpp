@@ -19,6 +19,7 @@
 #include "engine/viewport.h"
 #include "visuals/surface_blits.h"
 #include "platform/network_mounts.h"
+#include "ui/form_translation.h"
 #include "visuals/image_resampler.h"
 
 #include <QDateTime>
@@ -261,7 +262,7 @@ std::string FileDateText(fs::file_time_type Date)
     const auto sys = std::chrono::file_clock::to_sys(Date);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(sys.time_since_epoch()).count();
     const QDateTime t = QDateTime::fromMSecsSinceEpoch(ms);
-    const QLocale locale;
+    const QLocale locale = InterfaceLocale();
     return (locale.toString(t.date(), QLocale::LongFormat) + " " + locale.toString(t.time(), QLocale::ShortFormat))
         .toStdString();
 }

@@ -1,5 +1,7 @@
 #include "app/menu_painting.h"
 
+#include "ui/form_translation.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -347,7 +349,7 @@ public:
         setAttribute(Qt::WA_Hover);
         const QFileInfo info(QString::fromStdString(action->FileName().string()));
         if (info.exists())
-            FDate = QLocale().toString(info.lastModified(), QLocale::LongFormat);
+            FDate = InterfaceLocale().toString(info.lastModified(), QLocale::LongFormat);
     }
 
     QSize sizeHint() const override { return MeasureRecentFileMenuItem(logicalDpiX()); }

@@ -45,6 +45,7 @@
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/superelevation_print.h"
+#include "ui/dialogs/shared_dialogs.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/progress_bar.h"
@@ -740,6 +741,9 @@ int RunProgram(int argc, char** argv)
     SetMessageBoxHandler(ShowMessageDialog);
     if (!StartProgramServices(PrimaryScreenSize(), SystemFolderSources()))
         return 1;
+    // Qt's own dialogs (the file dialog of the start page's File > Open too)
+    // in the interface's language.
+    TranslateQtDialogTexts();
     const std::vector<fs::path> files = FileArguments(QCoreApplication::arguments());
     bool failed = false;
 

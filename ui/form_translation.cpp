@@ -176,4 +176,15 @@ void TranslateForm(QObject* form)
     walk.Components(form);
 }
 
+QLocale InterfaceLocale()
+{
+    static constexpr QLocale::Language Languages[TranslationLanguageCount] = {QLocale::Greek, QLocale::English,
+                                                                             QLocale::French, QLocale::Croatian};
+    const int index = CurrentLanguageIndex();
+    if (!TranslationsLoaded() || index < 0 || index >= TranslationLanguageCount)
+        return {};
+    const QLocale machine;
+    return machine.language() == Languages[index] ? machine : QLocale(Languages[index]);
+}
+
 }  // namespace vialtro

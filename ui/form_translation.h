@@ -9,10 +9,18 @@
 // under the form is looked up under the form's base class ("CommonForm..."
 // for a form derived from TCommonForm). Tool buttons that show an action are
 // left to the action; windows inside the form are forms of their own.
+#include <QLocale>
+
 class QObject;
 
 namespace vialtro {
 
 void TranslateForm(QObject* form);
+
+// The locale dates and day names are written in: the machine's own when it
+// speaks the interface's language (its regional forms kept), otherwise the
+// interface language's, without touching the machine-wide one. The
+// machine's until the translation table is loaded.
+QLocale InterfaceLocale();
 
 }  // namespace vialtro

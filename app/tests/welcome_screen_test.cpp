@@ -16,9 +16,11 @@
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "document/kes_file.h"
 #include "document/project.h"
 #include "document/rgb_image.h"
+#include "document/translation_file.h"
 #include "engine/context.h"
 #include "engine/off_screen.h"
 #include "engine/state.h"
@@ -517,6 +519,35 @@ TEST_F(WelcomePage, ThePageWithRecentFilesAndExamples)
     page.Sidebar->SidebarTime = 10;
     page.MouseUp();
     EXPECT_EQ(page.Sidebar->SidebarTime, 5);
+}
+
+// The date under a recent project on the page, in each interface language
+// on an English machine: the Greek interface wrote it in English
+// ("Saturday, 2 May 2026").
+TEST_F(WelcomePage, TheRecentProjectsDateIsWrittenInTheInterfacesLanguage)
+{
+    QWidget host;
+    TStartPageCommands commands;
+    TWelcomeScreen page(&host, commands);
+    page.Projects->Recent->Files.Fill({Project("Bypass.qzw", 200, 2)});
+    ASSERT_EQ(page.Projects->Recent->Files.FileEntries.size(), 1u);
+    const fs::file_time_type date = page.Projects->Recent->Files.FileEntries.front()->Date;
+    const TTranslationFile table =
+        ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    SetTranslations(table.Entries, table.Present);
+    const struct {
+        const char* Language;
+        const char* Date;
+    } rows[] = {{"EN", "Saturday, 2 May 2026 09:30"},
+                {"EL", "Σάββατο 2 Μαΐου 2026 9:30 Π.Μ."},
+                {"FR", "samedi 2 mai 2026 09:30"}};
+    for (const auto& row : rows) {
+        SetTranslationLanguages("EL", row.Language);
+        EXPECT_EQ(FileDateText(date), row.Date) << row.Language;
+    }
+    FreeTranslations();
+    // The machine's locale is left as it was.
+    EXPECT_EQ(QLocale().name(), "en_GB");
 }
 
 TEST_F(WelcomePage, TheFirstMainWindowShowsThePageUntilAProjectOpens)

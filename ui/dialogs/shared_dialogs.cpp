@@ -120,33 +120,109 @@ bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, i
 
 namespace {
 
-// Qt's own titles of its file dialog, through the program's table.
-class TFileDialogTitles final : public QTranslator {
+// Qt's own texts of its file dialog (its labels, buttons, tool tips, column
+// heads, places and questions) and of the standard buttons of its dialogs,
+// by Qt's context and source text, and the program's key for each. A key
+// carries the mnemonic where Qt's text has one and "%1" where Qt puts its
+// argument; a "#13" of the key is Qt's line break.
+struct TQtText {
+    std::string_view Context, Source, Key;
+};
+constexpr TQtText QtTexts[] = {
+    {"QFileDialog", "Save As", "Αποθήκευση ως"},
+    {"QFileDialog", "Open", "Άνοιγμα#Qt#"},
+    {"QFileDialog", "Find Directory", "Εύρεση φακέλου"},
+    {"QFileDialog", "Look in:", "Αναζήτηση σε:"},
+    {"QFileDialog", "Back", "Πίσω"},
+    {"QFileDialog", "Go back", "Μετάβαση πίσω"},
+    {"QFileDialog", "Forward", "Εμπρός"},
+    {"QFileDialog", "Go forward", "Μετάβαση εμπρός"},
+    {"QFileDialog", "Parent Directory", "Γονικός φάκελος"},
+    {"QFileDialog", "Go to the parent directory", "Μετάβαση στον γονικό φάκελο"},
+    {"QFileDialog", "Create New Folder", "Δημιουργία νέου φακέλου"},
+    {"QFileDialog", "Create a New Folder", "Δημιουργία ενός νέου φακέλου"},
+    {"QFileDialog", "List View", "Προβολή λίστας"},
+    {"QFileDialog", "Change to list view mode", "Αλλαγή σε προβολή λίστας"},
+    {"QFileDialog", "Detail View", "Προβολή λεπτομερειών"},
+    {"QFileDialog", "Change to detail view mode", "Αλλαγή σε προβολή λεπτομερειών"},
+    {"QFileDialog", "Files of type:", "Αρχεία τύπου:"},
+    {"QFileDialog", "File &name:", "Όνομα &αρχείου:"},
+    {"QFileDialog", "Directory:", "Φάκελος:"},
+    {"QFileDialog", "&Open", "&Άνοιγμα"},
+    {"QFileDialog", "&Save", "&Αποθήκευση"},
+    {"QFileDialog", "&Choose", "&Επιλογή"},
+    {"QFileDialog", "Directories", "Φάκελοι"},
+    {"QFileDialog", "All Files (*)", "Όλα τα αρχεία (*)"},
+    {"QFileDialog", "Recent Places", "Πρόσφατες θέσεις"},
+    {"QFileDialog", "Show ", "Εμφάνιση στήλης "},
+    {"QFileDialog", "&Rename", "&Μετονομασία"},
+    {"QFileDialog", "&Delete", "&Διαγραφή"},
+    {"QFileDialog", "Delete", "Διαγραφή"},
+    {"QFileDialog", "Show &hidden files", "Εμφάνιση &κρυφών αρχείων"},
+    {"QFileDialog", "&New Folder", "&Νέος φάκελος"},
+    {"QFileDialog", "New Folder", "Νέος φάκελος"},
+    {"QFileDialog", "%1 already exists.\nDo you want to replace it?", "Το %1 υπάρχει ήδη.#13Θέλετε να αντικατασταθεί;"},
+    {"QFileDialog", "%1\nFile not found.\nPlease verify the correct file name was given.",
+     "%1#13Το αρχείο δεν βρέθηκε.#13Ελέγξτε ότι δόθηκε το σωστό όνομα αρχείου."},
+    {"QFileDialog", "%1\nDirectory not found.\nPlease verify the correct directory name was given.",
+     "%1#13Ο φάκελος δεν βρέθηκε.#13Ελέγξτε ότι δόθηκε το σωστό όνομα φακέλου."},
+    {"QFileDialog", "'%1' is write protected.\nDo you want to delete it anyway?",
+     "Το '%1' προστατεύεται από εγγραφή.#13Θέλετε να διαγραφεί παρ' όλα αυτά;"},
+    {"QFileDialog", "Are you sure you want to delete '%1'?", "Θέλετε σίγουρα να διαγραφεί το '%1';"},
+    {"QFileDialog", "Could not delete directory.", "Ο φάκελος δεν διαγράφηκε."},
+    {"QFileSystemModel", "Name", "Όνομα"},
+    {"QFileSystemModel", "Size", "Μέγεθος"},
+    {"QFileSystemModel", "Type", "Τύπος"},
+    {"QFileSystemModel", "Date Modified", "Ημερομηνία τροποποίησης"},
+    {"QFileSystemModel", "Computer", "Υπολογιστής"},
+    {"QFileSystemModel", "Invalid filename", "Μη έγκυρο όνομα αρχείου"},
+    {"QAbstractFileIconProvider", "Drive", "Μονάδα δίσκου"},
+    {"QAbstractFileIconProvider", "Folder", "Φάκελος#Qt#"},
+    {"QPlatformTheme", "OK", "Εντάξει"},
+    {"QPlatformTheme", "Cancel", "Άκυρο"},
+    {"QPlatformTheme", "Save", "Αποθήκευση"},
+    {"QPlatformTheme", "Save All", "Αποθήκευση όλων"},
+    {"QPlatformTheme", "Open", "Άνοιγμα#Qt#"},
+    {"QPlatformTheme", "&Yes", "&Ναι"},
+    {"QPlatformTheme", "Yes to &All", "Ναι σε &όλα"},
+    {"QPlatformTheme", "&No", "&Όχι"},
+    {"QPlatformTheme", "N&o to All", "Ό&χι σε όλα"},
+    {"QPlatformTheme", "Abort", "Ακύρωση"},
+    {"QPlatformTheme", "Retry", "Επανάληψη"},
+    {"QPlatformTheme", "Ignore", "Παράβλεψη"},
+    {"QPlatformTheme", "Close", "Κλείσιμο"},
+    {"QPlatformTheme", "Discard", "Απόρριψη"},
+    {"QPlatformTheme", "Help", "Βοήθεια"},
+    {"QPlatformTheme", "Apply", "Εφαρμογή"},
+    {"QPlatformTheme", "Reset", "Επαναφορά#Qt#"},
+    {"QPlatformTheme", "Restore Defaults", "Επαναφορά προεπιλογών"},
+};
+
+class TQtDialogTexts final : public QTranslator {
 public:
     using QTranslator::QTranslator;
     bool isEmpty() const override { return false; }
     QString translate(const char* Context, const char* Source, const char*, int) const override
     {
-        if (!Context || !Source || std::string_view(Context) != "QFileDialog")
+        if (!Context || !Source)
             return {};
-        const std::string_view source(Source);
-        if (source == "Save As")
-            return QString::fromStdString(TranslateText("Αποθήκευση ως"));
-        if (source == "Open")
-            return QString::fromStdString(TranslateText("Άνοιγμα"));
+        const std::string_view context(Context), source(Source);
+        for (const TQtText& t : QtTexts)
+            if (t.Context == context && t.Source == source)
+                return QString::fromStdString(TranslateText(t.Key)).replace('\r', '\n');
         return {};
     }
 };
 
 }  // namespace
 
-void TranslateFileDialogTitles()
+void TranslateQtDialogTexts()
 {
     // Gone with the application it was installed in.
-    static QPointer<TFileDialogTitles> installed;
+    static QPointer<TQtDialogTexts> installed;
     if (installed || !QCoreApplication::instance())
         return;
-    installed = new TFileDialogTitles(QCoreApplication::instance());
+    installed = new TQtDialogTexts(QCoreApplication::instance());
     QCoreApplication::installTranslator(installed);
 }
 

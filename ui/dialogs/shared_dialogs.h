@@ -49,10 +49,11 @@ void PrepareDxfSaveDialog(QFileDialog& Dialog, const std::string& ProjectFileNam
 int32_t DxfVersionOfFilter(int32_t FilterIndex);
 // Runs the DXF save dialog; false when cancelled (nothing changed).
 bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, int32_t& DxfVersion);
-// The title a file dialog gives itself when opened without one ("Save As",
-// "Open") from the program's translation table, in the interface's
-// language, for every file dialog from then on. Installed once; later calls
-// do nothing.
-void TranslateFileDialogTitles();
+// Qt's own texts of its file dialog (the title it gives itself when opened
+// without one, its labels, buttons, tool tips, column heads and questions)
+// and the standard buttons of Qt's dialogs (message and input boxes) from
+// the program's translation table, in the interface's language, from then
+// on. Installed once; later calls do nothing.
+void TranslateQtDialogTexts();
 
 }  // namespace vialtro

@@ -49,9 +49,9 @@ QPixmap InputFormImage()
 
 TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
 {
-    // The file dialogs the windows open without a title of their own take
-    // Qt's, in the interface's language.
-    TranslateFileDialogTitles();
+    // The file dialogs the windows open show Qt's own texts in the
+    // interface's language.
+    TranslateQtDialogTexts();
     setWindowTitle("-");
     DockGroup = 8;
     DockGroupSet = {8};
