@@ -2429,7 +2429,9 @@ std::vector<TScriptEdit> ScriptEdits()
         {"LineParameters.typeFactor", "l.defaults.line.typeFactor = 2.5", false},
         {"LineParameters.typeInvert", "l.defaults.line.typeInvert = true", false},
         {"DesignLayer.newPoint", "l.newPoint()"},
-        {"DesignLayer.newLine", "l.newLine()"},
+        // A line without vertices is nothing the file keeps: a read drops
+        // it, so Save leaves it out.
+        {"DesignLayer.newLine", "l.newLine()", false},
         {"DesignLayer.newArc", "l.newArc()"},
         {"DesignLayer.newEllipse", "l.newEllipse()"},
         {"DesignLayer.newText", "l.newText()"},
