@@ -1,5 +1,8 @@
 #include "plan/printing.h"
 
+#include "terrain/terrain.h"
+#include "terrain/terrain_view_settings.h"
+
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/log.h"
@@ -681,6 +684,23 @@ void TPrinting::SyncTerrainPrintSettings()
         const int32_t k = settings.GetViewSettingsIndex(terrain);
         ordered.push_back(std::move(settings.Settings[static_cast<size_t>(k)]));
         settings.Settings.erase(settings.Settings.begin() + k);
+        // Its layers' entries, read back by position too: one for every
+        // layer of the terrain in its order, the defaults for a layer made
+        // since.
+        TTerrainViewSettings& entry = *ordered.back();
+        std::vector<TTerrainLayerSettings> layers;
+        for (const auto& layer : terrain->Layers) {
+            const auto own = std::find_if(entry.Layers.begin(), entry.Layers.end(),
+                                          [&](const TTerrainLayerSettings& l) { return l.Layer == layer.get(); });
+            if (own != entry.Layers.end()) {
+                layers.push_back(*own);
+            } else {
+                TTerrainLayerSettings& made = layers.emplace_back();
+                made.Layer = layer.get();
+                made.SetDefaults();
+            }
+        }
+        entry.Layers = std::move(layers);
     }
     settings.Settings = std::move(ordered);
 }

@@ -21,9 +21,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vialtro::testing {
@@ -35,6 +37,16 @@ struct TRoundTrip {
     {
         static bool skipped = false;
         return skipped;
+    }
+    // The test leaves a project whose round trip meets a fault found and
+    // not mended yet (Why names it): what the round trip finds is written
+    // on the test's output ("[ ROUND TRIP ] known fault") and fails
+    // nothing. Each use is a fault to mend, then the call goes.
+    static void KnownFault(const std::string& Why) { Known() = Why; }
+    static std::string& Known()
+    {
+        static std::string known;
+        return known;
     }
 };
 
@@ -160,6 +172,7 @@ inline void CloseMainWindowsAfterRoundTrip(const std::filesystem::path& Folder)
 {
     const bool skipped = TRoundTrip::Skipped();
     TRoundTrip::Skipped() = false;
+    const std::string known = std::exchange(TRoundTrip::Known(), std::string());
     if (!skipped && !::testing::Test::HasFailure())
         for (size_t w = 0; w < MainFormList.size(); ++w) {
             TMainForm* form = MainFormList[w];
@@ -168,9 +181,14 @@ inline void CloseMainWindowsAfterRoundTrip(const std::filesystem::path& Folder)
             // is saved and read back.
             if (!form->Project || (!form->Project->FileState().empty() && !form->Project->DiffersFromFile()))
                 continue;
-            for (const std::string& fault : RoundTripFaults(*form->Project, Folder / "Round trip"))
-                ADD_FAILURE() << "The project of window " << w + 1 << " ("
-                              << form->Project->FName.filename().string() << ") saved and read back: " << fault;
+            for (const std::string& fault : RoundTripFaults(*form->Project, Folder / "Round trip")) {
+                const std::string said = "The project of window " + std::to_string(w + 1) + " (" +
+                                         form->Project->FName.filename().string() + ") saved and read back: " + fault;
+                if (known.empty())
+                    ADD_FAILURE() << said;
+                else
+                    std::cerr << "[ ROUND TRIP ] known fault (" << known << "): " << said << std::endl;
+            }
         }
     while (!MainFormList.empty())
         delete MainFormList.back();
