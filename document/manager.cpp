@@ -155,15 +155,22 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
 
 void TManager::Save(TKesFile& archive)
 {
+    // A road set with nothing of it left (a road set made alone, whose road
+    // never came) is not written: an open would drop it (FixIntegrity), and
+    // the file would give back other road sets than it was given.
+    std::vector<const TRoadSet*> kept;
+    for (const auto& set : RoadSets)
+        if (OutlivesAnOpen(*set))
+            kept.push_back(set.get());
     {
         TRecordStream rs = TRecordStream::CreateNew(archive, ManagerBlock);
         TFieldWriter w(rs);
         StreamBeginRecord(rs);
         w.Int32(MaxId);
-        w.Int32(static_cast<int32_t>(RoadSets.size()));
+        w.Int32(static_cast<int32_t>(kept.size()));
         w.Int64(MaxTexnikoID);
         StreamEndRecord(rs);
-        for (const auto& set : RoadSets) {
+        for (const TRoadSet* set : kept) {
             StreamBeginRecord(rs);
             w.Int32(set->Id);
             w.AnsiText(set->Name);
@@ -179,7 +186,7 @@ void TManager::Save(TKesFile& archive)
         }
         rs.Close();
     }
-    for (const auto& set : RoadSets)
+    for (const TRoadSet* set : kept)
         if (set->Diagrammata)
             set->Diagrammata->Save(archive, DiagramsBlockName(set->Id));
 }
@@ -284,15 +291,21 @@ TRoadSet* TManager::RoadSetOnlyOfRoad(int32_t id) const
     return set->LseExists || set->SecExists || set->CompSecExists ? nullptr : set;
 }
 
+bool TManager::OutlivesAnOpen(TRoadSet& set) const
+{
+    // Without the plan network nobody can tell that a road is gone: every
+    // road set stays.
+    TPlanNetworkModel* plan = FProject ? FProject->Horiz.get() : nullptr;
+    UpdateModelFlags(FProject, set);
+    return !plan || set.LseExists || set.SecExists || set.CompSecExists || plan->RoadByRoadSetId(set.Id);
+}
+
 void TManager::FixIntegrity()
 {
-    // Without the plan network nobody can tell that a road is gone: no road
-    // set is removed.
     TPlanNetworkModel* plan = FProject ? FProject->Horiz.get() : nullptr;
     for (size_t i = RoadSets.size(); i-- > 0;) {
         TRoadSet& set = *RoadSets[i];
-        UpdateModelFlags(FProject, set);
-        if (!plan || set.LseExists || set.SecExists || set.CompSecExists || plan->RoadByRoadSetId(set.Id))
+        if (OutlivesAnOpen(set))
             continue;
         std::unique_ptr<TRoadSet> gone = std::move(RoadSets[i]);
         RoadSets.erase(RoadSets.begin() + static_cast<std::ptrdiff_t>(i));

@@ -64,6 +64,8 @@ public:
     int HorRoadCount() const;
     int64_t AllocateTexnikoID();
 
+    // Writes "Manager" and the road sets' diagrams: every road set an open
+    // keeps (OutlivesAnOpen).
     void Save(TKesFile& archive);
     // Reads "Manager"; a missing block changes nothing. A record that cannot
     // be used (a count beyond the block, a repeated or negative id) marks the
@@ -76,6 +78,10 @@ public:
     // holds it (no profile, no section set): the road set that goes with
     // the road. Nothing without a plan network.
     TRoadSet* RoadSetOnlyOfRoad(int32_t id) const;
+    // Whether the road set holds anything (a plan road, a profile, a
+    // section set), its flags set from the models first: one that holds
+    // nothing is removed by FixIntegrity and not written by Save.
+    bool OutlivesAnOpen(TRoadSet& set) const;
 
     void DeleteRoad(int32_t id, bool askUser);
     void DeleteLse(int32_t id);

@@ -25,8 +25,8 @@ bool Blank(const std::string& s)
     return true;
 }
 
-// The DXF layer names in the order of the record, each with the name a blank
-// one is given when loaded.
+// The DXF layer names in the order of the record, each with the name a new
+// project holds and a blank one is given when loaded.
 struct TLayer {
     std::string TPrefs::*Field;
     const char* Default;
@@ -58,6 +58,11 @@ TPrefs::TPrefs(TCloneable* aOwner) : TCloneable(aOwner)
     PlGrid.RulerColor = static_cast<uint32_t>(PlotGridLineColor);
     PlGrid.RulerBorder = PlotGridRulerBorder;
     PlGrid.RulerTickLen = PlotGridRulerTickLen;
+    // A new project holds the DXF layer names an open gives it, so that it
+    // reads back as it was saved.
+    for (const TLayer& layer : DxfLayers)
+        if (Blank(this->*layer.Field))
+            this->*layer.Field = layer.Default;
 }
 
 void TPrefs::ScaleChanged()

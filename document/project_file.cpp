@@ -77,8 +77,10 @@ constexpr int64_t MaxThumbnailBytes = 32 * 1024 * 1024;
 // window looks, no data of the project.
 bool IsViewBlock(const std::string& name)
 {
+    const std::vector<std::string>& shared = ProjectModelRegistry().SharedViewBlocks;
     return name.rfind("Grx", 0) == 0 || name.rfind("Thumbnail", 0) == 0 ||
-           name.rfind(TProject::OldThumbnailBlock, 0) == 0;
+           name.rfind(TProject::OldThumbnailBlock, 0) == 0 ||
+           std::find(shared.begin(), shared.end(), name) != shared.end();
 }
 
 std::string MillisecondsSince(std::chrono::steady_clock::time_point start)

@@ -269,6 +269,12 @@ struct TProjectModelRegistry {
     // false and reads them from its block.
     std::map<int32_t, std::function<std::unique_ptr<TProjectView>(TProject&, int32_t roadSetId, bool composite)>>
         Views;
+    // Blocks a view writes under a name of no view of its own (a copy of
+    // settings every view shares, kept for older readers): what a window
+    // shows, left aside with the views' blocks when the project compares
+    // what it holds with its file. A project read without that view keeps
+    // such a block unread and writes it back.
+    std::vector<std::string> SharedViewBlocks;
 };
 
 // The registry of the program; subsystems fill it at start-up, tests fill and

@@ -266,13 +266,22 @@ TPolygonPattern* LayerPatternFromCode(int32_t code, const TCloneable& layer)
 
 void TDrawingLayer::SaveToStream(TStream& St) const
 {
+    // A line without vertices (one a script made and gave none yet) is not
+    // written: the integrity repair after every read removes it, and the
+    // layer would come back other than it went.
+    const auto written = [](const TDrawingItem& item) {
+        return item.ItemType != DrawingLineKind || static_cast<const TDrawingLine&>(item).Count() > 0;
+    };
+    int32_t count = 0;
+    for (const auto& item : List)
+        count += written(*item) ? 1 : 0;
     TFieldWriter w(St);
     StreamBeginRecord(St);
     w.AnsiText(Name);
     w.Int32(LType);
     w.Int32(Color);
     w.Int32(LWidth);
-    w.Int32(Count());
+    w.Int32(count);
     w.Int32(0);
     w.Int32(LayerPatternCode(Pattern, *this));
     // A layer left out of the prints says so in one field more, after those
@@ -282,6 +291,8 @@ void TDrawingLayer::SaveToStream(TStream& St) const
         w.Bool(false);
     StreamEndRecord(St);
     for (const auto& item : List) {
+        if (!written(*item))
+            continue;
         StreamBeginRecord(St);
         w.Int32(item->ItemType);
         item->SaveToStream(St);

@@ -1,5 +1,8 @@
 #include "plan/printing.h"
 
+#include "terrain/terrain.h"
+#include "terrain/terrain_view_settings.h"
+
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/log.h"
@@ -649,6 +652,7 @@ void TPrinting::Save(TKesFile& AF)
     // the chunks there are.
     TerrainSetPrintSettings->Volume.Cuttings.MatchChunks();
     TerrainSetPrintSettings->Volume.Fillings.MatchChunks();
+    SyncTerrainPrintSettings();
     TRecordStream ps = TRecordStream::CreateNew(AF, TerrainPrintSettingsBlockName);
     SaveTerrainSetViewSettings(ps, *TerrainSetPrintSettings);
     ps.Close();
@@ -662,6 +666,43 @@ std::vector<TTerrain*> TPrinting::ProjectTerrains() const
         for (int32_t i = 0; i < terrains->Count(); ++i)
             list.push_back(terrains->GetTerrain(i));
     return list;
+}
+
+void TPrinting::SyncTerrainPrintSettings()
+{
+    // The entries are read back by position, one for every terrain in the
+    // terrain set's order: a terrain made since the settings were read
+    // gets the defaults an open would give it, and an entry whose terrain
+    // is gone is dropped. Without a terrain set nothing is bound.
+    TTerrainSetViewSettingsTerrain& settings = TerrainSetPrintSettings->Terrain;
+    const std::vector<TTerrain*> terrains = ProjectTerrains();
+    if (terrains.empty() && !(Project() && Project()->TerrainSet))
+        return;
+    std::vector<std::unique_ptr<TTerrainViewSettings>> ordered;
+    for (TTerrain* terrain : terrains) {
+        settings.InsertTerrain(terrain);
+        const int32_t k = settings.GetViewSettingsIndex(terrain);
+        ordered.push_back(std::move(settings.Settings[static_cast<size_t>(k)]));
+        settings.Settings.erase(settings.Settings.begin() + k);
+        // Its layers' entries, read back by position too: one for every
+        // layer of the terrain in its order, the defaults for a layer made
+        // since.
+        TTerrainViewSettings& entry = *ordered.back();
+        std::vector<TTerrainLayerSettings> layers;
+        for (const auto& layer : terrain->Layers) {
+            const auto own = std::find_if(entry.Layers.begin(), entry.Layers.end(),
+                                          [&](const TTerrainLayerSettings& l) { return l.Layer == layer.get(); });
+            if (own != entry.Layers.end()) {
+                layers.push_back(*own);
+            } else {
+                TTerrainLayerSettings& made = layers.emplace_back();
+                made.Layer = layer.get();
+                made.SetDefaults();
+            }
+        }
+        entry.Layers = std::move(layers);
+    }
+    settings.Settings = std::move(ordered);
 }
 
 void TPrinting::SaveTerrainDxfBlock(TKesFile& AF)
@@ -693,9 +734,7 @@ void TPrinting::LoadTerrainPrintBlock(TKesFile& AF)
     if (!SafeOpenMode)
         if (TRecordStream s(AF, TerrainPrintSettingsBlockName); s.HasBlock())
             LoadTerrainSetViewSettings(s, ps);
-    for (TTerrain* terrain : ProjectTerrains())
-        if (ps.Terrain.GetViewSettingsIndex(terrain) < 0)
-            ps.Terrain.InsertTerrain(terrain);
+    SyncTerrainPrintSettings();
 }
 
 void TPrinting::LoadTerrainDxfBlock(TKesFile& AF)

@@ -194,6 +194,10 @@ private:
     void LoadTerrainDxfBlock(TKesFile& AF);
     // The block "Terrain print settings", read the same way.
     void LoadTerrainPrintBlock(TKesFile& AF);
+    // The terrains' print settings as they are written and read: an entry
+    // for every terrain of the project, in the terrain set's order, the
+    // defaults for one that has none.
+    void SyncTerrainPrintSettings();
     // The terrains' layers declared (Layers), then (Content) every written
     // terrain and, when asked for and valid, the volume, clipped as the
     // driver clips.

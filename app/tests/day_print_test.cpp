@@ -1247,6 +1247,65 @@ TEST_F(DayPrint, TheMassHaulPrintsAndExportsWithoutAPrinter)
     }
 }
 
+// The profile saved while its window shows the mass haul, the areas, the
+// print layout, the drawing or after the superelevation's preview opens
+// again whole: a mode left on Save lost the road's profile ("... is damaged
+// and was not loaded").
+TEST_F(DayPrint, AProfileSavedInAnyModeOfItsWindowOpensAgainAsItWas)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    lse->ExecDialog = [](QDialog&) { return static_cast<int>(QDialog::Rejected); };
+    const auto profileBlocks = [](TProject& project) {
+        std::vector<TProject::TSavedBlock> blocks;
+        for (const TProject::TSavedBlock& b : project.SavedBlocks())
+            if (b.Name.rfind("Lse", 0) == 0)
+                blocks.push_back(b);
+        return blocks;
+    };
+    struct TRow {
+        const char* Name;
+        std::function<void()> Enter;
+        int Mode;
+    };
+    const std::vector<TRow> rows = {
+        {"mass haul", [&] { lse->ModeButtonClick(3); }, 3},
+        {"areas", [&] { lse->ModeButtonClick(2); }, 2},
+        {"print layout", [&] { lse->ModeButtonClick(1); }, 1},
+        {"drawing", [&] { lse->ModeButtonClick(4); }, 4},
+        {"superelevation preview", [&] { ProfileAction(*lse, "mi_SuperElPrint")->trigger(); }, -1},
+        {"mass haul after the superelevation", [&] { lse->ModeButtonClick(3); }, 3},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Messages.clear();
+        row.Enter();
+        if (row.Mode >= 0) {
+            ASSERT_EQ(lse->Lse->LseMode, row.Mode) << Said();
+        }
+        ASSERT_TRUE(Form->SaveFile()) << Said();
+        const std::vector<TProject::TSavedBlock> held = profileBlocks(*Form->Project);
+        ASSERT_FALSE(held.empty());
+        const fs::path copy = Out(std::string("saved in ") + row.Name + ".qzw");
+        fs::copy_file(Form->Project->FName, copy, fs::copy_options::overwrite_existing);
+        Messages.clear();
+        TProject read;
+        ASSERT_TRUE(read.ReadDocument(copy));
+        EXPECT_TRUE(Messages.empty()) << Said();
+        const int32_t set = CentralRoadSet();
+        auto* again = dynamic_cast<TLse*>(read.LseByRoadSetId(set));
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(again->Sections.Count(), lse->Lse->Sections.Count());
+        EXPECT_EQ(again->PLines.Count(), lse->Lse->PLines.Count());
+        EXPECT_TRUE(profileBlocks(read) == held) << "the profile's blocks read back differ";
+    }
+    lse->ExecDialog = nullptr;
+}
+
 // The preview's PDF of the mass haul is the mass-haul diagram, on its
 // volume scale, not the areas diagram the profile's print mode would draw
 // on it (an output forced the profile into the print mode for every job,

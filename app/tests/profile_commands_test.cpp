@@ -122,8 +122,6 @@ TEST_F(ProfileCommands, TheAreasAndMassHaulDiagramsGoToDxfFromTheProfileModeWhic
     // two exports wrote the same drawing.
     EXPECT_NE(files["mi_SurfDXFOut"], files["mi_BrucknerDXFOut"]);
     lse->ChooseFile = nullptr;
-    TLse::NewPrintJob = nullptr;
-    TLse::NewBrucknerPrint = nullptr;
 }
 
 // The profile of every road with a ground line into a folder, a file a road
@@ -159,7 +157,6 @@ TEST_F(ProfileCommands, TheAllRoadsProfileExportWritesAFileARoadNamedAfterIt)
     for (const auto& e : std::filesystem::directory_iterator(folder))
         written += e.path().extension() == ".dxf" ? 1 : 0;
     EXPECT_EQ(written, expected);
-    TLse::NewPrintJob = nullptr;
 }
 
 // "Νέο Τεχνικό" starts placing a new structure; "Διαγραφή Όλων > Τεχνικών"

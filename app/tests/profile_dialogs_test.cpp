@@ -160,7 +160,6 @@ TEST_F(ProfileDialogs, ThePrintCommandOpensThePreviewOfThePages)
     EXPECT_EQ(lse->Lse->LseMode, 1);
     lse->ExecDialog = nullptr;
     LseCommands().erase("mi_lsePrintPreview");
-    TLse::NewPrintJob = nullptr;
 }
 
 // The print preferences entry of the sample's profile window opens the
@@ -199,7 +198,6 @@ TEST_F(ProfileDialogs, ThePrintPreferencesEntryOpensTheProfilesPreferences)
     EXPECT_EQ(lse->Lse->LseMode, 1);
     lse->ExecDialog = nullptr;
     LseCommands().erase("mi_LsePrintPrefs");
-    TLse::NewPrintJob = nullptr;
 }
 
 // The superelevation entries of the sample's profile window: the print
@@ -252,8 +250,6 @@ TEST_F(ProfileDialogs, TheSuperelevationEntriesOpenTheirPreviewAndSettings)
     lse->ExecDialog = nullptr;
     for (const char* c : {"mi_SuperElPrint", "mi_SuperElPrnPrefs"})
         LseCommands().erase(c);
-    TLse::NewPrintJob = nullptr;
-    TLse::NewSuperElevationPrint = nullptr;
 }
 
 // The mass-haul entries of the sample's profile window: in the areas and
@@ -317,6 +313,4 @@ TEST_F(ProfileDialogs, TheMassHaulEntriesOpenTheirSettingsAndTheMovementSheet)
     lse->ExecDialog = nullptr;
     for (const char* c : {"mi_LsePrintPrefs", "mi_LsePrintMovements", "mi_lsePrintPreview"})
         LseCommands().erase(c);
-    TLse::NewPrintJob = nullptr;
-    TLse::NewBrucknerPrint = nullptr;
 }

@@ -930,6 +930,9 @@ TEST_F(ProgramOnSample, ExportingTheParcelsToTheDrawingIsOneUndoStep)
         for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {30.0, 30.0}, {0.0, 30.0}})
             ring->AddAfterLast(parcels::TVector2{pi.X + x + dx, pi.Y + 20 + dy});
         parcel->SetLimitsInvalidated(true);
+        // Its name placed, as the parcel editor and the parcels made from
+        // drawing lines place it.
+        parcel->FindNamePos();
     }
     const int32_t before = Drawing().TotalCount();
     QAction* command = Plan->Command("m_KExportKthmToDrawing");

@@ -369,5 +369,4 @@ TEST_F(ProjectSession, TheProfilesPrintPagesAreMadeAgainFromItsWindow)
     button->trigger();
     TLEktyp::Printer = printer;
     EXPECT_GT(job->Count(), 0) << job->Message;
-    TLse::NewPrintJob = nullptr;
 }

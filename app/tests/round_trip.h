@@ -14,22 +14,18 @@
 #include "app/main_form.h"
 
 #include "core/message_box.h"
-#include "document/prefs.h"
 #include "document/project.h"
 #include "document/tests/saved_blocks.h"
-#include "plan/printing.h"
 #include "profile/model/lse.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
-#include <sstream>
-#include <string_view>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vialtro::testing {
@@ -41,6 +37,16 @@ struct TRoundTrip {
     {
         static bool skipped = false;
         return skipped;
+    }
+    // The test leaves a project whose round trip meets a fault found and
+    // not mended yet (Why names it): what the round trip finds is written
+    // on the test's output ("[ ROUND TRIP ] known fault") and fails
+    // nothing. Each use is a fault to mend, then the call goes.
+    static void KnownFault(const std::string& Why) { Known() = Why; }
+    static std::string& Known()
+    {
+        static std::string known;
+        return known;
     }
 };
 
@@ -76,13 +82,10 @@ inline std::vector<std::string> RoundTripFaults(TProject& Project, const std::fi
                 lse->UpdateFlags();
     };
     layOutFlags(Project);
-    // A profile opens in its profile mode, whatever mode its window was
-    // left in (the mass haul, the printing): the mode is no data it keeps.
-    for (const auto& profile : Project.LseList)
-        if (auto* lse = dynamic_cast<TLse*>(profile.get()); lse && lse->LseMode != 0)
-            lse->SetMode(0);
-    // Saved as Save saves, as a copy: the project keeps its name and its
-    // saved state.
+    // Saved as Save saves, as a copy (the project keeps its name and its
+    // saved state), with each profile in whatever mode its window was left
+    // (the mass haul, the print layout): an open gives the profile back in
+    // its profile mode, as the comparison writes it.
     try {
         if (!Project.SaveToFile(copy, true, Project.GrxInProject))
             faults.push_back("the save refused the project");
@@ -134,17 +137,7 @@ inline std::vector<std::string> RoundTripFaults(TProject& Project, const std::fi
             ++at;
         return ", first differing at byte " + std::to_string(at);
     };
-    auto before = byName(held), after = byName(again);
-    // Left aside: the terrains' print settings. A terrain made after the
-    // settings were read has no entry there until it is printed, and an
-    // open gives it one of its own (of more bytes than the default entry
-    // a save would add): not yet the same block.
-    // And the preferences: a blank DXF layer name stands for its default,
-    // which a new project holds blank and a load writes in its place.
-    for (const std::string& name : {std::string(TerrainPrintSettingsBlockName), std::string(TPrefs::BlockName)}) {
-        before.erase(name + " 0");
-        after.erase(name + " 0");
-    }
+    const auto before = byName(held), after = byName(again);
     for (const auto& [name, blocks] : before) {
         const auto other = after.find(name);
         if (other == after.end()) {
@@ -171,17 +164,6 @@ inline std::vector<std::string> RoundTripFaults(TProject& Project, const std::fi
     return faults;
 }
 
-// Whether a fault of the round trip fails its test. Some window tests still
-// leave projects whose file does not give them back (a profile left in its
-// mass-haul or superelevation mode is refused on reading, among others):
-// until those are mended the check says what it finds on the test's output
-// ("[ ROUND TRIP ]" lines) and fails only with VIALTRO_ROUND_TRIP=fail.
-inline bool RoundTripFaultsFail()
-{
-    const char* v = std::getenv("VIALTRO_ROUND_TRIP");
-    return v && std::string_view(v) == "fail";
-}
-
 // The round trip of every main window that holds a project, then the
 // windows closed: the end of a window test's fixture. Nothing is checked
 // after a test that failed already (its project is whatever the failure
@@ -190,6 +172,7 @@ inline void CloseMainWindowsAfterRoundTrip(const std::filesystem::path& Folder)
 {
     const bool skipped = TRoundTrip::Skipped();
     TRoundTrip::Skipped() = false;
+    const std::string known = std::exchange(TRoundTrip::Known(), std::string());
     if (!skipped && !::testing::Test::HasFailure())
         for (size_t w = 0; w < MainFormList.size(); ++w) {
             TMainForm* form = MainFormList[w];
@@ -199,14 +182,12 @@ inline void CloseMainWindowsAfterRoundTrip(const std::filesystem::path& Folder)
             if (!form->Project || (!form->Project->FileState().empty() && !form->Project->DiffersFromFile()))
                 continue;
             for (const std::string& fault : RoundTripFaults(*form->Project, Folder / "Round trip")) {
-                std::ostringstream said;
-                said << "The project of window " << w + 1 << " (" << form->Project->FName.filename().string()
-                     << ") saved and read back: " << fault;
-                if (RoundTripFaultsFail())
-                    ADD_FAILURE() << said.str();
+                const std::string said = "The project of window " + std::to_string(w + 1) + " (" +
+                                         form->Project->FName.filename().string() + ") saved and read back: " + fault;
+                if (known.empty())
+                    ADD_FAILURE() << said;
                 else
-                    std::cerr << "[ ROUND TRIP ] " << ::testing::UnitTest::GetInstance()->current_test_info()->name()
-                              << ": " << said.str() << std::endl;
+                    std::cerr << "[ ROUND TRIP ] known fault (" << known << "): " << said << std::endl;
             }
         }
     while (!MainFormList.empty())

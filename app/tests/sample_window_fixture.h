@@ -17,6 +17,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
 #include "profile/grx_lse.h"
+#include "profile/model/lse.h"
 #include "road/horiz.h"
 #include "terrain/terrain_start.h"
 #include "ui/workwindow/workspaces.h"
@@ -45,6 +46,12 @@ struct SampleWindow : ::testing::Test {
     std::vector<std::string> Opened;
     TOpenHandler OldOpen;
     TProjectModelRegistry SavedModels = ProjectModelRegistry();
+    // The profile's print jobs a test registers stay until its project has
+    // been saved and read back (a job the writer had and the reader lacks
+    // reads the profile as damaged), then go back to what they were.
+    decltype(TLse::NewPrintJob) SavedPrintJob = TLse::NewPrintJob;
+    decltype(TLse::NewBrucknerPrint) SavedBrucknerPrint = TLse::NewBrucknerPrint;
+    decltype(TLse::NewSuperElevationPrint) SavedSuperElevationPrint = TLse::NewSuperElevationPrint;
     TMainForm* Form = nullptr;
     TOrizForm* Plan = nullptr;
 
@@ -92,6 +99,9 @@ struct SampleWindow : ::testing::Test {
             delete MainFormList.back();
         WorkspaceFactories().clear();
         ProjectModelRegistry() = SavedModels;
+        TLse::NewPrintJob = SavedPrintJob;
+        TLse::NewBrucknerPrint = SavedBrucknerPrint;
+        TLse::NewSuperElevationPrint = SavedSuperElevationPrint;
         TOrizForm::TerrainManagerCommand = nullptr;
         SetMessageBoxHandler(Old);
         SetOpenHandler(OldOpen);

@@ -190,6 +190,38 @@ TEST(ManagerIntegrity, RoadSetsFollowTheModels)
     EXPECT_GE(window.RoadUpdates, 5);
 }
 
+// A road set of which nothing is left (a script's new road, before its
+// road has a vertex) was written, and an open dropped it: the file gave
+// back other road sets than it was given. Save writes the road sets an
+// open keeps.
+TEST(ManagerIntegrity, SaveWritesOnlyTheRoadSetsAnOpenKeeps)
+{
+    TestInstallation installation;
+    RegisteredTestModels models;
+    TempFolder folder;
+    const std::filesystem::path path = folder / "m.qzw";
+    {
+        TProject project;
+        TManager& m = *project.Manager;
+        m.AddRoadSet(-1);  // 0: nothing of it
+        m.AddRoadSet(-1);  // 1: has a plan road
+        PlanOf(project).AddRoad(1);
+        auto arc = TKesFile::Rewrite(path);
+        m.Save(*arc);
+        arc->Close();
+        EXPECT_EQ(m.RoadSets.size(), 2u) << "the save changes nothing of the project";
+    }
+    TProject project;
+    auto arc = TKesFile::CreateRead(path);
+    project.Manager->Load(*arc);
+    EXPECT_FALSE(arc->Corrupt());
+    std::vector<int32_t> ids;
+    for (const auto& rs : project.Manager->RoadSets)
+        ids.push_back(rs->Id);
+    EXPECT_EQ(ids, std::vector<int32_t>{1});
+    EXPECT_EQ(project.Manager->MaxId, 1);
+}
+
 TEST(ManagerIntegrity, StatesCompareBuildNumbers)
 {
     RegisteredTestModels models;

@@ -1,9 +1,14 @@
 #include "document/prefs.h"
 
+#include "document/block_stream.h"
+#include "document/kes_file.h"
+
 #include "core/program_settings.h"
 #include "project_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 using namespace vialtro;
 using namespace vialtro::testing;
@@ -44,7 +49,9 @@ TEST_F(PrefsTest, NewPreferencesHaveTheirDefaults)
     EXPECT_EQ(p.PlGrid.GridStep, 100);
     EXPECT_EQ(p.PlGrid.CrossFont, PlotGridFont);
     EXPECT_TRUE(p.PlGrid.Rulers);
-    EXPECT_EQ(p.DxfLayerRoad, "");
+    // Every DXF layer name as an open gives it.
+    EXPECT_EQ(p.DxfLayerRoad, "DROMOS");
+    EXPECT_EQ(p.DxfLayerTriangles, "TRIGONA");
     EXPECT_EQ(p.DxfLayerKthmata, "KTHMATA");
     EXPECT_EQ(p.DxfLayerIndexPoints, "INDEXPOINTS");
     EXPECT_TRUE(p.ParabProjection && p.ParabLengthAccurate && p.UseTriangles && p.PrnDegAngleUnits);
@@ -52,6 +59,28 @@ TEST_F(PrefsTest, NewPreferencesHaveTheirDefaults)
     EXPECT_EQ(p.PrnRoadAngleAcc, 3);
     EXPECT_EQ(p.PrnOverlayLayer, "PINAKIDA");
     EXPECT_EQ(p.PrnRoadDxfStep, 0.2);
+}
+
+// A new project's preferences held six DXF layer names blank, which an
+// open fills with their defaults: saved and opened, the block came back
+// other than it went.
+TEST_F(PrefsTest, ANewProjectsPreferencesReadBackAsTheyWereSaved)
+{
+    const auto block = [this] {
+        auto arc = TKesFile::CreateRead(Path);
+        TBlockStream b(*arc, TPrefs::BlockName);
+        std::string bytes(static_cast<size_t>(b.Size()), '\0');
+        b.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+        return bytes;
+    };
+    TProject saved;
+    Save(*saved.Prefs);
+    const std::string written = block();
+    ASSERT_FALSE(written.empty());
+    TProject loaded;
+    ASSERT_TRUE(Load(*loaded.Prefs));
+    Save(*loaded.Prefs);
+    EXPECT_TRUE(block() == written) << "the preferences read back write other bytes";
 }
 
 TEST_F(PrefsTest, StoredFieldsComeBackAndTheOthersFollowTheSettings)

@@ -597,7 +597,8 @@ TEST_F(ProjectFile, DemonstrationFilesHoldTheirSections)
 {
     RegisteredTestModels models;
     TProject project;
-    project.Manager->AddRoadSet(-1);
+    // A road set with its road: one of nothing is no road set a file keeps.
+    PlanOf(project).AddRoad(project.Manager->AddRoadSet(-1)->Id);
     TProjectFileSectionSet sections;
     sections.Road = true;
     project.SaveDemonstrationFile(Path, sections);

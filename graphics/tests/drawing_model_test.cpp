@@ -7,6 +7,8 @@
 #include "document/field_stream.h"
 #include "core/memory_stream.h"
 #include "document/stream_helpers.h"
+#include "document/kes_file.h"
+#include "document/record_stream.h"
 #include "document/undo.h"
 #include "engine/polygon_pattern.h"
 #include "graphics/drawing.h"
@@ -366,6 +368,38 @@ TEST_F(DrawingModel, FixIntegrityDropsEmptyLinesAndHugeLineTypeScales)
     EXPECT_EQ(layer.Item(0), kept);
     EXPECT_EQ(kept->LTypeFactor, 1);
     EXPECT_EQ(layer.Item(1), circle);
+}
+
+// A line without vertices was written and dropped by the repair after the
+// read: the layer came back with an item fewer than it went. The layer
+// writes what a read keeps; the line stays in the drawing it was made in.
+TEST_F(DrawingModel, ALayerWritesNoLineWithoutVerticesAndReadsBackAsItWent)
+{
+    TDrawingLayer& layer = *P.Drawing->GetDefaultLayer();
+    TDrawingLine* line = layer.NewLine();
+    line->AddPoint(-1, 1, 2, 0, false);
+    line->AddPoint(-1, 5, 7, 0, false);
+    layer.NewLine();
+    TDrawingCircle* arc = layer.NewArc();
+    std::unique_ptr<TKesFile> archive = TKesFile::CreateInMemory();
+    {
+        TRecordStream s = TRecordStream::CreateNew(*archive, "Layer");
+        layer.SaveToStream(s);
+        s.Close();
+    }
+    ASSERT_EQ(layer.Count(), 3) << "the save changes nothing of the layer";
+
+    TDrawingLayer& read = *P.Drawing->NewLayer("Read");
+    {
+        TRecordStream s(*archive, "Layer");
+        ASSERT_TRUE(read.LoadFromStream(s));
+    }
+    const int32_t count = read.Count();
+    read.FixIntegrity();
+    EXPECT_EQ(read.Count(), count) << "the repair after the read found a line to remove";
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(HeaderBytes(*read.Item(0)), HeaderBytes(*line));
+    EXPECT_EQ(HeaderBytes(*read.Item(1)), HeaderBytes(*arc));
 }
 
 TEST_F(DrawingModel, CountItemsTellsCirclesFromArcs)

@@ -958,6 +958,40 @@ TEST_F(PrintPages, TheTerrainsPrintAndDxfSettingsComeBackWithTheProjectButNotInS
     F->Project.TerrainSet.reset();
 }
 
+// A terrain made after the print settings were read had no entry of its
+// own until it was printed: its project saved and opened came back with a
+// default entry more than it went. Save writes an entry for every terrain,
+// in the terrain set's order, as an open reads them.
+TEST_F(PrintPages, TheTerrainPrintSettingsOfATerrainMadeSinceReadBackAsTheyWereSaved)
+{
+    auto set = std::make_unique<TTerrainSet>(&F->Project);
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    TTerrain* first = set->Terrains[0].get();
+    TTerrain* third = set->Terrains[2].get();
+    F->Project.TerrainSet = std::move(set);
+    // The third has an entry, made before the first's; the second none.
+    Printing->TerrainSetPrintSettings->Terrain.InsertTerrain(third).Contours = false;
+    Printing->TerrainSetPrintSettings->Terrain.InsertTerrain(first);
+    TTempDir dir;
+    const fs::path file = SaveProjectPages(*Printing, dir.Path / "pages.qzw");
+    const std::string written = BlockBytes(file, TerrainPrintSettingsBlockName);
+    TPrinting back(&F->Project);
+    {
+        auto container = TKesFile::CreateRead(file);
+        back.Load(*container);
+        EXPECT_FALSE(container->Corrupt());
+    }
+    EXPECT_FALSE(back.TerrainSetPrintSettings->Terrain.GetViewSettings(third).Contours);
+    EXPECT_TRUE(back.TerrainSetPrintSettings->Terrain.GetViewSettings(first).Contours);
+    const fs::path again = SaveProjectPages(back, dir.Path / "again.qzw");
+    EXPECT_EQ(BlockBytes(again, TerrainPrintSettingsBlockName).size(), written.size());
+    EXPECT_TRUE(BlockBytes(again, TerrainPrintSettingsBlockName) == written)
+        << "the terrains' print settings read back write other bytes";
+    F->Project.TerrainSet.reset();
+}
+
 // ---- on the plan ----
 
 TEST_F(PrintPages, ThreePagesOnThePlanOneTurnedOneSelected)

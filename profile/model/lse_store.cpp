@@ -708,6 +708,13 @@ std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
         unsupported = true;
         return "structures";
     }
+    // A save writes the structures' record, their style with it, whether
+    // there are structures or not, and marks it present only when there
+    // are: the style of a profile without structures is read too. A file
+    // that ends before it, or holds something else there, leaves the
+    // style as it was.
+    if (!StoredParts.Structures && BytesLeft(s) > 0)
+        LoadTexnika(s);
     s.Close();
     BrucknerLine = std::move(curve);
     BrucknerPrintRecord = std::move(curvePrintRecord);

@@ -18,7 +18,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace vialtro {
 
@@ -156,6 +158,7 @@ bool TT3dObject::LoadFromStream(TStream& St, TVialtro3dHost& Host)
 {
     bool hasRoads = false;
     int32_t roadSetId = -1;
+    std::optional<std::pair<int32_t, int32_t>> stamps;
     const int32_t length = StreamReadRecord(St);
     if (length < 0) {
         UsingMemoryStream = false;
@@ -178,9 +181,12 @@ bool TT3dObject::LoadFromStream(TStream& St, TVialtro3dHost& Host)
         const int32_t terrain = r.Int32();
         if (r.Complete())
             TerrainId = terrain;
-        // The build stamps are read and not used.
-        r.Int32();
-        r.Int32();
+        // The stamps of the road and the sections the model was built
+        // from: a model older than its road shows so after an open too.
+        const int32_t horBuild = r.Int32();
+        const int32_t secBuild = r.Int32();
+        if (r.Complete())
+            stamps = {horBuild, secBuild};
     }
     StreamEndRecord(St);
     bool usable = true;
@@ -189,6 +195,8 @@ bool TT3dObject::LoadFromStream(TStream& St, TVialtro3dHost& Host)
         std::unique_ptr<TT3dRoadModel> model = Host.NewCSectionList(roadSetId, *this);
         try {
             model->LoadFromStream(St);
+            if (stamps)
+                model->SetBuildStamps(stamps->first, stamps->second);
         } catch (const EVialtroError& e) {
             // The model's stream has been read past: the terrain that
             // follows is read too, so that the next object starts right.

@@ -64,6 +64,10 @@ public:
     // The build stamps of the plan road and of its sections.
     virtual int32_t RoadHorBuild() const = 0;
     virtual int32_t RoadSecBuild() const = 0;
+    // A model read from a file takes the stamps it was stored with: those
+    // of the road it was built from, which may be older than the road's.
+    // A model that keeps no stamps ignores them.
+    virtual void SetBuildStamps(int32_t HorBuild, int32_t SecBuild) {}
     // The build stage before the terrain is clipped against the road, and
     // the one after.
     virtual void Update1() = 0;

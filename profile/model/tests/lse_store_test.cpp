@@ -289,6 +289,36 @@ TEST(ProfileStorage, RoundTripKeepsEveryPartAndComesBackInModeZero)
     EXPECT_TRUE(again == BlockBytes(file, lse->LseDescriptor));
 }
 
+// The structures' style of a profile without structures, which Save
+// writes with their record, was not read back (the record was read only
+// when it held structures): a layer, colour or name given to the
+// structures before there were any went back to the defaults on opening.
+TEST(ProfileStorage, TheStructuresStyleOfAProfileWithoutStructuresComesBack)
+{
+    TTempFolder folder;
+    const fs::path file = folder.Path / "a.qzw";
+    TProfileProject p;
+    auto lse = p.NewProfile();
+    FillProfile(*lse);
+    ASSERT_TRUE(lse->Texnika.Empty());
+    lse->TexnikaProps.Layer = "CULVERTS";
+    lse->TexnikaProps.AxisLayer = "CULVERT_AXES";
+    lse->TexnikaProps.Color = 0x123456;
+    SaveProfile(*lse, file);
+    TLoaded b = LoadProfile(p, file);
+    ASSERT_TRUE(b.Result) << (b.Messages.empty() ? "" : b.Messages[0]);
+    EXPECT_TRUE(b.Messages.empty());
+    EXPECT_FALSE(b.Lse->StoredParts.Structures);
+    EXPECT_EQ(b.Lse->TexnikaProps.Layer, "CULVERTS");
+    EXPECT_EQ(b.Lse->TexnikaProps.AxisLayer, "CULVERT_AXES");
+    EXPECT_EQ(b.Lse->TexnikaProps.Color, 0x123456);
+    // Written again, the block is the original's.
+    SaveProfile(*b.Lse, file);
+    const std::string again = BlockBytes(file, b.Lse->LseDescriptor);
+    SaveProfile(*lse, file);
+    EXPECT_TRUE(again == BlockBytes(file, lse->LseDescriptor));
+}
+
 TEST(ProfileStorage, HeaderLayoutBuildRecordAndStructuresBlockOfCountZero)
 {
     TStoredProfile t;

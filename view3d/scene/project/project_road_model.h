@@ -34,6 +34,11 @@ public:
     int32_t RoadSetId() const override { return FRoadSetId; }
     int32_t RoadHorBuild() const override { return FModel->RoadHorBuild; }
     int32_t RoadSecBuild() const override { return FModel->RoadSecBuild; }
+    void SetBuildStamps(int32_t HorBuild, int32_t SecBuild) override
+    {
+        FModel->RoadHorBuild = HorBuild;
+        FModel->RoadSecBuild = SecBuild;
+    }
     // Raises EVialtroError when the road set has lost its plan road or its
     // section set.
     void Update1() override;

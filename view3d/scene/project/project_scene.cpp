@@ -18,6 +18,10 @@
 #include "view3d/scene/project/grx3d_road_passes.h"
 #include "view3d/scene/project/project_road_model.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace vialtro {
 
 TTerrainSet& TProjectVialtro3dHost::TerrainSet()
@@ -114,6 +118,11 @@ void RegisterProjectScene3d()
     ProjectModelRegistry().Scene3d = [](TProject& Project) -> std::unique_ptr<TProjectModel> {
         return std::make_unique<TProjectVialtro3d>(Project);
     };
+    // The terrain settings all 3D views share, which each view writes with
+    // its own.
+    std::vector<std::string>& shared = ProjectModelRegistry().SharedViewBlocks;
+    if (std::find(shared.begin(), shared.end(), T3dTerrainSettingsBlockName) == shared.end())
+        shared.push_back(T3dTerrainSettingsBlockName);
     // The project's 3D view: settings for every scene object and plan road,
     // the road models drawn by their passes, the first object current.
     ProjectModelRegistry().Views[ViewType3d] = [](TProject& Project, int32_t, bool) -> std::unique_ptr<TProjectView> {

@@ -14,6 +14,7 @@
 #include "document/road_set.h"
 #include "profile/model/lse_project_model.h"
 #include "road/horiz.h"
+#include "road/road.h"
 #include "sections/project/sec_project_model.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -28,6 +29,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -133,6 +135,60 @@ TEST_F(ProjectScene, SampleOpensWithTheCentralRoadObjectAndWritesItsBlockBackByt
     EXPECT_TRUE(written == stored) << "the 3D block read from the sample writes other bytes";
     auto again = Open(Copy);
     EXPECT_EQ(Scene(*again).Count(), 2);
+}
+
+// A road object built before its road's last calculation, saved and opened
+// again: it took the stamps of the road as it stood at the open, so a model
+// out of step with its road showed as up to date after an open. It keeps
+// the stamps it was stored with.
+TEST_F(ProjectScene, ARoadObjectOlderThanItsRoadIsStillOlderAfterSaveAndOpen)
+{
+    auto project = Open(Sample);
+    const TT3dObject& road = *Scene(*project).GetT3dObject(1);
+    ASSERT_TRUE(road.HasRoads());
+    const TT3dRoadModel& model = road.CSectionListSet->GetCSectionList(0);
+    const int32_t horBuild = model.RoadHorBuild(), secBuild = model.RoadSecBuild();
+    ASSERT_GE(horBuild, 0);
+    // The road calculated again since the model was built.
+    auto* plan = dynamic_cast<TRoad*>(project->Horiz->RoadByRoadSetId(model.RoadSetId()));
+    ASSERT_NE(plan, nullptr);
+    plan->BuildInfo.RoadBuildNo = horBuild + 3;
+    ASSERT_TRUE(project->SaveToFile(Copy, true, nullptr));
+    auto again = Open(Copy);
+    const TT3dObject& read = *Scene(*again).GetT3dObject(1);
+    ASSERT_TRUE(read.HasRoads());
+    const TT3dRoadModel& readModel = read.CSectionListSet->GetCSectionList(0);
+    EXPECT_EQ(readModel.RoadHorBuild(), horBuild);
+    EXPECT_EQ(readModel.RoadSecBuild(), secBuild);
+    auto* readPlan = dynamic_cast<TRoad*>(again->Horiz->RoadByRoadSetId(model.RoadSetId()));
+    ASSERT_NE(readPlan, nullptr);
+    EXPECT_EQ(readPlan->BuildInfo.RoadBuildNo, horBuild + 3);
+}
+
+// The terrain settings every 3D view shares are written by the views, with
+// each view's own: a project saved with its 3D view and read back without
+// one held a block the project it came from did not (the comparison took
+// the shared copy for data of the project).
+TEST_F(ProjectScene, TheSharedTerrainSettingsOfTheThreeDViewsAreNoDataOfTheProject)
+{
+    auto project = Open(Sample);
+    ASSERT_NE(project->FindOrCreateGrx3d(), nullptr);
+    const std::vector<TProject::TSavedBlock> held = project->SavedBlocks();
+    ASSERT_TRUE(project->SaveToFile(Copy, true, nullptr));
+    {
+        auto container = TKesFile::CreateRead(Copy);
+        ASSERT_TRUE(TBlockStream(*container, T3dTerrainSettingsBlockName).HasBlock());
+    }
+    auto again = Open(Copy);
+    std::string differ;
+    const std::vector<TProject::TSavedBlock> read = again->SavedBlocks();
+    for (const auto& b : read)
+        if (std::find(held.begin(), held.end(), b) == held.end())
+            differ += " \"" + b.Name + "\"";
+    for (const auto& b : held)
+        if (std::find(read.begin(), read.end(), b) == read.end())
+            differ += " \"" + b.Name + "\"";
+    EXPECT_EQ(differ, "");
 }
 
 // View > 3D on either sample showed the bare terrain (object 0) and its OBJ
