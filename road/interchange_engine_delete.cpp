@@ -217,11 +217,6 @@ void THoriz::DeletingInterchange(TInterchange& myInter)
 {
     TRoad* main = myInter.MainRoad();
     TRoad* div = myInter.DivergeRoad();
-    // Recorded before anything of them changes: the acceleration lane
-    // lines go first.
-    Record(atModified, div);
-    Record(atModified, main);
-    Record(atModified, &myInter);
     if (main) {
         TInterchange* weave = nullptr;
         myInter.WeavingInvolved(weave);
@@ -237,6 +232,9 @@ void THoriz::DeletingInterchange(TInterchange& myInter)
             if (std::abs(main->ParLine(k)->ID) == 42)
                 main->DelParLine(main->ParLine(k));
     }
+    Record(atModified, div);
+    Record(atModified, main);
+    Record(atModified, &myInter);
     ResetDstOptions(myInter);
     ResetDiverge(myInter, false);
     if (main)

@@ -1715,6 +1715,21 @@ void DeleteJ1(JunctionUndoTable& t)
     ASSERT_TRUE(t.Horiz().InterSectionList.empty()) << "J1 deleted";
 }
 
+// The last interchange picked in the plan and the Delete key.
+void DeleteTheLastInterchange(JunctionUndoTable& t)
+{
+    ASSERT_FALSE(t.Horiz().InterChangeList.empty());
+    const size_t interchanges = t.Horiz().InterChangeList.size();
+    TInterchange& i = *t.Horiz().InterChangeList.back();
+    t.Plan->Grx()->ClearSelected();
+    i.SelectItem();
+    t.Answers = {mrYes, mrYes};
+    QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Delete);
+    t.Answers.clear();
+    Pump();
+    ASSERT_EQ(t.Horiz().InterChangeList.size(), interchanges - 1) << "the interchange deleted";
+}
+
 // Junctions > New At-grade Intersection at the crossing of the main road
 // and Road 1.
 void IntersectionOfTheMainRoadAndRoad1(JunctionUndoTable& t)
@@ -1781,6 +1796,9 @@ const TJunctionCommand JunctionCommands[] = {
          });
          EXPECT_DOUBLE_EQ(access.Options[1].RasRadius, 55);
      }},
+    // The diverge's widenings of the main road go with it.
+    {"LeftDivergeAt1801Deleted", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
+     DeleteTheLastInterchange},
     {"LeftDivergeAt1801Edited", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
     {"RightMergeAt1396Edited", [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); },
