@@ -107,10 +107,20 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
     if (auto* removal = dynamic_cast<TRoadSetModelsRemoval*>(item.get())) {
         if (!FProject)
             return item;
-        for (auto& lse : removal->Profiles)
-            FProject->LseList.push_back(std::move(lse));
-        for (auto& sec : removal->Sections)
-            FProject->SecList.push_back(std::move(sec));
+        // Back in their places: the lists run in the order of the road
+        // sets' ids.
+        for (auto& lse : removal->Profiles) {
+            auto& list = FProject->LseList;
+            const int32_t id = lse->RoadSetId();
+            list.insert(std::find_if(list.begin(), list.end(), [id](const auto& l) { return l->RoadSetId() > id; }),
+                        std::move(lse));
+        }
+        for (auto& sec : removal->Sections) {
+            auto& list = FProject->SecList;
+            const int32_t id = sec->RoadSetId();
+            list.insert(std::find_if(list.begin(), list.end(), [id](const auto& l) { return l->RoadSetId() > id; }),
+                        std::move(sec));
+        }
         removal->Profiles.clear();
         removal->Sections.clear();
         for (auto& sec : FProject->SecList)
@@ -123,7 +133,8 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
     if (!rs)
         return item;
     item.release();
-    RoadSets.emplace_back(rs);
+    RoadSets.emplace(std::find_if(RoadSets.begin(), RoadSets.end(), [rs](const auto& s) { return s->Id > rs->Id; }),
+                     rs);
     MaxId = std::max(MaxId, rs->Id);
     if (FProject)
         FProject->RegisterRoadSet(rs);

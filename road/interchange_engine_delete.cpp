@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "document/road_set.h"
 #include "document/undo.h"
 #include "road/dia_place.h"
 #include "road/diaplat.h"
@@ -277,24 +278,69 @@ void THoriz::DeleteInterMergeAndReset(TInterMerge& m)
     const bool sign = m.MainRoadSign;
     const int32_t help = m.HelpRoadId, r1 = m.Road1Id, r2 = m.Road2Id;
     TProject* project = Project();
-    if (project) {
+    TManager* manager = project ? project->Manager.get() : nullptr;
+    TUndo* undo = project ? project->GetUndo() : nullptr;
+    if (undo && !undo->StartedBlock())
+        undo = nullptr;
+    if (project)
         project->AllGrxClearSelected();
-        if (project->Manager)
-            for (const int32_t id : {help, r1, r2})
-                if (id >= 0)
-                    project->Manager->DeleteRoadSet(id, false);
-    }
-    if (const auto& update = RoadServices().UpdateWorkspaceButtons)
-        update();
-    TRoad* main = RoadByRoadSetID(mainId);
-    if (main && main->PICount() > 0 && ox != Undefined && oy != Undefined) {
-        TRoadPI* pi = main->iPI(sign ? 0 : -1);
-        pi->X = ox;
-        pi->Y = oy;
-        main->Calculate();
-        MarkForRecalcInterchanges(*main, true);
-    }
-    m.LeaCrossX2 = m.LeaCrossY2 = Undefined;
+    // The roads whose widths the branches' junctions changed, which stay:
+    // their design is made once, on what the deletion leaves.
+    const auto going = [&](int32_t id) { return id >= 0 && (id == help || id == r1 || id == r2); };
+    std::vector<TRoad*> roads;
+    const auto stays = [&](int32_t id) {
+        if (TRoad* road = going(id) ? nullptr : RoadByRoadSetID(id))
+            if (std::find(roads.begin(), roads.end(), road) == roads.end())
+                roads.push_back(road);
+    };
+    stays(mainId);
+    for (const auto& i : InterChangeList)
+        if (going(i->MainRoadId) || going(i->DivergeRoadId))
+            for (const int32_t id : {i->MainRoadId, i->DivergeRoadId})
+                stays(id);
+    RebuildJunctionsThenDesign(roads, [&] {
+        // Each road set goes whole: its road (its junctions first), its
+        // profile and sections, the set, each recorded in the step.
+        for (const int32_t id : {help, r1, r2}) {
+            if (id < 0 || !manager)
+                continue;
+            if (!undo) {
+                manager->DeleteRoadSet(id, false);
+                continue;
+            }
+            if (TRoad* road = RoadByRoadSetID(id)) {
+                CheckToDelIntersection(*road, false);
+                undo->AddAction(atDeleted, road);
+            }
+            if (TRoadSet* set = manager->RoadSetById(id)) {
+                manager->DeleteLseAndSec(id);
+                undo->AddAction(atDeleted, set);
+            }
+        }
+        if (manager)
+            manager->FixIntegrity();
+        if (const auto& update = RoadServices().UpdateWorkspaceButtons)
+            update();
+        TRoad* main = RoadByRoadSetID(mainId);
+        if (main && main->PICount() > 0 && ox != Undefined && oy != Undefined) {
+            Record(atModified, main);
+            TRoadPI* pi = main->iPI(sign ? 0 : -1);
+            pi->X = ox;
+            pi->Y = oy;
+        }
+        // Each road calculated on what it keeps (its widths without the
+        // branches' widenings, the merge's road at its old end), its
+        // junctions built again where they stand.
+        for (TRoad* road : roads) {
+            Record(atModified, road);
+            road->Calculate();
+            MarkForRecalcInterchanges(*road, true);
+        }
+    });
+    // The merge went with its branches; one the deletion left is reset.
+    for (const auto& left : InterMergeList)
+        if (left.get() == &m)
+            m.LeaCrossX2 = m.LeaCrossY2 = Undefined;
 }
 
 }  // namespace vialtro

@@ -126,6 +126,16 @@ bool MedianNoseRound(TIntersection& x, int side, TRealPoint Cout, double Rout, d
     if (!LinePoint(*main, -s * 250, x0, Pm) ||
         !ArcCenterFrom2Points(Median, Pm, PointDistance(Median, Pm) / 2, true, c, a1, a2))
         return false;
+    // The nose closes the median that goes on from it, away from the
+    // crossing: where the two lines come together within a few metres
+    // (an island of no width beyond the crossover of the carriageway, on
+    // which a skew leg's nose may stand), there is none to close.
+    for (double d = 1; d <= 5; d += 1) {
+        TRealPoint B1, B2;
+        if (!LinePoint(*main, s * 250, x0 - s * d, B1) || !LinePoint(*main, -s * 250, x0 - s * d, B2) ||
+            PointDistance(B1, B2) < 1e-6)
+            return false;
+    }
     TIsland& island = x.NewIsland(side == 1 ? 7 : 8);
     island.ParId = 250;
     island.Segments = true;

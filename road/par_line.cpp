@@ -805,6 +805,34 @@ double TParLine::GetRadiusAtXth(double Xth, bool& lTurn) const
 
 // ---- hiding ----
 
+TParPoint* TParLine::CutPoint(double Xth, double W)
+{
+    TParPoint* p = NewPoint();
+    p->_SetID1(ParStraight);
+    p->_SetID2(ParStraight);
+    p->FollowAxis = true;
+    p->_SetXth(Xth);
+    p->_SetW(W);
+    // Inside a widening's stretch the point keeps the stretch's law: the
+    // offsets past it stay on the widening's curve, not on a straight to
+    // the stretch's end.
+    const int k = IndexOfPoint(p);
+    const TParPoint* before = iPoint(k - 1);
+    const TParPoint* after = iPoint(k + 1);
+    if (k < 1 || k + 1 >= Count() || !before || !after || before->_Xth > Xth || after->_Xth <= Xth)
+        return p;
+    const uint8_t law = before->_ID2;
+    if (!IsEntryCode(law) && !IsExitCode(law))
+        return p;
+    p->_SetID1(law);
+    p->_SetID2(law);
+    p->_SetR(before->_R);
+    p->_StartW = before->_StartW;
+    p->_StopW = before->_StopW;
+    p->_Ld = IsEntryCode(law) ? Xth - (before->_Xth - before->_Ld) : after->_Xth + after->_Ld - Xth;
+    return p;
+}
+
 void TParLine::PenUpFromToEnd(double Xth, bool ToEnd)
 {
     const TParPoint* before = iPoint(GetParallelPos(Xth, 0) - 1);
@@ -812,13 +840,7 @@ void TParLine::PenUpFromToEnd(double Xth, bool ToEnd)
     const uint8_t color = before ? before->Color : 0;
     // The width where the cut begins, read before the new point, still
     // without one, joins the line.
-    const double w = GetWidthAtXth(Xth);
-    TParPoint* p = NewPoint();
-    p->_SetID1(ParStraight);
-    p->_SetID2(ParStraight);
-    p->FollowAxis = true;
-    p->_SetXth(Xth);
-    p->_SetW(w);
+    TParPoint* p = CutPoint(Xth, GetWidthAtXth(Xth));
     const int k = GetParallelPos(Xth - 0.001, 0);
     if (ToEnd) {
         for (int i = std::max(k, 0); i < Count(); ++i)
@@ -848,17 +870,8 @@ void TParLine::PenUpSegment(double Xth1, double Xth2)
     // The widths at both ends, read before the new points, still without
     // one, join the line.
     const double w1 = GetWidthAtXth(Xth1), w2 = GetWidthAtXth(Xth2);
-    auto add = [this](double xth, double w) {
-        TParPoint* p = NewPoint();
-        p->_SetID1(ParStraight);
-        p->_SetID2(ParStraight);
-        p->FollowAxis = true;
-        p->_SetXth(xth);
-        p->_SetW(w);
-        return p;
-    };
-    TParPoint* a = add(Xth1, w1);
-    TParPoint* b = add(Xth2, w2);
+    TParPoint* a = CutPoint(Xth1, w1);
+    TParPoint* b = CutPoint(Xth2, w2);
     const int ia = IndexOfPoint(a);
     const int ib = IndexOfPoint(b);
     if (const TParPoint* q = iPoint(ia - 1); q && ia > 0)

@@ -199,6 +199,9 @@ protected:
 private:
     friend class TParPoint;
     TParPoint* AddPoint(int at, bool oldMethod, bool followAxis);
+    // A point of a hidden stretch's end at the station, with the offset
+    // there.
+    TParPoint* CutPoint(double Xth, double W);
     // The line -ID of the road when the pen goes to both sides, recorded for
     // undo first.
     TParLine* PenPartner();

@@ -227,7 +227,12 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
                 step = px - x;
         }
     }
-    AppendDrawPoint(X, Y, x, (ID != 0 && W == 0) ? 1 : penUp0, 1, color, toPrinter);
+    // A line of no width lies on the axis and is not drawn; where it
+    // widens from there, it begins at the last point of no width (the tip
+    // of a median whose two sides part there), not a step later.
+    bool atAxis = ID != 0 && W == 0;
+    double axisX = X, axisY = Y, axisXth = x;
+    AppendDrawPoint(X, Y, x, atAxis ? 1 : penUp0, 1, color, toPrinter);
     uint8_t forced = 0;
     while (x < e) {
         x = std::min(x + step, e);
@@ -267,7 +272,14 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
             else
                 f = E->Length / 10;
         }
-        AppendDrawPoint(X, Y, x, (ID != 0 && W0 == 0 && W == 0) ? 1 : penUp0, forced, color, toPrinter, bulge);
+        const bool onAxis = ID != 0 && W0 == 0 && W == 0;
+        if (atAxis && !onAxis && penUp0 == 0)
+            AppendDrawPoint(axisX, axisY, axisXth, penUp0, 1, color, toPrinter);
+        atAxis = onAxis;
+        axisX = X;
+        axisY = Y;
+        axisXth = x;
+        AppendDrawPoint(X, Y, x, onAxis ? 1 : penUp0, forced, color, toPrinter, bulge);
         forced = 0;
         iDiapl = -1;
         if (Parent)

@@ -86,6 +86,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
+#include <QMenu>
 #include <QRadioButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -230,6 +231,41 @@ struct PlanEditFresh : SampleWindow {
         return control;
     }
     bool Locked = false;
+    // A right click at a world point opens the plan's pop-up menu there, as
+    // the user sees it, and its entry Id, which it must offer, is chosen.
+    void ChooseInPopupAt(double X, double Y, int Id)
+    {
+        QWidget* control = PlanAround(X, Y);
+        const QPoint p = Pixel(*Plan->Grx(), X, Y);
+        bool offered = false;
+        Plan->OnContextMenu = [&](double x, double y) {
+            Plan->BuildOrizPopupMenu(x, y);
+            const std::function<void(QMenu&)> find = [&](QMenu& menu) {
+                for (QAction* a : menu.actions())
+                    if (QMenu* sub = a->menu())
+                        find(*sub);
+                    else
+                        offered = offered || a->property("vialtroTag").toInt() == Id;
+            };
+            find(*Plan->Generalpopup);
+            if (offered)
+                Plan->PopupClicked(nullptr, Id, x, y);
+        };
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::RightButton, {}, p);
+        Pump();
+        Plan->OnContextMenu = nullptr;
+        ASSERT_TRUE(offered) << "the pop-up menu offers entry " << Id;
+    }
+    // A left click at a world point, as the user picks what lies there.
+    void ClickAt(double X, double Y)
+    {
+        QWidget* control = PlanAround(X, Y);
+        const QPoint p = Pixel(*Plan->Grx(), X, Y);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+    }
     // A handle of the road at a world point picked up and put down DX, DY
     // metres away, as a user does with the mouse.
     void DragHandle(double X, double Y, double DX, double DY, int SelMode2)
@@ -689,6 +725,8 @@ struct TPlanEdit {
     bool InHistory = false;
     bool LocalEdit = true;
     int Steps = 1;
+    // What the edit is made on, made before the edit.
+    std::function<void(PlanEditFresh&)> Prepare = nullptr;
 };
 
 // The vertex moved by its own coordinates, the road's junctions left where
@@ -779,6 +817,113 @@ void BrokenAtTheStation(PlanEditFresh& t, double Station)
     ASSERT_TRUE(t.Horiz().RoadList.back()->Calculated);
 }
 
+// A road square to the main road whose first vertex lies on the main
+// road's deck 2 m beside the axis at Station, turned into two branches of
+// the main road and their merge at its end (its end moved onto them).
+TRealPoint MergeMadeAt(PlanEditFresh& t, double Station)
+{
+    TRealPoint K, far;
+    int k = 0;
+    t.Road->PointPerpToAxis(Station, 2, K, k);
+    t.Road->PointPerpToAxis(Station, 400, far, k);
+    TRoad* r = t.Horiz().NewRoad(true);
+    for (const TRealPoint& p : {K, far}) {
+        TRoadPI* pi = r->NewPI();
+        pi->X = p.xi;
+        pi->Y = p.yi;
+        pi->KorType = KorClassic;
+        pi->DefaultElements();
+    }
+    t.Plan->Grx()->ClearSelected();
+    t.Plan->Grx()->SetCurrentItem(r);
+    t.Plan->Command("mi_RecalcRoad")->trigger();
+    Pump();
+    t.Horiz().ConvertToDivergeAndMerge({t.Road, r});
+    // The roads as they are read back.
+    for (const auto& road : t.Horiz().RoadList)
+        road->Calculate();
+    return K;
+}
+
+void MergeMadeAt1200(PlanEditFresh& t)
+{
+    const size_t roads = t.Horiz().RoadList.size();
+    MergeMadeAt(t, 1200);
+    ASSERT_EQ(t.Horiz().InterMergeList.size(), 1u) << t.MessageTexts();
+    ASSERT_EQ(t.Horiz().RoadList.size(), roads + 3) << t.MessageTexts();
+    t.Messages.clear();
+}
+
+// The merge picked at its handle and the pop-up menu's "Delete connecting
+// branches and restore", Yes: the branches and their road sets go, the
+// road's end is back where it stood.
+void MergeDeletedFromThePopup(PlanEditFresh& t)
+{
+    const TInterMerge& m = *t.Horiz().InterMergeList.front();
+    const double x = m.HandleX, y = m.HandleY, ox = m.OriginalX, oy = m.OriginalY;
+    TRoad* road = t.Horiz().RoadByRoadSetID(m.MainRoadId);
+    ASSERT_NE(road, nullptr);
+    const size_t roads = t.Horiz().RoadList.size(), sets = t.Form->Project->Manager->RoadSets.size();
+    // On the handle's ring.
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(x + 2.5, y);
+    ASSERT_EQ(t.Plan->Grx()->CurrentItem(), &m);
+    t.Answers = {mrYes};
+    ASSERT_NO_FATAL_FAILURE(t.ChooseInPopupAt(x + 2.5, y, 442));
+    t.Answers.clear();
+    EXPECT_TRUE(t.Horiz().InterMergeList.empty());
+    EXPECT_EQ(t.Horiz().RoadList.size(), roads - 2);
+    EXPECT_EQ(t.Form->Project->Manager->RoadSets.size(), sets - 2);
+    EXPECT_EQ(road->iPI(0)->X, ox);
+    EXPECT_EQ(road->iPI(0)->Y, oy);
+    ASSERT_TRUE(road->Calculated);
+}
+
+// The axis 40 m past the vertex Name.
+TRealPoint BesideTheVertex(PlanEditFresh& t, const std::string& Name)
+{
+    TRealPoint P;
+    int k = 0;
+    t.Road->PointPerpToAxis(t.Road->iPI(t.Vertex(Name))->KKiloPos + 40, 0, P, k);
+    return P;
+}
+
+// The road picked with the mouse there (which reads the ground at its
+// stations for the Properties panel).
+void PickedBesideTheVertex(PlanEditFresh& t, const std::string& Name)
+{
+    const TRealPoint P = BesideTheVertex(t, Name);
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(P.xi, P.yi);
+}
+
+// The road picked with the mouse and the pop-up menu's Tools > Detour Road
+// half a metre past the vertex Name, R 100 m, shift 5 m: the detour's new
+// vertices span the vertex's curve, and the vertex goes.
+void DetourOverTheVertex(PlanEditFresh& t, const std::string& Name)
+{
+    const int i = t.Vertex(Name);
+    ASSERT_GT(i, 0) << Name;
+    const double station = t.Road->iPI(i)->KKiloPos, x = t.Road->iPI(i)->X, y = t.Road->iPI(i)->Y;
+    const int vertices = t.Road->PICount();
+    const TRealPoint P = BesideTheVertex(t, Name);
+    ASSERT_EQ(t.Plan->Grx()->CurrentItem(), t.Road);
+    t.Plan->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<TRoadDeflectionForm&>(d);
+        f.edXth->setText(QString::number(station + 0.5, 'f', 3));
+        f.edR->setText("100");
+        f.edDeflection->setText("5");
+        return int(QDialog::Accepted);
+    };
+    ASSERT_NO_FATAL_FAILURE(t.ChooseInPopupAt(P.xi, P.yi, 611));
+    t.Plan->ExecDialog = nullptr;
+    // Three new vertices and the spanned one gone.
+    EXPECT_EQ(t.Road->PICount(), vertices + 2) << t.MessageTexts();
+    for (int k = 0; k < t.Road->PICount(); ++k)
+        EXPECT_FALSE(t.Road->iPI(k)->X == x && t.Road->iPI(k)->Y == y) << Name << " is still there";
+    ASSERT_TRUE(t.Road->Calculated) << t.RoadMessages();
+}
+
 const TPlanEdit PlanEdits[] = {
     {"K7Dragged42mEast", [](PlanEditFresh& t) { t.DragVertex("Κ7", 42, 0); }, true},
     {"K7ThenK6Dragged40mEast",
@@ -812,6 +957,11 @@ const TPlanEdit PlanEdits[] = {
     // Every station turns round.
     {"RoadInverted", [](PlanEditFresh& t) { InvertedFromTheMenu(t); }, true, false},
     {"RoadBrokenAtASection", [](PlanEditFresh& t) { BrokenAtTheStation(t, 1500); }, true},
+    // The detour's curves replace the vertex's.
+    {"DetourOverK7", [](PlanEditFresh& t) { DetourOverTheVertex(t, "Κ7"); }, true, false, 1,
+     [](PlanEditFresh& t) { PickedBesideTheVertex(t, "Κ7"); }},
+    // The branches' widenings of the main road go.
+    {"MergeBranchesDeletedAndTheRoadRestored", MergeDeletedFromThePopup, true, false, 1, MergeMadeAt1200},
 };
 
 // What the columns read of the sample before the edit.
@@ -922,6 +1072,9 @@ const std::pair<const char*, TColumn> Columns[] = {
 TEST_P(PlanEditTable, ThePlanEditsUpdateIsWhatAFreshCalculationGives)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
+    if (Edit().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Edit().Prepare(*this)) << Edit().Name;
+    }
     TUntouched before;
     before.Widths = WidthPoints();
     if (Edit().InHistory) {
@@ -1667,6 +1820,21 @@ void DeleteJ1(JunctionUndoTable& t)
     ASSERT_TRUE(t.Horiz().InterSectionList.empty()) << "J1 deleted";
 }
 
+// The last interchange picked in the plan and the Delete key.
+void DeleteTheLastInterchange(JunctionUndoTable& t)
+{
+    ASSERT_FALSE(t.Horiz().InterChangeList.empty());
+    const size_t interchanges = t.Horiz().InterChangeList.size();
+    TInterchange& i = *t.Horiz().InterChangeList.back();
+    t.Plan->Grx()->ClearSelected();
+    i.SelectItem();
+    t.Answers = {mrYes, mrYes};
+    QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Delete);
+    t.Answers.clear();
+    Pump();
+    ASSERT_EQ(t.Horiz().InterChangeList.size(), interchanges - 1) << "the interchange deleted";
+}
+
 // Junctions > New At-grade Intersection at the crossing of the main road
 // and Road 1.
 void IntersectionOfTheMainRoadAndRoad1(JunctionUndoTable& t)
@@ -1733,6 +1901,9 @@ const TJunctionCommand JunctionCommands[] = {
          });
          EXPECT_DOUBLE_EQ(access.Options[1].RasRadius, 55);
      }},
+    // The diverge's widenings of the main road go with it.
+    {"LeftDivergeAt1801Deleted", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
+     DeleteTheLastInterchange},
     {"LeftDivergeAt1801Edited", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
     {"RightMergeAt1396Edited", [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); },
@@ -2343,5 +2514,3 @@ INSTANTIATE_TEST_SUITE_P(Sample, EdgeValueEdits, ::testing::Range<size_t>(0, std
                          [](const ::testing::TestParamInfo<size_t>& info) { return EdgeEdits[info.param].Name; });
 
 }  // namespace
-
-

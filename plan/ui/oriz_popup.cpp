@@ -388,6 +388,7 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
             add(id(439) + Tr("Ενημέρωση επιμέρους μηκοτομών"));
             add(id(441) + Tr("Συγχώνευση οριογραμμών κλάδων"));
             add(id(444) + Tr("Εισαγωγή κοινών διατομών κλάδων"));
+            add(id(442) + Tr("Διαγραφή κλάδων σύνδεσης και επαναφορά"));
         }
         // An access: its outer lines from its roads' sections, joined again
         // with the other accesses on its main road.
@@ -700,6 +701,23 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
                 merge->MergeParLines();
             else
                 merge->Piknosi();
+            g.ChangeWorld();
+        }
+        break;
+    case 442:
+        // The merge's branches and their road sets go, and the road they
+        // end goes back to where its end stood: one step.
+        if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem()); merge && horiz) {
+            if (ShowMessageBoxEx(Tr("Θα διαγραφούν οι κλάδοι σύνδεσης και η συγχώνευση. Συνέχεια;"), TMsgKind::Warning,
+                                 MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+                break;
+            TUndo* undo = GetUndo();
+            if (undo)
+                undo->NewBlock(Tr("Διαγραφή κλάδων σύνδεσης και επαναφορά"));
+            horiz->DeleteInterMergeAndReset(*merge);
+            if (undo)
+                undo->BlockDone();
+            SelectionChanged();
             g.ChangeWorld();
         }
         break;

@@ -677,6 +677,7 @@ TEST_F(OrizPopup, AMergeOffersTheLineMergeAndTheCommonStationsOfItsBranches)
     const std::vector<TEntry> menu = MenuAt(90002.5, 90000);
     EXPECT_TRUE(Has(menu, 441));
     EXPECT_TRUE(Has(menu, 444));
+    EXPECT_TRUE(Has(menu, 442));
     EXPECT_FALSE(Has(menu, 443));
 
     Form->PopupClicked(nullptr, 441, 90002.5, 90000);

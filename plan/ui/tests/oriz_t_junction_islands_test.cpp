@@ -180,8 +180,12 @@ struct TTRow {
 };
 
 const TTRow TRows[] = {
-    {"North90", 1, 90, 1},    {"North70", 1, 70, 1},    {"North110", 1, 110, 1},
-    {"TwoNorth90", 1, 90, 2}, {"TwoNorth70", 1, 70, 2}, {"TwoNorth110", 1, 110, 2},
+    {"North90", 1, 90, 1},       {"North70", 1, 70, 1},       {"North110", 1, 110, 1},
+    {"North60", 1, 60, 1},       {"South90", -1, 90, 1},      {"South70", -1, 70, 1},
+    {"South110", -1, 110, 1},    {"South60", -1, 60, 1},      {"TwoNorth90", 1, 90, 2},
+    {"TwoNorth70", 1, 70, 2},    {"TwoNorth110", 1, 110, 2},  {"TwoNorth60", 1, 60, 2},
+    {"TwoSouth90", -1, 90, 2},   {"TwoSouth70", -1, 70, 2},   {"TwoSouth110", -1, 110, 2},
+    {"TwoSouth60", -1, 60, 2},
 };
 // The crossings of the T's with the main road, west to east.
 constexpr double MainY = 4205650;
@@ -281,7 +285,12 @@ protected:
 // lines that run together beyond one T's island were hidden to the road's
 // start or end, over the other's island. Now the median begins at the
 // nose, its sides meet at its tip, and each T's island is the one it has
-// alone.
+// alone. With the stem from the south the median's tip stood open 14.6 mm:
+// its two sides, which part from the axis together, began to be drawn one
+// step past it; their widenings past a hidden stretch ran straight to
+// their ends, not along the widening; and a stem at 60 degrees put a
+// second nose on the carriageway's crossover, which kept the lines beyond
+// it.
 TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlone)
 {
     // A main road of 300 m; 600 m for two T's 300 m apart, and for each of
