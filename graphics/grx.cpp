@@ -577,6 +577,34 @@ void TGrx::ClearSelected()
     SelectionCleared();
 }
 
+namespace {
+
+// The item, or a part of it (its vertices, its labels).
+bool PartOf(const TCloneable* Part, const TCloneable& Item)
+{
+    for (const TCloneable* o = Part; o; o = o->Owner)
+        if (o == &Item)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void TGrx::ItemLeaving(const TGrxItem& Item)
+{
+    if (PartOf(PreItem, Item)) {
+        PreItem = nullptr;
+        PreviewMode = false;
+        CurrentData.PreMode = -1;
+        CachingOff();
+    }
+    if (PartOf(SnapItem, Item))
+        SnapItem = nullptr;
+    ClearExtMarks();
+    ExtPntCandidate = nullptr;
+    ClearSelected();
+}
+
 void TGrx::SelectionCleared()
 {
     SelectedItems.clear();

@@ -245,6 +245,11 @@ public:
     }
     void SelectAll();
     void ClearSelected() override;
+    // An item leaves the project (removed, or taken out for Undo): the view
+    // lets go of it and of its parts. A creation of it ends, it is no longer
+    // the snap item, the selection is cleared and no vertex stays
+    // marked for extension snaps.
+    void ItemLeaving(const TGrxItem& Item);
     // ClearSelected, leaving the marks of the items Leave accepts to their
     // owner, which resets them in its own storage.
     template <class TLeave>

@@ -11,6 +11,7 @@
 #include "document/stream_helpers.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/drawing.h"
+#include "graphics/grx.h"
 #include "graphics/polygon_pattern_library.h"
 #include "junctions/island.h"
 #include "road/dia_place.h"
@@ -173,12 +174,18 @@ TInterMerge* THoriz::NewInterMerge()
 
 namespace {
 
-// A plan view may hold a junction that goes, or one of its parts, selected.
-void ClearPlanSelections(TProject* project)
+// A plan view may hold a road, a junction or one of their parts that goes:
+// selected, being created, as its snap item.
+void PlanViewsLetGo(TProject* project, const TCloneable* item)
 {
-    if (project) {
-        size_t start = 0;
-        while (TProjectView* view = project->GetGrxByClass(ViewTypePlan, start))
+    if (!project)
+        return;
+    size_t start = 0;
+    while (TProjectView* view = project->GetGrxByClass(ViewTypePlan, start)) {
+        auto* grx = dynamic_cast<TGrx*>(view);
+        if (const auto* gone = dynamic_cast<const TGrxItem*>(item); grx && gone)
+            grx->ItemLeaving(*gone);
+        else
             view->ClearSelected();
     }
 }
@@ -189,7 +196,7 @@ void THoriz::DeleteInterMerge(TInterMerge* merge)
 {
     if (!merge)
         return;
-    ClearPlanSelections(Project());
+    PlanViewsLetGo(Project(), merge);
     Release(InterMergeList, merge);
 }
 
@@ -197,7 +204,7 @@ void THoriz::DeleteJunction(TPlanJunction* junction)
 {
     if (!junction)
         return;
-    ClearPlanSelections(Project());
+    PlanViewsLetGo(Project(), junction);
     // No widening keeps a creator that is gone.
     for (const auto& road : RoadList)
         for (const auto& d : road->DiaplatList)
@@ -486,8 +493,8 @@ void THoriz::RemoveRoadAndRoadSet(TRoad& road)
     if (i < 0)
         return;
     const int32_t id = road.RoadSetID;
-    // No plan view keeps selected what goes (the road, its vertices).
-    ClearPlanSelections(Project());
+    // No plan view keeps what goes (the road, its vertices).
+    PlanViewsLetGo(Project(), &road);
     if (const auto& removed = RoadServices().RoadRemoved)
         removed(road);
     TProject* project = Project();
@@ -806,6 +813,7 @@ std::unique_ptr<TCloneable> THoriz::AddItem(std::unique_ptr<TCloneable> item)
 
 std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
 {
+    PlanViewsLetGo(Project(), item);
     if (auto* road = dynamic_cast<TRoad*>(item); road && IndexOfRoad(road) >= 0) {
         if (const auto& removed = RoadServices().RoadRemoved)
             removed(*road);

@@ -34,6 +34,7 @@
 
 #include "core/message_box.h"
 #include "engine/qt/polyra_control.h"
+#include "graphics/grx.h"
 #include "plan/ui/ground_previews.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -982,45 +983,99 @@ TEST(RandomEvents, ClosingTheWindowOfTheStartPageWhileAnotherWindowIsOpen)
     second->CloseFile(false);
 }
 
+// The sample open in English, its plan shown, Alignment > New Circular Road
+// begun with a double click in the plan: the command has made its road, still
+// without vertices.
+struct TCircularRoadBegun {
+    vialtro::testing::TStartedProgram Program{[] {
+        vialtro::testing::TStartedProgram::TOptions options;
+        options.Language = "EN";
+        return options;
+    }()};
+    TMainForm* Form = nullptr;
+    THoriz* Horiz = nullptr;
+    QWidget* View = nullptr;
+    size_t Roads = 0;
+
+    void Begin()
+    {
+        ASSERT_TRUE(Program.Started);
+        Form = Program.Main;
+        Form->resize(ScreenWidth, ScreenHeight - 40);
+        Form->show();
+        const fs::path copy = Program.Root / "Sample_EN.qzw";
+        fs::copy_file(SourceRoot() / "samples" / "Sample_EN.qzw", copy);
+        Form->LoadFile(copy);
+        ASSERT_NE(Form->Project, nullptr);
+        Form->Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        TCommonForm* plan = Form->CurrentWorkspace();
+        ASSERT_NE(plan, nullptr);
+        QAction* circular = nullptr;
+        for (QAction* a : Form->findChildren<QAction*>("mi_NewCircularRoad"))
+            circular = a;
+        ASSERT_NE(circular, nullptr);
+        Horiz = &dynamic_cast<THoriz&>(*Form->Project->Horiz);
+        Roads = Horiz->RoadList.size();
+        circular->trigger();
+        QApplication::processEvents();
+        View = plan->PolyraControl;
+        const QPoint at(View->width() / 3, View->height() / 5);
+        QTest::mouseMove(View, at);
+        QTest::mouseDClick(View, Qt::LeftButton, {}, at);
+        QTest::mouseMove(View, at + QPoint(7, 5));
+        QApplication::processEvents();
+        ASSERT_EQ(Horiz->RoadList.size(), Roads + 1) << "the command made its road";
+        ASSERT_EQ(Horiz->RoadList.back()->PICount(), 0);
+    }
+};
+
 // Found by the random run (seed 21): Alignment > New Circular Road begun
 // with a double click in the plan, then File > Close and Yes: the save
 // dropped the road without vertices the command had made, which the plan
 // view held selected, and the close then read it freed.
 TEST(RandomEvents, SavingAtCloseARoadWithoutVerticesTheNewCircularRoadMade)
 {
-    vialtro::testing::TStartedProgram::TOptions options;
-    options.Language = "EN";
-    vialtro::testing::TStartedProgram program(options);
-    ASSERT_TRUE(program.Started);
-    TMainForm& form = *program.Main;
-    form.resize(ScreenWidth, ScreenHeight - 40);
-    form.show();
-    const fs::path copy = program.Root / "Sample_EN.qzw";
-    fs::copy_file(SourceRoot() / "samples" / "Sample_EN.qzw", copy);
-    form.LoadFile(copy);
-    ASSERT_NE(form.Project, nullptr);
-    form.Action("mi_ShowOriz")->trigger();
+    TCircularRoadBegun begun;
+    ASSERT_NO_FATAL_FAILURE(begun.Begin());
+    begun.Program.Answers = {mrYes};
+    begun.Form->Action("mi_CloseFile")->trigger();
+    EXPECT_EQ(begun.Form->Project, nullptr);
+}
+
+// Found by the random run (seed 21), made certain: the plan view paints
+// while the save runs (the progress bar's repaint), after the save dropped
+// the road without vertices New Circular Road was creating. A view paints
+// here after File > Save and after a road it shows is taken out (Delete,
+// Undo): it must hold nothing of a road that left the project (the
+// creation, the snap item, the selection).
+TEST(RandomEvents, APlanViewPaintedAfterTheRoadItWasCreatingLeftHoldsNothingOfIt)
+{
+    TCircularRoadBegun begun;
+    ASSERT_NO_FATAL_FAILURE(begun.Begin());
+    THoriz& horiz = *begun.Horiz;
+    TGrx* grx = horiz.RoadList.back()->GetGrx();
+    ASSERT_NE(grx, nullptr);
+    ASSERT_EQ(grx->PreItem, horiz.RoadList.back().get()) << "the view creates the road";
+    begun.Form->Action("mi_SaveFile")->trigger();
     QApplication::processEvents();
-    TCommonForm* plan = form.CurrentWorkspace();
-    ASSERT_NE(plan, nullptr);
-    QAction* circular = nullptr;
-    for (QAction* a : form.findChildren<QAction*>("mi_NewCircularRoad"))
-        circular = a;
-    ASSERT_NE(circular, nullptr);
-    auto& horiz = dynamic_cast<THoriz&>(*form.Project->Horiz);
-    const size_t roads = horiz.RoadList.size();
-    circular->trigger();
-    QApplication::processEvents();
-    QWidget* view = plan->PolyraControl;
-    const QPoint at(view->width() / 3, view->height() / 5);
-    QTest::mouseMove(view, at);
-    QTest::mouseDClick(view, Qt::LeftButton, {}, at);
-    QApplication::processEvents();
-    ASSERT_EQ(horiz.RoadList.size(), roads + 1) << "the command made its road";
-    ASSERT_EQ(horiz.RoadList.back()->PICount(), 0);
-    program.Answers = {mrYes};
-    form.Action("mi_CloseFile")->trigger();
-    EXPECT_EQ(form.Project, nullptr);
+    EXPECT_EQ(horiz.RoadList.size(), begun.Roads) << "the save dropped the road without vertices";
+    EXPECT_EQ(grx->PreItem, nullptr);
+    EXPECT_FALSE(grx->PreviewMode);
+    EXPECT_EQ(grx->SnapItem, nullptr);
+    // Painted now, the view reads what it holds.
+    begun.View->repaint();
+    // A road the view holds selected and as its snap item, then taken out.
+    TRoad* last = horiz.RoadList.back().get();
+    last->SelectItem();
+    grx->SnapItem = last;
+    std::unique_ptr<TCloneable> taken = horiz.ExtractItem(last);
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(grx->CurrentItem(), nullptr);
+    EXPECT_EQ(grx->SnapItem, nullptr);
+    EXPECT_TRUE(std::find(grx->SelectedItems.begin(), grx->SelectedItems.end(), last) == grx->SelectedItems.end());
+    taken.reset();
+    begun.View->repaint();
 }
 
 // The steps of the other crash seen once: a project closed, the start
