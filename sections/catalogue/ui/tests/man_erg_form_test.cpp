@@ -833,6 +833,20 @@ TEST_F(TypicalImport, AnEmptyLibraryFolderListsNothingAndImportDoesNothing)
     EXPECT_TRUE(Messages.empty());
 }
 
+// The road set's section sets (plain, composite) in the project, as a file
+// keeps a road set only when it holds something.
+void GiveRoadSetSectionSets(TProject& Project, int32_t RoadSetId, std::initializer_list<bool> Kinds)
+{
+    for (const bool composite : Kinds) {
+        auto sec = ProjectModelRegistry().SectionSet(Project);
+        sec->SetComposite(composite);
+        sec->SetRoadSetId(RoadSetId);
+        Project.SecList.push_back(std::move(sec));
+        (composite ? Project.Manager->RoadSetById(RoadSetId)->CompSecExists
+                   : Project.Manager->RoadSetById(RoadSetId)->SecExists) = true;
+    }
+}
+
 TEST_F(TypicalImport, AProjectRoadWithBothKindsOfSectionsGivesTwoEntriesOfVersionZeroOnly)
 {
     vialtro::testing::TempFolder folder;
@@ -841,7 +855,7 @@ TEST_F(TypicalImport, AProjectRoadWithBothKindsOfSectionsGivesTwoEntriesOfVersio
         TProject other;
         TRoadSet* rs = other.Manager->AddRoadSet(7);
         rs->Name = "Παράδρομος";
-        rs->SecExists = rs->CompSecExists = true;
+        GiveRoadSetSectionSets(other, 7, {false, true});
         auto af = TKesFile::Create(file);
         other.Manager->Save(*af);
         const auto save = [&](const std::string& block, const std::string& name) {
@@ -895,7 +909,7 @@ TEST_F(TypicalImport, BothImportDialogsDrawAsTheirGoldens)
         TProject other;
         TRoadSet* rs = other.Manager->AddRoadSet(7);
         rs->Name = "Παράδρομος";
-        rs->SecExists = true;
+        GiveRoadSetSectionSets(other, 7, {false});
         auto af = TKesFile::Create(file);
         other.Manager->Save(*af);
         TTypikh t;
