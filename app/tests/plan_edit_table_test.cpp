@@ -1611,6 +1611,10 @@ struct TJunctionCommand {
     std::function<void(JunctionUndoTable&)> Prepare;
     // The command, as the user gives it.
     std::function<void(JunctionUndoTable&)> Apply;
+    // The command takes the roads' ground again from the plan (so it asks
+    // about sections edited by hand); a junction deleted leaves every axis,
+    // and so every ground line, where it was.
+    bool TakesTheGroundAgain = true;
 };
 
 struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
@@ -1903,7 +1907,7 @@ const TJunctionCommand JunctionCommands[] = {
      }},
     // The diverge's widenings of the main road go with it.
     {"LeftDivergeAt1801Deleted", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
-     DeleteTheLastInterchange},
+     DeleteTheLastInterchange, false},
     {"LeftDivergeAt1801Edited", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
     {"RightMergeAt1396Edited", [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); },
@@ -2139,7 +2143,10 @@ TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdi
     Answers.assign(8, mrNo);
     ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
     Answers.clear();
-    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    if (Command().TakesTheGroundAgain)
+        EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    else
+        EXPECT_EQ(GroundQuestions(*this), 0u) << MessageTexts();
     const auto after = Blocks();
     ExpectUndoRedo(before, after);
     Form->Action("mi_Redo")->trigger();
