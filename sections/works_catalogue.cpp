@@ -1,7 +1,6 @@
 #include "sections/works_catalogue.h"
 
 #include "core/case_fold.h"
-#include "core/codepage.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -754,14 +753,14 @@ bool TErgasies::LoadFromStream(TStream& St)
 void TErgasies::Save(TKesFile& AF, std::string_view descriptor)
 {
     CalcOrderOld.Clear();
-    TRecordStream s = TRecordStream::CreateNew(AF, Utf8ToAnsi(ErgasiesBlockName(descriptor)));
+    TRecordStream s = TRecordStream::CreateNew(AF, ErgasiesBlockName(descriptor));
     SaveToStream(s);
     s.Close();
 }
 
 void TErgasies::Load(TKesFile& AF, std::string_view descriptor)
 {
-    const std::string name = Utf8ToAnsi(ErgasiesBlockName(descriptor));
+    const std::string name(ErgasiesBlockName(descriptor));
     if (AF.FindEntry(name) < 0)
         return;
     TRecordStream s(AF, name);

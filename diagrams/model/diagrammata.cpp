@@ -1,7 +1,6 @@
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/model/road_diagrams.h"
 
-#include "core/codepage.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
@@ -291,16 +290,17 @@ void TDiagrammata::LoadFromStream(TStream& St, bool Overwrite)
 
 void TDiagrammata::Load(TKesFile& AF, const std::string& aName, bool Overwrite)
 {
-    const std::string name = Utf8ToAnsi(aName);
-    if (AF.FindEntry(name) < 0)
+    // The container takes block names in UTF-8 and stores them in the
+    // Greek code page itself.
+    if (AF.FindEntry(aName) < 0)
         return;
-    TRecordStream s(AF, name);
+    TRecordStream s(AF, aName);
     LoadFromStream(s, Overwrite);
 }
 
 void TDiagrammata::Save(TKesFile& archive, const std::string& blockName)
 {
-    TRecordStream s = TRecordStream::CreateNew(archive, Utf8ToAnsi(blockName));
+    TRecordStream s = TRecordStream::CreateNew(archive, blockName);
     SaveToStream(s);
     s.Close();
 }

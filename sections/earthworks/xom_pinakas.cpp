@@ -1,7 +1,6 @@
 #include "sections/earthworks/xom_pinakas.h"
 
 #include "core/case_fold.h"
-#include "core/codepage.h"
 #include "core/folders.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
@@ -335,7 +334,7 @@ bool TXomPinakas::LoadFromStream(TStream& St)
 
 void TXomPinakas::Save(TKesFile& AF, std::string_view descriptor) const
 {
-    TRecordStream s = TRecordStream::CreateNew(AF, Utf8ToAnsi(XomPinakasBlockName(descriptor, id)));
+    TRecordStream s = TRecordStream::CreateNew(AF, XomPinakasBlockName(descriptor, id));
     SaveToStream(s);
     s.Close();
 }
@@ -344,7 +343,7 @@ void TXomPinakas::Save(TKesFile& AF) const { Save(AF, FOwner ? FOwner->SecDescri
 
 void TXomPinakas::Load(TKesFile& AF, std::string_view recordName)
 {
-    const std::string name = Utf8ToAnsi(recordName);
+    const std::string name(recordName);
     if (AF.FindEntry(name) < 0)
         return;
     TRecordStream s(AF, name);

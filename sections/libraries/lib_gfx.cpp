@@ -1,6 +1,5 @@
 #include "sections/libraries/lib_gfx.h"
 
-#include "core/codepage.h"
 #include "core/folders.h"
 #include "core/program_settings.h"
 #include "core/text_file_lines.h"
@@ -122,7 +121,7 @@ void TLibGfx::SaveToStream(TStream& St) const
 
 void TLibGfx::Load(TKesFile& AF, std::string_view secDescriptor)
 {
-    const std::string name = Utf8ToAnsi(LibGfxBlockName(secDescriptor));
+    const std::string name(LibGfxBlockName(secDescriptor));
     if (AF.FindEntry(name) < 0)
         return;
     TRecordStream s(AF, name);
@@ -132,7 +131,7 @@ void TLibGfx::Load(TKesFile& AF, std::string_view secDescriptor)
 
 void TLibGfx::Save(TKesFile& AF, std::string_view secDescriptor) const
 {
-    TRecordStream s = TRecordStream::CreateNew(AF, Utf8ToAnsi(LibGfxBlockName(secDescriptor)));
+    TRecordStream s = TRecordStream::CreateNew(AF, LibGfxBlockName(secDescriptor));
     SaveToStream(s);
     s.Close();
 }

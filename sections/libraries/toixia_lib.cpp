@@ -1,6 +1,5 @@
 #include "sections/libraries/toixia_lib.h"
 
-#include "core/codepage.h"
 #include "core/folders.h"
 #include "core/program_settings.h"
 #include "core/text_file_lines.h"
@@ -112,7 +111,7 @@ void TToixiaLib::SaveToStream(TStream& St) const
 
 void TToixiaLib::Load(TKesFile& AF, std::string_view secDescriptor)
 {
-    const std::string name = Utf8ToAnsi(ToixiaLibBlockName(secDescriptor));
+    const std::string name(ToixiaLibBlockName(secDescriptor));
     if (AF.FindEntry(name) < 0)
         return;
     TRecordStream s(AF, name);
@@ -122,7 +121,7 @@ void TToixiaLib::Load(TKesFile& AF, std::string_view secDescriptor)
 
 void TToixiaLib::Save(TKesFile& AF, std::string_view secDescriptor) const
 {
-    TRecordStream s = TRecordStream::CreateNew(AF, Utf8ToAnsi(ToixiaLibBlockName(secDescriptor)));
+    TRecordStream s = TRecordStream::CreateNew(AF, ToixiaLibBlockName(secDescriptor));
     SaveToStream(s);
     s.Close();
 }

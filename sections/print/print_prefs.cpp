@@ -1,6 +1,5 @@
 #include "sections/print/print_prefs.h"
 
-#include "core/codepage.h"
 #include "core/real_point.h"
 #include "core/folders.h"
 #include "core/my_ini_file.h"
@@ -355,7 +354,7 @@ void TPrintPrefs::SaveToStream(TStream& St) const
 
 void TPrintPrefs::Load(TKesFile& AF, std::string_view secDescriptor)
 {
-    const std::string name = Utf8ToAnsi(PrintPrefsBlockName(secDescriptor));
+    const std::string name(PrintPrefsBlockName(secDescriptor));
     if (AF.FindEntry(name) < 0)
         return;
     TRecordStream s(AF, name);
@@ -365,7 +364,7 @@ void TPrintPrefs::Load(TKesFile& AF, std::string_view secDescriptor)
 
 void TPrintPrefs::Save(TKesFile& AF, std::string_view secDescriptor) const
 {
-    TRecordStream s = TRecordStream::CreateNew(AF, Utf8ToAnsi(PrintPrefsBlockName(secDescriptor)));
+    TRecordStream s = TRecordStream::CreateNew(AF, PrintPrefsBlockName(secDescriptor));
     SaveToStream(s);
     s.Close();
 }

@@ -1,6 +1,5 @@
 #include "sections/typical/typ_typikh.h"
 
-#include "core/codepage.h"
 #include "core/translate.h"
 #include "geometry/dependent_module.h"
 #include "document/kes_file.h"
@@ -647,14 +646,14 @@ void TTypikh::LoadFromStream(TStream& St)
 
 void TTypikh::Save(TKesFile& AF, std::string_view descriptor) const
 {
-    TRecordStream s = TRecordStream::CreateNew(AF, Utf8ToAnsi(descriptor));
+    TRecordStream s = TRecordStream::CreateNew(AF, descriptor);
     SaveToStream(s);
     s.Close();
 }
 
 bool TTypikh::Load(TKesFile& AF, std::string_view descriptor)
 {
-    const std::string name = Utf8ToAnsi(descriptor);
+    const std::string name(descriptor);
     if (AF.FindEntry(name) < 0)
         return false;
     TRecordStream s(AF, name);
@@ -665,7 +664,7 @@ bool TTypikh::Load(TKesFile& AF, std::string_view descriptor)
 
 bool TTypikh::LoadName(TKesFile& AF, std::string_view descriptor, std::string& name)
 {
-    const std::string block = Utf8ToAnsi(descriptor);
+    const std::string block(descriptor);
     if (AF.FindEntry(block) < 0)
         return false;
     TRecordStream s(AF, block);

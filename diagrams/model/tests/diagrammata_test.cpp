@@ -17,6 +17,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 using namespace vialtro;
@@ -183,6 +185,56 @@ TEST(Diagrammata, SaveLoadSaveIsIdentical)
     };
     EXPECT_EQ(bytes(a.Path), bytes(b.Path));
     EXPECT_EQ(back.DiagrammaByCode(4)->Count(), 3);
+}
+
+// A plan's per-road block "Διαγράμματα Οριζ.<id>" is named in Greek. The
+// container takes names in UTF-8 and stores them in the Greek code page;
+// the diagrams converted the name once more before, so the file held
+// "??????????? ????.7" and a file whose block bears the real name (an
+// older file, whose plan diagrams live only there) was never read.
+TEST(Diagrammata, ADiagramBlockWithAGreekNameIsWrittenAndReadUnderThatName)
+{
+    const std::string name = "Διαγράμματα Οριζ.7";
+    // The name's 18 bytes in the Greek code page, as the file holds them.
+    const std::string stored = "\xC4\xE9\xE1\xE3\xF1\xDC\xEC\xEC\xE1\xF4\xE1\x20\xCF\xF1\xE9\xE6\x2E\x37";
+    TDiagrammata set;
+    set.RoadSetID = 7;
+    set.NewDiagramma(4, "crossfall").AddPoint(-1, 0, -2.5, 0);
+    set.DiagrammaByCode(4)->AddPoint(-1, 120, 6, 0);
+    const auto fileBytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+
+    TTempFile written;
+    SaveSet(set, written.Path, name);
+    EXPECT_NE(fileBytes(written.Path).find(stored), std::string::npos) << "the file names the block in Greek";
+    {
+        auto container = TKesFile::CreateRead(written.Path);
+        const int32_t entry = container->FindEntry(name);
+        ASSERT_GE(entry, 0);
+        EXPECT_EQ(container->GetBlockName(entry), name);
+    }
+
+    // A file written by another program: the same block under a Latin name
+    // of as many bytes, renamed in the file's directory to the Greek one.
+    TTempFile older;
+    const std::string latin = "DiagrammataOriz..7";
+    ASSERT_EQ(latin.size(), stored.size());
+    SaveSet(set, older.Path, latin);
+    std::string bytes = fileBytes(older.Path);
+    const size_t at = bytes.find(latin);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, latin.size(), stored);
+    std::ofstream(older.Path, std::ios::binary | std::ios::trunc) << bytes;
+    TDiagrammata back;
+    {
+        auto container = TKesFile::CreateRead(older.Path);
+        back.Load(*container, name, true);
+    }
+    ASSERT_NE(back.DiagrammaByCode(4), nullptr) << "the diagrams under the Greek name are read";
+    EXPECT_EQ(back.DiagrammaByCode(4)->Count(), 2);
+    EXPECT_EQ(back.DiagrammaByCode(4)->iPoint(1)->Y, 6);
 }
 
 // The road set's diagrams are a project's model: with the diagrams
