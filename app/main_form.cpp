@@ -1414,7 +1414,7 @@ void TMainForm::FollowT3dObjects()
         T3dViewForm->UpdateT3dObjects();
 }
 
-void TMainForm::FollowTerrains()
+void TMainForm::FollowPlanLists()
 {
     for (const auto& [kind, form] : FWorkspaceForms)
         if (form && form->QuickSettingsForm)
@@ -1443,9 +1443,26 @@ void TMainForm::InitializeProject()
     // settings list the terrains again.
     Project->OnTerrainsChanged = [this] {
         if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, [this] { FollowTerrains(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { FollowPlanLists(); }, Qt::QueuedConnection);
         else
-            FollowTerrains();
+            FollowPlanLists();
+    };
+    // Roads made or removed: the plan's quick settings list them again when
+    // the command is over, so that a road about to leave is gone by then,
+    // once for all the roads a command makes, and only while this project
+    // is still open.
+    Project->OnRoadsChanged = [this, project = Project.get()] {
+        if (FRoadListsDue)
+            return;
+        FRoadListsDue = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, project] {
+                FRoadListsDue = false;
+                if (Project.get() == project)
+                    FollowPlanLists();
+            },
+            Qt::QueuedConnection);
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

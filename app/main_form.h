@@ -132,8 +132,10 @@ public:
     // later.
     void FollowT3dObjects();
     // The quick settings of every work window list the project's terrains
-    // again.
-    void FollowTerrains();
+    // and plan roads again.
+    void FollowPlanLists();
+    // A refresh of the road lists is posted and not yet done.
+    bool FRoadListsDue = false;
     // Shows the first workspace of a new or loaded project (the one shown at
     // the last save, else the plan, profile or sections).
     void InitializeWorkspace();

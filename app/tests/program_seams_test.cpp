@@ -777,6 +777,43 @@ TEST_F(ProgramOnSample, ANewTerrainShowsInThePlansQuickSettings)
     EXPECT_TRUE(listed("Νέο έδαφος"));
 }
 
+// A road made or removed after the load did not reach the plan's quick
+// settings: a LandXML import's road was missing from their list of roads,
+// and the list kept it after Undo took the import back.
+TEST_F(ProgramOnSample, ARoadImportedOrTakenBackShowsInThePlansQuickSettings)
+{
+    Form->Action("mi_QuickSettings")->trigger();
+    QApplication::processEvents();
+    TQuickSettingsForm& quick = *Plan->QuickSettingsForm;
+    ASSERT_NE(quick.Settings, nullptr) << "the plan's quick settings are not bound";
+    const auto listed = [&quick](const std::string& name) {
+        return !quick.TreeViewL->findItems(QString::fromStdString(name), Qt::MatchRecursive | Qt::MatchExactly)
+                    .isEmpty();
+    };
+    const fs::path file = Program.Root / "survey.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Survey road" staStart="0">
+<CoordGeom><Line><Start>4205000 476600</Start><End>4205400 476900</End></Line>
+<Line><Start>4205400 476900</Start><End>4205500 477300</End></Line></CoordGeom>
+<Profile><ProfSurf name="Ground"><PntList2D>0 150 300 152 600 151</PntList2D></ProfSurf>
+</Profile></Alignment></Alignments></LandXML>
+)";
+    const size_t roads = PlanModel().RoadList.size();
+    EXPECT_FALSE(listed("Survey road"));
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+    Plan->Command("mi_ImportLandXML")->trigger();
+    Plan->ChooseFile = nullptr;
+    QApplication::processEvents();
+    ASSERT_EQ(PlanModel().RoadList.size(), roads + 1) << "the import made its road";
+    EXPECT_TRUE(listed("Survey road")) << "after the import";
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(PlanModel().RoadList.size(), roads) << "Undo took the import back";
+    EXPECT_FALSE(listed("Survey road")) << "after Undo";
+    for (const auto& road : PlanModel().RoadList)
+        EXPECT_TRUE(listed(road->Name())) << road->Name();
+}
+
 // The main window's view commands follow the work window that is ready.
 TEST_F(ProgramOnSample, TheReadyWorkWindowEnablesTheMainWindowsViewCommands)
 {
