@@ -137,6 +137,21 @@ struct ProgramOnSample : ::testing::Test {
     THoriz& PlanModel() { return dynamic_cast<THoriz&>(*Project().Horiz); }
     TDrawing& Drawing() { return dynamic_cast<TDrawing&>(*Project().PlanDrawing); }
     TTerrainSet& Terrains() { return dynamic_cast<TTerrainSet&>(*Project().TerrainSet); }
+    // The plan's quick settings shown; false when they are not bound.
+    bool ShowPlansQuickSettings()
+    {
+        Form->Action("mi_QuickSettings")->trigger();
+        QApplication::processEvents();
+        return Plan->QuickSettingsForm->Settings != nullptr;
+    }
+    // Whether the left tree of the plan's quick settings holds a node of
+    // that caption.
+    bool QuickListed(const std::string& Name, Qt::MatchFlag How)
+    {
+        return !Plan->QuickSettingsForm->TreeViewL
+                    ->findItems(QString::fromStdString(Name), Qt::MatchRecursive | How)
+                    .isEmpty();
+    }
     // The road with a profile and sections (the sample's main road).
     TRoad& MainRoad()
     {
@@ -760,13 +775,8 @@ TEST_F(ProgramOnSample, ATerrainRenamedInTheManagerRenamesItsThreeDimensionalObj
 // A terrain made after the load did not reach the quick settings windows.
 TEST_F(ProgramOnSample, ANewTerrainShowsInThePlansQuickSettings)
 {
-    Form->Action("mi_QuickSettings")->trigger();
-    QApplication::processEvents();
-    TQuickSettingsForm& quick = *Plan->QuickSettingsForm;
-    ASSERT_NE(quick.Settings, nullptr) << "the plan's quick settings are not bound";
-    const auto listed = [&quick](const std::string& name) {
-        return !quick.TreeViewL->findItems(QString::fromStdString(name), Qt::MatchRecursive | Qt::MatchStartsWith).isEmpty();
-    };
+    ASSERT_TRUE(ShowPlansQuickSettings());
+    const auto listed = [this](const std::string& name) { return QuickListed(name, Qt::MatchStartsWith); };
     EXPECT_FALSE(listed("Νέο έδαφος"));
     // A terrain made as the terrain manager makes one: joined to the set,
     // which tells the project.
@@ -782,14 +792,8 @@ TEST_F(ProgramOnSample, ANewTerrainShowsInThePlansQuickSettings)
 // and the list kept it after Undo took the import back.
 TEST_F(ProgramOnSample, ARoadImportedOrTakenBackShowsInThePlansQuickSettings)
 {
-    Form->Action("mi_QuickSettings")->trigger();
-    QApplication::processEvents();
-    TQuickSettingsForm& quick = *Plan->QuickSettingsForm;
-    ASSERT_NE(quick.Settings, nullptr) << "the plan's quick settings are not bound";
-    const auto listed = [&quick](const std::string& name) {
-        return !quick.TreeViewL->findItems(QString::fromStdString(name), Qt::MatchRecursive | Qt::MatchExactly)
-                    .isEmpty();
-    };
+    ASSERT_TRUE(ShowPlansQuickSettings());
+    const auto listed = [this](const std::string& name) { return QuickListed(name, Qt::MatchExactly); };
     const fs::path file = Program.Root / "survey.xml";
     std::ofstream(file) << R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Survey road" staStart="0">
