@@ -20,6 +20,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_set.h"
+#include "ui/docking/dockable_form_host.h"
 #include "ui/workwindow/common_status_bar.h"
 
 #include "engine/qt/polyra_control.h"
@@ -155,6 +156,27 @@ TEST_F(EnglishInterface, ThePlanAndProfileWindowsSpeakNoGreekButTheProjectsNames
     QApplication::processEvents();
     WalkMenusAndToolBars(*profile, "profile");
     WalkThePointer(*profile, "profile");
+}
+
+// The section controls' window of a new project, which hosts no panel
+// while no cross-section window is open, was called "Space" in English: its
+// Greek caption "Κενό" (empty) shares its letters with the ground points
+// import's separator (a space).
+TEST_F(EnglishInterface, ADockedHostWithoutAPanelIsCalledEmpty)
+{
+    // File > New Project with a project open: a main window of its own.
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const size_t windows = MainFormList.size();
+    Form->Action("mi_NewFileOriz")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(MainFormList.size(), windows + 1);
+    TMainForm& made = *MainFormList.back();
+    ASSERT_NE(made.Project, nullptr);
+    TDockableFormHost& host = *made.SecControlsHostForm;
+    ASSERT_EQ(host.ActiveHostedControlPair(), nullptr) << "no cross-section window, no panel";
+    EXPECT_EQ(host.windowTitle().toStdString(), "Empty");
+    // The import's separator is still a space.
+    EXPECT_EQ(TranslateText("Κενό"), "Space");
 }
 
 // The profile's menu offered "New Terrain" (the plan's command of the same

@@ -67,7 +67,7 @@ void TDockableFormHost::SetActiveHostedControlPair(THostedControlPair* Pair)
         Pair->Control->show();
         setWindowTitle(Pair->Control->windowTitle());
     } else {
-        setWindowTitle(QString::fromStdString(TranslateText("Κενό")));
+        setWindowTitle(QString::fromStdString(TranslateText("Κενό#Empty#")));
     }
     if (IDockFormSite* site = HostSite())
         site->InvalidateSiteRect(site->SiteWidget()->rect());
