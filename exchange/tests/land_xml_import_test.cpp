@@ -2,6 +2,7 @@
 // roads with their grade lines, ground lines and cross sections, and files
 // that are refused whole, leaving the project as it was.
 #include "exchange/land_xml_import.h"
+#include "core/tests/test_folders.h"
 
 #include "core/beep.h"
 #include "core/message_box.h"
@@ -909,7 +910,7 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
 TEST_F(LandXml, MissingFileAnswersFalseAndAFileOnDiskIsRead)
 {
     TLandXmlImport import(Project.get());
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "landxml_test";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "landxml_test";
     std::filesystem::create_directories(dir);
     EXPECT_FALSE(import.ImportLandXML((dir / "none.xml").string()));
     const std::filesystem::path file = dir / "ground.xml";

@@ -1,4 +1,5 @@
 #include "visuals/animation_track.h"
+#include "core/tests/test_folders.h"
 
 #include "core/error.h"
 #include "engine/surface.h"
@@ -193,7 +194,7 @@ TEST(AnimationTrack, LoadingGoesThroughTheViewsWithItsProgressAndFinalisesThePre
     a->OnLoadProject = [&](TAnimationTrack&) { ++loaded; };
     TAnimationNode2d* node = a->AddNode2d(10, fmSeparate);
     a->Close();
-    TAnimationTrack* missing = list.AddTrack((fs::temp_directory_path() / "no_such_demo.qzw").string());
+    TAnimationTrack* missing = list.AddTrack((vialtro::testing::OwnTempPath("no_such_demo.qzw")).string());
     missing->Name = "B";
 
     EXPECT_EQ(list.LoadTrack(0), a);

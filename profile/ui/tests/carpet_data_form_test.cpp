@@ -2,6 +2,7 @@
 // rows marked, the two boxes kept by the profile, the save and its
 // message; and its picture.
 #include "profile/ui/carpet_data_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/message_box.h"
 #include "core/tests/shell_output.h"
@@ -104,7 +105,7 @@ TEST(CarpetData, TheSavedFileHoldsTheCellsOfTheTableOnScreen)
     p.Lse.Sections[1]->SetName("Δ2, \"α\"");
     TMessages m;
     TfrmCarpetData f(nullptr, &p.Lse);
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "carpet_data_test.lse_info";
+    const std::filesystem::path file = vialtro::testing::OwnTempPath("carpet_data_test.lse_info");
     f.AskFileName = [] { return std::string(); };
     f.cmdSaveClick();
     EXPECT_TRUE(m.Shown.empty()) << "cancelled";
@@ -140,7 +141,7 @@ TEST(CarpetData, ANameWithoutExtensionGetsTheLowerCaseBandDataExtension)
     TProfile p;
     TMessages m;
     TfrmCarpetData f(nullptr, &p.Lse);
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "carpet.data.test";
+    const std::filesystem::path dir = vialtro::testing::OwnTempPath("carpet.data.test");
     std::filesystem::create_directories(dir);
     for (const auto& [chosen, written] : {std::pair{"band", "band.lse_info"}, std::pair{"band.txt", "band.txt"}}) {
         f.AskFileName = [&, c = chosen] { return (dir / c).string(); };
@@ -173,6 +174,6 @@ TEST(CarpetData, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/carpet_data_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/carpet_data_actual.png");
     EXPECT_TRUE(expected == picture);
 }

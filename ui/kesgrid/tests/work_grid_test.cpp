@@ -1,4 +1,5 @@
 #include "ui/kesgrid/work_grid.h"
+#include "core/tests/test_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -479,7 +480,7 @@ TEST(WorkGridDrawing, ASheetMatchesItsGolden)
     g.SetSelection(3, 6, 4, 7);
     g.SetCopyFrame({5, 1, 6, 3}, 0);
     const QImage image = s.Paint();
-    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / "kesgrid_sheet.png";
+    const auto drawn = vialtro::testing::OutputFolder() / "kesgrid_sheet.png";
     image.save(QString::fromStdString(drawn.string()), "PNG");
     const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / "kesgrid_sheet.png";
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
