@@ -33,13 +33,6 @@ struct TempFolder {
     ~TempFolder() { std::filesystem::remove_all(Path); }
 };
 
-// A name in the temporary folder of this process's own: two copies of the
-// suite running at once never write into one file.
-inline std::filesystem::path OwnTempPath(const std::string& Name)
-{
-    return std::filesystem::temp_directory_path() / ("vialtro-" + std::to_string(::getpid()) + "-" + Name);
-}
-
 #ifdef VIALTRO_BINARY_DIR
 // The folder of this test process's own under the build folder, for the
 // files a test leaves to be looked at (a drawn picture, a written sheet):

@@ -1,5 +1,4 @@
 #include "grid/common.h"
-#include "core/tests/test_folders.h"
 #include "grid/thread_log.h"
 #include "grid/utils.h"
 
@@ -57,7 +56,7 @@ TEST(GridThreadLog, EachWindowHoldsItsOwnReferenceUntilItHasShownTheLine)
     w1.ReleaseAll();
     EXPECT_EQ(e->RefCount(), 2);
 
-    auto file = vialtro::testing::OwnTempPath("grid_thread_log_test.txt");
+    auto file = std::filesystem::temp_directory_path() / "grid_thread_log_test.txt";
     ASSERT_TRUE(log->SaveToFile(file.string()));
     std::ifstream in(file);
     std::string l1, l2;

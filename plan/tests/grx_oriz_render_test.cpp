@@ -2,7 +2,6 @@
 // pictures: a small z-order scene, and the sample project as the program
 // opens it.
 #include "drawing_test_support.h"
-#include "core/tests/test_folders.h"
 #include "plan_test_support.h"
 
 #include "core/program_globals.h"
@@ -283,7 +282,7 @@ TEST_F(PlanViewFrames, TheSampleWithAStoredInterchangeShowsItsHandle)
         made.CalcDstApoklisi();
         made.CalcHandlePos();
         made.Calculated = true;
-        const auto file = vialtro::testing::OwnTempPath("vialtro-plan-interchange.qzw");
+        const auto file = std::filesystem::temp_directory_path() / "vialtro-plan-interchange.qzw";
         ASSERT_TRUE(project.SaveToFile(file, true, view));
         TProject again;
         ASSERT_TRUE(again.LoadFromFile(file));

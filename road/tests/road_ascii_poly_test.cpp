@@ -3,7 +3,6 @@
 // separator, a bad number refused before any vertex is made; and the test
 // road that leaves no road set behind when its file gives no road.
 #include "core/folders.h"
-#include "core/tests/test_folders.h"
 #include "core/error.h"
 #include "core/message_box.h"
 #include "core/program_globals.h"
@@ -82,7 +81,7 @@ TEST(RoadAsciiPoly, RowsGiveTheirKindsCurveValuesAndKeepEmptyValuesFromTheRowBef
 TEST(RoadAsciiPoly, CsvFileIsReadWithTheProgramsSeparator)
 {
     TPlanProject pp;
-    const std::filesystem::path dir = vialtro::testing::OwnTempPath("vialtro_ascii_poly_test");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vialtro_ascii_poly_test";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "road.CSV";
     const std::string sep(1, CsvSeparator);
@@ -119,7 +118,7 @@ TEST(RoadAsciiPoly, BadNumberIsRefusedWithItsLineBeforeAnyVertexIsMade)
 TEST(RoadAsciiPoly, TestRoadWithoutARoadLeavesNoRoadSetBehind)
 {
     const TPath saved = ProjectsFolder;
-    const std::filesystem::path dir = vialtro::testing::OwnTempPath("vialtro_test_oriz");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vialtro_test_oriz";
     std::filesystem::create_directories(dir / "TestProject");
     ProjectsFolder = dir;
     struct TCase {

@@ -4,7 +4,6 @@
 // rest written, the end of the road takes a station just past it, the table
 // keeps its columns, and a bad row changes nothing and names file and line.
 #include "core/codepage.h"
-#include "core/tests/test_folders.h"
 #include "core/error.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
@@ -171,7 +170,7 @@ TEST(SuperelevationFile, BothDiagramsOrOneInCsvReadBackAndTheRoadStopsComputingI
 
 TEST(SuperelevationFile, AMissingDiagramIsSaidAndTheRestWrittenAndWithoutBothNoFileIsMade)
 {
-    const std::filesystem::path dir = vialtro::testing::OwnTempPath("vialtro_epikl_test");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vialtro_epikl_test";
     std::filesystem::create_directories(dir);
     TFilesRoad r;
     r.Diagrams->Points[-4] = {{0, -2.5}, {500, -2.5}};

@@ -4,7 +4,6 @@
 // they are; an S01 export of a road with another curve between its ends, and
 // a bad S01 row, change nothing and name the vertex, file and line.
 #include "core/codepage.h"
-#include "core/tests/test_folders.h"
 #include "core/error.h"
 #include "core/program_globals.h"
 #include "document/prefs.h"
@@ -213,7 +212,7 @@ TEST(RoadPolygonFile, AVersion3FileReadsBackThroughTheRoadPolygonImport)
         EXPECT_EQ(again.ASCIIPolyText(false), alike.ASCIIPolyText(false)) << edit;
     }
     pp.Project->Prefs->KlothEditType = 0;
-    const std::filesystem::path dir = vialtro::testing::OwnTempPath("vialtro_v3_test");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vialtro_v3_test";
     std::filesystem::create_directories(dir);
     const std::filesystem::path file = dir / "road.xyv";
     road.SaveToASCIIPolyV3(file.string());
@@ -376,7 +375,7 @@ TEST(RoadS01File, ABadRowRefusesTheWholeFileNamingItAndItsLine)
 
 TEST(RoadS01File, ARoadWithAnotherCurveBetweenItsEndsIsRefusedNamingTheVertexAndNoFileIsWritten)
 {
-    const std::filesystem::path dir = vialtro::testing::OwnTempPath("vialtro_s01_test");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "vialtro_s01_test";
     std::filesystem::create_directories(dir);
     for (const char* curve : {"3,Κανίστρι,400,100,20,400,300,450,25\r\n", "0,Κανίστρι,400,100,\r\n"}) {
         SCOPED_TRACE(curve);

@@ -2,7 +2,6 @@
 // defaults from the built-in lists, the elevation ramp texture, the legend
 // requests and the copies between views.
 #include "terrain/terrain_view_settings.h"
-#include "core/tests/test_folders.h"
 
 #include "terrain/scale_libraries.h"
 #include "terrain/terrain.h"
@@ -252,7 +251,7 @@ TEST(TerrainViewSettings, TooLargeRasterLogsAndKeepsItsBands)
     const auto scale = Scale({0, 10}, {{1, 1, 1}});
     // A log of its own, whatever folder earlier tests left.
     const TPath saved = SettingsFolder;
-    SettingsFolder = vialtro::testing::OwnTempPath("vialtro_view_settings_log");
+    SettingsFolder = std::filesystem::temp_directory_path() / "vialtro_view_settings_log";
     std::filesystem::create_directories(SettingsFolder);
     log_internal::Restart();
     vs.UpdateElevationBoundaries(scale.get());

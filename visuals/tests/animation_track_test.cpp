@@ -1,5 +1,4 @@
 #include "visuals/animation_track.h"
-#include "core/tests/test_folders.h"
 
 #include "core/error.h"
 #include "engine/surface.h"
@@ -194,7 +193,7 @@ TEST(AnimationTrack, LoadingGoesThroughTheViewsWithItsProgressAndFinalisesThePre
     a->OnLoadProject = [&](TAnimationTrack&) { ++loaded; };
     TAnimationNode2d* node = a->AddNode2d(10, fmSeparate);
     a->Close();
-    TAnimationTrack* missing = list.AddTrack((vialtro::testing::OwnTempPath("no_such_demo.qzw")).string());
+    TAnimationTrack* missing = list.AddTrack((fs::temp_directory_path() / "no_such_demo.qzw").string());
     missing->Name = "B";
 
     EXPECT_EQ(list.LoadTrack(0), a);

@@ -1,5 +1,4 @@
 #include "visuals/vector_shapes.h"
-#include "core/tests/test_folders.h"
 
 #include "core/error.h"
 #include "drawing_test_support.h"
@@ -100,7 +99,7 @@ TEST(ShapeList, GetValueTakesTheTextUpToTheFirstComma)
 
 TEST(ShapeList, LoadFromFileReadsCrLfLinesAndRaisesForAMissingFile)
 {
-    const auto file = vialtro::testing::OwnTempPath("vialtro_vector_shapes_test.txt");
+    const auto file = std::filesystem::temp_directory_path() / "vialtro_vector_shapes_test.txt";
     {
         std::ofstream out(file, std::ios::binary);
         out << "P3\r\nB1\r\n*\r\n+\r\n0,0\r\n0,10\r\n5,10\r\n5,0\r\n";

@@ -1,7 +1,6 @@
 // The small value classes of a profile and their lookups: stations, ground
 // points, vertical PIs, curve points and line styles, with their records.
 #include "profile/model/lse.h"
-#include "core/tests/test_folders.h"
 #include "profile/model/lse_stations_state.h"
 #include "profile/model/pi_flag.h"
 #include "profile_test_support.h"
@@ -468,7 +467,7 @@ TEST(ProfileRecords, LineHeaderOfAnOlderFileKeepsItsLaterDefaults)
 
 TEST(ProfileRecords, LineHeaderIniSectionRoundTrip)
 {
-    const auto path = vialtro::testing::OwnTempPath("vialtro-profile-styles.ini");
+    const auto path = std::filesystem::temp_directory_path() / "vialtro-profile-styles.ini";
     std::filesystem::remove(path);
     TLineHeader h;
     h.code = 33;

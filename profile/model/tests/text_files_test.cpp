@@ -1,7 +1,6 @@
 // The text files of the profile's lines: station and PI tables, fixed and
 // CSV, the ".S02" form, their code pages, and reading them back.
 #include "profile/model/lse.h"
-#include "core/tests/test_folders.h"
 
 #include "core/codepage.h"
 #include "core/message_box.h"
@@ -212,7 +211,7 @@ TEST(ProfileTextFiles, OemSettingWritesTablesInCodePage737ButNeverS02AndReadsThe
 TEST(ProfileTextFiles, GroundTableRoundTripsIntoANewProfileWithItsStartChainage)
 {
     TProfile p;
-    const fs::path file = vialtro::testing::OwnTempPath("vialtro-profile-ground.txt");
+    const fs::path file = fs::temp_directory_path() / "vialtro-profile-ground.txt";
     ASSERT_TRUE(p.Lse.SaveMhkoToFile(file.string(), 0));
     TProject project;
     TRoadSet* set = project.Manager->AddRoadSet(-1);
@@ -324,8 +323,8 @@ TEST(ProfileTextFiles, WritersReportABadIndexAndAnEmptyLine)
     EXPECT_TRUE(p.Lse.PolyFileBytes(3, TLse::lfTable).empty());
     EXPECT_TRUE(p.Lse.PolyFileBytes(-1, TLse::lfS02).empty());
     EXPECT_TRUE(p.Lse.MhkoFileBytes(1, TLse::lfTable).empty());
-    EXPECT_FALSE(p.Lse.SaveMhkoToFile((vialtro::testing::OwnTempPath("vialtro-never.txt")).string(), 9));
-    EXPECT_FALSE(fs::exists(vialtro::testing::OwnTempPath("vialtro-never.txt")));
+    EXPECT_FALSE(p.Lse.SaveMhkoToFile((fs::temp_directory_path() / "vialtro-never.txt").string(), 9));
+    EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "vialtro-never.txt"));
     EXPECT_FALSE(p.Lse.LoadMhkoFromBytes("---\r\nA 0 1\r\n", TLse::lfTable, 5));
 }
 

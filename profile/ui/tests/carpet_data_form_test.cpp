@@ -105,7 +105,7 @@ TEST(CarpetData, TheSavedFileHoldsTheCellsOfTheTableOnScreen)
     p.Lse.Sections[1]->SetName("Δ2, \"α\"");
     TMessages m;
     TfrmCarpetData f(nullptr, &p.Lse);
-    const std::filesystem::path file = vialtro::testing::OwnTempPath("carpet_data_test.lse_info");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "carpet_data_test.lse_info";
     f.AskFileName = [] { return std::string(); };
     f.cmdSaveClick();
     EXPECT_TRUE(m.Shown.empty()) << "cancelled";
@@ -141,7 +141,7 @@ TEST(CarpetData, ANameWithoutExtensionGetsTheLowerCaseBandDataExtension)
     TProfile p;
     TMessages m;
     TfrmCarpetData f(nullptr, &p.Lse);
-    const std::filesystem::path dir = vialtro::testing::OwnTempPath("carpet.data.test");
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "carpet.data.test";
     std::filesystem::create_directories(dir);
     for (const auto& [chosen, written] : {std::pair{"band", "band.lse_info"}, std::pair{"band.txt", "band.txt"}}) {
         f.AskFileName = [&, c = chosen] { return (dir / c).string(); };

@@ -4,7 +4,6 @@
 // design line replaced and other works added to, and the library's import
 // renaming drawings whose names are taken.
 #include "diagrams/model/diagramma.h"
-#include "core/tests/test_folders.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/batch/maz_sxedia_form.h"
 #include "sections/curve.h"
@@ -139,7 +138,7 @@ TEST_F(BatchDrawingsTest, ImportedNamesTakeAOneWhileTakenAndABadFileAddsNothing)
     EXPECT_EQ(set.LibGfx.iCurve(2)->Name, "ABC11");
     EXPECT_EQ(set.LibGfx.iCurve(2)->GetPoint(0)->X, 5);
     // A file that is no container: a message and nothing added.
-    const std::filesystem::path bad = vialtro::testing::OwnTempPath("vialtro_not_a_project.qzw");
+    const std::filesystem::path bad = std::filesystem::temp_directory_path() / "vialtro_not_a_project.qzw";
     std::ofstream(bad) << "not a container";
     TD_MazSxediaForm form(&set, nullptr, nullptr);
     form.InitializeForm();

@@ -1,5 +1,4 @@
 #include "terrain/ui/terrain_rom_form.h"
-#include "core/tests/test_folders.h"
 
 #include "core/error.h"
 #include "terrain/terrain.h"
@@ -144,7 +143,7 @@ TEST(TestTerrains, RasterGeneratorsTurnTheCurrentTerrainIntoARasterInPlace)
 
 TEST(TestTerrains, HeightsFileWithABadLineStopsWithAnErrorKeepingTheHeightsRead)
 {
-    const auto file = vialtro::testing::OwnTempPath("vialtro_test_heights.txt");
+    const auto file = std::filesystem::temp_directory_path() / "vialtro_test_heights.txt";
     {
         std::ofstream out(file, std::ios::binary);
         out << "1,234.5\r\n  7 \n12x\n";

@@ -1,5 +1,4 @@
 #include "ui/controls/delimited_text.h"
-#include "core/tests/test_folders.h"
 #include "ui/controls/string_split.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +91,7 @@ TEST(DelimitedText, LeadingSeparatorsAreDroppedAndDoubledOnesGiveEmptyFieldsUnle
 
 TEST(DelimitedText, LinesEndAtAnyLineBreakAndAreDecodedByTheChosenEncoding)
 {
-    const auto path = vialtro::testing::OwnTempPath("vialtro-delimited-lines.txt");
+    const auto path = std::filesystem::temp_directory_path() / "vialtro-delimited-lines.txt";
     std::ofstream(path, std::ios::binary) << "a\r\nb\rc\n\n\xE1";
     for (bool utf8 : {false, true}) {
         TDelimitedTextFile f(path.string(), utf8);

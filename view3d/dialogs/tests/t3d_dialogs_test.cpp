@@ -4,7 +4,6 @@
 // removes objects and marks the project changed, the update window tells
 // the steps; and how each looks, in Greek and without Greek in English.
 #include "view3d/dialogs/t3d_object_form.h"
-#include "core/tests/test_folders.h"
 #include "view3d/dialogs/t3d_road_options_form.h"
 #include "view3d/dialogs/t3d_update_form.h"
 #include "view3d/dialogs/t3d_visibility_options_form.h"
@@ -111,7 +110,7 @@ TEST(T3dRoadOptions, HighwaysStartWithTheirOwnAxisAndLightsAndStoredValuesAreCla
     EXPECT_TRUE(DefaultT3dRoadClassOptions(1).InsertLights);
     EXPECT_FALSE(DefaultT3dRoadClassOptions(0).InsertLights);
     {
-        const TMyIniFile f(vialtro::testing::OwnTempPath("vialtro_roadopts_unused.ini"),
+        const TMyIniFile f(fs::temp_directory_path() / "vialtro_roadopts_unused.ini",
                            "[Vialtro3d Road Settings]\r\nRoad Light Step=99\r\nHighway Axis Type=-4\r\n");
         ReadT3dRoadClassOptions(f);
     }

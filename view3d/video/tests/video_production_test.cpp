@@ -4,7 +4,6 @@
 // ffprobe), and converting between the two frame containers, including
 // aborts and failures.
 #include "view3d/video/video_production.h"
-#include "core/tests/test_folders.h"
 
 #include "core/global_texts.h"
 #include "core/program_settings.h"
@@ -259,7 +258,7 @@ namespace {
 
 TEST(FrameRecorder, EndingASingleFileThatNeverBeganIsAVideoErrorNotACrash)
 {
-    vcTVideoRecorderFrames r((vialtro::testing::OwnTempPath("never_begun.avf")).string(), 8, 8, 25);
+    vcTVideoRecorderFrames r((std::filesystem::temp_directory_path() / "never_begun.avf").string(), 8, 8, 25);
     r.FrameFormat = 3;
     EXPECT_THROW(r.RecordingEnd(), EVideoFailedToCreateFile);
 }
