@@ -171,9 +171,6 @@ TEST_F(ProjectFileState, CloseComparesWithTheFileAsLastSavedAndAsksNothingAfterA
 // made: untouched it closes without a question, changed it asks.
 TEST_F(ProjectFileState, ANewProjectComparesWithTheNewProjectAsItWasMade)
 {
-    // Known: the terrains' print settings of this new project read back 242
-    // bytes longer than it writes them (829 against 1071), not mended yet.
-    TRoundTrip::KnownFault("a new project's terrain print settings read back 242 bytes longer");
     TMainForm* form = MainFormList.front()->NewFileOriz();
     ASSERT_NE(form->Project, nullptr);
     EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
