@@ -888,8 +888,8 @@ TRealPoint BesideTheVertex(PlanEditFresh& t, const std::string& Name)
     return P;
 }
 
-// The road picked with the mouse there (which reads the ground at its
-// stations for the Properties panel).
+// The road picked with the mouse there: the station beside the vertex is
+// selected, as the pop-up menu's tools take it.
 void PickedBesideTheVertex(PlanEditFresh& t, const std::string& Name)
 {
     const TRealPoint P = BesideTheVertex(t, Name);

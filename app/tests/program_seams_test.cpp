@@ -295,10 +295,13 @@ TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
     TPropertyGroup* page = find(*oi.CurrentMix, TranslateText("Γενικά#Standard#"));
     TPropertyGroup* misc = page ? find(*page, TranslateText("Διάφορα")) : nullptr;
     ASSERT_NE(misc, nullptr);
-    EXPECT_GE(misc->FindProperty(TranslateText("Υψόμετρο ερυθράς")), 0);
+    const int row = misc->FindProperty(TranslateText("Υψόμετρο ερυθράς"));
+    ASSERT_GE(row, 0);
     const double expected = ProfileHeightAtXth(road, station.KiloPos);
     ASSERT_NE(expected, Undefined);
-    EXPECT_NEAR(station.YRoad, expected, 1e-9);
+    auto* shown = dynamic_cast<TGeneralProperty*>(misc->Properties[static_cast<size_t>(row)]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(std::stod(shown->GetValue(-1)), expected, 0.0005) << "as the row shows it, to the millimetre";
 }
 
 // The station inspector's page "Εικόνες" had no rows: its 2D row draws the

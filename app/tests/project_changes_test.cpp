@@ -1343,9 +1343,6 @@ TEST_F(ProjectChanges, GroundPointsImportedIntoANewProjectMakeItsTerrainInOneSte
 // the line alone, the points staying, Redo gives it back.
 TEST_F(ProjectChanges, ATerrainLineDrawnAfterAGroundPointsImportIsAStepOfItsOwn)
 {
-    // Known: the terrains' print settings of this new project read back 242
-    // bytes longer than it writes them (917 against 1159), not mended yet.
-    TRoundTrip::KnownFault("a new project's terrain print settings read back 242 bytes longer");
     Form = MainFormList.front()->NewFileOriz();
     ASSERT_NE(Form, nullptr);
     ShowPlan();
