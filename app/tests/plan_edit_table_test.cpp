@@ -58,6 +58,8 @@
 #include "road/road_services.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_diax_diats_form.h"
+#include "sections/batch/maz_diax_form.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_run.h"
 #include "sections/pipeline/section_pass.h"
@@ -2169,6 +2171,104 @@ TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdi
     Answers.clear();
     EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
 }
+
+// ---- the sections window's batch works are edits by hand ----
+
+// A batch work of the sections window that changes lines, through its menu
+// entry and its dialog's run button, on the first section of the main road
+// alone: each was taken for a computation, so that Recalculate Road took
+// the ground again without a word and the work was lost. The road asks,
+// No keeps what the work made, and the other sections are not counted.
+struct TWindowBatchWork {
+    const char* Name;
+    const char* Command;
+    // The dialog's options set, the first section alone chosen, then Run.
+    std::function<void(QDialog&, JunctionUndoTable&)> Run;
+};
+
+void OnlyTheFirstChosen(TD_DiaSelectForm& f)
+{
+    for (int32_t i = 1; i < f.RowCount(); ++i)
+        if (f.RowChecked(i))
+            f.ToggleRow(i);
+    if (!f.RowChecked(0))
+        f.ToggleRow(0);
+}
+
+const TWindowBatchWork WindowBatchWorks[] = {
+    {"SectionsManagementShiftsTheLines", "Διαχείριση Διατομών",
+     [](QDialog& d, JunctionUndoTable& t) {
+         auto* f = dynamic_cast<TD_MazDiaxDiatsForm*>(&d);
+         ASSERT_NE(f, nullptr);
+         OnlyTheFirstChosen(*f);
+         f->rbMode[2]->click();
+         f->edDx->setText("0.5");
+         f->edDh->setText("0.25");
+         t.Answers = {mrYes};
+         f->CalcBtn->click();
+     }},
+    {"LinesManagementMovesTheGround", "Διαχείριση Γραμμών",
+     [](QDialog& d, JunctionUndoTable& t) {
+         auto* f = dynamic_cast<TD_MazDiaxForm*>(&d);
+         ASSERT_NE(f, nullptr);
+         OnlyTheFirstChosen(*f);
+         f->aMode = 3;
+         f->AlterOK = true;
+         f->FromLine = &f->aSec->Ergasies->Ergasia(1);
+         f->FromLineNo = 1;
+         f->AllFrom = 0;
+         f->AlterMode = 0;
+         f->X = 0;
+         f->Y = 0.25;
+         t.Answers = {mrYes};
+         f->CalcBtn->click();
+     }},
+};
+
+// The fixture's parameter is the row of this table.
+struct WindowBatchWorkRows : JunctionUndoTable {};
+
+TEST_P(WindowBatchWorkRows, IsAnEditByHandThatRecalculateRoadAsksAboutAndNoKeeps)
+{
+    const TWindowBatchWork& work = WindowBatchWorks[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
+    ASSERT_FALSE(Sections()->HoldsHandEdits());
+    TDiaForm* window = SectionsWindowOf(*this, *Set);
+    ASSERT_NE(window, nullptr);
+    TDiatomh* first = Sections()->GetCSectionByIndex(0);
+    ASSERT_NE(first, nullptr);
+    const double h = first->Fys()->GetY(0);
+    bool ran = false;
+    window->ExecDialog = [&](QDialog& d) {
+        d.show();
+        Pump();
+        work.Run(d, *this);
+        ran = true;
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    window->Command(QString::fromUtf8(work.Command))->trigger();
+    window->ExecDialog = nullptr;
+    Pump();
+    ASSERT_TRUE(ran);
+    first = Sections()->GetCSectionByIndex(0);
+    EXPECT_NEAR(first->Fys()->GetY(0), h + 0.25, 1e-9) << "the work moved the ground";
+    for (const TIndexItem* e : Sections()->SecIndex)
+        EXPECT_EQ(e->Diatomh->HandEdited, e->Diatomh.get() == first) << e->Name;
+    Form->Action("tlbOriz")->trigger();
+    Pump();
+    Messages.clear();
+    Answers.assign(8, mrNo);
+    ASSERT_NO_FATAL_FAILURE(Recalculate(*Road));
+    Answers.clear();
+    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    first = Sections()->GetCSectionByIndex(0);
+    EXPECT_NEAR(first->Fys()->GetY(0), h + 0.25, 1e-9) << "No kept the work";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, WindowBatchWorkRows, ::testing::Range<size_t>(0, std::size(WindowBatchWorks)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return WindowBatchWorks[i.param].Name; });
 
 // ---- the ring and diverge dialogs over a hand-edited diagram ----
 
