@@ -2270,6 +2270,59 @@ TEST_P(WindowBatchWorkRows, IsAnEditByHandThatRecalculateRoadAsksAboutAndNoKeeps
 INSTANTIATE_TEST_SUITE_P(EnglishSample, WindowBatchWorkRows, ::testing::Range<size_t>(0, std::size(WindowBatchWorks)),
                          [](const ::testing::TestParamInfo<size_t>& i) { return WindowBatchWorks[i.param].Name; });
 
+// ---- the merge's pop-up entries are steps of the plan's history ----
+
+// A merge made at 1+200 of the main road, saved, picked at its handle, then
+// an entry of the pop-up menu: the entry changed the branches' edge lines
+// or stations without a step, so that no star showed, Close did not ask and
+// Edit > Undo took back the merge instead. Each entry is one step of its
+// name: the star, Undo gives back every block of the saved file, Redo the
+// entry's.
+struct TMergePopupEntry {
+    const char* Name;
+    int Id;
+    const char* Caption;
+};
+
+const TMergePopupEntry MergePopupEntries[] = {
+    {"BranchesEdgeLinesMerged", 441, "Συγχώνευση οριογραμμών κλάδων"},
+    {"BranchesCommonSectionsInserted", 444, "Εισαγωγή κοινών διατομών κλάδων"},
+};
+
+// The fixture's parameter is the row of this table.
+struct MergePopupEntryRows : JunctionUndoTable {};
+
+TEST_P(MergePopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
+{
+    const TMergePopupEntry& entry = MergePopupEntries[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_NO_FATAL_FAILURE(MergeMadeAt1200(*this));
+    ASSERT_TRUE(Form->SaveFileTo(Root / "merge.qzw"));
+    ASSERT_FALSE(Form->ProjectModified());
+    const auto saved = Blocks();
+    const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
+    const TInterMerge& m = *Horiz().InterMergeList.front();
+    Plan->Grx()->ClearSelected();
+    ClickAt(m.HandleX + 2.5, m.HandleY);
+    ASSERT_EQ(Plan->Grx()->CurrentItem(), &m);
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(m.HandleX + 2.5, m.HandleY, entry.Id));
+    Form->PulseTimer();
+    const auto after = Blocks();
+    ASSERT_NE(after, saved) << "the entry changes the project";
+    EXPECT_TRUE(Form->ProjectModified()) << "the entry marks the project";
+    EXPECT_TRUE(Form->windowTitle().startsWith("*")) << Form->windowTitle().toStdString();
+    const std::vector<std::string> now = Form->Project->OrizUndo->UndoCaptions();
+    ASSERT_GE(now.size(), 2u);
+    EXPECT_EQ(now.front(), TranslateText(entry.Caption)) << "the entry's step, in English";
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(now[1], captions.front()) << "one step over the merge's";
+    ExpectUndoRedo(saved, after);
+    EXPECT_FALSE(Form->ProjectModified()) << "Undo is back at the saved file";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, MergePopupEntryRows, ::testing::Range<size_t>(0, std::size(MergePopupEntries)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return MergePopupEntries[i.param].Name; });
+
 // ---- the ring and diverge dialogs over a hand-edited diagram ----
 
 // The ring dialog (context "Ring correction") deleted the ring's vertices

@@ -696,11 +696,25 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         break;
     case 441:
     case 444:
+        // The branches' edge lines or stations change, and the merge's
+        // crossings with them: one step of the entry's name.
         if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem())) {
+            TUndo* undo = GetUndo();
+            if (undo) {
+                undo->NewBlock(Tr(PopResult == 441 ? "Συγχώνευση οριογραμμών κλάδων" : "Εισαγωγή κοινών διατομών κλάδων"));
+                TRoad* road1 = merge->Road1();
+                TRoad* road2 = merge->Road2();
+                for (TRoad* road : {road1, road2 != road1 ? road2 : nullptr})
+                    if (road)
+                        undo->AddAction(atModified, road);
+                undo->AddAction(atModified, merge);
+            }
             if (PopResult == 441)
                 merge->MergeParLines();
             else
                 merge->Piknosi();
+            if (undo)
+                undo->BlockDone();
             g.ChangeWorld();
         }
         break;
