@@ -2270,58 +2270,94 @@ TEST_P(WindowBatchWorkRows, IsAnEditByHandThatRecalculateRoadAsksAboutAndNoKeeps
 INSTANTIATE_TEST_SUITE_P(EnglishSample, WindowBatchWorkRows, ::testing::Range<size_t>(0, std::size(WindowBatchWorks)),
                          [](const ::testing::TestParamInfo<size_t>& i) { return WindowBatchWorks[i.param].Name; });
 
-// ---- the merge's pop-up entries are steps of the plan's history ----
+// ---- the plan's pop-up entries are steps of the plan's history ----
 
-// A merge made at 1+200 of the main road, saved, picked at its handle, then
-// an entry of the pop-up menu: the entry changed the branches' edge lines
-// or stations without a step, so that no star showed, Close did not ask and
-// Edit > Undo took back the merge instead. Each entry is one step of its
-// name: the star, Undo gives back every block of the saved file, Redo the
-// entry's.
-struct TMergePopupEntry {
+// The project made ready and saved, an object picked with the mouse, then
+// an entry of the pop-up menu: the entry changed what Save writes without a
+// step, so that no star showed, Close did not ask and Edit > Undo took back
+// the edit before it instead. Each entry is one step of its name: the star,
+// Undo gives back every block of the saved file, Redo the entry's.
+
+struct TPlanPopupEntry {
     const char* Name;
+    // What the entry works on, made before the project is saved.
+    std::function<void(JunctionUndoTable&)> Prepare;
+    // The object picked; where the menu is opened.
+    std::function<TRealPoint(JunctionUndoTable&)> Pick;
     int Id;
     const char* Caption;
 };
 
-const TMergePopupEntry MergePopupEntries[] = {
-    {"BranchesEdgeLinesMerged", 441, "Συγχώνευση οριογραμμών κλάδων"},
-    {"BranchesCommonSectionsInserted", 444, "Εισαγωγή κοινών διατομών κλάδων"},
+// A merge made at 1+200 of the main road; picked on its handle's ring.
+void MergeAt1200(JunctionUndoTable& t) { MergeMadeAt1200(t); }
+TRealPoint MergeHandle(JunctionUndoTable& t)
+{
+    const TInterMerge& m = *t.Horiz().InterMergeList.front();
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(m.HandleX + 2.5, m.HandleY);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), &m);
+    return {m.HandleX + 2.5, m.HandleY};
+}
+
+// Road 1 picked on its axis 60 m from its start.
+TRealPoint Road1Axis(JunctionUndoTable& t)
+{
+    TRoad* road = t.Road1;
+    const TRealPoint p = t.AxisPoint(*road, 60, 0);
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(p.xi, p.yi);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), road);
+    return p;
+}
+
+const TPlanPopupEntry PlanPopupEntries[] = {
+    {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},
+    {"MergeBranchesCommonSectionsInserted", MergeAt1200, MergeHandle, 444, "Εισαγωγή κοινών διατομών κλάδων"},
+    {"RoadBroughtToTheFront", nullptr, Road1Axis, 281, "Μεταφορά μπροστά"},
+    {"RoadSentToTheBack", nullptr, Road1Axis, 280, "Μεταφορά πίσω"},
 };
 
 // The fixture's parameter is the row of this table.
-struct MergePopupEntryRows : JunctionUndoTable {};
+struct PlanPopupEntryRows : JunctionUndoTable {};
 
-TEST_P(MergePopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
+TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
 {
-    const TMergePopupEntry& entry = MergePopupEntries[GetParam()];
+    const TPlanPopupEntry& entry = PlanPopupEntries[GetParam()];
     ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
-    ASSERT_NO_FATAL_FAILURE(MergeMadeAt1200(*this));
-    ASSERT_TRUE(Form->SaveFileTo(Root / "merge.qzw"));
+    Road1Set = SetNamed("Road 1");
+    ASSERT_NE(Road1Set, nullptr);
+    Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+    ASSERT_NE(Road1, nullptr);
+    if (entry.Prepare) {
+        ASSERT_NO_FATAL_FAILURE(entry.Prepare(*this));
+    }
+    // Picked before the save: a road picked reads the ground at its
+    // stations for the Properties panel, which the file keeps.
+    const TRealPoint at = entry.Pick(*this);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(Form->SaveFileTo(Root / "popup.qzw"));
     ASSERT_FALSE(Form->ProjectModified());
     const auto saved = Blocks();
     const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
-    const TInterMerge& m = *Horiz().InterMergeList.front();
-    Plan->Grx()->ClearSelected();
-    ClickAt(m.HandleX + 2.5, m.HandleY);
-    ASSERT_EQ(Plan->Grx()->CurrentItem(), &m);
-    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(m.HandleX + 2.5, m.HandleY, entry.Id));
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
     Form->PulseTimer();
     const auto after = Blocks();
     ASSERT_NE(after, saved) << "the entry changes the project";
     EXPECT_TRUE(Form->ProjectModified()) << "the entry marks the project";
     EXPECT_TRUE(Form->windowTitle().startsWith("*")) << Form->windowTitle().toStdString();
     const std::vector<std::string> now = Form->Project->OrizUndo->UndoCaptions();
-    ASSERT_GE(now.size(), 2u);
+    ASSERT_FALSE(now.empty());
+    ASSERT_LE(now.size(), captions.size() + 1);
     EXPECT_EQ(now.front(), TranslateText(entry.Caption)) << "the entry's step, in English";
-    ASSERT_FALSE(captions.empty());
-    EXPECT_EQ(now[1], captions.front()) << "one step over the merge's";
+    EXPECT_EQ(std::vector<std::string>(now.begin() + 1, now.end()),
+              std::vector<std::string>(captions.begin(), captions.begin() + std::ptrdiff_t(now.size() - 1)))
+        << "one step over those before";
     ExpectUndoRedo(saved, after);
     EXPECT_FALSE(Form->ProjectModified()) << "Undo is back at the saved file";
 }
 
-INSTANTIATE_TEST_SUITE_P(EnglishSample, MergePopupEntryRows, ::testing::Range<size_t>(0, std::size(MergePopupEntries)),
-                         [](const ::testing::TestParamInfo<size_t>& i) { return MergePopupEntries[i.param].Name; });
+INSTANTIATE_TEST_SUITE_P(EnglishSample, PlanPopupEntryRows, ::testing::Range<size_t>(0, std::size(PlanPopupEntries)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return PlanPopupEntries[i.param].Name; });
 
 // ---- the ring and diverge dialogs over a hand-edited diagram ----
 
