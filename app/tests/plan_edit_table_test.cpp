@@ -856,6 +856,22 @@ void MergeMadeAt1200(PlanEditFresh& t)
     t.Messages.clear();
 }
 
+// A branch the conversion builds and takes out again (the branches reach
+// past the road's neighbouring vertex, or a branch is built again on
+// another radius) left its road set behind with the profile and sections
+// its calculation made: two road sets of no road in the manager, listed in
+// the management and saved. Every road set the conversion leaves has its
+// road.
+TEST_F(PlanEditFresh, ARoadEndConvertedToADivergeAndMergeLeavesNoRoadSetWithoutItsRoad)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_NO_FATAL_FAILURE(MergeMadeAt1200(*this));
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        EXPECT_NE(Form->Project->Horiz->RoadByRoadSetId(set->Id), nullptr)
+            << set->Name << (Form->Project->LseByRoadSetId(set->Id) ? ", with a profile" : "")
+            << (Form->Project->SecByRoadSetId(set->Id, false) ? ", with sections" : "");
+}
+
 // The merge picked at its handle and the pop-up menu's "Delete connecting
 // branches and restore", Yes: the branches and their road sets go, the
 // road's end is back where it stood.
