@@ -58,6 +58,8 @@
 #include "road/road_services.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_diax_diats_form.h"
+#include "sections/batch/maz_diax_form.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_run.h"
 #include "sections/pipeline/section_pass.h"
@@ -852,6 +854,22 @@ void MergeMadeAt1200(PlanEditFresh& t)
     ASSERT_EQ(t.Horiz().InterMergeList.size(), 1u) << t.MessageTexts();
     ASSERT_EQ(t.Horiz().RoadList.size(), roads + 3) << t.MessageTexts();
     t.Messages.clear();
+}
+
+// A branch the conversion builds and takes out again (the branches reach
+// past the road's neighbouring vertex, or a branch is built again on
+// another radius) left its road set behind with the profile and sections
+// its calculation made: two road sets of no road in the manager, listed in
+// the management and saved. Every road set the conversion leaves has its
+// road.
+TEST_F(PlanEditFresh, ARoadEndConvertedToADivergeAndMergeLeavesNoRoadSetWithoutItsRoad)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_NO_FATAL_FAILURE(MergeMadeAt1200(*this));
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        EXPECT_NE(Form->Project->Horiz->RoadByRoadSetId(set->Id), nullptr)
+            << set->Name << (Form->Project->LseByRoadSetId(set->Id) ? ", with a profile" : "")
+            << (Form->Project->SecByRoadSetId(set->Id, false) ? ", with sections" : "");
 }
 
 // The merge picked at its handle and the pop-up menu's "Delete connecting
@@ -2169,6 +2187,193 @@ TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdi
     Answers.clear();
     EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
 }
+
+// ---- the sections window's batch works are edits by hand ----
+
+// A batch work of the sections window that changes lines, through its menu
+// entry and its dialog's run button, on the first section of the main road
+// alone: each was taken for a computation, so that Recalculate Road took
+// the ground again without a word and the work was lost. The road asks,
+// No keeps what the work made, and the other sections are not counted.
+struct TWindowBatchWork {
+    const char* Name;
+    const char* Command;
+    // The dialog's options set, the first section alone chosen, then Run.
+    std::function<void(QDialog&, JunctionUndoTable&)> Run;
+};
+
+void OnlyTheFirstChosen(TD_DiaSelectForm& f)
+{
+    for (int32_t i = 1; i < f.RowCount(); ++i)
+        if (f.RowChecked(i))
+            f.ToggleRow(i);
+    if (!f.RowChecked(0))
+        f.ToggleRow(0);
+}
+
+const TWindowBatchWork WindowBatchWorks[] = {
+    {"SectionsManagementShiftsTheLines", "Διαχείριση Διατομών",
+     [](QDialog& d, JunctionUndoTable& t) {
+         auto* f = dynamic_cast<TD_MazDiaxDiatsForm*>(&d);
+         ASSERT_NE(f, nullptr);
+         OnlyTheFirstChosen(*f);
+         f->rbMode[2]->click();
+         f->edDx->setText("0.5");
+         f->edDh->setText("0.25");
+         t.Answers = {mrYes};
+         f->CalcBtn->click();
+     }},
+    {"LinesManagementMovesTheGround", "Διαχείριση Γραμμών",
+     [](QDialog& d, JunctionUndoTable& t) {
+         auto* f = dynamic_cast<TD_MazDiaxForm*>(&d);
+         ASSERT_NE(f, nullptr);
+         OnlyTheFirstChosen(*f);
+         f->aMode = 3;
+         f->AlterOK = true;
+         f->FromLine = &f->aSec->Ergasies->Ergasia(1);
+         f->FromLineNo = 1;
+         f->AllFrom = 0;
+         f->AlterMode = 0;
+         f->X = 0;
+         f->Y = 0.25;
+         t.Answers = {mrYes};
+         f->CalcBtn->click();
+     }},
+};
+
+// The fixture's parameter is the row of this table.
+struct WindowBatchWorkRows : JunctionUndoTable {};
+
+TEST_P(WindowBatchWorkRows, IsAnEditByHandThatRecalculateRoadAsksAboutAndNoKeeps)
+{
+    const TWindowBatchWork& work = WindowBatchWorks[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
+    ASSERT_FALSE(Sections()->HoldsHandEdits());
+    TDiaForm* window = SectionsWindowOf(*this, *Set);
+    ASSERT_NE(window, nullptr);
+    TDiatomh* first = Sections()->GetCSectionByIndex(0);
+    ASSERT_NE(first, nullptr);
+    const double h = first->Fys()->GetY(0);
+    bool ran = false;
+    window->ExecDialog = [&](QDialog& d) {
+        d.show();
+        Pump();
+        work.Run(d, *this);
+        ran = true;
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    window->Command(QString::fromUtf8(work.Command))->trigger();
+    window->ExecDialog = nullptr;
+    Pump();
+    ASSERT_TRUE(ran);
+    first = Sections()->GetCSectionByIndex(0);
+    EXPECT_NEAR(first->Fys()->GetY(0), h + 0.25, 1e-9) << "the work moved the ground";
+    for (const TIndexItem* e : Sections()->SecIndex)
+        EXPECT_EQ(e->Diatomh->HandEdited, e->Diatomh.get() == first) << e->Name;
+    Form->Action("tlbOriz")->trigger();
+    Pump();
+    Messages.clear();
+    Answers.assign(8, mrNo);
+    ASSERT_NO_FATAL_FAILURE(Recalculate(*Road));
+    Answers.clear();
+    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    first = Sections()->GetCSectionByIndex(0);
+    EXPECT_NEAR(first->Fys()->GetY(0), h + 0.25, 1e-9) << "No kept the work";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, WindowBatchWorkRows, ::testing::Range<size_t>(0, std::size(WindowBatchWorks)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return WindowBatchWorks[i.param].Name; });
+
+// ---- the plan's pop-up entries are steps of the plan's history ----
+
+// The project made ready and saved, an object picked with the mouse, then
+// an entry of the pop-up menu: the entry changed what Save writes without a
+// step, so that no star showed, Close did not ask and Edit > Undo took back
+// the edit before it instead. Each entry is one step of its name: the star,
+// Undo gives back every block of the saved file, Redo the entry's.
+
+struct TPlanPopupEntry {
+    const char* Name;
+    // What the entry works on, made before the project is saved.
+    std::function<void(JunctionUndoTable&)> Prepare;
+    // The object picked; where the menu is opened.
+    std::function<TRealPoint(JunctionUndoTable&)> Pick;
+    int Id;
+    const char* Caption;
+};
+
+// A merge made at 1+200 of the main road; picked on its handle's ring.
+void MergeAt1200(JunctionUndoTable& t) { MergeMadeAt1200(t); }
+TRealPoint MergeHandle(JunctionUndoTable& t)
+{
+    const TInterMerge& m = *t.Horiz().InterMergeList.front();
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(m.HandleX + 2.5, m.HandleY);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), &m);
+    return {m.HandleX + 2.5, m.HandleY};
+}
+
+// Road 1 picked on its axis 60 m from its start.
+TRealPoint Road1Axis(JunctionUndoTable& t)
+{
+    TRoad* road = t.Road1;
+    const TRealPoint p = t.AxisPoint(*road, 60, 0);
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(p.xi, p.yi);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), road);
+    return p;
+}
+
+const TPlanPopupEntry PlanPopupEntries[] = {
+    {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},
+    {"MergeBranchesCommonSectionsInserted", MergeAt1200, MergeHandle, 444, "Εισαγωγή κοινών διατομών κλάδων"},
+    {"RoadBroughtToTheFront", nullptr, Road1Axis, 281, "Μεταφορά μπροστά"},
+    {"RoadSentToTheBack", nullptr, Road1Axis, 280, "Μεταφορά πίσω"},
+};
+
+// The fixture's parameter is the row of this table.
+struct PlanPopupEntryRows : JunctionUndoTable {};
+
+TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
+{
+    const TPlanPopupEntry& entry = PlanPopupEntries[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    Road1Set = SetNamed("Road 1");
+    ASSERT_NE(Road1Set, nullptr);
+    Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+    ASSERT_NE(Road1, nullptr);
+    if (entry.Prepare) {
+        ASSERT_NO_FATAL_FAILURE(entry.Prepare(*this));
+    }
+    // Picked before the save: a road picked reads the ground at its
+    // stations for the Properties panel, which the file keeps.
+    const TRealPoint at = entry.Pick(*this);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(Form->SaveFileTo(Root / "popup.qzw"));
+    ASSERT_FALSE(Form->ProjectModified());
+    const auto saved = Blocks();
+    const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    Form->PulseTimer();
+    const auto after = Blocks();
+    ASSERT_NE(after, saved) << "the entry changes the project";
+    EXPECT_TRUE(Form->ProjectModified()) << "the entry marks the project";
+    EXPECT_TRUE(Form->windowTitle().startsWith("*")) << Form->windowTitle().toStdString();
+    const std::vector<std::string> now = Form->Project->OrizUndo->UndoCaptions();
+    ASSERT_FALSE(now.empty());
+    ASSERT_LE(now.size(), captions.size() + 1);
+    EXPECT_EQ(now.front(), TranslateText(entry.Caption)) << "the entry's step, in English";
+    EXPECT_EQ(std::vector<std::string>(now.begin() + 1, now.end()),
+              std::vector<std::string>(captions.begin(), captions.begin() + std::ptrdiff_t(now.size() - 1)))
+        << "one step over those before";
+    ExpectUndoRedo(saved, after);
+    EXPECT_FALSE(Form->ProjectModified()) << "Undo is back at the saved file";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, PlanPopupEntryRows, ::testing::Range<size_t>(0, std::size(PlanPopupEntries)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return PlanPopupEntries[i.param].Name; });
 
 // ---- the ring and diverge dialogs over a hand-edited diagram ----
 

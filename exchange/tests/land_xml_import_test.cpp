@@ -341,6 +341,9 @@ TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumbered
             if (curve->eCode() == 16)
                 curves.emplace_back(curve->aa, curve->Count());
         ASSERT_EQ(curves.size(), 2u) << "section " << k;
+        // The file's section, not the plan's: the plan's ground update asks
+        // before it drops or resamples it.
+        EXPECT_TRUE(d->HandEdited) << "section " << k;
         // "Existing" is 1 and "Design" 2 in both sections, whatever the order.
         if (k == 0)
             EXPECT_EQ(curves, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 2}}));
