@@ -1198,6 +1198,16 @@ void TMainForm::UpdateRoads()
     UpdateWorkspaceButtons();
     if (DiagramsViewForm && DiagramsViewForm->Project)
         DiagramsViewForm->UpdateRoads();
+    if (FRoadsFollowDue)
+        return;
+    FRoadsFollowDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRoadsFollowDue = false;
+            FollowProjectLists();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainForm::DelLseFormGrx(int32_t roadSetId)
@@ -1414,7 +1424,7 @@ void TMainForm::FollowT3dObjects()
         T3dViewForm->UpdateT3dObjects();
 }
 
-void TMainForm::FollowTerrains()
+void TMainForm::FollowProjectLists()
 {
     for (const auto& [kind, form] : FWorkspaceForms)
         if (form && form->QuickSettingsForm)
@@ -1443,9 +1453,9 @@ void TMainForm::InitializeProject()
     // settings list the terrains again.
     Project->OnTerrainsChanged = [this] {
         if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, [this] { FollowTerrains(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { FollowProjectLists(); }, Qt::QueuedConnection);
         else
-            FollowTerrains();
+            FollowProjectLists();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

@@ -61,6 +61,8 @@
 #include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_diax_form.h"
 #include "sections/diatomh.h"
+#include "sections/earthworks/ui/xom_command.h"
+#include "sections/earthworks/ui/xom_form.h"
 #include "sections/earthworks/xom_run.h"
 #include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
@@ -68,6 +70,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/dia_grid.h"
 #include "sections/ui/edit_line_form.h"
+#include "sections/ui/xth_group_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/maz_calc_form.h"
 #include "profile/model/lse_poly_pi.h"
@@ -76,6 +79,8 @@
 #include "sections/ui/diag_edit_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/inspector/inspector_grid_view.h"
+#include "ui/tests/dialog_watch.h"
+#include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 #include "terrain/export/tests/ezdxf_audit.h"
@@ -1170,6 +1175,39 @@ TEST_F(PlanEditFresh, TheStraightAfterK2RotatedBringsTheJunctionAlongInOneUndoSt
 struct CrossingRoads : PlanEditFresh {
     TRoad* Road2 = nullptr;
     TRoad* Road3 = nullptr;
+    // Sections > Batch > Compute on the road set's sections window, every
+    // section chosen, with a typical section; false when the dialog did
+    // not show.
+    bool BatchComputed(int32_t RoadSetId)
+    {
+        Form->tlbSecTag = RoadSetId;
+        Form->Action("tlbSec")->trigger();
+        Pump();
+        auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+        if (!window)
+            return false;
+        bool shown = false;
+        window->ExecDialog = [&](QDialog& d) {
+            if (!dynamic_cast<TD_MazCalcForm*>(&d))
+                return int(QDialog::Rejected);
+            shown = true;
+            d.show();
+            Pump();
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == QString::fromStdString(TranslateText("Επιλογή")))
+                    b->click();
+            EXPECT_GT(d.findChild<QComboBox*>("cbTypikh")->count(), 0);
+            d.findChild<QPushButton*>("CalcBtn")->click();
+            return int(QDialog::Accepted);
+        };
+        QAction* batch = window->findChild<QAction*>("mi_DMazCalc");
+        EXPECT_TRUE(batch && batch->isEnabled());
+        if (batch)
+            batch->trigger();
+        Pump();
+        window->ExecDialog = nullptr;
+        return shown;
+    }
     TRoad* Typed(const std::vector<TRealPoint>& Points)
     {
         TRoad* road = Horiz().NewRoad(true);
@@ -1296,31 +1334,7 @@ TEST_F(CrossingRoads, ABatchOfSectionsOnARoadWithoutAGradeLineSaysSo)
         "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Road2->Name()});
     // Sections > Batch > Compute, every section chosen, with a typical section.
     Messages.clear();
-    Form->tlbSecTag = Road2->RoadSetID;
-    Form->Action("tlbSec")->trigger();
-    Pump();
-    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(window, nullptr);
-    bool shown = false;
-    window->ExecDialog = [&](QDialog& d) {
-        if (!dynamic_cast<TD_MazCalcForm*>(&d))
-            return int(QDialog::Rejected);
-        shown = true;
-        d.show();
-        Pump();
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QString::fromStdString(TranslateText("Επιλογή")))
-                b->click();
-        EXPECT_GT(d.findChild<QComboBox*>("cbTypikh")->count(), 0);
-        d.findChild<QPushButton*>("CalcBtn")->click();
-        return int(QDialog::Accepted);
-    };
-    QAction* batch = window->findChild<QAction*>("mi_DMazCalc");
-    ASSERT_TRUE(batch && batch->isEnabled());
-    batch->trigger();
-    Pump();
-    window->ExecDialog = nullptr;
-    ASSERT_TRUE(shown) << "the batch dialog";
+    ASSERT_TRUE(BatchComputed(Road2->RoadSetID)) << "the batch dialog";
     EXPECT_EQ(MessageTexts(), missing + "\n");
     bool listed = false;
     for (int i = 0; sec->Errors && i < sec->Errors->Count(); ++i)
@@ -1346,6 +1360,130 @@ TEST_F(CrossingRoads, ABatchOfSectionsOnARoadWithoutAGradeLineSaysSo)
                   "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Set->Name})),
               std::string::npos)
         << remarks << "\nplines " << main->PLines.Count();
+}
+
+// The sample's main road, its sections computed, its grade line gone (not
+// made again from the plan) and three of its sections no longer computed:
+// every route that computes a road's sections for the user says, once,
+// that the road has no grade line and computes none. The batch and
+// Recalculate Road said it; the mass haul's areas and Bruckner modes and
+// its refresh, and the earthworks table, computed the three and named
+// them as failed without a reason, and the section groups' Compute All
+// said nothing at all.
+TEST_F(CrossingRoads, EveryRouteThatComputesTheSectionsOfARoadWithoutAGradeLineSaysSoOnce)
+{
+    RegisterBatchSectionCommands();
+    RegisterXomPinakasCommand();
+    RegisterXThGroupForm();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 41);
+    for (const TIndexItem* e : sec->SecIndex)
+        ASSERT_TRUE(e->Diatomh && e->Diatomh->CalcOk) << e->Name;
+    Set->AutoUpdateOrizToLsePoly = false;
+    TLse* lse = Profile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_GE(lse->CurrentPoly(), 0);
+    lse->PLines.Delete(lse->CurrentPoly());
+    lse->SetCurrentPoly(-1);
+    const std::string missing = TranslateTextFmt(
+        "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Set->Name});
+    const int32_t uncomputed[] = {4, 5, 40};
+    // The main road's window of the toolbar's button.
+    const auto shown = [this](const char* Button, int32_t TMainForm::*Tag) {
+        Form->*Tag = Set->Id;
+        Form->Action(Button)->trigger();
+        Pump();
+        return Form->CurrentWorkspace();
+    };
+    const auto profile = [shown] { return dynamic_cast<TLseForm*>(shown("tlbLse", &TMainForm::tlbLseTag)); };
+    const auto sectionsWindow = [shown] { return dynamic_cast<TDiaForm*>(shown("tlbSec", &TMainForm::tlbSecTag)); };
+    // The profile in its own mode, without a curve, then the mode's button.
+    const auto massHaul = [this, profile](QAction* TLseForm::*Button) {
+        TLseForm* window = profile();
+        ASSERT_NE(window, nullptr);
+        window->bt_MhkoState->trigger();
+        Pump();
+        Profile()->GenerateBrucknerFromSections(nullptr);
+        ASSERT_EQ(Profile()->BrucknerLine, nullptr);
+        Answers = {mrYes};
+        (window->*Button)->trigger();
+        Pump();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+        // Where the route says it: its message boxes, or the road's remarks.
+        bool InRemarks = false;
+    } rows[] = {
+        {"SectionsBatch", [&] { EXPECT_TRUE(BatchComputed(Set->Id)) << "the batch dialog"; }},
+        {"MassHaulAreas", [&] { massHaul(&TLseForm::bt_Surf); }},
+        {"MassHaulBruckner", [&] { massHaul(&TLseForm::bt_Bruckner); }},
+        {"MassHaulRefresh",
+         [&] {
+             TLseForm* window = profile();
+             ASSERT_NE(window, nullptr);
+             QAction* refresh = window->findChild<QAction*>("bt_LseRefreshBruckner");
+             ASSERT_NE(refresh, nullptr);
+             Answers = {mrYes};
+             refresh->trigger();
+             Pump();
+         }},
+        {"EarthworksTable",
+         [&] {
+             TDiaForm* window = sectionsWindow();
+             ASSERT_NE(window, nullptr);
+             TEachShown<TD_XomForm> close([](TD_XomForm& d) { d.done(QDialog::Rejected); });
+             QAction* table = window->findChild<QAction*>("btnPrintXom");
+             ASSERT_NE(table, nullptr);
+             Answers = {mrYes};
+             table->trigger();
+             Pump();
+         }},
+        {"SectionGroupsComputeAll",
+         [&] {
+             TDiaForm* window = sectionsWindow();
+             ASSERT_NE(window, nullptr);
+             int shown = 0;
+             TEachDialogShown groups([&](QDialog& d) {
+                 if (d.objectName() != "XThGroupForm")
+                     return;
+                 ++shown;
+                 // The groups made from the sections, then computed.
+                 Answers = {mrYes, mrYes};
+                 d.findChild<QPushButton*>("btnUpdate")->click();
+                 d.findChild<QPushButton*>("btnComputeAll")->click();
+                 d.done(QDialog::Rejected);
+             });
+             QAction* entry = window->findChild<QAction*>("Διαχείριση Ομάδων Διατομών");
+             ASSERT_NE(entry, nullptr);
+             entry->trigger();
+             Pump();
+             EXPECT_EQ(shown, 1) << "the groups dialog";
+         }},
+        // Last: it leaves every section it computes uncomputed.
+        {"RecalculateRoad", [&] { Recalculated(*Road); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (int32_t i : uncomputed)
+            sec->SecIndex.GetItem(i)->Diatomh->CalcOk = false;
+        Messages.clear();
+        Road->ClearRoadMsg();
+        row.Run();
+        Answers.clear();
+        const std::string told = row.InRemarks ? RoadMessages() : MessageTexts();
+        size_t times = 0;
+        for (size_t at = told.find(missing); at != std::string::npos; at = told.find(missing, at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << told;
+        for (int32_t i : uncomputed)
+            EXPECT_FALSE(sec->SecIndex.GetItem(i)->Diatomh->CalcOk) << i;
+    }
+    SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
+    SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
