@@ -1434,7 +1434,7 @@ TEST_F(CrossingRoads, EveryRouteThatComputesTheSectionsOfARoadWithoutAGradeLineS
          [&] {
              TDiaForm* window = sectionsWindow();
              ASSERT_NE(window, nullptr);
-             TEachShown<TD_XomForm> close([](TD_XomForm& d) { d.done(QDialog::Rejected); });
+             vialtro::testing::TEachShown<TD_XomForm> close([](TD_XomForm& d) { d.done(QDialog::Rejected); });
              QAction* table = window->findChild<QAction*>("btnPrintXom");
              ASSERT_NE(table, nullptr);
              Answers = {mrYes};
@@ -1446,7 +1446,7 @@ TEST_F(CrossingRoads, EveryRouteThatComputesTheSectionsOfARoadWithoutAGradeLineS
              TDiaForm* window = sectionsWindow();
              ASSERT_NE(window, nullptr);
              int shown = 0;
-             TEachDialogShown groups([&](QDialog& d) {
+             vialtro::testing::TEachDialogShown groups([&](QDialog& d) {
                  if (d.objectName() != "XThGroupForm")
                      return;
                  ++shown;
