@@ -1198,6 +1198,16 @@ void TMainForm::UpdateRoads()
     UpdateWorkspaceButtons();
     if (DiagramsViewForm && DiagramsViewForm->Project)
         DiagramsViewForm->UpdateRoads();
+    if (FRoadsFollowDue)
+        return;
+    FRoadsFollowDue = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            FRoadsFollowDue = false;
+            FollowProjectLists();
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainForm::DelLseFormGrx(int32_t roadSetId)
@@ -1414,7 +1424,7 @@ void TMainForm::FollowT3dObjects()
         T3dViewForm->UpdateT3dObjects();
 }
 
-void TMainForm::FollowPlanLists()
+void TMainForm::FollowProjectLists()
 {
     for (const auto& [kind, form] : FWorkspaceForms)
         if (form && form->QuickSettingsForm)
@@ -1443,26 +1453,9 @@ void TMainForm::InitializeProject()
     // settings list the terrains again.
     Project->OnTerrainsChanged = [this] {
         if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, [this] { FollowPlanLists(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { FollowProjectLists(); }, Qt::QueuedConnection);
         else
-            FollowPlanLists();
-    };
-    // Roads made or removed: the plan's quick settings list them again when
-    // the command is over, so that a road about to leave is gone by then,
-    // once for all the roads a command makes, and only while this project
-    // is still open.
-    Project->OnRoadsChanged = [this, project = Project.get()] {
-        if (FRoadListsDue)
-            return;
-        FRoadListsDue = true;
-        QMetaObject::invokeMethod(
-            this,
-            [this, project] {
-                FRoadListsDue = false;
-                if (Project.get() == project)
-                    FollowPlanLists();
-            },
-            Qt::QueuedConnection);
+            FollowProjectLists();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

@@ -132,10 +132,8 @@ public:
     // later.
     void FollowT3dObjects();
     // The quick settings of every work window list the project's terrains
-    // and plan roads again.
-    void FollowPlanLists();
-    // A refresh of the road lists is posted and not yet done.
-    bool FRoadListsDue = false;
+    // and roads again.
+    void FollowProjectLists();
     // Shows the first workspace of a new or loaded project (the one shown at
     // the last save, else the plan, profile or sections).
     void InitializeWorkspace();
@@ -416,6 +414,10 @@ private:
     QTimer* FPulse = nullptr;
     TMainMessagesForm* FMessagesForm = nullptr;
     bool FClosingProject = false;
+    // A road set came or went: the quick settings list the roads again once
+    // the command that made it is done (the road joins the plan after its
+    // set), once however many came.
+    bool FRoadsFollowDue = false;
     bool FLayoutApplied = false;
     bool FAutoSaveFailureReported = false;
     std::map<int32_t, TCommonForm*> FWorkspaceForms;

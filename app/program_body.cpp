@@ -46,6 +46,7 @@
 #include "profile/print/lektyp.h"
 #include "profile/print/superelevation_print.h"
 #include "ui/dialogs/shared_dialogs.h"
+#include "ui/form_translation.h"
 #include "ui/message_form.h"
 #include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/progress_bar.h"
@@ -218,6 +219,9 @@ void StartTranslation(const TFolderSources& Folders)
     LoadTranslations(CommonResourceFile("i18n.alf"));
     LogLine("Setting localization parameters");
     SetTranslationLanguages("EL", CurrentLanguage);
+    // Qt's own windows write dates, sizes and file types in the interface's
+    // language, not the machine's.
+    UseInterfaceLocale();
     LogLine("Initializing I18N done");
 }
 
@@ -690,9 +694,14 @@ TVersionCheckStarter SetVersionCheckStarter(TVersionCheckStarter starter)
 
 bool StartProgramServices(TScreenSize Screen, const TFolderSources& Folders)
 {
+    // Numbers in C library calls use "." whatever the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
     SetOpenHandler(OpenWithDesktop);
     if (!StartInfrastructure(Screen, Folders))
         return false;
+    // Qt's own dialogs (the file dialog of the start page's File > Open too)
+    // in the interface's language.
+    TranslateQtDialogTexts();
     RegisterScriptApplication();
     return true;
 }
@@ -736,14 +745,9 @@ int RunProgram(int argc, char** argv)
         qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     TVialtroApplication application(argc, argv);
     polyra::UseQtEGLDisplay();
-    // Numbers in C library calls use "." whatever the user's locale.
-    std::setlocale(LC_NUMERIC, "C");
     SetMessageBoxHandler(ShowMessageDialog);
     if (!StartProgramServices(PrimaryScreenSize(), SystemFolderSources()))
         return 1;
-    // Qt's own dialogs (the file dialog of the start page's File > Open too)
-    // in the interface's language.
-    TranslateQtDialogTexts();
     const std::vector<fs::path> files = FileArguments(QCoreApplication::arguments());
     bool failed = false;
 

@@ -401,6 +401,10 @@ function(vialtro_benchmark name)
   add_executable(bench_${name} ${ARG_UNPARSED_ARGUMENTS})
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark_main)
   target_compile_options(bench_${name} PRIVATE ${VIALTRO_PROGRAM_OPTIONS})
+  # A benchmark is measured, not debugged: linked without the libraries'
+  # debug information (its symbols stay, for a profiler), it is a fifteenth
+  # of the size, and the hundred of them fit on a small disk.
+  target_link_options(bench_${name} PRIVATE -Wl,--strip-debug)
   # `make bench` builds the target benchmarks: every bench_ program.
   if(NOT TARGET benchmarks)
     add_custom_target(benchmarks)

@@ -15,6 +15,8 @@
 // unless the test put its own opener in place.
 #include <gtest/gtest.h>
 
+#include "own_temp_folder.h"
+
 #include <QApplication>
 #include <QCursor>
 
@@ -52,6 +54,7 @@ private:
 
 int main(int argc, char** argv)
 {
+    const TOwnTempFolder temp;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     LoadEmptyTable();

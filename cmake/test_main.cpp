@@ -4,10 +4,13 @@
 // unless the test put its own opener in place.
 #include <gtest/gtest.h>
 
+#include "own_temp_folder.h"
+
 #include "platform/system_open.h"
 
 int main(int argc, char** argv)
 {
+    const TOwnTempFolder temp;
     vialtro::platform::RefuseOutsidePrograms([](const std::string& target) {
         ADD_FAILURE() << "The desktop would have been asked to open \"" << target
                       << "\" (an outside program started by a test)";

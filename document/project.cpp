@@ -430,16 +430,12 @@ void TProject::RegisterRoad(int32_t index)
 {
     for (auto& view : ListOfGrx)
         view->RegisterRoad(index);
-    if (OnRoadsChanged)
-        OnRoadsChanged();
 }
 
 void TProject::UnregisterRoad(int32_t index)
 {
     for (auto& view : ListOfGrx)
         view->UnregisterRoad(index);
-    if (OnRoadsChanged)
-        OnRoadsChanged();
 }
 
 void TProject::RegisterTerrainLayer(TTerrainLayer& layer)

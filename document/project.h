@@ -234,13 +234,9 @@ public:
     void UnregisterT3dObject(TT3dObject& object);
     std::function<void()> OnT3dObjectsChanged;
     // A plan road joined at, or about to leave, position index of the plan's
-    // roads: every view is told (see TProjectView), then OnRoadsChanged.
+    // roads: every view is told (see TProjectView).
     void RegisterRoad(int32_t index);
     void UnregisterRoad(int32_t index);
-    // The main window's quick-settings windows list the plan's roads again,
-    // once the change that told it is over (a road told as leaving is then
-    // gone).
-    std::function<void()> OnRoadsChanged;
     // The preferences' print scale changed.
     void PrintScaleChanged();
 

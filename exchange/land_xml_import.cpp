@@ -1015,6 +1015,9 @@ void PlaceSections(TProject& project, TSec& sec, const TLxAlignment& a, TLandXml
             continue;
         }
         ++summary.Sections;
+        // The file's section, which the plan's ground update would resample
+        // or drop.
+        d->HandEdited = true;
         for (const TLxSectionSurface& s : cs.Surfaces) {
             const auto [it, added] = numbers.try_emplace(s.Name, static_cast<int32_t>(numbers.size()) + 1);
             TCurve* curve = d->NewCurveByEKS(16, 0, 0);

@@ -99,7 +99,12 @@ TPrinting::TPrinting(TCloneable* aOwner)
       PanelJob(std::make_unique<TPrintingPanelJob>(*this)),
       PanelManager(std::make_unique<TDrawablePanelManager>(PanelJob.get()))
 {
-    TerrainSetPrintSettings->SetRenderer(PanelJob.get(), nullptr);
+    // Bound to the project's terrain set from the start, as an open binds
+    // them: its volume classes get their hatches now, not at the first print
+    // (which changed what Save writes) nor only in a project read back.
+    TProject* project = Project();
+    TerrainSetPrintSettings->SetRenderer(PanelJob.get(),
+                                         dynamic_cast<TTerrainSet*>(project ? project->TerrainSet.get() : nullptr));
 }
 
 TGenericOutput& TPrintingPanelJob::Output()

@@ -639,13 +639,13 @@ void TDiaPlace::RegisterProperties(TObjectInspector& oi)
     oi.AddReal(TranslateText("Γωνία"), &Angle, MakeSetter<&TDiaPlace::SetAngle>(this));
     double z = 0;
     if (road && hooks.GroundHeight && hooks.GroundHeight(*road, X, Y, z)) {
-        YGround = z;
-        oi.AddReal(TranslateText("Υψόμετρο εδάφους"), &YGround, TSetProcType{});
+        ShownGroundHeight = z;
+        oi.AddReal(TranslateText("Υψόμετρο εδάφους"), &ShownGroundHeight, TSetProcType{});
     }
     if (road && hooks.ProfileHeight) {
-        YRoad = hooks.ProfileHeight(*road, KiloPos);
-        if (YRoad != Undefined)
-            oi.AddReal(TranslateText("Υψόμετρο ερυθράς"), &YRoad, TSetProcType{});
+        ShownProfileHeight = hooks.ProfileHeight(*road, KiloPos);
+        if (ShownProfileHeight != Undefined)
+            oi.AddReal(TranslateText("Υψόμετρο ερυθράς"), &ShownProfileHeight, TSetProcType{});
     }
     oi.Close();
     oi.Open(TranslateText("Θέση"));

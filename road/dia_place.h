@@ -161,7 +161,12 @@ public:
     std::string Name = "1";
     double KiloPos = 0;
     double X = 0, Y = 0;
+    // The ground and grade line heights the file keeps for the station.
     double YGround = 0, YRoad = 0;
+    // The heights the Properties panel shows, taken from the terrain and the
+    // profile each time it lists the station: looking at a station changes
+    // nothing Save writes. Neither saved nor copied.
+    double ShownGroundHeight = 0, ShownProfileHeight = 0;
     double KPosofMain = 0;
     bool ReversedKPos = false;
     int32_t MainRoadId = -1;

@@ -393,13 +393,21 @@ void THoriz::RemoveJunctionRoad(TRoad& road)
 {
     CheckToDelIntersection(road, false);
     const int32_t id = road.RoadSetID;
-    if (TUndo* undo = OpenUndo(*this))
+    TUndo* undo = OpenUndo(*this);
+    if (undo)
         undo->AddAction(atDeleted, &road);
     else
         ExtractItem(&road);
-    // The road set goes with its road.
-    if (TProject* project = Project(); project && project->Manager && !RoadByRoadSetID(id))
-        project->Manager->FixIntegrity();
+    // The road set goes whole with its road: the profile and sections its
+    // calculation made, and the set, each recorded in an open step.
+    TProject* project = Project();
+    TManager* manager = project ? project->Manager.get() : nullptr;
+    if (!manager || RoadByRoadSetID(id))
+        return;
+    manager->DeleteLseAndSec(id);
+    if (TRoadSet* set = undo ? manager->RoadSetById(id) : nullptr)
+        undo->AddAction(atDeleted, set);
+    manager->FixIntegrity();
 }
 
 TRoad* THoriz::CreateLoopBetween(TRoad& Road1, TRoad& Road2, TRoad* BetweenRoad, int Quarter, double Xth1TomAxis,

@@ -1,5 +1,6 @@
 #include "sections/diatomh.h"
 
+#include "core/memory_stream.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -7,6 +8,7 @@
 #include "document/undo.h"
 #include "sections/section_index.h"
 
+#include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
@@ -509,6 +511,22 @@ std::string TDiatomh::RoadShortName(int32_t roadId) const
 void TDiatomh::RecordedBeforeEdit(TUndo& History)
 {
     if (&History == SecUndo.get())
+        HandEdited = true;
+}
+
+std::string TDiatomh::LinesBytes() const
+{
+    std::vector<const TCurve*> lines(Curves.begin(), Curves.end());
+    std::stable_sort(lines.begin(), lines.end(), [](const TCurve* a, const TCurve* b) { return a->id < b->id; });
+    TMemoryStream m;
+    for (const TCurve* c : lines)
+        c->SaveToStream(m);
+    return std::string(reinterpret_cast<const char*>(m.Memory()), static_cast<size_t>(m.DataSize()));
+}
+
+void TDiatomh::NoteEditByHand(const std::string& LinesBefore)
+{
+    if (!HandEdited && LinesBytes() != LinesBefore)
         HandEdited = true;
 }
 

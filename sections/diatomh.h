@@ -231,6 +231,14 @@ public:
     // A step of the section's own history is an edit by hand (the section
     // window's edits are its steps; the computation takes its mark back).
     void RecordedBeforeEdit(TUndo& History) override;
+    // The section's lines as the file keeps them, in the order of their
+    // ids: equal bytes, the same lines.
+    std::string LinesBytes() const;
+    // A change of the user's doing outside the section's own history (a
+    // batch work, an import): the section counts as edited by hand when
+    // its lines are no longer those of LinesBefore (LinesBytes() taken
+    // before the change).
+    void NoteEditByHand(const std::string& LinesBefore);
 
     // ---- what curves, splitters and messages ask ----
     int32_t CurveRoadId() const override;

@@ -122,6 +122,8 @@ TDxfSectionsOutcome MakeSectionsFromDxf(TSec& Set, const std::vector<std::unique
         TDiatomh* section = nullptr;
         if (!Set.NewDiatByKmPos(d->TargetName, d->TargetKmPos, DiaMode::dmIndexed, section) || !section)
             continue;
+        // The drawing's section, not the plan's.
+        section->HandEdited = true;
         ++out.Made;
         if (d->AddAsDrawing) {
             for (const auto& line : d->LineList)

@@ -93,6 +93,15 @@ void TTerrain::Change()
         p->Change();
 }
 
+void TTerrain::SetTerrainMode(int32_t Mode)
+{
+    if (TerrainMode == Mode)
+        return;
+    TerrainMode = Mode;
+    if (TProject* p = Project(); p && p->OnTerrainsChanged)
+        p->OnTerrainsChanged();
+}
+
 void TTerrain::InvalidateStreams()
 {
     UpdateStreams2 = UpdateStreamsC = UpdateStreamsE = UpdateStreamsR = true;

@@ -479,6 +479,9 @@ public:
     void InsertItem(int32_t Value);
     // Marks the project changed, when the terrain belongs to one.
     void Change();
+    // The terrain made a network (0) or a raster (1): the windows that name
+    // the project's terrains by their kind follow a change.
+    void SetTerrainMode(int32_t Mode);
 
     // ---- text labels ----
     // Every label of the points and contours, contour labels first; the

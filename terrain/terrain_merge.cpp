@@ -76,7 +76,7 @@ void TTerrain::CopyElementsFrom(TTerrain& Other)
     ContoursChanged = true;
     for (const auto& layer : Other.Layers)
         layer->OtherLayer = nullptr;
-    TerrainMode = Other.TerrainMode;
+    SetTerrainMode(Other.TerrainMode);
     DEM2.Copyfrom(Other.DEM2);
     SetVertexOrder();
     LinkPointsToTriangles();

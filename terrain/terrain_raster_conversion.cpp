@@ -74,7 +74,7 @@ bool ConvertTerrainToRaster(TTerrain& Terrain, double D, const std::function<voi
     if (!SampleTerrainRaster(Terrain, D, Progress, Terrain.DEM2))
         return false;
     Terrain.DeleteAllPoints();
-    Terrain.TerrainMode = 1;
+    Terrain.SetTerrainMode(1);
     return true;
 }
 
@@ -109,7 +109,7 @@ int32_t ConvertRasterToPoints(TTerrain& Terrain, int32_t K, const std::function<
         }
     }
     Terrain.EmptyDEM();
-    Terrain.TerrainMode = 0;
+    Terrain.SetTerrainMode(0);
     return added;
 }
 

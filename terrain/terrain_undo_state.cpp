@@ -2,6 +2,7 @@
 
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
+#include "document/project.h"
 
 #include <limits>
 #include <unordered_set>
@@ -134,14 +135,42 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     T.TriangleIntensity = E.Intensity;
     T.TriangleEdges() = E.Edges;
     T.POBList = E.Lines;
-    T.TerrainMode = E.Mode;
     T.DEM2 = E.Raster;
+    T.SetTerrainMode(E.Mode);
     T.InvalidatePointFans();
     T.PointsChanged = true;
     T.CachedArea = T.CachedSurface = std::numeric_limits<double>::quiet_NaN();
     T.CalculateExtents();
     T.InvalidateStreams();
     T.Change();
+}
+
+TTerrainVolumeState::TTerrainVolumeState(TCloneable* aOwner, TTerrainVolume* aLive) : TCloneable(aOwner), Live(aLive)
+{
+}
+
+TCloneable& TTerrainVolume::UndoState()
+{
+    if (!FUndoState)
+        FUndoState = std::make_unique<TTerrainVolumeState>(Owner, this);
+    return *FUndoState;
+}
+
+std::unique_ptr<TCloneable> TTerrainVolumeState::NewClone(TCloneable*) const
+{
+    return std::make_unique<TTerrainVolumeState>(nullptr, nullptr);
+}
+
+void TTerrainVolumeState::AssignTo(TCloneable& clone) const
+{
+    auto& target = static_cast<TTerrainVolumeState&>(clone);
+    if (!target.Live) {
+        target.Held = Live ? Live->Kept() : Held;
+        return;
+    }
+    target.Live->Restore(Live ? Live->Kept() : Held);
+    if (TProject* p = target.Project())
+        p->Change();
 }
 
 }  // namespace vialtro

@@ -19,6 +19,7 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_triangle.h"
 #include "terrain/terrain_triangle_edge.h"
+#include "terrain/terrain_volume.h"
 
 #include <vector>
 
@@ -60,6 +61,29 @@ private:
     static TElements Read(const TTerrain& T);
     static void Write(const TElements& E, TTerrain& T);
     TElements Held;
+};
+
+// TTerrainVolumeState: the terrain set's volume as the undo history records
+// it, the same way: the volume's own state object (TTerrainVolume::UndoState)
+// is bound to the live volume, a copy holds what the volume's block keeps.
+// An edit that clears the volume with the terrain it was reckoned from (an
+// import replacing that terrain) records it, and Undo gives it back.
+class TTerrainVolumeState : public TCloneable {
+public:
+    // Bound to the live volume (owned by the terrain set, aOwner), or a
+    // held copy (no volume).
+    TTerrainVolumeState(TCloneable* aOwner, TTerrainVolume* aLive);
+
+    bool Undoable() const override { return true; }
+
+    TTerrainVolume* const Live;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    TTerrainVolume::TKept Held;
 };
 
 }  // namespace vialtro

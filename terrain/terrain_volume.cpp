@@ -24,6 +24,32 @@ void TTerrainVolume::RegisterChunks(bool Register)
         }
 }
 
+TTerrainVolume::~TTerrainVolume() = default;
+
+TTerrainVolume::TKept TTerrainVolume::Kept() const
+{
+    TKept k{Signature, Columns, {}, {}};
+    for (const auto& [from, into] : {std::pair{&Cuttings, &k.Cuttings}, std::pair{&Fillings, &k.Fillings}})
+        for (const TTerrainVolumeChunk& chunk : from->Chunks)
+            into->push_back(chunk.Triangles);
+    return k;
+}
+
+void TTerrainVolume::Restore(const TKept& K)
+{
+    Clear();
+    Signature = K.Signature;
+    Columns = K.Columns;
+    for (const auto& [from, into] : {std::pair{&K.Cuttings, &Cuttings}, std::pair{&K.Fillings, &Fillings}})
+        for (const std::vector<TTerrainVolumeTriangle>& prisms : *from) {
+            TTerrainVolumeChunk chunk;
+            chunk.Triangles = prisms;
+            into->Chunks.push_back(std::move(chunk));
+        }
+    Rebuild();
+    RegisterChunks(true);
+}
+
 void TTerrainVolume::Clear()
 {
     RegisterChunks(false);

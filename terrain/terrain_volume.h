@@ -206,6 +206,7 @@ public:
     static constexpr const char* BlockName = "Έδαφος [ογκομέτρηση] (r2010.10.08)";
 
     TTerrainVolume();
+    ~TTerrainVolume();
 
     // The terrain set holding the volume; through it the project hears of
     // chunks made and about to go.
@@ -243,6 +244,22 @@ public:
     // The chunks' edges, outlines, label positions, solids and centroids
     // and the classes' totals made again from the prisms the block kept.
     void Rebuild();
+    // What the block keeps: the signature, the columns and each class's
+    // chunks of prisms (their columns alone).
+    struct TKept {
+        TTerrainVolumeSignature Signature;
+        std::vector<TTerrainVolumeColumn> Columns;
+        std::vector<std::vector<TTerrainVolumeTriangle>> Cuttings, Fillings;
+    };
+    TKept Kept() const;
+    // The volume made again from what was kept, as a read of its block
+    // makes it: chunks rebuilt and told to the project, the iteration
+    // advanced.
+    void Restore(const TKept& K);
+    // The volume as the undo history records it (see
+    // TTerrainVolumeState): an edit that clears or replaces the volume
+    // records it as modified, so that Undo gives it back.
+    TCloneable& UndoState();
     // Writes the block.
     void Save(TKesFile& archive) const;
     // Reads the block when it is there (false when not, the volume then
@@ -267,6 +284,7 @@ private:
     // the project (nothing without one).
     void RegisterChunks(bool Register);
     void MergeColumns();
+    std::unique_ptr<TCloneable> FUndoState;
 };
 
 // Clips a polygon of at most 16 corners in place against the line A-B,

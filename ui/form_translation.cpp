@@ -21,6 +21,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace vialtro {
 
@@ -178,13 +179,29 @@ void TranslateForm(QObject* form)
 
 QLocale InterfaceLocale()
 {
-    static constexpr QLocale::Language Languages[TranslationLanguageCount] = {QLocale::Greek, QLocale::English,
-                                                                             QLocale::French, QLocale::Croatian};
+    // Each language with the territory it is written in where the machine's
+    // is not one of its own: English as in Europe (metric, the day before
+    // the month, a 24-hour clock), not as in the United States.
+    static constexpr std::pair<QLocale::Language, QLocale::Territory> Languages[TranslationLanguageCount] = {
+        {QLocale::Greek, QLocale::Greece},
+        {QLocale::English, QLocale::Europe},
+        {QLocale::French, QLocale::France},
+        {QLocale::Croatian, QLocale::Croatia}};
     const int index = CurrentLanguageIndex();
     if (!TranslationsLoaded() || index < 0 || index >= TranslationLanguageCount)
         return {};
+    const auto [language, home] = Languages[index];
     const QLocale machine;
-    return machine.language() == Languages[index] ? machine : QLocale(Languages[index]);
+    if (machine.language() == language)
+        return machine;
+    if (machine.territory() != QLocale::AnyTerritory) {
+        const QLocale regional(language, machine.territory());
+        if (regional.language() == language && regional.territory() == machine.territory())
+            return regional;
+    }
+    return QLocale(language, home);
 }
+
+void UseInterfaceLocale() { QLocale::setDefault(InterfaceLocale()); }
 
 }  // namespace vialtro

@@ -19,8 +19,14 @@ void TranslateForm(QObject* form);
 
 // The locale dates and day names are written in: the machine's own when it
 // speaks the interface's language (its regional forms kept), otherwise the
-// interface language's, without touching the machine-wide one. The
-// machine's until the translation table is loaded.
+// interface's language as written in the machine's territory when there is
+// such a form, else as written in the language's own territory (English in
+// Europe's). The machine's until the translation table is loaded.
 QLocale InterfaceLocale();
+// Makes InterfaceLocale() the program's default locale, the one Qt's own
+// windows write dates, numbers and file-type names in (a file dialog's list,
+// the units of the page set-up). What the program reads and writes in its
+// files keeps its own fixed forms; the machine's locale stays what it is.
+void UseInterfaceLocale();
 
 }  // namespace vialtro

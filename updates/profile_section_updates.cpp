@@ -24,6 +24,7 @@
 #include "sections/works/set_defaults.h"
 #include "updates/update_messages.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace vialtro {
@@ -59,6 +60,22 @@ std::string NoGradeLineText(TProject& Project, int32_t RoadSetId)
         return {};
     return TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.",
                             {RoadSetName(Project, RoadSetId)});
+}
+
+std::string NoGradeLineFor(TSecProjectModel& Set)
+{
+    TProject* project = Set.Project();
+    std::string missing = project ? NoGradeLineText(*project, Set.TSec::RoadSetId()) : std::string();
+    if (!missing.empty() && Set.Errors)
+        Set.Errors->AddMsg(secError, nullptr, missing, nullptr, -1);
+    return missing;
+}
+
+std::string NoGradeLineFor(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections)
+{
+    const bool typical =
+        std::any_of(Sections.begin(), Sections.end(), [](const TDiatomh* d) { return d && d->MeTypikh != 0; });
+    return typical ? NoGradeLineFor(Set) : std::string();
 }
 
 bool FillGroundGaps(TMhkoLine& Line)

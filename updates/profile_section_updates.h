@@ -14,11 +14,14 @@
 // road build the sections were made from.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
+class TDiatomh;
 class TMhkoLine;
 class TProject;
+class TSecProjectModel;
 
 bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade, bool Create);
 // With AtDistance (after the choice of a section point) a new ground line
@@ -30,6 +33,14 @@ bool UpdateProfileFromSections(TProject& Project, int32_t RoadSetId, bool Ground
 // line in its profile: no section was computed."); empty when it has one
 // or has no profile.
 std::string NoGradeLineText(TProject& Project, int32_t RoadSetId);
+// The same words for a computation of the set's sections from typical
+// sections (their heights come from the grade line), put into the set's
+// messages too: the caller computes nothing and shows them once. Empty
+// when the road has its grade line.
+std::string NoGradeLineFor(TSecProjectModel& Set);
+// The same for a computation of these sections of the set: empty too when
+// none of them follows a typical section.
+std::string NoGradeLineFor(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections);
 
 // Points without a height take that of their neighbour: the first that of
 // the first valid point after it, every later one that of the point before

@@ -17,6 +17,7 @@
 #include "updates/helper_sections.h"
 #include "updates/intersection_profiles.h"
 #include "updates/plan_from_sections.h"
+#include "updates/profile_section_updates.h"
 #include "updates/profile_plan_updates.h"
 #include "updates/sections_from_plan.h"
 #include "updates/update_messages.h"
@@ -87,12 +88,16 @@ void RegisterUpdateHub()
         TProject* project = lse.Project();
         auto* set = project ? dynamic_cast<TSecProjectModel*>(project->SecByRoadSetId(lse.RoadSetId(), false)) : nullptr;
         if (!set)
-            return;
+            return std::string();
         std::vector<TDiatomh*> sections;
         for (const TIndexItem* entry : set->SecIndex)
             if (entry->Diatomh && !entry->Diatomh->CalcOk && entry->KmAA > UnsetKmAA / 2)
                 sections.push_back(entry->Diatomh.get());
+        // Without a grade line nothing is computed, and the user is told why.
+        if (std::string missing = NoGradeLineFor(*set, sections); !missing.empty())
+            return missing;
         ComputeSetSections(*set, sections);
+        return std::string();
     };
     // The side lines the stations' section values give.
     RoadHooks().SideLineFromSec = [](TRoad& road, int id) {

@@ -7,7 +7,16 @@
 # folders. The files installed are those the program target builds (the
 # test vialtro_run_files), so a tree that only `make run` built installs
 # the same way.
-file(REMOVE_RECURSE ${PREFIX})
+# A prefix of this run's own beside the given name: two copies of the
+# suite run from one build folder never install into one place. It goes
+# when the test passes; a failed run leaves it to be looked at.
+get_filename_component(parent ${PREFIX} DIRECTORY)
+file(MAKE_DIRECTORY ${parent})
+execute_process(COMMAND mktemp -d ${PREFIX}-XXXXXX OUTPUT_VARIABLE PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT IS_DIRECTORY "${PREFIX}")
+  message(FATAL_ERROR "cannot make an install prefix beside ${parent}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX} RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed")
@@ -48,13 +57,21 @@ file(COPY ${SAMPLE} DESTINATION ${home})
 get_filename_component(sample_name ${SAMPLE} NAME)
 # The test reaches no server: the automatic version check is off.
 file(WRITE "${home}/.local/share/Kestomar Vialtro/Vialtro.ini" "[Startup Settings]\r\nAutomatic Version Check=0\r\n")
-# The program stops on SIGTERM as at a normal exit, writing its settings.
+# With the driver the program quits through its normal exit, writing its
+# settings, as soon as it runs with the project open; the time limit only
+# ends a program that never gets there. Without it the program runs for
+# ten seconds and stops on SIGTERM, also as at a normal exit.
+if(DRIVER)
+  set(first_run ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 LD_PRELOAD=${DRIVER}
+    VIALTRO_DRIVE_QUIT_WHEN_OPEN=1 timeout --preserve-status -s TERM 300)
+else()
+  set(first_run ASAN_OPTIONS=detect_leaks=0 timeout --preserve-status -s TERM 10)
+endif()
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME --unset=XDG_CACHE_HOME
     --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE
     HOME=${home} LANG=en_US.UTF-8 XDG_RUNTIME_DIR=${PREFIX}/runtime QT_QPA_PLATFORM=offscreen
-    ASAN_OPTIONS=detect_leaks=0
-    timeout --preserve-status -s TERM 10 ${PREFIX}/bin/vialtro ${home}/${sample_name}
+    ${first_run} ${PREFIX}/bin/vialtro ${home}/${sample_name}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the installed program ended with ${rc}")
@@ -111,8 +128,8 @@ if(DRIVER)
       HOME=${home} LANG=en_US.UTF-8 XDG_RUNTIME_DIR=${PREFIX}/runtime QT_QPA_PLATFORM=offscreen
       ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 LD_PRELOAD=${DRIVER}
       VIALTRO_DRIVE_OBJ=${obj} VIALTRO_DRIVE_SAID=${said} VIALTRO_DRIVE_DONE=${home}/model/done.txt
-      VIALTRO_DRIVE_SECONDS=80
-      timeout --preserve-status -s TERM 90 ${PREFIX}/bin/vialtro ${home}/${sample_name}
+      VIALTRO_DRIVE_SECONDS=400
+      timeout --preserve-status -s TERM 420 ${PREFIX}/bin/vialtro ${home}/${sample_name}
     RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "the installed program exporting the OBJ ended with ${rc}")

@@ -387,27 +387,30 @@ namespace {
 // In English the plan's box of a road never updated from its cross sections
 // said "The cross sections have not been updated.", beside a Cross Sections
 // box that lists them as made: it says what the Greek says.
-TEST_F(ErgoAdmin, InEnglishAPlanRoadNeverUpdatedFromItsSectionsSaysJustThat)
+//
+// The program runs in one language from its start to its end: the English
+// table stays until the project has been saved and read back (the profile
+// names its table-lines style in the language the program runs in).
+struct ErgoAdminInEnglish : ErgoAdmin {
+    std::string SavedLanguage = CurrentLanguage;
+    ErgoAdminInEnglish()
+    {
+        const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
+                                                           "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
+    }
+    ~ErgoAdminInEnglish() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+};
+
+TEST_F(ErgoAdminInEnglish, APlanRoadNeverUpdatedFromItsSectionsSaysJustThat)
 {
-    // Known: the sample opened under the English table and read back after
-    // the table was freed gives a profile block 4 bytes longer, not yet
-    // told apart from the test's own language switch.
-    vialtro::testing::TRoundTrip::KnownFault("a profile opened in English, read back without the table");
-    struct TEnglish {
-        std::string Saved = CurrentLanguage;
-        TEnglish()
-        {
-            const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
-                                                               "Resources" / "Common" / "i18n.alf");
-            SetTranslations(table.Entries, table.Present);
-            SetTranslationLanguages("EL", "EN");
-        }
-        ~TEnglish()
-        {
-            SetTranslationLanguages("EL", Saved);
-            FreeTranslations();
-        }
-    } english;
     OpenSample();
     TRoadSet* withSections = nullptr;
     for (const auto& set : Manager().RoadSets)

@@ -1,6 +1,7 @@
 // The program's own translation table: its readable source, the binary file
 // the build makes of it, and the texts the program passes to the lookup.
 #include "core/global_texts.h"
+#include "core/tests/test_folders.h"
 #include "core/message_box.h"
 #include "core/property_types.h"
 #include "core/road_options.h"
@@ -282,7 +283,7 @@ TEST_F(ProgramTable, StartUpTextsAreTranslated)
 namespace {
 
 struct TableFiles : ::testing::Test {
-    fs::path Folder = fs::path(VIALTRO_BINARY_DIR) / "test-i18n" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::path Folder = vialtro::testing::OutputFolder() / "test-i18n" / ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::vector<std::string> Messages;
     TMessageBoxHandler Saved;
     TableFiles()

@@ -58,7 +58,11 @@
 #include "road/road_services.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/maz_calc_form.h"
+#include "sections/batch/maz_diax_diats_form.h"
+#include "sections/batch/maz_diax_form.h"
 #include "sections/diatomh.h"
+#include "sections/earthworks/ui/xom_command.h"
+#include "sections/earthworks/ui/xom_form.h"
 #include "sections/earthworks/xom_run.h"
 #include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
@@ -66,6 +70,7 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/dia_grid.h"
 #include "sections/ui/edit_line_form.h"
+#include "sections/ui/xth_group_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/maz_calc_form.h"
 #include "profile/model/lse_poly_pi.h"
@@ -74,6 +79,8 @@
 #include "sections/ui/diag_edit_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/inspector/inspector_grid_view.h"
+#include "ui/tests/dialog_watch.h"
+#include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"
 #include "terrain/export/tests/ezdxf_audit.h"
@@ -854,6 +861,22 @@ void MergeMadeAt1200(PlanEditFresh& t)
     t.Messages.clear();
 }
 
+// A branch the conversion builds and takes out again (the branches reach
+// past the road's neighbouring vertex, or a branch is built again on
+// another radius) left its road set behind with the profile and sections
+// its calculation made: two road sets of no road in the manager, listed in
+// the management and saved. Every road set the conversion leaves has its
+// road.
+TEST_F(PlanEditFresh, ARoadEndConvertedToADivergeAndMergeLeavesNoRoadSetWithoutItsRoad)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_NO_FATAL_FAILURE(MergeMadeAt1200(*this));
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        EXPECT_NE(Form->Project->Horiz->RoadByRoadSetId(set->Id), nullptr)
+            << set->Name << (Form->Project->LseByRoadSetId(set->Id) ? ", with a profile" : "")
+            << (Form->Project->SecByRoadSetId(set->Id, false) ? ", with sections" : "");
+}
+
 // The merge picked at its handle and the pop-up menu's "Delete connecting
 // branches and restore", Yes: the branches and their road sets go, the
 // road's end is back where it stood.
@@ -888,8 +911,8 @@ TRealPoint BesideTheVertex(PlanEditFresh& t, const std::string& Name)
     return P;
 }
 
-// The road picked with the mouse there (which reads the ground at its
-// stations for the Properties panel).
+// The road picked with the mouse there: the station beside the vertex is
+// selected, as the pop-up menu's tools take it.
 void PickedBesideTheVertex(PlanEditFresh& t, const std::string& Name)
 {
     const TRealPoint P = BesideTheVertex(t, Name);
@@ -1152,6 +1175,39 @@ TEST_F(PlanEditFresh, TheStraightAfterK2RotatedBringsTheJunctionAlongInOneUndoSt
 struct CrossingRoads : PlanEditFresh {
     TRoad* Road2 = nullptr;
     TRoad* Road3 = nullptr;
+    // Sections > Batch > Compute on the road set's sections window, every
+    // section chosen, with a typical section; false when the dialog did
+    // not show.
+    bool BatchComputed(int32_t RoadSetId)
+    {
+        Form->tlbSecTag = RoadSetId;
+        Form->Action("tlbSec")->trigger();
+        Pump();
+        auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+        if (!window)
+            return false;
+        bool shown = false;
+        window->ExecDialog = [&](QDialog& d) {
+            if (!dynamic_cast<TD_MazCalcForm*>(&d))
+                return int(QDialog::Rejected);
+            shown = true;
+            d.show();
+            Pump();
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text() == QString::fromStdString(TranslateText("Επιλογή")))
+                    b->click();
+            EXPECT_GT(d.findChild<QComboBox*>("cbTypikh")->count(), 0);
+            d.findChild<QPushButton*>("CalcBtn")->click();
+            return int(QDialog::Accepted);
+        };
+        QAction* batch = window->findChild<QAction*>("mi_DMazCalc");
+        EXPECT_TRUE(batch && batch->isEnabled());
+        if (batch)
+            batch->trigger();
+        Pump();
+        window->ExecDialog = nullptr;
+        return shown;
+    }
     TRoad* Typed(const std::vector<TRealPoint>& Points)
     {
         TRoad* road = Horiz().NewRoad(true);
@@ -1278,31 +1334,7 @@ TEST_F(CrossingRoads, ABatchOfSectionsOnARoadWithoutAGradeLineSaysSo)
         "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Road2->Name()});
     // Sections > Batch > Compute, every section chosen, with a typical section.
     Messages.clear();
-    Form->tlbSecTag = Road2->RoadSetID;
-    Form->Action("tlbSec")->trigger();
-    Pump();
-    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(window, nullptr);
-    bool shown = false;
-    window->ExecDialog = [&](QDialog& d) {
-        if (!dynamic_cast<TD_MazCalcForm*>(&d))
-            return int(QDialog::Rejected);
-        shown = true;
-        d.show();
-        Pump();
-        for (QPushButton* b : d.findChildren<QPushButton*>())
-            if (b->text() == QString::fromStdString(TranslateText("Επιλογή")))
-                b->click();
-        EXPECT_GT(d.findChild<QComboBox*>("cbTypikh")->count(), 0);
-        d.findChild<QPushButton*>("CalcBtn")->click();
-        return int(QDialog::Accepted);
-    };
-    QAction* batch = window->findChild<QAction*>("mi_DMazCalc");
-    ASSERT_TRUE(batch && batch->isEnabled());
-    batch->trigger();
-    Pump();
-    window->ExecDialog = nullptr;
-    ASSERT_TRUE(shown) << "the batch dialog";
+    ASSERT_TRUE(BatchComputed(Road2->RoadSetID)) << "the batch dialog";
     EXPECT_EQ(MessageTexts(), missing + "\n");
     bool listed = false;
     for (int i = 0; sec->Errors && i < sec->Errors->Count(); ++i)
@@ -1328,6 +1360,130 @@ TEST_F(CrossingRoads, ABatchOfSectionsOnARoadWithoutAGradeLineSaysSo)
                   "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Set->Name})),
               std::string::npos)
         << remarks << "\nplines " << main->PLines.Count();
+}
+
+// The sample's main road, its sections computed, its grade line gone (not
+// made again from the plan) and three of its sections no longer computed:
+// every route that computes a road's sections for the user says, once,
+// that the road has no grade line and computes none. The batch and
+// Recalculate Road said it; the mass haul's areas and Bruckner modes and
+// its refresh, and the earthworks table, computed the three and named
+// them as failed without a reason, and the section groups' Compute All
+// said nothing at all.
+TEST_F(CrossingRoads, EveryRouteThatComputesTheSectionsOfARoadWithoutAGradeLineSaysSoOnce)
+{
+    RegisterBatchSectionCommands();
+    RegisterXomPinakasCommand();
+    RegisterXThGroupForm();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TSecProjectModel* sec = Sections();
+    ASSERT_NE(sec, nullptr);
+    ASSERT_GT(sec->SecIndex.Count(), 41);
+    for (const TIndexItem* e : sec->SecIndex)
+        ASSERT_TRUE(e->Diatomh && e->Diatomh->CalcOk) << e->Name;
+    Set->AutoUpdateOrizToLsePoly = false;
+    TLse* lse = Profile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_GE(lse->CurrentPoly(), 0);
+    lse->PLines.Delete(lse->CurrentPoly());
+    lse->SetCurrentPoly(-1);
+    const std::string missing = TranslateTextFmt(
+        "Ο δρόμος \"%s\" δεν έχει πολυγωνική στη μηκοτομή: δεν υπολογίστηκε καμία διατομή.", {Set->Name});
+    const int32_t uncomputed[] = {4, 5, 40};
+    // The main road's window of the toolbar's button.
+    const auto shown = [this](const char* Button, int32_t TMainForm::*Tag) {
+        Form->*Tag = Set->Id;
+        Form->Action(Button)->trigger();
+        Pump();
+        return Form->CurrentWorkspace();
+    };
+    const auto profile = [shown] { return dynamic_cast<TLseForm*>(shown("tlbLse", &TMainForm::tlbLseTag)); };
+    const auto sectionsWindow = [shown] { return dynamic_cast<TDiaForm*>(shown("tlbSec", &TMainForm::tlbSecTag)); };
+    // The profile in its own mode, without a curve, then the mode's button.
+    const auto massHaul = [this, profile](QAction* TLseForm::*Button) {
+        TLseForm* window = profile();
+        ASSERT_NE(window, nullptr);
+        window->bt_MhkoState->trigger();
+        Pump();
+        Profile()->GenerateBrucknerFromSections(nullptr);
+        ASSERT_EQ(Profile()->BrucknerLine, nullptr);
+        Answers = {mrYes};
+        (window->*Button)->trigger();
+        Pump();
+    };
+    const struct {
+        const char* Name;
+        std::function<void()> Run;
+        // Where the route says it: its message boxes, or the road's remarks.
+        bool InRemarks = false;
+    } rows[] = {
+        {"SectionsBatch", [&] { EXPECT_TRUE(BatchComputed(Set->Id)) << "the batch dialog"; }},
+        {"MassHaulAreas", [&] { massHaul(&TLseForm::bt_Surf); }},
+        {"MassHaulBruckner", [&] { massHaul(&TLseForm::bt_Bruckner); }},
+        {"MassHaulRefresh",
+         [&] {
+             TLseForm* window = profile();
+             ASSERT_NE(window, nullptr);
+             QAction* refresh = window->findChild<QAction*>("bt_LseRefreshBruckner");
+             ASSERT_NE(refresh, nullptr);
+             Answers = {mrYes};
+             refresh->trigger();
+             Pump();
+         }},
+        {"EarthworksTable",
+         [&] {
+             TDiaForm* window = sectionsWindow();
+             ASSERT_NE(window, nullptr);
+             vialtro::testing::TEachShown<TD_XomForm> close([](TD_XomForm& d) { d.done(QDialog::Rejected); });
+             QAction* table = window->findChild<QAction*>("btnPrintXom");
+             ASSERT_NE(table, nullptr);
+             Answers = {mrYes};
+             table->trigger();
+             Pump();
+         }},
+        {"SectionGroupsComputeAll",
+         [&] {
+             TDiaForm* window = sectionsWindow();
+             ASSERT_NE(window, nullptr);
+             int shown = 0;
+             vialtro::testing::TEachDialogShown groups([&](QDialog& d) {
+                 if (d.objectName() != "XThGroupForm")
+                     return;
+                 ++shown;
+                 // The groups made from the sections, then computed.
+                 Answers = {mrYes, mrYes};
+                 d.findChild<QPushButton*>("btnUpdate")->click();
+                 d.findChild<QPushButton*>("btnComputeAll")->click();
+                 d.done(QDialog::Rejected);
+             });
+             QAction* entry = window->findChild<QAction*>("Διαχείριση Ομάδων Διατομών");
+             ASSERT_NE(entry, nullptr);
+             entry->trigger();
+             Pump();
+             EXPECT_EQ(shown, 1) << "the groups dialog";
+         }},
+        // Last: it leaves every section it computes uncomputed.
+        {"RecalculateRoad", [&] { Recalculated(*Road); }, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (int32_t i : uncomputed)
+            sec->SecIndex.GetItem(i)->Diatomh->CalcOk = false;
+        Messages.clear();
+        Road->ClearRoadMsg();
+        row.Run();
+        Answers.clear();
+        const std::string told = row.InRemarks ? RoadMessages() : MessageTexts();
+        size_t times = 0;
+        for (size_t at = told.find(missing); at != std::string::npos; at = told.find(missing, at + 1))
+            ++times;
+        EXPECT_EQ(times, 1u) << told;
+        for (int32_t i : uncomputed)
+            EXPECT_FALSE(sec->SecIndex.GetItem(i)->Diatomh->CalcOk) << i;
+    }
+    SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
+    SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),
@@ -2169,6 +2325,193 @@ TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdi
     Answers.clear();
     EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
 }
+
+// ---- the sections window's batch works are edits by hand ----
+
+// A batch work of the sections window that changes lines, through its menu
+// entry and its dialog's run button, on the first section of the main road
+// alone: each was taken for a computation, so that Recalculate Road took
+// the ground again without a word and the work was lost. The road asks,
+// No keeps what the work made, and the other sections are not counted.
+struct TWindowBatchWork {
+    const char* Name;
+    const char* Command;
+    // The dialog's options set, the first section alone chosen, then Run.
+    std::function<void(QDialog&, JunctionUndoTable&)> Run;
+};
+
+void OnlyTheFirstChosen(TD_DiaSelectForm& f)
+{
+    for (int32_t i = 1; i < f.RowCount(); ++i)
+        if (f.RowChecked(i))
+            f.ToggleRow(i);
+    if (!f.RowChecked(0))
+        f.ToggleRow(0);
+}
+
+const TWindowBatchWork WindowBatchWorks[] = {
+    {"SectionsManagementShiftsTheLines", "Διαχείριση Διατομών",
+     [](QDialog& d, JunctionUndoTable& t) {
+         auto* f = dynamic_cast<TD_MazDiaxDiatsForm*>(&d);
+         ASSERT_NE(f, nullptr);
+         OnlyTheFirstChosen(*f);
+         f->rbMode[2]->click();
+         f->edDx->setText("0.5");
+         f->edDh->setText("0.25");
+         t.Answers = {mrYes};
+         f->CalcBtn->click();
+     }},
+    {"LinesManagementMovesTheGround", "Διαχείριση Γραμμών",
+     [](QDialog& d, JunctionUndoTable& t) {
+         auto* f = dynamic_cast<TD_MazDiaxForm*>(&d);
+         ASSERT_NE(f, nullptr);
+         OnlyTheFirstChosen(*f);
+         f->aMode = 3;
+         f->AlterOK = true;
+         f->FromLine = &f->aSec->Ergasies->Ergasia(1);
+         f->FromLineNo = 1;
+         f->AllFrom = 0;
+         f->AlterMode = 0;
+         f->X = 0;
+         f->Y = 0.25;
+         t.Answers = {mrYes};
+         f->CalcBtn->click();
+     }},
+};
+
+// The fixture's parameter is the row of this table.
+struct WindowBatchWorkRows : JunctionUndoTable {};
+
+TEST_P(WindowBatchWorkRows, IsAnEditByHandThatRecalculateRoadAsksAboutAndNoKeeps)
+{
+    const TWindowBatchWork& work = WindowBatchWorks[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
+    ASSERT_FALSE(Sections()->HoldsHandEdits());
+    TDiaForm* window = SectionsWindowOf(*this, *Set);
+    ASSERT_NE(window, nullptr);
+    TDiatomh* first = Sections()->GetCSectionByIndex(0);
+    ASSERT_NE(first, nullptr);
+    const double h = first->Fys()->GetY(0);
+    bool ran = false;
+    window->ExecDialog = [&](QDialog& d) {
+        d.show();
+        Pump();
+        work.Run(d, *this);
+        ran = true;
+        d.hide();
+        return int(QDialog::Accepted);
+    };
+    window->Command(QString::fromUtf8(work.Command))->trigger();
+    window->ExecDialog = nullptr;
+    Pump();
+    ASSERT_TRUE(ran);
+    first = Sections()->GetCSectionByIndex(0);
+    EXPECT_NEAR(first->Fys()->GetY(0), h + 0.25, 1e-9) << "the work moved the ground";
+    for (const TIndexItem* e : Sections()->SecIndex)
+        EXPECT_EQ(e->Diatomh->HandEdited, e->Diatomh.get() == first) << e->Name;
+    Form->Action("tlbOriz")->trigger();
+    Pump();
+    Messages.clear();
+    Answers.assign(8, mrNo);
+    ASSERT_NO_FATAL_FAILURE(Recalculate(*Road));
+    Answers.clear();
+    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    first = Sections()->GetCSectionByIndex(0);
+    EXPECT_NEAR(first->Fys()->GetY(0), h + 0.25, 1e-9) << "No kept the work";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, WindowBatchWorkRows, ::testing::Range<size_t>(0, std::size(WindowBatchWorks)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return WindowBatchWorks[i.param].Name; });
+
+// ---- the plan's pop-up entries are steps of the plan's history ----
+
+// The project made ready and saved, an object picked with the mouse, then
+// an entry of the pop-up menu: the entry changed what Save writes without a
+// step, so that no star showed, Close did not ask and Edit > Undo took back
+// the edit before it instead. Each entry is one step of its name: the star,
+// Undo gives back every block of the saved file, Redo the entry's.
+
+struct TPlanPopupEntry {
+    const char* Name;
+    // What the entry works on, made before the project is saved.
+    std::function<void(JunctionUndoTable&)> Prepare;
+    // The object picked; where the menu is opened.
+    std::function<TRealPoint(JunctionUndoTable&)> Pick;
+    int Id;
+    const char* Caption;
+};
+
+// A merge made at 1+200 of the main road; picked on its handle's ring.
+void MergeAt1200(JunctionUndoTable& t) { MergeMadeAt1200(t); }
+TRealPoint MergeHandle(JunctionUndoTable& t)
+{
+    const TInterMerge& m = *t.Horiz().InterMergeList.front();
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(m.HandleX + 2.5, m.HandleY);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), &m);
+    return {m.HandleX + 2.5, m.HandleY};
+}
+
+// Road 1 picked on its axis 60 m from its start.
+TRealPoint Road1Axis(JunctionUndoTable& t)
+{
+    TRoad* road = t.Road1;
+    const TRealPoint p = t.AxisPoint(*road, 60, 0);
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(p.xi, p.yi);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), road);
+    return p;
+}
+
+const TPlanPopupEntry PlanPopupEntries[] = {
+    {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},
+    {"MergeBranchesCommonSectionsInserted", MergeAt1200, MergeHandle, 444, "Εισαγωγή κοινών διατομών κλάδων"},
+    {"RoadBroughtToTheFront", nullptr, Road1Axis, 281, "Μεταφορά μπροστά"},
+    {"RoadSentToTheBack", nullptr, Road1Axis, 280, "Μεταφορά πίσω"},
+};
+
+// The fixture's parameter is the row of this table.
+struct PlanPopupEntryRows : JunctionUndoTable {};
+
+TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
+{
+    const TPlanPopupEntry& entry = PlanPopupEntries[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    Road1Set = SetNamed("Road 1");
+    ASSERT_NE(Road1Set, nullptr);
+    Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+    ASSERT_NE(Road1, nullptr);
+    if (entry.Prepare) {
+        ASSERT_NO_FATAL_FAILURE(entry.Prepare(*this));
+    }
+    // Picked before the save: a road picked reads the ground at its
+    // stations for the Properties panel, which the file keeps.
+    const TRealPoint at = entry.Pick(*this);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_TRUE(Form->SaveFileTo(Root / "popup.qzw"));
+    ASSERT_FALSE(Form->ProjectModified());
+    const auto saved = Blocks();
+    const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    Form->PulseTimer();
+    const auto after = Blocks();
+    ASSERT_NE(after, saved) << "the entry changes the project";
+    EXPECT_TRUE(Form->ProjectModified()) << "the entry marks the project";
+    EXPECT_TRUE(Form->windowTitle().startsWith("*")) << Form->windowTitle().toStdString();
+    const std::vector<std::string> now = Form->Project->OrizUndo->UndoCaptions();
+    ASSERT_FALSE(now.empty());
+    ASSERT_LE(now.size(), captions.size() + 1);
+    EXPECT_EQ(now.front(), TranslateText(entry.Caption)) << "the entry's step, in English";
+    EXPECT_EQ(std::vector<std::string>(now.begin() + 1, now.end()),
+              std::vector<std::string>(captions.begin(), captions.begin() + std::ptrdiff_t(now.size() - 1)))
+        << "one step over those before";
+    ExpectUndoRedo(saved, after);
+    EXPECT_FALSE(Form->ProjectModified()) << "Undo is back at the saved file";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, PlanPopupEntryRows, ::testing::Range<size_t>(0, std::size(PlanPopupEntries)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return PlanPopupEntries[i.param].Name; });
 
 // ---- the ring and diverge dialogs over a hand-edited diagram ----
 

@@ -68,6 +68,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "ui/quicksettings/quick_settings_form.h"
+#include "ui/tests/timer_turns.h"
 #include "analysis/culverts/orz_texniko_item.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "analysis/culverts/ui/debug_texnika_form.h"
@@ -310,10 +311,13 @@ TEST_F(ProgramOnSample, TheStationInspectorShowsTheGradeLineHeightOfTheProfile)
     TPropertyGroup* page = find(*oi.CurrentMix, TranslateText("Γενικά#Standard#"));
     TPropertyGroup* misc = page ? find(*page, TranslateText("Διάφορα")) : nullptr;
     ASSERT_NE(misc, nullptr);
-    EXPECT_GE(misc->FindProperty(TranslateText("Υψόμετρο ερυθράς")), 0);
+    const int row = misc->FindProperty(TranslateText("Υψόμετρο ερυθράς"));
+    ASSERT_GE(row, 0);
     const double expected = ProfileHeightAtXth(road, station.KiloPos);
     ASSERT_NE(expected, Undefined);
-    EXPECT_NEAR(station.YRoad, expected, 1e-9);
+    auto* shown = dynamic_cast<TGeneralProperty*>(misc->Properties[static_cast<size_t>(row)]);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NEAR(std::stod(shown->GetValue(-1)), expected, 0.0005) << "as the row shows it, to the millimetre";
 }
 
 // The station inspector's page "Εικόνες" had no rows: its 2D row draws the
@@ -1048,14 +1052,16 @@ TEST_F(ProgramOnSample, AClickOnAScrollButtonMovesThePlanOnceAndTheReleaseStopsI
     TWorldOverlay2dInputManager& input = *view.WorldOverlay->InputManager;
     Plan->PolyraControl->repaint();
     QApplication::processEvents();
-    std::vector<QPoint> places;
+    // Each place with the longer of its repeat's first delay and its step.
+    std::vector<std::pair<QPoint, int>> places;
     for (const auto& area : input.Areas)
         if (area->Visible && area->AutoRepeat && area->Kind == akButton && area->Bounds.Right > area->Bounds.Left &&
             area->Bounds.Bottom > area->Bounds.Top)
-            places.emplace_back((area->Bounds.Left + area->Bounds.Right) / 2,
-                                (area->Bounds.Top + area->Bounds.Bottom) / 2);
+            places.emplace_back(QPoint((area->Bounds.Left + area->Bounds.Right) / 2,
+                                       (area->Bounds.Top + area->Bounds.Bottom) / 2),
+                                std::max(area->AutoRepeatDelay, area->AutoRepeatInterval));
     ASSERT_GE(places.size(), 4u) << "two buttons and two grooves on each scroll bar";
-    for (const QPoint& at : places) {
+    for (const auto& [at, period] : places) {
         SCOPED_TRACE(std::to_string(at.x()) + "," + std::to_string(at.y()));
         double x0 = 0, y0 = 0;
         view.GetViewPosition(x0, y0);
@@ -1067,7 +1073,8 @@ TEST_F(ProgramOnSample, AClickOnAScrollButtonMovesThePlanOnceAndTheReleaseStopsI
         EXPECT_FALSE(input.Timer().Enabled());
         EXPECT_EQ(input.ActionTag, acNone);
         EXPECT_EQ(Plan->MouseFunc(), 0);
-        QTest::qWait(800);  // past the repeat's first delay
+        // Past the turns in which the repeat would have moved the view.
+        ASSERT_TRUE(TicksOfPeriodServed(period));
         double x2 = 0, y2 = 0;
         view.GetViewPosition(x2, y2);
         EXPECT_EQ(x2, x1);

@@ -61,6 +61,7 @@
 #include "ui/workwindow/input_dialogs.h"
 #include "plan/grx_oriz.h"
 #include "plan/terrain_volume_legend.h"
+#include "plan/ui/hor_quick_settings_form.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_volume_form.h"
 #include "plan/ui/dxf_in_form.h"
@@ -143,6 +144,15 @@ std::deque<int>* ProgramAnswersOf = nullptr;
 std::deque<int>& ProgramAnswers() { return *ProgramAnswersOf; }
 
 struct ProjectChanges : ::testing::Test {
+    ProjectChanges() = default;
+    // The program started in the interface's Language ("EL", "EN").
+    explicit ProjectChanges(const std::string& Language) : Program(InLanguage(Language)) {}
+    static TStartedProgram::TOptions InLanguage(const std::string& Language)
+    {
+        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+        options.Language = Language;
+        return options;
+    }
     TStartedProgram Program{false};
     TMainForm* Form = nullptr;
     TOrizForm* Plan = nullptr;
@@ -219,6 +229,29 @@ struct ProjectChanges : ::testing::Test {
         return out.str();
     }
     bool CaptionMarked() { return Form->windowTitle().startsWith("*"); }
+    // Terrain > Calculate Volume Difference between the current terrain and
+    // a horizontal plane at Z, through its window.
+    void CalculateVolumeToPlane(const char* Z)
+    {
+        Trigger("mi_CalculateVolumeDifference");
+        TTerrainVolumeForm* volume = TTerrainVolumeForm::Shared();
+        ASSERT_NE(volume, nullptr);
+        volume->rbPlane->setChecked(true);
+        volume->PageControl1->setCurrentIndex(2);
+        volume->ebZValue->setText(Z);
+        QTest::mouseClick(volume->bnOk, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // Whether the plan shows the volume's legend.
+    bool VolumeLegendShown()
+    {
+        auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+        std::vector<TDrawablePanel*> panels;
+        if (view)
+            view->GetVisiblePanels(panels);
+        return std::any_of(panels.begin(), panels.end(),
+                           [](TDrawablePanel* p) { return dynamic_cast<TTerrainVolumeLegend*>(p) != nullptr; });
+    }
     // The blocks the row's command is to change, taken before it runs, or
     // by the row itself once it has made what the command works on
     // (Settled: the file's state and the marks taken as they are now).
@@ -1096,25 +1129,10 @@ TEST_F(ProjectChanges, EveryCommandThatChangesTheProjectAsksOnCloseAndAnImportIs
 TEST_F(ProjectChanges, ATerrainAnImportReplacedTakesItsVolumeAndLegendAlong)
 {
     OpenSample("Volume");
-    auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
-    ASSERT_NE(view, nullptr);
-    const auto volumeLegendShown = [view] {
-        std::vector<TDrawablePanel*> panels;
-        view->GetVisiblePanels(panels);
-        return std::any_of(panels.begin(), panels.end(),
-                           [](TDrawablePanel* p) { return dynamic_cast<TTerrainVolumeLegend*>(p) != nullptr; });
-    };
-    Trigger("mi_CalculateVolumeDifference");
-    TTerrainVolumeForm* volume = TTerrainVolumeForm::Shared();
-    ASSERT_NE(volume, nullptr);
-    volume->rbPlane->setChecked(true);
-    volume->PageControl1->setCurrentIndex(2);
-    volume->ebZValue->setText("300");
-    QTest::mouseClick(volume->bnOk, Qt::LeftButton);
-    QApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(CalculateVolumeToPlane("300"));
     ASSERT_TRUE(Terrains().Volume->Signature.Valid);
     ASSERT_GT(Terrains().Volume->Cuttings.Volume + Terrains().Volume->Fillings.Volume, 0);
-    EXPECT_TRUE(volumeLegendShown());
+    EXPECT_TRUE(VolumeLegendShown());
     const TTerrain* replaced = Terrains().CurrentTerrain;
     ASSERT_NE(replaced, nullptr);
     ASSERT_GT(replaced->TriangleCount(), 0);
@@ -1126,7 +1144,7 @@ TEST_F(ProjectChanges, ATerrainAnImportReplacedTakesItsVolumeAndLegendAlong)
     ASSERT_EQ(Terrains().CurrentTerrain, replaced);
     ASSERT_EQ(replaced->TerrainMode, 1);
     EXPECT_FALSE(Terrains().Volume->Signature.Valid);
-    EXPECT_FALSE(volumeLegendShown());
+    EXPECT_FALSE(VolumeLegendShown());
     Form->CloseFile(false);
 }
 
@@ -1188,6 +1206,103 @@ TEST_F(ProjectChanges, ADemImportIntoTheTerrainIsOneStepThatUndoGivesBackExactly
         Form->CloseFile(false);
     }
 }
+
+// The sample's terrain and a plane at 300 m give a volume; File > Import >
+// DEM Terrain from File, answered Yes to "the existing terrain will be
+// deleted", clears it with the terrain it was reckoned from, outside the
+// history: Undo gave the network back but not the volume, so the file
+// after Undo differed from the file before the import in the volume's
+// block. Undo gives back every block as before, the volume's legend shown
+// again; Redo clears it again.
+TEST_F(ProjectChanges, UndoOfADemImportThatReplacedTheTerrainGivesBackItsVolume)
+{
+    OpenSample("Volume");
+    ASSERT_NO_FATAL_FAILURE(CalculateVolumeToPlane("300"));
+    const TTerrainVolume& volume = *Terrains().Volume;
+    ASSERT_TRUE(volume.Signature.Valid);
+    const double cut = volume.Cuttings.Volume, fill = volume.Fillings.Volume;
+    const size_t chunks = volume.Cuttings.Chunks.size() + volume.Fillings.Chunks.size();
+    ASSERT_GT(cut + fill, 0);
+    ASSERT_TRUE(VolumeLegendShown());
+    TUndo& undo = *Project().OrizUndo;
+    const int steps = undo.BlockCount();
+    const auto before = BlockDigests(Project());
+
+    Write("grid.asc", "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n"
+                      "1 2 3\n4 5 -9999\n");
+    Program.Answers = {mrYes, mrYes};
+    Trigger("mi_ImportDEMFromDEM");
+    ASSERT_EQ(Terrains().CurrentTerrain->TerrainMode, 1);
+    ASSERT_FALSE(volume.Signature.Valid);
+    ASSERT_EQ(undo.BlockCount(), steps + 1) << "the import is one step of the history";
+    const auto after = BlockDigests(Project());
+
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(before, BlockDigests(Project())), "") << "Undo left the import";
+    EXPECT_TRUE(volume.Signature.Valid);
+    EXPECT_EQ(volume.Cuttings.Chunks.size() + volume.Fillings.Chunks.size(), chunks);
+    EXPECT_DOUBLE_EQ(volume.Cuttings.Volume, cut);
+    EXPECT_DOUBLE_EQ(volume.Fillings.Volume, fill);
+    EXPECT_TRUE(VolumeLegendShown());
+
+    Form->Action("mi_Redo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(after, BlockDigests(Project())), "") << "Redo did not bring the import back";
+    EXPECT_FALSE(volume.Signature.Valid);
+    EXPECT_FALSE(VolumeLegendShown());
+    Form->CloseFile(false);
+}
+
+// The plan window's options tree names each terrain with its kind, "TIN"
+// or "DEM". After File > Import > DEM Terrain from File over the sample's
+// network (the old terrain deleted, Yes) it still said "TIN", and after
+// Undo and Redo it kept whatever it said last: the tree follows the
+// terrain's kind at each step, in either language.
+struct ProjectChangesInTwoLanguages : ProjectChanges, ::testing::WithParamInterface<const char*> {
+    ProjectChangesInTwoLanguages() : ProjectChanges(GetParam()) {}
+};
+
+TEST_P(ProjectChangesInTwoLanguages, ThePlanOptionsTreeNamesTheTerrainsKindAfterADemImportItsUndoAndItsRedo)
+{
+    OpenSample("Dem");
+    TTerrain* terrain = Terrains().CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_EQ(terrain->TerrainMode, 0);
+    auto* settings = dynamic_cast<THorQuickSettingsForm*>(Plan->QuickSettingsForm);
+    ASSERT_NE(settings, nullptr);
+    settings->UpdateControls();
+    // The terrain's node: its id (50 a network's, 66 a raster's) and the
+    // words after its name.
+    const auto kind = [&]() -> std::string {
+        TQuickSettingsTreeView& tree = *settings->TreeViewL;
+        for (QTreeWidgetItem* node : tree.Nodes())
+            if (const TQuickSettingsObject* o = tree.ObjectOf(node);
+                o && (o->Id == 50 || o->Id == 66) && node->text(0).toStdString() == terrain->Name)
+                return std::to_string(o->Id) + o->ExtraText;
+        return "no node";
+    };
+    const std::string tin = "50 \\c008080TIN", dem = "66 \\c00A5FFDEM";
+    ASSERT_EQ(kind(), tin);
+    Write("grid.asc", "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n"
+                      "1 2 3\n4 5 -9999\n");
+    Program.Answers = {mrYes, mrYes};
+    Trigger("mi_ImportDEMFromDEM");
+    ASSERT_EQ(terrain->TerrainMode, 1);
+    EXPECT_EQ(kind(), dem) << "after the import";
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(terrain->TerrainMode, 0);
+    EXPECT_EQ(kind(), tin) << "after Undo";
+    Form->Action("mi_Redo")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(terrain->TerrainMode, 1);
+    EXPECT_EQ(kind(), dem) << "after Redo";
+    Form->CloseFile(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Interface, ProjectChangesInTwoLanguages, ::testing::Values("EL", "EN"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // Parcels > New Parcel chosen from the menu while the keys were in another
 // window (here the Messages window, a user's last click): the hint says
@@ -1343,9 +1458,6 @@ TEST_F(ProjectChanges, GroundPointsImportedIntoANewProjectMakeItsTerrainInOneSte
 // the line alone, the points staying, Redo gives it back.
 TEST_F(ProjectChanges, ATerrainLineDrawnAfterAGroundPointsImportIsAStepOfItsOwn)
 {
-    // Known: the terrains' print settings of this new project read back 242
-    // bytes longer than it writes them (917 against 1159), not mended yet.
-    TRoundTrip::KnownFault("a new project's terrain print settings read back 242 bytes longer");
     Form = MainFormList.front()->NewFileOriz();
     ASSERT_NE(Form, nullptr);
     ShowPlan();

@@ -22,15 +22,18 @@
 #include "profile/model/lse.h"
 #include "profile/model/section.h"
 #include "profile/ui/lse_form.h"
+#include "properties/general_property.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_pi.h"
 #include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/toixia_edit_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "ui/inspector/inspector2_form.h"
 #include "ui/tests/dialog_watch.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QTest>
 
 #include <algorithm>
 #include <cmath>
@@ -171,9 +175,6 @@ TEST_F(ProjectFileState, CloseComparesWithTheFileAsLastSavedAndAsksNothingAfterA
 // made: untouched it closes without a question, changed it asks.
 TEST_F(ProjectFileState, ANewProjectComparesWithTheNewProjectAsItWasMade)
 {
-    // Known: the terrains' print settings of this new project read back 242
-    // bytes longer than it writes them (829 against 1071), not mended yet.
-    TRoundTrip::KnownFault("a new project's terrain print settings read back 242 bytes longer");
     TMainForm* form = MainFormList.front()->NewFileOriz();
     ASSERT_NE(form->Project, nullptr);
     EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
@@ -188,6 +189,74 @@ TEST_F(ProjectFileState, ANewProjectComparesWithTheNewProjectAsItWasMade)
     form->Action("mi_CloseFile")->trigger();
     EXPECT_EQ(Program.Messages, std::vector<std::string>{Question()});
     EXPECT_NE(form->Project, nullptr);
+}
+
+// A road picked in the plan with the mouse selects the station there,
+// whose rows in the Properties panel read the ground and the grade line
+// heights: they were stored into the station, so that a look changed what
+// Save writes and Close asked "Save the file?". Each road of the sample
+// picked, the panel shown and stepped to the next stations, changes
+// nothing of what Save writes, and the panel still shows the heights.
+TEST_F(ProjectFileState, ARoadPickedInThePlanAndItsStationsPropertiesChangeNothingSaveWrites)
+{
+    TMainForm* form = Open(CopyOfSample("Picked"));
+    ASSERT_NE(form->Project, nullptr);
+    form->Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    ASSERT_NE(form->HorInspectorForm, nullptr);
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    form->Action("mi_Properties")->trigger();
+    ASSERT_TRUE(inspector.isVisible());
+    const std::vector<std::string> none;
+    auto& horiz = dynamic_cast<THoriz&>(*form->Project->Horiz);
+    int picked = 0;
+    for (const auto& each : horiz.RoadList) {
+        TRoad& road = *each;
+        if (road.PICount() < 2 || !road.Calculated || road.DiaPlaceList.size() < 3)
+            continue;
+        // On the axis 20 m past the second vertex.
+        TRealPoint p;
+        int k = 0;
+        road.PointPerpToAxis(road.iPI(1)->KKiloPos + 20, 0, p, k);
+        TGrx& view = *plan->Grx();
+        view.SetExtents(p.xi - 200, p.xi + 200, p.yi - 200, p.yi + 200);
+        plan->PolyraControl->repaint();
+        QApplication::processEvents();
+        double px = 0, py = 0;
+        view.WorldToPixel(p.xi, p.yi, px, py);
+        const QPoint at(int(std::lround(px)), int(std::lround(py)));
+        view.ClearSelected();
+        QTest::mouseMove(plan->PolyraControl, at);
+        QTest::mouseClick(plan->PolyraControl, Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        ASSERT_EQ(view.CurrentItem(), &road) << road.Name();
+        ASSERT_NE(view.CurrentData.SelMode, 0) << road.Name() << ": a station is picked";
+        EXPECT_EQ(form->Project->BlocksChangedSinceFile(), none) << road.Name() << " picked";
+        // The panel's row of the ground height, as it reads.
+        const auto shown = [&](const std::string& Caption) -> std::string {
+            auto& grid = inspector.Grid();
+            for (int r = 1; r < grid.GetRowCount(); ++r)
+                if (grid.GetRowData(r).ObjectProperty && grid.GetRowData(r).ObjectProperty->Name == Caption)
+                    if (TGeneralProperty* row = inspector.Presenter().GetProperty(r))
+                        return row->GetValue(-1);
+            return "";
+        };
+        EXPECT_NE(shown(TranslateText("Υψόμετρο εδάφους")), "") << road.Name();
+        for (int step = 0; step < 2; ++step) {
+            ASSERT_TRUE(inspector.OnNextItem);
+            inspector.OnNextItem();
+            QApplication::processEvents();
+            EXPECT_EQ(form->Project->BlocksChangedSinceFile(), none) << road.Name() << " stepped " << step + 1;
+        }
+        ++picked;
+    }
+    EXPECT_GE(picked, 2);
+    Program.Messages.clear();
+    form->Action("mi_CloseFile")->trigger();
+    EXPECT_TRUE(Program.Messages.empty()) << ::testing::PrintToString(Program.Messages);
+    EXPECT_EQ(form->Project, nullptr);
 }
 
 // Whether the program was asked to end (QCoreApplication::quit) while it

@@ -152,8 +152,8 @@ TEST_F(ProjectSession, TwoMainWindowsDrawInTurnWithoutEngineWarnings)
     const fs::path second = Root / "Second.qzw";
     fs::copy_file(Root / "Sample.qzw", second);
     ASSERT_TRUE(Form->OpenRequestedFile(second));
-    QTest::qWait(50);
-    ASSERT_EQ(MainFormList.size(), 2u);
+    // The request loads from the event loop, after the answer.
+    ASSERT_TRUE(QTest::qWaitFor([] { return MainFormList.size() == 2u && MainFormList.back()->Project; }, 60000));
     TMainForm* other = MainFormList.back();
     ASSERT_NE(other->Project, nullptr);
     const int32_t depth = polyra::vcGlobalStateStackDepth();

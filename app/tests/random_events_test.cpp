@@ -23,6 +23,7 @@
 // VIALTRO_RANDOM_CHILD=1 runs the seed in the test's own process (for a
 // debugger). Each seed's output is kept in random-events/ of the build.
 #include "app/main_form.h"
+#include "core/tests/test_folders.h"
 #include "app/main_form_welcome.h"
 #include "app/file_dialogs.h"
 #include "app/file_list.h"
@@ -695,7 +696,7 @@ std::unique_ptr<TChild> StartChild(uint64_t Seed, uint64_t Count)
 {
     auto child = std::make_unique<TChild>();
     child->Seed = Seed;
-    const fs::path logs = fs::path(VIALTRO_BINARY_DIR) / "random-events";
+    const fs::path logs = vialtro::testing::OutputFolder() / "random-events";
     fs::create_directories(logs);
     child->Log = fs::absolute(logs / ("seed-" + std::to_string(Seed) + ".txt"));
     const QString config = vialtro::testing::WriteScreenConfig(child->Folder->path(), ScreenWidth, ScreenHeight);

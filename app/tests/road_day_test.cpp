@@ -44,6 +44,7 @@
 #include "sections/batch/batch_commands.h"
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/curve.h"
+#include "plan/ui/hor_quick_settings_form.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/earthworks/ui/xom_form.h"
 #include "sections/libraries/toixia_lib.h"
@@ -1490,6 +1491,48 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHe
     EXPECT_NE(messages.find("\"Ground\""), std::string::npos) << messages;
     EXPECT_NE(messages.find("1+270.00 (" ), std::string::npos) << messages;
     EXPECT_NE(messages.find(std::to_string(outside) + ")"), std::string::npos) << messages;
+}
+
+// The plan window's options tree lists the plan's roads. A road that File >
+// Import > LandXML made was not listed (the tree was made before the road
+// joined the plan and never again), nor taken out after Edit > Undo: the
+// tree lists every road of the plan after each step.
+TEST_F(RoadDay, ThePlanOptionsTreeListsTheRoadsAnImportAndItsUndoLeave)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* settings = dynamic_cast<THorQuickSettingsForm*>(Plan->QuickSettingsForm);
+    ASSERT_NE(settings, nullptr);
+    settings->UpdateControls();
+    const auto listed = [&] {
+        std::set<std::string> roads;
+        TQuickSettingsTreeView& tree = *settings->TreeViewL;
+        for (QTreeWidgetItem* node : tree.Nodes())
+            if (const TQuickSettingsObject* o = tree.ObjectOf(node); o && o->Id == 77)
+                roads.insert(node->text(0).toStdString());
+        return roads;
+    };
+    const auto planRoads = [&] {
+        std::set<std::string> roads;
+        for (const auto& r : dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList)
+            roads.insert(r->Name());
+        return roads;
+    };
+    const std::set<std::string> before = listed();
+    ASSERT_EQ(before, planRoads());
+    const std::filesystem::path file = Root / "listed.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Listed road" staStart="0">
+<CoordGeom><Line><Start>0 0</Start><End>0 500</End></Line></CoordGeom>
+</Alignment></Alignments></LandXML>
+)";
+    ASSERT_NE(ImportLandXml(file, "Listed road"), nullptr) << MessageTexts();
+    Pump();
+    EXPECT_TRUE(listed().count("Listed road")) << "after the import";
+    EXPECT_EQ(listed(), planRoads());
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    ASSERT_EQ(planRoads(), before);
+    EXPECT_EQ(listed(), before) << "after Undo";
 }
 
 // A LandXML road from 0+500 to 1+500 whose ground line covers 0+600 to

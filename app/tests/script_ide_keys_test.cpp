@@ -120,15 +120,19 @@ struct ScriptIDEInMainWindow : vialtro::testing::SampleWindow {
         ASSERT_TRUE(focus == widget || (focus != nullptr && widget->isAncestorOf(focus)));
     }
     // A run that stops where the test does not expect it fails the test
-    // instead of waiting for a user.
-    void Guard()
+    // instead of waiting for a user: a bound far beyond the run's time, which
+    // only a run that never ends reaches, over with the step it guards (the
+    // caller's Bound).
+    void Guard(QTimer& Bound)
     {
-        QTimer::singleShot(10000, Ide, [this] {
+        Bound.setSingleShot(true);
+        QObject::connect(&Bound, &QTimer::timeout, Ide, [this] {
             if (Ide->RunTimeState == rtPaused || Ide->RunTimeState == rtStopped) {
                 ADD_FAILURE() << "the run stopped unexpectedly at line " << Ide->Editor->DebuggerLine;
                 Ide->DoReset(false);
             }
         });
+        Bound.start(120000);
     }
     void KeysAreTheIDEsWhileItHasTheFocus();
     bool AmbiguousKeys() const
@@ -179,9 +183,11 @@ void ScriptIDEInMainWindow::KeysAreTheIDEsWhileItHasTheFocus()
         }
     });
     stops.start();
-    Guard();
+    QTimer bound;
+    Guard(bound);
     Press(Qt::Key_F7);
     stops.stop();
+    bound.stop();
     EXPECT_EQ(lines, (std::vector<int>{0, 2}));
     EXPECT_EQ(Ide->RunTimeState, rtReady);
     EXPECT_EQ(Ide->OutputForm->Text(), "3\n");

@@ -35,6 +35,7 @@
 #include "updates/update_messages.h"
 
 #include <QApplication>
+#include <QLocale>
 
 #include <deque>
 #include <filesystem>
@@ -50,7 +51,7 @@ namespace vialtro::testing {
 // What the program's start fills in the process, taken before it and put
 // back after its end: the project models, the views' services (the screen's
 // scale among them), the overlay timer, the station labels in the start's
-// language and the hook tables. A test after a started program in the same
+// language, the default locale (the interface's) and the hook tables. A test after a started program in the same
 // process then finds the wiring as it was (a later window drew the started
 // program's print pages over its plan, and a click meant for a vertex took a
 // page).
@@ -73,8 +74,10 @@ struct TProgramWiring {
     TBusyStateHooks BusyState = BusyStateHooks();
     TProjectHooks Project = ProjectHooks();
     TLseEditHooks LseEdit = LseEditHooks();
+    QLocale SavedLocale;
     void PutBack() const
     {
+        QLocale::setDefault(SavedLocale);
         ProjectModelRegistry() = SavedModels;
         GrxServices() = SavedViewServices;
         NewOverlayTimer = SavedOverlayTimer;

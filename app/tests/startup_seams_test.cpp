@@ -738,7 +738,6 @@ TEST(StartupSeams, AfterTheProgramsOwnStartEveryWiredSeamIsFilled)
     program.Main->InitializeProject();
     TProject& project = *program.Main->Project;
     EXPECT_TRUE(project.OnTerrainsChanged) << "TProject::OnTerrainsChanged";
-    EXPECT_TRUE(project.OnRoadsChanged) << "TProject::OnRoadsChanged";
     EXPECT_TRUE(project.OnT3dObjectsChanged) << "TProject::OnT3dObjectsChanged";
     auto* view3d = dynamic_cast<TGrx3d*>(project.FindOrCreateGrx3d());
     ASSERT_NE(view3d, nullptr);

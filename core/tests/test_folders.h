@@ -5,6 +5,7 @@
 #include "core/log.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vialtro::testing {
 
@@ -29,6 +32,34 @@ struct TempFolder {
     }
     ~TempFolder() { std::filesystem::remove_all(Path); }
 };
+
+#ifdef VIALTRO_BINARY_DIR
+// The folder of this test process's own under the build folder, for the
+// files a test leaves to be looked at (a drawn picture, a written sheet):
+// two copies of the suite run from one build folder never write into one
+// file. The folders of processes that have ended go when a new one is made,
+// so a failed run's files stay until the next run.
+inline const std::filesystem::path& OutputFolder()
+{
+    static const std::filesystem::path folder = [] {
+        namespace fs = std::filesystem;
+        const fs::path base = fs::path(VIALTRO_BINARY_DIR) / "test-output";
+        std::error_code ec;
+        fs::create_directories(base, ec);
+        for (const auto& entry : fs::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            char* end = nullptr;
+            const long pid = std::strtol(name.c_str(), &end, 10);
+            if (pid > 0 && end && *end == '\0' && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+                fs::remove_all(entry.path(), ec);
+        }
+        const fs::path mine = base / std::to_string(::getpid());
+        fs::create_directories(mine);
+        return mine;
+    }();
+    return folder;
+}
+#endif
 
 inline std::string ReadFile(const std::filesystem::path& p)
 {

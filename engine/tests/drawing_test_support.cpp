@@ -1,4 +1,5 @@
 #include "drawing_test_support.h"
+#include "core/tests/test_folders.h"
 
 #include <png.h>
 
@@ -86,7 +87,7 @@ bool WritePng(const std::string& FileName, int32_t Width, int32_t Height, const 
     bool read = ReadPng(golden, w, h, expected);
     if (read && w == Surface.Width && h == Surface.Height && expected == actual)
         return ::testing::AssertionSuccess();
-    const fs::path folder = fs::path(VIALTRO_BINARY_DIR) / "golden";
+    const fs::path folder = vialtro::testing::OutputFolder() / "golden";
     fs::create_directories(folder);
     const std::string drawn = (folder / (Name + ".png")).string();
     WritePng(drawn, Surface.Width, Surface.Height, actual);

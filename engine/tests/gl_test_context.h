@@ -3,6 +3,7 @@
 // machine's driver (Mesa's llvmpipe where the tests run), with a read-back
 // of the OpenGL pixels into its surface for comparisons.
 #include "egl_engine_context.h"
+#include "core/tests/test_folders.h"
 #include "engine/context.h"
 #include "engine/gl/egl_context.h"
 #include "engine/gl/opengl_entry_points.h"
@@ -62,7 +63,7 @@ inline ::testing::AssertionResult MatchesGoldenWithin(const vcTSurface& Surface,
     int32_t w = 0, h = 0;
     std::vector<uint32_t> expected;
     if (!ReadPng(golden, w, h, expected) || w != Surface.Width || h != Surface.Height) {
-        WritePng(std::string(VIALTRO_BINARY_DIR) + "/golden/" + Name + ".png", Surface.Width, Surface.Height, pixels);
+        WritePng((vialtro::testing::OutputFolder() / (Name + ".png")).string(), Surface.Width, Surface.Height, pixels);
         return ::testing::AssertionFailure() << "no golden image " << golden << " of this size";
     }
     int64_t off = 0;
@@ -74,7 +75,7 @@ inline ::testing::AssertionResult MatchesGoldenWithin(const vcTSurface& Surface,
     }
     if (double(off) <= MaxFraction * double(pixels.size()))
         return ::testing::AssertionSuccess();
-    WritePng(std::string(VIALTRO_BINARY_DIR) + "/golden/" + Name + ".png", Surface.Width, Surface.Height, pixels);
+    WritePng((vialtro::testing::OutputFolder() / (Name + ".png")).string(), Surface.Width, Surface.Height, pixels);
     return ::testing::AssertionFailure() << off << " of " << pixels.size() << " pixels differ from " << golden;
 }
 

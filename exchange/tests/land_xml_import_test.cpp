@@ -2,6 +2,7 @@
 // roads with their grade lines, ground lines and cross sections, and files
 // that are refused whole, leaving the project as it was.
 #include "exchange/land_xml_import.h"
+#include "core/tests/test_folders.h"
 
 #include "core/beep.h"
 #include "core/message_box.h"
@@ -340,6 +341,9 @@ TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumbered
             if (curve->eCode() == 16)
                 curves.emplace_back(curve->aa, curve->Count());
         ASSERT_EQ(curves.size(), 2u) << "section " << k;
+        // The file's section, not the plan's: the plan's ground update asks
+        // before it drops or resamples it.
+        EXPECT_TRUE(d->HandEdited) << "section " << k;
         // "Existing" is 1 and "Design" 2 in both sections, whatever the order.
         if (k == 0)
             EXPECT_EQ(curves, (std::vector<std::pair<int32_t, int32_t>>{{1, 3}, {2, 2}}));
@@ -909,7 +913,7 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
 TEST_F(LandXml, MissingFileAnswersFalseAndAFileOnDiskIsRead)
 {
     TLandXmlImport import(Project.get());
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "landxml_test";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "landxml_test";
     std::filesystem::create_directories(dir);
     EXPECT_FALSE(import.ImportLandXML((dir / "none.xml").string()));
     const std::filesystem::path file = dir / "ground.xml";

@@ -84,7 +84,10 @@ TEST(GridLoad, SixtyFourClientsGetEveryResultOnceAndCorrect)
         total += int64_t(tc.Results.size());
     }
     EXPECT_EQ(total, ClientCount * ItemsEach);
-    for (int i = 0; i < 400 && server.Clients.Count() > 0; ++i)
+    // Until every client has gone, however long the machine takes (the
+    // bound only ends a client that never goes).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (server.Clients.Count() > 0 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server.Clients.Count(), 0);
     EXPECT_EQ(server.ItemsCompleted, ClientCount * ItemsEach);

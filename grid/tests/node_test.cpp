@@ -270,7 +270,10 @@ TEST(GridServerNode, LoginsPermissionsAndTheCommandsRefusals)
     // Once a's session ends, anna may log in again elsewhere.
     a.Disconnect();
     EXPECT_EQ(Ask(b, "logout"), -1);
-    for (int i = 0; i < 200 && s.Node.SessionCount() > 1; ++i)
+    // Until a's session has ended, however long the machine takes (the bound
+    // only ends a session that never ends).
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (s.Node.SessionCount() > 1 && std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(Ask(b, "login 'anna' 's3cret'"), -1);
     b.Disconnect();

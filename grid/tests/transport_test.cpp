@@ -306,7 +306,10 @@ TEST(GridListener, FailingConnectStepCostsOnlyThatConnectionNotTheAcceptLoop)
     talk(1, 9, -2);  // the execution fails: closed, not left open
     talk(1, 4, 5);   // the loop still accepts and serves
     EXPECT_EQ(served.load(), 1);
-    for (int i = 0; i < 200 && server->ClientCount() > 0; ++i)
+    // Until the last client has gone (the bound only ends one that never
+    // goes).
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (server->ClientCount() > 0 && std::chrono::steady_clock::now() < gone)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server->ClientCount(), 0);
     server->Free();
@@ -343,7 +346,10 @@ TEST(GridDatagram, StopEndsTheReadingLoopAndOversizedDatagramsRaiseMessageSize)
     std::vector<uint8_t> big(2000, 1);
     sender.Connection.Send(NetLoopbackIP, reader.Bound.Port, big.data(), 2000);
     sender.Connection.Send(NetLoopbackIP, reader.Bound.Port, big.data(), 10);
-    for (int i = 0; i < 200 && small.load() == 0; ++i)
+    // Until the small datagram has come (the bound only ends a reader that
+    // never reads it); the large one, sent first, came before it.
+    const auto read = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (small.load() == 0 && std::chrono::steady_clock::now() < read)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(oversized.load(), 1);
     EXPECT_EQ(small.load(), 1);

@@ -27,7 +27,8 @@ std::string DateTimeText(TDateTime t)
     const double days = std::floor(t);
     const QDate date = QDate(1899, 12, 30).addDays(static_cast<qint64>(days));
     const QTime time = QTime(0, 0).addMSecs(static_cast<int>(std::lround((t - days) * 86400000.0)) % 86400000);
-    return QLocale::system().toString(QDateTime(date, time), QLocale::ShortFormat).toStdString();
+    // In the program's locale, the interface's, not the machine's.
+    return QLocale().toString(QDateTime(date, time), QLocale::ShortFormat).toStdString();
 }
 
 std::string Ids(const std::vector<int32_t>& ids, const char* separator)

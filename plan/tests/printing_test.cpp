@@ -19,6 +19,7 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/graphics_start.h"
+#include "graphics/polygon_pattern_library.h"
 #include "graphics/screen_drawing.h"
 #include "core/program_globals.h"
 #include "engine/surface.h"
@@ -990,6 +991,39 @@ TEST_F(PrintPages, TheTerrainPrintSettingsOfATerrainMadeSinceReadBackAsTheyWereS
     EXPECT_TRUE(BlockBytes(again, TerrainPrintSettingsBlockName) == written)
         << "the terrains' print settings read back write other bytes";
     F->Project.TerrainSet.reset();
+}
+
+// The print settings of a project were bound to its terrain set only when
+// the project was read (or at its first printed page): a new project held
+// volume classes without their hatches, where the file it wrote came back
+// with them, and the first print changed what Save writes. A project's
+// print settings hold from the start what its file gives back.
+TEST_F(PrintPages, ANewProjectsTerrainPrintSettingsAreThoseItsFileGivesBack)
+{
+    CreateVolumePatterns();
+    auto set = std::make_unique<TTerrainSet>(&F->Project);
+    set->Terrains.push_back(std::make_unique<TTerrain>(set.get()));
+    const TTerrainSet* bound = set.get();
+    F->Project.TerrainSet = std::move(set);
+    {
+        TPrinting made(&F->Project);
+        EXPECT_EQ(made.TerrainSetPrintSettings->TerrainSet, bound);
+        EXPECT_EQ(made.TerrainSetPrintSettings->Volume.Volume, bound->Volume.get());
+        TTempDir dir;
+        const fs::path file = SaveProjectPages(made, dir.Path / "made.qzw");
+        const std::string written = BlockBytes(file, TerrainPrintSettingsBlockName);
+        TPrinting back(&F->Project);
+        {
+            auto container = TKesFile::CreateRead(file);
+            back.Load(*container);
+            EXPECT_FALSE(container->Corrupt());
+        }
+        const std::string again = BlockBytes(SaveProjectPages(back, dir.Path / "again.qzw"), TerrainPrintSettingsBlockName);
+        EXPECT_EQ(again.size(), written.size());
+        EXPECT_TRUE(again == written) << "a new project's terrain print settings read back write other bytes";
+    }
+    F->Project.TerrainSet.reset();
+    FreeVolumePatterns();
 }
 
 // ---- on the plan ----

@@ -53,6 +53,9 @@ void TImportStep::KeepTerrain(TTerrain& Terrain)
         return;
     FKeptTerrain = &Terrain;
     FKeptState = Terrain.ElementsUndoState().CloneObject();
+    // A volume reckoned from the terrain goes when the terrain is replaced.
+    if (TTerrainSet* set = TerrainsOf(FProject); set && set->Volume && set->Volume->Signature.Valid)
+        FKeptVolume = set->Volume->UndoState().CloneObject();
 }
 
 bool TImportStep::Finish(const std::string& Caption, bool Changed)
@@ -83,6 +86,8 @@ bool TImportStep::Finish(const std::string& Caption, bool Changed)
             if (FKeptState && std::any_of(set->Terrains.begin(), set->Terrains.end(),
                                           [this](const auto& t) { return t.get() == FKeptTerrain; })) {
                 undo->AddModified(&FKeptTerrain->ElementsUndoState(), std::move(FKeptState));
+                if (FKeptVolume && set->Volume)
+                    undo->AddModified(&set->Volume->UndoState(), std::move(FKeptVolume));
                 recorded = true;
             } else {
                 FKeptTerrain = nullptr;

@@ -30,8 +30,9 @@ public:
     TImportStep& operator=(const TImportStep&) = delete;
 
     // An import that changes a terrain that is there (a raster replacing
-    // it, points added to it): the terrain as it is now, recorded in the
-    // block as modified, so that Undo gives it back as it was.
+    // it, points added to it): the terrain as it is now, and the terrain
+    // set's volume, which a replacement clears, recorded in the block as
+    // modified, so that Undo gives them back as they were.
     void KeepTerrain(TTerrain& Terrain);
 
     // The block of the additions under Caption; Changed says the import
@@ -46,6 +47,7 @@ private:
     bool FMarked;
     TTerrain* FKeptTerrain = nullptr;
     std::unique_ptr<TCloneable> FKeptState;
+    std::unique_ptr<TCloneable> FKeptVolume;
 };
 
 }  // namespace vialtro

@@ -54,6 +54,7 @@ class TDiatomh;
 class TOrzTexniko;
 class TRoad;
 class THoriz;
+struct TOrizOrderObject;
 class TTerrain;
 class TIntersection;
 class TTerrainLine;
@@ -473,6 +474,8 @@ public:
     // index that cannot step further is left and said so.
     void MoveSelectedInOrder(bool ToBack);
     void PutInFrontOf(TGrxItem& Front, TGrxItem& Reference);
+    // The objects put at their new places in the drawing order, one step.
+    void ChangeOrder(const std::string& Caption, const std::vector<std::pair<TOrizOrderObject, int32_t>>& Moves);
 
     // ---- road dialogs ----
     // "Προδιαγραφές Δρόμου": the specifications of the current road (or

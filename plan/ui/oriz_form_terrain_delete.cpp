@@ -125,7 +125,7 @@ void EmptyDem(TOrizForm& Form)
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrNo)
         return;
     t->EmptyDEM();
-    t->TerrainMode = 0;
+    t->SetTerrainMode(0);
     if (auto* view = dynamic_cast<ITerrainView*>(Form.Grx())) {
         try {
             view->TerrainViewSettings(*t).SetDefaults();

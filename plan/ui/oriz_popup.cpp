@@ -103,6 +103,10 @@ struct TOrizOrderObject {
     const void* Id = nullptr;
     int32_t* Index = nullptr;
     std::string Name;
+    // What the plan's history records of a change of its order: the road
+    // or the drawing item; none for a terrain, whose history keeps its
+    // elements only.
+    TCloneable* Recorded = nullptr;
 };
 
 static std::optional<TOrizOrderObject> OrderObjectOf(TGrxItem& Item)
@@ -110,12 +114,12 @@ static std::optional<TOrizOrderObject> OrderObjectOf(TGrxItem& Item)
     if (auto* e = dynamic_cast<TTerrainElementItem*>(&Item)) {
         if (!IsTerrainPointOrLine(e))
             return std::nullopt;
-        return TOrizOrderObject{&e->Terrain, &e->Terrain.ZIndex, e->Terrain.Name};
+        return TOrizOrderObject{&e->Terrain, &e->Terrain.ZIndex, e->Terrain.Name, nullptr};
     }
     if (auto* road = dynamic_cast<TRoad*>(&Item))
-        return TOrizOrderObject{road, &road->zIndex, road->Name()};
+        return TOrizOrderObject{road, &road->zIndex, road->Name(), road};
     if (auto* d = dynamic_cast<TDrawingItem*>(&Item))
-        return TOrizOrderObject{d, &d->ZIndex, d->ObjectName(false, {})};
+        return TOrizOrderObject{d, &d->ZIndex, d->ObjectName(false, {}), d};
     return std::nullopt;
 }
 
@@ -154,10 +158,37 @@ void TOrizForm::ZIndexRange(int32_t& Lo, int32_t& Hi) const
         Lo = Hi = 0;
 }
 
+// A change of the drawing order, which the file keeps: one step of the
+// plan's history of the entry's name, each object recorded before its
+// place changes; a terrain's place, which the history cannot give back,
+// still marks the project.
+void TOrizForm::ChangeOrder(const std::string& Caption, const std::vector<std::pair<TOrizOrderObject, int32_t>>& Moves)
+{
+    if (Moves.empty())
+        return;
+    TUndo* undo = GetUndo();
+    if (undo)
+        undo->NewBlock(Caption);
+    bool unrecorded = false;
+    for (const auto& [o, index] : Moves) {
+        if (undo && o.Recorded)
+            undo->AddAction(atModified, o.Recorded);
+        else
+            unrecorded = true;
+        *o.Index = index;
+    }
+    if (undo)
+        undo->BlockDone();
+    if (unrecorded && Project)
+        Project->MarkChanged();
+    FGrx->ChangeWorld();
+}
+
 void TOrizForm::MoveSelectedInOrder(bool ToBack)
 {
     int32_t lo, hi;
     ZIndexRange(lo, hi);
+    std::vector<std::pair<TOrizOrderObject, int32_t>> moves;
     for (TGrxItem* item : FGrx->SelectedItems) {
         const std::optional<TOrizOrderObject> o = OrderObjectOf(*item);
         if (!o)
@@ -166,9 +197,9 @@ void TOrizForm::MoveSelectedInOrder(bool ToBack)
             ShowMessageBox(Tr("Η μεταφορά είναι αδύνατη"), TMsgKind::Information);
             continue;
         }
-        *o->Index = ToBack ? lo - 1 : hi + 1;
+        moves.emplace_back(*o, ToBack ? lo - 1 : hi + 1);
     }
-    FGrx->ChangeWorld();
+    ChangeOrder(Tr(ToBack ? "Μεταφορά πίσω" : "Μεταφορά μπροστά"), moves);
 }
 
 void TOrizForm::PutInFrontOf(TGrxItem& Front, TGrxItem& Reference)
@@ -180,8 +211,7 @@ void TOrizForm::PutInFrontOf(TGrxItem& Front, TGrxItem& Reference)
         ShowMessageBox(Tr("Η μεταφορά είναι αδύνατη"), TMsgKind::Information);
         return;
     }
-    *f->Index = *r->Index + 1;
-    FGrx->ChangeWorld();
+    ChangeOrder(Tr("Μεταφορά") + " " + f->Name + " " + Tr("μπροστά από") + " " + r->Name, {{*f, *r->Index + 1}});
 }
 
 namespace {
@@ -696,11 +726,25 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         break;
     case 441:
     case 444:
+        // The branches' edge lines or stations change, and the merge's
+        // crossings with them: one step of the entry's name.
         if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem())) {
+            TUndo* undo = GetUndo();
+            if (undo) {
+                undo->NewBlock(Tr(PopResult == 441 ? "Συγχώνευση οριογραμμών κλάδων" : "Εισαγωγή κοινών διατομών κλάδων"));
+                TRoad* road1 = merge->Road1();
+                TRoad* road2 = merge->Road2();
+                for (TRoad* road : {road1, road2 != road1 ? road2 : nullptr})
+                    if (road)
+                        undo->AddAction(atModified, road);
+                undo->AddAction(atModified, merge);
+            }
             if (PopResult == 441)
                 merge->MergeParLines();
             else
                 merge->Piknosi();
+            if (undo)
+                undo->BlockDone();
             g.ChangeWorld();
         }
         break;

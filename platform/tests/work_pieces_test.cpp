@@ -21,6 +21,34 @@ struct TLimit {
     ~TLimit() { SetWorkThreadLimit(0); }
 };
 
+// The threads that ran the pieces of a batch. A piece notes its thread and
+// waits until a second thread has taken one: the workers must take part,
+// however busy the machine is (the bound only ends a batch they never join).
+class TThreadsSeen {
+public:
+    void Note()
+    {
+        std::lock_guard lock(FLock);
+        FThreads.insert(std::this_thread::get_id());
+    }
+    void NoteAndWaitForASecond()
+    {
+        Note();
+        while (Count() < 2 && std::chrono::steady_clock::now() < FUntil)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::size_t Count()
+    {
+        std::lock_guard lock(FLock);
+        return FThreads.size();
+    }
+
+private:
+    std::mutex FLock;
+    std::set<std::thread::id> FThreads;
+    const std::chrono::steady_clock::time_point FUntil = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+};
+
 TEST(WorkPieces, PieceRangesCoverEveryItemOnceInOrder)
 {
     for (std::size_t count : {0u, 1u, 7u, 1000u, 1001u})
@@ -54,15 +82,11 @@ TEST(WorkPieces, PiecesRunOnMoreThanOneThreadWhenAllowed)
     TLimit limit(4);
     if (WorkThreads() < 2)
         GTEST_SKIP() << "one processor";
-    std::mutex m;
-    std::set<std::thread::id> seen;
-    // Each piece waits a little so that the workers get some.
-    RunPieces(64, [&](std::size_t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        std::lock_guard lock(m);
-        seen.insert(std::this_thread::get_id());
-    });
-    EXPECT_GT(seen.size(), 1u);
+    TThreadsSeen seen;
+    // Each piece waits until a second thread has taken one, so that the
+    // workers get some however busy the machine is.
+    RunPieces(64, [&](std::size_t) { seen.NoteAndWaitForASecond(); });
+    EXPECT_GT(seen.Count(), 1u);
 }
 
 TEST(WorkPieces, NestedPiecesRunOnTheirThreadWithoutDeadlock)
@@ -107,16 +131,13 @@ TEST(WorkPieces, CallersOnTwoThreadsBothGetTheirPiecesDone)
 TEST(WorkPieces, BackToBackBatchesRunEveryPieceOnceAndUseTheWorkers)
 {
     TLimit limit(4);
-    std::mutex m;
-    std::set<std::thread::id> seen;
+    TThreadsSeen seen;
     for (int round = 0; round < 2000; ++round) {
         std::vector<std::atomic<int>> runs(6);
         RunPieces(runs.size(), [&](std::size_t i) {
             runs[i].fetch_add(1);
-            if (round % 100 == 0) {
-                std::lock_guard lock(m);
-                seen.insert(std::this_thread::get_id());
-            }
+            if (round % 100 == 0)
+                seen.Note();
         });
         for (std::size_t i = 0; i < runs.size(); ++i)
             ASSERT_EQ(runs[i].load(), 1) << "round " << round << ", piece " << i;
@@ -128,24 +149,8 @@ TEST(WorkPieces, BackToBackBatchesRunEveryPieceOnceAndUseTheWorkers)
     // A batch whose pieces each wait (a bounded time) until a second thread
     // has taken one: a worker must take part, however busy the machine is.
     if (WorkThreads() >= 2) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        RunPieces(4, [&](std::size_t) {
-            {
-                std::lock_guard lock(m);
-                seen.insert(std::this_thread::get_id());
-            }
-            for (;;) {
-                {
-                    std::lock_guard lock(m);
-                    if (seen.size() > 1)
-                        return;
-                }
-                if (std::chrono::steady_clock::now() > until)
-                    return;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-        EXPECT_GT(seen.size(), 1u);
+        RunPieces(4, [&](std::size_t) { seen.NoteAndWaitForASecond(); });
+        EXPECT_GT(seen.Count(), 1u);
     }
 }
 

@@ -15,7 +15,7 @@
 namespace vialtro {
 
 std::function<std::unique_ptr<TLsePrinting>(TLse&)> TLse::NewBrucknerPrint;
-std::function<void(const TLse&)> TLse::ComputeMassHaulSections;
+std::function<std::string(const TLse&)> TLse::ComputeMassHaulSections;
 
 namespace {
 
@@ -92,9 +92,10 @@ bool TLse::MassHaulSectionsReady(const IMassHaulSections* sections) const
         return false;
     if (answer == mrNo)
         return true;
-    if (ComputeMassHaulSections)
-        ComputeMassHaulSections(*this);
-    if (const auto [left, which] = Uncomputed(*sections); left > 0)
+    if (const std::string refused = ComputeMassHaulSections ? ComputeMassHaulSections(*this) : std::string();
+        !refused.empty())
+        ShowMessageBox(refused, TMsgKind::Error);
+    else if (const auto [left, which] = Uncomputed(*sections); left > 0)
         ShowMessageBox(TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {which}), TMsgKind::Warning);
     return true;
 }

@@ -594,7 +594,10 @@ bool TD_DiaSelectForm::DoCalculations()
             if (d->SecUndo)
                 d->SecUndo->Reset();
             d->Errors = errors;
+            const std::string before = EditsByHand() ? d->LinesBytes() : std::string();
             DoCalcPerSec(d, i);
+            if (d && EditsByHand())
+                d->NoteEditByHand(before);
             ProgressBar->setValue(ProgressBar->value() + (prepares ? Step / 2 : Step));
         }
         // The prepared sections, computed at once.

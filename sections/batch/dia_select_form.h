@@ -72,6 +72,11 @@ public:
     // half of the progress bar, Done sections each time it is given.
     virtual bool ComputesPrepared() const { return false; }
     virtual void DoCalcPrepared(const std::function<void(int32_t Done)>& Progress);
+    // A form whose operation is the user's own change of the sections'
+    // lines (true; false in the base, whose forms compute): each chosen
+    // section whose lines it changed counts as edited by hand, which the
+    // plan's ground update asks about before it takes the ground again.
+    virtual bool EditsByHand() const { return false; }
     // Fills the form when it is shown: the list with every section chosen.
     virtual void InitializeForm();
     // The run button's handler; derived forms wrap it.

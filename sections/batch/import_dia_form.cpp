@@ -261,6 +261,9 @@ void TD_ImportDiaForm::DoCalcPerSec(TDiatomh*& aDia, int32_t)
         made->MeTypikh = 0;
     }
     made->NeedSave = true;
+    // An imported section is the user's, not the plan's: the plan's ground
+    // update would drop or resample it.
+    made->HandEdited = true;
     ++DiaIn;
 }
 

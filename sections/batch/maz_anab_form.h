@@ -16,6 +16,7 @@ public:
 
     void InitializeForm() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
     void CalcBtnClick() override;
     // The frame's options go to the set, also without a run.
     void CloseBtnClick();

@@ -772,14 +772,9 @@ void TD_MazCalcForm::CalcBtnClick()
             if (const TIndexItem* e = aSec->SecIndex[i]; e->Checked && e->Diatomh && e->Diatomh->MeTypikh != 0)
                 typical = true;
     if (typical)
-        if (TProject* p = aSec->Project()) {
-            const std::string missing = NoGradeLineText(*p, aSec->TSec::RoadSetId());
-            if (!missing.empty()) {
-                if (aSec->Errors)
-                    aSec->Errors->AddMsg(secError, nullptr, missing, nullptr, -1);
-                ShowMessageBox(missing, TMsgKind::Error);
-                return;
-            }
+        if (const std::string missing = NoGradeLineFor(*aSec); !missing.empty()) {
+            ShowMessageBox(missing, TMsgKind::Error);
+            return;
         }
     FPrepared.clear();
     try {

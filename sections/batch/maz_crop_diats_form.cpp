@@ -164,7 +164,9 @@ void TD_MazCropDiatsForm::DoCalcPerSec(TDiatomh*& aDia, int32_t)
         return;
     TDiatomh& d = *aDia;
     const double offset = CropFrame->AtGround() ? CropOffsetAtGround(d, CropSide) : CropAxis;
+    const std::string before = d.LinesBytes();
     d.CropDiatomh(CropSide, offset);
+    d.NoteEditByHand(before);
     // The cropped section no longer follows its typical section.
     d.CalcOk = false;
     d.MeTypikh = 0;

@@ -155,6 +155,7 @@ bool TD_MazDiaxDiatsForm::DoCalculations()
             if (!d)
                 continue;
             d->Errors = set.Errors.get();
+            const std::string before = d->LinesBytes();
             if (aMode == 1) {
                 d->Reset(true);
                 d->CalcOk = false;
@@ -173,6 +174,7 @@ bool TD_MazDiaxDiatsForm::DoCalculations()
                 d->Embada.Clear();
                 d->CalcedSthles.Clear();
             }
+            d->NoteEditByHand(before);
             ProgressBar->setValue(ProgressBar->value() + 1);
         }
         const char* done[3] = {"Ολοκληρώθηκε η διαγραφή των γραμμών σε %s διατομές.",

@@ -30,6 +30,7 @@ public:
 
     void InitializeForm() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
     // The confirmation, the properties of a new line, the run and its
     // report.
     void CalcBtnClick() override;

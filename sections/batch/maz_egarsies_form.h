@@ -18,6 +18,7 @@ public:
     void InitializeForm() override;
     void CalcBtnClick() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
 
     const TDiagramma* kDiag = nullptr;
     double platosL = 10, platosR = 10;

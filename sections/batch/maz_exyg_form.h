@@ -29,6 +29,7 @@ public:
 
     void InitializeForm() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
     void CalcBtnClick() override;
     // A typed 0 in an ordinal box becomes -1 after a positive ordinal and 1
     // otherwise; the value is kept at the box's place.

@@ -19,6 +19,7 @@ public:
 
     void InitializeForm() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
     void CalcBtnClick() override;
 
     bool doConvert = true;

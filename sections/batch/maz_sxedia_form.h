@@ -38,6 +38,7 @@ public:
 
     void InitializeForm() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
     void CalcBtnClick() override;
     // The drawing list from the library, its first drawing chosen.
     void FillList();

@@ -20,6 +20,7 @@ public:
 
     void InitializeForm() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
     void CalcBtnClick() override;
     void DoAddThemel(TDiatomh& d, const TCurve* w) const;
     // Cut or fill chosen: the foundation and bedding boxes refilled with

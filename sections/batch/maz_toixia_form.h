@@ -19,6 +19,7 @@ public:
 
     void InitializeForm() override;
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
+    bool EditsByHand() const override { return true; }
     void CalcBtnClick() override;
     // The wall's offset in a section: Dx, or in diagram mode the axis X
     // plus the signed diagram value at its station plus Dx.

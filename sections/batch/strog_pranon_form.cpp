@@ -193,12 +193,14 @@ bool TStrogPranonPanel::CheckInput()
 void TStrogPranonPanel::Apply(TDiatomh& Dia)
 {
     StrogPranon.mDiatomh = &Dia;
+    const std::string before = Dia.LinesBytes();
     if (side == 0) {
         StrogPranon.DoAdd(1, mEpixOryg);
         StrogPranon.DoAdd(2, mEpixOryg);
     } else {
         StrogPranon.DoAdd(side, mEpixOryg);
     }
+    Dia.NoteEditByHand(before);
 }
 
 // ---- the single form ----

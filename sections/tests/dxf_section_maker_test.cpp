@@ -156,6 +156,10 @@ TEST(DxfSectionMaker, DefinitionsBecomeSectionsWithEachLineOnItsLayersWorkAndATa
     for (const TCurve* curve : c->Curves)
         drawings += curve->eCode() == 16;
     EXPECT_EQ(drawings, 4);
+    // The drawing's sections are the user's, not the plan's; the one that
+    // was there keeps its record.
+    for (const TIndexItem* e : set.SecIndex)
+        EXPECT_EQ(e->Diatomh->HandEdited, e->Diatomh.get() == a || e->Diatomh.get() == c) << e->Name;
 }
 
 TEST(DxfSectionMaker, ADefinitionWithoutANameOrAZeroScaleMakesNothingAtAll)

@@ -122,6 +122,9 @@ void TD_NewDiaForm::NewSection(const std::string& Name, double KmPos)
         return;
     if (aGrx)
         aGrx->ClearSelected();
+    // A section made by hand at a station of the user's: the plan's update
+    // would drop it.
+    d->HandEdited = true;
     aSec->Diatomh = d;
     aSec->DiatomhId = d->id();
     aSec->DropEmptyPlaceholder();
@@ -160,6 +163,7 @@ void TD_NewDiaForm::CopySection(const std::string& Name, double KmPos)
         aGrx->ClearSelected();
     source->CopyPropertiesTo(*target, false);
     source->CopyCurvesEmbadaTo(*target);
+    target->HandEdited = true;
     aSec->Diatomh = target;
     aSec->DiatomhId = target->id();
     aSec->DropEmptyPlaceholder();

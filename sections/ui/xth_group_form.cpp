@@ -16,6 +16,7 @@
 #include "ui/controls/numeric_edit.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
+#include "updates/profile_section_updates.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -526,6 +527,14 @@ void TXThGroupForm::ApplyGroups(const std::vector<int32_t>& groups)
     }
     if (!refused.empty())
         ShowMessageBox(TranslateText("Δεν βρέθηκαν οι τυπικές διατομές στις ομάδες") + refused, TMsgKind::Error);
+    // The sections of a group follow its typical section, whose heights
+    // come from the grade line: without one nothing is applied nor
+    // computed, and the user is told why.
+    if (!usable.empty())
+        if (const std::string missing = NoGradeLineFor(aSec); !missing.empty()) {
+            ShowMessageBox(missing, TMsgKind::Error);
+            return;
+        }
     Progress->setRange(0, std::max(total, 1));
     Progress->setValue(0);
     Progress->setVisible(true);

@@ -187,6 +187,8 @@ bool CreateSection(TSec& Set, const std::string& Name, double Chainage, const st
     for (const TPolyline& line : Lines)
         if (line.size() >= 2)
             SetPoints(*d->Fys(), line);
+    // The file's section, not the plan's.
+    d->HandEdited = true;
     ++n.Created;
     if (Made)
         *Made = d;
@@ -201,6 +203,7 @@ void UpdateSection(TDiatomh& d, const std::vector<TPolyline>& Lines, int32_t aeC
 {
     const double dx = dop.Dx + dop.DxMode * DiagramValue(dop.DxDiag, d.KmAA());
     const double dy = dop.Dy + dop.DyMode * DiagramValue(dop.DyDiag, d.KmAA());
+    const std::string before = d.LinesBytes();
     for (const TPolyline& line : Lines) {
         if (line.size() < 2)
             continue;
@@ -215,6 +218,7 @@ void UpdateSection(TDiatomh& d, const std::vector<TPolyline>& Lines, int32_t aeC
         SetPoints(*c, moved);
         FixCurveParams(d, spars, *c);
     }
+    d.NoteEditByHand(before);
 }
 
 int32_t FindSection(const TSec& Set, int32_t FindBy, const std::string& Name, double Chainage, double Tolerance)

@@ -294,7 +294,6 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
                 grid.Heights = std::move(heights);
             }
             terrain.DeleteAllPoints();
-            terrain.TerrainMode = 1;
             if (Host.RasterShown)
                 Host.RasterShown(terrain);
             // The first and the last node, and the spacing between them.
@@ -312,6 +311,7 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
             dem.YCount = static_cast<int32_t>(grid.Rows);
             dem.NoDataHeight = missing;
             dem.CalcExtents();
+            terrain.SetTerrainMode(1);
             terrain.CalculateExtents();
             continue;
         }
@@ -322,7 +322,7 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
                              TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
             step = 1;
         terrain.EmptyDEM();
-        terrain.TerrainMode = 0;
+        terrain.SetTerrainMode(0);
         for (int64_t j = 0; j < rows; j += step) {
             const float* row = heights.data() + j * columns;
             for (int64_t k = 0; k < columns; k += step) {

@@ -2,7 +2,16 @@
 # runs the installed qzwloader. Once the program installs its MIME type for
 # project files, the type that the entry names must be the one the database
 # gives *.qzw.
-file(REMOVE_RECURSE ${PREFIX})
+# A prefix of this run's own beside the given name: two copies of the
+# suite run from one build folder never install into one place. It goes
+# when the test passes; a failed run leaves it to be looked at.
+get_filename_component(parent ${PREFIX} DIRECTORY)
+file(MAKE_DIRECTORY ${parent})
+execute_process(COMMAND mktemp -d ${PREFIX}-XXXXXX OUTPUT_VARIABLE PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0 OR NOT IS_DIRECTORY "${PREFIX}")
+  message(FATAL_ERROR "cannot make an install prefix beside ${parent}")
+endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
   RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)

@@ -1,4 +1,5 @@
 #include "thumbnail_test_support.h"
+#include "core/tests/test_folders.h"
 
 #include "document/kes_file.h"
 
@@ -188,7 +189,7 @@ TRgbaPicture ReadPng(const fs::path& file)
     }
     if (differing == 0)
         return ::testing::AssertionSuccess();
-    const fs::path kept = fs::path(VIALTRO_BINARY_DIR) / "golden" / (name + ".png");
+    const fs::path kept = vialtro::testing::OutputFolder() / "golden" / (name + ".png");
     std::error_code ec;
     fs::create_directories(kept.parent_path(), ec);
     fs::copy_file(png, kept, fs::copy_options::overwrite_existing, ec);

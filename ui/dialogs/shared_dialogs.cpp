@@ -4,11 +4,15 @@
 #include "core/global_texts.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "ui/form_translation.h"
 
+#include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTranslator>
@@ -214,6 +218,43 @@ public:
     }
 };
 
+// The file list of Qt's file dialog with its sizes and dates written in the
+// interface's locale: Qt writes them in the machine's, whatever the program's
+// (its file types follow the program's default locale, see
+// UseInterfaceLocale).
+class TInterfaceFileList final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& Index, int Role) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files || Role != Qt::DisplayRole || (Index.column() != 1 && Index.column() != 3))
+            return QIdentityProxyModel::data(Index, Role);
+        const QModelIndex source = mapToSource(Index);
+        if (Index.column() == 3)
+            return InterfaceLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        // A folder has no size.
+        if (files->isDir(source))
+            return QIdentityProxyModel::data(Index, Role);
+        return InterfaceLocale().formattedDataSize(files->size(source));
+    }
+};
+
+// Gives every file dialog drawn by Qt its list in the interface's locale, as
+// it is made ready to show. The desktop's own dialogs are left alone.
+class TFileDialogLocale final : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Polish)
+            if (auto* dialog = qobject_cast<QFileDialog*>(Watched);
+                dialog && !dialog->proxyModel() && dialog->findChild<QFileSystemModel*>())
+                dialog->setProxyModel(new TInterfaceFileList(dialog));
+        return QObject::eventFilter(Watched, Event);
+    }
+};
+
 }  // namespace
 
 void TranslateQtDialogTexts()
@@ -224,6 +265,7 @@ void TranslateQtDialogTexts()
         return;
     installed = new TQtDialogTexts(QCoreApplication::instance());
     QCoreApplication::installTranslator(installed);
+    QCoreApplication::instance()->installEventFilter(new TFileDialogLocale(installed));
 }
 
 }  // namespace vialtro

@@ -53,7 +53,9 @@ bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, i
 // without one, its labels, buttons, tool tips, column heads and questions)
 // and the standard buttons of Qt's dialogs (message and input boxes) from
 // the program's translation table, in the interface's language, from then
-// on. Installed once; later calls do nothing.
+// on; the sizes and dates of a file dialog's list in the interface's locale
+// (InterfaceLocale), not the machine's. Installed once; later calls do
+// nothing.
 void TranslateQtDialogTexts();
 
 }  // namespace vialtro

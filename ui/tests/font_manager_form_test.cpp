@@ -2,6 +2,7 @@
 // compose-and-discard state it holds while open, and its picture with the
 // character cache selected.
 #include "ui/font_manager_form.h"
+#include "core/tests/test_folders.h"
 
 #include "engine/cache.h"
 #include "engine/character_set.h"
@@ -162,7 +163,7 @@ TEST_F(FontManagerFormTest, PictureWithTheCharacterCacheSelected)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/font_manager_form_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/font_manager_form_actual.png");
     EXPECT_TRUE(expected == picture);
 }
 

@@ -19,7 +19,7 @@ namespace vialtro::testing {
 inline ::testing::AssertionResult ImageMatchesGolden(const QImage& Drawn, const std::string& Name)
 {
     const QImage image = Drawn.convertToFormat(QImage::Format_RGB32);
-    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / (Name + ".png");
+    const auto drawn = vialtro::testing::OutputFolder() / (Name + ".png");
     image.save(QString::fromStdString(drawn.string()), "PNG");
     const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / (Name + ".png");
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")

@@ -7,8 +7,10 @@
 // the file name VIALTRO_DRIVE_OBJ into the file dialog and accepts it; every message box shown meanwhile is written, a line each,
 // into VIALTRO_DRIVE_SAID and answered with its default button. When the
 // model and its material file are written, or after VIALTRO_DRIVE_SECONDS
-// (60), the program is asked to quit. Without VIALTRO_DRIVE_OBJ it does
-// nothing.
+// (60), the program is asked to quit. With VIALTRO_DRIVE_QUIT_WHEN_OPEN
+// instead, it asks the program to quit as soon as its main window runs
+// with the project open (a message box shown meanwhile is handled as
+// above). Without either it does nothing.
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,6 +23,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 
@@ -58,9 +61,11 @@ void Shown(const QString& Text)
 void Drive()
 {
     const char* target = std::getenv("VIALTRO_DRIVE_OBJ");
-    if (!target || !*target)
+    const char* quitWhenOpen = std::getenv("VIALTRO_DRIVE_QUIT_WHEN_OPEN");
+    const bool justOpen = (!target || !*target) && quitWhenOpen && *quitWhenOpen;
+    if ((!target || !*target) && !justOpen)
         return;
-    const QString obj = QString::fromLocal8Bit(target);
+    const QString obj = justOpen ? QString() : QString::fromLocal8Bit(target);
     const char* seconds = std::getenv("VIALTRO_DRIVE_SECONDS");
     const int limit = (seconds && std::atoi(seconds) > 0 ? std::atoi(seconds) : 60) * 1000 / 100;
     auto* timer = new QTimer(QCoreApplication::instance());
@@ -68,7 +73,7 @@ void Drive()
     auto step = std::make_shared<int>(0);
     auto ticks = std::make_shared<int>(0), settled = std::make_shared<int>(0);
     auto sizes = std::make_shared<std::array<qint64, 2>>();
-    QObject::connect(timer, &QTimer::timeout, [timer, obj, step, ticks, settled, sizes, limit] {
+    QObject::connect(timer, &QTimer::timeout, [timer, obj, justOpen, step, ticks, settled, sizes, limit] {
         std::array<qint64, 2>& last = *sizes;
         const auto quit = [timer] {
             timer->stop();
@@ -112,6 +117,13 @@ void Drive()
         const auto choose = [](QAction* a) { QMetaObject::invokeMethod(a, "trigger", Qt::QueuedConnection); };
         switch (*step) {
         case 0:  // the main window with its project
+            // Its own event loop running, the start done (not a loop a
+            // progress window turns while the project opens).
+            if (justOpen) {
+                if (QThread::currentThread()->loopLevel() == 1 && Action("mi_Show3d"))
+                    quit();
+                break;
+            }
             if (QAction* a = Action("mi_Show3d")) {
                 choose(a);
                 ++*step;

@@ -1,6 +1,7 @@
 // The engine control widget: a control context presenting an engine scene
 // into it (compared with committed pictures) and its events.
 #include "engine/qt/polyra_control.h"
+#include "core/tests/test_folders.h"
 
 #include "engine/application.h"
 #include "engine/context.h"
@@ -47,7 +48,7 @@ namespace {
     if (expected.isNull())
         return ::testing::AssertionFailure() << "cannot read " << file.toStdString();
     if (expected != actual) {
-        actual.save(QString::fromStdString(std::string(VIALTRO_BINARY_DIR) + "/" + Name + "_actual.png"));
+        actual.save(QString::fromStdString(vialtro::testing::OutputFolder().string() + "/" + Name + "_actual.png"));
         return ::testing::AssertionFailure() << "differs from " << file.toStdString();
     }
     return ::testing::AssertionSuccess();

@@ -5,6 +5,7 @@
 // soft mask, and the file written safely. The pages are written without
 // compression so that their content streams can be read back.
 #include "graphics/drivers/pdf_output.h"
+#include "core/tests/test_folders.h"
 
 #include "graphics/line_type.h"
 #include "graphics/pdf/haru_document.h"
@@ -360,7 +361,7 @@ TEST_F(PdfDriver, AFaceTheSystemSubstitutesIsWrittenInItsSubstituteAndNotLoggedM
     const std::string file = matched.substr(matched.find('\n') + 1);
     if (family.rfind("Liberation Sans", 0) != 0)
         GTEST_SKIP() << "Arial is " << family << " here (fonts-liberation2 gives Liberation Sans)";
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "arial";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "pdf_output_test" / "arial";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const TPath settings = SettingsFolder;
@@ -387,7 +388,7 @@ TEST_F(PdfDriver, AFaceTheSystemSubstitutesIsWrittenInItsSubstituteAndNotLoggedM
 
 TEST_F(PdfDriver, TextOfAnUnknownFaceIsLoggedAndPrintedInDejaVuSansWithOneFontPerFile)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "settings";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "pdf_output_test" / "settings";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const TPath settings = SettingsFolder;
@@ -541,7 +542,7 @@ TEST_F(PdfDriver, TerrainTrianglesAreRawImagesWithASoftMaskAndFlatOnesPrintNothi
 
 TEST_F(PdfDriver, FileIsWrittenByRenameAndOpenedAndAFailedWriteKeepsTheOldFile)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "file";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "pdf_output_test" / "file";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "page.pdf").string();
@@ -580,7 +581,7 @@ TEST_F(PdfDriver, FileIsWrittenByRenameAndOpenedAndAFailedWriteKeepsTheOldFile)
 // (the test programs refuse every outside program) and no viewer starts.
 void WriteAPdfWithNoOpenerOfItsOwn()
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "viewer";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "pdf_output_test" / "viewer";
     std::filesystem::create_directories(dir);
     TPrintOutputPdf out(nullptr);
     out.BeginOut((dir / "page.pdf").string());
@@ -644,7 +645,7 @@ InkBox RenderedInk(const std::filesystem::path& Pdf, double Resolution)
 // A new empty folder of this test's output.
 std::filesystem::path EmptyTestFolder(const char* Name)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / Name;
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "pdf_output_test" / Name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;
@@ -778,7 +779,7 @@ TEST_F(PdfDriver, ATextInAFaceOfOtherWidthsIsAlignedByTheWidthsItIsWrittenIn)
 
 TEST_F(PdfDriver, GreekLettersBuiltOfOtherGlyphsPrintWithTheirOutline)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "greek";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "pdf_output_test" / "greek";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "letters.pdf").string();
@@ -809,7 +810,7 @@ TEST_F(PdfDriver, GreekLettersBuiltOfOtherGlyphsPrintWithTheirOutline)
 
 TEST_F(PdfDriver, TextReadsBackAsWrittenThroughAToUnicodeMapReadersAccept)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "pdf_output_test" / "unicode";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "pdf_output_test" / "unicode";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string file = (dir / "texts.pdf").string();

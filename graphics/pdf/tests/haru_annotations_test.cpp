@@ -2,6 +2,7 @@
 // the library takes them, companion texts, truth values, the lists that own
 // their wrappers, and the calls that stock libharu lacks.
 #include "graphics/pdf/haru_3d.h"
+#include "core/tests/test_folders.h"
 #include "graphics/pdf/haru_annotations.h"
 #include "graphics/pdf/haru_document.h"
 #include "graphics/pdf/haru_error.h"
@@ -85,7 +86,7 @@ TEST_F(HaruAnnotations, EmptyTextSendsTheCompanionBytesAndOpenedSendsTrue)
 
 TEST_F(HaruAnnotations, ViewsAddedToAU3DAreOwnedByItAndUnsupportedViewCallsRaise)
 {
-    const std::filesystem::path file = std::filesystem::path(VIALTRO_BINARY_DIR) / "haru_u3d_test.u3d";
+    const std::filesystem::path file = vialtro::testing::OutputFolder() / "haru_u3d_test.u3d";
     {
         std::ofstream out(file, std::ios::binary);
         const char data[32] = {'U', '3', 'D', 0};

@@ -1,6 +1,7 @@
 // The information report and the multi-line text input, by their visible
 // texts, their keys and golden pictures.
 #include "graphics/ui/inp_multiline_text_form.h"
+#include "core/tests/test_folders.h"
 #include "graphics/ui/user_info_form.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ namespace {
     const QImage expected = QImage(QString::fromStdString(golden)).convertToFormat(QImage::Format_ARGB32);
     if (expected == actual)
         return ::testing::AssertionSuccess();
-    const std::string drawn = std::string(VIALTRO_BINARY_DIR) + "/golden/" + name + ".png";
+    const std::string drawn = vialtro::testing::OutputFolder().string() + "/golden/" + name + ".png";
     std::filesystem::create_directories(std::filesystem::path(drawn).parent_path());
     actual.save(QString::fromStdString(drawn), "PNG");
     return ::testing::AssertionFailure() << "differs from " << golden << "; drawn: " << drawn;

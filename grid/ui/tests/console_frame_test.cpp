@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -375,6 +376,37 @@ TEST(GridClientConsoleTest, FileReplyWritesOnlyTheLastComponentOfTheName)
     name = "..";
     Type(*f.Console, "file 'x' get");
     EXPECT_TRUE(HasLine(*f.Console, "Invalid file name ..."));
+}
+
+// The files table writes its dates in the program's locale, which the
+// program sets to the interface's: they were in the machine's, Greek in the
+// English interface on a Greek machine.
+TEST(GridClientConsoleTest, FilesTableWritesItsDatesInTheProgramsLocaleNotTheMachines)
+{
+    const QLocale saved;
+    for (const QLocale& program : {QLocale(QLocale::Greek, QLocale::Greece), QLocale(QLocale::English, QLocale::Europe)}) {
+        SCOPED_TRACE(program.name().toStdString());
+        QLocale::setDefault(program);
+        ConsoleFixture f(new TGridNetClientConsoleFrame);
+        f.Next = [] {
+            auto r = std::make_unique<TGridNetReplyFiles>();
+            auto file = std::make_unique<TGridNetFileDesc>();
+            file->Name = "frame001.jpg";
+            file->Size = 1234567;
+            // 5 March 2026, 14:07.
+            file->Time = 46086.0 + (14 * 60 + 7) / 1440.0;
+            r->Files.push_back(std::move(file));
+            return r;
+        };
+        Type(*f.Console, "files");
+        const std::string date = program.language() == QLocale::Greek ? "5/3/26 2:07 Μ.Μ." : "05/03/2026 14:07";
+        bool found = false;
+        for (const std::string& l : MemoLines(*f.Console))
+            found |= l.find("frame001.jpg") != std::string::npos && l.find("1,234,567") != std::string::npos &&
+                     l.size() >= date.size() && l.compare(l.size() - date.size(), date.size(), date) == 0;
+        EXPECT_TRUE(found) << f.Console->Text();
+    }
+    QLocale::setDefault(saved);
 }
 
 TEST(GridClientConsoleTest, UsersWithoutGroupAndServersWithoutWorkPrintPlainForms)

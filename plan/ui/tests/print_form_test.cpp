@@ -5,6 +5,7 @@
 // pages are refused with a message, and "PDF" writes every page into a
 // sound PDF file whose first page is drawn as the golden one.
 #include "road/road_pi.h"
+#include "core/tests/test_folders.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_print_options.h"
@@ -359,7 +360,7 @@ TEST_F(PlanPrintForm, DeletingAllPagesUndoesInOneStepWithThePagesBackInOrder)
     const QImage drawn = QImage(QString::fromStdString(Png.string())).convertToFormat(QImage::Format_RGB32);
     if (drawn.isNull())
         return ::testing::AssertionFailure() << "no raster " << Png;
-    const auto kept = fs::path(VIALTRO_BINARY_DIR) / (Name + ".png");
+    const auto kept = vialtro::testing::OutputFolder() / (Name + ".png");
     drawn.save(QString::fromStdString(kept.string()), "PNG");
     const auto golden = fs::path(VIALTRO_TEST_DATA) / (Name + ".png");
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")

@@ -3,6 +3,7 @@
 // the job, band names passed to the ordering list, the general rows' fonts
 // and the grid row, the two scale defaults, and how each tab looks.
 #include "profile/ui/bruckner_print_prefs_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/folders.h"
 #include "core/message_box.h"
@@ -198,7 +199,7 @@ TEST_F(BrucknerPrefsForm, EachTabLooksAsCommitted)
         const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
         EXPECT_FALSE(expected.isNull()) << tab;
         if (expected != picture)
-            picture.save(QString(VIALTRO_BINARY_DIR) + "/bruckner_print_prefs_form_actual.png");
+            picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/bruckner_print_prefs_form_actual.png");
         EXPECT_TRUE(expected == picture) << tab;
     }
 }

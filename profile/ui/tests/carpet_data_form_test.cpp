@@ -2,6 +2,7 @@
 // rows marked, the two boxes kept by the profile, the save and its
 // message; and its picture.
 #include "profile/ui/carpet_data_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/message_box.h"
 #include "core/tests/shell_output.h"
@@ -173,6 +174,6 @@ TEST(CarpetData, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/carpet_data_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/carpet_data_actual.png");
     EXPECT_TRUE(expected == picture);
 }

@@ -3,6 +3,7 @@
 // the grade line, the vertical shift, the tools blocked while a cell is
 // edited, every write undone through the profile's history; its picture.
 #include "profile/ui/edit_line_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -488,6 +489,6 @@ TEST(LineEditor, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/edit_line_form_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/edit_line_form_actual.png");
     EXPECT_TRUE(expected == picture);
 }

@@ -1,6 +1,7 @@
 // The road options dialog of a profile: filling, reading back, the limit of
 // economic haul and the refused OK.
 #include "profile/ui/lse_options_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/message_box.h"
 #include "document/manager.h"
@@ -203,6 +204,6 @@ TEST(LseOptionsForm, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_options_form_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/lse_options_form_actual.png");
     EXPECT_TRUE(expected == picture);
 }

@@ -3,6 +3,7 @@
 // the status text, zooming and resizing that never draw the page again, a
 // missing page that changes nothing, the registered command; its picture.
 #include "profile/ui/lse_print_form.h"
+#include "core/tests/test_folders.h"
 #include "graphics/drivers/printer_paper.h"
 
 #include "document/project.h"
@@ -256,7 +257,7 @@ TEST_F(TPreviewJob, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_print_form_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/lse_print_form_actual.png");
     EXPECT_TRUE(expected == picture);
 }
 

@@ -2,6 +2,7 @@
 // the band order and ticks reach the print job, a defaults file without
 // its options section is reported, and how the dialog looks.
 #include "profile/ui/lse_print_prefs_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/folders.h"
 #include "core/message_box.h"
@@ -160,7 +161,7 @@ TEST_F(PrintPrefsForm, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_print_prefs_form_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/lse_print_prefs_form_actual.png");
     EXPECT_TRUE(expected == picture);
 }
 
@@ -186,6 +187,6 @@ TEST_F(PrintPrefsForm, TheLinesTabShowsItsSwitchColumnsUnderTheirPictures)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/lse_print_prefs_lines_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/lse_print_prefs_lines_actual.png");
     EXPECT_TRUE(expected == picture);
 }

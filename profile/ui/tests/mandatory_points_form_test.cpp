@@ -2,6 +2,7 @@
 // stations with the start chainage, rows inserted and deleted, incomplete
 // rows blocking "Εντάξει", nothing written before it; and its picture.
 #include "profile/ui/mandatory_points_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -208,6 +209,6 @@ TEST(MandatoryPoints, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/mandatory_points_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/mandatory_points_actual.png");
     EXPECT_TRUE(expected == picture);
 }

@@ -1,6 +1,7 @@
 // The band ordering frame: the bands listed by their order, ticks and rows
 // written back, rows moved by a drop, and how it looks.
 #include "profile/ui/sort_axes_frame.h"
+#include "core/tests/test_folders.h"
 
 #include "profile/model/line_header.h"
 
@@ -115,6 +116,6 @@ TEST_F(SortAxesFrame, LooksAsCommitted)
     const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
     EXPECT_FALSE(expected.isNull());
     if (expected != picture)
-        picture.save(QString(VIALTRO_BINARY_DIR) + "/sort_axes_frame_actual.png");
+        picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/sort_axes_frame_actual.png");
     EXPECT_TRUE(expected == picture);
 }

@@ -3,6 +3,7 @@
 // job, the two scale defaults in the profile defaults file, and how each
 // tab looks.
 #include "profile/ui/superel_prn_prefs_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/folders.h"
 #include "core/message_box.h"
@@ -207,7 +208,7 @@ TEST_F(SuperElPrefsForm, EachTabLooksAsCommitted)
         const QImage expected = QImage(file).convertToFormat(QImage::Format_RGB32);
         EXPECT_FALSE(expected.isNull()) << tab;
         if (expected != picture)
-            picture.save(QString(VIALTRO_BINARY_DIR) + "/superel_prn_prefs_form_actual.png");
+            picture.save(QString::fromStdString(vialtro::testing::OutputFolder().string()) + "/superel_prn_prefs_form_actual.png");
         EXPECT_TRUE(expected == picture) << tab;
     }
 }

@@ -90,10 +90,14 @@ protected:
         return ide;
     }
     // A run that stops where the test does not expect it fails the test
-    // instead of waiting for a user.
-    void Guard(TIDEMainForm& ide)
+    // instead of waiting for a user: a bound far beyond the run's time, which
+    // only a run that never ends reaches, over with the run it guards (the
+    // caller's Bound).
+    void Guard(TIDEMainForm& ide, QTimer& Bound)
     {
-        QTimer::singleShot(5000, &ide, [&ide] {
+        Bound.setSingleShot(true);
+        Bound.start(120000);
+        QObject::connect(&Bound, &QTimer::timeout, &ide, [&ide] {
             if (ide.RunTimeState == rtPaused || ide.RunTimeState == rtStopped) {
                 for (int i = 0; i < ide.MessagesForm->lxMessages->count(); ++i)
                     ADD_FAILURE() << ide.MessagesForm->lxMessages->item(i)->text().toStdString();
@@ -173,8 +177,10 @@ TEST_F(IDEFixture, ARunOnTheMainThreadShowsItsOutputJoinedAndEndsReady)
     auto ide = MakeIDE();
     ide->Options.Editor.AutoSaveFiles = false;
     PageWith(*ide, "write('a')\nwriteLn(' and')\nwriteLn('b')\n");
-    Guard(*ide);
+    QTimer bound;
+    Guard(*ide, bound);
     ide->Run(NewParserCommand(pcRun));
+    bound.stop();
     EXPECT_EQ(ide->RunTimeState, rtReady);
     EXPECT_EQ(ide->RunTime, nullptr);
     EXPECT_EQ(ide->OutputForm->Text(), "a and\nb\n");
@@ -789,7 +795,8 @@ TEST_F(IDEFixture, TheWindowWithAFilePageAndItsToolWindowsLooksAsItsGolden)
     ide->resize(900, 560);
     TEditorPageFull* page = PageWith(*ide, "import Math\n\n// The sum of the first numbers\nn = 0\nfor i in [1, 2, 3] do\n  n += i\nwrite('sum ')\nwriteLn(n)\n");
     page->Breakpoints.Toggle(page->FileName, 5);
-    Guard(*ide);
+    QTimer bound;
+    Guard(*ide, bound);
     ide->show();
     ide->DockableWindowManager->ApplyDockingString(*ide->pnDockPanels[2], "Output,Messages");
     ide->DockableWindowManager->ApplyDockingString(*ide->pnDockPanels[1], "Locals");
@@ -812,6 +819,7 @@ TEST_F(IDEFixture, TheWindowWithAFilePageAndItsToolWindowsLooksAsItsGolden)
     go.start();
     ide->Run(NewParserCommand(pcRun));
     go.stop();
+    bound.stop();
     EXPECT_EQ(pauses, 3);
     ide->OutputForm->View();
     QApplication::processEvents();

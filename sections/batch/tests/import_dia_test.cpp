@@ -125,6 +125,23 @@ TEST_F(ImportSections, OverwriteReplacesTheSectionAtATakenChainage)
     EXPECT_EQ(Infos(dest).back(), "Συνολικά εισήχθηκαν 3 διατομές.");
 }
 
+// The imported sections are the user's, not the plan's: each counts as
+// edited by hand, so that the plan's ground update asks before it drops or
+// resamples them; the destination's own section keeps its record.
+TEST_F(ImportSections, EveryImportedSectionCountsAsEditedByHandAndTheOthersStayAsTheyWere)
+{
+    const fs::path file = ForeignFile();
+    TSecProjectModel& dest = Destination({120, 500});
+    TD_ImportDiaForm form(&dest, nullptr, nullptr);
+    ASSERT_TRUE(form.SetData(file));
+    form.InitializeForm();
+    form.rbOverwrite->setChecked(true);
+    form.CalcBtnClick();
+    ASSERT_EQ(dest.SecIndex.Count(), 4);
+    for (const TIndexItem* e : dest.SecIndex)
+        EXPECT_EQ(e->Diatomh->HandEdited, e->Name != "Π2") << e->Name;
+}
+
 // A drawing work renamed in the foreign catalogue and a line of it in the
 // foreign section at 0.
 TEST_F(ImportSections, SynchronisingAddsAForeignWorkByNameOrCopiesTheCatalogueIntoAnEmptiedSet)

@@ -14,6 +14,7 @@
 #include "sections/section_index.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
+#include "updates/profile_section_updates.h"
 
 #include <filesystem>
 #include <memory>
@@ -95,6 +96,11 @@ bool SectionsReadyForTable(TSecProjectModel& Set)
         return false;
     if (answer == mrNo)
         return true;
+    // Without a grade line nothing is computed, and the user is told why.
+    if (const std::string missing = NoGradeLineFor(Set, uncomputed); !missing.empty()) {
+        ShowMessageBox(missing, TMsgKind::Error);
+        return true;
+    }
     ComputeSetSections(Set, uncomputed);
     std::string failed;
     for (const TDiatomh* d : uncomputed)

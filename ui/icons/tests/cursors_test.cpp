@@ -111,7 +111,7 @@ TEST(ProgramCursors, TheSheetOfAllCursorsMatchesTheCommittedImage)
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
         std::ofstream(golden, std::ios::binary) << bytes;
     if (bytes != ReadFile(golden)) {
-        std::ofstream(std::filesystem::path(VIALTRO_BINARY_DIR) / "program_cursors.png", std::ios::binary) << bytes;
+        std::ofstream(vialtro::testing::OutputFolder() / "program_cursors.png", std::ios::binary) << bytes;
         FAIL() << "the cursor sheet differs from " << golden << "; the drawn one is in the build folder";
     }
 }

@@ -282,7 +282,7 @@ TEST_F(ProgramIcons, TheSheetOfAllIconsMatchesTheCommittedImage)
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
         std::ofstream(golden, std::ios::binary) << bytes;
     if (bytes != ReadFile(golden)) {
-        std::ofstream(std::filesystem::path(VIALTRO_BINARY_DIR) / "program_icons.png", std::ios::binary) << bytes;
+        std::ofstream(vialtro::testing::OutputFolder() / "program_icons.png", std::ios::binary) << bytes;
         FAIL() << "the icon sheet differs from " << golden << "; the drawn one is in the build folder";
     }
 }

@@ -1,4 +1,5 @@
 #include "ui/inspector/inspector2_form.h"
+#include "core/tests/test_folders.h"
 #include "ui/propgrid/inspector_drawing.h"
 #include "ui/propgrid/inspector_list_form.h"
 #include "ui/propgrid/property_grid2.h"
@@ -95,7 +96,7 @@ std::string ReadFile(const std::filesystem::path& p)
 ::testing::AssertionResult MatchesGolden(QWidget& w, const std::string& name)
 {
     const QImage image = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / (name + ".png");
+    const auto drawn = vialtro::testing::OutputFolder() / (name + ".png");
     image.save(QString::fromStdString(drawn.string()), "PNG");
     const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / (name + ".png");
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")
@@ -201,7 +202,7 @@ TEST(Inspector2Form, TheSidebarStripCountsMarksAndPointsAtTheCurrentRow)
     EXPECT_TRUE(MatchesGolden(w.form->Sidebar(), "inspector_sidebar"));
     // The whole window, for looking at (its goldens come with the shared grid).
     w.form->grab().save(QString::fromStdString(
-        (std::filesystem::path(VIALTRO_BINARY_DIR) / "inspector_window_look.png").string()));
+        (vialtro::testing::OutputFolder() / "inspector_window_look.png").string()));
 }
 
 // Two signs shown: X differs, Y and the height are equal, the height

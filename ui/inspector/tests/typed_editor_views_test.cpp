@@ -2,6 +2,7 @@
 // pattern drop-downs and the hatch and clothoid dialogs against their
 // goldens, and the dialogs reached from the editors.
 #include "graphics/drawing_kloth.h"
+#include "core/tests/test_folders.h"
 
 #include "core/global_texts.h"
 #include "core/shared_tools.h"
@@ -42,7 +43,7 @@ namespace fs = std::filesystem;
 ::testing::AssertionResult SameAsGolden(const QImage& drawnImage, const std::string& name)
 {
     const QImage image = drawnImage.convertToFormat(QImage::Format_RGB32);
-    const auto drawn = fs::path(VIALTRO_BINARY_DIR) / (name + ".png");
+    const auto drawn = vialtro::testing::OutputFolder() / (name + ".png");
     image.save(QString::fromStdString(drawn.string()), "PNG");
     const auto golden = fs::path(VIALTRO_TEST_DATA) / (name + ".png");
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")

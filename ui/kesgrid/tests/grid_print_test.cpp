@@ -248,7 +248,7 @@ TEST(GridPrint, FixedRowsRepeatAMergedBlockPrintsOnBothPagesAndOnly90DegreesTurn
 
 TEST(GridPrint, AThreePageSheetPrintsToAValidPdfWhosePageTwoMatchesItsPicture)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "kesgrid_print_test";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "kesgrid_print_test";
     std::filesystem::create_directories(dir);
     const std::string pdf = (dir / "sheet.pdf").string(), png = (dir / "sheet_page2").string();
     std::filesystem::remove(pdf);
@@ -286,7 +286,7 @@ class PreviewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        SetPdfPrinter(form.Printer(), (std::filesystem::path(VIALTRO_BINARY_DIR) / "kesgrid_preview.pdf").string(), 600);
+        SetPdfPrinter(form.Printer(), (vialtro::testing::OutputFolder() / "kesgrid_preview.pdf").string(), 600);
         MakeSheet(grid);
         form.SetGrid(&grid);
         form.resize(640, 900);
@@ -404,7 +404,7 @@ TEST(GridExport, TheWorkbookHoldsTheSheetsMergesBordersFontsAndValues)
     grid.GetCellData(1, 6)->SetText(greek);
     grid.GetCellData(2, 6)->SetText("=SUM(A1:A2)");
 
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "kesgrid_export_test";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "kesgrid_export_test";
     std::filesystem::create_directories(dir);
     const std::string book = (dir / "grid.xlsx").string();
     std::filesystem::remove(book);

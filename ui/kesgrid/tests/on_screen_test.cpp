@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,9 +27,16 @@
 namespace vialtro::kesgrid {
 namespace {
 
+// The screen once every window shown is on it and has drawn what it was
+// last given: the server serves the program's drawing before the grab it
+// asks for after it.
 void Grab(const std::string& folder, const std::string& name)
 {
-    QTest::qWait(150);
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible()) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
+    QCoreApplication::processEvents();
     QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(folder + "/" + name + ".png"));
 }
 
@@ -77,11 +85,20 @@ TEST(KesgridOnScreen, SheetMenuDialogAndPreviewInGreekAndEnglish)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
         grid.SelectCols(1, 2);
         grid.PreparePopupMenu();
-        QTimer::singleShot(300, [&] {
+        // Grabbed once the menu is on the screen, from the menu's own loop.
+        QTimer shown;
+        shown.setInterval(0);
+        QObject::connect(&shown, &QTimer::timeout, [&] {
+            QMenu* menu = grid.PopupMenu();
+            if (!menu->isVisible() || !menu->windowHandle() || !menu->windowHandle()->isExposed())
+                return;
+            shown.stop();
             Grab(folder, "menu_" + tag);
-            grid.PopupMenu()->close();
+            menu->close();
         });
+        shown.start();
         grid.PopupMenu()->exec(grid.mapToGlobal(QPoint(160, 60)));
+        shown.stop();
         grid.SetSelection(1, 2, 2, 4);
         grid.ShowPropertyForm = [&](TWorkGrid_PropFrm& form) {
             form.show();

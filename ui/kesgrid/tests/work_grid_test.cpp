@@ -1,4 +1,6 @@
 #include "ui/kesgrid/work_grid.h"
+#include "core/tests/test_folders.h"
+#include "ui/tests/timer_turns.h"
 
 #include <gtest/gtest.h>
 
@@ -302,7 +304,8 @@ TEST(WorkGridScrolling, ADragPastTheRightEdgeKeepsScrollingWhileTheMouseStandsSt
     EXPECT_TRUE(QTest::qWaitFor([&] { return s.grid.LeftCol() > first; }, 60000)) << "the grid did not scroll";
     QTest::mouseRelease(s.grid.viewport(), Qt::LeftButton, {}, QPoint(s.grid.ClientWidth() + 20, 30));
     const int32_t stopped = s.grid.LeftCol();
-    QTest::qWait(200);
+    // Past the turns in which the 50 ms scrolling timer would have gone on.
+    ASSERT_TRUE(vialtro::testing::TicksOfPeriodServed(50));
     EXPECT_EQ(s.grid.LeftCol(), stopped);
     EXPECT_EQ(s.grid.Selection().Top, 0);
     EXPECT_GT(s.grid.Selection().Right, 0);
@@ -479,7 +482,7 @@ TEST(WorkGridDrawing, ASheetMatchesItsGolden)
     g.SetSelection(3, 6, 4, 7);
     g.SetCopyFrame({5, 1, 6, 3}, 0);
     const QImage image = s.Paint();
-    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / "kesgrid_sheet.png";
+    const auto drawn = vialtro::testing::OutputFolder() / "kesgrid_sheet.png";
     image.save(QString::fromStdString(drawn.string()), "PNG");
     const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / "kesgrid_sheet.png";
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")

@@ -7,6 +7,7 @@
 #include "grid_objects.h"
 #include "properties/general_property.h"
 #include "ui/propgrid/inspector_drawing.h"
+#include "ui/tests/timer_turns.h"
 #include "ui/tests/widget_golden.h"
 
 #include <QApplication>
@@ -538,7 +539,8 @@ TEST_F(PropertyGrid2, ADragPastTheBottomScrollsAndStretchesTheBlockButAnEditingG
     EXPECT_EQ(Grid.Selection().Top, 2);
     EXPECT_EQ(Grid.Selection().Bottom, Grid.AnchorRow());
     const int top = Grid.TopRow();
-    QTest::qWait(200);
+    // Past the turns in which the 60 ms timer would have gone on.
+    ASSERT_TRUE(vialtro::testing::TicksOfPeriodServed(60));
     EXPECT_EQ(Grid.TopRow(), top) << "the release stops the scrolling";
 
     // With goEditing a press moves the current cell and a drag selects

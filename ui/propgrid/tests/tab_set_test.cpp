@@ -2,6 +2,7 @@
 // first visible tab following the selection, deleting the selected tab, and
 // the modern pop-out look.
 #include "ui/propgrid/tab_set.h"
+#include "core/tests/test_folders.h"
 
 #include "ui/propgrid/inspector_drawing.h"
 
@@ -119,7 +120,7 @@ TEST(TabSet, TheModernPopoutStripMatchesItsGolden)
     tabs.resize(260, tabs.sizeHint().height());
     tabs.SetTabIndex(1);
     const QImage image = tabs.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const auto drawn = std::filesystem::path(VIALTRO_BINARY_DIR) / "tab_set_modern_popout.png";
+    const auto drawn = vialtro::testing::OutputFolder() / "tab_set_modern_popout.png";
     image.save(QString::fromStdString(drawn.string()), "PNG");
     const auto golden = std::filesystem::path(VIALTRO_TEST_DATA) / "tab_set_modern_popout.png";
     if (const char* update = std::getenv("VIALTRO_UPDATE_GOLDEN"); update && std::string(update) == "1")

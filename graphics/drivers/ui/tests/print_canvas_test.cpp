@@ -4,6 +4,7 @@
 // qpdf and rasterised by pdftoppm at 75 dpi), each against a golden PNG,
 // and the two pages against each other.
 #include "graphics/drivers/ui/print_canvas.h"
+#include "core/tests/test_folders.h"
 
 #include "graphics/drivers/pdf_output.h"
 
@@ -54,8 +55,8 @@ std::string GoldenPath(const std::string& Name) { return std::string(VIALTRO_TES
     const QImage golden = QImage(QString::fromStdString(GoldenPath(Name))).convertToFormat(QImage::Format_RGB32);
     if (golden == drawn)
         return ::testing::AssertionSuccess();
-    std::filesystem::create_directories(std::string(VIALTRO_BINARY_DIR) + "/golden");
-    const std::string out = std::string(VIALTRO_BINARY_DIR) + "/golden/" + Name + ".png";
+    std::filesystem::create_directories(vialtro::testing::OutputFolder().string() + "/golden");
+    const std::string out = vialtro::testing::OutputFolder().string() + "/golden/" + Name + ".png";
     drawn.save(QString::fromStdString(out));
     return ::testing::AssertionFailure() << "differs from " << GoldenPath(Name) << "; drawn into " << out;
 }
@@ -210,7 +211,7 @@ TEST_F(DriverPage, BitmapDriverDrawsTheSceneAsTheGolden)
 
 TEST_F(DriverPage, PrinterDriverPrintsTheSceneToAValidPdfThatRastersAsTheBitmap)
 {
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "drivers_ui_test";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "drivers_ui_test";
     std::filesystem::create_directories(dir);
     const std::string pdf = (dir / "scene.pdf").string(), png = (dir / "scene").string();
     std::filesystem::remove(pdf);
@@ -245,7 +246,7 @@ TEST_F(DriverPage, PdfDriverWritesTheSceneAsAValidPdfWithEmbeddedFontsThatRaster
 {
     ASSERT_TRUE(HaruLoadLibrary());
     const TOpenHandler oldOpen = SetOpenHandler([](const std::string&) { return true; });
-    const std::filesystem::path dir = std::filesystem::path(VIALTRO_BINARY_DIR) / "drivers_ui_test";
+    const std::filesystem::path dir = vialtro::testing::OutputFolder() / "drivers_ui_test";
     std::filesystem::create_directories(dir);
     const std::string pdf = (dir / "scene_pdf.pdf").string(), png = (dir / "scene_pdf").string();
     std::filesystem::remove(pdf);

@@ -3,6 +3,7 @@
 // applies the copy (the moon's lens flares off), OK hands back the sky of
 // the last preview, and the dialog with its preview drawn through Mesa.
 #include "view3d/sky/ui/sky_settings_form.h"
+#include "core/tests/test_folders.h"
 
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
@@ -225,7 +226,7 @@ TEST_F(SkySettingsDialog, WithoutAutomaticUpdateTheLastPreviewIsWhatIsHandedBack
 ::testing::AssertionResult LooksLikeGolden(const QImage& Drawn, const std::string& Name)
 {
     const QImage image = Drawn.convertToFormat(QImage::Format_RGB32);
-    const fs::path drawn = fs::path(VIALTRO_BINARY_DIR) / (Name + ".png");
+    const fs::path drawn = vialtro::testing::OutputFolder() / (Name + ".png");
     const fs::path golden = fs::path(VIALTRO_TEST_DATA) / (Name + ".png");
     image.save(QString::fromStdString(drawn.string()), "PNG");
     if (const char* u = std::getenv("VIALTRO_UPDATE_GOLDEN"); u && std::string(u) == "1")

@@ -3,6 +3,7 @@
 // and when, the stations of motion-blurred frames, and a server node and a
 // client node on 127.0.0.1 that render a small video and publish its AVI.
 #include "core/folders.h"
+#include "core/tests/test_folders.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "grid/session_receiver.h"
@@ -145,7 +146,7 @@ TEST(VideoGridRender, TheSamplesFirstFrameAt64x48InSoftwareMatchesItsGolden)
     ASSERT_EQ(expected.Height, 48);
     const int32_t d = MaxDifference(picture, expected);
     if (d > 2) {
-        picture.SaveToFilePNG((fs::path(VIALTRO_BINARY_DIR) / "sample_frame_64x48.png").string());
+        picture.SaveToFilePNG((vialtro::testing::OutputFolder() / "sample_frame_64x48.png").string());
         FAIL() << "the frame differs by " << d << " from " << golden << "; the drawn one is in the build folder";
     }
     // The frame travels as a JPEG file of that size.
