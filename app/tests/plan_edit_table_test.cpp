@@ -25,6 +25,7 @@
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "app/ergo_admin_form.h"
+#include "app/plan_dialogs.h"
 #include "graphics/pdf/hpdf.h"
 #include "app/script_application.h"
 #include "junctions/ui/connected_ras_frame.h"
@@ -35,6 +36,7 @@
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/ring_form.h"
 #include "plan/ui/road_form.h"
+#include "plan/ui/select_road_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -259,13 +261,14 @@ struct PlanEditFresh : SampleWindow {
         Plan->OnContextMenu = nullptr;
         ASSERT_TRUE(offered) << "the pop-up menu offers entry " << Id;
     }
-    // A left click at a world point, as the user picks what lies there.
-    void ClickAt(double X, double Y)
+    // A left click at a world point, as the user picks what lies there
+    // (with Ctrl, added to what is picked).
+    void ClickAt(double X, double Y, Qt::KeyboardModifiers Modifiers = {})
     {
         QWidget* control = PlanAround(X, Y);
         const QPoint p = Pixel(*Plan->Grx(), X, Y);
         QTest::mouseMove(control, p);
-        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        QTest::mouseClick(control, Qt::LeftButton, Modifiers, p);
         Pump();
     }
     // A handle of the road at a world point picked up and put down DX, DY
@@ -2302,6 +2305,8 @@ struct TPlanPopupEntry {
     std::function<TRealPoint(JunctionUndoTable&)> Pick;
     int Id;
     const char* Caption;
+    // What the user answers to the entry's dialog, armed before the entry.
+    std::function<void(JunctionUndoTable&)> Answer = nullptr;
 };
 
 // A merge made at 1+200 of the main road; picked on its handle's ring.
@@ -2326,7 +2331,59 @@ TRealPoint Road1Axis(JunctionUndoTable& t)
     return p;
 }
 
+// The three roads of a merge made at 1+200, the merge itself taken out
+// again: the main road and both branches meeting at their ends.
+std::vector<int32_t> MergeRoadIds;
+void ThreeRoadsMeetingAt1200(JunctionUndoTable& t)
+{
+    ASSERT_NO_FATAL_FAILURE(MergeMadeAt1200(t));
+    TInterMerge* m = t.Horiz().InterMergeList.front().get();
+    MergeRoadIds = {m->MainRoadId, m->Road1Id, m->Road2Id};
+    t.Horiz().DeleteJunction(m);
+    ASSERT_TRUE(t.Horiz().InterMergeList.empty());
+}
+
+// The three roads picked on their axes half-way, the second and third
+// with Ctrl.
+TRealPoint ThreeRoadsPicked(JunctionUndoTable& t)
+{
+    t.Plan->Grx()->ClearSelected();
+    TRealPoint at;
+    for (size_t i = 0; i < MergeRoadIds.size(); ++i) {
+        TRoad* road = t.Horiz().RoadByRoadSetID(MergeRoadIds[i]);
+        EXPECT_NE(road, nullptr);
+        if (!road)
+            return at;
+        at = t.AxisPoint(*road, road->EndXth() / 2, 0);
+        t.ClickAt(at.xi, at.yi, i ? Qt::ControlModifier : Qt::KeyboardModifiers{});
+    }
+    EXPECT_EQ(t.Plan->Grx()->SelectedCount(), 3);
+    return at;
+}
+
+// The dialog that asks for the branch of the merged profile, as the
+// program registers it, accepted with the branch it offers first once it
+// shows.
+struct TAcceptWhenShown : QObject {
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        if (E->type() == QEvent::Show)
+            if (auto* form = qobject_cast<TSelectRoadForm*>(Watched))
+                QMetaObject::invokeMethod(form, &QDialog::accept, Qt::QueuedConnection);
+        return false;
+    }
+};
+TAcceptWhenShown AcceptWhenShown;
+void FirstBranchChosen(JunctionUndoTable&)
+{
+    RegisterPlanSharedForms();
+    qApp->removeEventFilter(&AcceptWhenShown);
+    qApp->installEventFilter(&AcceptWhenShown);
+}
+
 const TPlanPopupEntry PlanPopupEntries[] = {
+    {"MergeMadeOfThreeRoads", ThreeRoadsMeetingAt1200, ThreeRoadsPicked, 443, "Νέα συγχώνευση"},
+    {"MergedProfileCreated", MergeAt1200, MergeHandle, 438, "Δημιουργία ενιαίας μηκοτομής", FirstBranchChosen},
     {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},
     {"MergeBranchesCommonSectionsInserted", MergeAt1200, MergeHandle, 444, "Εισαγωγή κοινών διατομών κλάδων"},
     {"RoadBroughtToTheFront", nullptr, Road1Axis, 281, "Μεταφορά μπροστά"},
@@ -2355,10 +2412,12 @@ TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
     ASSERT_FALSE(Form->ProjectModified());
     const auto saved = Blocks();
     const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
+    if (entry.Answer)
+        entry.Answer(*this);
     ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
     Form->PulseTimer();
     const auto after = Blocks();
-    ASSERT_NE(after, saved) << "the entry changes the project";
+    ASSERT_TRUE(after != saved) << "the entry changes the project\n" << MessageTexts();
     EXPECT_TRUE(Form->ProjectModified()) << "the entry marks the project";
     EXPECT_TRUE(Form->windowTitle().startsWith("*")) << Form->windowTitle().toStdString();
     const std::vector<std::string> now = Form->Project->OrizUndo->UndoCaptions();
@@ -2368,6 +2427,7 @@ TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
     EXPECT_EQ(std::vector<std::string>(now.begin() + 1, now.end()),
               std::vector<std::string>(captions.begin(), captions.begin() + std::ptrdiff_t(now.size() - 1)))
         << "one step over those before";
+    qApp->removeEventFilter(&AcceptWhenShown);
     ExpectUndoRedo(saved, after);
     EXPECT_FALSE(Form->ProjectModified()) << "Undo is back at the saved file";
 }
