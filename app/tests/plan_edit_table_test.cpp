@@ -26,6 +26,9 @@
 #include "engine/qt/polyra_control.h"
 #include "app/ergo_admin_form.h"
 #include "app/plan_dialogs.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "graphics/pdf/hpdf.h"
 #include "app/script_application.h"
 #include "junctions/ui/connected_ras_frame.h"
@@ -2361,6 +2364,60 @@ TRealPoint ThreeRoadsPicked(JunctionUndoTable& t)
     return at;
 }
 
+// A line of the drawing 300 m beside the main road at 0+600, holding the
+// attribute NAME; picked with the drawing unlocked.
+void LineWithAName(JunctionUndoTable& t)
+{
+    TDrawing* drawing = t.Horiz().Drawing();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(drawing->CurrentLayer(), nullptr);
+    TRealPoint a, b;
+    int k = 0;
+    t.Road->PointPerpToAxis(600, 300, a, k);
+    t.Road->PointPerpToAxis(640, 300, b, k);
+    TDrawingLine* line = drawing->CurrentLayer()->NewLine();
+    line->AddPoint(-1, a.xi, a.yi, 0, false);
+    line->AddPoint(-1, b.xi, b.yi, 0, false);
+    t.Form->Project->ItemAttributes[line] = {{"NAME", std::string("Plot 7")}};
+    t.Plan->Grx()->ChangeWorld();
+}
+TRealPoint LineWithANamePicked(JunctionUndoTable& t)
+{
+    TDrawing* drawing = t.Horiz().Drawing();
+    TDrawingItem* line = drawing->CurrentLayer()->List.back().get();
+    TRealPoint a, b;
+    int k = 0;
+    t.Road->PointPerpToAxis(620, 300, a, k);
+    t.Locked = true;  // the drawing is picked
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(a.xi, a.yi);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), line);
+    return a;
+}
+
+// The menu of the item's attributes, its first entry chosen once it shows.
+struct TFirstAttributeChosen : QObject {
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        if (E->type() == QEvent::Show)
+            if (auto* menu = qobject_cast<QMenu*>(Watched); menu && menu->objectName() == "pmAttributeLabels")
+                QMetaObject::invokeMethod(
+                    menu,
+                    [menu] {
+                        menu->actions().front()->trigger();
+                        menu->close();
+                    },
+                    Qt::QueuedConnection);
+        return false;
+    }
+};
+TFirstAttributeChosen FirstAttributeChosen;
+void FirstAttributeLabelled(JunctionUndoTable&)
+{
+    qApp->removeEventFilter(&FirstAttributeChosen);
+    qApp->installEventFilter(&FirstAttributeChosen);
+}
+
 // The dialog that asks for the branch of the merged profile, as the
 // program registers it, accepted with the branch it offers first once it
 // shows.
@@ -2384,6 +2441,8 @@ void FirstBranchChosen(JunctionUndoTable&)
 const TPlanPopupEntry PlanPopupEntries[] = {
     {"MergeMadeOfThreeRoads", ThreeRoadsMeetingAt1200, ThreeRoadsPicked, 443, "Νέα συγχώνευση"},
     {"MergedProfileCreated", MergeAt1200, MergeHandle, 438, "Δημιουργία ενιαίας μηκοτομής", FirstBranchChosen},
+    {"DrawingLabelsMadeFromAnAttribute", LineWithAName, LineWithANamePicked, 329,
+     "Δημιουργία label από πρόσθετες ιδιότητες", FirstAttributeLabelled},
     {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},
     {"MergeBranchesCommonSectionsInserted", MergeAt1200, MergeHandle, 444, "Εισαγωγή κοινών διατομών κλάδων"},
     {"RoadBroughtToTheFront", nullptr, Road1Axis, 281, "Μεταφορά μπροστά"},
@@ -2428,6 +2487,7 @@ TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
               std::vector<std::string>(captions.begin(), captions.begin() + std::ptrdiff_t(now.size() - 1)))
         << "one step over those before";
     qApp->removeEventFilter(&AcceptWhenShown);
+    qApp->removeEventFilter(&FirstAttributeChosen);
     ExpectUndoRedo(saved, after);
     EXPECT_FALSE(Form->ProjectModified()) << "Undo is back at the saved file";
 }
