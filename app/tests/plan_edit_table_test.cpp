@@ -2310,6 +2310,9 @@ struct TPlanPopupEntry {
     const char* Caption;
     // What the user answers to the entry's dialog, armed before the entry.
     std::function<void(JunctionUndoTable&)> Answer = nullptr;
+    // The plan window's menu command that reaches the same code, given
+    // instead of the pop-up entry.
+    const char* Command = nullptr;
 };
 
 // A merge made at 1+200 of the main road; picked on its handle's ring.
@@ -2418,6 +2421,14 @@ void FirstAttributeLabelled(JunctionUndoTable&)
     qApp->installEventFilter(&FirstAttributeChosen);
 }
 
+// The vertex tables of every road arranged in a column, away from their
+// vertices.
+void VertexTablesArranged(JunctionUndoTable& t)
+{
+    t.Plan->Command("mi_ArrayPinakakiaVertical")->trigger();
+    Pump();
+}
+
 // The dialog that asks for the branch of the merged profile, as the
 // program registers it, accepted with the branch it offers first once it
 // shows.
@@ -2441,6 +2452,12 @@ void FirstBranchChosen(JunctionUndoTable&)
 const TPlanPopupEntry PlanPopupEntries[] = {
     {"MergeMadeOfThreeRoads", ThreeRoadsMeetingAt1200, ThreeRoadsPicked, 443, "Νέα συγχώνευση"},
     {"MergedProfileCreated", MergeAt1200, MergeHandle, 438, "Δημιουργία ενιαίας μηκοτομής", FirstBranchChosen},
+    {"VertexTablesArrangedVertically", nullptr, Road1Axis, 0, "Κάθετη Στοίχιση Πινάκων Κορυφών", nullptr,
+     "mi_ArrayPinakakiaVertical"},
+    {"VertexTablesArrangedHorizontally", nullptr, Road1Axis, 0, "Οριζόντια Στοίχιση Πινάκων Κορυφών", nullptr,
+     "mi_ArrayPinakakiaHorizontal"},
+    {"VertexTablesReset", VertexTablesArranged, Road1Axis, 0, "Επαναφορά Πινάκων Κορυφών", nullptr,
+     "mi_ResetPinakakia"},
     {"DrawingLabelsMadeFromAnAttribute", LineWithAName, LineWithANamePicked, 329,
      "Δημιουργία label από πρόσθετες ιδιότητες", FirstAttributeLabelled},
     {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},
@@ -2473,7 +2490,13 @@ TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
     const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
     if (entry.Answer)
         entry.Answer(*this);
-    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    if (entry.Command) {
+        ASSERT_NE(Plan->Command(entry.Command), nullptr) << entry.Command;
+        Plan->Command(entry.Command)->trigger();
+        Pump();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    }
     Form->PulseTimer();
     const auto after = Blocks();
     ASSERT_TRUE(after != saved) << "the entry changes the project\n" << MessageTexts();
