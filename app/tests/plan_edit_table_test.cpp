@@ -54,6 +54,10 @@
 #include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_set.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
@@ -2429,6 +2433,35 @@ void VertexTablesArranged(JunctionUndoTable& t)
     Pump();
 }
 
+// The longest breakline of the current terrain picked half-way along its
+// first side, the terrain unlocked.
+TRealPoint TerrainLinePicked(JunctionUndoTable& t)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(t.Form->Project->TerrainSet.get());
+    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    EXPECT_NE(terrain, nullptr);
+    if (!terrain)
+        return {};
+    int32_t best = -1;
+    for (int32_t i = 0; i < terrain->POBCount(); ++i)
+        if (const TTerrainLine& l = terrain->GetLine(i); !l.Flags.GetDeleted() && !l.Closed() && l.Count() >= 3 &&
+                                                       (best < 0 || l.Count() > terrain->GetLine(best).Count()))
+            best = i;
+    EXPECT_GE(best, 0) << "the sample's terrain has a breakline";
+    if (best < 0)
+        return {};
+    const TTerrainLine& line = terrain->GetLine(best);
+    const TTerrainPoint& a = terrain->GetPoint(line.GetPoint(0));
+    const TTerrainPoint& b = terrain->GetPoint(line.GetPoint(1));
+    const TRealPoint at{(a.X() + b.X()) / 2, (a.Y() + b.Y()) / 2};
+    t.Locked = true;  // the terrain is picked
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(at.xi, at.yi);
+    auto* e = dynamic_cast<TTerrainElementItem*>(t.Plan->Grx()->CurrentItem());
+    EXPECT_TRUE(e && e->Kind == TTerrainElementKind::teLine && e->Index == best);
+    return at;
+}
+
 // The dialog that asks for the branch of the merged profile, as the
 // program registers it, accepted with the branch it offers first once it
 // shows.
@@ -2458,6 +2491,7 @@ const TPlanPopupEntry PlanPopupEntries[] = {
      "mi_ArrayPinakakiaHorizontal"},
     {"VertexTablesReset", VertexTablesArranged, Road1Axis, 0, "Επαναφορά Πινάκων Κορυφών", nullptr,
      "mi_ResetPinakakia"},
+    {"TerrainLineSplit", nullptr, TerrainLinePicked, 700, "Σπάσιμο γραμμών"},
     {"DrawingLabelsMadeFromAnAttribute", LineWithAName, LineWithANamePicked, 329,
      "Δημιουργία label από πρόσθετες ιδιότητες", FirstAttributeLabelled},
     {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},

@@ -130,8 +130,12 @@ void TOrizForm::CreateLineFromSelectedTerrainPoints()
         terrain = &e->Terrain;
         points.push_back(e->Index);
     }
-    if (!terrain || vialtro::CreateLineFromSelectedTerrainPoints(*terrain, points) < 0)
+    if (!terrain)
         return;
+    std::unique_ptr<TCloneable> before = TerrainBefore(*terrain);
+    if (vialtro::CreateLineFromSelectedTerrainPoints(*terrain, points) < 0)
+        return;
+    TerrainStep(*terrain, "Δημιουργία ΓΑΚ", std::move(before));
     terrain->InvalidateStreams();
     terrain->Change();
     FGrx->ClearSelected();
@@ -159,6 +163,21 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
     auto* current = dynamic_cast<TTerrainElementItem*>(FGrx->CurrentItem());
     const bool onLine = current && current->Kind == TTerrainElementKind::teLine && current->Valid();
     int32_t v = FGrx->CurrentData.Item;
+    // Each terrain the entry may change recorded before it changes; the
+    // entry one step of its name.
+    std::vector<std::pair<TTerrain*, std::unique_ptr<TCloneable>>> before;
+    const auto record = [&](TTerrain& T) {
+        for (const auto& [t, state] : before)
+            if (t == &T)
+                return;
+        if (std::unique_ptr<TCloneable> state = TerrainBefore(T))
+            before.emplace_back(&T, std::move(state));
+    };
+    if (Id == 700 || Id == 810)
+        for (const auto& [terrain, indexes] : selectedOf(Id == 700 ? TTerrainElementKind::teLine : TTerrainElementKind::tePoint))
+            record(*terrain);
+    else if ((Id == 720 || Id == 750 || Id == 760) && onLine)
+        record(current->Terrain);
     switch (Id) {
     case 700:
     case 790: {
@@ -204,6 +223,17 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
             FitFreePointsToTerrain(*terrain, indexes);
         break;
     default: return;
+    }
+    if (TUndo* undo = GetUndo(); undo && !before.empty()) {
+        const char* caption = Id == 700   ? "Σπάσιμο γραμμών"
+                              : Id == 720 ? "Σπάσιμο στο σημείο"
+                              : Id == 750 ? "Απαλοιφή σημείου"
+                              : Id == 760 ? "Διαγραφή σημείου"
+                                          : "Προσαρμογή υψομέτρων";
+        undo->NewBlock(TranslateText(caption));
+        for (auto& [terrain, state] : before)
+            undo->AddModified(&terrain->ElementsUndoState(), std::move(state));
+        undo->BlockDone();
     }
     if (Project)
         Project->Change();
