@@ -2492,6 +2492,8 @@ const TPlanPopupEntry PlanPopupEntries[] = {
     {"VertexTablesReset", VertexTablesArranged, Road1Axis, 0, "Επαναφορά Πινάκων Κορυφών", nullptr,
      "mi_ResetPinakakia"},
     {"TerrainLineSplit", nullptr, TerrainLinePicked, 700, "Σπάσιμο γραμμών"},
+    {"TerrainPointsMadeFromADrawingLine", LineWithAName, LineWithANamePicked, 807,
+     "Δημιουργία σημείων εδάφους από γραμμές"},
     {"DrawingLabelsMadeFromAnAttribute", LineWithAName, LineWithANamePicked, 329,
      "Δημιουργία label από πρόσθετες ιδιότητες", FirstAttributeLabelled},
     {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},

@@ -251,7 +251,11 @@ void TOrizForm::DrawingPointsToTerrain()
         if (const auto* p = dynamic_cast<const TDrawingPoint*>(i))
             points.push_back({p->X, p->Y, p->Z});
     FGrx->ClearSelected();
+    std::unique_ptr<TCloneable> before = TerrainBefore(*terrain);
     vialtro::DrawingPointsToTerrainPoints(*terrain, points);
+    if (TUndo* undo = GetUndo(); undo && before)
+        undo->AddModifiedStep(TranslateText("Μετατροπή") + " " + TranslateText("σε Σημείο εδάφους"),
+                              &terrain->ElementsUndoState(), std::move(before));
     FGrx->ChangeWorld();
 }
 
@@ -276,6 +280,15 @@ void TOrizForm::DrawingLinesToTerrainLines(int32_t LineKind, bool KeepSource, bo
                 lines.push_back(d);
     }
     FGrx->ClearSelected();
+    // From the selection (the pop-up menu's entries) one step of the entry's
+    // name: the terrain recorded before, the drawing lines it converts
+    // taken out in it.
+    TUndo* undo = Layer ? nullptr : GetUndo();
+    std::unique_ptr<TCloneable> before = undo ? TerrainBefore(*terrain) : nullptr;
+    if (undo)
+        undo->NewBlock(!CreateLine ? TranslateText("Δημιουργία σημείων εδάφους από γραμμές")
+                                   : TranslateText(KeepSource ? "Αντιγραφή" : "Μετατροπή") + " " +
+                                         TranslateText(LineKind == pobBreakline ? "σε ΓΑΚ" : "σε Περίμετρο"));
     const TDrawingLinesToTerrain r =
         vialtro::DrawingLinesToTerrain(*terrain, lines, LineKind, AddMissingPoints, CreateLine);
     for (size_t k = 0; k < r.WithArcs.size(); ++k)
@@ -285,8 +298,17 @@ void TOrizForm::DrawingLinesToTerrainLines(int32_t LineKind, bool KeepSource, bo
                                         {r.Unresolved->GetPointX(r.UnresolvedVertex),
                                          r.Unresolved->GetPointY(r.UnresolvedVertex)}),
                        TMsgKind::Warning);
+    if (undo && before)
+        undo->AddModified(&terrain->ElementsUndoState(), std::move(before));
     if (!KeepSource)
-        for (TDrawingLine* d : r.Converted) d->DeleteItem();
+        for (TDrawingLine* d : r.Converted) {
+            if (undo)
+                undo->AddAction(atDeleted, d);
+            else
+                d->DeleteItem();
+        }
+    if (undo)
+        undo->BlockDone();
     if (r.Unresolved) {
         r.Unresolved->SelectItem();
         FGrx->SetCurrentItem(r.Unresolved);
