@@ -2492,6 +2492,7 @@ const TPlanPopupEntry PlanPopupEntries[] = {
     {"VertexTablesReset", VertexTablesArranged, Road1Axis, 0, "Επαναφορά Πινάκων Κορυφών", nullptr,
      "mi_ResetPinakakia"},
     {"TerrainLineSplit", nullptr, TerrainLinePicked, 700, "Σπάσιμο γραμμών"},
+    {"TerrainLineMadeADrawingLine", nullptr, TerrainLinePicked, 790, "Μετατροπή σε γραμμή σχεδίου"},
     {"TerrainPointsMadeFromADrawingLine", LineWithAName, LineWithANamePicked, 807,
      "Δημιουργία σημείων εδάφους από γραμμές"},
     {"DrawingLabelsMadeFromAnAttribute", LineWithAName, LineWithANamePicked, 329,

@@ -173,11 +173,12 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
         if (std::unique_ptr<TCloneable> state = TerrainBefore(T))
             before.emplace_back(&T, std::move(state));
     };
-    if (Id == 700 || Id == 810)
-        for (const auto& [terrain, indexes] : selectedOf(Id == 700 ? TTerrainElementKind::teLine : TTerrainElementKind::tePoint))
+    if (Id == 700 || Id == 790 || Id == 810)
+        for (const auto& [terrain, indexes] : selectedOf(Id == 810 ? TTerrainElementKind::tePoint : TTerrainElementKind::teLine))
             record(*terrain);
     else if ((Id == 720 || Id == 750 || Id == 760) && onLine)
         record(current->Terrain);
+    std::vector<TDrawingLine*> made;
     switch (Id) {
     case 700:
     case 790: {
@@ -191,7 +192,8 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
             if (Id == 700)
                 SplitTerrainLines(*terrain, indexes);
             else
-                TerrainLinesToDrawingLines(*terrain, indexes, *layer);
+                for (TDrawingLine* line : TerrainLinesToDrawingLines(*terrain, indexes, *layer))
+                    made.push_back(line);
         break;
     }
     case 720:
@@ -226,6 +228,7 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
     }
     if (TUndo* undo = GetUndo(); undo && !before.empty()) {
         const char* caption = Id == 700   ? "Σπάσιμο γραμμών"
+                              : Id == 790 ? (made.size() == 1 ? "Μετατροπή σε γραμμή σχεδίου" : "Μετατροπή σε γραμμές σχεδίου")
                               : Id == 720 ? "Σπάσιμο στο σημείο"
                               : Id == 750 ? "Απαλοιφή σημείου"
                               : Id == 760 ? "Διαγραφή σημείου"
@@ -233,6 +236,8 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
         undo->NewBlock(TranslateText(caption));
         for (auto& [terrain, state] : before)
             undo->AddModified(&terrain->ElementsUndoState(), std::move(state));
+        for (TDrawingLine* line : made)
+            undo->AddAction(atCreated, line);
         undo->BlockDone();
     }
     if (Project)
