@@ -147,7 +147,8 @@ public:
     void ReverseLines(IDrawingView& View);
     // Every item of every layer deleted in one undo block.
     void DeleteAll();
-    // A text at the barycentre of every drawing item holding the attribute.
+    // A text at the barycentre of every drawing item holding the attribute,
+    // all of them one step.
     void CreateLabelsFromAttribute(const std::string& AttribName);
     TDrawingString* PlaceLabelForAttribute(TDrawingItem& Item, const std::string& AttribName,
                                            const std::string& AttribValue);

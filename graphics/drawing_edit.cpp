@@ -429,8 +429,15 @@ void TDrawing::CreateLabelsFromAttribute(const std::string& AttribName)
             labels.emplace_back(item, std::move(text));
         }
     }
+    // One step of every label made.
+    TUndo* undo = labels.empty() ? nullptr : GetUndo();
+    if (undo)
+        undo->NewBlock(TranslateText("Δημιουργία label από πρόσθετες ιδιότητες"));
     for (auto& [item, text] : labels)
-        PlaceLabelForAttribute(*item, AttribName, text);
+        if (TDrawingString* label = PlaceLabelForAttribute(*item, AttribName, text); label && undo)
+            undo->AddAction(atCreated, label);
+    if (undo)
+        undo->BlockDone();
 }
 
 TDrawingString* TDrawing::SearchForString(const std::string& Str, const TDrawingItem* LastItemFound) const

@@ -25,6 +25,10 @@
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "app/ergo_admin_form.h"
+#include "app/plan_dialogs.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "graphics/pdf/hpdf.h"
 #include "app/script_application.h"
 #include "junctions/ui/connected_ras_frame.h"
@@ -35,6 +39,7 @@
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/ring_form.h"
 #include "plan/ui/road_form.h"
+#include "plan/ui/select_road_form.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -49,6 +54,10 @@
 #include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_set.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
@@ -264,13 +273,14 @@ struct PlanEditFresh : SampleWindow {
         Plan->OnContextMenu = nullptr;
         ASSERT_TRUE(offered) << "the pop-up menu offers entry " << Id;
     }
-    // A left click at a world point, as the user picks what lies there.
-    void ClickAt(double X, double Y)
+    // A left click at a world point, as the user picks what lies there
+    // (with Ctrl, added to what is picked).
+    void ClickAt(double X, double Y, Qt::KeyboardModifiers Modifiers = {})
     {
         QWidget* control = PlanAround(X, Y);
         const QPoint p = Pixel(*Plan->Grx(), X, Y);
         QTest::mouseMove(control, p);
-        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        QTest::mouseClick(control, Qt::LeftButton, Modifiers, p);
         Pump();
     }
     // A handle of the road at a world point picked up and put down DX, DY
@@ -2440,6 +2450,11 @@ struct TPlanPopupEntry {
     std::function<TRealPoint(JunctionUndoTable&)> Pick;
     int Id;
     const char* Caption;
+    // What the user answers to the entry's dialog, armed before the entry.
+    std::function<void(JunctionUndoTable&)> Answer = nullptr;
+    // The plan window's menu command that reaches the same code, given
+    // instead of the pop-up entry.
+    const char* Command = nullptr;
 };
 
 // A merge made at 1+200 of the main road; picked on its handle's ring.
@@ -2464,7 +2479,162 @@ TRealPoint Road1Axis(JunctionUndoTable& t)
     return p;
 }
 
+// The three roads of a merge made at 1+200, the merge itself taken out
+// again: the main road and both branches meeting at their ends.
+std::vector<int32_t> MergeRoadIds;
+void ThreeRoadsMeetingAt1200(JunctionUndoTable& t)
+{
+    ASSERT_NO_FATAL_FAILURE(MergeMadeAt1200(t));
+    TInterMerge* m = t.Horiz().InterMergeList.front().get();
+    MergeRoadIds = {m->MainRoadId, m->Road1Id, m->Road2Id};
+    t.Horiz().DeleteJunction(m);
+    ASSERT_TRUE(t.Horiz().InterMergeList.empty());
+}
+
+// The three roads picked on their axes half-way, the second and third
+// with Ctrl.
+TRealPoint ThreeRoadsPicked(JunctionUndoTable& t)
+{
+    t.Plan->Grx()->ClearSelected();
+    TRealPoint at;
+    for (size_t i = 0; i < MergeRoadIds.size(); ++i) {
+        TRoad* road = t.Horiz().RoadByRoadSetID(MergeRoadIds[i]);
+        EXPECT_NE(road, nullptr);
+        if (!road)
+            return at;
+        at = t.AxisPoint(*road, road->EndXth() / 2, 0);
+        t.ClickAt(at.xi, at.yi, i ? Qt::ControlModifier : Qt::KeyboardModifiers{});
+    }
+    EXPECT_EQ(t.Plan->Grx()->SelectedCount(), 3);
+    return at;
+}
+
+// A line of the drawing 300 m beside the main road at 0+600, holding the
+// attribute NAME; picked with the drawing unlocked.
+void LineWithAName(JunctionUndoTable& t)
+{
+    TDrawing* drawing = t.Horiz().Drawing();
+    ASSERT_NE(drawing, nullptr);
+    ASSERT_NE(drawing->CurrentLayer(), nullptr);
+    TRealPoint a, b;
+    int k = 0;
+    t.Road->PointPerpToAxis(600, 300, a, k);
+    t.Road->PointPerpToAxis(640, 300, b, k);
+    TDrawingLine* line = drawing->CurrentLayer()->NewLine();
+    line->AddPoint(-1, a.xi, a.yi, 0, false);
+    line->AddPoint(-1, b.xi, b.yi, 0, false);
+    t.Form->Project->ItemAttributes[line] = {{"NAME", std::string("Plot 7")}};
+    t.Plan->Grx()->ChangeWorld();
+}
+TRealPoint LineWithANamePicked(JunctionUndoTable& t)
+{
+    TDrawing* drawing = t.Horiz().Drawing();
+    TDrawingItem* line = drawing->CurrentLayer()->List.back().get();
+    TRealPoint a, b;
+    int k = 0;
+    t.Road->PointPerpToAxis(620, 300, a, k);
+    t.Locked = true;  // the drawing is picked
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(a.xi, a.yi);
+    EXPECT_EQ(t.Plan->Grx()->CurrentItem(), line);
+    return a;
+}
+
+// The menu of the item's attributes, its first entry chosen once it shows.
+struct TFirstAttributeChosen : QObject {
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        if (E->type() == QEvent::Show)
+            if (auto* menu = qobject_cast<QMenu*>(Watched); menu && menu->objectName() == "pmAttributeLabels")
+                QMetaObject::invokeMethod(
+                    menu,
+                    [menu] {
+                        menu->actions().front()->trigger();
+                        menu->close();
+                    },
+                    Qt::QueuedConnection);
+        return false;
+    }
+};
+TFirstAttributeChosen FirstAttributeChosen;
+void FirstAttributeLabelled(JunctionUndoTable&)
+{
+    qApp->removeEventFilter(&FirstAttributeChosen);
+    qApp->installEventFilter(&FirstAttributeChosen);
+}
+
+// The vertex tables of every road arranged in a column, away from their
+// vertices.
+void VertexTablesArranged(JunctionUndoTable& t)
+{
+    t.Plan->Command("mi_ArrayPinakakiaVertical")->trigger();
+    Pump();
+}
+
+// The longest breakline of the current terrain picked half-way along its
+// first side, the terrain unlocked.
+TRealPoint TerrainLinePicked(JunctionUndoTable& t)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(t.Form->Project->TerrainSet.get());
+    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    EXPECT_NE(terrain, nullptr);
+    if (!terrain)
+        return {};
+    int32_t best = -1;
+    for (int32_t i = 0; i < terrain->POBCount(); ++i)
+        if (const TTerrainLine& l = terrain->GetLine(i); !l.Flags.GetDeleted() && !l.Closed() && l.Count() >= 3 &&
+                                                       (best < 0 || l.Count() > terrain->GetLine(best).Count()))
+            best = i;
+    EXPECT_GE(best, 0) << "the sample's terrain has a breakline";
+    if (best < 0)
+        return {};
+    const TTerrainLine& line = terrain->GetLine(best);
+    const TTerrainPoint& a = terrain->GetPoint(line.GetPoint(0));
+    const TTerrainPoint& b = terrain->GetPoint(line.GetPoint(1));
+    const TRealPoint at{(a.X() + b.X()) / 2, (a.Y() + b.Y()) / 2};
+    t.Locked = true;  // the terrain is picked
+    t.Plan->Grx()->ClearSelected();
+    t.ClickAt(at.xi, at.yi);
+    auto* e = dynamic_cast<TTerrainElementItem*>(t.Plan->Grx()->CurrentItem());
+    EXPECT_TRUE(e && e->Kind == TTerrainElementKind::teLine && e->Index == best);
+    return at;
+}
+
+// The dialog that asks for the branch of the merged profile, as the
+// program registers it, accepted with the branch it offers first once it
+// shows.
+struct TAcceptWhenShown : QObject {
+    bool eventFilter(QObject* Watched, QEvent* E) override
+    {
+        if (E->type() == QEvent::Show)
+            if (auto* form = qobject_cast<TSelectRoadForm*>(Watched))
+                QMetaObject::invokeMethod(form, &QDialog::accept, Qt::QueuedConnection);
+        return false;
+    }
+};
+TAcceptWhenShown AcceptWhenShown;
+void FirstBranchChosen(JunctionUndoTable&)
+{
+    RegisterPlanSharedForms();
+    qApp->removeEventFilter(&AcceptWhenShown);
+    qApp->installEventFilter(&AcceptWhenShown);
+}
+
 const TPlanPopupEntry PlanPopupEntries[] = {
+    {"MergeMadeOfThreeRoads", ThreeRoadsMeetingAt1200, ThreeRoadsPicked, 443, "Νέα συγχώνευση"},
+    {"MergedProfileCreated", MergeAt1200, MergeHandle, 438, "Δημιουργία ενιαίας μηκοτομής", FirstBranchChosen},
+    {"VertexTablesArrangedVertically", nullptr, Road1Axis, 0, "Κάθετη Στοίχιση Πινάκων Κορυφών", nullptr,
+     "mi_ArrayPinakakiaVertical"},
+    {"VertexTablesArrangedHorizontally", nullptr, Road1Axis, 0, "Οριζόντια Στοίχιση Πινάκων Κορυφών", nullptr,
+     "mi_ArrayPinakakiaHorizontal"},
+    {"VertexTablesReset", VertexTablesArranged, Road1Axis, 0, "Επαναφορά Πινάκων Κορυφών", nullptr,
+     "mi_ResetPinakakia"},
+    {"TerrainLineSplit", nullptr, TerrainLinePicked, 700, "Σπάσιμο γραμμών"},
+    {"TerrainLineMadeADrawingLine", nullptr, TerrainLinePicked, 790, "Μετατροπή σε γραμμή σχεδίου"},
+    {"TerrainPointsMadeFromADrawingLine", LineWithAName, LineWithANamePicked, 807,
+     "Δημιουργία σημείων εδάφους από γραμμές"},
+    {"DrawingLabelsMadeFromAnAttribute", LineWithAName, LineWithANamePicked, 329,
+     "Δημιουργία label από πρόσθετες ιδιότητες", FirstAttributeLabelled},
     {"MergeBranchesEdgeLinesMerged", MergeAt1200, MergeHandle, 441, "Συγχώνευση οριογραμμών κλάδων"},
     {"MergeBranchesCommonSectionsInserted", MergeAt1200, MergeHandle, 444, "Εισαγωγή κοινών διατομών κλάδων"},
     {"RoadBroughtToTheFront", nullptr, Road1Axis, 281, "Μεταφορά μπροστά"},
@@ -2493,10 +2663,18 @@ TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
     ASSERT_FALSE(Form->ProjectModified());
     const auto saved = Blocks();
     const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
-    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    if (entry.Answer)
+        entry.Answer(*this);
+    if (entry.Command) {
+        ASSERT_NE(Plan->Command(entry.Command), nullptr) << entry.Command;
+        Plan->Command(entry.Command)->trigger();
+        Pump();
+    } else {
+        ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    }
     Form->PulseTimer();
     const auto after = Blocks();
-    ASSERT_NE(after, saved) << "the entry changes the project";
+    ASSERT_TRUE(after != saved) << "the entry changes the project\n" << MessageTexts();
     EXPECT_TRUE(Form->ProjectModified()) << "the entry marks the project";
     EXPECT_TRUE(Form->windowTitle().startsWith("*")) << Form->windowTitle().toStdString();
     const std::vector<std::string> now = Form->Project->OrizUndo->UndoCaptions();
@@ -2506,6 +2684,8 @@ TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
     EXPECT_EQ(std::vector<std::string>(now.begin() + 1, now.end()),
               std::vector<std::string>(captions.begin(), captions.begin() + std::ptrdiff_t(now.size() - 1)))
         << "one step over those before";
+    qApp->removeEventFilter(&AcceptWhenShown);
+    qApp->removeEventFilter(&FirstAttributeChosen);
     ExpectUndoRedo(saved, after);
     EXPECT_FALSE(Form->ProjectModified()) << "Undo is back at the saved file";
 }

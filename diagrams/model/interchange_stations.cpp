@@ -4,6 +4,7 @@
 #include "core/message_box.h"
 #include "core/real_point.h"
 #include "core/translate.h"
+#include "document/undo.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/model/interchange_diagrams.h"
@@ -307,7 +308,22 @@ void CreateLseObligPoints(TInterchange& inter, bool FromInvert)
         if (!any)
             return;
     }
-    lse->DelMandatoryPointsWithCaption(caption);
+    // One step of the branch profile's own history (or acts of the block
+    // the caller opened there): the interchange's points taken out, the
+    // new ones made.
+    TUndo* undo = lse->GetUndo();
+    const bool ownStep = undo && !undo->StartedBlock();
+    if (ownStep)
+        undo->NewBlock(TranslateText("Ενημέρωση μηκοτομής κλάδου"));
+    if (!undo || !undo->StartedBlock())
+        undo = nullptr;
+    for (int64_t i = lse->MandatoryPoints.Count() - 1; i >= 0; --i)
+        if (TMandatoryPoint* old = lse->MandatoryPoints[i]; old->fCaption == caption) {
+            if (undo)
+                undo->AddAction(atDeleted, old);
+            else
+                old->DeleteItem();
+        }
     const TDivergeRec& d = inter.DivergeRec;
     const TDiagramma* Q = DiagramOf(*main, d.SrcSide == 1 ? 1 : -1);
     const TRoadPI* last = ramp->iPI(-1);
@@ -354,7 +370,12 @@ void CreateLseObligPoints(TInterchange& inter, bool FromInvert)
         p->fX = S.KiloPos;
         p->fY = e + epsM / 100 * f - epsS / 100 * g;
         p->fCaption = caption;
+        if (undo)
+            undo->AddAction(atCreated, p);
     }
+    if (ownStep)
+        undo->BlockDone();
+    lse->Change();
 }
 
 }  // namespace vialtro

@@ -54,6 +54,7 @@ class TDiatomh;
 class TOrzTexniko;
 class TRoad;
 class THoriz;
+class TInterMerge;
 struct TOrizOrderObject;
 class TTerrain;
 class TIntersection;
@@ -476,6 +477,9 @@ public:
     void PutInFrontOf(TGrxItem& Front, TGrxItem& Reference);
     // The objects put at their new places in the drawing order, one step.
     void ChangeOrder(const std::string& Caption, const std::vector<std::pair<TOrizOrderObject, int32_t>>& Moves);
+    // "Δημιουργία ενιαίας μηκοτομής" of the merge, one step of the plan's
+    // history when it makes the help road set and its profile.
+    void CreateMergedProfileStep(TInterMerge& Merge);
 
     // ---- road dialogs ----
     // "Προδιαγραφές Δρόμου": the specifications of the current road (or

@@ -4,6 +4,7 @@
 #include "plan/ui/oriz_form_pinakakia.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/printing.h"
 #include "plan/printing_page.h"
@@ -33,13 +34,29 @@ void ResetAll(TOrizForm& Form, int Page)
             road->iPI(i)->ResetPinakaki(Page);
 }
 
-// After the tables of the vertices moved: they are kept with the roads.
-void Changed(TOrizForm& Form)
+// The tables of the vertices are kept with the roads: a step of the plan's
+// history of the entry's name, every road recorded before its tables move
+// (without a history, the project marked).
+TUndo* TablesStep(TOrizForm& Form, const char* Caption)
 {
-    if (Form.Project) {
+    TUndo* undo = Form.GetUndo();
+    if (!undo)
+        return nullptr;
+    undo->NewBlock(TranslateText(Caption));
+    for (TRoad* road : PlanRoads(Form))
+        undo->AddAction(atModified, road);
+    return undo;
+}
+
+// After the tables of the vertices moved.
+void Changed(TOrizForm& Form, TUndo* Step)
+{
+    if (Step)
+        Step->BlockDone();
+    else if (Form.Project)
         Form.Project->MarkChanged();
+    if (Form.Project)
         Form.Project->Change();
-    }
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }
@@ -58,8 +75,9 @@ void PlaceTable(TRoad& Road, int i, double X, double Y)
 
 void ResetPinakakia(TOrizForm& Form)
 {
+    TUndo* step = TablesStep(Form, "Επαναφορά Πινάκων Κορυφών");
     ResetAll(Form, -1);
-    Changed(Form);
+    Changed(Form, step);
 }
 
 void ArrayPinakakia(TOrizForm& Form, const std::string& EntryName)
@@ -67,10 +85,11 @@ void ArrayPinakakia(TOrizForm& Form, const std::string& EntryName)
     TGrx* grx = Form.Grx();
     if (!grx)
         return;
+    const bool vertical = EntryName.find("Vert") != std::string::npos;
+    TUndo* step = TablesStep(Form, vertical ? "Κάθετη Στοίχιση Πινάκων Κορυφών" : "Οριζόντια Στοίχιση Πινάκων Κορυφών");
     ResetAll(Form, -1);
     grx->ForceReCalcLimits();
     const double x0 = grx->maxX, y0 = grx->maxY;
-    const bool vertical = EntryName.find("Vert") != std::string::npos;
     double x = x0, y = y0;
     for (TRoad* road : PlanRoads(Form)) {
         double across = 0;
@@ -93,20 +112,23 @@ void ArrayPinakakia(TOrizForm& Form, const std::string& EntryName)
         else
             y -= across + 4;
     }
-    Changed(Form);
+    Changed(Form, step);
 }
 
 void ResetPinakakiaOfPage(TOrizForm& Form)
 {
     TPrinting* printing = Form.Project ? ProjectPrinting(*Form.Project) : nullptr;
     auto* page = Form.Grx() ? dynamic_cast<TPrintingPage*>(Form.Grx()->CurrentItem()) : nullptr;
+    TUndo* step = nullptr;
     if (printing && page) {
         const auto& pages = printing->PlaisiaList;
         const auto at = std::find_if(pages.begin(), pages.end(), [page](const auto& p) { return p.get() == page; });
-        if (at != pages.end())
+        if (at != pages.end()) {
+            step = TablesStep(Form, "Προσανατολισμός πινάκων κορυφών");
             ResetAll(Form, static_cast<int>(at - pages.begin()));
+        }
     }
-    Changed(Form);
+    Changed(Form, step);
 }
 
 void AddPinakakiaEntries(TOrizForm& Form, QMenu& Print)

@@ -399,6 +399,7 @@ void TOrizForm::JoinTerrainLines()
     for (const int32_t i : joined)
         lines.push_back(&terrain->POBList[static_cast<size_t>(i)]);
     linker.LinkLines(lines);
+    std::unique_ptr<TCloneable> before = TerrainBefore(*terrain);
     FGrx->ClearSelected();
     for (const int32_t i : joined)
         terrain->POBList[static_cast<size_t>(i)].Flags.SetDeleted(true);
@@ -410,6 +411,7 @@ void TOrizForm::JoinTerrainLines()
             terrain->GetLine(at).NewPoint(*terrain, p);
     }
     terrain->PerformDelete();
+    TerrainStep(*terrain, "Ένωση γραμμών", std::move(before));
     terrain->InvalidateStreams();
     terrain->Change();
     FGrx->ChangeWorld();

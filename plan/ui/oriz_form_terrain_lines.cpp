@@ -130,8 +130,12 @@ void TOrizForm::CreateLineFromSelectedTerrainPoints()
         terrain = &e->Terrain;
         points.push_back(e->Index);
     }
-    if (!terrain || vialtro::CreateLineFromSelectedTerrainPoints(*terrain, points) < 0)
+    if (!terrain)
         return;
+    std::unique_ptr<TCloneable> before = TerrainBefore(*terrain);
+    if (vialtro::CreateLineFromSelectedTerrainPoints(*terrain, points) < 0)
+        return;
+    TerrainStep(*terrain, "Δημιουργία ΓΑΚ", std::move(before));
     terrain->InvalidateStreams();
     terrain->Change();
     FGrx->ClearSelected();
@@ -159,6 +163,22 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
     auto* current = dynamic_cast<TTerrainElementItem*>(FGrx->CurrentItem());
     const bool onLine = current && current->Kind == TTerrainElementKind::teLine && current->Valid();
     int32_t v = FGrx->CurrentData.Item;
+    // Each terrain the entry may change recorded before it changes; the
+    // entry one step of its name.
+    std::vector<std::pair<TTerrain*, std::unique_ptr<TCloneable>>> before;
+    const auto record = [&](TTerrain& T) {
+        for (const auto& [t, state] : before)
+            if (t == &T)
+                return;
+        if (std::unique_ptr<TCloneable> state = TerrainBefore(T))
+            before.emplace_back(&T, std::move(state));
+    };
+    if (Id == 700 || Id == 790 || Id == 810)
+        for (const auto& [terrain, indexes] : selectedOf(Id == 810 ? TTerrainElementKind::tePoint : TTerrainElementKind::teLine))
+            record(*terrain);
+    else if ((Id == 720 || Id == 750 || Id == 760) && onLine)
+        record(current->Terrain);
+    std::vector<TDrawingLine*> made;
     switch (Id) {
     case 700:
     case 790: {
@@ -172,7 +192,8 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
             if (Id == 700)
                 SplitTerrainLines(*terrain, indexes);
             else
-                TerrainLinesToDrawingLines(*terrain, indexes, *layer);
+                for (TDrawingLine* line : TerrainLinesToDrawingLines(*terrain, indexes, *layer))
+                    made.push_back(line);
         break;
     }
     case 720:
@@ -205,6 +226,20 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
         break;
     default: return;
     }
+    if (TUndo* undo = GetUndo(); undo && !before.empty()) {
+        const char* caption = Id == 700   ? "Σπάσιμο γραμμών"
+                              : Id == 790 ? (made.size() == 1 ? "Μετατροπή σε γραμμή σχεδίου" : "Μετατροπή σε γραμμές σχεδίου")
+                              : Id == 720 ? "Σπάσιμο στο σημείο"
+                              : Id == 750 ? "Απαλοιφή σημείου"
+                              : Id == 760 ? "Διαγραφή σημείου"
+                                          : "Προσαρμογή υψομέτρων";
+        undo->NewBlock(TranslateText(caption));
+        for (auto& [terrain, state] : before)
+            undo->AddModified(&terrain->ElementsUndoState(), std::move(state));
+        for (TDrawingLine* line : made)
+            undo->AddAction(atCreated, line);
+        undo->BlockDone();
+    }
     if (Project)
         Project->Change();
     FGrx->ChangeWorld();
@@ -221,7 +256,11 @@ void TOrizForm::DrawingPointsToTerrain()
         if (const auto* p = dynamic_cast<const TDrawingPoint*>(i))
             points.push_back({p->X, p->Y, p->Z});
     FGrx->ClearSelected();
+    std::unique_ptr<TCloneable> before = TerrainBefore(*terrain);
     vialtro::DrawingPointsToTerrainPoints(*terrain, points);
+    if (TUndo* undo = GetUndo(); undo && before)
+        undo->AddModifiedStep(TranslateText("Μετατροπή") + " " + TranslateText("σε Σημείο εδάφους"),
+                              &terrain->ElementsUndoState(), std::move(before));
     FGrx->ChangeWorld();
 }
 
@@ -246,6 +285,15 @@ void TOrizForm::DrawingLinesToTerrainLines(int32_t LineKind, bool KeepSource, bo
                 lines.push_back(d);
     }
     FGrx->ClearSelected();
+    // From the selection (the pop-up menu's entries) one step of the entry's
+    // name: the terrain recorded before, the drawing lines it converts
+    // taken out in it.
+    TUndo* undo = Layer ? nullptr : GetUndo();
+    std::unique_ptr<TCloneable> before = undo ? TerrainBefore(*terrain) : nullptr;
+    if (undo)
+        undo->NewBlock(!CreateLine ? TranslateText("Δημιουργία σημείων εδάφους από γραμμές")
+                                   : TranslateText(KeepSource ? "Αντιγραφή" : "Μετατροπή") + " " +
+                                         TranslateText(LineKind == pobBreakline ? "σε ΓΑΚ" : "σε Περίμετρο"));
     const TDrawingLinesToTerrain r =
         vialtro::DrawingLinesToTerrain(*terrain, lines, LineKind, AddMissingPoints, CreateLine);
     for (size_t k = 0; k < r.WithArcs.size(); ++k)
@@ -255,8 +303,17 @@ void TOrizForm::DrawingLinesToTerrainLines(int32_t LineKind, bool KeepSource, bo
                                         {r.Unresolved->GetPointX(r.UnresolvedVertex),
                                          r.Unresolved->GetPointY(r.UnresolvedVertex)}),
                        TMsgKind::Warning);
+    if (undo && before)
+        undo->AddModified(&terrain->ElementsUndoState(), std::move(before));
     if (!KeepSource)
-        for (TDrawingLine* d : r.Converted) d->DeleteItem();
+        for (TDrawingLine* d : r.Converted) {
+            if (undo)
+                undo->AddAction(atDeleted, d);
+            else
+                d->DeleteItem();
+        }
+    if (undo)
+        undo->BlockDone();
     if (r.Unresolved) {
         r.Unresolved->SelectItem();
         FGrx->SetCurrentItem(r.Unresolved);

@@ -28,7 +28,9 @@
 #include "sections/sec_set.h"
 #include "ui/inspector/inspector2_form.h"
 #include "core/translate.h"
+#include "document/manager.h"
 #include "document/project.h"
+#include "document/road_set.h"
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
@@ -180,6 +182,38 @@ void TOrizForm::ChangeOrder(const std::string& Caption, const std::vector<std::p
     if (undo)
         undo->BlockDone();
     if (unrecorded && Project)
+        Project->MarkChanged();
+    FGrx->ChangeWorld();
+}
+
+// The first run makes the help road set and its profile (the help road
+// it builds is taken out again): recorded with the merge's choice of
+// branch as one step. A later run builds the help set's profile again,
+// which the plan's history does not hold: it marks the project.
+void TOrizForm::CreateMergedProfileStep(TInterMerge& Merge)
+{
+    TManager* manager = Project ? Project->Manager.get() : nullptr;
+    if (!manager)
+        return;
+    const bool hadSet = Merge.HelpRoadId >= 0 && manager->RoadSetById(Merge.HelpRoadId);
+    std::unique_ptr<TCloneable> before = Merge.CloneObject(nullptr);
+    // The profile made from the plan marks the project; the step holds all
+    // the run made, so that Undo is back where the mark stood before.
+    const bool marked = Project->ForceSave;
+    TUndo* undo = GetUndo();
+    if (undo)
+        undo->NewBlock(Tr("Δημιουργία ενιαίας μηκοτομής"));
+    Merge.CreateMergedProfile();
+    TRoadSet* set = Merge.HelpRoadId >= 0 ? manager->RoadSetById(Merge.HelpRoadId) : nullptr;
+    if (undo && set && !hadSet) {
+        undo->AddModified(&Merge, std::move(before));
+        undo->AddAction(atCreated, set);
+        manager->RecordLseAndSecCreated(set->Id);
+        Project->ForceSave = marked;
+    }
+    if (undo)
+        undo->BlockDone();
+    if (set && hadSet && Project->LseByRoadSetId(set->Id))
         Project->MarkChanged();
     FGrx->ChangeWorld();
 }
@@ -710,17 +744,33 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         }
         break;
     case 443:
-        if (horiz && g.SelectedCount() == 3)
-            horiz->DetectInterMerge(dynamic_cast<TRoad*>(g.SelectedAt(0)), dynamic_cast<TRoad*>(g.SelectedAt(1)),
-                                    dynamic_cast<TRoad*>(g.SelectedAt(2)));
+        // The new merge cuts its branches' edge lines: one step, the three
+        // roads recorded before and the merge made.
+        if (horiz && g.SelectedCount() == 3) {
+            TRoad* roads[3] = {dynamic_cast<TRoad*>(g.SelectedAt(0)), dynamic_cast<TRoad*>(g.SelectedAt(1)),
+                               dynamic_cast<TRoad*>(g.SelectedAt(2))};
+            const size_t merges = horiz->InterMergeList.size();
+            TUndo* undo = GetUndo();
+            if (undo) {
+                undo->NewBlock(Tr("Νέα συγχώνευση"));
+                for (TRoad* road : roads)
+                    undo->AddAction(atModified, road);
+            }
+            horiz->DetectInterMerge(roads[0], roads[1], roads[2]);
+            if (undo && horiz->InterMergeList.size() > merges)
+                undo->AddAction(atCreated, horiz->InterMergeList.back().get());
+            if (undo)
+                undo->BlockDone();
+            g.ChangeWorld();
+        }
         break;
     case 438:
+        if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem()))
+            CreateMergedProfileStep(*merge);
+        break;
     case 439:
         if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem())) {
-            if (PopResult == 438)
-                merge->CreateMergedProfile();
-            else
-                merge->UpdateSecondaryLses();
+            merge->UpdateSecondaryLses();
             g.ChangeWorld();
         }
         break;

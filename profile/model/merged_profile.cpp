@@ -10,6 +10,7 @@
 #include "profile/model/mandatory_point.h"
 #include "profile/model/poly_line.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
 #include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -177,9 +178,13 @@ void CreateMergedProfile(TInterMerge& m)
         const TMandatoryPoint& p = *Lm->MandatoryPoints[i];
         CopyPoint(*Lh, p, m.MainRoadSign ? p.fX + S : p.fX);
     }
-    // Only the help road set and its profile stay.
+    // Only the help road set and its profile stay: the help road, made for
+    // this run, goes without a step of its own.
+    if (auto* plan = dynamic_cast<THoriz*>(m.Owner))
+        if (TRoad* road = plan->RoadByRoadSetID(m.HelpRoadId))
+            plan->ExtractItem(road);
     if (project->Manager)
-        project->Manager->DeleteRoad(m.HelpRoadId, true);
+        project->Manager->FixIntegrity();
 }
 
 void UpdateSecondaryLses(TInterMerge& m)

@@ -1,6 +1,7 @@
 // The stations an interchange names on its main road and the profile
 // points it gives its diverging road.
 #include "diagrams/model/interchange_stations.h"
+#include "document/undo.h"
 
 #include "core/beep.h"
 #include "core/message_box.h"
@@ -28,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 using namespace vialtro;
@@ -325,6 +327,58 @@ TEST(InterchangeStations, ProfilePointsFollowTheMainGradeLineAndCrossSlope)
     EXPECT_EQ(lse.MandatoryPoints[1]->fCaption, j.Inter->InterName());
     EXPECT_EQ(j.Beeps, 2);
     EXPECT_TRUE(j.Messages.empty());
+}
+
+// The branch profile's update from the plan's pop-up menu changed its
+// points with no step anywhere: no star, nothing to undo. It is one step of
+// the profile's own history, of the entry's name, that Undo takes back to
+// the points before and Redo gives again.
+TEST(InterchangeStations, ProfilePointsAreOneStepOfTheBranchProfileThatUndoTakesBack)
+{
+    TJunction j;
+    TLse& lse = j.Profile();
+    j.Diagram(*j.Main, 0, {{0, 100}, {1000, 110}});
+    const int id = j.Main->RoadSetID;
+    TDiaPlace& m = j.Station(*j.Main, 305, 305, 0);
+    m.OdoEpiklRight = -2.5;
+    TDiaPlace& d = j.Station(*j.Ramp, 5, 305, 5);
+    d.Dependence = 1;
+    d.MainRoadId = id;
+    d.KPosofMain = 305;
+    TMandatoryPoint* own = lse.NewMandatoryPoint();
+    own->fX = 1;
+    own->fY = 2;
+    TUndo* undo = lse.GetUndo();
+    ASSERT_NE(undo, nullptr);
+    undo->MarkSaved();
+    ASSERT_FALSE(j.Project->Modified());
+    const auto points = [&] {
+        std::vector<std::tuple<double, double, std::string>> all;
+        for (int64_t i = 0; i < lse.MandatoryPoints.Count(); ++i)
+            all.emplace_back(lse.MandatoryPoints[i]->fX, lse.MandatoryPoints[i]->fY, lse.MandatoryPoints[i]->fCaption);
+        return all;
+    };
+    const auto before = points();
+    CreateLseObligPoints(*j.Inter, false);
+    const auto first = points();
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(j.Project->Modified()) << "the update marks the project";
+    ASSERT_FALSE(undo->UndoCaptions().empty());
+    EXPECT_EQ(undo->UndoCaptions().front(), TranslateText("Ενημέρωση μηκοτομής κλάδου"));
+    // Once more over the interchange's own points: one more step.
+    m.OdoEpiklRight = -4;
+    CreateLseObligPoints(*j.Inter, false);
+    const auto second = points();
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_NE(second, first);
+    undo->UndoAction();
+    EXPECT_EQ(points(), first) << "Undo gives back the points of the first update";
+    undo->UndoAction();
+    EXPECT_EQ(points(), before) << "and those before it";
+    EXPECT_FALSE(j.Project->Modified());
+    undo->RedoAction();
+    undo->RedoAction();
+    EXPECT_EQ(points(), second);
 }
 
 TEST(InterchangeStations, ProfilePointsNeedTheProfilesAndAreQuietFromAnInversion)
