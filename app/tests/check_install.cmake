@@ -57,16 +57,14 @@ file(COPY ${SAMPLE} DESTINATION ${home})
 get_filename_component(sample_name ${SAMPLE} NAME)
 # The test reaches no server: the automatic version check is off.
 file(WRITE "${home}/.local/share/Kestomar Vialtro/Vialtro.ini" "[Startup Settings]\r\nAutomatic Version Check=0\r\n")
-# With the driver the program quits through its normal exit, writing its
+# The driver has the program quit through its normal exit, writing its
 # settings, as soon as it runs with the project open; the time limit only
-# ends a program that never gets there. Without it the program runs for
-# ten seconds and stops on SIGTERM, also as at a normal exit.
-if(DRIVER)
-  set(first_run ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 LD_PRELOAD=${DRIVER}
-    VIALTRO_DRIVE_QUIT_WHEN_OPEN=1 timeout --preserve-status -s TERM 300)
-else()
-  set(first_run ASAN_OPTIONS=detect_leaks=0 timeout --preserve-status -s TERM 10)
+# ends a program that never gets there.
+if(NOT DRIVER)
+  message(FATAL_ERROR "the install test needs its driver (DRIVER)")
 endif()
+set(first_run ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 LD_PRELOAD=${DRIVER}
+  VIALTRO_DRIVE_QUIT_WHEN_OPEN=1 timeout --preserve-status -s TERM 300)
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME --unset=XDG_CACHE_HOME
     --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE
@@ -118,63 +116,61 @@ endif()
 # into the installed program, chooses View > 3D and the 3D window's
 # File > Export to OBJ as a user does, types the file's name, and writes
 # down every message shown. assimp reads the model back.
-if(DRIVER)
-  set(obj ${home}/model/sample.obj)
-  set(said ${home}/model/said.txt)
-  file(MAKE_DIRECTORY ${home}/model)
-  execute_process(
-    COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME --unset=XDG_CACHE_HOME
-      --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE
-      HOME=${home} LANG=en_US.UTF-8 XDG_RUNTIME_DIR=${PREFIX}/runtime QT_QPA_PLATFORM=offscreen
-      ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 LD_PRELOAD=${DRIVER}
-      VIALTRO_DRIVE_OBJ=${obj} VIALTRO_DRIVE_SAID=${said} VIALTRO_DRIVE_DONE=${home}/model/done.txt
-      VIALTRO_DRIVE_SECONDS=400
-      timeout --preserve-status -s TERM 420 ${PREFIX}/bin/vialtro ${home}/${sample_name}
-    RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "the installed program exporting the OBJ ended with ${rc}")
-  endif()
-  if(EXISTS ${said})
-    file(READ ${said} shown)
-    message(FATAL_ERROR "the installed program said, exporting the OBJ:\n${shown}")
-  endif()
-  if(NOT EXISTS ${obj})
-    message(FATAL_ERROR "the installed program wrote no OBJ")
-  endif()
-  foreach(f ResourcesS1.dat ResourcesS2.dat)
-    if(EXISTS "${data}/Resources/Common/${f}")
-      message(FATAL_ERROR "the installed program copied ${f} into the user's folder")
-    endif()
-  endforeach()
-  execute_process(COMMAND assimp info ${obj} OUTPUT_VARIABLE info RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "assimp cannot read the OBJ:\n${info}")
-  endif()
-  string(REGEX MATCH "Meshes: +([0-9]+)" m "${info}")
-  set(meshes ${CMAKE_MATCH_1})
-  string(REGEX MATCH "Vertices: +([0-9]+)" m "${info}")
-  set(vertices ${CMAKE_MATCH_1})
-  string(REGEX MATCH "Faces: +([0-9]+)" m "${info}")
-  set(faces ${CMAKE_MATCH_1})
-  # The sample's terrain alone is thousands of triangles. Every face is a
-  # triangle or a quad, its corners shared or not: between half a vertex
-  # and four a face.
-  if(NOT faces MATCHES "^[0-9]+$")
-    set(faces 0)
-  endif()
-  math(EXPR least "${faces} / 2")
-  math(EXPR most "${faces} * 4")
-  # The 3D window opens on the sample's road built on its terrain: the
-  # road's surface is a mesh of its own beside the clipped terrain's.
-  string(FIND "${info}" "terrain (mesh" terrain)
-  string(FIND "${info}" "road (mesh" road)
-  if(NOT meshes GREATER 1 OR terrain EQUAL -1 OR road EQUAL -1 OR NOT faces GREATER 1000 OR vertices LESS least
-     OR vertices GREATER most)
-    message(FATAL_ERROR "the OBJ holds ${meshes} meshes, ${vertices} vertices, ${faces} faces:\n${info}")
-  endif()
-  file(READ ${home}/model/done.txt done)
-  message(STATUS "the installed copy's OBJ: ${meshes} meshes, ${vertices} vertices, ${faces} faces; ${done}")
+set(obj ${home}/model/sample.obj)
+set(said ${home}/model/said.txt)
+file(MAKE_DIRECTORY ${home}/model)
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env --unset=XDG_DATA_HOME --unset=XDG_CONFIG_HOME --unset=XDG_CACHE_HOME
+    --unset=LC_ALL --unset=LC_MESSAGES --unset=LANGUAGE
+    HOME=${home} LANG=en_US.UTF-8 XDG_RUNTIME_DIR=${PREFIX}/runtime QT_QPA_PLATFORM=offscreen
+    ASAN_OPTIONS=detect_leaks=0:verify_asan_link_order=0 LD_PRELOAD=${DRIVER}
+    VIALTRO_DRIVE_OBJ=${obj} VIALTRO_DRIVE_SAID=${said} VIALTRO_DRIVE_DONE=${home}/model/done.txt
+    VIALTRO_DRIVE_SECONDS=400
+    timeout --preserve-status -s TERM 420 ${PREFIX}/bin/vialtro ${home}/${sample_name}
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the installed program exporting the OBJ ended with ${rc}")
 endif()
+if(EXISTS ${said})
+  file(READ ${said} shown)
+  message(FATAL_ERROR "the installed program said, exporting the OBJ:\n${shown}")
+endif()
+if(NOT EXISTS ${obj})
+  message(FATAL_ERROR "the installed program wrote no OBJ")
+endif()
+foreach(f ResourcesS1.dat ResourcesS2.dat)
+  if(EXISTS "${data}/Resources/Common/${f}")
+    message(FATAL_ERROR "the installed program copied ${f} into the user's folder")
+  endif()
+endforeach()
+execute_process(COMMAND assimp info ${obj} OUTPUT_VARIABLE info RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "assimp cannot read the OBJ:\n${info}")
+endif()
+string(REGEX MATCH "Meshes: +([0-9]+)" m "${info}")
+set(meshes ${CMAKE_MATCH_1})
+string(REGEX MATCH "Vertices: +([0-9]+)" m "${info}")
+set(vertices ${CMAKE_MATCH_1})
+string(REGEX MATCH "Faces: +([0-9]+)" m "${info}")
+set(faces ${CMAKE_MATCH_1})
+# The sample's terrain alone is thousands of triangles. Every face is a
+# triangle or a quad, its corners shared or not: between half a vertex
+# and four a face.
+if(NOT faces MATCHES "^[0-9]+$")
+  set(faces 0)
+endif()
+math(EXPR least "${faces} / 2")
+math(EXPR most "${faces} * 4")
+# The 3D window opens on the sample's road built on its terrain: the
+# road's surface is a mesh of its own beside the clipped terrain's.
+string(FIND "${info}" "terrain (mesh" terrain)
+string(FIND "${info}" "road (mesh" road)
+if(NOT meshes GREATER 1 OR terrain EQUAL -1 OR road EQUAL -1 OR NOT faces GREATER 1000 OR vertices LESS least
+   OR vertices GREATER most)
+  message(FATAL_ERROR "the OBJ holds ${meshes} meshes, ${vertices} vertices, ${faces} faces:\n${info}")
+endif()
+file(READ ${home}/model/done.txt done)
+message(STATUS "the installed copy's OBJ: ${meshes} meshes, ${vertices} vertices, ${faces} faces; ${done}")
 # Nothing was written beside the program.
 file(GLOB_RECURSE written RELATIVE ${PREFIX} ${PREFIX}/bin/* ${PREFIX}/share/vialtro/*)
 list(REMOVE_ITEM written bin/vialtro bin/qzwloader share/vialtro/Resources/Common/i18n.alf
