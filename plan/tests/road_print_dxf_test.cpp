@@ -41,7 +41,7 @@ struct TDxfRoad {
     std::unique_ptr<polyra::vcTOffScreen> Off = std::make_unique<polyra::vcTOffScreen>(64, 64);
     test_junction::TBlankPlanView* View = nullptr;
     TRoad* Road = nullptr;
-    TDxfRoad()
+    explicit TDxfRoad(bool Transitions = true)
     {
         polyra::vcSetContext(Off.get());
         polyra::vcSetWindow(0, 64, 0, 64);
@@ -57,6 +57,8 @@ struct TDxfRoad {
             pi->X = x, pi->Y = y;
             pi->Pinakaki = {x, y + 80, 15};
         }
+        if (!Transitions)
+            Road->Options.Classic_A = Road->Options.Classic_L = 0;
         for (int i : {1, 2}) {
             Road->iPI(i)->KorType = KorClassic;
             Road->iPI(i)->DefaultElements();
@@ -258,6 +260,48 @@ TEST(RoadPrintDxf, EveryPrintedLineReadBackByEzdxfLiesWithinAMillimetreOfTheRoad
         }
     EXPECT_LT(worst, 0.001);
     EXPECT_NEAR(length, s1 - s0, 0.001);
+}
+
+// Every polyline vertex of the file as ezdxf reads it starts a segment of a
+// length, and every bulge is finite and of an arc no longer than a half
+// circle. A curve without transitions began with a segment of no length
+// whose bulge was 1.633e16, the tangent of a right angle: a reader that
+// draws bulges drew a whole circle there or divided by nothing.
+TEST(RoadPrintDxf, NoPolylineSegmentHasNoLengthOrABulgeOfAWholeCircle)
+{
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing";
+    for (const bool transitions : {true, false}) {
+        SCOPED_TRACE(transitions ? "clothoids" : "circular curves alone");
+        TDxfRoad t(transitions);
+        ASSERT_TRUE(t.Road->Calculated);
+        const auto file = t.Write(transitions ? "segments" : "segments_arcs");
+        int status = 0;
+        const std::string out = vialtro::testing::Shell(
+            python + " -c 'import sys, math, ezdxf\n"
+                     "doc = ezdxf.readfile(sys.argv[1])\n"
+                     "lines = short = wild = arcs = 0\n"
+                     "for e in doc.modelspace().query(\"LWPOLYLINE\"):\n"
+                     "    v = list(e.get_points(\"xyb\"))\n"
+                     "    lines += 1\n"
+                     "    for i in range(len(v) - 1):\n"
+                     "        if math.hypot(v[i + 1][0] - v[i][0], v[i + 1][1] - v[i][1]) < 1e-6:\n"
+                     "            short += 1\n"
+                     "        if not (abs(v[i][2]) <= 1):\n"
+                     "            wild += 1\n"
+                     "        arcs += v[i][2] != 0\n"
+                     "print(lines, short, wild, arcs)\n' '" +
+                file.string() + "'",
+            status);
+        ASSERT_EQ(status, 0) << out;
+        std::istringstream in(out);
+        int lines = 0, shorter = -1, wild = -1, arcs = 0;
+        in >> lines >> shorter >> wild >> arcs;
+        EXPECT_GT(lines, 3) << out;
+        EXPECT_EQ(shorter, 0) << "segments of no length";
+        EXPECT_EQ(wild, 0) << "bulges of more than half a circle";
+        EXPECT_EQ(arcs, 2) << "the axis's two arcs, one bulge each";
+    }
 }
 
 }  // namespace
