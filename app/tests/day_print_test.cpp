@@ -794,38 +794,12 @@ TEST_F(DayPrint, ThePlansDxfHasNoSegmentOfNoLengthAndNoBulgeOfAWholeCircle)
     Plan->AskSaveFileName = [&](const std::string&) { return dxf.string(); };
     Plan->findChild<QAction*>("mi_DxfOut")->trigger();
     ASSERT_TRUE(fs::exists(dxf)) << Said();
-    const std::string python = vialtro::testing::PythonWith("ezdxf");
-    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing";
-    int status = 0;
-    const std::string read = vialtro::testing::Shell(
-        python + " -c 'import sys, math, ezdxf\n"
-                 "doc = ezdxf.readfile(sys.argv[1])\n"
-                 "lines = short = wild = arcs = 0\n"
-                 "for e in doc.modelspace():\n"
-                 "    if e.dxftype() == \"LWPOLYLINE\":\n"
-                 "        v = [(p[0], p[1], p[2]) for p in e.get_points(\"xyb\")]\n"
-                 "    elif e.dxftype() == \"POLYLINE\":\n"
-                 "        v = [(p.dxf.location.x, p.dxf.location.y, p.dxf.bulge) for p in e.vertices]\n"
-                 "    else:\n"
-                 "        continue\n"
-                 "    lines += 1\n"
-                 "    for i in range(len(v) - 1):\n"
-                 "        if math.hypot(v[i + 1][0] - v[i][0], v[i + 1][1] - v[i][1]) < 1e-7:\n"
-                 "            short += 1\n"
-                 "        if not (abs(v[i][2]) < 1e6):\n"
-                 "            wild += 1\n"
-                 "        arcs += v[i][2] != 0\n"
-                 "print(lines, short, wild, arcs)\n' '" +
-            dxf.string() + "'",
-        status);
-    ASSERT_EQ(status, 0) << read;
-    std::istringstream in(read);
-    int lines = 0, shorter = -1, wild = -1, arcs = 0;
-    in >> lines >> shorter >> wild >> arcs;
-    EXPECT_GT(lines, 50) << read;
-    EXPECT_GT(arcs, 0) << "the axes' arcs are bulges";
-    EXPECT_EQ(shorter, 0) << "segments of no length";
-    EXPECT_EQ(wild, 0) << "bulges not finite or of 1e6 and more";
+    const dxftest::TEzdxfSegments read = dxftest::PolylineSegmentsWithEzdxf(dxf);
+    ASSERT_TRUE(read.Ran) << read.Output;
+    EXPECT_GT(read.Lines, 50) << read.Output;
+    EXPECT_GT(read.Arcs, 0) << "the axes' arcs are bulges";
+    EXPECT_EQ(read.Short, 0) << "segments of no length";
+    EXPECT_EQ(read.Wild, 0) << "bulges not finite or of 1e6 and more";
 }
 
 TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)

@@ -269,38 +269,17 @@ TEST(RoadPrintDxf, EveryPrintedLineReadBackByEzdxfLiesWithinAMillimetreOfTheRoad
 // draws bulges drew a whole circle there or divided by nothing.
 TEST(RoadPrintDxf, NoPolylineSegmentHasNoLengthOrABulgeOfAWholeCircle)
 {
-    const std::string python = vialtro::testing::PythonWith("ezdxf");
-    ASSERT_FALSE(python.empty()) << "python3 with ezdxf is missing";
     for (const bool transitions : {true, false}) {
         SCOPED_TRACE(transitions ? "clothoids" : "circular curves alone");
         TDxfRoad t(transitions);
         ASSERT_TRUE(t.Road->Calculated);
-        const auto file = t.Write(transitions ? "segments" : "segments_arcs");
-        int status = 0;
-        const std::string out = vialtro::testing::Shell(
-            python + " -c 'import sys, math, ezdxf\n"
-                     "doc = ezdxf.readfile(sys.argv[1])\n"
-                     "lines = short = wild = arcs = 0\n"
-                     "for e in doc.modelspace().query(\"LWPOLYLINE\"):\n"
-                     "    v = list(e.get_points(\"xyb\"))\n"
-                     "    lines += 1\n"
-                     "    for i in range(len(v) - 1):\n"
-                     "        if math.hypot(v[i + 1][0] - v[i][0], v[i + 1][1] - v[i][1]) < 1e-6:\n"
-                     "            short += 1\n"
-                     "        if not (abs(v[i][2]) <= 1):\n"
-                     "            wild += 1\n"
-                     "        arcs += v[i][2] != 0\n"
-                     "print(lines, short, wild, arcs)\n' '" +
-                file.string() + "'",
-            status);
-        ASSERT_EQ(status, 0) << out;
-        std::istringstream in(out);
-        int lines = 0, shorter = -1, wild = -1, arcs = 0;
-        in >> lines >> shorter >> wild >> arcs;
-        EXPECT_GT(lines, 3) << out;
-        EXPECT_EQ(shorter, 0) << "segments of no length";
-        EXPECT_EQ(wild, 0) << "bulges of more than half a circle";
-        EXPECT_EQ(arcs, 2) << "the axis's two arcs, one bulge each";
+        const dxftest::TEzdxfSegments read =
+            dxftest::PolylineSegmentsWithEzdxf(t.Write(transitions ? "segments" : "segments_arcs"));
+        ASSERT_TRUE(read.Ran) << read.Output;
+        EXPECT_GT(read.Lines, 3) << read.Output;
+        EXPECT_EQ(read.Short, 0) << "segments of no length";
+        EXPECT_EQ(read.Wild, 0) << "bulges not finite or of 1e6 and more";
+        EXPECT_EQ(read.Arcs, 2) << "the axis's two arcs, one bulge each";
     }
 }
 
