@@ -1577,6 +1577,11 @@ TEST_F(RoadDay, StationsWithoutGroundGetNoGroundValueNorSlopeInTheBand)
         profile->PolyraControl->repaint();
         Pump();
         const std::string where = high ? "high density" : "normal density";
+        // The ground line reaches the heights it has, 29.5 to 31: the
+        // stations before it, without ground, stretched its extents to 0 m.
+        EXPECT_FALSE(lse.Fys()->GetLimitsInvalidated()) << where;
+        EXPECT_NEAR(lse.Fys()->minY(), 29.5, 1e-9) << where;
+        EXPECT_NEAR(lse.Fys()->maxY(), 31, 1e-9) << where;
         const TStripe& heights = *lse.Stripes->StripeByCode(0);
         const TStripe& slopes = *lse.Stripes->StripeByCode(3);
         const TStripe& differences = *lse.Stripes->StripeByCode(10);
