@@ -120,6 +120,58 @@ TEST_F(ProfileDialogs, TheMenuOpensTheLineEditorAndTheViewFollowsItsRows)
     LseCommands().erase("mi_EditCurves");
 }
 
+// Profile > Edit lines on the sample's grade line, a radius of 1e7 typed
+// at its second PI: a curve far too long for its tangents. It left stations
+// without a grade elevation and said nothing; now the radius is reduced to
+// the largest that fits, the cell shows it, the user is told which PI, and
+// every station of the profile has its grade elevation.
+TEST_F(ProfileDialogs, ARadiusTypedTooLongForItsTangentsIsReducedWithAMessageNamingThePI)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    RegisterEditLineCommand();
+    Form->Action("tlbLse")->trigger();
+    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    TPolyLine* grade = lse->Lse->Tex();
+    ASSERT_NE(grade, nullptr);
+    ASSERT_GE(grade->PIList.Count(), 3);
+    const double before = grade->PIList[1]->Radius();
+    std::string cell;
+    lse->ExecDialog = [&](QDialog& d) {
+        auto* e = dynamic_cast<TL_EditLineForm*>(&d);
+        if (!e)
+            return static_cast<int>(QDialog::Rejected);
+        e->FillLineCombo();
+        for (size_t i = 0; i < e->ComboLines.size(); ++i)
+            if (e->ComboLines[i] == grade)
+                e->ComboBox1Change(static_cast<int>(i));
+        TLseGrid& g = *e->dg;
+        g.DefCell(g.cR, 2);
+        g.mSelectCell(g.cR, 2);
+        g.SetCells(g.cR, 2, "10000000");
+        g.setCurrentCell(2, g.cR - 1);
+        cell = g.Cells(g.cR, 2);
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Messages.clear();
+    lse->findChild<QAction*>("mi_EditCurves")->trigger();
+    lse->ExecDialog = nullptr;
+    LseCommands().erase("mi_EditCurves");
+    const double after = grade->PIList[1]->Radius();
+    EXPECT_LT(after, 1e7);
+    EXPECT_GT(after, 0);
+    EXPECT_NE(after, before) << "the typed radius reached the line";
+    EXPECT_NEAR(std::stod(cell), after, 0.01) << "the cell shows the radius the curve has";
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].Text.find("2ης κορυφής"), std::string::npos) << Messages[0].Text;
+    for (int64_t i = 0; i < lse->Lse->Sections.Count(); ++i) {
+        double y = 0;
+        EXPECT_GE(grade->Curve.YatX(lse->Lse->Sections[i]->x, y), 0) << lse->Lse->Sections[i]->x;
+    }
+    EXPECT_TRUE(grade->PIList[1]->OkL && grade->PIList[1]->OkR);
+}
+
 }  // namespace
 
 // The print command of the sample's profile window lays its pages out and

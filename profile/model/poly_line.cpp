@@ -3,6 +3,7 @@
 // the profile window. The recomputation is in poly_line_calc.cpp.
 #include "profile/model/poly_line.h"
 
+#include "core/message_box.h"
 #include "core/real_point.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -154,6 +155,7 @@ void TPolyLine::SetActiveX(double v)
     if (ActivePoint < 0 || ActivePoint >= PIList.Count())
         return;
     PIList[ActivePoint]->SetX(v - TLse::StartKilometerOf(this));
+    TellFit(FitCurves(ActivePoint, ActivePoint));
     ActiveX = v;
 }
 
@@ -162,6 +164,7 @@ void TPolyLine::SetActiveY(double v)
     if (ActivePoint < 0 || ActivePoint >= PIList.Count())
         return;
     PIList[ActivePoint]->SetY(v);
+    TellFit(FitCurves(ActivePoint, ActivePoint));
     ActiveY = PIList[ActivePoint]->y;
 }
 
@@ -170,7 +173,17 @@ void TPolyLine::SetActiveR(double v)
     if (ActivePoint < 0 || ActivePoint >= PIList.Count())
         return;
     PIList[ActivePoint]->SetRadius(v);
+    TellFit(FitCurves(ActivePoint, ActivePoint));
     ActiveR = PIList[ActivePoint]->Radius();
+}
+
+void TPolyLine::TellFit(const std::vector<std::string>& Said)
+{
+    std::string text;
+    for (const std::string& line : Said)
+        text += (text.empty() ? "" : "\r") + line;
+    if (!text.empty())
+        ShowMessageBox(text, TMsgKind::Warning);
 }
 
 void TPolyLine::CopyToPrePolyLine()
@@ -521,8 +534,10 @@ int TPolyLine::PreInsert(double px, double py, bool pfinal)
             px = ClampBetween(px, item - 1, item + 1);
             PIList[item]->SetX(px);
             PIList[item]->SetY(py);
+            TellFit(FitCurves(item, item));
         } else if (item > 0 && item < n - 1 && (data.SelMode == 10 || data.SelMode == 11)) {
             PIList[item]->SetRadius(RadiusFromCurveEnd(item, px));
+            TellFit(FitCurves(item, item));
         }
         answer = 0;
         break;

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -43,6 +44,14 @@ public:
     void FillCurve();
     // Halves the radius of a PI whose curve does not fit, then drops it.
     void DecreasePIRadius(TLsePolyPI* CurPi);
+    // After the user's edit of PIs from to to: each curve of them or of
+    // their neighbours that does not fit between its neighbouring curves
+    // takes the largest radius that does (none where nothing does), the
+    // line recomputed; a message for each, naming the PI. A curve too long
+    // for its tangents left stations without a grade elevation.
+    std::vector<std::string> FitCurves(int from, int to);
+    // Shows what FitCurves said, if anything, in one warning.
+    static void TellFit(const std::vector<std::string>& Said);
     // The minimum crest radius at PI n from the stopping sight distance
     // (-1 when it cannot be computed); raises for the first PI.
     double CalculateMinHk(int n) const;

@@ -3,6 +3,7 @@
 // the curve points and labels, the minimum radii and the break points.
 #include "core/error.h"
 #include "core/real_point.h"
+#include "core/text_format.h"
 #include "core/translate.h"
 #include "geometry/circle_geometry.h"
 #include "geometry/plane_geometry.h"
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -238,6 +240,70 @@ void TPolyLine::DecreasePIRadius(TLsePolyPI* CurPi)
         CurPi->_ArcRadius = 0;
         CalcAllPIs();
     }
+}
+
+namespace {
+
+// The length of each tangent of PI V's curve: R tan(delta / 2), delta the
+// angle between the grades in the profile's own plane; 0 without a curve.
+double TangentLength(const TLsePolyPI& P, const TLsePolyPI& V, const TLsePolyPI& N, double R)
+{
+    if (!(R > 0))
+        return 0;
+    const double a1 = std::atan2(V.y - P.y, V.x - P.x), a2 = std::atan2(N.y - V.y, N.x - V.x);
+    return R * std::tan(std::abs(a2 - a1) / 2);
+}
+
+}  // namespace
+
+std::vector<std::string> TPolyLine::FitCurves(int from, int to)
+{
+    std::vector<std::string> said;
+    const int n = static_cast<int>(PIList.Count());
+    const auto curveOf = [&](int i) {
+        return i > 0 && i < n - 1 && HasCurve(i)
+                   ? TangentLength(*PIList[i - 1], *PIList[i], *PIList[i + 1], PIList[i]->_ArcRadius)
+                   : 0.0;
+    };
+    // The edited PIs first, then their neighbours: a neighbour whose curve
+    // the edit left no room for gives way, not the other way round.
+    std::vector<int> order;
+    for (int p = std::max(from, 1); p <= std::min(to, n - 2); ++p)
+        order.push_back(p);
+    for (const int p : {from - 1, to + 1})
+        if (p >= 1 && p <= n - 2 && (p < from || p > to))
+            order.push_back(p);
+    for (const int p : order) {
+        TLsePolyPI& V = *PIList[p];
+        if (!HasCurve(p) || (V.OkL && V.OkR))
+            continue;
+        const TLsePolyPI& P = *PIList[p - 1];
+        const TLsePolyPI& N = *PIList[p + 1];
+        // The room each tangent has: its side less the neighbour's tangent.
+        const double left = std::hypot(V.x - P.x, V.y - P.y) - curveOf(p - 1);
+        const double right = std::hypot(N.x - V.x, N.y - V.y) - curveOf(p + 1);
+        const double unit = TangentLength(P, V, N, 1);
+        const double old = V._ArcRadius;
+        double r = unit > 0 ? std::min(left, right) / unit : 0;
+        // To the centimetre below, so that the curve ends short of the
+        // neighbours within the fit check's millimetre.
+        r = std::floor(r * 100 - 1e-6) / 100;
+        V._ArcRadius = std::max(r, 0.0);
+        CalcAllPIs();
+        while (V._ArcRadius > 0 && !(V.OkL && V.OkR)) {
+            V._ArcRadius = V._ArcRadius >= 0.02 ? std::floor(V._ArcRadius * 90) / 100 : 0;
+            CalcAllPIs();
+        }
+        const std::string number = std::to_string(p + 1);
+        said.push_back(V._ArcRadius > 0
+                           ? TranslateTextFmt("Η καμπύλη της %sης κορυφής δεν χωράει ανάμεσα στις γειτονικές της: η "
+                                              "ακτίνα της μειώθηκε από %s σε %s.",
+                                              {number, FixedDecimalsText(old, 2), FixedDecimalsText(V._ArcRadius, 2)})
+                           : TranslateTextFmt("Η καμπύλη της %sης κορυφής δεν χωράει ανάμεσα στις γειτονικές της και "
+                                              "αφαιρέθηκε.",
+                                              {number}));
+    }
+    return said;
 }
 
 double TPolyLine::CalculateMinHk(int n) const

@@ -311,8 +311,21 @@ void TLseGrid::UpdateLines(int32_t ARow)
             WriteRow(r);
     if (curM)
         curM->ReCalcLimits();
+    FitCurvesOfRows(ARow, last);
     if (Lse)
         Lse->Change();
+}
+
+void TLseGrid::FitCurvesOfRows(int32_t From, int32_t To)
+{
+    if (curKind != lKind::lPoly || !curP)
+        return;
+    const std::vector<std::string> said = curP->FitCurves(From - 1, To - 1);
+    if (said.empty())
+        return;
+    for (int32_t r = 1; r < RowCount() && r - 1 < curP->PIList.Count(); ++r)
+        SetCell(cR, r, curP->PIList[r - 1]->Radius());
+    TPolyLine::TellFit(said);
 }
 
 void TLseGrid::UpdateGrx(int32_t ARow)
@@ -453,6 +466,7 @@ bool TLseGrid::mInsertRow(int32_t aRow)
             pi(2, -1);
         }
         curP->CalcAllPIs();
+        FitCurvesOfRows(aRow, aRow);
     }
     Lse->Change();
     UpdateLines(aRow);
@@ -476,6 +490,8 @@ void TLseGrid::mDeleteRow(int32_t aRow)
         } else {
             curP->DeletePoint(i);
             curP->CalcAllPIs();
+            // The PIs on either side now share a tangent.
+            FitCurvesOfRows(aRow - 1, aRow);
         }
         Lse->Change();
     }

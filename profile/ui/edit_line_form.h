@@ -80,6 +80,10 @@ private:
     bool RowDiffers(int32_t ARow) const;
     void WriteRow(int32_t ARow);
     void RecordUndo();
+    // The curves of the grade line's PIs from rows From to To (and their
+    // neighbours) brought to fit, their radii shown again, and the user
+    // told of each one reduced.
+    void FitCurvesOfRows(int32_t From, int32_t To);
     bool FInserting = false;
 };
 

@@ -280,6 +280,72 @@ TEST(GradeLineCurve, SlopesInsideAFlatCurveAreTheCirclesTangentNotADifferenceOfR
     EXPECT_EQ(slope, 0);
 }
 
+// A curve too long for its tangents, after the user's edit, takes the
+// largest radius that fits between its neighbours and says so, naming its
+// PI; every station between the line's ends keeps a grade elevation. With
+// R 1e7 at K1 (T = R dg / 2 = 1,430 m beside tangents of 1,000 m) stations
+// 0+520-0+580 and 2+420-2+480 had none, and nothing was said. A curve that
+// fits, and a neighbour the edit left room for, keep their radii.
+TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNamingItsPI)
+{
+    struct TRow {
+        const char* Name;
+        std::vector<TPI> PIs;
+        int Edited;
+        std::vector<double> Radii;  // after the fit; -1 where reduced
+        size_t Said;
+    };
+    const TRow rows[] = {
+        {"too long for both tangents", {{500, 250, 0}, {1500, 269.857, 1e7}, {2500, 290.001, 0}}, 1, {0, -1, 0}, 1},
+        {"fits", {{500, 250, 0}, {1500, 269.857, 1e6}, {2500, 290.001, 0}}, 1, {0, 1e6, 0}, 0},
+        // Grades of +-10 %: each tangent is R / 10, each side 100.499 long.
+        {"overruns the neighbour's curve",
+         {{0, 100, 0}, {100, 110, 500}, {200, 100, 1000}, {300, 110, 0}},
+         2,
+         {0, 500, -1, 0},
+         1},
+        {"no room left by the neighbour",
+         {{0, 100, 0}, {100, 110, 1004.98}, {200, 100, 500}, {300, 110, 0}},
+         2,
+         {0, 1004.98, 0, 0},
+         1},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TLse lse;
+        TPolyLine* line = GradeLine(lse, row.PIs);
+        const std::vector<std::string> said = line->FitCurves(row.Edited, row.Edited);
+        ASSERT_EQ(said.size(), row.Said);
+        for (const std::string& s : said)
+            EXPECT_NE(s.find("της " + std::to_string(row.Edited + 1) + "ης κορυφής"), std::string::npos) << s;
+        for (size_t i = 0; i < row.Radii.size(); ++i) {
+            const TLsePolyPI& pi = *line->PIList[static_cast<int64_t>(i)];
+            EXPECT_TRUE(pi.OkL && pi.OkR) << i;
+            if (row.Radii[i] >= 0)
+                EXPECT_EQ(pi.Radius(), row.Radii[i]) << i;
+            else
+                EXPECT_LT(pi.Radius(), row.PIs[i].r) << i;
+        }
+        if (row.Radii[static_cast<size_t>(row.Edited)] < 0) {
+            // The largest radius: its curve ends within a few centimetres
+            // of the room it had.
+            const TLsePolyPI& v = *line->PIList[row.Edited];
+            const TLsePolyPI& prev = *line->PIList[row.Edited - 1];
+            const TLsePolyPI& next = *line->PIList[row.Edited + 1];
+            EXPECT_GT(v._ArcE1X - prev._ArcE2X, -1e-3);
+            EXPECT_GT(next._ArcE1X - v._ArcE2X, -1e-3);
+            EXPECT_LT(std::min(v._ArcE1X - prev._ArcE2X, next._ArcE1X - v._ArcE2X), 0.05);
+        }
+        // Every station, at every metre, has its grade elevation.
+        int64_t without = 0;
+        for (double x = row.PIs.front().x; x <= row.PIs.back().x; x += 1) {
+            double y = 0;
+            without += line->Curve.YatX(x, y) < 0;
+        }
+        EXPECT_EQ(without, 0);
+    }
+}
+
 TEST(GradeLineCurve, PIsCloserThanAMillimetreAreSeparated)
 {
     TLse lse;
