@@ -1892,7 +1892,7 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     // station, on its left (on its right when Side is negative), its
     // dialog's OK with the diverge or the merge chosen: one interchange and
     // one road more.
-    void NewInterchange(double Station, bool Merge, double Side = 3)
+    void NewInterchange(double Station, bool Merge, double Side = 3, const char* Entry = "mi_NewDivergeLeft")
     {
         const size_t interchanges = Horiz().InterChangeList.size(), roads = Horiz().RoadList.size();
         bool asked = false;
@@ -1908,7 +1908,7 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         Plan->Grx()->ClearSelected();
         Road->SelectItem();
         Plan->Grx()->SetCurrentItem(Road);
-        ClickCommand("mi_NewDivergeLeft", AxisPoint(*Road, Station, Side));
+        ClickCommand(Entry, AxisPoint(*Road, Station, Side));
         Plan->ExecDialog = nullptr;
         ASSERT_TRUE(asked) << "the diverge dialog was shown";
         ASSERT_EQ(Horiz().InterChangeList.size(), interchanges + 1) << MessageTexts();
@@ -3214,6 +3214,12 @@ const TJunctionBeside JunctionsBeside[] = {
     {"RightMergeAfterJ1", [](JunctionBesideJ1& t) { t.NewInterchange(650, true, -3); }},
     {"LeftMergeBeforeJ1", [](JunctionBesideJ1& t) { t.NewInterchange(370, true); }},
     {"RightDivergeBeforeJ1", [](JunctionBesideJ1& t) { t.NewInterchange(370, false, -3); }},
+    // The same from Road > New Road with Right Diverge/Left Merge.
+    {"RightDivergeBeforeJ1FromTheRightCommand",
+     [](JunctionBesideJ1& t) { t.NewInterchange(370, false, -3, "mi_NewDivergeRight"); }},
+    {"LeftMergeBeforeJ1FromTheRightCommand",
+     [](JunctionBesideJ1& t) { t.NewInterchange(370, true, 3, "mi_NewDivergeRight"); }},
+
     {"RoundaboutAccessAfterJ1",
      [](JunctionBesideJ1& t) {
          TRoad* ring = t.RingCentredOn(*t.Road, 700);
@@ -3235,6 +3241,10 @@ TEST_P(JunctionBesideJ1, KeepsJ1sLanesAndGivesTheMainRoadItsOwnWidthPastItsReach
     ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
     const auto sample = Widths();
     ASSERT_NO_FATAL_FAILURE(Beside().Build(*this));
+    for (const auto& i : Horiz().InterChangeList)
+        RecordProperty("Interchange", std::to_string(i->DivergeRec.SrcSide) + (i->DivergeRec.Diverge ? " diverge" : " merge") +
+                                          (i->DivergeRec.DstApoklisi ? " lane before " : " lane after ") +
+                                          std::to_string(i->DivergeRec.Xth));
     ExpectOwnWidthsPastTheJunctions("built");
     // J1's lanes as the sample has them, up to the new junction's reach.
     double reach = 1e300, reachEnd = -1e300;
@@ -3286,6 +3296,58 @@ TEST_P(JunctionBesideJ1, J1EditedBesideItKeepsItsLanesAsWhenBuiltFirst)
                 << points[i].first << " / " << points[i].second << " built one at a time";
     }
     ExpectBatchChangesNothing("J1 edited");
+}
+
+// A lane with the defaults that would run through J1's lanes (a diverge
+// or a merge of either command whose 210 m lie over J1's reach) is refused
+// with a word: its taper met J1's lane and was lost, so that the main road
+// stayed a lane wider, or narrower, to its end. Nothing changes, no step.
+struct LaneOverJ1 : JunctionBesideJ1 {};
+
+TEST_F(LaneOverJ1, WithTheDefaultsIsRefusedWithAWordAndChangesNothing)
+{
+    struct TLane {
+        const char* Name;
+        double Station;
+        bool Merge;
+        double Side;
+        const char* Entry;
+    };
+    const TLane lanes[] = {
+        {"right diverge at 0+650 from the right command", 650, false, -3, "mi_NewDivergeRight"},
+        {"left merge at 0+650 from the right command", 650, true, 3, "mi_NewDivergeRight"},
+        {"left diverge at 0+370 from the left command", 370, false, 3, "mi_NewDivergeLeft"},
+        {"right merge at 0+370 from the left command", 370, true, -3, "mi_NewDivergeLeft"},
+    };
+    const std::string refused = TranslateText("Επικάλυψη με άλλο κόμβο, ο κόμβος δεν θα εισαχθεί.");
+    for (const TLane& lane : lanes) {
+        SCOPED_TRACE(lane.Name);
+        ASSERT_NO_FATAL_FAILURE(OpenAgain());
+        const auto before = Blocks();
+        const int steps = Form->Project->OrizUndo->BlockCount();
+        bool asked = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto* f = dynamic_cast<TDivergeForm*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            (lane.Merge ? f->radTypeMerge : f->radTypeDiverge)->setChecked(true);
+            asked = true;
+            return int(QDialog::Accepted);
+        };
+        Plan->Grx()->ClearSelected();
+        Road->SelectItem();
+        Plan->Grx()->SetCurrentItem(Road);
+        ASSERT_NO_FATAL_FAILURE(ClickCommand(lane.Entry, AxisPoint(*Road, lane.Station, lane.Side)));
+        Plan->ExecDialog = nullptr;
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(Horiz().InterChangeList.empty());
+        EXPECT_EQ(std::count_if(Messages.begin(), Messages.end(),
+                                [&](const TMessageRequest& m) { return m.Text == refused; }),
+                  1)
+            << MessageTexts();
+        EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps) << "no step";
+        EXPECT_TRUE(Blocks() == before) << "nothing changed";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionBesideJ1, ::testing::Range<size_t>(0, std::size(JunctionsBeside)),
