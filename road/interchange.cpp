@@ -542,6 +542,21 @@ bool TInterchange::IsValid(int& Error, const TInterchange* ExceptInter)
             break;
         }
     }
+    // The lane itself, from its taper to the ramp's common stretch (the
+    // gore's cut of the main road keeps clear of them by itself), may not
+    // meet the lanes of an at-grade intersection on its side: of two
+    // widenings of one line that meet only the first counts, and the lane's
+    // taper lost left the main road wider or narrower to its end.
+    const double laneFrom = d.DstApoklisi ? d.Xth - d.DecelerationLength - d.TransLength : d.Xth - d.D1Length - 0.1;
+    const double laneTo = d.DstApoklisi ? d.Xth + d.D1Length + 0.1 : d.Xth + d.DecelerationLength + d.TransLength;
+    for (const auto& w : road->DiaplatList) {
+        const int id = std::abs(w->ParID);
+        if ((id == 51 || id == 101 || id == 245) && (w->ParID < 0 ? -1 : 1) == d.SrcSide && w->Valid &&
+            w->CreatedBy && w->OwnerKind == JunctionIntersection && w->Xth1 < laneTo && w->Xth2 > laneFrom) {
+            Error = 2;
+            return false;
+        }
+    }
     if (const THoriz* plan = Plan())
         for (const auto& other : plan->InterChangeList) {
             const TInterchange& o = *other;

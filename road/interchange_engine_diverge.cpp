@@ -98,6 +98,39 @@ void PlanMessage(const TRoad& main, const std::string& text)
             p->AddOrizMessage(text, nullptr, 1);
 }
 
+// The main road's side lines that the gore step of a lane widens: its
+// pavement edge, deck edge and hard-shoulder line.
+bool GoreLine(const TDiaplat& d, int side)
+{
+    const int id = std::abs(d.ParID);
+    return (id == 51 || id == 101 || id == 245) && (d.ParID < 0 ? -1 : 1) == side;
+}
+
+// The first station at or after From, before To, clear of the valid
+// widenings of those lines that are not the interchange's and start before
+// To: of two widenings of one line that meet only the first counts, so a
+// gore step that met the lane of a junction beside it was lost and left the
+// main road wider to its end, or, placed first, took that junction's lane.
+double ClearAfter(const TRoad& main, const TInterchange& inter, int side, double From, double To)
+{
+    double at = From;
+    for (const auto& d : main.DiaplatList)
+        if (d->Valid && d->CreatedBy != &inter && GoreLine(*d, side) && d->Xth1 < To && d->Xth2 + 0.01 > at)
+            at = d->Xth2 + 0.01;
+    return std::min(at, To - 0.01);
+}
+
+// The mirror: the last station at or before To, after From, clear of those
+// widenings that end after From.
+double ClearBefore(const TRoad& main, const TInterchange& inter, int side, double From, double To)
+{
+    double at = To;
+    for (const auto& d : main.DiaplatList)
+        if (d->Valid && d->CreatedBy != &inter && GoreLine(*d, side) && d->Xth2 > From && d->Xth1 - 0.01 < at)
+            at = d->Xth1 - 0.01;
+    return std::max(at, From + 0.01);
+}
+
 }  // namespace
 
 TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, bool MoveK2, bool ModKlados,
@@ -554,29 +587,33 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
         TDiaplat* slave = W->Slave;
         if (!r.DstApoklisi) {
             const double B = r.Xth - r.D1Length - 0.1;
+            const double c = ClearAfter(*main, inter, r.SrcSide, C, B);
+            const double x = ClearAfter(*main, inter, r.SrcSide, X, B);
             if (std::abs(W->ParID) == 101) {
                 Unlink(*W);
-                W->SetXth(X);
-                W->SetLength(B - X);
+                W->SetXth(x);
+                W->SetLength(B - x);
             } else {
-                W->SetXth(C);
-                W->SetLength(B - C);
+                W->SetXth(c);
+                W->SetLength(B - c);
                 if (slave) {
                     Unlink(*slave);
-                    slave->SetXth(X);
-                    slave->SetLength(B - X);
+                    slave->SetXth(x);
+                    slave->SetLength(B - x);
                 }
             }
         } else {
             const double E = r.Xth + r.D1Length + 0.1;
+            const double c = ClearBefore(*main, inter, r.SrcSide, E, C);
+            const double x = ClearBefore(*main, inter, r.SrcSide, E, X);
             if (std::abs(W->ParID) == 101) {
                 Unlink(*W);
-                W->SetLength(X - E);
+                W->SetLength(x - E);
             } else {
-                W->SetLength(C - E);
+                W->SetLength(c - E);
                 if (slave) {
                     Unlink(*slave);
-                    slave->SetLength(X - E);
+                    slave->SetLength(x - E);
                 }
             }
         }

@@ -1892,7 +1892,7 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     // station, on its left (on its right when Side is negative), its
     // dialog's OK with the diverge or the merge chosen: one interchange and
     // one road more.
-    void NewInterchange(double Station, bool Merge, double Side = 3)
+    void NewInterchange(double Station, bool Merge, double Side = 3, const char* Entry = "mi_NewDivergeLeft")
     {
         const size_t interchanges = Horiz().InterChangeList.size(), roads = Horiz().RoadList.size();
         bool asked = false;
@@ -1908,7 +1908,7 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         Plan->Grx()->ClearSelected();
         Road->SelectItem();
         Plan->Grx()->SetCurrentItem(Road);
-        ClickCommand("mi_NewDivergeLeft", AxisPoint(*Road, Station, Side));
+        ClickCommand(Entry, AxisPoint(*Road, Station, Side));
         Plan->ExecDialog = nullptr;
         ASSERT_TRUE(asked) << "the diverge dialog was shown";
         ASSERT_EQ(Horiz().InterChangeList.size(), interchanges + 1) << MessageTexts();
@@ -1958,7 +1958,9 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     // recalculated from the menu (its profile and sections made) and its
     // sections computed.
     TRoad* Ring = nullptr;
-    void RingOnRoad1()
+    // Such a ring centred on the road R at its station S, recalculated from
+    // the menu; null when it could not be made.
+    TRoad* RingCentredOn(const TRoad& R, double S)
     {
         TRoad* ring = Horiz().NewRoad(true);
         if (TRoadSet* set = ring->GetRoadSet())
@@ -1967,12 +1969,19 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         ring->GradeOptions.RingWidth = 6;
         SetCircularRoadWidths(*ring);
         TRealPoint centre;
-        Road1->ItemsofAxis(800, centre);
+        R.ItemsofAxis(S, centre);
         TRoadEditState drawn;
         drawn.PrePnt = {centre, {centre.xi + 27, centre.yi}};
-        ASSERT_TRUE(CreateCircularPIs(*ring, drawn, false, Undefined, false));
+        if (!CreateCircularPIs(*ring, drawn, false, Undefined, false))
+            return nullptr;
         ring->Calculate();
-        ASSERT_NO_FATAL_FAILURE(Recalculate(*ring));
+        Recalculate(*ring);
+        return ring->Calculated ? ring : nullptr;
+    }
+    void RingOnRoad1()
+    {
+        TRoad* ring = RingCentredOn(*Road1, 800);
+        ASSERT_NE(ring, nullptr);
         ASSERT_NO_FATAL_FAILURE(ComputeSections(*ring->GetRoadSet()));
         ASSERT_EQ(Crossings(*Road1, *ring).size(), 2u);
         Ring = ring;
@@ -3042,5 +3051,306 @@ TEST_F(ProfileAndDiagramEdits, UndoAfterADiagramDeletedTakesBackTheDeletionAlone
 
 INSTANTIATE_TEST_SUITE_P(Sample, EdgeValueEdits, ::testing::Range<size_t>(0, std::size(EdgeEdits)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return EdgeEdits[info.param].Name; });
+
+// ---- a junction beside J1 ----
+
+// A junction built beside J1 of the English sample, its widenings within
+// 50 m of J1's on the main road (J1's reach from 0+406.2 to 0+632.2 on
+// both sides): the diverges and merges of either side with the dialog's
+// defaults, each with its gore towards J1, a roundabout access and a
+// second at-grade intersection. A left diverge at 0+650 cut the main
+// road's pavement back in its gore where J1's lane ended: of two widenings
+// of one line that meet only the first counts, so the cut was lost and the
+// main road stayed 1.50 m wider to its end (2.25 m its formation); J1
+// edited afterwards found the diverge's cut in its reach and built no lane
+// at all.
+struct JunctionBesideJ1;
+
+struct TJunctionBeside {
+    const char* Name;
+    std::function<void(JunctionBesideJ1&)> Build;
+};
+
+struct JunctionBesideJ1 : JunctionUndoTable {
+    const TJunctionBeside& Beside() const;
+
+    // A straight road across the main road at its station S, 200 m long,
+    // recalculated from the menu.
+    TRoad* AcrossTheMainRoad(double S)
+    {
+        TRoad* road = Horiz().NewRoad(true);
+        for (const double side : {100.0, -100.0}) {
+            TRoadPI* pi = road->NewPI();
+            const TRealPoint p = AxisPoint(*Road, S, side);
+            pi->X = p.xi;
+            pi->Y = p.yi;
+            pi->KorType = KorClassic;
+            pi->DefaultElements();
+        }
+        road->Calculate();
+        Recalculate(*road);
+        return road;
+    }
+    // New At-grade Intersection where such a road crosses the main road at
+    // its station S.
+    void IntersectionAcross(double S)
+    {
+        TRoad* across = AcrossTheMainRoad(S);
+        ASSERT_TRUE(across && across->Calculated);
+        const auto at = Crossings(*Road, *across);
+        ASSERT_EQ(at.size(), 1u);
+        NewJunction(false, at.front());
+    }
+    // J1's dialog, its third quarter's first radius (30) typed as 35, OK.
+    void J1Edited()
+    {
+        TIntersection& j1 = *Horiz().InterSectionList.front();
+        ASSERT_NO_FATAL_FAILURE(SpecificationsInTheProperties(j1, [](QDialog& d) {
+            auto& f = dynamic_cast<TIntersectionSpecsForm&>(d);
+            EXPECT_EQ(f.F[2]->GetCornerType(), Aashto3);
+            EXPECT_EQ(f.F[2]->ed4R1->text(), "30");
+            f.F[2]->ed4R1->setText("35");
+            return int(QDialog::Accepted);
+        }));
+        ASSERT_DOUBLE_EQ(j1.Options[3].AashtoRadius1, 35);
+    }
+    // The English sample opened afresh (its copy of the last one gone).
+    void OpenAgain()
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        Form = nullptr;
+        Plan = nullptr;
+        Locked = false;
+        std::filesystem::remove(Root / "Sample_EN.qzw");
+        ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    }
+    // The main road's pavement and formation width diagrams.
+    std::map<int32_t, std::vector<std::pair<double, double>>> Widths() const
+    {
+        std::map<int32_t, std::vector<std::pair<double, double>>> m;
+        for (const int32_t code : {-2, 2, -3, 3})
+            if (const TDiagramma* d = Diagrams()->DiagrammaByCode(code))
+                for (const TDiagrammaPoint& p : d->Points())
+                    m[code].push_back({p.X, p.Y});
+        return m;
+    }
+    // Every widening a junction made on the main road counts, and past the
+    // junctions' reach (the stations their widenings touch, and the stretch
+    // of an intersection's corners, 40 m either side of its station, whose
+    // widths it writes over the stations) the main road has its own widths.
+    void ExpectOwnWidthsPastTheJunctions(const std::string& Step)
+    {
+        std::vector<std::pair<double, double>> reach;
+        for (const auto& d : Road->DiaplatList) {
+            if (!d->CreatedBy)
+                continue;
+            EXPECT_TRUE(d->Valid) << Step << ": a junction's widening of line " << d->ParID << " at " << d->_Xth
+                                  << " counts for nothing";
+            reach.push_back({d->Xth1, d->Xth2});
+        }
+        double access = 1e300;
+        for (const auto& x : Horiz().InterSectionList) {
+            const double s = x->MainRoad() == Road ? x->MainXth : x->SecRoad() == Road ? x->SecXth : Undefined;
+            if (s == Undefined)
+                continue;
+            reach.push_back({s - 40, s + 40});
+            if (x->ConnectedRoad)
+                access = std::min(access, s);
+        }
+        const auto within = [&](double x) {
+            return std::any_of(reach.begin(), reach.end(),
+                               [x](const auto& r) { return x >= r.first - 0.001 && x <= r.second + 0.001; });
+        };
+        const TRoadOptions& o = Road->Options;
+        const std::map<int32_t, double> own = {{-2, o.PlatosLeft},
+                                               {2, o.PlatosRight},
+                                               {-3, o.PlatosLeft + o.ErismaLeft},
+                                               {3, o.PlatosRight + o.ErismaRight}};
+        for (const auto& [code, points] : Widths()) {
+            ASSERT_FALSE(points.empty());
+            for (const auto& [x, w] : points) {
+                // Past a roundabout access the road keeps the width of the
+                // access's far corner (a fault of the access's diagrams,
+                // not of the widenings).
+                if (!within(x) && x < access) {
+                    EXPECT_NEAR(w, own.at(code), 0.001) << Step << ": diagram " << code << " at " << x;
+                }
+            }
+        }
+    }
+    // A batch calculation of every section set that has a grade line
+    // changes no stored area by more than 0.01 m² (the largest change is
+    // recorded with the test's result).
+    void ExpectBatchChangesNothing(const std::string& Step)
+    {
+        double worst = 0;
+        std::string where;
+        for (const auto& set : Form->Project->Manager->RoadSets) {
+            if (!Sections(set.get()) || !Profile(set.get()))
+                continue;
+            const auto stored = StoredAreas(set.get());
+            ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
+            for (const auto& [name, areas] : StoredAreas(set.get())) {
+                const TAreas& was = stored.at(name);
+                for (const auto& [code, v] : areas) {
+                    const auto it = was.find(code);
+                    const double before = it == was.end() ? 0 : it->second.first;
+                    if (std::fabs(before - v.first) > worst) {
+                        worst = std::fabs(before - v.first);
+                        where = set->Name + " " + name + " column " + std::to_string(code) + ": " +
+                                std::to_string(before) + " stored, " + std::to_string(v.first) + " afresh";
+                    }
+                }
+            }
+        }
+        RecordProperty("LargestAreaChange", std::to_string(worst) + " " + where);
+        EXPECT_LE(worst, 0.01) << Step << ": " << where;
+    }
+};
+
+const TJunctionBeside JunctionsBeside[] = {
+    {"LeftDivergeAfterJ1", [](JunctionBesideJ1& t) { t.NewInterchange(650, false); }},
+    {"RightMergeAfterJ1", [](JunctionBesideJ1& t) { t.NewInterchange(650, true, -3); }},
+    {"LeftMergeBeforeJ1", [](JunctionBesideJ1& t) { t.NewInterchange(370, true); }},
+    {"RightDivergeBeforeJ1", [](JunctionBesideJ1& t) { t.NewInterchange(370, false, -3); }},
+    // The same from Road > New Road with Right Diverge/Left Merge.
+    {"RightDivergeBeforeJ1FromTheRightCommand",
+     [](JunctionBesideJ1& t) { t.NewInterchange(370, false, -3, "mi_NewDivergeRight"); }},
+    {"LeftMergeBeforeJ1FromTheRightCommand",
+     [](JunctionBesideJ1& t) { t.NewInterchange(370, true, 3, "mi_NewDivergeRight"); }},
+
+    {"RoundaboutAccessAfterJ1",
+     [](JunctionBesideJ1& t) {
+         TRoad* ring = t.RingCentredOn(*t.Road, 700);
+         ASSERT_NE(ring, nullptr);
+         const auto at = t.Crossings(*t.Road, *ring);
+         ASSERT_EQ(at.size(), 2u);
+         t.NewJunction(true, at.front());
+     }},
+    {"IntersectionAfterJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(770); }},
+    {"IntersectionBeforeJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(265); }},
+};
+
+const TJunctionBeside& JunctionBesideJ1::Beside() const { return JunctionsBeside[GetParam()]; }
+
+// The junction built beside J1 keeps J1's lanes, ends its own, and leaves
+// nothing for a batch of the sections to change.
+TEST_P(JunctionBesideJ1, KeepsJ1sLanesAndGivesTheMainRoadItsOwnWidthPastItsReach)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    const auto sample = Widths();
+    ASSERT_NO_FATAL_FAILURE(Beside().Build(*this));
+    for (const auto& i : Horiz().InterChangeList)
+        RecordProperty("Interchange", std::to_string(i->DivergeRec.SrcSide) + (i->DivergeRec.Diverge ? " diverge" : " merge") +
+                                          (i->DivergeRec.DstApoklisi ? " lane before " : " lane after ") +
+                                          std::to_string(i->DivergeRec.Xth));
+    ExpectOwnWidthsPastTheJunctions("built");
+    // J1's lanes as the sample has them, up to the new junction's reach.
+    double reach = 1e300, reachEnd = -1e300;
+    for (const auto& d : Road->DiaplatList)
+        if (d->CreatedBy && d->CreatedBy != Horiz().InterSectionList.front().get()) {
+            reach = std::min(reach, d->Xth1);
+            reachEnd = std::max(reachEnd, d->Xth2);
+        }
+    const auto now = Widths();
+    for (const auto& [code, points] : sample)
+        for (const auto& [x, w] : points)
+            if (x > 400 && x < 640 && (x < reach - 0.001 || x > reachEnd + 0.001)) {
+                const auto& n = now.at(code);
+                const auto at = std::find_if(n.begin(), n.end(), [&](const auto& p) { return std::fabs(p.first - x) < 1e-6; });
+                EXPECT_TRUE(at != n.end() && std::fabs(at->second - w) < 0.001)
+                    << "diagram " << code << ": J1's point " << x << " / " << w << " is gone";
+            }
+    ExpectBatchChangesNothing("built");
+}
+
+// J1 edited with the junction beside it: the main road's width diagrams
+// are those J1 edited first and the junction built after it give, J1's
+// lanes and the junction's each ending, and a batch changes nothing.
+TEST_P(JunctionBesideJ1, J1EditedBesideItKeepsItsLanesAsWhenBuiltFirst)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    ASSERT_NO_FATAL_FAILURE(J1Edited());
+    ASSERT_NO_FATAL_FAILURE(Beside().Build(*this));
+    const auto oneAtATime = Widths();
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
+    ASSERT_NO_FATAL_FAILURE(Beside().Build(*this));
+    const auto built = StoredAreas();
+    ASSERT_NO_FATAL_FAILURE(J1Edited());
+    // How far the edit moved the main road's areas, recorded.
+    double moved = 0;
+    for (const auto& [name, areas] : StoredAreas())
+        for (const auto& [code, v] : areas)
+            if (const auto b = built.find(name); b != built.end() && b->second.count(code))
+                moved = std::max(moved, std::fabs(b->second.at(code).first - v.first));
+    RecordProperty("LargestAreaMovedByTheEdit", std::to_string(moved));
+    ExpectOwnWidthsPastTheJunctions("J1 edited");
+    const auto edited = Widths();
+    for (const auto& [code, points] : oneAtATime) {
+        const auto& e = edited.at(code);
+        EXPECT_EQ(e.size(), points.size()) << "diagram " << code;
+        for (size_t i = 0; i < std::min(e.size(), points.size()); ++i)
+            EXPECT_TRUE(std::fabs(e[i].first - points[i].first) < 0.001 && std::fabs(e[i].second - points[i].second) < 0.001)
+                << "diagram " << code << " point " << i << ": " << e[i].first << " / " << e[i].second << " edited, "
+                << points[i].first << " / " << points[i].second << " built one at a time";
+    }
+    ExpectBatchChangesNothing("J1 edited");
+}
+
+// A lane with the defaults that would run through J1's lanes (a diverge
+// or a merge of either command whose 210 m lie over J1's reach) is refused
+// with a word: its taper met J1's lane and was lost, so that the main road
+// stayed a lane wider, or narrower, to its end. Nothing changes, no step.
+struct LaneOverJ1 : JunctionBesideJ1 {};
+
+TEST_F(LaneOverJ1, WithTheDefaultsIsRefusedWithAWordAndChangesNothing)
+{
+    struct TLane {
+        const char* Name;
+        double Station;
+        bool Merge;
+        double Side;
+        const char* Entry;
+    };
+    const TLane lanes[] = {
+        {"right diverge at 0+650 from the right command", 650, false, -3, "mi_NewDivergeRight"},
+        {"left merge at 0+650 from the right command", 650, true, 3, "mi_NewDivergeRight"},
+        {"left diverge at 0+370 from the left command", 370, false, 3, "mi_NewDivergeLeft"},
+        {"right merge at 0+370 from the left command", 370, true, -3, "mi_NewDivergeLeft"},
+    };
+    const std::string refused = TranslateText("Επικάλυψη με άλλο κόμβο, ο κόμβος δεν θα εισαχθεί.");
+    for (const TLane& lane : lanes) {
+        SCOPED_TRACE(lane.Name);
+        ASSERT_NO_FATAL_FAILURE(OpenAgain());
+        const auto before = Blocks();
+        const int steps = Form->Project->OrizUndo->BlockCount();
+        bool asked = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto* f = dynamic_cast<TDivergeForm*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            (lane.Merge ? f->radTypeMerge : f->radTypeDiverge)->setChecked(true);
+            asked = true;
+            return int(QDialog::Accepted);
+        };
+        Plan->Grx()->ClearSelected();
+        Road->SelectItem();
+        Plan->Grx()->SetCurrentItem(Road);
+        ASSERT_NO_FATAL_FAILURE(ClickCommand(lane.Entry, AxisPoint(*Road, lane.Station, lane.Side)));
+        Plan->ExecDialog = nullptr;
+        EXPECT_TRUE(asked);
+        EXPECT_TRUE(Horiz().InterChangeList.empty());
+        EXPECT_EQ(std::count_if(Messages.begin(), Messages.end(),
+                                [&](const TMessageRequest& m) { return m.Text == refused; }),
+                  1)
+            << MessageTexts();
+        EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps) << "no step";
+        EXPECT_TRUE(Blocks() == before) << "nothing changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionBesideJ1, ::testing::Range<size_t>(0, std::size(JunctionsBeside)),
+                         [](const ::testing::TestParamInfo<size_t>& info) { return JunctionsBeside[info.param].Name; });
 
 }  // namespace
