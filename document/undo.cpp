@@ -4,6 +4,9 @@
 #include "document/project_window.h"
 #include "document/undo_client.h"
 
+#include "core/message_box.h"
+#include "core/translate.h"
+
 namespace vialtro {
 
 TUndoClient* NearestUndoClient(TCloneable* obj)
@@ -41,6 +44,13 @@ void TakeOut(TAct& act)
 
 }  // namespace
 
+struct TUndo::TChecked {
+    std::vector<TProject::TSavedBlock> Before;
+    std::vector<std::unique_ptr<TAct>> AsideRedo;
+    int32_t AsideSavedPos = -1;
+    std::string Caption;
+};
+
 TUndo::TUndo(TProject* aProject) : Project(aProject) {}
 
 TUndo::~TUndo() = default;
@@ -61,7 +71,7 @@ void TUndo::DropFrom(int32_t first)
         FActList.pop_back();
 }
 
-void TUndo::LimitBlocks()
+void TUndo::DropOldestBlock(int Blocks)
 {
     int headers = 0;
     int32_t second = -1;
@@ -71,14 +81,23 @@ void TUndo::LimitBlocks()
         if (++headers == 2)
             second = static_cast<int32_t>(i);
     }
-    if (headers >= MaxBlocks && second > 0) {
+    if (headers > Blocks && second > 0) {
         // The whole oldest block goes, newest act first, with what it owns.
         for (int32_t i = second - 1; i >= 0; --i)
             FActList.erase(FActList.begin() + i);
         // The state after that block is the new start; states before it
         // are gone.
         FSavedPos = FSavedPos >= second - 1 ? FSavedPos - second : Unreachable;
+        FActPos -= second;
+        FStartPos -= second;
     }
+}
+
+void TUndo::LimitBlocks()
+{
+    // A checked block counts once it is known to stay.
+    if (!FChecked)
+        DropOldestBlock(MaxBlocks - 1);
     FStartPos = FActPos;
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
     FillUndo();
@@ -95,6 +114,42 @@ void TUndo::NewBlock(const std::string& text)
     FActList.push_back(std::move(header));
     FActPos = FStartPos = static_cast<int32_t>(FActList.size()) - 1;
     FStartedBlock = true;
+}
+
+void TUndo::NewCheckedBlock(const std::string& text)
+{
+    if (!Project || FStartedBlock) {
+        NewBlock(text);
+        return;
+    }
+    auto checked = std::make_unique<TChecked>();
+    checked->Before = Project->SavedBlocks();
+    checked->Caption = text;
+    // The redo records wait aside until the block knows whether it stays.
+    for (size_t i = static_cast<size_t>(FActPos + 1); i < FActList.size(); ++i)
+        checked->AsideRedo.push_back(std::move(FActList[i]));
+    FActList.resize(static_cast<size_t>(FActPos + 1));
+    checked->AsideSavedPos = FSavedPos;
+    if (FSavedPos > FActPos)
+        FSavedPos = Unreachable;
+    FChecked = std::move(checked);
+    NewBlock(text);
+}
+
+void TUndo::DropUnchangedBlock()
+{
+    std::unique_ptr<TChecked> checked = std::move(FChecked);
+    // Newest act first, each with what it owns: nothing of it is in the
+    // project's saved state.
+    DropFrom(FStartPos);
+    FActPos = static_cast<int32_t>(FActList.size()) - 1;
+    for (auto& act : checked->AsideRedo)
+        FActList.push_back(std::move(act));
+    FSavedPos = checked->AsideSavedPos;
+    FStartedBlock = false;
+    FillUndo();
+    FillRedo();
+    ShowMessageBox(TranslateTextFmt("%s: δεν άλλαξε τίποτα.", {checked->Caption}), TMsgKind::Information);
 }
 
 void TUndo::AddAction(int32_t actType, TCloneable* obj)
@@ -189,18 +244,34 @@ bool TUndo::ReopenLastBlock()
     return false;
 }
 
-void TUndo::BlockDone()
+bool TUndo::BlockDone()
 {
+    if (FChecked && FStartedBlock) {
+        if (Project && Project->SavedBlocks() == FChecked->Before) {
+            DropUnchangedBlock();
+            return false;
+        }
+        // The block stays: the redo records put aside are given up, and the
+        // oldest block goes when the history is full.
+        FChecked.reset();
+        DropOldestBlock(MaxBlocks);
+    }
+    FChecked.reset();
     if (FActPos == FStartPos && FActPos >= 0 && FActPos == static_cast<int32_t>(FActList.size()) - 1) {
         // The open block holds nothing but its header: it leaves nothing.
         FActList.pop_back();
         if (FSavedPos == FActPos)
             FSavedPos = FActPos - 1;
         FActPos = static_cast<int32_t>(FActList.size()) - 1;
+        FillUndo();
+        FillRedo();
+        FStartedBlock = false;
+        return false;
     }
     FillUndo();
     FillRedo();
     FStartedBlock = false;
+    return true;
 }
 
 void TUndo::Swap(TAct& act)
@@ -269,6 +340,7 @@ void TUndo::DeleteRedoRecord()
 
 void TUndo::Reset()
 {
+    FChecked.reset();
     DropFrom(0);
     FActPos = FSavedPos = -1;
     FillUndo();

@@ -57,6 +57,13 @@ public:
     TUndo& operator=(const TUndo&) = delete;
 
     void NewBlock(const std::string& text);
+    // A block for a command that may find nothing to change: what Save
+    // would write is taken when it opens, and BlockDone compares it with
+    // what Save would write then. When they are the same the block leaves
+    // no step (its acts go, the objects stay as they are, the redo records
+    // are kept) and the user is told that the command changed nothing.
+    // Without a project, a block as NewBlock opens.
+    void NewCheckedBlock(const std::string& text);
     // Records one act in the open block; a deletion takes the object out of
     // its container (or deletes it at once when it cannot be recorded).
     void AddAction(int32_t actType, TCloneable* obj);
@@ -67,7 +74,9 @@ public:
     // The same as a step of its own named Caption, or as an act of the
     // block already started.
     void AddModifiedStep(const std::string& Caption, TCloneable* obj, std::unique_ptr<TCloneable> before);
-    void BlockDone();
+    // Closes the open block; false when it left no step (it held nothing,
+    // or, opened by NewCheckedBlock, changed nothing that Save writes).
+    bool BlockDone();
     // The newest block open again, for what an edit recorded when it began
     // changes besides when it ends (a dragged road's junctions, at the
     // drop); BlockDone closes it. False, nothing opened, while a block is
@@ -102,6 +111,12 @@ public:
 
 private:
     void LimitBlocks();
+    // The oldest whole block dropped while the history holds more than
+    // Blocks blocks.
+    void DropOldestBlock(int Blocks);
+    // A checked block that changed nothing taken out, the redo records
+    // put aside when it opened given back.
+    void DropUnchangedBlock();
     void Swap(TAct& act);
     // Removes the acts from index first on, newest first.
     void DropFrom(int32_t first);
@@ -111,6 +126,10 @@ private:
     int32_t FSavedPos = -1;
     bool FStartedBlock = false;
     int32_t FStartPos = -1;
+    // While the open block was opened by NewCheckedBlock: what Save wrote
+    // then, the redo records put aside and the saved position before it.
+    struct TChecked;
+    std::unique_ptr<TChecked> FChecked;
 };
 
 // Records obj as modified in its history's open block, when one is open:

@@ -2,9 +2,11 @@
 
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/undo.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 
@@ -86,9 +88,24 @@ std::string CopyTerrainObjectsQuestion(const TTerrainObjectsToCopy& Objects, con
 bool CopyTerrainObjectsToTerrain(const std::vector<TGrxItem*>& Items, TTerrain& Target)
 {
     const TTerrainObjectsToCopy objects = CollectTerrainObjects(Items);
+    // A copy into the terrain the elements are of would only lay duplicates
+    // over them.
+    const auto ofTarget = [&Target](const TTerrainObjectsToCopy::TPointRef& r) { return r.Terrain == &Target; };
+    if (std::any_of(objects.Points.begin(), objects.Points.end(), ofTarget) ||
+        std::any_of(objects.Lines.begin(), objects.Lines.end(), ofTarget) ||
+        std::any_of(objects.Triangles.begin(), objects.Triangles.end(), ofTarget)) {
+        ShowMessageBox(TranslateTextFmt("Τα στοιχεία ανήκουν ήδη στο έδαφος %s. Ορίστε ως τρέχον το έδαφος στο οποίο "
+                                        "θα αντιγραφούν.",
+                                        {Target.Name}),
+                       TMsgKind::Error);
+        return false;
+    }
     if (ShowMessageBoxEx(CopyTerrainObjectsQuestion(objects, Target.Name), TMsgKind::Confirmation,
                          MsgButtons({TMsgButton::OK, TMsgButton::Cancel})) != mrOk)
         return false;
+    // One step of the target's history: its elements as they were.
+    TUndo* undo = Target.GetUndo();
+    std::unique_ptr<TCloneable> before = undo ? Target.ElementsUndoState().CloneObject() : nullptr;
     // Source point -> new point. The target may be a source too: the
     // sources are read by value before the target's lists grow.
     std::map<std::pair<const TTerrain*, int32_t>, int32_t> copied;
@@ -133,6 +150,9 @@ bool CopyTerrainObjectsToTerrain(const std::vector<TGrxItem*>& Items, TTerrain& 
     Target.GenerateNormals();
     Target.CalculateExtents();
     Target.Change();
+    if (undo)
+        undo->AddModifiedStep(TranslateText("Αντιγραφή στοιχείων εδάφους"), &Target.ElementsUndoState(),
+                              std::move(before));
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The copy of selected terrain points, terrain lines and triangles, with the
-// points they use, into a terrain (the same one or another), after the user
-// confirms. Each source point is copied once, however many of the copied
+// points they use, into another terrain, after the user confirms: one step
+// of the target's history. A copy into a terrain the elements are of is
+// refused with a word. Each source point is copied once, however many of the copied
 // items use it; lines keep their kind, line type, factor and inversion (not
 // their colour or level); triangles keep their vertex order. The target is
 // relinked afterwards.
@@ -32,7 +33,7 @@ TTerrainObjectsToCopy CollectTerrainObjects(const std::vector<TGrxItem*>& Items)
 // TargetName.
 std::string CopyTerrainObjectsQuestion(const TTerrainObjectsToCopy& Objects, const std::string& TargetName);
 
-// Asks, then copies; false when the user declined.
+// Asks, then copies; false when the user declined or the copy was refused.
 bool CopyTerrainObjectsToTerrain(const std::vector<TGrxItem*>& Items, TTerrain& Target);
 
 }  // namespace vialtro

@@ -93,11 +93,44 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
     e.Lines = T.POBList;
     e.Mode = T.TerrainMode;
     e.Raster = T.DEM2;
+    e.ZIndex = T.ZIndex;
     return e;
 }
 
+namespace {
+
+// Which elements of one list carry the selection mark.
+template <class R>
+std::vector<bool> SelectionMarks(const std::vector<R>& List)
+{
+    std::vector<bool> marks(List.size());
+    for (size_t i = 0; i < List.size(); ++i)
+        marks[i] = List[i].Flags.Get(TTerrainFlags::Selected);
+    return marks;
+}
+
+// The selection marks put back on the list that replaced the marked one,
+// by index: the mark is the views' (their lists of selected items name
+// elements by index), not part of the recorded state.
+template <class R>
+void KeepSelectionMarks(std::vector<R>& List, const std::vector<bool>& Marks)
+{
+    for (size_t i = 0; i < List.size(); ++i)
+        List[i].Flags.Set(TTerrainFlags::Selected, i < Marks.size() && Marks[i]);
+}
+
+}  // namespace
+
 void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
 {
+    // What the views have selected stays selected, and nothing else: a
+    // state recorded while elements were selected would otherwise bring
+    // their marks back with no view listing them, and the next selection
+    // would pass them over as already selected.
+    const std::vector<bool> points = SelectionMarks(T.PointList), triangles = SelectionMarks(T.TriangleList),
+                            lines = SelectionMarks(T.POBList);
+    // Edges still to be made carry no mark.
+    const std::vector<bool> edges = T.TriangleEdgesPending() ? std::vector<bool>() : SelectionMarks(T.TriangleEdges());
     // Every element is replaced: edges still to be made are not made.
     T.ClearTriangleEdges();
     T.ClearTextLabels();
@@ -135,7 +168,12 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     T.TriangleIntensity = E.Intensity;
     T.TriangleEdges() = E.Edges;
     T.POBList = E.Lines;
+    KeepSelectionMarks(T.PointList, points);
+    KeepSelectionMarks(T.TriangleList, triangles);
+    KeepSelectionMarks(T.TriangleEdges(), edges);
+    KeepSelectionMarks(T.POBList, lines);
     T.DEM2 = E.Raster;
+    T.ZIndex = E.ZIndex;
     T.SetTerrainMode(E.Mode);
     T.InvalidatePointFans();
     T.PointsChanged = true;

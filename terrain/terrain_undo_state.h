@@ -7,7 +7,13 @@
 // indexes, so that the triangulation needs no new calculation.
 //
 // A raster terrain's elements are its mode and its raster, held the same
-// way: an import that turns a network into a raster is undone exactly.
+// way: an import that turns a network into a raster is undone exactly. The
+// terrain's place in the plan's drawing order goes with them, so that a
+// change of the order is a step of the history too.
+//
+// The selection marks of the elements are not recorded: they belong to the
+// views, whose lists of selected items name elements by index, and stay as
+// the views left them when a recorded state is put back.
 //
 // Points, triangles and lines are records of the terrain and cannot be
 // recorded one by one; a command that deletes some of them records the
@@ -57,6 +63,7 @@ private:
         std::vector<TTerrainLine> Lines;
         int32_t Mode = 0;
         TTerrainDEM2 Raster;
+        int32_t ZIndex = 0;
     };
     static TElements Read(const TTerrain& T);
     static void Write(const TElements& E, TTerrain& T);

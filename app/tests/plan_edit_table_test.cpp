@@ -7,6 +7,7 @@
 // from the edit are the untouched project's, and every section is computed
 // or named by the update and without areas.
 #include "road/road_pi.h"
+#include "plan_popup_entry.h"
 #include "sample_window_fixture.h"
 #include "script_run_support.h"
 #include "saved_blocks.h"
@@ -251,26 +252,9 @@ struct PlanEditFresh : SampleWindow {
     // the user sees it, and its entry Id, which it must offer, is chosen.
     void ChooseInPopupAt(double X, double Y, int Id)
     {
-        QWidget* control = PlanAround(X, Y);
-        const QPoint p = Pixel(*Plan->Grx(), X, Y);
-        bool offered = false;
-        Plan->OnContextMenu = [&](double x, double y) {
-            Plan->BuildOrizPopupMenu(x, y);
-            const std::function<void(QMenu&)> find = [&](QMenu& menu) {
-                for (QAction* a : menu.actions())
-                    if (QMenu* sub = a->menu())
-                        find(*sub);
-                    else
-                        offered = offered || a->property("vialtroTag").toInt() == Id;
-            };
-            find(*Plan->Generalpopup);
-            if (offered)
-                Plan->PopupClicked(nullptr, Id, x, y);
-        };
-        QTest::mouseMove(control, p);
-        QTest::mouseClick(control, Qt::RightButton, {}, p);
+        PlanAround(X, Y);
+        const bool offered = vialtro::testing::ChoosePlanPopupEntry(*Plan, Pixel(*Plan->Grx(), X, Y), Id);
         Pump();
-        Plan->OnContextMenu = nullptr;
         ASSERT_TRUE(offered) << "the pop-up menu offers entry " << Id;
     }
     // A left click at a world point, as the user picks what lies there

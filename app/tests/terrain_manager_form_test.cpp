@@ -10,6 +10,7 @@
 #include "core/program_globals.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/undo.h"
 #include "document/project.h"
 #include "graphics/graphics_start.h"
 #include "graphics/grx.h"
@@ -462,6 +463,23 @@ TEST_F(TerrainManager, SelectedTerrainObjectsAreCopiedIntoTheChosenTerrainAfterT
     EXPECT_EQ(target->PointCount(), 3);
     EXPECT_EQ(target->TriangleCount(), 1);
     EXPECT_EQ(target->GetPoint(0).FX, source->GetPoint(source->TriangleList[0].Points[0]).FX);
+    // The copy is one step of the plan's history, which Undo takes back; it
+    // made no step and no mark before.
+    ASSERT_FALSE(Form->Project->OrizUndo->UndoCaptions().empty());
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().front(), TranslateText("Αντιγραφή στοιχείων εδάφους"));
+    EXPECT_TRUE(Form->ProjectModified());
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(target->PointCount(), 0);
+    EXPECT_EQ(target->TriangleCount(), 0);
+    // Into the terrain the triangle is of: refused, nothing copied.
+    source->ElementItem(TTerrainElementKind::teTriangle, 0).SelectItem();
+    dialog->CurrentTerrain = source;
+    const int32_t points = source->PointCount();
+    Messages.clear();
+    dialog->tbCopySelectedClick();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].Text.find(source->Name), std::string::npos) << Messages[0].Text;
+    EXPECT_EQ(source->PointCount(), points);
 }
 
 TEST_F(TerrainManager, PointsImportedFromATextFileJoinTheCurrentLayerAndTheCountsFollow)

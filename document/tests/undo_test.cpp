@@ -338,3 +338,75 @@ TEST_F(UndoTest, ARoadTakesItsRoadSetWithItOnlyWhenNothingElseHoldsIt)
 }
 
 }  // namespace
+
+// A checked block (a command that may find nothing to change): when what
+// Save writes comes out as it was, it leaves no step, says so, and keeps
+// the redo records and the saved position as they were; when Save writes
+// something else, it is an ordinary step that gives the redo records up.
+TEST_F(UndoTest, ACheckedBlockThatChangesNothingSavedLeavesNoStepAndKeepsTheRedoRecords)
+{
+    ScriptedMessages messages;
+    TItem* item = List.Add(1);
+    CreateBlock("A", 2);
+    CreateBlock("B", 3);
+    Undo.MarkSaved();
+    ASSERT_TRUE(Undo.UndoAction());
+    const int32_t saved = Undo.SavedPos();
+    // A change of what Save does not write.
+    Undo.NewCheckedBlock("Fit");
+    Undo.AddAction(atModified, item);
+    item->Value = 5;
+    EXPECT_FALSE(Undo.BlockDone());
+    EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Fit: δεν άλλαξε τίποτα."});
+    EXPECT_EQ(Undo.UndoCaptions(), std::vector<std::string>{"A"});
+    EXPECT_EQ(Window.Undo, std::vector<std::string>{"A"});
+    EXPECT_EQ(Window.Redo, std::vector<std::string>{"B"});
+    EXPECT_EQ(Undo.SavedPos(), saved);
+    EXPECT_FALSE(Undo.StartedBlock());
+    EXPECT_EQ(item->Value, 5) << "the objects stay as they are";
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_TRUE(Undo.AtSavedPos()) << "the redo still reaches the saved state";
+    EXPECT_EQ(List.Values(), (std::vector<int>{5, 2, 3}));
+    // What Save writes changes: a step, and the redo records go.
+    ASSERT_TRUE(Undo.UndoAction());
+    messages.Seen.clear();
+    Undo.NewCheckedBlock("Fit");
+    Undo.AddAction(atModified, item);
+    item->Value = 6;
+    Root.ForeignBlocks.push_back({"Changed", -1, 1, 1, "x"});
+    EXPECT_TRUE(Undo.BlockDone());
+    EXPECT_TRUE(messages.Seen.empty());
+    EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"Fit", "A"}));
+    EXPECT_TRUE(Undo.RedoCaptions().empty());
+    EXPECT_EQ(Undo.SavedPos(), TUndo::Unreachable);
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(item->Value, 5);
+    Root.ForeignBlocks.clear();
+}
+
+// A full history: a checked block that changes nothing drops no old block;
+// one that changes what Save writes drops the oldest, as any new block.
+TEST_F(UndoTest, ACheckedBlockDropsTheOldestBlockOnlyWhenItStays)
+{
+    ScriptedMessages messages;
+    TItem* item = List.Add(0);
+    for (int i = 0; i < TUndo::MaxBlocks; ++i)
+        CreateBlock("C" + std::to_string(i), i);
+    ASSERT_EQ(Undo.BlockCount(), TUndo::MaxBlocks);
+    Undo.NewCheckedBlock("Fit");
+    Undo.AddAction(atModified, item);
+    EXPECT_FALSE(Undo.BlockDone());
+    EXPECT_EQ(Undo.BlockCount(), TUndo::MaxBlocks);
+    EXPECT_EQ(Undo.ActList().front()->Text, "C0");
+    Undo.NewCheckedBlock("Fit");
+    Undo.AddAction(atModified, item);
+    item->Value = 7;
+    Root.ForeignBlocks.push_back({"Changed", -1, 1, 1, "x"});
+    EXPECT_TRUE(Undo.BlockDone());
+    EXPECT_EQ(Undo.BlockCount(), TUndo::MaxBlocks);
+    EXPECT_EQ(Undo.ActList().front()->Text, "C1");
+    EXPECT_EQ(Undo.UndoCaptions().front(), "Fit");
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(item->Value, 0);
+    Root.ForeignBlocks.clear();
+}

@@ -725,6 +725,13 @@ private:
     TTerrain* FBoundaryTerrain = nullptr;
     QPointer<TBoundariesForm> FBoundaryForm;
     QMetaObject::Connection FBoundaryFinished;
+    // The adjusted boundary's step: its caption, its terrain as it was when
+    // the adjustment began, and whether what Save writes has changed since.
+    struct TBoundaryStep {
+        std::string Caption;
+        std::unique_ptr<TCloneable> Before;
+        std::function<bool()> Changed;
+    } FBoundaryStep;
     // The menu entries of the adjustment follow the selected line's kind.
     void UpdateAdjustBoundaryEntries();
 };

@@ -102,6 +102,19 @@ void TOrizForm::mi_AdjustBoundaryClick(int32_t MouseFunction)
     if (form->Adjustment)
         form->bnCancelClick();
     SetMouseFunc(MouseFunction);
+    // The adjustment takes the line out and makes it again at its end: one
+    // step of the entry's name, the terrain recorded as it was now, when
+    // what Save writes has changed at the end (a Cancel gives the line
+    // back).
+    const bool oasis = t->GetLine(index).FPOBType == pobOasis;
+    FBoundaryStep.Caption = MouseFunction == 510 ? (oasis ? "Προσαρμογή όασης (συστολή)" : "Προσαρμογή περιμέτρου (διαστολή)")
+                                                 : (oasis ? "Προσαρμογή όασης (διαστολή)" : "Προσαρμογή περιμέτρου (συστολή)");
+    FBoundaryStep.Before = TerrainBefore(*t);
+    FBoundaryStep.Changed = nullptr;
+    if (Project)
+        FBoundaryStep.Changed = [project = Project, before = Project->SavedBlocks()] {
+            return project->SavedBlocks() != before;
+        };
     FBoundary = std::make_shared<TBoundaryAdjustment>(*t, t->GetLine(index));
     FBoundaryTerrain = t;
     FGrx->ClearSelected();
@@ -152,10 +165,14 @@ void TOrizForm::EndAdjustBoundary()
     // The terrain may have gone while the window was open: nothing to give back to.
     TTerrain* t = InSet(TerrainSetOf(Project), FBoundaryTerrain) ? FBoundaryTerrain : nullptr;
     FBoundaryTerrain = nullptr;
+    TBoundaryStep step = std::move(FBoundaryStep);
+    FBoundaryStep = {};
     if (t) {
         const int32_t index = adjustment->CreateLine(*t);
         t->InvalidateStreams();
         t->Change();
+        if (step.Changed && step.Changed())
+            TerrainStep(*t, step.Caption.c_str(), std::move(step.Before));
         if (FGrx) {
             FGrx->ClearSelected();
             t->ElementItem(TTerrainElementKind::teLine, index).SelectItem();

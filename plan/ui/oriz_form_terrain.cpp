@@ -399,7 +399,13 @@ void TOrizForm::JoinTerrainLines()
     for (const int32_t i : joined)
         lines.push_back(&terrain->POBList[static_cast<size_t>(i)]);
     linker.LinkLines(lines);
-    std::unique_ptr<TCloneable> before = TerrainBefore(*terrain);
+    // One step of the entry's name; lines that link to nothing come out as
+    // they were and leave none.
+    TUndo* undo = GetUndo();
+    if (undo) {
+        undo->NewCheckedBlock(TranslateText("Ένωση γραμμών"));
+        undo->AddAction(atModified, &terrain->ElementsUndoState());
+    }
     FGrx->ClearSelected();
     for (const int32_t i : joined)
         terrain->POBList[static_cast<size_t>(i)].Flags.SetDeleted(true);
@@ -411,7 +417,8 @@ void TOrizForm::JoinTerrainLines()
             terrain->GetLine(at).NewPoint(*terrain, p);
     }
     terrain->PerformDelete();
-    TerrainStep(*terrain, "Ένωση γραμμών", std::move(before));
+    if (undo)
+        undo->BlockDone();
     terrain->InvalidateStreams();
     terrain->Change();
     FGrx->ChangeWorld();

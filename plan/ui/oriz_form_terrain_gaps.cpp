@@ -2,6 +2,10 @@
 
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
 #include "terrain/simplification/terrain_boundary_calculator.h"
@@ -86,9 +90,24 @@ void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
                                 TranslateText(c.CountSimple == 1 ? "απλό" : "απλά"), full,
                                 TranslateText(full == 1 ? "γεμάτο" : "γεμάτα")});
     Form.AddFormMessage(report, nullptr, false);
+    // What the boundaries found make is one step of the command's name:
+    // the drawing's lines, or the terrain's boundaries or triangles.
+    TUndo* undo = strips > 0 ? Form.GetUndo() : nullptr;
+    TDrawing* drawing = Mode == 0 ? Form.GetDrawing() : nullptr;
+    TDrawingLayer* layer = drawing ? drawing->GetDefaultLayer() : nullptr;
+    if (undo) {
+        const char* caption = Mode == 0   ? "Εισαγωγή Γραμμών Σχεδίου"
+                              : Mode == 1 ? "Εισαγωγή Περιμέτρων"
+                              : Mode == 2 ? "Υπολογισμός Τριγώνων"
+                                          : "Υπολογισμός ορίων επιλογής";
+        undo->NewCheckedBlock(TranslateText(caption));
+        if (Mode != 0)
+            undo->AddAction(atModified, &terrain.ElementsUndoState());
+    }
+    const size_t items = layer ? layer->List.size() : 0;
     switch (Mode) {
     case 0:
-        if (TDrawing* drawing = Form.GetDrawing())
+        if (drawing)
             c.ConvertLineStripsToLines(*drawing);
         break;
     case 1:
@@ -105,8 +124,12 @@ void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
         c.ConvertLineStripsToBoundaries(false);
         break;
     }
-    // The lines, boundaries or triangles found are the project's.
-    if (strips > 0 && Form.Project)
+    if (undo) {
+        // The drawing lines made, at the end of the layer.
+        for (size_t i = items; layer && i < layer->List.size(); ++i)
+            undo->AddAction(atCreated, layer->List[i].get());
+        undo->BlockDone();
+    } else if (strips > 0 && Form.Project)
         Form.Project->MarkChanged();
     if (TGrx* g = Form.Grx()) {
         g->ZSearchSeed = -1;
@@ -155,9 +178,8 @@ void CopySelectedTerrainElements(TOrizForm& Form)
     TGrx* g = Form.Grx();
     if (!target || !g || !SelectedTerrainElements(Form))
         return;
+    // The copy records its own step.
     if (CopyTerrainObjectsToTerrain(g->SelectedItems, *target)) {
-        if (Form.Project)
-            Form.Project->MarkChanged();
         g->ChangeWorld();
         Form.UpdateControls();
     }

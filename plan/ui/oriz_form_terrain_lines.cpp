@@ -163,30 +163,42 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
     auto* current = dynamic_cast<TTerrainElementItem*>(FGrx->CurrentItem());
     const bool onLine = current && current->Kind == TTerrainElementKind::teLine && current->Valid();
     int32_t v = FGrx->CurrentData.Item;
-    // Each terrain the entry may change recorded before it changes; the
-    // entry one step of its name.
-    std::vector<std::pair<TTerrain*, std::unique_ptr<TCloneable>>> before;
+    if ((Id == 720 || Id == 750 || Id == 760) && !onLine)
+        return;
+    TDrawing* drawing = GetDrawing();
+    TDrawingLayer* layer = drawing ? drawing->CurrentLayer() : nullptr;
+    if (Id == 790 && !layer)
+        return;
+    const char* caption = Id == 700   ? "Σπάσιμο γραμμών"
+                          : Id == 790 ? (FGrx->SelectedCount() == 1 ? "Μετατροπή σε γραμμή σχεδίου"
+                                                                    : "Μετατροπή σε γραμμές σχεδίου")
+                          : Id == 720 ? "Σπάσιμο στο σημείο"
+                          : Id == 750 ? "Απαλοιφή σημείου"
+                          : Id == 760 ? "Διαγραφή σημείου"
+                          : Id == 810 ? "Προσαρμογή υψομέτρων"
+                                      : nullptr;
+    if (!caption)
+        return;
+    // The entry is one step of its name, each terrain it may change recorded
+    // before it changes; an entry that changes nothing Save writes (points
+    // already on the ground) leaves no step and says so.
+    TUndo* undo = GetUndo();
+    if (undo)
+        undo->NewCheckedBlock(TranslateText(caption));
+    std::vector<TTerrain*> recorded;
     const auto record = [&](TTerrain& T) {
-        for (const auto& [t, state] : before)
-            if (t == &T)
-                return;
-        if (std::unique_ptr<TCloneable> state = TerrainBefore(T))
-            before.emplace_back(&T, std::move(state));
+        if (!undo || std::find(recorded.begin(), recorded.end(), &T) != recorded.end())
+            return;
+        recorded.push_back(&T);
+        undo->AddAction(atModified, &T.ElementsUndoState());
     };
-    if (Id == 700 || Id == 790 || Id == 810)
-        for (const auto& [terrain, indexes] : selectedOf(Id == 810 ? TTerrainElementKind::tePoint : TTerrainElementKind::teLine))
-            record(*terrain);
-    else if ((Id == 720 || Id == 750 || Id == 760) && onLine)
-        record(current->Terrain);
     std::vector<TDrawingLine*> made;
     switch (Id) {
     case 700:
     case 790: {
         const auto lines = selectedOf(TTerrainElementKind::teLine);
-        TDrawing* drawing = GetDrawing();
-        TDrawingLayer* layer = drawing ? drawing->CurrentLayer() : nullptr;
-        if (Id == 790 && !layer)
-            return;
+        for (const auto& [terrain, indexes] : lines)
+            record(*terrain);
         FGrx->ClearSelected();
         for (const auto& [terrain, indexes] : lines)
             if (Id == 700)
@@ -197,45 +209,33 @@ void TOrizForm::TerrainLineCommand(int32_t Id)
         break;
     }
     case 720:
-        if (!onLine)
-            return;
+        record(current->Terrain);
         FGrx->ClearSelected();
         SplitTerrainLineAtPoint(current->Terrain, current->Index, v);
         break;
     case 750:
-        if (!onLine)
-            return;
+        record(current->Terrain);
         if (RemoveTerrainLineVertex(current->Terrain, current->Index, v))
             FGrx->ClearSelected();
         else
             FGrx->CurrentData.Item = v;
         break;
-    case 760:
-        if (!onLine)
-            return;
-        {
-            TTerrain& terrain = current->Terrain;
-            const int32_t line = current->Index;
-            FGrx->ClearSelected();
-            DeleteTerrainLinePoint(terrain, line, v);
+    case 760: {
+        TTerrain& terrain = current->Terrain;
+        const int32_t line = current->Index;
+        record(terrain);
+        FGrx->ClearSelected();
+        DeleteTerrainLinePoint(terrain, line, v);
+        break;
+    }
+    default:
+        for (const auto& [terrain, indexes] : selectedOf(TTerrainElementKind::tePoint)) {
+            record(*terrain);
+            FitFreePointsToTerrain(*terrain, indexes);
         }
         break;
-    case 810:
-        for (const auto& [terrain, indexes] : selectedOf(TTerrainElementKind::tePoint))
-            FitFreePointsToTerrain(*terrain, indexes);
-        break;
-    default: return;
     }
-    if (TUndo* undo = GetUndo(); undo && !before.empty()) {
-        const char* caption = Id == 700   ? "Σπάσιμο γραμμών"
-                              : Id == 790 ? (made.size() == 1 ? "Μετατροπή σε γραμμή σχεδίου" : "Μετατροπή σε γραμμές σχεδίου")
-                              : Id == 720 ? "Σπάσιμο στο σημείο"
-                              : Id == 750 ? "Απαλοιφή σημείου"
-                              : Id == 760 ? "Διαγραφή σημείου"
-                                          : "Προσαρμογή υψομέτρων";
-        undo->NewBlock(TranslateText(caption));
-        for (auto& [terrain, state] : before)
-            undo->AddModified(&terrain->ElementsUndoState(), std::move(state));
+    if (undo) {
         for (TDrawingLine* line : made)
             undo->AddAction(atCreated, line);
         undo->BlockDone();

@@ -105,9 +105,9 @@ struct TOrizOrderObject {
     const void* Id = nullptr;
     int32_t* Index = nullptr;
     std::string Name;
-    // What the plan's history records of a change of its order: the road
-    // or the drawing item; none for a terrain, whose history keeps its
-    // elements only.
+    // What the plan's history records of a change of its order: the road,
+    // the drawing item, or the terrain's recorded state (which holds its
+    // place in the order).
     TCloneable* Recorded = nullptr;
 };
 
@@ -116,7 +116,7 @@ static std::optional<TOrizOrderObject> OrderObjectOf(TGrxItem& Item)
     if (auto* e = dynamic_cast<TTerrainElementItem*>(&Item)) {
         if (!IsTerrainPointOrLine(e))
             return std::nullopt;
-        return TOrizOrderObject{&e->Terrain, &e->Terrain.ZIndex, e->Terrain.Name, nullptr};
+        return TOrizOrderObject{&e->Terrain, &e->Terrain.ZIndex, e->Terrain.Name, &e->Terrain.ElementsUndoState()};
     }
     if (auto* road = dynamic_cast<TRoad*>(&Item))
         return TOrizOrderObject{road, &road->zIndex, road->Name(), road};
@@ -161,9 +161,8 @@ void TOrizForm::ZIndexRange(int32_t& Lo, int32_t& Hi) const
 }
 
 // A change of the drawing order, which the file keeps: one step of the
-// plan's history of the entry's name, each object recorded before its
-// place changes; a terrain's place, which the history cannot give back,
-// still marks the project.
+// plan's history of the entry's name, each object recorded once before its
+// place changes (the many selected lines of one terrain move the terrain).
 void TOrizForm::ChangeOrder(const std::string& Caption, const std::vector<std::pair<TOrizOrderObject, int32_t>>& Moves)
 {
     if (Moves.empty())
@@ -171,8 +170,12 @@ void TOrizForm::ChangeOrder(const std::string& Caption, const std::vector<std::p
     TUndo* undo = GetUndo();
     if (undo)
         undo->NewBlock(Caption);
+    std::vector<const void*> moved;
     bool unrecorded = false;
     for (const auto& [o, index] : Moves) {
+        if (std::find(moved.begin(), moved.end(), o.Id) != moved.end())
+            continue;
+        moved.push_back(o.Id);
         if (undo && o.Recorded)
             undo->AddAction(atModified, o.Recorded);
         else
@@ -745,14 +748,15 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
         break;
     case 443:
         // The new merge cuts its branches' edge lines: one step, the three
-        // roads recorded before and the merge made.
+        // roads recorded before and the merge made; none, and a word, when
+        // no merge came of them.
         if (horiz && g.SelectedCount() == 3) {
             TRoad* roads[3] = {dynamic_cast<TRoad*>(g.SelectedAt(0)), dynamic_cast<TRoad*>(g.SelectedAt(1)),
                                dynamic_cast<TRoad*>(g.SelectedAt(2))};
             const size_t merges = horiz->InterMergeList.size();
             TUndo* undo = GetUndo();
             if (undo) {
-                undo->NewBlock(Tr("Νέα συγχώνευση"));
+                undo->NewCheckedBlock(Tr("Νέα συγχώνευση"));
                 for (TRoad* road : roads)
                     undo->AddAction(atModified, road);
             }
@@ -777,11 +781,12 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
     case 441:
     case 444:
         // The branches' edge lines or stations change, and the merge's
-        // crossings with them: one step of the entry's name.
+        // crossings with them: one step of the entry's name, none (and a
+        // word) when they come out as they were.
         if (auto* merge = dynamic_cast<TInterMerge*>(g.CurrentItem())) {
             TUndo* undo = GetUndo();
             if (undo) {
-                undo->NewBlock(Tr(PopResult == 441 ? "Συγχώνευση οριογραμμών κλάδων" : "Εισαγωγή κοινών διατομών κλάδων"));
+                undo->NewCheckedBlock(Tr(PopResult == 441 ? "Συγχώνευση οριογραμμών κλάδων" : "Εισαγωγή κοινών διατομών κλάδων"));
                 TRoad* road1 = merge->Road1();
                 TRoad* road2 = merge->Road2();
                 for (TRoad* road : {road1, road2 != road1 ? road2 : nullptr})

@@ -119,16 +119,26 @@ TEST(TerrainCopyObjects, CancelChangesNothingAndNoItemsStillAsksWithTheHeaderOnl
     EXPECT_EQ(target.PointCount(), 0);
 }
 
-TEST(TerrainCopyObjects, CopyingIntoTheSourceTerrainItselfReadsTheSourcesBeforeTheListsGrow)
+// A copy into the terrain the elements are of laid coincident duplicates
+// over them: it is refused with a word, asks nothing and adds nothing, also
+// when only some of the elements are of it.
+TEST(TerrainCopyObjects, CopyingIntoTheSourceTerrainIsRefusedAndAddsNothing)
 {
-    TTerrain t(nullptr);
+    TTerrain t(nullptr), other(nullptr);
     Source(t);
-    TAnswer answer(mrOk);
-    std::vector<TGrxItem*> items{&t.ElementItem(TTerrainElementKind::teLine, 0),
-                                 &t.ElementItem(TTerrainElementKind::teTriangle, 0)};
-    ASSERT_TRUE(CopyTerrainObjectsToTerrain(items, t));
-    ASSERT_EQ(t.PointCount(), 8);
-    EXPECT_EQ(t.GetPoint(4).FName, "S0");
-    EXPECT_EQ(t.GetLine(1).POBPointList, (std::vector<int32_t>{4, 5}));
-    EXPECT_EQ(t.TriangleCount(), 3);
+    Source(other);
+    t.Name = "Survey";
+    const std::vector<std::vector<TGrxItem*>> selections{
+        {&t.ElementItem(TTerrainElementKind::tePoint, 1)},
+        {&t.ElementItem(TTerrainElementKind::teLine, 0), &t.ElementItem(TTerrainElementKind::teTriangle, 0)},
+        {&other.ElementItem(TTerrainElementKind::tePoint, 0), &t.ElementItem(TTerrainElementKind::teTriangle, 1)}};
+    for (const auto& items : selections) {
+        TAnswer answer(mrOk);
+        EXPECT_FALSE(CopyTerrainObjectsToTerrain(items, t));
+        EXPECT_EQ(answer.Asked, "Τα στοιχεία ανήκουν ήδη στο έδαφος Survey. Ορίστε ως τρέχον το έδαφος στο οποίο "
+                                "θα αντιγραφούν.");
+        EXPECT_EQ(t.PointCount(), 4);
+        EXPECT_EQ(t.POBCount(), 1);
+        EXPECT_EQ(t.TriangleCount(), 2);
+    }
 }

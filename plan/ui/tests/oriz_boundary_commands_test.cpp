@@ -5,7 +5,9 @@
 #include "road/road.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/drawing_line.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_boundary_adjust.h"
@@ -340,4 +342,45 @@ TEST_F(OrizBoundaryCommands, TheContextMenuOfOneOasisOrPerimeterOffersBothAdjust
     Form->BoundariesForm()->bnOk->click();
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(t.POBCount(), 1);
+}
+
+// The adjustment took the line out of the terrain and made it again with no
+// step and no mark: Undo could not give the line back. An adjustment that
+// changes the terrain is one step of the entry's name, which Undo takes back
+// whole; one given up that leaves the terrain as it was leaves none.
+TEST_F(OrizBoundaryCommands, AnAdjustmentIsOneStepOfItsNameAndOneGivenUpLeavesNone)
+{
+    TTerrain& t = Star();
+    TUndo& undo = *Form->GetUndo();
+    const std::vector<TProject::TSavedBlock> before = Project->SavedBlocks();
+    const std::vector<std::string> steps = undo.UndoCaptions();
+    const std::vector<int32_t> original = Vertices(t, Line);
+    // Given up from the modeless window: the line back as it was, no step.
+    SelectLine(t, Line);
+    Form->PopupClicked(nullptr, 780, 0, 0);
+    ASSERT_NE(Form->BoundaryAdjustment(), nullptr);
+    Form->CancelAdjustBoundary();
+    EXPECT_EQ(undo.UndoCaptions(), steps);
+    EXPECT_EQ(Project->SavedBlocks(), before);
+    // Two notches cut in the modal window, then OK.
+    SelectLine(t, 0);
+    Form->ExecDialog = [&](QDialog& d) {
+        auto* form = dynamic_cast<TBoundariesForm*>(&d);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->Wheel(-120, false);
+        form->Wheel(-120, false);
+        form->accept();
+        return int(QDialog::Accepted);
+    };
+    Form->PopupClicked(nullptr, 770, 0, 0);
+    Form->ExecDialog = nullptr;
+    ASSERT_EQ(t.POBCount(), 1);
+    ASSERT_NE(Vertices(t, 0), original);
+    ASSERT_EQ(undo.UndoCaptions().size(), steps.size() + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Προσαρμογή περιμέτρου (διαστολή)"));
+    Form->Grx()->ClearSelected();
+    ASSERT_TRUE(undo.UndoAction());
+    EXPECT_EQ(Vertices(t, 0), original);
+    EXPECT_EQ(Project->SavedBlocks(), before);
 }

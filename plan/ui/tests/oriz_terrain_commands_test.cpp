@@ -333,9 +333,11 @@ TEST_F(OrizTerrainCommands, ExtendingATriangleSelectionCrossesEdgesOnlyAndKeepsT
     EXPECT_EQ(tag(0, 830), "");
 }
 
-// "Αντιγραφή στοιχείων εδάφους" asks first: Cancel copies nothing, OK copies
-// the triangle with its three points, and a point already taken with it is
-// not copied twice.
+// "Αντιγραφή στοιχείων εδάφους" into the terrain the elements are of is
+// refused with a word (it laid duplicates over them); into another terrain,
+// made current, it asks first: Cancel copies nothing, OK copies the
+// triangle with its three points, and a point already taken with it is not
+// copied twice.
 TEST_F(OrizTerrainCommands, CopyingSelectedTerrainElementsAsksAndCopiesEachPointOnce)
 {
     TTerrain& t = Terrain();
@@ -353,18 +355,30 @@ TEST_F(OrizTerrainCommands, CopyingSelectedTerrainElementsAsksAndCopiesEachPoint
     t.ElementItem(TTerrainElementKind::tePoint, corners[1]).SelectItem();
     EXPECT_EQ(offered(), TranslateText("Αντιγραφή στοιχείων εδάφους"));
     const int32_t points = t.PointCount(), triangles = t.TriangleCount();
+    Answer(mrOk);
+    Form->PopupClicked(nullptr, 850, 0, 0);
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0], TranslateTextFmt("Τα στοιχεία ανήκουν ήδη στο έδαφος %s. Ορίστε ως τρέχον το έδαφος στο "
+                                         "οποίο θα αντιγραφούν.",
+                                         {t.Name}));
+    EXPECT_EQ(t.PointCount(), points);
+    EXPECT_EQ(t.TriangleCount(), triangles);
+    auto& set = dynamic_cast<TTerrainSet&>(*Project->TerrainSet);
+    TTerrain& target = *set.NewTerrain();
+    set.CurrentTerrain = &target;
+    Asked.clear();
     Answer(mrCancel);
     Form->PopupClicked(nullptr, 850, 0, 0);
     ASSERT_EQ(Asked.size(), 1u);
-    EXPECT_EQ(t.PointCount(), points);
-    EXPECT_EQ(t.TriangleCount(), triangles);
+    EXPECT_EQ(target.PointCount(), 0);
     Answer(mrOk);
     Form->PopupClicked(nullptr, 850, 0, 0);
-    ASSERT_EQ(t.PointCount(), points + 3);
-    ASSERT_EQ(t.TriangleCount(), triangles + 1);
+    ASSERT_EQ(target.PointCount(), 3);
+    ASSERT_EQ(target.TriangleCount(), 1);
+    EXPECT_EQ(t.PointCount(), points);
     for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(t.GetPoint(points + k).X(), t.GetPoint(corners[static_cast<size_t>(k)]).X());
-        EXPECT_EQ(t.GetPoint(points + k).Y(), t.GetPoint(corners[static_cast<size_t>(k)]).Y());
+        EXPECT_EQ(target.GetPoint(k).X(), t.GetPoint(corners[static_cast<size_t>(k)]).X());
+        EXPECT_EQ(target.GetPoint(k).Y(), t.GetPoint(corners[static_cast<size_t>(k)]).Y());
     }
     // With a drawing item or a road among them, nothing is offered.
     Horiz().RoadList.at(0)->SelectItem();
