@@ -34,6 +34,9 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
+#include "properties/general_property.h"
+#include "properties/inspector_presenter.h"
 #include "ui/tests/dialog_watch.h"
 
 #include <gtest/gtest.h>
