@@ -23,6 +23,9 @@
 #include "properties/typed_editor_services.h"
 #include "road/road.h"
 #include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
@@ -90,6 +93,8 @@ struct TFloatingRow {
     bool OfOneRoad;
     std::function<QWidget*(TMainForm&)> Open;
     std::function<void(QWidget&)> Act;
+    // Still shown when the window goes (else closed by the user before).
+    bool ShownWhenTheWindowGoes = true;
 };
 
 const std::vector<TFloatingRow>& FloatingRows()
@@ -111,6 +116,32 @@ const std::vector<TFloatingRow>& FloatingRows()
              }
              e.Button1->click();
          }},
+        // Touched not at all: the next project's Cross Sections rebound it.
+        {"EditLineLeftAlone", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("btnEditLineXH")->trigger();
+             return &EditLineForm();
+         },
+         [](QWidget&) {}},
+        // A line chosen and OK given, then the window goes.
+        {"EditLineConfirmed", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("btnEditLineXH")->trigger();
+             TD_EditLineForm& e = EditLineForm();
+             if (e.ComboBox1->count() > 1) {
+                 e.ComboBox1->setCurrentIndex(1);
+                 emit e.ComboBox1->activated(1);
+             }
+             e.Button1->click();
+             return &e;
+         },
+         [](QWidget& w) { static_cast<TD_EditLineForm&>(w).Button1->click(); }, false},
         {"EditPoint", "tlbSec", true,
          [](TMainForm& f) -> QWidget* {
              TDiaForm* w = Sections(f);
@@ -119,7 +150,9 @@ const std::vector<TFloatingRow>& FloatingRows()
              // The editor as the sections' "Edit Point" command shows it
              // (its menu entry runs the typical point editor's command,
              // which takes the same name).
-             ShowEditPointForm(w->Sec, w->DiaGrx(), w, nullptr, 0, 100, 100);
+             // On the section's ground line, its second point.
+             TCurve* ground = w->Sec && w->Sec->Diatomh ? w->Sec->Diatomh->Fys() : nullptr;
+             ShowEditPointForm(w->Sec, w->DiaGrx(), w, ground, 1, 100, 100);
              return &EditPointForm();
          },
          [](QWidget& w) {
@@ -339,7 +372,7 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     QPointer<QWidget> floating = row.Open(*form);
     Pump();
     ASSERT_TRUE(floating) << row.Name << " did not open";
-    ASSERT_TRUE(floating->isVisible()) << row.Name << " did not show";
+    ASSERT_EQ(floating->isVisible(), row.ShownWhenTheWindowGoes) << row.Name;
     Program.Answers.assign(20, mrNo);
 
     switch (goes) {
@@ -400,7 +433,7 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     QPointer<QWidget> again = row.Open(*form);
     Pump();
     ASSERT_TRUE(again);
-    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(again->isVisible(), row.ShownWhenTheWindowGoes);
     EXPECT_EQ(TCommonForm::FloatingWindowOwner(*again), form->CurrentWorkspace()) << row.Name;
     row.Act(*again);
     Pump();
