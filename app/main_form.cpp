@@ -2202,6 +2202,8 @@ void TMainForm::DisposeWorkspaceForm(TCommonForm* Form)
 {
     if (FCurrentWorkspace == Form)
         FCurrentWorkspace = nullptr;
+    // Its floating windows let go of its objects while it is whole.
+    Form->ReleaseFloatingWindows();
     Form->HideForms();
     if (Form->FormsInitialized)
         Form->FinalizeForms();

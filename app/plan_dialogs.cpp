@@ -1,9 +1,11 @@
 #include "document/project.h"
 #include "road/interchange_hooks.h"
 #include "road/plan_junctions.h"
+#include "road/road.h"
 #include "road/road_pi.h"
 #include "road/road_services.h"
 
+#include "app/main_form.h"
 #include "app/plan_dialogs.h"
 #include "app/shared_forms.h"
 #include "plan/ui/direct_inter_form.h"
@@ -14,6 +16,7 @@
 #include "terrain/ui/terrain_volume_form.h"
 
 #include <QApplication>
+#include <QPointer>
 
 namespace vialtro {
 
@@ -29,8 +32,21 @@ void RegisterPlanSharedForms()
     RegisterSharedForm(TSharedForm::TerrainVolumeForm,
                        [](QWidget* owner) -> QObject* { return new TTerrainVolumeForm(owner); });
     RoadServices().ShowVertexDialog = [](TRoadPI& vertex) {
-        if (auto* form = qobject_cast<TKoryfhForm*>(SharedForm(TSharedForm::KoryfhForm)))
-            form->ShowVertex(vertex);
+        auto* form = qobject_cast<TKoryfhForm*>(SharedForm(TSharedForm::KoryfhForm));
+        if (!form)
+            return;
+        form->ShowVertex(vertex);
+        // It belongs to the work window of the vertex's project it was asked
+        // from, and lets go of the road when that window goes.
+        const TProject* project = vertex.Road() ? vertex.Road()->Project() : nullptr;
+        for (TMainForm* main : MainFormList)
+            if (TCommonForm* work = main->CurrentWorkspace(); work && project && main->Project.get() == project) {
+                work->KeepFloatingWindow(*form, [form = QPointer<TKoryfhForm>(form)] {
+                    if (form)
+                        form->LetGo();
+                });
+                break;
+            }
     };
     // The branch of a merge that its merged profile follows.
     InterMergeHooks().AskRampRoad = [](TInterMerge& merge, int32_t id1, int32_t id2) -> int32_t {

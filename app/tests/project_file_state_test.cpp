@@ -23,6 +23,7 @@
 #include "profile/model/section.h"
 #include "profile/ui/lse_form.h"
 #include "properties/general_property.h"
+#include "properties/inspector_presenter.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -34,6 +35,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 #include "ui/tests/dialog_watch.h"
 
 #include <gtest/gtest.h>

@@ -336,6 +336,12 @@ void TKoryfhForm::ClearVertex()
         w->setEnabled(false);
 }
 
+void TKoryfhForm::LetGo()
+{
+    ClearVertex();
+    hide();
+}
+
 double TKoryfhForm::VertexBeta(int Index) const
 {
     double a = 0, d = 0, b = 0, l = 0;

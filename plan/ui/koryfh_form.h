@@ -78,6 +78,9 @@ public:
     TRoadPI* CurrentVertex();
     // Lets the vertex go and empties the dialog.
     void ClearVertex();
+    // The plan window goes: the dialog forgets the vertex, its road and
+    // plan (what it held unapplied is dropped) and hides.
+    void LetGo();
     // Shows the vertex (after asking about unapplied changes to another one)
     // and brings the dialog up.
     void ShowVertex(TRoadPI& Vertex);

@@ -107,6 +107,9 @@ public:
     QPointer<TQuickSearchForm> QuickSearchForm;
     // "Γρήγορη Εύρεση": the quick search bound to this window and shown.
     void mi_QuickFindClick();
+    // The quick-search window, when it searches this window's project,
+    // forgets it and hides.
+    void ReleaseQuickSearch();
     void InitializeForms() override;
     void ShowForms() override;
     void UpdateForms() override;

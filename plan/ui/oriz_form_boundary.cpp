@@ -72,6 +72,10 @@ void TOrizForm::mi_CalculateTerrainSlopeAreaClick()
     if (!form)
         form = new TTerrainSlopesForm(window());
     form->ImportData(*Project, FGrx);
+    KeepFloatingWindow(*form, [form = QPointer<TTerrainSlopesForm>(form)] {
+        if (form)
+            form->LetGo();
+    });
     form->show();
     form->raise();
     UpdateCursor();

@@ -479,6 +479,10 @@ void TOrizForm::mi_QuickFindClick()
     QuickSearchForm->Ergo = Project;
     QuickSearchForm->Grx = FGrx;
     QuickSearchForm->Link = FLink;
+    KeepFloatingWindow(*QuickSearchForm, [self = QPointer<TOrizForm>(this)] {
+        if (self)
+            self->ReleaseQuickSearch();
+    });
     QuickSearchForm->ShowOn(this);
 }
 
@@ -550,6 +554,16 @@ void TOrizForm::FinalizeForms()
 {
     TCommonForm::FinalizeForms();
     CancelAdjustBoundary();
+    ReleaseQuickSearch();
+    TGroundPreviews& previews = GroundPreviews();
+    for (TGroundPreviewBase* form : {static_cast<TGroundPreviewBase*>(previews.Lse.data()),
+                                     static_cast<TGroundPreviewBase*>(previews.Sec.data())})
+        if (form && form->Ergo == Project)
+            form->Unbind();
+}
+
+void TOrizForm::ReleaseQuickSearch()
+{
     // The window goes with its project: a later search must not reach it.
     if (QuickSearchForm && (QuickSearchForm->Ergo == Project || QuickSearchForm->Grx == FGrx)) {
         QuickSearchForm->hide();
@@ -558,11 +572,6 @@ void TOrizForm::FinalizeForms()
         QuickSearchForm->Link = nullptr;
         QuickSearchForm->ClearLastFound();
     }
-    TGroundPreviews& previews = GroundPreviews();
-    for (TGroundPreviewBase* form : {static_cast<TGroundPreviewBase*>(previews.Lse.data()),
-                                     static_cast<TGroundPreviewBase*>(previews.Sec.data())})
-        if (form && form->Ergo == Project)
-            form->Unbind();
 }
 
 QAction* TOrizForm::Command(const QString& Name) const

@@ -501,6 +501,7 @@ void TOrizForm::mi_DiatFromDxfClick()
     auto* dialog =
         new TD_DiatFromDxfForm(Project, FGrx, std::move(target), sec, model ? model->TypErgasies() : nullptr, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    KeepFloatingWindow(*dialog);
     dialog->show();
 }
 

@@ -347,6 +347,10 @@ void TOrizForm::mi_CalculateVolumeDifferenceClick()
     form->Project = Project;
     form->Grx = FGrx;
     form->ImportData(*set->Volume);
+    KeepFloatingWindow(*form, [form = QPointer<TTerrainVolumeForm>(form)] {
+        if (form)
+            form->LetGo();
+    });
     form->show();
     form->raise();
 }

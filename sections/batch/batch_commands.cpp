@@ -197,6 +197,7 @@ void EpendProps(TCommonForm& Form, TSec* Sec)
     auto* form = new TD_EpendPropsForm(window);
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->FormInit(set, window->DiaGrx(), window->SectionControlForm);
+    window->KeepFloatingWindow(*form);
     form->show();
 }
 

@@ -219,6 +219,10 @@ void TDiaForm::ToggleTypicalPointEditor()
         PointEditor->move(at.x() - 20, at.y());
     // Beside the pointer, but whole on the screen near its edges.
     FitIntoScreen(*PointEditor);
+    KeepFloatingWindow(*PointEditor, [editor = QPointer<TD_EditTypicalPointForm>(PointEditor)] {
+        if (editor)
+            editor->hide();
+    });
     PointEditor->show();
     PointEditor->FormActivate();
 }
@@ -609,6 +613,7 @@ void TDiaForm::QuickSearchClick()
     form->setAttribute(Qt::WA_DeleteOnClose);
     form->Sec = Sec;
     form->DForm = this;
+    KeepFloatingWindow(*form);
     form->show();
 }
 
@@ -772,7 +777,16 @@ void TDiaForm::FollowSelectionInEditors()
     }
     if (flagsShown) {
         TSecPoint* point = line && item >= 0 && item < line->Count() ? &line->Point(item) : nullptr;
-        SetPointFlagsForm().PointToSetFlagsForm(Sec, FGrx, point);
+        TD_SetPointFlagsForm& flags = SetPointFlagsForm();
+        // It follows this window's selection: it is this window's now.
+        if (flags.DForm != this) {
+            flags.DForm = this;
+            KeepFloatingWindow(flags, [self = QPointer<TD_SetPointFlagsForm>(&flags)] {
+                if (self)
+                    self->LetGo();
+            });
+        }
+        flags.PointToSetFlagsForm(Sec, FGrx, point);
     }
 }
 

@@ -127,6 +127,12 @@ TD_EditLineForm::~TD_EditLineForm() = default;
 void TD_EditLineForm::BindToSection(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm)
 {
     WatchOwner(DForm);
+    // The editor belongs to the section window it edits for.
+    if (DForm)
+        DForm->KeepFloatingWindow(*this, [self = QPointer<TD_EditLineForm>(this)] {
+            if (self)
+                self->LetGo();
+        });
     aSec = Sec;
     aGrx = Grx;
     aDForm = DForm;
@@ -368,6 +374,14 @@ void TD_EditLineForm::WatchOwner(QWidget* Owner)
     KeepAboveOwner();
 }
 
+void TD_EditLineForm::LetGo()
+{
+    // Bound to nothing: no section, no lines, an empty grid.
+    BindToSection(nullptr, nullptr, nullptr);
+    LinesPopup->clear();
+    hide();
+}
+
 void TD_EditLineForm::KeepAboveOwner()
 {
     QWidget* top = FOwner ? FOwner->window() : nullptr;
@@ -474,6 +488,11 @@ void RegisterSectionEditCommands()
                 point = &line->Point(grx->CurrentData.Item);
         TD_SetPointFlagsForm& form = SetPointFlagsForm();
         form.DForm = window;
+        if (window)
+            window->KeepFloatingWindow(form, [self = QPointer<TD_SetPointFlagsForm>(&form)] {
+                if (self)
+                    self->LetGo();
+            });
         if (!form.isVisible()) {
             const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 220, 60));
             form.move(at);

@@ -69,6 +69,9 @@ public:
     // The editor stays above the window of the section window it is bound
     // to, and only above it.
     void KeepAboveOwner();
+    // The section window goes: the editor forgets its section, view and
+    // lines (what the grid held unconfirmed is dropped) and hides.
+    void LetGo();
 
     // The undo blocks of the grid and the shifts.
     TSectionEditHost Host;

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -192,6 +193,12 @@ void TD_EditPointForm::Initialize(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm*
     CForm.Sec = Sec;
     CForm.DForm = DForm;
     Decimals = DefaultEditDecimals;
+    // The editor belongs to the section window it edits for.
+    if (DForm)
+        DForm->KeepFloatingWindow(*this, [self = QPointer<TD_EditPointForm>(this)] {
+            if (self)
+                self->LetGo();
+        });
     aCurve = Curve;
     if (!LineAlive()) {
         aCurve = nullptr;
@@ -200,6 +207,19 @@ void TD_EditPointForm::Initialize(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm*
         index = aCurve->Count() == 0 ? -1 : std::clamp(Index, 0, aCurve->Count() - 1);
     }
     PointToForm();
+}
+
+void TD_EditPointForm::LetGo()
+{
+    aSec = nullptr;
+    aGrx = nullptr;
+    CForm.Sec = nullptr;
+    CForm.DForm = nullptr;
+    aCurve = nullptr;
+    index = -1;
+    PointToForm();
+    HasChanged = false;
+    hide();
 }
 
 void TD_EditPointForm::Show(QLineEdit* Edit, double Value) { EditSetFloat(Edit, Value, Decimals); }

@@ -69,6 +69,9 @@ public:
     TSectionEditHost CForm;
 
     void Initialize(TSecProjectModel* Sec, TGrxDia* Grx, TDiaForm* DForm, TCurve* Curve, int32_t Index);
+    // The section window goes: the editor forgets its section, view and
+    // line (what it held unconfirmed is dropped) and hides.
+    void LetGo();
     void PointToForm();
     void cbisPrevChange();
     void cbKindChange();

@@ -580,9 +580,10 @@ void TSectionControlForm::DiatomhToForm()
     SlopeRule();
     WayRule();
     // The shown editors follow the section, without a line.
-    if (SharedLineFormVisible())
+    // (The editors of another window's section set stay with theirs.)
+    if (SharedLineFormVisible() && EditLineForm().aSec == Sec)
         ShowEditLineForm(Sec, Grx, EditLineForm().aDForm, -1, -1);
-    if (SharedPointFormVisible())
+    if (SharedPointFormVisible() && EditPointForm().aSec == Sec)
         ShowEditPointForm(Sec, Grx, EditPointForm().CForm.DForm, nullptr, -1, -1, -1);
     DCalcWayComboChange();
     DCalcWayCombo->setEnabled(!Sec->Composite());
@@ -839,9 +840,10 @@ void TSectionControlForm::Refresh_Controls()
             line = l;
             item = Grx->CurrentData.Item;
         }
-    if (SharedPointFormVisible())
+    // (The editors of another window's section set stay with theirs.)
+    if (SharedPointFormVisible() && EditPointForm().aSec == Sec)
         ShowEditPointForm(Sec, Grx, EditPointForm().CForm.DForm, line, item, -1, -1);
-    else if (SharedLineFormVisible())
+    else if (SharedLineFormVisible() && EditLineForm().aSec == Sec)
         ShowEditLineForm(Sec, Grx, EditLineForm().aDForm, -1, -1);
     if (Grx)
         Grx->SelectedData.Item = nullptr;

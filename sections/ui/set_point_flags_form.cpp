@@ -243,6 +243,21 @@ void TD_SetPointFlagsForm::cbClick()
         DForm->SelectionChanged();
 }
 
+void TD_SetPointFlagsForm::LetGo()
+{
+    if (aSec)
+        aSec->DimShow = false;
+    aSec = nullptr;
+    aGrx = nullptr;
+    aPoint = nullptr;
+    DForm = nullptr;
+    TForm = nullptr;
+    CForm.Sec = nullptr;
+    CForm.DForm = nullptr;
+    DisableAll();
+    hide();
+}
+
 void TD_SetPointFlagsForm::showEvent(QShowEvent* E)
 {
     QWidget::showEvent(E);

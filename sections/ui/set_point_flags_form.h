@@ -44,6 +44,9 @@ public:
 
     void PointToSetFlagsForm(TSecProjectModel* Sec, TGrxDia* Grx, TSecPoint* Point);
     void DisableAll();
+    // The section window goes: the dialog forgets its section, view and
+    // point and hides.
+    void LetGo();
     // A click on any box.
     void cbClick();
     // The ticked boxes as a flag set.

@@ -38,8 +38,11 @@ template <class D> D* NewPanelDialog(TTypicalControlForm& Panel)
 {
     auto* d = new D(&Panel);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    // Owned by the panel but a window of its own.
+    // Owned by the panel but a window of its own, closed with the section
+    // window.
     d->setWindowFlag(Qt::Dialog);
+    if (Panel.DForm)
+        Panel.DForm->KeepFloatingWindow(*d);
     return d;
 }
 

@@ -223,6 +223,18 @@ void TTerrainSlopesForm::ImportData(TProject& AProject, TGrx* AGrx)
     RefreshZones();
 }
 
+void TTerrainSlopesForm::LetGo()
+{
+    Project = nullptr;
+    Grx = nullptr;
+    FTerrainSet = nullptr;
+    CalculationState = {};
+    FFilling = true;
+    cbSlopeColorScale->clear();
+    FFilling = false;
+    hide();
+}
+
 void TTerrainSlopesForm::RefreshZones()
 {
     const TColorScale* s = ChosenScale();

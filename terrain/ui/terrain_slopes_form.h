@@ -66,6 +66,9 @@ public:
     TCalculationState CalculationState;
 
     void ImportData(TProject& AProject, TGrx* AGrx);
+    // The plan window goes: the dialog forgets its project, view, terrain
+    // and result and hides.
+    void LetGo();
     void cbSlopeColorScaleChange(int Index);
     void sbExtentsClearClick();
     void sbExtentsSelectClick();

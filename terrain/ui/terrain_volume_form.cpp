@@ -266,6 +266,14 @@ void TTerrainVolumeForm::ShowCoordinate(int i, double v)
     e->setModified(false);
 }
 
+void TTerrainVolumeForm::LetGo()
+{
+    Project = nullptr;
+    Grx = nullptr;
+    Volume = nullptr;
+    hide();
+}
+
 void TTerrainVolumeForm::ImportData(TTerrainVolume& AVolume)
 {
     Volume = &AVolume;

@@ -52,6 +52,9 @@ public:
     TGrx* Grx = nullptr;
 
     void ImportData(TTerrainVolume& Volume);
+    // The plan window goes: the dialog forgets its project, view and volume
+    // and hides.
+    void LetGo();
     // The inputs checked, then written into the volume; false (with the
     // message shown) when a field or the outline is refused, the volume
     // then untouched.

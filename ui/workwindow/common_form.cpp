@@ -107,6 +107,7 @@ TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
 
 TCommonForm::~TCommonForm()
 {
+    ReleaseFloatingWindows();
     HideHintWindow();
     if (FBoundInspector && FInspectorView && FBoundInspector->BoundView() == FInspectorView.get())
         FBoundInspector->SetBinding(nullptr, nullptr, nullptr);
@@ -216,6 +217,60 @@ void TCommonForm::FinalizeForms()
     FInspectorView.reset();
     if (Host)
         Host->BindDrawingLayers(this, nullptr, nullptr, nullptr);
+}
+
+namespace {
+
+// The floating windows of every work window, each kept by one.
+struct TFloatingEntry {
+    TCommonForm* Owner = nullptr;
+    QPointer<QWidget> Window;
+    std::function<void()> LetGo;
+};
+
+std::vector<TFloatingEntry>& FloatingWindows()
+{
+    static std::vector<TFloatingEntry> entries;
+    return entries;
+}
+
+}  // namespace
+
+void TCommonForm::KeepFloatingWindow(QWidget& Floating, std::function<void()> LetGo)
+{
+    auto& entries = FloatingWindows();
+    // Gone windows are forgotten; a window another one kept is this one's now.
+    std::erase_if(entries, [&](const TFloatingEntry& e) { return !e.Window || e.Window == &Floating; });
+    entries.push_back({this, &Floating, std::move(LetGo)});
+}
+
+void TCommonForm::ReleaseFloatingWindows()
+{
+    auto& entries = FloatingWindows();
+    std::vector<TFloatingEntry> own;
+    for (auto it = entries.begin(); it != entries.end();)
+        if (it->Owner == this) {
+            own.push_back(std::move(*it));
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    for (TFloatingEntry& e : own) {
+        if (!e.Window)
+            continue;
+        if (e.LetGo)
+            e.LetGo();
+        else
+            e.Window->close();
+    }
+}
+
+TCommonForm* TCommonForm::FloatingWindowOwner(const QWidget& Floating)
+{
+    for (const TFloatingEntry& e : FloatingWindows())
+        if (e.Window == &Floating)
+            return e.Owner;
+    return nullptr;
 }
 
 void TCommonForm::mi_LayersClick()

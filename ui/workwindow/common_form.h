@@ -491,6 +491,20 @@ public:
     virtual void HideForms();
     virtual void UpdateForms();
     virtual void FinalizeForms();
+    // ---- the floating windows ----
+    // A floating window the window opened or bound to its objects (a tool
+    // window, a modeless dialog, one of the program's shared editors)
+    // belongs to it: when the window goes (its project closed, the window of
+    // another road made in its place, its main window closed, the program's
+    // end) LetGo runs, in which the floating window forgets the window's
+    // objects and hides; without one the floating window closes. A floating
+    // window kept by another work window since belongs to that one only.
+    void KeepFloatingWindow(QWidget& Floating, std::function<void()> LetGo = {});
+    // The floating windows the window keeps let go (or close) now; the main
+    // window calls it before the window goes, the window's end at the latest.
+    void ReleaseFloatingWindows();
+    // The work window that keeps Floating; none when no window does.
+    static TCommonForm* FloatingWindowOwner(const QWidget& Floating);
     virtual void WorkspaceSet() {}
     virtual void TimerProcess() {}
     virtual void PanelClick(int32_t Panel) { (void)Panel; }

@@ -49,6 +49,16 @@ QPointer<TCommonForm>& LastForm()
     return form;
 }
 
+// The window lists an item of the work window's view: it lets go of it when
+// that window goes.
+void KeepPointList(TCommonForm& Form, TPointListForm& List)
+{
+    Form.KeepFloatingWindow(List, [list = QPointer<TPointListForm>(&List)] {
+        if (list)
+            list->Unbind();
+    });
+}
+
 // The inspector's view of an item the window lists.
 class TGrxItemPointList : public IPointListOwner {
 public:
@@ -70,6 +80,8 @@ public:
         const bool ofForm = form && form->Grx() == view;
         TPointListForm& w = PointListForm();
         if (view && w.ShowItem(*view, FItem, ofForm ? form->Project : nullptr, ofForm ? form->GetUndo() : nullptr)) {
+            if (ofForm)
+                KeepPointList(*form, w);
             // The first time on the window that asks for it; then where the user left it.
             if (!w.isVisible() && !w.property("placed").toBool() && form && form->isVisible()) {
                 CentreWindowOn(w, form);
@@ -168,6 +180,7 @@ void TPointListForm::Unbind()
     PointGrid->LeaveEditMode();
     PointGrid->Inspector->Start();
     PointGrid->Fill(0, nullptr);
+    SetGrx(nullptr);
     hide();
 }
 
@@ -231,8 +244,10 @@ void PointListFollowSelection(TCommonForm& Form)
     TGrxItem* item = view && view->SelectedCount() == 1 ? view->CurrentItem() : nullptr;
     const TPointListClass* c = item && item == view->SelectedAt(0) ? PointListClassOf(*item) : nullptr;
     // Lines only: section items are listed from the inspector's row.
-    if (c && c->Kind <= 2 && w.ShowItem(*view, *item, Form.Project, Form.GetUndo()))
+    if (c && c->Kind <= 2 && w.ShowItem(*view, *item, Form.Project, Form.GetUndo())) {
+        KeepPointList(Form, w);
         return;
+    }
     w.Unbind();
 }
 

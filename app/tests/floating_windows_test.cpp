@@ -1,0 +1,448 @@
+// The floating windows of the work windows (tool windows, modeless dialogs,
+// the program's shared editors) when the window that opened them goes: File
+// > Close, the close of a second main window, Exit, the work window of
+// another road put in its place. Each opened as the user opens it, then the
+// window goes, then what is left of it is used (its OK, its controls) and
+// the project opened again with the work window shown. A floating window
+// left bound to the gone window's objects read freed memory there (the
+// section line editor's OK after Close, its rebinding at the next project's
+// Cross Sections).
+#include "app/main_form.h"
+#include "app/shared_forms.h"
+#include "app/tests/started_program_fixture.h"
+
+#include "document/project.h"
+#include "document/manager.h"
+#include "graphics/grx.h"
+#include "graphics/drawing_line.h"
+#include "road/horiz.h"
+#include "plan/ui/koryfh_form.h"
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/quick_search_form.h"
+#include "properties/dialog_editors.h"
+#include "properties/typed_editor_services.h"
+#include "road/road.h"
+#include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/edit_line_form.h"
+#include "sections/ui/edit_point_form.h"
+#include "sections/ui/edit_typical_point_form.h"
+#include "sections/ui/set_point_flags_form.h"
+#include "terrain/ui/terrain_slopes_form.h"
+#include "ui/workwindow/point_list_form.h"
+#include "updates/sections_from_plan.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace vialtro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path FloatingSourceRoot() { return fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path(); }
+
+// How the work window goes.
+enum class TGoes { Close, SecondWindowClosed, Exit, RoadSwitched };
+
+const char* GoesName(TGoes Goes)
+{
+    switch (Goes) {
+    case TGoes::Close: return "Close";
+    case TGoes::SecondWindowClosed: return "SecondWindowClosed";
+    case TGoes::Exit: return "Exit";
+    case TGoes::RoadSwitched: return "RoadSwitched";
+    }
+    return "";
+}
+
+void Pump()
+{
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+TDiaForm* Sections(TMainForm& Form) { return dynamic_cast<TDiaForm*>(Form.CurrentWorkspace()); }
+TOrizForm* Plan(TMainForm& Form) { return dynamic_cast<TOrizForm*>(Form.CurrentWorkspace()); }
+
+// A floating window of a work window: the work window's shower, whether
+// it shows one road (the road switch then applies), how the user opens
+// the floating window there (none when it cannot be opened) and what the
+// user does with it afterwards.
+struct TFloatingRow {
+    const char* Name;
+    const char* Shower;
+    bool OfOneRoad;
+    std::function<QWidget*(TMainForm&)> Open;
+    std::function<void(QWidget&)> Act;
+    // Still shown when the window goes (else closed by the user before).
+    bool ShownWhenTheWindowGoes = true;
+};
+
+const std::vector<TFloatingRow>& FloatingRows()
+{
+    static const std::vector<TFloatingRow> rows = {
+        {"EditLine", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("btnEditLineXH")->trigger();
+             return &EditLineForm();
+         },
+         [](QWidget& w) {
+             auto& e = static_cast<TD_EditLineForm&>(w);
+             if (e.ComboBox1->count() > 0) {
+                 e.ComboBox1->setCurrentIndex(0);
+                 emit e.ComboBox1->activated(0);
+             }
+             e.Button1->click();
+         }},
+        // Touched not at all: the next project's Cross Sections rebound it.
+        {"EditLineLeftAlone", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("btnEditLineXH")->trigger();
+             return &EditLineForm();
+         },
+         [](QWidget&) {}},
+        // A line chosen and OK given, then the window goes.
+        {"EditLineConfirmed", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("btnEditLineXH")->trigger();
+             TD_EditLineForm& e = EditLineForm();
+             if (e.ComboBox1->count() > 1) {
+                 e.ComboBox1->setCurrentIndex(1);
+                 emit e.ComboBox1->activated(1);
+             }
+             e.Button1->click();
+             return &e;
+         },
+         [](QWidget& w) { static_cast<TD_EditLineForm&>(w).Button1->click(); }, false},
+        {"EditPoint", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             // The editor as the sections' "Edit Point" command shows it
+             // (its menu entry runs the typical point editor's command,
+             // which takes the same name).
+             // On the section's ground line, its second point.
+             TCurve* ground = w->Sec && w->Sec->Diatomh ? w->Sec->Diatomh->Fys() : nullptr;
+             ShowEditPointForm(w->Sec, w->DiaGrx(), w, ground, 1, 100, 100);
+             return &EditPointForm();
+         },
+         [](QWidget& w) {
+             auto& e = static_cast<TD_EditPointForm&>(w);
+             e.btn_next->click();
+             e.Button1->click();
+         }},
+        {"PointFlags", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("btnSetFlags")->trigger();
+             return &SetPointFlagsForm();
+         },
+         [](QWidget& w) {
+             auto& e = static_cast<TD_SetPointFlagsForm&>(w);
+             e.Boxes[1]->click();
+             e.hide();
+         }},
+        {"TypicalPointEditor", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("mi_DStateTypikes")->trigger();
+             w->Command("Διόρθωση Σημείου")->trigger();
+             return w->PointEditor;
+         },
+         [](QWidget& w) { w.close(); }},
+        {"SectionQuickSearch", "tlbSec", true,
+         [](TMainForm& f) -> QWidget* {
+             TDiaForm* w = Sections(f);
+             if (!w)
+                 return nullptr;
+             w->Command("btnFind")->trigger();
+             for (QWidget* top : QApplication::topLevelWidgets())
+                 if (top->isVisible() && top->parentWidget() == w)
+                     return top;
+             return nullptr;
+         },
+         [](QWidget& w) {
+             if (auto* find = w.findChild<QPushButton*>())
+                 find->click();
+             w.close();
+         }},
+        {"VertexDialog", "mi_ShowOriz", false,
+         [](TMainForm& f) -> QWidget* {
+             auto& plan = dynamic_cast<THoriz&>(*f.Project->Horiz);
+             TRoad* road = plan.RoadList.empty() ? nullptr : plan.RoadList.front().get();
+             if (!road || road->PICount() < 3 || !RoadServices().ShowVertexDialog)
+                 return nullptr;
+             // What the inspector's vertex row does.
+             RoadServices().ShowVertexDialog(*road->iPI(1));
+             return qobject_cast<QWidget*>(SharedForm(TSharedForm::KoryfhForm));
+         },
+         [](QWidget& w) {
+             auto& e = static_cast<TKoryfhForm&>(w);
+             e.BtnRight->click();
+             e.ApplyButton->click();
+             e.OKButton->click();
+         }},
+        {"TerrainSlopes", "mi_ShowOriz", false,
+         [](TMainForm& f) -> QWidget* {
+             TOrizForm* p = Plan(f);
+             if (!p)
+                 return nullptr;
+             p->Command("mi_CalculateTerrainSlopeArea")->trigger();
+             return TTerrainSlopesForm::Shared();
+         },
+         [](QWidget& w) {
+             auto& e = static_cast<TTerrainSlopesForm&>(w);
+             e.sbExtentsSelect->click();
+             e.sbCalculate->click();
+             e.bnOk->click();
+         }},
+        {"PlanQuickSearch", "mi_ShowOriz", false,
+         [](TMainForm& f) -> QWidget* {
+             TOrizForm* p = Plan(f);
+             if (!p)
+                 return nullptr;
+             p->Command("mi_QuickFind")->trigger();
+             return p->QuickSearchForm;
+         },
+         [](QWidget& w) {
+             auto& e = static_cast<TQuickSearchForm&>(w);
+             e.Box(TQuickSearchForm::bxRoadKor)->setText("1");
+             e.SetFocused(TQuickSearchForm::bxRoadKor);
+             e.Search();
+         }},
+        {"PlanPointList", "mi_ShowOriz", false,
+         [](TMainForm& f) -> QWidget* {
+             TOrizForm* p = Plan(f);
+             if (!p || !p->Grx())
+                 return nullptr;
+             TGrx* grx = p->Grx();
+             grx->FillGrxList(GrxAllItems);
+             TDrawingLine* line = nullptr;
+             for (TGrxItem* item : grx->GrxList)
+                 if (!line)
+                     line = dynamic_cast<TDrawingLine*>(item);
+             if (!line)
+                 return nullptr;
+             p->Grx()->ClearSelected();
+             line->SelectItem();
+             p->Grx()->SetCurrentItem(line);
+             p->SelectionChanged();
+             // What the inspector's "Points" row does.
+             auto owner = TypedEditorServices().PointListOwnerOf(*line);
+             if (!owner)
+                 return nullptr;
+             owner->ShowPointList(0);
+             return &PointListForm();
+         },
+         [](QWidget& w) {
+             auto& e = static_cast<TPointListForm&>(w);
+             e.GoToSelectedPoint();
+             QEvent activate(QEvent::WindowActivate);
+             QApplication::sendEvent(&e, &activate);
+         }},
+    };
+    return rows;
+}
+
+struct TFloatingCase {
+    const TFloatingRow* Row;
+    TGoes Goes;
+};
+
+std::vector<TFloatingCase> FloatingCases()
+{
+    std::vector<TFloatingCase> cases;
+    for (const TFloatingRow& row : FloatingRows())
+        for (TGoes goes : {TGoes::Close, TGoes::SecondWindowClosed, TGoes::Exit, TGoes::RoadSwitched})
+            if (goes != TGoes::RoadSwitched || row.OfOneRoad)
+                cases.push_back({&row, goes});
+    return cases;
+}
+
+struct FloatingWindows : ::testing::TestWithParam<TFloatingCase> {
+    TStartedProgram Program{[] {
+        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+        options.Language = "EN";
+        return options;
+    }()};
+    fs::path File;
+
+    void SetUp() override { ASSERT_TRUE(Program.Started); }
+    void TearDown() override
+    {
+        // The sections' shared editors go with the program.
+        FreeEditLineForm();
+        FreeEditPointForm();
+        FreeSetPointFlagsForm();
+    }
+    fs::path CopyOfSample(const std::string& Name)
+    {
+        const fs::path file = Program.Root / (Name + ".qzw");
+        fs::copy_file(FloatingSourceRoot() / "samples" / "Sample_EN.qzw", file, fs::copy_options::overwrite_existing);
+        return file;
+    }
+    TMainForm* Open(const fs::path& Of)
+    {
+        TMainForm* form = MainFormList.front()->LoadFile(Of);
+        if (form) {
+            form->show();
+            Pump();
+        }
+        return form;
+    }
+    // The work window of the row's kind shown on the first road that has one.
+    static void ShowWorkWindow(TMainForm& Form, const TFloatingRow& Row)
+    {
+        Form.Action(Row.Shower)->trigger();
+        Pump();
+    }
+    // Another road's entry of the shower's drop-down.
+    static QAction* OtherRoad(TMainForm& Form, const TFloatingRow& Row)
+    {
+        QMenu* menu = Form.Action(Row.Shower)->menu();
+        if (!menu)
+            return nullptr;
+        const QString shown = Form.Action(Row.Shower)->text();
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && !shown.contains("(" + a->text() + ")"))
+                return a;
+        return nullptr;
+    }
+};
+
+TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
+{
+    const TFloatingRow& row = *GetParam().Row;
+    const TGoes goes = GetParam().Goes;
+    File = CopyOfSample(std::string("Floating ") + row.Name);
+    TMainForm* form = Open(File);
+    ASSERT_NE(form, nullptr);
+    if (goes == TGoes::RoadSwitched) {
+        // A second road with cross sections, made as the plan's update
+        // makes them.
+        const auto& sets = form->Project->Manager->RoadSets;
+        const auto without = std::find_if(sets.begin(), sets.end(), [](const auto& set) { return !set->SecExists; });
+        ASSERT_NE(without, sets.end());
+        std::vector<std::string> messages;
+        ASSERT_TRUE(UpdateSectionsFromPlan(*form->Project, (*without)->Id, psAuto | psSilent, &messages));
+        form->UpdateRoads();
+        Pump();
+    }
+    if (goes == TGoes::SecondWindowClosed) {
+        // The floating window of the second window; the first keeps its own project.
+        TMainForm* second = Open(CopyOfSample(std::string("Second ") + row.Name));
+        ASSERT_NE(second, form);
+        form = second;
+    }
+    ShowWorkWindow(*form, row);
+    ASSERT_NE(form->CurrentWorkspace(), nullptr) << row.Shower;
+    QPointer<QWidget> floating = row.Open(*form);
+    Pump();
+    ASSERT_TRUE(floating) << row.Name << " did not open";
+    ASSERT_EQ(floating->isVisible(), row.ShownWhenTheWindowGoes) << row.Name;
+    Program.Answers.assign(20, mrNo);
+
+    switch (goes) {
+    case TGoes::Close: form->Action("mi_CloseFile")->trigger(); break;
+    case TGoes::SecondWindowClosed:
+        form->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(MainFormList.size(), 1u);
+        form = MainFormList.front();
+        break;
+    case TGoes::Exit:
+        // In the program's event loop, which Exit leaves.
+        QTimer::singleShot(0, form, [form] { form->Action("mi_Exit")->trigger(); });
+        QTimer::singleShot(0, qApp, [] {
+            if (!MainFormList.empty() && MainFormList.front()->isVisible())
+                QCoreApplication::exit(1);
+        });
+        EXPECT_EQ(QApplication::exec(), 0) << "Exit did not end the program";
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        form = nullptr;
+        break;
+    case TGoes::RoadSwitched: {
+        QAction* other = OtherRoad(*form, row);
+        ASSERT_NE(other, nullptr) << "the sample has one road with " << row.Shower;
+        other->trigger();
+        break;
+    }
+    }
+    Pump();
+
+    // What is left of the floating window holds nothing of the window gone
+    // and shows no more; used, it does nothing harmful.
+    if (floating) {
+        EXPECT_FALSE(floating->isVisible()) << row.Name << " stayed open after " << GoesName(goes);
+        row.Act(*floating);
+        Pump();
+    }
+    if (!form)
+        return;
+    // The project opened again (or, after the road switch, the first
+    // road's window shown again) and the work window shown.
+    if (goes == TGoes::RoadSwitched) {
+        QAction* back = OtherRoad(*form, row);
+        ASSERT_NE(back, nullptr);
+        back->trigger();
+    } else {
+        TMainForm* again = Open(File);
+        ASSERT_NE(again, nullptr);
+        form = again;
+        ShowWorkWindow(*form, row);
+    }
+    Pump();
+    EXPECT_NE(form->CurrentWorkspace(), nullptr);
+    if (floating) {
+        EXPECT_FALSE(floating->isVisible()) << row.Name << " came back by itself";
+    }
+    // Opened again there, it works on the project shown now.
+    QPointer<QWidget> again = row.Open(*form);
+    Pump();
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->isVisible(), row.ShownWhenTheWindowGoes);
+    EXPECT_EQ(TCommonForm::FloatingWindowOwner(*again), form->CurrentWorkspace()) << row.Name;
+    row.Act(*again);
+    Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowAndWay, FloatingWindows, ::testing::ValuesIn(FloatingCases()),
+                         [](const ::testing::TestParamInfo<TFloatingCase>& info) {
+                             return std::string(info.param.Row->Name) + "_" + GoesName(info.param.Goes);
+                         });
+
+}  // namespace
+}  // namespace vialtro::testing
