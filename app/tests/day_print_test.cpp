@@ -111,7 +111,9 @@
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -1627,8 +1629,10 @@ struct TWriteFailureKind {
     const char* Name;
     int Error;  // what the system says of the place
 };
+// The system's own file system, which takes no file even from root (0: what
+// the system says there, asked of it directly).
 const TWriteFailureKind WriteFailureKinds[] = {
-    {"NameOfAFolder", EISDIR}, {"MissingFolder", ENOENT}, {"FolderUnderAFile", ENOTDIR}};
+    {"NameOfAFolder", EISDIR}, {"MissingFolder", ENOENT}, {"FolderUnderAFile", ENOTDIR}, {"SystemFolder", 0}};
 
 struct WriteFailure : DayPrint,
                       ::testing::WithParamInterface<std::tuple<std::string, size_t, size_t>> {
@@ -1660,6 +1664,8 @@ struct WriteFailure : DayPrint,
         }
         if (kind == "MissingFolder")
             return Out("missing") / name;
+        if (kind == "SystemFolder")
+            return fs::path("/sys") / ("vialtro-" + std::to_string(::getpid()) + "-" + name);
         std::ofstream(Out("plain")) << "x";
         return Out("plain") / name;
     }
@@ -1816,7 +1822,13 @@ TEST_P(WriteFailure, SaysWhichFileAndWhyInTheInterfacesLanguageAndClaimsNothingD
     Messages.clear();
     ASSERT_NO_FATAL_FAILURE(Run(target));
     ASSERT_FALSE(Messages.empty()) << "nothing said";
-    const std::string reason = FileErrorReason(Kind().Error);
+    int error = Kind().Error;
+    if (error == 0) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        error = errno;
+        ASSERT_LT(fd, 0) << target << " takes a file here";
+    }
+    const std::string reason = FileErrorReason(error);
     bool named = false;
     for (const TMessageRequest& m : Messages) {
         SCOPED_TRACE(m.Text);
