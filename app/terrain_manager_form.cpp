@@ -1,6 +1,7 @@
 #include "app/terrain_manager_form.h"
 
 #include "app/file_dialogs.h"
+#include "core/file_error_text.h"
 #include "core/file_filters.h"
 #include "core/message_box.h"
 #include "core/program_globals.h"
@@ -870,7 +871,7 @@ bool TTerrainManagerForm2::ExportTerrainLayer(const std::filesystem::path& FileN
     const std::string text = TerrainLayerExportText(*CurrentTerrain, CurrentTerrainLayer, FileName);
     if (const std::error_code ec = platform::WriteFileAtomically(FileName, text)) {
         ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName.string()}) + "\n" +
-                           ec.message(),
+                           FileErrorReason(ec) + ".",
                        TMsgKind::Error);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "core/codepage.h"
+#include "core/file_error_text.h"
 #include "core/log.h"
 #include "platform/atomic_file.h"
 
@@ -136,7 +137,7 @@ TMyIniFile::TMyIniFile(fs::path fileName) : FFileName(std::move(fileName))
         throw EIniFileError("Not a file: " + FFileName.string());
     auto size = fs::file_size(FFileName, ec);
     if (ec)
-        throw EIniFileError("Cannot read " + FFileName.string() + ": " + ec.message());
+        throw EIniFileError(FileErrorText(TFileStep::ReadFile, FFileName.string(), ec));
     if (size > MaxIniFileSize)
         throw EIniFileError("Too large for a settings file: " + FFileName.string());
     std::ifstream in(FFileName, std::ios::binary);
@@ -435,7 +436,7 @@ void TMyIniFile::UpdateFile()
         fs::create_directories(FFileName.parent_path(), ec);
     std::string data = "\xEF\xBB\xBF" + Text();
     if (auto err = platform::WriteFileAtomically(FFileName, data))
-        throw EIniFileError("Cannot write " + FFileName.string() + ": " + err.message());
+        throw EIniFileError(FileErrorText(TFileStep::WriteFile, FFileName.string(), err));
     FModified = false;
 }
 

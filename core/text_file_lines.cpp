@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "core/program_settings.h"
 #include "platform/atomic_file.h"
 
@@ -77,7 +78,7 @@ std::string ReadFileBytes(const std::string& FileName, size_t maxSize)
 void WriteFileBytes(const std::string& FileName, const std::string& bytes)
 {
     if (const std::error_code ec = platform::WriteFileAtomically(FileName, bytes))
-        throw EVialtroError("Cannot create file \"" + FileName + "\": " + ec.message());
+        throw EVialtroError(FileErrorText(TFileStep::CreateFile, FileName, ec));
 }
 
 }  // namespace vialtro

@@ -1,5 +1,6 @@
 #include "document/cached_file_stream.h"
 
+#include "core/file_error_text.h"
 #include "core/log.h"
 #include "platform/file_faults.h"
 #include "platform/kept_buffers.h"
@@ -34,23 +35,6 @@ void SetFileWriteFaultHook(TFileWriteFaultHook hook)
 }
 
 namespace {
-
-std::string Trimmed(const std::string& text)
-{
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string FormatName(const char* format, const std::filesystem::path& name)
-{
-    std::string text(format);
-    const auto at = text.find("%s");
-    if (at != std::string::npos)
-        text.replace(at, 2, name.string());
-    return Trimmed(text);
-}
 
 // Takes an open-file-description lock on the whole file: shared for a reader,
 // exclusive for a writer. Returns false when another open holds a lock that
@@ -120,9 +104,9 @@ void TBaseCachedFileStream::OpenHandle(int handle)
     }
 }
 
-void TBaseCachedFileStream::RaiseError(const char* format, int error) const
+void TBaseCachedFileStream::RaiseError(TFileStep step, int error) const
 {
-    throw EStreamError(FormatName(format, FFileName) + (error != 0 ? std::strerror(error) : ""), error);
+    throw EStreamError(FileErrorText(step, FFileName.string(), error), error);
 }
 
 int32_t TBaseCachedFileStream::Read(void*, int32_t)
@@ -149,7 +133,7 @@ int64_t TBaseCachedFileStream::DiskFileSize()
 {
     struct stat info {};
     if (fstat(FHandle, &info) != 0)
-        RaiseError("GetFileSizeEx failed for %s.", errno);
+        RaiseError(TFileStep::ReadFile, errno);
     return info.st_size;
 }
 
@@ -161,7 +145,7 @@ int64_t TBaseCachedFileStream::GetFileSize()
 int64_t TBaseCachedFileStream::FileRead(void* buffer, int64_t count, int64_t offset)
 {
     if (offset < 0)
-        RaiseError("SetFilePointerEx failed for %s.", EINVAL);
+        RaiseError(TFileStep::ReadFile, EINVAL);
     int64_t done = 0;
     auto* bytes = static_cast<uint8_t*>(buffer);
     while (done < count) {
@@ -183,7 +167,7 @@ int64_t TBaseCachedFileStream::FileRead(void* buffer, int64_t count, int64_t off
 int64_t TBaseCachedFileStream::FileWrite(const void* buffer, int64_t count, int64_t offset)
 {
     if (offset < 0)
-        RaiseError("SetFilePointerEx failed for %s.", EINVAL);
+        RaiseError(TFileStep::WriteFile, EINVAL);
     if (FaultHookSet.load(std::memory_order_acquire)) {
         if (const int error = FaultHook()(FFileName, offset, count)) {
             FLastError = static_cast<uint32_t>(error);
@@ -215,9 +199,9 @@ void TBaseCachedFileStream::SetSize(int64_t newSize)
 {
     FPosition = newSize;
     if (newSize < 0)
-        RaiseError("SetFilePointerEx failed for %s.", EINVAL);
+        RaiseError(TFileStep::WriteFile, EINVAL);
     if (::ftruncate(FHandle, newSize) != 0)
-        RaiseError("SetEndOfFile for %s.", errno);
+        RaiseError(TFileStep::WriteFile, errno);
 }
 
 // ---------------------------------------------------------------------------
@@ -235,12 +219,12 @@ int TReadOnlyCachedFileStream::CreateHandle()
 {
     const int fd = ::open(FFileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        RaiseError("Cannot open %s.", errno);
+        RaiseError(TFileStep::OpenFile, errno);
     int error = 0;
     const bool free = FLock == TReadLock::Shared ? LockFile(fd, false, error) : NoWriterHolds(fd, error);
     if (!free) {
         ::close(fd);
-        throw EStreamError(FormatName("Cannot open %s.", FFileName) + std::strerror(error), error, true);
+        throw EStreamError(FileErrorText(TFileStep::OpenFile, FFileName.string(), error), error, true);
     }
     return fd;
 }
@@ -329,11 +313,11 @@ int TWriteCachedFileStream::CreateHandle()
 {
     const int fd = ::open(FFileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        RaiseError("Cannot create %s.", errno);
+        RaiseError(TFileStep::CreateFile, errno);
     int error = 0;
     if (!LockFile(fd, true, error)) {
         ::close(fd);
-        throw EStreamError(FormatName("Cannot create %s.", FFileName) + std::strerror(error), error, true);
+        throw EStreamError(FileErrorText(TFileStep::CreateFile, FFileName.string(), error), error, true);
     }
     // Emptied only once the file is held, so that a refused open destroys
     // nothing. A file already empty (one just made) is left as it is: the
@@ -343,7 +327,7 @@ int TWriteCachedFileStream::CreateHandle()
     if (FRewrite && (::fstat(fd, &st) != 0 || st.st_size != 0) && ::ftruncate(fd, 0) != 0) {
         error = errno;
         ::close(fd);
-        RaiseError("Cannot create %s.", error);
+        RaiseError(TFileStep::CreateFile, error);
     }
     return fd;
 }
@@ -364,7 +348,7 @@ void TWriteCachedFileStream::Flush()
         FReadStream->DropCache();
     if (FHandle == NoHandle || FileWrite(FCache.get(), cached, start) != cached) {
         FFailedError = FHandle == NoHandle ? EBADF : static_cast<int>(FLastError);
-        RaiseError("FileWrite failed for %s.", FFailedError);
+        RaiseError(TFileStep::WriteFile, FFailedError);
     }
 }
 
@@ -377,7 +361,7 @@ void TWriteCachedFileStream::Close()
     if (FOwnsHandle && handle != NoHandle && ::close(handle) != 0)
         FFailedError = errno;
     if (FFailedError != 0)
-        RaiseError("FileWrite failed for %s.", FFailedError);
+        RaiseError(TFileStep::WriteFile, FFailedError);
 }
 
 int32_t TWriteCachedFileStream::Write(const void* buffer, int32_t count)
@@ -393,7 +377,7 @@ int32_t TWriteCachedFileStream::Write(const void* buffer, int32_t count)
             FReadStream->DropCache();
         if (FHandle == NoHandle || FileWrite(buffer, count, FPosition) != count) {
             FFailedError = FHandle == NoHandle ? EBADF : static_cast<int>(FLastError);
-            RaiseError("FileWrite failed for %s.", FFailedError);
+            RaiseError(TFileStep::WriteFile, FFailedError);
         }
         FPosition += count;
         FCacheStart = FCacheEnd = FPosition;

@@ -21,6 +21,7 @@
 //
 // A write stream writes its cache when it is destroyed but cannot report a
 // failure from there (it is logged); call Flush or Close first to learn of it.
+#include "core/file_error_text.h"
 #include "core/stream.h"
 
 #include <filesystem>
@@ -93,7 +94,7 @@ protected:
     int64_t FileRead(void* buffer, int64_t count, int64_t offset);
     int64_t FileWrite(const void* buffer, int64_t count, int64_t offset);
     int64_t DiskFileSize();
-    [[noreturn]] void RaiseError(const char* format, int error) const;
+    [[noreturn]] void RaiseError(TFileStep step, int error) const;
 
     int FHandle = NoHandle;
     bool FOwnsHandle = false;

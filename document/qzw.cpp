@@ -1,6 +1,7 @@
 #include "document/qzw.h"
 
 #include "core/codepage.h"
+#include "core/file_error_text.h"
 #include "core/stream.h"
 #include "platform/atomic_file.h"
 
@@ -92,25 +93,25 @@ std::string TQZW::ReadWholeFile(const std::filesystem::path& fileName, uint64_t 
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in)
-        throw EStreamError("Cannot open file " + fileName.string() + "." + std::strerror(errno), errno);
+        throw EStreamError(FileErrorText(TFileStep::OpenFile, fileName.string(), errno), errno);
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     if (size < 0)
-        throw EStreamError("Cannot read file " + fileName.string() + "." + std::strerror(EIO), EIO);
+        throw EStreamError(FileErrorText(TFileStep::ReadFile, fileName.string(), EIO), EIO);
     if (static_cast<uint64_t>(size) > limit)
         throw EQZWStructureError("The file " + fileName.filename().string() + " is too large for a chunk file");
     std::string bytes(static_cast<size_t>(size), '\0');
     in.seekg(0);
     in.read(bytes.data(), size);
     if (in.gcount() != size)
-        throw EStreamError("Cannot read file " + fileName.string() + "." + std::strerror(EIO), EIO);
+        throw EStreamError(FileErrorText(TFileStep::ReadFile, fileName.string(), EIO), EIO);
     return bytes;
 }
 
 void TQZW::WriteWholeFile(const std::filesystem::path& fileName, const std::string& bytes)
 {
     if (const std::error_code ec = platform::WriteFileAtomically(fileName, bytes))
-        throw EStreamError("Cannot create file " + fileName.string() + "." + ec.message(), ec.value());
+        throw EStreamError(FileErrorText(TFileStep::CreateFile, fileName.string(), ec), ec.value());
 }
 
 TQZW::TQZW(TQZWMode mode, std::filesystem::path fileName) : FileMode(mode), FileName(std::move(fileName))

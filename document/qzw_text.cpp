@@ -1,6 +1,7 @@
 #include "document/qzw_text.h"
 
 #include "core/codepage.h"
+#include "core/file_error_text.h"
 #include "core/stream.h"
 
 #include <charconv>
@@ -108,7 +109,7 @@ void TQZWText::SaveFile()
     if (FileName.has_parent_path())
         std::filesystem::create_directories(FileName.parent_path(), ec);
     if (ec)
-        throw EStreamError("Cannot create folder " + FileName.parent_path().string() + "." + ec.message(), ec.value());
+        throw EStreamError(FileErrorText(TFileStep::CreateFolder, FileName.parent_path().string(), ec), ec.value());
     std::string bytes(Utf8ByteOrderMark);
     for (const std::string& line : FStringList)
         bytes += line + "\r\n";

@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "core/codepage.h"
+#include "core/file_error_text.h"
 #include "core/memory_stream.h"
 #include "core/stream.h"
 #include "platform/atomic_file.h"
@@ -34,14 +35,12 @@ void PutLE32(std::string& out, int32_t value)
     out.append(bytes, 4);
 }
 
-std::string SystemMessage(int err) { return std::generic_category().message(err); }
-
 std::string ReadFileBytes(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
     if (!in) {
         const int err = errno;
-        throw EStreamError("Cannot open file \"" + fileName + "\". " + SystemMessage(err), err);
+        throw EStreamError(FileErrorText(TFileStep::OpenFile, fileName, err), err);
     }
     std::string bytes;
     char buffer[65536];
@@ -148,7 +147,7 @@ void TResourceStream::Close()
         out += FDirectory;
         out += FData;
         if (const auto ec = platform::WriteFileAtomically(FFileName, out))
-            throw EStreamError("Cannot create file \"" + FFileName + "\". " + ec.message(), ec.value());
+            throw EStreamError(FileErrorText(TFileStep::CreateFile, FFileName, ec), ec.value());
     }
     if (!FFileStreams.empty())
         throw EResourceStreamError("Stream stack is not empty");
@@ -197,10 +196,9 @@ void TResourceStream::Store(TStream& stream, std::string_view name)
     if (target.has_parent_path())
         std::filesystem::create_directories(target.parent_path(), ec);
     if (ec)
-        throw EStreamError("Cannot create folder \"" + target.parent_path().string() + "\". " + ec.message(),
-                           ec.value());
+        throw EStreamError(FileErrorText(TFileStep::CreateFolder, target.parent_path().string(), ec), ec.value());
     if (const auto err = platform::WriteFileAtomically(target, content))
-        throw EStreamError("Cannot create file \"" + target.string() + "\". " + err.message(), err.value());
+        throw EStreamError(FileErrorText(TFileStep::CreateFile, target.string(), err), err.value());
 }
 
 std::vector<TResourceStreamFileEntry> TResourceStream::GetFiles()
@@ -231,7 +229,7 @@ void TResourceStream::GetFilesFromFileSystem(const std::string& path,
     std::error_code ec;
     std::filesystem::directory_iterator it(FFileName + ToFileSystemName(path), ec), end;
     if (ec)
-        throw EStreamError("Cannot read folder \"" + FFileName + path + "\". " + ec.message(), ec.value());
+        throw EStreamError(FileErrorText(TFileStep::ReadFolder, FFileName + path, ec), ec.value());
     for (; it != end; it.increment(ec)) {
         if (ec)
             break;

@@ -1,5 +1,6 @@
 #include "document/safe_save.h"
 
+#include "core/file_error_text.h"
 #include "core/stream.h"
 #include "platform/file_faults.h"
 
@@ -17,21 +18,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string& what, const fs::path& path, int error)
+// The user is told of the file chosen, never of the save's own hidden
+// names beside it.
+[[noreturn]] void Fail(const fs::path& target, int error)
 {
-    throw EStreamError(what + " " + path.string() + ": " + std::strerror(error), error);
+    throw EStreamError(FileErrorText(TFileStep::WriteFile, target.string(), error), error);
 }
 
-void SyncPath(const fs::path& path, int flags)
+void SyncPath(const fs::path& path, const fs::path& target, int flags)
 {
     const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
     if (fd < 0)
-        Fail("Cannot open", path, errno);
+        Fail(target, errno);
     const int rc = platform::SysSync(fd, path);
     const int error = errno;
     ::close(fd);
     if (rc != 0)
-        Fail("Cannot flush", path, error);
+        Fail(target, error);
 }
 
 // A file of the save's own (the temporary file, the second name of the
@@ -72,7 +75,7 @@ TSafeSaveResult SaveFileSafely(const fs::path& target, const std::function<void(
     std::string pattern = (folder / ("." + file.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
-        Fail("Cannot create", pattern, errno);
+        Fail(target, errno);
     temp.Path = pattern;
     mode_t mode;
     if (existed) {
@@ -86,10 +89,18 @@ TSafeSaveResult SaveFileSafely(const fs::path& target, const std::function<void(
     const int chmodError = errno;
     ::close(fd);
     if (chmodRc != 0)
-        Fail("Cannot set the mode of", temp.Path, chmodError);
+        Fail(target, chmodError);
 
-    write(temp.Path);
-    SyncPath(temp.Path, O_RDONLY);
+    // A failure of the writing names the file chosen, with the reason.
+    try {
+        write(temp.Path);
+    } catch (const EStreamError& e) {
+        if (e.SystemError() == 0)
+            throw;
+        throw EStreamError(FileErrorText(TFileStep::WriteFile, target.string(), e.SystemError()), e.SystemError(),
+                           e.SharingViolation());
+    }
+    SyncPath(temp.Path, target, O_RDONLY);
 
     // The earlier bytes keep a second name until the backups are made from
     // them, so the backups change only after the new file is in place.
@@ -109,7 +120,7 @@ TSafeSaveResult SaveFileSafely(const fs::path& target, const std::function<void(
         result.BackupFailed = !result.BackupMade;
     }
     if (platform::SysRename(temp.Path, file) != 0)
-        Fail("Cannot replace", file, errno);
+        Fail(target, errno);
     temp.Keep = true;
     // The rename made durable. When the folder cannot be flushed, the new
     // bytes are in place but may not survive a power cut: the save fails.
@@ -120,7 +131,7 @@ TSafeSaveResult SaveFileSafely(const fs::path& target, const std::function<void(
         result.BackupFailed = !result.BackupMade;
     }
     if (!synced)
-        Fail("Cannot flush", folder, syncError);
+        Fail(target, syncError);
     return result;
 }
 

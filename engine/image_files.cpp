@@ -1,6 +1,7 @@
 #include "engine/image_files.h"
 
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "core/stream.h"
 #include "platform/atomic_file.h"
 
@@ -121,7 +122,7 @@ std::vector<uint8_t> vcReadImageFile(const std::string& FileName)
     std::ifstream in(FileName, std::ios::binary);
     if (!in) {
         const int error = errno;
-        throw vialtro::EStreamError("Cannot open file \"" + FileName + "\". " + std::strerror(error), error);
+        throw vialtro::EStreamError(vialtro::FileErrorText(vialtro::TFileStep::OpenFile, FileName, error), error);
     }
     std::vector<uint8_t> bytes;
     in.seekg(0, std::ios::end);
@@ -139,7 +140,8 @@ void vcWriteImageFile(const std::string& FileName, std::string_view Bytes)
 {
     std::error_code ec = vialtro::platform::WriteFileAtomically(FileName, Bytes);
     if (ec)
-        throw vialtro::EStreamError("Cannot create file \"" + FileName + "\". " + ec.message(), ec.value());
+        throw vialtro::EStreamError(vialtro::FileErrorText(vialtro::TFileStep::CreateFile, FileName, ec),
+                                    ec.value());
 }
 
 }  // namespace polyra

@@ -6,6 +6,7 @@
 #include "core/codepage.h"
 #include "core/coordinate_systems.h"
 #include "core/date_time.h"
+#include "core/file_error_text.h"
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/program_globals.h"
@@ -291,7 +292,8 @@ void TDrawing::SaveToASCII(const std::string& FileName)
                 ++count;
             }
     if (const std::error_code ec = platform::WriteFileAtomically(FileName, out)) {
-        ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName}) + "\n" + ec.message(),
+        ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName}) + "\n" +
+                           FileErrorReason(ec) + ".",
                        TMsgKind::Error);
         return;
     }
@@ -323,7 +325,8 @@ void TDrawing::SaveToASCIIMesostathmikes(const std::string& FileName, double Max
         }
     }
     if (const std::error_code ec = platform::WriteFileAtomically(FileName, Utf8ToAnsi(out)))
-        ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName}) + "\n" + ec.message(),
+        ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName}) + "\n" +
+                           FileErrorReason(ec) + ".",
                        TMsgKind::Error);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "core/codepage.h"
+#include "core/file_error_text.h"
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/text_helpers.h"
@@ -72,7 +73,7 @@ std::unique_ptr<TPolygonPattern> GVolumeCuttings, GVolumeFillings, GIsland, GDoc
 void WriteText(const fs::path& FileName, const std::string& utf8)
 {
     if (std::error_code ec = platform::WriteFileAtomically(FileName, Utf8ToAnsi(utf8)))
-        throw EPolygonPatternError("Cannot write " + FileName.string() + ": " + ec.message());
+        throw EPolygonPatternError(FileErrorText(TFileStep::WriteFile, FileName.string(), ec));
 }
 
 }  // namespace
@@ -148,7 +149,7 @@ void ImportPatFile(const fs::path& FileName, const fs::path& Folder)
         throw EPolygonPatternError("Cannot read " + FileName.string());
     const fs::path target = Folder / FileName.filename();
     if (std::error_code ec = platform::WriteFileAtomically(target, bytes.str()))
-        throw EPolygonPatternError("Cannot write " + target.string() + ": " + ec.message());
+        throw EPolygonPatternError(FileErrorText(TFileStep::WriteFile, target.string(), ec));
     TSystemPatterns& s = System();
     for (auto& p : checked)
         s.Geometric.push_back(std::move(p));

@@ -6,5 +6,6 @@
 namespace vialtro {
 
 void LogLine(std::string_view) {}
+void LogRepeatedLine(std::string_view) {}
 
 }  // namespace vialtro

@@ -8,6 +8,7 @@
 #include "app/program_body.h"
 #include "sample_window_fixture.h"
 
+#include "core/file_error_text.h"
 #include "core/folders.h"
 #include "core/global_texts.h"
 #include "core/log.h"
@@ -97,6 +98,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -106,9 +108,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -197,7 +202,8 @@ struct TPrintDialogToAFile {
                 dialog->reject();
                 return;
             }
-            const int toFile = printers->findText("Print to File (PDF)");
+            // Qt's entry, in the interface's language.
+            const int toFile = printers->findText(QString::fromStdString(TranslateText("Εκτύπωση σε αρχείο (PDF)")));
             if (toFile < 0) {
                 Asked = "the print dialog offers no print to a file";
                 dialog->reject();
@@ -395,6 +401,42 @@ struct DayPrint : vialtro::testing::SampleWindow {
         ASSERT_NE(lse->Lse, nullptr);
         lse->ModeButtonClick(3);
         ASSERT_EQ(lse->Lse->LseMode, 3) << Said();
+    }
+    // The profile window's print route of Sheet ("Profile", "Superelevation",
+    // "MassHaul", "Areas", "EarthMovements": its mode chosen, its command
+    // run), Use given each dialog the command opens; how many it opened.
+    int WithProfileSheet(const std::string& Sheet, const std::function<void(QDialog&)>& Use)
+    {
+        TLseForm* lse = ShowProfile();
+        if (!lse || !lse->Lse)
+            return 0;
+        int shown = 0;
+        lse->ExecDialog = [&](QDialog& d) {
+            ++shown;
+            Use(d);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        if (Sheet == "Profile") {
+            lse->ModeButtonClick(1);
+            ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+        } else if (Sheet == "Superelevation") {
+            ProfileAction(*lse, "mi_SuperElPrint")->trigger();
+        } else {
+            const int mode = Sheet == "Areas" ? 2 : 3;
+            lse->ModeButtonClick(mode);
+            if (lse->Lse->LseMode != mode) {
+                ADD_FAILURE() << "the profile did not take mode " << mode << "\n" << Said();
+            } else if (Sheet == "EarthMovements") {
+                // A balancing line across the sample's trough: the table
+                // has its rows.
+                EXPECT_EQ(lse->Lse->BrucknerLine->InsertDistributionLine(-105000, 0, 1), 0) << Said();
+                ProfileAction(*lse, "mi_LsePrintMovements")->trigger();
+            } else {
+                ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+            }
+        }
+        lse->ExecDialog = nullptr;
+        return shown;
     }
     std::string Said() const
     {
@@ -1588,6 +1630,272 @@ TEST_F(DayPrint, TheEarthMovementTablePrintsToAPdfWithoutAPrinter)
         EXPECT_EQ(m.Text.find(TranslateText("Η εκτύπωση απέτυχε.")), std::string::npos) << m.Text;
 }
 
+// Every output route of the sample into a place that takes no file: a name
+// that is a folder, a folder that is not there, a folder under a file. Each
+// says which file and why, in the interface's language, and claims nothing
+// done. The profile previews' PDF button let the writer's error escape as a
+// fault of the program; the others said the system's words, in English in
+// the Greek interface and in the machine's language in the English one,
+// Save As named its own hidden file, the section sheets said no reason and
+// the earth movement table's print said neither why nor which file.
+struct TWriteFailureRow {
+    const char* Route;
+    const char* Extension;
+    bool MassHaul;  // needs the sections' mass haul
+};
+const TWriteFailureRow WriteFailureRows[] = {
+    {"SaveAs", ".qzw", false},
+    {"PlanPdf", ".pdf", false},
+    {"PlanDxf", ".dxf", false},
+    {"PlanDxfPages", ".dxf", false},
+    {"ProfilePdf", ".pdf", false},
+    {"SuperelevationPdf", ".pdf", false},
+    {"MassHaulPdf", ".pdf", true},
+    {"SightDistancesPdf", ".pdf", false},
+    {"SectionPdf", ".pdf", false},
+    {"SectionDxf", ".dxf", false},
+    {"PrintSectionsPdf", ".pdf", false},
+    {"EarthMovementTablePrint", ".pdf", true},
+};
+struct TWriteFailureKind {
+    const char* Name;
+    int Error;  // what the system says of the place
+};
+// The system's own file system, which takes no file even from root (0: what
+// the system says there, asked of it directly).
+const TWriteFailureKind WriteFailureKinds[] = {
+    {"NameOfAFolder", EISDIR}, {"MissingFolder", ENOENT}, {"FolderUnderAFile", ENOTDIR}, {"SystemFolder", 0}};
+
+struct WriteFailure : DayPrint,
+                      ::testing::WithParamInterface<std::tuple<std::string, size_t, size_t>> {
+    std::string SavedLanguage = CurrentLanguage;
+    WriteFailure()
+    {
+        const TTranslationFile table =
+            ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", std::get<0>(GetParam()));
+    }
+    ~WriteFailure() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+    const TWriteFailureRow& Row() const { return WriteFailureRows[std::get<1>(GetParam())]; }
+    const TWriteFailureKind& Kind() const { return WriteFailureKinds[std::get<2>(GetParam())]; }
+    // The file the user names for the route, in a place that takes none.
+    fs::path Target() const
+    {
+        const std::string name = std::string("out") + Row().Extension;
+        const std::string kind = Kind().Name;
+        if (kind == "NameOfAFolder") {
+            fs::create_directories(Out(name));
+            return Out(name);
+        }
+        if (kind == "MissingFolder")
+            return Out("missing") / name;
+        if (kind == "SystemFolder")
+            return fs::path("/sys") / ("vialtro-" + std::to_string(::getpid()) + "-" + name);
+        std::ofstream(Out("plain")) << "x";
+        return Out("plain") / name;
+    }
+    // The route of the row writing into File, as a user does.
+    void Run(const fs::path& File)
+    {
+        const std::string route = Row().Route;
+        const std::string file = File.string();
+        if (route == "SaveAs") {
+            Form->SaveFileTo(File);
+            return;
+        }
+        if (route.rfind("Plan", 0) == 0) {
+            Plan->AskSaveFileName = [&](const std::string&) { return file; };
+            Plan->findChild<QAction*>(route == "PlanPdf"   ? "mi_PrintPdf"
+                                      : route == "PlanDxf" ? "mi_DxfOut"
+                                                           : "mi_DxfOutPages")
+                ->trigger();
+            Plan->AskSaveFileName = nullptr;
+            return;
+        }
+        if (route == "SightDistancesPdf") {
+            const bool previewed = WithSightPreview([&](sight::TR_VisibilityPrintForm& preview) {
+                preview.AskFile = [&](const char*) { return file; };
+                preview.pPDF->click();
+            });
+            ASSERT_TRUE(previewed) << Said();
+            return;
+        }
+        if (route == "PrintSectionsPdf") {
+            auto* window = ShowSections();
+            ASSERT_NE(window, nullptr);
+            QAction* print = nullptr;
+            for (QAction* a : window->findChildren<QAction*>())
+                if (a->property("secCommand").toString() == QString::fromUtf8("Εκτύπωση Διατομών"))
+                    print = a;
+            ASSERT_NE(print, nullptr);
+            int shown = 0;
+            window->ExecDialog = [&](QDialog& d) {
+                if (auto* form = dynamic_cast<TD_Select4PrintForm*>(&d)) {
+                    ++shown;
+                    form->show();
+                    form->Printer().setOutputFormat(QPrinter::PdfFormat);
+                    form->Printer().setOutputFileName(QString());
+                    form->AskPdfFile = [&] { return file; };
+                    form->BtnPrintClick();
+                }
+                return static_cast<int>(QDialog::Rejected);
+            };
+            print->trigger();
+            window->ExecDialog = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
+        if (route.rfind("Section", 0) == 0) {
+            auto* window = ShowSections();
+            ASSERT_NE(window, nullptr);
+            int shown = 0;
+            window->ExecDialog = [&](QDialog& d) {
+                if (auto* p = dynamic_cast<TD_PrintForm*>(&d)) {
+                    ++shown;
+                    p->AskFile = [&](const char*) { return file; };
+                    route == "SectionPdf" ? p->PdfClick() : p->DxfClick();
+                }
+                return static_cast<int>(QDialog::Rejected);
+            };
+            window->findChild<QAction*>("btnPreview")->trigger();
+            window->ExecDialog = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
+        const std::string sheet = route == "EarthMovementTablePrint" ? "EarthMovements" : route.substr(0, route.size() - 3);
+        const int shown = WithProfileSheet(sheet, [&](QDialog& d) {
+            if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+                p->AskFile = [&](const char*) { return file; };
+                p->pPDFClick();
+            } else if (auto* g = dynamic_cast<kesgrid::TfrmKesgridPreview*>(&d)) {
+                g->Printer().setOutputFormat(QPrinter::PdfFormat);
+                g->Printer().setOutputFileName(QString::fromStdString(file));
+                g->cmdPrintClick();
+            }
+        });
+        ASSERT_EQ(shown, 1) << Said();
+    }
+};
+
+// With the program's printer printing to a file, Print frame of the
+// profile's, the superelevation's, the mass haul's and the sight
+// distances' sheets proposed one name, "<project>_Page 1.pdf", in the
+// printer file's folder: a Yes to replacing it wrote one sheet over
+// another. Each proposes its own sheet's name. The profile previews' status
+// bar said "No printer was found." of a printer that writes the file.
+TEST_F(DayPrint, EverySheetPrintedIntoThePrintersFileProposesANameOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const TPrinterPutBack putBack;
+    ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+    ProgramPrinter().setOutputFileName(QString::fromStdString(Out("printer.pdf").string()));
+    // The next file dialog: the name it proposes, then cancelled.
+    std::vector<std::string> proposed;
+    QTimer reader;
+    reader.setInterval(20);
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        const QStringList files = dialog->selectedFiles();
+        proposed.push_back(files.isEmpty() ? std::string() : fs::path(files.front().toStdString()).filename().string());
+        dialog->reject();
+    });
+    reader.start();
+    std::vector<std::string> statuses;
+    for (const char* sheet : {"Profile", "Superelevation", "MassHaul"}) {
+        if (std::string(sheet) == "MassHaul" && !TLse::MassHaulSections)
+            continue;
+        const int shown = WithProfileSheet(sheet, [&](QDialog& d) {
+            if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+                statuses.push_back(p->StatusText().toStdString());
+                p->bPrintClick();
+            }
+        });
+        ASSERT_EQ(shown, 1) << sheet << "\n" << Said();
+    }
+    ASSERT_TRUE(WithSightPreview([&](sight::TR_VisibilityPrintForm& preview) { preview.bPrint->click(); })) << Said();
+    reader.stop();
+    const size_t sheets = TLse::MassHaulSections ? 4u : 3u;
+    ASSERT_EQ(proposed.size(), sheets) << Said();
+    const std::string stem = Form->Project->FName.stem().string();
+    for (const std::string& name : proposed)
+        EXPECT_EQ(name.rfind(stem + "_", 0), 0u) << name;
+    EXPECT_EQ(std::set<std::string>(proposed.begin(), proposed.end()).size(), sheets)
+        << "two sheets propose one file: " << ::testing::PrintToString(proposed);
+    EXPECT_EQ(proposed[0], stem + "_" + TranslateText("Μηκοτομή") + "_Page 1.pdf");
+    for (const std::string& status : statuses)
+        EXPECT_EQ(status.find(TranslateText("Δεν βρέθηκε εκτυπωτής")), std::string::npos) << status;
+}
+
+bool HasGreekLetter(const std::string& Text)
+{
+    const QString t = QString::fromStdString(Text);
+    return std::any_of(t.begin(), t.end(), [](QChar c) {
+        return (c.unicode() >= 0x0370 && c.unicode() <= 0x03FF) || (c.unicode() >= 0x1F00 && c.unicode() <= 0x1FFF);
+    });
+}
+
+TEST_P(WriteFailure, SaysWhichFileAndWhyInTheInterfacesLanguageAndClaimsNothingDone)
+{
+    if (Row().MassHaul && !TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const TNoViewer noViewer;
+    const fs::path target = Target();
+    const std::string before = Form->Project->FName.string();
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run(target));
+    ASSERT_FALSE(Messages.empty()) << "nothing said";
+    int error = Kind().Error;
+    if (error == 0) {
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        error = errno;
+        ASSERT_LT(fd, 0) << target << " takes a file here";
+    }
+    const std::string reason = FileErrorReason(error);
+    bool named = false;
+    for (const TMessageRequest& m : Messages) {
+        SCOPED_TRACE(m.Text);
+        if (m.Text.find(target.string()) != std::string::npos && m.Text.find(reason) != std::string::npos)
+            named = true;
+        if (std::get<0>(GetParam()) == "EN") {
+            EXPECT_FALSE(HasGreekLetter(m.Text)) << "Greek in the English interface";
+        } else {
+            EXPECT_TRUE(HasGreekLetter(m.Text)) << "not in Greek";
+        }
+        EXPECT_EQ(m.Text.find(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία")), std::string::npos);
+        EXPECT_EQ(m.Text.find("restart"), std::string::npos);
+        EXPECT_NE(m.Kind, TMsgKind::Information) << "told as done";
+    }
+    EXPECT_TRUE(named) << "no message names " << target << " with \"" << reason << "\":\n" << Said();
+    EXPECT_FALSE(fs::is_regular_file(target));
+    // Nothing left beside it: no hidden file of the writer's own.
+    if (fs::is_directory(target.parent_path())) {
+        for (const auto& entry : fs::directory_iterator(target.parent_path())) {
+            EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+        }
+    }
+    EXPECT_EQ(Form->Project->FName.string(), before) << "the project took the name it was not saved under";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryRoute, WriteFailure,
+    ::testing::Combine(::testing::Values(std::string("EN"), std::string("EL")),
+                       ::testing::Range<size_t>(0, std::size(WriteFailureRows)),
+                       ::testing::Range<size_t>(0, std::size(WriteFailureKinds))),
+    [](const auto& Info) {
+        return std::get<0>(Info.param) + "_" + WriteFailureRows[std::get<1>(Info.param)].Route + "_" +
+               WriteFailureKinds[std::get<2>(Info.param)].Name;
+    });
+
 }  // namespace
 
 namespace {
@@ -1964,28 +2272,11 @@ struct PrintRouteAfterAFile : DayPrint, ::testing::WithParamInterface<size_t> {
             ASSERT_TRUE(previewed) << Said();
             return;
         }
-        TLseForm* lse = ShowProfile();
-        ASSERT_NE(lse, nullptr);
-        ASSERT_NE(lse->Lse, nullptr);
-        int shown = 0;
-        lse->ExecDialog = [&](QDialog& d) {
-            if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
-                ++shown;
+        const std::string sheet = route.substr(0, route.size() - std::string("PrintFrame").size());
+        const int shown = WithProfileSheet(sheet, [&](QDialog& d) {
+            if (auto* p = dynamic_cast<TL_PrintForm*>(&d))
                 frame(*p);
-            }
-            return static_cast<int>(QDialog::Rejected);
-        };
-        if (route == "ProfilePrintFrame") {
-            lse->ModeButtonClick(1);
-            ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
-        } else if (route == "SuperelevationPrintFrame") {
-            ProfileAction(*lse, "mi_SuperElPrint")->trigger();
-        } else {
-            lse->ModeButtonClick(route == "MassHaulPrintFrame" ? 3 : 2);
-            ASSERT_EQ(lse->Lse->LseMode, route == "MassHaulPrintFrame" ? 3 : 2) << Said();
-            ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
-        }
-        lse->ExecDialog = nullptr;
+        });
         ASSERT_EQ(shown, 1) << Said();
     }
 };

@@ -1,29 +1,38 @@
 // Qt's own file dialog, opened for real through the program's commands
-// (File > Save As, File > Open and the plan's export to DXF), read in each
-// interface language: its title, labels, buttons, tool tips, column heads,
-// places, menu entries and its questions come from the translation table. In
-// the Greek interface they were Qt's English ones.
+// (File > Save As, File > Open and the plan's export to DXF), and its print
+// dialog (the plan's Print Pages), read in each interface language: its
+// title, labels, buttons, tool tips, column heads, places, menu entries and
+// its questions come from the translation table. In the Greek interface
+// they were Qt's English ones.
+#include "app/program_body.h"
 #include "app/tests/sample_window_fixture.h"
 
+#include "core/folders.h"
 #include "core/language.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/translation_file.h"
+#include "graphics/graphics_start.h"
 #include "ui/dialogs/shared_dialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDialogButtonBox>
+#include <QComboBox>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -247,6 +256,94 @@ TEST_P(QtDialogTexts, TheFileDialogOfSaveAsOpenAndTheDxfExportSpeaksTheInterface
     EXPECT_EQ(open.size(), 23u);
     EXPECT_EQ(open.count("Not found"), 1u);
     ExpectTexts(open, GetParam(), "File > Open");
+}
+
+// Qt's print dialog, where the plan's, the earthworks' and the 3D window's
+// prints name their PDF file, and the file dialog of its "..." button: in
+// the Greek interface they were English but for the Cancel button.
+TEST_P(QtDialogTexts, ThePrintDialogAndItsFileDialogSpeakTheInterfacesLanguage)
+{
+    // The program's own services and resources: the plan's print pages
+    // among them.
+    const TPath savedResources = CommonResourcesFolder, savedPatterns = HatchPatternsFolder;
+    CommonResourcesFolder = fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "";
+    HatchPatternsFolder = CommonResourcesFolder;
+    StartGraphics();
+    RegisterProgramServices();
+    struct TStop {
+        TPath Resources, Patterns;
+        ~TStop()
+        {
+            StopGraphics();
+            CommonResourcesFolder = Resources;
+            HatchPatternsFolder = Patterns;
+        }
+    } stop{savedResources, savedPatterns};
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    std::vector<QString> texts;
+    QString fileTitle;
+    int step = 0;
+    QTimer finder;
+    finder.setInterval(0);
+    QObject::connect(&finder, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QPrintDialog*>(modal); d && d->isVisible() && step == 0) {
+            // The file printer chosen, as a user who prints to a file.
+            if (auto* printers = d->findChild<QComboBox*>("printers"))
+                printers->setCurrentIndex(printers->count() - 1);
+            texts.push_back(d->windowTitle());
+            for (auto* l : d->findChildren<QLabel*>())
+                texts.push_back(l->text());
+            for (auto* g : d->findChildren<QGroupBox*>())
+                texts.push_back(g->title());
+            for (auto* b : d->findChildren<QAbstractButton*>())
+                texts.push_back(b->text());
+            for (auto* c : d->findChildren<QComboBox*>())
+                for (int i = 0; i < c->count(); ++i)
+                    texts.push_back(c->itemText(i));
+            for (auto* t : d->findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    texts.push_back(t->tabText(i));
+            step = 1;
+            if (auto* browse = d->findChild<QToolButton*>("fileBrowser"))
+                QMetaObject::invokeMethod(browse, "click", Qt::QueuedConnection);
+        } else if (auto* f = qobject_cast<QFileDialog*>(modal); f && step == 1) {
+            fileTitle = f->windowTitle();
+            step = 2;
+            f->reject();
+        } else if (auto* d = qobject_cast<QPrintDialog*>(modal); d && step == 2) {
+            finder.stop();
+            d->reject();
+        }
+    });
+    finder.start();
+    Plan->findChild<QAction*>("mi_PrintPages")->trigger();
+    finder.stop();
+    ASSERT_EQ(step, 2) << "the print dialog or its file dialog did not show";
+    const bool english = std::string(GetParam().Code) == "EN";
+    const std::pair<QString, QString> expected[] = {
+        {"Print", "Εκτύπωση"},
+        {"Printer", "Εκτυπωτής"},
+        {"Print to File (PDF)", "Εκτύπωση σε αρχείο (PDF)"},
+        {"Output &file:", "&Αρχείο εξόδου:"},
+        {"Print range", "Περιοχή εκτύπωσης"},
+        {"&Options >>", "&Επιλογές >>"},
+        {"Local file", "Τοπικό αρχείο"},
+        {"Copies:", "Αντίτυπα:"},
+        {"Cancel", "Άκυρο"},
+    };
+    const auto shown = [&](const QString& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
+    for (const auto& [en, el] : expected) {
+        EXPECT_TRUE(shown(english ? en : el)) << (english ? en : el).toStdString();
+        if (!english) {
+            EXPECT_FALSE(shown(en)) << en.toStdString();
+        }
+    }
+    for (const QString& t : texts)
+        if (english) {
+            EXPECT_FALSE(HasGreek(t)) << t.toStdString();
+        }
+    EXPECT_EQ(fileTitle.toStdString(), english ? "Print To File ..." : "Εκτύπωση σε αρχείο ...");
 }
 
 INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, QtDialogTexts, ::testing::Values(English, Greek),

@@ -1,4 +1,5 @@
 #include "document/cached_file_stream.h"
+#include "core/file_error_text.h"
 
 #include "document_test_files.h"
 
@@ -245,7 +246,7 @@ TEST(CachedFileStream, ErrorTextsCarryTheFileNameAndTheSystemText)
         TReadOnlyCachedFileStream s(dir / "missing.qzw");
         FAIL();
     } catch (const EStreamError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open " + (dir / "missing.qzw").string() + ".No such file or directory");
+        EXPECT_EQ(std::string(e.what()), FileErrorText(TFileStep::OpenFile, (dir / "missing.qzw").string(), ENOENT));
         EXPECT_FALSE(e.SharingViolation());
     }
     try {
@@ -253,7 +254,7 @@ TEST(CachedFileStream, ErrorTextsCarryTheFileNameAndTheSystemText)
         FAIL();
     } catch (const EStreamError& e) {
         EXPECT_EQ(std::string(e.what()),
-                  "Cannot create " + (dir / "no folder" / "x.qzw").string() + ".No such file or directory");
+                  FileErrorText(TFileStep::CreateFile, (dir / "no folder" / "x.qzw").string(), ENOENT));
     }
     WriteFile(dir / "f", "abc");
     TReadOnlyCachedFileStream s(dir / "f");

@@ -1,6 +1,7 @@
 #include "document/record_stream.h"
 
 #include "core/codepage.h"
+#include "core/file_error_text.h"
 #include "document/cached_file_stream.h"
 #include "document/field_stream.h"
 #include "document/stream_helpers.h"
@@ -488,7 +489,7 @@ TEST_F(RecordStreamTest, AFailedDiskWriteIsRaisedNotReportedAsSuccess)
         error = e.what();
     }
     SetFileWriteFaultHook(nullptr);
-    EXPECT_EQ(error, "FileWrite failed for " + (Dir / "full.qzw").string() + "." + std::strerror(ENOSPC));
+    EXPECT_EQ(error, FileErrorText(TFileStep::WriteFile, (Dir / "full.qzw").string(), ENOSPC));
 }
 
 TEST_F(RecordStreamTest, DamagedSizesAndCountsNeverReadPastTheBlock)

@@ -1,5 +1,6 @@
 #include "document/resource_stream.h"
 
+#include "core/file_error_text.h"
 #include "core/memory_stream.h"
 #include "document_test_files.h"
 
@@ -202,7 +203,7 @@ TEST(ResourceStream, DamagedPacksFailWithAClearErrorAndReadNothingOutside)
         EXPECT_THROW(pack.GetMemoryStream("a"), EResourceStreamError);
     }
     ExpectError([&] { TResourceStream(tmp / "bad2.dat", TFileMode::fmRead); },
-                "Cannot open file \"" + (tmp / "bad2.dat").string() + "\". No such file or directory");
+                FileErrorText(TFileStep::OpenFile, (tmp / "bad2.dat").string(), ENOENT));
     vt::WriteFile(tmp / "sig.dat", "MZ");
     ExpectError([&] { TResourceStream(tmp / "sig.dat", TFileMode::fmRead); },
                 "Not a valid Kestomar Vialtro resource file");

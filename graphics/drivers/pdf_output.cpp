@@ -10,6 +10,7 @@
 #include "graphics/polygon_pattern_library.h"
 #include "graphics/text_line_codes.h"
 
+#include "core/file_error_text.h"
 #include "core/log.h"
 #include "core/outside_programs.h"
 #include "document/project.h"
@@ -123,8 +124,7 @@ public:
     explicit TAtomicFileStream(const std::string& Target) : FWriter(Target)
     {
         if (FWriter.Error())
-            throw EStreamError("Cannot create file \"" + Target + "\". " + FWriter.Error().message(),
-                               FWriter.Error().value());
+            throw EStreamError(FileErrorText(TFileStep::CreateFile, Target, FWriter.Error()), FWriter.Error().value());
     }
     int32_t Read(void*, int32_t) override { throw EAssertionFailed("The PDF file stream is write only"); }
     int32_t Write(const void* Buffer, int32_t Count) override
@@ -151,7 +151,7 @@ public:
     void Commit(const std::string& Target)
     {
         if (std::error_code e = FWriter.Commit())
-            throw EStreamError("Cannot write file \"" + Target + "\". " + e.message(), e.value());
+            throw EStreamError(FileErrorText(TFileStep::WriteFile, Target, e), e.value());
     }
 
 private:
@@ -983,7 +983,7 @@ void TPrintOutputPdf::EndOut()
     {
         TAtomicFileStream stream(FileName);
         if (!Pdf->SaveToStream(stream))
-            throw EStreamError("Cannot write file \"" + FileName + "\".");
+            throw EStreamError(FileErrorText(TFileStep::WriteFile, FileName, EIO), EIO);
         stream.Commit(FileName);
     }
     Page = nullptr;

@@ -1,6 +1,7 @@
 #include "graphics/dxf/dxf_common.h"
 
 #include "core/codepage.h"
+#include "core/file_error_text.h"
 #include "core/global_texts.h"
 #include "core/translate.h"
 
@@ -267,7 +268,7 @@ TFileStringList::TFileStringList(const std::filesystem::path& fName, TAcadVersio
     : Version(aVersion), FName(fName), Filestream(std::make_unique<platform::TAtomicFileWriter>(fName))
 {
     if (std::error_code ec = Filestream->Error())
-        throw EDxfError("Cannot create " + fName.string() + ": " + ec.message());
+        throw EDxfError(FileErrorText(TFileStep::CreateFile, fName.string(), ec));
     Buffer = std::make_unique<char[]>(Capacity);
 }
 
@@ -289,7 +290,7 @@ void TFileStringList::AddLong(std::string_view s)
         bytes = Encoded;
     }
     if (!Filestream->Write(bytes.data(), bytes.size()))
-        throw EDxfError("Cannot write " + FName.string() + ": " + Filestream->Error().message());
+        throw EDxfError(FileErrorText(TFileStep::WriteFile, FName.string(), Filestream->Error()));
     Written += static_cast<int64_t>(bytes.size());
 }
 
@@ -359,7 +360,7 @@ void TFileStringList::FlushBuffer()
         bytes = Encoded;
     }
     if (!Filestream->Write(bytes.data(), bytes.size()))
-        throw EDxfError("Cannot write " + FName.string() + ": " + Filestream->Error().message());
+        throw EDxfError(FileErrorText(TFileStep::WriteFile, FName.string(), Filestream->Error()));
     Written += static_cast<int64_t>(bytes.size());
     Used = 0;
 }
@@ -374,7 +375,7 @@ void TFileStringList::Commit()
 {
     FlushBuffer();
     if (std::error_code ec = Filestream->Commit())
-        throw EDxfError("Cannot write " + FName.string() + ": " + ec.message());
+        throw EDxfError(FileErrorText(TFileStep::WriteFile, FName.string(), ec));
 }
 
 }  // namespace vialtro

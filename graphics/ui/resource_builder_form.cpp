@@ -1,5 +1,6 @@
 #include "graphics/ui/resource_builder_form.h"
 
+#include "core/file_error_text.h"
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -123,7 +124,7 @@ bool TResourceBuilderForm::SaveFile(const std::string& FileName)
 {
     const std::string text = meConfiguration->toPlainText().replace("\n", "\r\n").toStdString();
     if (std::error_code ec = platform::WriteFileAtomically(FileName, text)) {
-        ShowMessageBox("Cannot write " + FileName + ": " + ec.message(), TMsgKind::Error);
+        ShowMessageBox(FileErrorText(TFileStep::WriteFile, FileName, ec), TMsgKind::Error);
         return false;
     }
     return true;

@@ -5,6 +5,7 @@
 
 #include "plan/ui/koryfes_list_form.h"
 
+#include "core/file_error_text.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/translate.h"
@@ -582,7 +583,7 @@ std::string TfrmKoryfesList::CsvText() const
 bool TfrmKoryfesList::ExportCsv(const std::filesystem::path& FileName)
 {
     if (const std::error_code ec = platform::WriteFileAtomically(FileName, CsvText())) {
-        ShowMessageBox(ec.message(), TMsgKind::Error);
+        ShowMessageBox(FileErrorText(TFileStep::WriteFile, FileName.string(), ec), TMsgKind::Error);
         return false;
     }
     return true;

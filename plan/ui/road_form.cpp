@@ -8,6 +8,7 @@
 #include "ui/line_edit_numbers.h"
 
 #include "core/edit_helpers.h"
+#include "core/file_error_text.h"
 #include "core/language.h"
 #include "core/message_box.h"
 #include "core/my_ini_file.h"
@@ -948,7 +949,7 @@ void TRoadForm::RestoreTemplates()
     if (!Backup)
         return;
     if (const std::error_code ec = platform::WriteFileAtomically(RoadTemplatesFile(), *Backup))
-        ShowMessageBox(ec.message(), TMsgKind::Error);
+        ShowMessageBox(FileErrorText(TFileStep::WriteFile, RoadTemplatesFile().string(), ec), TMsgKind::Error);
     Backup.reset();
 }
 

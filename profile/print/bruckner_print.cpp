@@ -97,6 +97,8 @@ TBrucknerPrint::~TBrucknerPrint() = default;
 
 TBrucknerLine* TBrucknerPrint::BrucknerLine() const { return Lse().BrucknerLine.get(); }
 
+std::string TBrucknerPrint::SheetName() const { return TranslateText("Διάγραμμα Bruckner"); }
+
 void TBrucknerPrint::DefAxesDefaults()
 {
     struct TBand {

@@ -32,6 +32,7 @@ public:
 
     // Appends the ten bands and four print items whose codes are missing.
     void DefAxesDefaults() override;
+    std::string SheetName() const override;
     void DefPrintsDefaults() override;
     // Axes: the printed bands, sorted by AxisOrder.
     void FillPrintedAxes() override;

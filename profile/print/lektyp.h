@@ -228,6 +228,10 @@ public:
     // (JobName offered in the folder of the printer's file), empty when
     // they cancelled.
     static bool PrinterWritesAFile(const std::string& JobName, std::string& File);
+    // The name of the job's sheet in the interface's language, part of the
+    // file a print into the printer's file proposes: the profile's, the
+    // superelevation's and the mass haul's files of one project differ.
+    virtual std::string SheetName() const;
     // The pages into one PDF file; without the PDF library a message and
     // no file.
     void PrintPDF(const std::string& FileName, bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage,

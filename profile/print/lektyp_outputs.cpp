@@ -177,6 +177,8 @@ bool TLEktyp::PrinterWritesAFile(const std::string& JobName, std::string& File)
     return true;
 }
 
+std::string TLEktyp::SheetName() const { return TranslateText("Μηκοτομή"); }
+
 void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int32_t ToPage)
 {
     Grx = AGrx;
@@ -188,7 +190,8 @@ void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int3
     // file another print named, its letters as pictures: the pages go into
     // one file of their own through the PDF driver, texts as text, each on
     // its own paper.
-    if (std::string file; PrinterWritesAFile(stem + "_Page " + std::to_string(FromPage + 1), file)) {
+    if (std::string file;
+        PrinterWritesAFile(stem + "_" + SheetName() + "_Page " + std::to_string(FromPage + 1), file)) {
         if (!file.empty())
             PrintPDF(file, BlackAndWhite, AGrx, FromPage, ToPage);
         return;

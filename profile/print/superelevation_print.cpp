@@ -90,6 +90,8 @@ TSuperElevationPrint::TSuperElevationPrint(TLse& aOwner)
 
 TSuperElevationPrint::~TSuperElevationPrint() = default;
 
+std::string TSuperElevationPrint::SheetName() const { return TranslateText("Διάγραμμα επικλίσεων"); }
+
 void TSuperElevationPrint::DefAxesDefaults()
 {
     struct TBand {

@@ -48,6 +48,7 @@ public:
     // slopes, edge heights, widths, alignment, cant) whose codes are
     // missing.
     void DefAxesDefaults() override;
+    std::string SheetName() const override;
     // Appends the grid (4) and the scales (3) when missing.
     void DefPrintsDefaults() override;
     // Axes: the printed bands, sorted by AxisOrder.

@@ -153,7 +153,11 @@ QString TL_PrintForm::StatusText() const
                        .arg(Job->PrnRec.W / 1000)
                        .arg(Job->PrnRec.H / 1000);
     // Pages laid out without a printer say on what; pages kept from before
-    // say that there is no printer to print them on.
+    // say that there is no printer to print them on. A printer that writes
+    // a file is one: Print frame writes the page, on its own paper, there.
+    const bool writesAFile = TLEktyp::Printer && !TLEktyp::Printer->OutputFile().empty();
+    if (writesAFile)
+        return text;
     if (!Job->PaperReport.empty())
         text += "  " + QString::fromStdString(Job->PaperReport);
     else if (!TLEktyp::Printer || !TLEktyp::Printer->HasDevice())
@@ -309,8 +313,15 @@ void TL_PrintForm::pPDFClick()
     const std::string file =
         AskFile ? AskFile("pdf")
                 : QFileDialog::getSaveFileName(this, QString("PDF"), QString(), QString("PDF (*.pdf)")).toStdString();
-    if (!file.empty())
+    if (file.empty())
+        return;
+    // A file that cannot be written is said with its name and reason; the
+    // preview and the profile stay as they were.
+    try {
         Job->PrintPDF(file, false, View, -1, -1);
+    } catch (const EVialtroError& e) {
+        ShowMessageBox(e.what(), TMsgKind::Error);
+    }
 }
 
 void TL_PrintForm::resizeEvent(QResizeEvent* Event)

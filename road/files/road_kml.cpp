@@ -3,6 +3,7 @@
 
 #include "core/coordinate_systems.h"
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "platform/atomic_file.h"
@@ -211,7 +212,7 @@ void TRoad::ExportToKML(const std::string& FileName, bool)
     }
     if (const std::error_code ec = platform::WriteFileAtomically(path, text))
         throw EVialtroError(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {path.string()}) + ": " +
-                            ec.message());
+                            FileErrorReason(ec) + ".");
 }
 
 }  // namespace vialtro

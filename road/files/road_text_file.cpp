@@ -1,6 +1,7 @@
 #include "road/files/road_text_file.h"
 
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "core/shared_tools.h"
 #include "core/translate.h"
 #include "platform/atomic_file.h"
@@ -31,7 +32,7 @@ void WriteRoadTextFile(const std::string& FileName, std::string_view Bytes)
 {
     if (const std::error_code ec = platform::WriteFileAtomically(FileName, Bytes))
         throw EVialtroError(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {FileName}) + ": " +
-                            ec.message());
+                            FileErrorReason(ec) + ".");
 }
 
 std::string ExchangeNumberText(double Value, int Decimals, int Digits)

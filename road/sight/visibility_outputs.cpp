@@ -109,7 +109,8 @@ bool TVisibilityPrint::Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPag
     // Into the printer's file each page would be a job of its own over the
     // file another print named, its letters pictures: the pages go into one
     // file of their own by the PDF driver instead.
-    if (std::string file; TLEktyp::PrinterWritesAFile(stem + "_Page " + std::to_string(FromPage + 1), file))
+    if (std::string file; TLEktyp::PrinterWritesAFile(
+            stem + "_" + TranslateText("Ορατότητα") + "_Page " + std::to_string(FromPage + 1), file))
         return !file.empty() && PrintPdf(file, BlackAndWhite, FromPage, ToPage);
     PRatio = 1.0;
     TSheetScaleScope scale(*this);

@@ -2,8 +2,10 @@
 
 #include "core/codepage.h"
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "script/interpreter/run_time.h"
 
+#include <cerrno>
 #include <fstream>
 
 namespace vialtro {
@@ -93,10 +95,10 @@ void WriteScriptFile(const std::string& fileName, const QString& text)
     }
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     if (!file)
-        throw EVialtroError("Cannot write " + fileName);
+        throw EVialtroError(FileErrorText(TFileStep::CreateFile, fileName, FileCreationError(fileName)));
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
     if (!file)
-        throw EVialtroError("Cannot write " + fileName);
+        throw EVialtroError(FileErrorText(TFileStep::WriteFile, fileName, EIO));
 }
 
 }  // namespace vialtro

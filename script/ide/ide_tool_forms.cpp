@@ -1,5 +1,6 @@
 #include "script/ide/ide_tool_forms.h"
 
+#include "core/file_error_text.h"
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -63,7 +64,7 @@ void WriteLines(const std::string& fileName, const QStringList& lines)
     for (const QString& line : lines)
         out << ToScriptBytes(line) << "\r\n";
     if (!out)
-        throw std::runtime_error("Cannot write " + fileName);
+        throw std::runtime_error(FileErrorText(TFileStep::WriteFile, fileName, FileCreationError(fileName)));
 }
 
 // The save dialog of the tool windows: no folder, no filter, "txt".

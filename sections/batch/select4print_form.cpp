@@ -1,8 +1,10 @@
 #include "sections/batch/select4print_form.h"
+#include "graphics/dxf/dxf_common.h"
 #include "sections/batch/sxedia_prefs_form.h"
 
 #include "core/log.h"
 #include "core/message_box.h"
+#include "core/stream.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "sections/print/section_print_job.h"
@@ -253,15 +255,23 @@ void TD_Select4PrintForm::BtnPrintClick()
     if (_DxfMode == 1) {
         // The route unmarks what it wrote, and nothing when it failed.
         bool written = false;
+        std::string why;
         try {
             written = job.DxfOut(dxfFile, TAcadVersion::AutoCadv2000, -1, -1);
+        } catch (const EDxfError& e) {
+            // A file that cannot be made: nothing written, no mark lost; the
+            // file named with the reason.
+            written = false;
+            why = e.what();
         } catch (const std::exception&) {
-            // A file that cannot be made: nothing written, no mark lost.
             written = false;
         }
         if (!written) {
             job.FreePages();
-            warn("Η εξαγωγή σε DXF απέτυχε.");
+            if (why.empty())
+                warn("Η εξαγωγή σε DXF απέτυχε.");
+            else
+                ShowMessageBoxEx(why, TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
             return;
         }
         ShowResult(pages, marked - MarkedCount(*aSec));
@@ -279,6 +289,11 @@ void TD_Select4PrintForm::BtnPrintClick()
         bool written = false;
         try {
             written = job.PrintPdf(file, false, -1, -1);
+        } catch (const EStreamError& e) {
+            // The file that could not be written, with the reason.
+            LogLine(std::string("Section print to PDF: ") + e.what());
+            written = false;
+            ShowMessageBoxEx(e.what(), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
         } catch (const std::exception& e) {
             LogLine(std::string("Section print to PDF: ") + e.what());
             written = false;

@@ -1,5 +1,6 @@
 #include "sections/catalogue/typ_ergasies_file.h"
 
+#include "core/file_error_text.h"
 #include "core/folders.h"
 #include "core/program_settings.h"
 #include "document/field_stream.h"
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <exception>
 #include <system_error>
 
@@ -89,20 +91,20 @@ std::string SaveLibraryContainer(const fs::path& FileName, const std::function<v
     }
     if (!SyncFile(temp)) {
         fs::remove(temp, ec);
-        return "Cannot write " + temp.string();
+        return FileErrorText(TFileStep::WriteFile, FileName.string(), EIO);
     }
     if (fs::exists(FileName, ec)) {
         fs::remove(old, ec);
         fs::rename(FileName, old, ec);
         if (ec) {
-            const std::string why = ec.message();
+            const std::string why = FileErrorText(TFileStep::WriteFile, FileName.string(), ec);
             fs::remove(temp, ec);
             return why;
         }
     }
     fs::rename(temp, FileName, ec);
     if (ec) {
-        const std::string why = ec.message();
+        const std::string why = FileErrorText(TFileStep::WriteFile, FileName.string(), ec);
         // The earlier file back under its name.
         std::error_code back;
         if (fs::exists(old, back))

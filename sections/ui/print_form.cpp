@@ -2,11 +2,13 @@
 
 #include "core/log.h"
 #include "core/message_box.h"
+#include "core/stream.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drivers/printer_paper.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "graphics/drivers/ui/printer_access.h"
+#include "graphics/dxf/dxf_common.h"
 #include "sections/diatomh.h"
 #include "sections/print/section_print_job.h"
 #include "sections/project/sec_project_model.h"
@@ -373,18 +375,21 @@ void TD_PrintForm::WritePdf(const char* Caption)
         return;
     if (!LaidOrSaid(LayOut(false)))
         return RestorePreview();
-    // The job says itself why it wrote nothing.
-    bool failed = false;
+    // The job says itself why it wrote nothing; a file it could not write
+    // is named with the reason.
+    std::string failed;
     try {
         Job().PrintPdf(file, false, -1, -1);
+    } catch (const EStreamError& e) {
+        LogLine(std::string("Section PDF export: ") + e.what());
+        failed = e.what();
     } catch (const std::exception& e) {
         LogLine(std::string("Section PDF export: ") + e.what());
-        failed = true;
+        failed = TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file;
     }
     RestorePreview();
-    if (failed)
-        ShowMessageBoxEx(TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file, TMsgKind::Error,
-                         MsgButtons({TMsgButton::OK}));
+    if (!failed.empty())
+        ShowMessageBoxEx(failed, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 void TD_PrintForm::DxfClick()
@@ -399,8 +404,13 @@ void TD_PrintForm::DxfClick()
     if (!LaidOrSaid(LayOut(true)))
         return RestorePreview();
     bool ok = false;
+    // A file that cannot be written is named with the reason.
+    std::string failed = TranslateText("Η εξαγωγή σε DXF απέτυχε.");
     try {
         ok = Job().DxfOut(file, TAcadVersion::AutoCadv2000, -1, -1);
+    } catch (const EDxfError& e) {
+        LogLine(std::string("Section DXF export: ") + e.what());
+        failed = e.what();
     } catch (const std::exception& e) {
         LogLine(std::string("Section DXF export: ") + e.what());
     }
@@ -409,7 +419,7 @@ void TD_PrintForm::DxfClick()
         ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
                          MsgButtons({TMsgButton::OK}));
     else
-        ShowMessageBoxEx(TranslateText("Η εξαγωγή σε DXF απέτυχε."), TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        ShowMessageBoxEx(failed, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
 }
 
 bool TD_PrintForm::eventFilter(QObject* Watched, QEvent* E)

@@ -1,5 +1,6 @@
 #include "sections/ui/section_printer_routes.h"
 
+#include "core/stream.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drivers/ui/print_canvas.h"
@@ -31,11 +32,13 @@ void PrintJob(TD_Ektyp& Job, TProject* Project, QPrinter& Printer, bool BlackAnd
     out.EndOut();
 }
 
-// Without a printer the user is told so; any other failure is a failed
-// print.
+// Without a printer, with a printer that did not start (a file it could not
+// make) or a file that could not be written, the user is told so and why;
+// any other failure is a failed print.
 std::string PrintFailed(const std::exception& e)
 {
-    if (dynamic_cast<const ENoPrinter*>(&e))
+    if (dynamic_cast<const ENoPrinter*>(&e) || dynamic_cast<const EPrinterNotStarted*>(&e) ||
+        dynamic_cast<const EStreamError*>(&e))
         return e.what();
     return TranslateText("Η εκτύπωση απέτυχε.");
 }

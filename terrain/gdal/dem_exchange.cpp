@@ -1,6 +1,7 @@
 #include "terrain/gdal/dem_exchange.h"
 
 #include "core/coordinate_systems.h"
+#include "core/file_error_text.h"
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -389,6 +390,12 @@ bool ExportDEM(const std::string& FileName, const TTerrainDEM2& Raster, std::str
     const std::filesystem::path target(FileName);
     std::filesystem::path part = target;
     part += ".part.tif";
+    // A place that takes no file is said with its reason here, in the
+    // interface's language: the library's own words are English.
+    if (const int error = FileCreationError(std::filesystem::is_directory(target) ? target : part)) {
+        Error = FileErrorText(TFileStep::CreateFile, FileName, error);
+        return false;
+    }
     void* ds = api.GDALCreate(driver, part.string().c_str(), Raster.XCount, Raster.YCount, 1, platform::GdalFloat32,
                               nullptr);
     if (!ds) {
@@ -421,7 +428,7 @@ bool ExportDEM(const std::string& FileName, const TTerrainDEM2& Raster, std::str
         std::filesystem::rename(part, target, ec);
         if (ec) {
             ok = false;
-            Error = ec.message();
+            Error = FileErrorText(TFileStep::WriteFile, target.string(), ec);
         }
     }
     if (!ok)

@@ -1,6 +1,7 @@
 #include "terrain/ui/ground_ascii_form.h"
 
 #include "core/case_fold.h"
+#include "core/file_error_text.h"
 #include "core/file_filters.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -302,7 +303,7 @@ bool TGroundASCIIForm::ExportToASCII()
     size_t failed = 0;
     if (const std::error_code ec = platform::WriteFilesAtomically(files, &failed)) {
         ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {files[failed].first.string()}) +
-                           ": " + ec.message(),
+                           ": " + FileErrorReason(ec) + ".",
                        TMsgKind::Error);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "core/stream.h"
 
 #include <algorithm>
@@ -77,7 +78,7 @@ TDelimitedTextFile::TDelimitedTextFile(const std::string& fileName, bool utf8) :
 {
     if (!FIn) {
         const int err = errno;
-        throw EStreamError("Cannot open file \"" + fileName + "\". " + std::generic_category().message(err), err);
+        throw EStreamError(FileErrorText(TFileStep::OpenFile, fileName, err), err);
     }
     FIn.seekg(0, std::ios::end);
     FSize = std::max<int64_t>(0, static_cast<int64_t>(FIn.tellg()));

@@ -1,6 +1,7 @@
 #include "ui/controls/grid_extra.h"
 
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "core/text_format.h"
 #include "core/translate.h"
 #include "platform/atomic_file.h"
@@ -752,7 +753,7 @@ void TGridExtra::SaveToCsv(const std::string& FileName) const
         out += "\r\n";
     }
     if (const auto ec = platform::WriteFileAtomically(FileName, out))
-        throw EVialtroError("Cannot create file \"" + FileName + "\". " + ec.message());
+        throw EVialtroError(FileErrorText(TFileStep::CreateFile, FileName, ec));
 }
 
 }  // namespace vialtro

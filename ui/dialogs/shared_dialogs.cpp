@@ -124,11 +124,11 @@ bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, i
 
 namespace {
 
-// Qt's own texts of its file dialog (its labels, buttons, tool tips, column
-// heads, places and questions) and of the standard buttons of its dialogs,
-// by Qt's context and source text, and the program's key for each. A key
-// carries the mnemonic where Qt's text has one and "%1" where Qt puts its
-// argument; a "#13" of the key is Qt's line break.
+// Qt's own texts of its file and print dialogs (their labels, buttons, tool
+// tips, column heads, places and questions) and of the standard buttons of
+// its dialogs, by Qt's context and source text, and the program's key for
+// each. A key carries the mnemonic where Qt's text has one and "%1" where Qt
+// puts its argument; a "#13" of the key is Qt's line break.
 struct TQtText {
     std::string_view Context, Source, Key;
 };
@@ -200,6 +200,85 @@ constexpr TQtText QtTexts[] = {
     {"QPlatformTheme", "Apply", "Εφαρμογή"},
     {"QPlatformTheme", "Reset", "Επαναφορά#Qt#"},
     {"QPlatformTheme", "Restore Defaults", "Επαναφορά προεπιλογών"},
+    // Qt's print dialog (the plan's, the earthworks' and the 3D window's
+    // prints name their file in it), its file printer and its properties.
+    {"QPrintDialog", "Print", "Εκτύπωση#Qt#"},
+    {"QPrintDialog", "&Print", "&Εκτύπωση"},
+    {"QPrintDialog", "&Options >>", "&Επιλογές >>"},
+    {"QPrintDialog", "&Options <<", "&Επιλογές <<"},
+    {"QPrintDialog", "Print to File (PDF)", "Εκτύπωση σε αρχείο (PDF)"},
+    {"QPrintDialog", "Local file", "Τοπικό αρχείο"},
+    {"QPrintDialog", "Write PDF file", "Εγγραφή αρχείου PDF"},
+    {"QPrintDialog", "Print To File ...", "Εκτύπωση σε αρχείο ..."},
+    {"QPrintDialog", "All Pages", "Όλες οι σελίδες"},
+    {"QPrintDialog", "Odd Pages", "Μονές σελίδες"},
+    {"QPrintDialog", "Even Pages", "Ζυγές σελίδες"},
+    {"QPrintDialog", "File %1 is not writable.\nPlease choose a different file name.",
+     "Το αρχείο %1 δεν μπορεί να γραφτεί.#13Επιλέξτε άλλο όνομα αρχείου."},
+    {"QPrintDialog", "%1 is a directory.\nPlease choose a different file name.",
+     "Το %1 είναι φάκελος.#13Επιλέξτε άλλο όνομα αρχείου."},
+    {"QPrintDialog", "%1 already exists.\nDo you want to overwrite it?",
+     "Το %1 υπάρχει ήδη.#13Θέλετε να αντικατασταθεί;"},
+    {"QPrintDialog", "The 'From' value cannot be greater than the 'To' value.",
+     "Η τιμή «Από» δεν μπορεί να είναι μεγαλύτερη από την τιμή «Έως»."},
+    {"QPrintWidget", "Printer", "Εκτυπωτής"},
+    {"QPrintWidget", "&Name:", "Ό&νομα:"},
+    {"QPrintWidget", "P&roperties", "Ι&διότητες"},
+    {"QPrintWidget", "Location:", "Θέση:"},
+    {"QPrintWidget", "Preview", "Προεπισκόπηση"},
+    {"QPrintWidget", "Type:", "Τύπος:"},
+    {"QPrintWidget", "Output &file:", "&Αρχείο εξόδου:"},
+    {"QPrintSettingsOutput", "Print range", "Περιοχή εκτύπωσης"},
+    {"QPrintSettingsOutput", "Print all", "Εκτύπωση όλων"},
+    {"QPrintSettingsOutput", "Pages from", "Σελίδες από"},
+    {"QPrintSettingsOutput", "to", "έως"},
+    {"QPrintSettingsOutput", "Pages", "Σελίδες"},
+    {"QPrintSettingsOutput",
+     "Specify pages or ranges separated by commas. Ranges are specified by two numbers separated "
+     "by a hyphen. E.g: 3,5-7,9 prints pages 3, 5, 6, 7 and 9.",
+     "Δώστε σελίδες ή περιοχές χωρισμένες με κόμματα. Μια περιοχή είναι δύο αριθμοί με παύλα "
+     "ανάμεσα. Π.χ. το 3,5-7,9 τυπώνει τις σελίδες 3, 5, 6, 7 και 9."},
+    {"QPrintSettingsOutput", "Current Page", "Τρέχουσα σελίδα"},
+    {"QPrintSettingsOutput", "Selection", "Επιλογή#Qt#"},
+    {"QPrintSettingsOutput", "Page Set:", "Σύνολο σελίδων:"},
+    {"QPrintSettingsOutput", "Output Settings", "Ρυθμίσεις εξόδου"},
+    {"QPrintSettingsOutput", "Copies:", "Αντίτυπα:"},
+    {"QPrintSettingsOutput", "Collate", "Ταξινόμηση αντιτύπων"},
+    {"QPrintSettingsOutput", "Reverse", "Αντίστροφη σειρά"},
+    {"QPrintSettingsOutput", "Copies", "Αντίτυπα"},
+    {"QPrintSettingsOutput", "Color Mode", "Λειτουργία χρώματος"},
+    {"QPrintSettingsOutput", "Color", "Έγχρωμη"},
+    {"QPrintSettingsOutput", "Grayscale", "Κλίμακα του γκρι"},
+    {"QPrintSettingsOutput", "Double Sided Printing", "Εκτύπωση διπλής όψης"},
+    {"QPrintSettingsOutput", "Off", "Ανενεργή"},
+    {"QPrintSettingsOutput", "Long side binding", "Βιβλιοδεσία στη μεγάλη πλευρά"},
+    {"QPrintSettingsOutput", "Short side binding", "Βιβλιοδεσία στη μικρή πλευρά"},
+    {"QPrintSettingsOutput", "Options", "Επιλογές"},
+    {"QPrintPropertiesDialog", "Printer Properties", "Ιδιότητες εκτυπωτή"},
+    {"QPrintPropertiesWidget", "Page", "Σελίδα"},
+    {"QPrintPropertiesWidget", "Advanced", "Για προχωρημένους"},
+    {"QPageSetupWidget", "Paper", "Χαρτί"},
+    {"QPageSetupWidget", "Page size:", "Μέγεθος σελίδας:"},
+    {"QPageSetupWidget", "Width:", "Πλάτος:"},
+    {"QPageSetupWidget", "Height:", "Ύψος:"},
+    {"QPageSetupWidget", "Paper source:", "Τροφοδοσία χαρτιού:"},
+    {"QPageSetupWidget", "Orientation", "Προσανατολισμός#Qt#"},
+    {"QPageSetupWidget", "Portrait", "Κατακόρυφος"},
+    {"QPageSetupWidget", "Landscape", "Οριζόντιος"},
+    {"QPageSetupWidget", "Reverse landscape", "Αντίστροφος οριζόντιος"},
+    {"QPageSetupWidget", "Reverse portrait", "Αντίστροφος κατακόρυφος"},
+    {"QPageSetupWidget", "Margins", "Περιθώρια"},
+    {"QPageSetupWidget", "top margin", "επάνω περιθώριο"},
+    {"QPageSetupWidget", "left margin", "αριστερό περιθώριο"},
+    {"QPageSetupWidget", "right margin", "δεξί περιθώριο"},
+    {"QPageSetupWidget", "bottom margin", "κάτω περιθώριο"},
+    {"QPageSetupWidget", "Page Layout", "Διάταξη σελίδων"},
+    {"QPageSetupWidget", "Page order:", "Σειρά σελίδων:"},
+    {"QPageSetupWidget", "Pages per sheet:", "Σελίδες ανά φύλλο:"},
+    {"QPageSetupWidget", "Millimeters (mm)", "Χιλιοστά (mm)"},
+    {"QPageSetupWidget", "Inches (in)", "Ίντσες (in)"},
+    {"QPageSetupWidget", "Points (pt)", "Στιγμές (pt)"},
+    {"QPageSetupWidget", "Custom", "Προσαρμοσμένο"},
 };
 
 class TQtDialogTexts final : public QTranslator {

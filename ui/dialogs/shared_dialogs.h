@@ -50,7 +50,8 @@ int32_t DxfVersionOfFilter(int32_t FilterIndex);
 // Runs the DXF save dialog; false when cancelled (nothing changed).
 bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, int32_t& DxfVersion);
 // Qt's own texts of its file dialog (the title it gives itself when opened
-// without one, its labels, buttons, tool tips, column heads and questions)
+// without one, its labels, buttons, tool tips, column heads and questions),
+// of its print dialog (its printer, file, range and copies, its properties)
 // and the standard buttons of Qt's dialogs (message and input boxes) from
 // the program's translation table, in the interface's language, from then
 // on; the sizes and dates of a file dialog's list in the interface's locale

@@ -1,5 +1,6 @@
 #include "ui/kesgrid/grid_preview.h"
 
+#include "core/file_error_text.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "ui/kesgrid/work_grid.h"
@@ -280,6 +281,10 @@ void TfrmKesgridPreview::cmdPrintClick()
         fPrinter->setOutputFileName(file);
     }
     const bool printed = fEngine->Print(*fPrinter);
+    // A print into a file that failed says which file and why.
+    std::string why = TranslateText("Η εκτύπωση απέτυχε.");
+    if (!printed && fPrinter->outputFormat() == QPrinter::PdfFormat && !fPrinter->outputFileName().isEmpty())
+        why = FileCreationErrorText(fPrinter->outputFileName().toStdString());
     if (askFile)
         fPrinter->setOutputFileName(QString());
     // Printing leaves the engine at the printer's scale; the preview's own
@@ -287,7 +292,7 @@ void TfrmKesgridPreview::cmdPrintClick()
     fEngine->ScaleDown = 1.0 / fZoom;
     PreviewArea->update();
     if (!printed)
-        ShowMessageBox(TranslateText("Η εκτύπωση απέτυχε."), TMsgKind::Error);
+        ShowMessageBox(why, TMsgKind::Error);
 }
 
 void TfrmKesgridPreview::ToolButton1Click() { fEngine->ExportToExcel(); }

@@ -1,5 +1,6 @@
 #include "ui/workwindow/input_dialogs.h"
 
+#include "core/file_error_text.h"
 #include "core/message_box.h"
 #include "core/real_point.h"
 #include "core/translate.h"
@@ -139,7 +140,7 @@ bool TErrMsgForm::SaveLines(const std::string& FileName, std::string& Error) con
     for (int i = 0; i < ListBox1->count(); ++i)
         text += ListBox1->item(i)->text().toStdString() + "\n";
     if (const std::error_code ec = platform::WriteFileAtomically(FileName, text)) {
-        Error = ec.message();
+        Error = FileErrorText(TFileStep::WriteFile, FileName, ec);
         return false;
     }
     return true;

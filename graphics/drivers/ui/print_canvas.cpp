@@ -1,6 +1,7 @@
 #include "graphics/drivers/ui/print_canvas.h"
 
 #include "core/error.h"
+#include "core/file_error_text.h"
 #include "core/translate.h"
 
 #include <QImage>
@@ -215,6 +216,16 @@ int32_t IsPostScriptPrinter(QPrinter& Printer)
 
 ENoPrinter::ENoPrinter() : EVialtroError(TranslateText("Δεν βρέθηκε εκτυπωτής.")) {}
 
+std::string PrinterStartFailure(const QPrinter& Printer)
+{
+    const std::string file = Printer.outputFileName().toStdString();
+    if (Printer.outputFormat() == QPrinter::PdfFormat && !file.empty())
+        return FileCreationErrorText(file);
+    return TranslateText("Ο εκτυπωτής δεν μπόρεσε να ξεκινήσει την εκτύπωση.");
+}
+
+EPrinterNotStarted::EPrinterNotStarted(const QPrinter& Printer) : EVialtroError(PrinterStartFailure(Printer)) {}
+
 TPrintOutputPrinter::TPrintOutputPrinter(TProject* AProject, QPrinter& APrinter)
     : TPrintOutput(AProject), Printer(APrinter)
 {
@@ -237,7 +248,7 @@ void TPrintOutputPrinter::BeginOut(const std::string& PlotName)
     if (Printer.outputFormat() == QPrinter::PdfFormat && Printer.outputFileName().isEmpty())
         throw ENoPrinter();
     if (!FPainter.begin(&Printer))
-        throw EVialtroError(TranslateText("Ο εκτυπωτής δεν μπόρεσε να ξεκινήσει την εκτύπωση."));
+        throw EPrinterNotStarted(Printer);
     PreparePainter(FPainter);
     FCanvas = std::make_unique<TQtPrintCanvas>(FPainter, coPrinter);
     UseClippingRegion = IsPostScriptPrinter(Printer) == 1;

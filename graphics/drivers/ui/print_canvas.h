@@ -71,6 +71,17 @@ public:
     ENoPrinter();
 };
 
+// Why a printer did not start, in the interface's language: for a printer
+// into a PDF file, which file and the system's reason (Qt's printer says
+// neither); otherwise that the printer could not start printing.
+std::string PrinterStartFailure(const QPrinter& Printer);
+
+// The printer did not start: PrinterStartFailure's text.
+class EPrinterNotStarted : public EVialtroError {
+public:
+    explicit EPrinterNotStarted(const QPrinter& Printer);
+};
+
 // Prints one job on the printer (kind 1): BeginOut starts the document
 // titled with the plot name, NextPage starts a page, EndOut ends it. The
 // printer object is the caller's and must outlive the job.

@@ -1,5 +1,6 @@
 #include "core/log.h"
 #include "core/message_box.h"
+#include "core/stream.h"
 #include "core/translate.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "profile/print/printing_page.h"
@@ -282,6 +283,10 @@ void TR_VisibilityPrintForm::pPDFClick()
     bool written = false;
     try {
         written = Job->PrintPdf(file);
+    } catch (const EStreamError& e) {
+        // The file that could not be written, with the reason.
+        LogLine(std::string("Sight-distance PDF export: ") + e.what());
+        Job->Message = e.what();
     } catch (const std::exception& e) {
         LogLine(std::string("Sight-distance PDF export: ") + e.what());
         Job->Message = TranslateText("Δεν μπορεί να γίνει εξαγωγή PDF.") + " " + file;

@@ -2,6 +2,7 @@
 // workbook and the text file.
 #include "sections/earthworks/ui/xom_form.h"
 
+#include "core/file_error_text.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/translate.h"
@@ -79,8 +80,7 @@ bool TD_XomForm::ExportText(const std::filesystem::path& FileName)
     std::filesystem::path name = FileName;
     name.replace_extension(".csv");
     if (const std::error_code ec = platform::WriteFileAtomically(name, sheet.CsvText())) {
-        ShowMessageBox(TranslateText("Δεν είναι δυνατή η εγγραφή του αρχείου ") + name.string() + " (" + ec.message() + ")",
-                       TMsgKind::Error);
+        ShowMessageBox(FileErrorText(TFileStep::WriteFile, name.string(), ec), TMsgKind::Error);
         return false;
     }
     if (ShowMessages)

@@ -1,5 +1,6 @@
 #include "sections/earthworks/ui/xom_workbook.h"
 
+#include "core/file_error_text.h"
 #include "platform/atomic_file.h"
 #include "sections/earthworks/xom_sheet.h"
 
@@ -196,7 +197,7 @@ std::string WriteXomWorkbook(const std::vector<TXomWorkbookSheet>& sheets, const
     in.close();
     std::filesystem::remove(temp, ec);
     if (const std::error_code wrote = platform::WriteFileAtomically(target, bytes.str()))
-        return wrote.message();
+        return FileErrorText(TFileStep::WriteFile, target.string(), wrote);
     return std::string();
 }
 

@@ -2,6 +2,7 @@
 // its zoom and navigation, when it does not appear, and its picture.
 #include "sections/ui/print_form.h"
 
+#include "core/file_error_text.h"
 #include "core/global_texts.h"
 #include "core/tests/pdf_words.h"
 #include "core/tests/shell_output.h"
@@ -26,6 +27,7 @@
 #include <QStyleFactory>
 #include <QToolButton>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -261,13 +263,13 @@ TEST_F(PrintPreview, PrintingPagesToAPdfFileWritesTextAsTextAndLeavesThePrinterA
         EXPECT_FALSE(std::filesystem::exists(other));
     };
 
-    // A file that cannot be made: the message, no mark lost, the printer
-    // as it was.
+    // A file that cannot be made: the message names it with the reason, no
+    // mark lost, the printer as it was.
     std::filesystem::path target = dir.Path / "missing" / "sections.pdf";
     form.AskFile = [&](const char*) { return target.string(); };
     form.Pdf2Click();
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0].rfind("Δεν μπορεί να γίνει εξαγωγή PDF.", 0), 0u) << Messages[0];
+    EXPECT_EQ(Messages[0], FileErrorText(TFileStep::CreateFile, target.string(), ENOENT));
     EXPECT_TRUE(AllMarked(set));
     unchanged();
 
@@ -390,12 +392,12 @@ TEST_F(PrintPreview, RoutesInARowEachLayTheirOwnPages)
     EXPECT_EQ(set.Printing->Layout.PagesCount, pages);
     EXPECT_NEAR(set.Printing->Layout.PageWidthMeters, pageW, 1e-12);
 
-    // A DXF that cannot be written says so.
+    // A DXF that cannot be written says which and why.
     const size_t before = Messages.size();
     target = dir.Path / "no such folder" / "x.dxf";
     form.DxfClick();
     ASSERT_EQ(Messages.size(), before + 1);
-    EXPECT_EQ(Messages.back(), "Η εξαγωγή σε DXF απέτυχε.");
+    EXPECT_EQ(Messages.back(), FileErrorText(TFileStep::CreateFile, target.string(), ENOENT));
 }
 
 }  // namespace

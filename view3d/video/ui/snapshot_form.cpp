@@ -1,5 +1,6 @@
 #include "view3d/video/ui/snapshot_form.h"
 
+#include "graphics/drivers/ui/print_canvas.h"
 #include "core/file_filters.h"
 #include "core/folders.h"
 #include "core/global_texts.h"
@@ -620,13 +621,9 @@ bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies,
     if (Picture.isNull())
         return failed(TranslateText("Η εκτύπωση απέτυχε."));
     QPainter painter;
-    if (!painter.begin(&Printer)) {
-        // A job into a file fails on the file: name it.
-        if (Printer.outputFormat() == QPrinter::PdfFormat && !Printer.outputFileName().isEmpty())
-            return failed(
-                TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {Printer.outputFileName().toStdString()}));
-        return failed(TranslateText("Ο εκτυπωτής δεν μπόρεσε να ξεκινήσει την εκτύπωση."));
-    }
+    // A job into a file fails on the file: named with the reason.
+    if (!painter.begin(&Printer))
+        return failed(PrinterStartFailure(Printer));
     const QRect page = painter.viewport();
     const double k = std::min(double(page.width()) / Picture.width(), double(page.height()) / Picture.height());
     const QRect target(0, 0, int(k * Picture.width()), int(k * Picture.height()));

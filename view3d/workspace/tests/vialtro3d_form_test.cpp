@@ -15,6 +15,7 @@
 #include "view3d/road/road_stripe_manager.h"
 #include "view3d/resources/common_resources.h"
 
+#include "core/file_error_text.h"
 #include "core/program_settings.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
@@ -89,6 +90,7 @@
 #include <QSlider>
 #include <QWheelEvent>
 #include <QKeyEvent>
+#include <cerrno>
 #include <numbers>
 #include <QTabWidget>
 #include <cstdio>
@@ -2491,8 +2493,8 @@ TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
     });
     EXPECT_FALSE(f->PrintTo(broken, 1));
     SetMessageBoxHandler(saved);
-    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\nΔεν ήταν δυνατή η εγγραφή του αρχείου " +
-                         (Root / "missing" / "x.pdf").string());
+    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\n" +
+                         FileErrorText(TFileStep::CreateFile, (Root / "missing" / "x.pdf").string(), ENOENT));
 }
 
 // The picture of the window's view, from "3D > Εικόνα Κεντρικού Παραθύρου":
@@ -2654,8 +2656,8 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuPrintsTheViewsPictureOnePageACopyAndAFaili
     });
     print->trigger();
     SetMessageBoxHandler(saved);
-    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\nΔεν ήταν δυνατή η εγγραφή του αρχείου " +
-                         (Root / "missing" / "x.pdf").string());
+    EXPECT_EQ(shown, "Η εκτύπωση δεν ήταν δυνατή.\n" +
+                         FileErrorText(TFileStep::CreateFile, (Root / "missing" / "x.pdf").string(), ENOENT));
     // Nothing said sent.
     EXPECT_EQ(Messages().size(), 1u);
 }
