@@ -60,8 +60,12 @@ build-fuzz: deps build/fuzz/build.ninja
 # Every test of the preset (scripts/run-tests.py): a suite that fails fails
 # the run. Only a suite whose one failure is the leak checker's own tracer at
 # its exit (seen on loaded machines) is run once more, and named at the end.
+# Then every fuzz corpus through the fuzz build's own targets
+# (scripts/replay-corpora.py): the tests replay them in the test build,
+# whose code is optimised otherwise. Both run; either failing fails.
 test: build-test clang-check build-fuzz
-	@python3 scripts/run-tests.py $(TEST_PRESET) $(JOBS)
+	@status=0; python3 scripts/run-tests.py $(TEST_PRESET) $(JOBS) || status=1; \
+	    python3 scripts/replay-corpora.py build/fuzz/bin $(JOBS) || status=1; exit $$status
 
 bench: deps build/$(RUN_PRESET)/build.ninja
 	cmake --build --preset $(RUN_PRESET) --target benchmarks -j $(JOBS)
