@@ -499,6 +499,20 @@ private:
         return shown;
     }
 
+    // A click of the event at a point of the window, on whatever lies there;
+    // Of names the window when it is not the main one.
+    void ClickIn(QWidget& W, const TEvent& E, const std::string& Of)
+    {
+        const QPoint at = PointIn(W, E.R[0], E.R[1]);
+        QWidget* target = W.childAt(at);
+        if (!target)
+            target = &W;
+        const QPoint local = target->mapFrom(&W, at);
+        const bool right = E.R[2] % 5 == 0;
+        Say(Prefix + (right ? " right" : "") + " at " + At(at) + Of + " on " + vialtro::testing::Name(*target));
+        QTest::mouseClick(target, right ? Qt::RightButton : Qt::LeftButton, {}, local);
+    }
+
     // A click at a point of a floating window, on whatever lies there (a
     // list, a button, a field), or the window closed.
     void FloatingWindowClick(QWidget& W, const TEvent& E)
@@ -508,15 +522,7 @@ private:
             W.close();
             return;
         }
-        const QPoint at = PointIn(W, E.R[0], E.R[1]);
-        QWidget* target = W.childAt(at);
-        if (!target)
-            target = &W;
-        const QPoint local = target->mapFrom(&W, at);
-        const bool right = E.R[2] % 5 == 0;
-        Say(Prefix + (right ? " right" : "") + " at " + At(at) + " of " + vialtro::testing::Name(W) + " on " +
-            vialtro::testing::Name(*target));
-        QTest::mouseClick(target, right ? Qt::RightButton : Qt::LeftButton, {}, local);
+        ClickIn(W, E, " of " + vialtro::testing::Name(W));
     }
 
     // A click at a point of the main window, on whatever lies there (a tool
@@ -531,14 +537,7 @@ private:
                 return;
             }
         }
-        const QPoint at = PointIn(F, E.R[0], E.R[1]);
-        QWidget* target = F.childAt(at);
-        if (!target)
-            target = &F;
-        const QPoint local = target->mapFrom(&F, at);
-        const bool right = E.R[2] % 5 == 0;
-        Say(Prefix + (right ? " right" : "") + " at " + At(at) + " on " + vialtro::testing::Name(*target));
-        QTest::mouseClick(target, right ? Qt::RightButton : Qt::LeftButton, {}, local);
+        ClickIn(F, E, "");
     }
 
     void OtherMainWindow(const TEvent& E)
