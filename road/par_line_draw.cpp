@@ -249,12 +249,17 @@ void TParLine::FillSegmentAlongAxis(int a, uint8_t Mode, double Step)
         const TKorElement* E = pi && m >= 0 ? pi->Element(m) : nullptr;
         int arc = 0;
         double f = 0, bulge = 0;
+        // The arc within the stretch, where it has a length: a stretch that
+        // ends where an arc begins (a curve without transitions) holds none
+        // of it, and a vertex there would be a segment of no length whose
+        // bulge is that of a whole circle.
+        const double arcFrom = E ? std::max(E->Kilopos, x0) : 0, arcTo = E ? std::min(E->EndKiloPos(), e) : 0;
         if ((dxf || Mode == ModePolylineArcs) && ID == 0 && m > 0 && E && E->ElementType == 10 && P._ID2 == 2 &&
-            std::abs(x - E->EndKiloPos()) > 0.001) {
+            std::abs(x - E->EndKiloPos()) > 0.001 && arcTo - arcFrom > 0.001) {
             arc = 1;
-            // The arc within the stretch: one vertex whose bulge is the arc's.
-            x = std::max(E->Kilopos, x0);
-            f = std::min(E->EndKiloPos(), e) - x;
+            // One vertex whose bulge is the arc's.
+            x = arcFrom;
+            f = arcTo - x;
             road->PointPerpToAxis(x, W, X, Y, k, m, 0);
             double mx = X, my = Y, nx = X, ny = Y;
             int kk = k, mm = m;

@@ -340,6 +340,10 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
     // the current ground line (one read from a file, typed by hand) keeps
     // its heights, carried to the new stations as a line no terrain gives.
     bool groundKept = false;
+    // The heights the current ground line had, for the stations the terrain
+    // does not reach: there the line keeps what it had (a ground line read
+    // from a file, or typed), carried to the new stations.
+    std::vector<TCarriedHeight> groundBefore;
     if (lse) {
         if (ground) {
             if (!newLine || stationsDiffer) {
@@ -350,8 +354,12 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
                     groundLine = lse->MLines[lse->CurrentMhko];
                     groundKept = !terrain && (Options & ppKeepPlaces) &&
                                  groundLine->Points.Count() == lse->Sections.Count();
-                    if (!groundKept)
+                    if (!groundKept) {
+                        if (groundLine->Points.Count() == lse->Sections.Count())
+                            for (int64_t k = 0; k < groundLine->Points.Count(); ++k)
+                                groundBefore.push_back({groundLine->Points[k]->y, groundLine->Points[k]->Valid});
                         groundLine->Points.Clear();
+                    }
                 }
             } else {
                 groundLine = lse->NewMLine();
@@ -517,10 +525,34 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
                 }
         }
     }
+    std::vector<TAxisPlace> now;
+    for (const auto& place : road->DiaPlaceList)
+        now.push_back({place->KiloPos, place->X, place->Y});
+    // A station the terrain does not reach keeps the current ground line's
+    // height there, when it had one.
+    int kept = 0;
+    if (ground && !groundKept && groundLine && !groundBefore.empty() &&
+        groundLine->Points.Count() == static_cast<int64_t>(now.size())) {
+        const std::vector<TCarriedHeight> heights = CarryToStations(oldAxis, oldStations, groundBefore, now);
+        for (size_t k = 0; k < heights.size(); ++k) {
+            TMhkoPoint& point = *groundLine->Points[static_cast<int64_t>(k)];
+            if (!point.Valid && heights[k].Valid) {
+                point.y = heights[k].y;
+                point.Valid = true;
+                ++kept;
+            }
+        }
+        if (kept > 0) {
+            groundLine->SetLimitsInvalidated(true);
+            misses = std::max(0, misses - kept);
+            ReportUpdateMessage(
+                TranslateTextFmt("Το έδαφος δεν φτάνει σε %s διατομές: η γραμμή εδάφους \"%s\" κράτησε εκεί τα "
+                                 "υψόμετρά της.",
+                                 {std::to_string(kept), groundLine->Props.Name}),
+                Messages, TMsgKind::Information);
+        }
+    }
     if (!carried.empty()) {
-        std::vector<TAxisPlace> now;
-        for (const auto& place : road->DiaPlaceList)
-            now.push_back({place->KiloPos, place->X, place->Y});
         for (const TCarriedLine& c : carried) {
             for (const TCarriedHeight& h : CarryToStations(oldAxis, oldStations, c.Heights, now))
                 c.Line->Addpoint(-1, h.y, h.Valid);

@@ -643,11 +643,17 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 SetObliqueWidths(*section, *job.Place);
             }
             section->NeedSave = true;
+            // The remark names the station the section stands at once the
+            // run ends: a section the run moves (or makes, at a temporary
+            // station before the first) goes to its plan station.
             if (job.Discontinuity)
-                remarks.emplace_back(job.RemarkAt,
-                                     TranslateTextFmt("Διατομή %s, (%sm), %s",
-                                                      {section->Name(), ChainageText(section->GetKmPos()),
-                                                       TranslateText("Η γραμμή έχει σημεία ασυνέχειας")}));
+                remarks.emplace_back(
+                    job.RemarkAt,
+                    TranslateTextFmt("Διατομή %s, (%sm), %s",
+                                     {section->Name(),
+                                      run.Stations || run.MatchMode == smByAxisXY ? StationText(*job.Place)
+                                                                                  : ChainageText(section->GetKmPos()),
+                                      TranslateText("Η γραμμή έχει σημεία ασυνέχειας")}));
             Project.ForceSave = true;
         }
         for (auto r = remarks.rbegin(); r != remarks.rend(); ++r)

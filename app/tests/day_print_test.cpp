@@ -770,6 +770,38 @@ TEST_F(DayPrint, ThePlansDxfHoldsTheTeardropsTailsClosed)
     EXPECT_GE(outlines, 4) << "the islands' outlines are missing from the file\n" << listed;
 }
 
+// Export Plan to DXF of the sample with a road typed beside it whose curve
+// has no transitions: read back by ezdxf, no polyline segment has no length
+// and every bulge is finite and below 1e6. The axis began every circular
+// curve without transitions with a segment of no length and the bulge
+// 1.633e16 (the tangent of a right angle), and other lines repeated
+// vertices.
+TEST_F(DayPrint, ThePlansDxfHasNoSegmentOfNoLengthAndNoBulgeOfAWholeCircle)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TRoad& typed = *Roads().NewRoad(true);
+    for (TRealPoint p : {TRealPoint{478200, 4205300}, TRealPoint{478500, 4205300}, TRealPoint{478700, 4205500}}) {
+        TRoadPI* pi = typed.NewPI();
+        pi->X = p.xi;
+        pi->Y = p.yi;
+    }
+    typed.Options.Classic_A = typed.Options.Classic_L = 0;
+    typed.iPI(1)->KorType = KorClassic;
+    typed.iPI(1)->DefaultElements();
+    typed.Calculate();
+    ASSERT_TRUE(typed.Calculated) << Said();
+    const fs::path dxf = Out("segments.dxf");
+    Plan->AskSaveFileName = [&](const std::string&) { return dxf.string(); };
+    Plan->findChild<QAction*>("mi_DxfOut")->trigger();
+    ASSERT_TRUE(fs::exists(dxf)) << Said();
+    const dxftest::TEzdxfSegments read = dxftest::PolylineSegmentsWithEzdxf(dxf);
+    ASSERT_TRUE(read.Ran) << read.Output;
+    EXPECT_GT(read.Lines, 50) << read.Output;
+    EXPECT_GT(read.Arcs, 0) << "the axes' arcs are bulges";
+    EXPECT_EQ(read.Short, 0) << "segments of no length";
+    EXPECT_EQ(read.Wild, 0) << "bulges not finite or of 1e6 and more";
+}
+
 TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());

@@ -1577,6 +1577,11 @@ TEST_F(RoadDay, StationsWithoutGroundGetNoGroundValueNorSlopeInTheBand)
         profile->PolyraControl->repaint();
         Pump();
         const std::string where = high ? "high density" : "normal density";
+        // The ground line reaches the heights it has, 29.5 to 31: the
+        // stations before it, without ground, stretched its extents to 0 m.
+        EXPECT_FALSE(lse.Fys()->GetLimitsInvalidated()) << where;
+        EXPECT_NEAR(lse.Fys()->minY(), 29.5, 1e-9) << where;
+        EXPECT_NEAR(lse.Fys()->maxY(), 31, 1e-9) << where;
         const TStripe& heights = *lse.Stripes->StripeByCode(0);
         const TStripe& slopes = *lse.Stripes->StripeByCode(3);
         const TStripe& differences = *lse.Stripes->StripeByCode(10);
@@ -1659,10 +1664,14 @@ TEST_F(RoadDay, TheSaveDialogsOfThePlanDxfAndTheMassHaulExportsAreTitledInTheInt
 // line, then a vertex of the road moved 2 m in the Road Vertex Table: the
 // plan's update of the profile filled the ground line again from the
 // terrain the project does not have ("No ground was found for N
-// stations.", every station), and the file saved held no ground height.
-// Without a terrain the line keeps its heights: every station the file's
-// points reach has one, and a station that kept its place keeps its own.
-TEST_F(RoadDay, ALandXmlGroundLineOfAProjectWithoutATerrainOutlivesThePlanEdit)
+// stations.", every station), and the file saved held no ground height;
+// with a terrain that lies 5 km away (a LandXML surface imported first) it
+// did the same from that terrain. A station the terrain does not reach
+// keeps the line's height: every station the file's points reach has one,
+// and a station that kept its place keeps its own.
+class LandXmlGroundOutlivesThePlanEdit : public RoadDay, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LandXmlGroundOutlivesThePlanEdit, WhereTheTerrainDoesNotReach)
 {
     Form = new TMainForm();
     Form->show();
@@ -1672,6 +1681,21 @@ TEST_F(RoadDay, ALandXmlGroundLineOfAProjectWithoutATerrainOutlivesThePlanEdit)
     Form->Action("mi_ShowOriz")->trigger();
     Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
     ASSERT_NE(Plan, nullptr);
+    if (GetParam()) {
+        const std::filesystem::path surface = Root / "far_surface.xml";
+        std::ofstream(surface) << R"(<?xml version="1.0"?>
+<LandXML><Surfaces><Surface name="Far ground"><Definition surfType="TIN"><Pnts>
+<P id="1">6000 6000 50</P><P id="2">6000 6200 52</P><P id="3">6200 6200 55</P><P id="4">6200 6000 51</P>
+</Pnts><Faces><F>1 2 3</F><F>1 3 4</F></Faces></Definition></Surface></Surfaces></LandXML>
+)";
+        Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return surface.string(); };
+        Plan->Command("mi_ImportLandXML")->trigger();
+        Plan->ChooseFile = nullptr;
+        Pump();
+        const auto* terrains = dynamic_cast<const TTerrainSet*>(Form->Project->TerrainSet.get());
+        ASSERT_TRUE(terrains && terrains->CurrentTerrain) << MessageTexts();
+        ASSERT_GT(terrains->CurrentTerrain->TriangleCount(), 0) << MessageTexts();
+    }
     const std::filesystem::path file = Root / "bend.xml";
     std::ofstream(file) << R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Bend road" staStart="0">
@@ -1735,7 +1759,21 @@ TEST_F(RoadDay, ALandXmlGroundLineOfAProjectWithoutATerrainOutlivesThePlanEdit)
     }
     EXPECT_GE(valid, reached - 2) << "the stations the file reaches keep a ground height";
     EXPECT_GT(kept, 10) << "stations that kept their place";
+    if (GetParam()) {
+        const std::string said = Plan->MessagesText();
+        EXPECT_NE(said.find("κράτησε εκεί τα υψόμετρά της"), std::string::npos) << said;
+        // The sections' remarks name the stations the sections stand at:
+        // the new ones were named at their temporary stations before the
+        // first, -(0+001.00) to -(0+004.00).
+        EXPECT_NE(said.find("ασυνέχειας"), std::string::npos) << said;
+        EXPECT_EQ(said.find("(-("), std::string::npos) << said;
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(RoadDay, LandXmlGroundOutlivesThePlanEdit, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "TerrainFiveKilometresAway" : "NoTerrain";
+                         });
 
 // ---- the plan edit and the design ----
 

@@ -15,6 +15,7 @@
 #include "graphics/dxf/dxf_hatch.h"
 #include "graphics/dxf/dxf_profile.h"
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -184,6 +185,10 @@ public:
     double X1 = 0, Y1 = 0, Z1 = 0, X2 = 0, Y2 = 0, Z2 = 0;
 };
 
+// Two coordinates a file holds as one: equal to a nanometre, or to the
+// thirteenth digit of their size.
+inline bool DxfSameCoordinate(double a, double b) { return std::abs(a - b) <= 1e-9 + 1e-13 * (std::abs(a) + std::abs(b)); }
+
 struct TDXF_Polyline_Point {
     double X = 0, Y = 0, Bulge = 0;
 };
@@ -194,7 +199,17 @@ public:
     void AsText(TFileStringList& aStrings) override;
     bool Finite() const override;
     void WriteBoundary(TFileStringList& aStrings) const override;
-    void AddPoint(double aX, double aY, double aBulge) { Points.push_back({aX, aY, aBulge}); }
+    // A vertex on the last one (to the last digits of its coordinates) is
+    // that vertex again: it starts the next segment with its bulge, and no
+    // segment of no length is written, whose bulge a reader would take for
+    // a whole circle or divide by.
+    void AddPoint(double aX, double aY, double aBulge)
+    {
+        if (!Points.empty() && DxfSameCoordinate(Points.back().X, aX) && DxfSameCoordinate(Points.back().Y, aY))
+            Points.back().Bulge = aBulge;
+        else
+            Points.push_back({aX, aY, aBulge});
+    }
     std::vector<TDXF_Polyline_Point> Points;
     bool Closed = false;
     double Elevation = 0;
@@ -211,7 +226,8 @@ public:
     void AsText(TFileStringList& aStrings) override;
     bool Finite() const override;
     void WriteBoundary(TFileStringList& aStrings) const override;
-    // The vertex takes its handle at once.
+    // The vertex takes its handle at once; one on the last vertex is that
+    // vertex again, as in TDXF_Entity_PolyLine.
     void AddPoint(double aX, double aY, double aZ, double aBulge);
     std::vector<TDXF_Polyline_Point3D> Points;
     bool Closed = false;

@@ -272,6 +272,11 @@ TDXF_Entity_PolyLine3D::TDXF_Entity_PolyLine3D(TDXF_Entities& Owner)
 
 void TDXF_Entity_PolyLine3D::AddPoint(double aX, double aY, double aZ, double aBulge)
 {
+    if (!Points.empty() && DxfSameCoordinate(Points.back().X, aX) && DxfSameCoordinate(Points.back().Y, aY) &&
+        DxfSameCoordinate(Points.back().Z, aZ)) {
+        Points.back().Bulge = aBulge;
+        return;
+    }
     Points.push_back({OwnerEntity->AssignHandle(), aX, aY, aZ, aBulge});
 }
 

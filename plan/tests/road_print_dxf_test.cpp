@@ -41,7 +41,7 @@ struct TDxfRoad {
     std::unique_ptr<polyra::vcTOffScreen> Off = std::make_unique<polyra::vcTOffScreen>(64, 64);
     test_junction::TBlankPlanView* View = nullptr;
     TRoad* Road = nullptr;
-    TDxfRoad()
+    explicit TDxfRoad(bool Transitions = true)
     {
         polyra::vcSetContext(Off.get());
         polyra::vcSetWindow(0, 64, 0, 64);
@@ -57,6 +57,8 @@ struct TDxfRoad {
             pi->X = x, pi->Y = y;
             pi->Pinakaki = {x, y + 80, 15};
         }
+        if (!Transitions)
+            Road->Options.Classic_A = Road->Options.Classic_L = 0;
         for (int i : {1, 2}) {
             Road->iPI(i)->KorType = KorClassic;
             Road->iPI(i)->DefaultElements();
@@ -258,6 +260,27 @@ TEST(RoadPrintDxf, EveryPrintedLineReadBackByEzdxfLiesWithinAMillimetreOfTheRoad
         }
     EXPECT_LT(worst, 0.001);
     EXPECT_NEAR(length, s1 - s0, 0.001);
+}
+
+// Every polyline vertex of the file as ezdxf reads it starts a segment of a
+// length, and every bulge is finite and of an arc no longer than a half
+// circle. A curve without transitions began with a segment of no length
+// whose bulge was 1.633e16, the tangent of a right angle: a reader that
+// draws bulges drew a whole circle there or divided by nothing.
+TEST(RoadPrintDxf, NoPolylineSegmentHasNoLengthOrABulgeOfAWholeCircle)
+{
+    for (const bool transitions : {true, false}) {
+        SCOPED_TRACE(transitions ? "clothoids" : "circular curves alone");
+        TDxfRoad t(transitions);
+        ASSERT_TRUE(t.Road->Calculated);
+        const dxftest::TEzdxfSegments read =
+            dxftest::PolylineSegmentsWithEzdxf(t.Write(transitions ? "segments" : "segments_arcs"));
+        ASSERT_TRUE(read.Ran) << read.Output;
+        EXPECT_GT(read.Lines, 3) << read.Output;
+        EXPECT_EQ(read.Short, 0) << "segments of no length";
+        EXPECT_EQ(read.Wild, 0) << "bulges not finite or of 1e6 and more";
+        EXPECT_EQ(read.Arcs, 2) << "the axis's two arcs, one bulge each";
+    }
 }
 
 }  // namespace

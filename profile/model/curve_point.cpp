@@ -331,25 +331,21 @@ int TCurvePointList::SlopeAtX(double ax, double& slope, bool PerMil, int)
 {
     const double factor = PerMil ? 1000.0 : 100.0;
     slope = 0;
-    double ym = 0, yp = 0, y0 = 0;
-    // The lookups run in increasing station so that each resumes the last.
-    const bool hasM = YatX(ax - 0.001, ym) >= 0;
-    if (hasM) {
-        if (YatX(ax + 0.001, yp) >= 0) {
-            slope = (yp - ym) / 0.002 * factor;
-            return 1;
-        }
-        if (YatX(ax, y0) >= 0) {
-            slope = (y0 - ym) / 0.001 * factor;
-            return 1;
-        }
+    double y = 0;
+    const int i = YatX(ax, y);
+    if (i < 0)
         return -1;
-    }
-    if (YatX(ax, y0) >= 0 && YatX(ax + 0.001, yp) >= 0) {
-        slope = (yp - y0) / 0.001 * factor;
-        return 1;
-    }
-    return -1;
+    // The slope of the piece that gives the elevation, in closed form: a
+    // difference of two elevations a few millimetres apart loses most of its
+    // digits to their rounding, which on a flat curve (R 1e9) is of the size
+    // of the rise itself.
+    const TPiece& p = FPieces[static_cast<size_t>(i)];
+    const double rise = y - p.cy;  // -+ the half chord of the vertical through ax
+    if (p.arc && rise != 0)
+        slope = -(ax - p.cx) / rise * factor;  // normal to the radius through (ax, y)
+    else
+        slope = p.slope * factor;
+    return 1;
 }
 
 }  // namespace vialtro

@@ -74,9 +74,9 @@ public:
     // LastAcquired, so that lookups at increasing stations resume where the
     // last one ended; the answer never depends on it.
     int YatX(double aX, double& aY);
-    // The slope in per cent (per mille when PerMil) by a central difference
-    // over 0.002, or a one-sided one over 0.001 at the ends: 1, or -1 with
-    // slope 0. hint has no effect.
+    // The slope in per cent (per mille when PerMil) of the piece YatX takes
+    // at the station: an arc's tangent there, a straight's own grade; 1, or
+    // -1 with slope 0 where the line has no elevation. hint has no effect.
     int SlopeAtX(double ax, double& slope, bool PerMil = false, int hint = 0);
 
     int LastAcquired = -1;

@@ -159,15 +159,19 @@ void TMhkoLine::CalcYLimits(double FromX, double ToX, double& MinY, double& MaxY
     int first = 0;
     while (first < n - 1 && X(first) < FromX)
         ++first;
-    if (X(first) != FromX && first > 0)
+    // Only the ground there is: the line between two stations with ground,
+    // and their heights.
+    const auto valid = [&](int k) { return Points[k]->Valid; };
+    if (X(first) != FromX && first > 0 && valid(first - 1) && valid(first))
         widen(LineYAtX(X(first - 1), Points[first - 1]->y, X(first), Points[first]->y, FromX));
     int last = n - 1;
     while (last > 0 && X(last) > ToX)
         --last;
-    if (X(last) != ToX && last < n - 1)
+    if (X(last) != ToX && last < n - 1 && valid(last) && valid(last + 1))
         widen(LineYAtX(X(last), Points[last]->y, X(last + 1), Points[last + 1]->y, ToX));
     for (int k = first; k <= last; ++k)
-        widen(Points[k]->y + SectionDy(k, true));
+        if (valid(k))
+            widen(Points[k]->y + SectionDy(k, true));
 }
 
 std::unique_ptr<TCloneable> TMhkoLine::NewClone(TCloneable*) const { return std::make_unique<TMhkoLine>(Owner); }
@@ -317,7 +321,7 @@ void TMhkoLine::Draw()
         c.EndStrip();
     // The markers' colour is set only when it differs from the one before:
     // a long ground line has thousands of points, nearly all of one colour.
-    enum class TMarkerColor { Line, Selected, Invalid };
+    enum class TMarkerColor { Line, Selected };
     TMarkerColor current = TMarkerColor::Line;
     const auto setColor = [&](TMarkerColor wanted) {
         if (wanted == current)
@@ -325,24 +329,24 @@ void TMhkoLine::Draw()
         current = wanted;
         if (wanted == TMarkerColor::Line)
             c.SetColorRGB(Props.Color, 1);
-        else if (wanted == TMarkerColor::Selected)
-            c.SetColor(100 / 255.0, 100 / 255.0, 216 / 255.0, 0.8);
         else
-            c.SetColor(0.8, 0.8, 0.8, 1);
+            c.SetColor(100 / 255.0, 100 / 255.0, 216 / 255.0, 0.8);
     };
     const bool selected = GetSelected();
+    // A station without ground gets no marker: its height is none (0, or
+    // the height carried on from the last ground), and a marker there
+    // would show ground where there is none.
     for (int k = 0; k < n; ++k) {
         const TMhkoPoint& p = *Points[k];
+        if (!p.Valid)
+            continue;
         const double y = p.y + offset(k);
         if (print) {
-            setColor(p.Valid ? TMarkerColor::Line : TMarkerColor::Invalid);
+            setColor(TMarkerColor::Line);
             c.PointMarker(X(k), y, lse->Sections[k]->Frozen ? 1 : 4);
-        } else if (p.Valid) {
+        } else {
             setColor(selected ? TMarkerColor::Selected : TMarkerColor::Line);
             c.SquareMarker(X(k), y);
-        } else {
-            setColor(TMarkerColor::Invalid);
-            c.PointMarker(X(k), y, 4);
         }
         if (grx && grx->CurrentItem() == this && grx->CurrentData.Item == k) {
             c.PushState();
@@ -443,9 +447,12 @@ void TMhkoLine::PreDraw()
 
 void TMhkoLine::ReCalcLimits()
 {
+    // The extents are those of the ground there is: a station without
+    // ground has no height to reach.
     ClearLimits();
     for (int k = 0; k < static_cast<int>(Points.Count()); ++k)
-        ExpandLimits(GetPointX(k), Points[k]->y);
+        if (Points[k]->Valid)
+            ExpandLimits(GetPointX(k), Points[k]->y);
     SetLimitsInvalidated(false);
     TBoundedGrxItem::ReCalcLimits();
 }

@@ -259,13 +259,15 @@ TEST_F(DxfOutputTest, PagingKeepsWhatLiesOnThePageFrame)
     const size_t drawn = d->CurEntitities->Items.size();
     d->PrnEllipseArc(0, 0, 5, 3, 10, 10.0000001, 0, false, 0);
     EXPECT_EQ(d->CurEntitities->Items.size(), drawn);
-    // Elliptic arcs take at most 801 points, whatever their size.
+    // Elliptic arcs take at most 801 points, whatever their size; one of
+    // no size is a single vertex (its points are one), which no polyline
+    // is written of.
     for (double r : {1.0, 1e6, 1e300, 0.0}) {
         d->PrnEllipseArc(0, 0, r, r / 2, 0, 270, 30, false, 1);
         auto* p = dynamic_cast<TDXF_Entity_PolyLine*>(d->CurEntitities->Items.back().get());
         ASSERT_NE(p, nullptr) << r;
         EXPECT_LE(p->Points.size(), 802u) << r;
-        EXPECT_GE(p->Points.size(), 3u) << r;
+        EXPECT_GE(p->Points.size(), r > 0 ? 3u : 1u) << r;
     }
 }
 

@@ -215,11 +215,13 @@ TEST_F(ProfileDrawing, PrintPagesModeRaisesEachPieceByTheOffsetAtItsEnd)
     EXPECT_EQ(strips[0]->V, (std::vector<double>{0, 100}));
     EXPECT_EQ(strips[1]->V, (std::vector<double>{40, 102, 60, 103}));
     EXPECT_EQ(strips[2]->V, (std::vector<double>{60, 113, 80, 114, 100, 115}));
+    // No marker at the station without ground (it had a grey one at the
+    // height it does not have).
     const auto markers = Canvas.Of("marker");
-    ASSERT_EQ(markers.size(), 6u);
-    EXPECT_EQ(markers[1]->Color, (TRecordingCanvas::TColor{0.8, 0.8, 0.8, 1}));  // invalid
-    EXPECT_EQ(markers[3]->Code, 1);                                              // frozen
-    EXPECT_EQ(markers[4]->V, (std::vector<double>{80, 114}));
+    ASSERT_EQ(markers.size(), 5u);
+    EXPECT_EQ(markers[1]->V, (std::vector<double>{40, 102}));
+    EXPECT_EQ(markers[2]->Code, 1);  // frozen
+    EXPECT_EQ(markers[3]->V, (std::vector<double>{80, 114}));
 }
 
 TEST_F(ProfileDrawing, FlagsAndMandatoryPoints)

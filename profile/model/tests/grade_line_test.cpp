@@ -235,6 +235,51 @@ TEST(GradeLineCurve, EveryStationInsideAFlatFittingCurveHasAnElevation)
         }
 }
 
+// The slope of a flat curve at every millimetre is the circle's own tangent,
+// the grades' outside it. Read as a difference of elevations two millimetres
+// apart it swung by 0.003 % from one station to the next (2.003, 1.997 on a
+// curve whose slope goes from 2.0000 to 2.0001 %), the rounding of each
+// elevation (1e-7 m at R 1e9) divided by the step. Sag and crest.
+TEST(GradeLineCurve, SlopesInsideAFlatCurveAreTheCirclesTangentNotADifferenceOfRoundedHeights)
+{
+    for (const double endY : {290.001, 289.999})
+        for (const double R : {1e7, 1e9}) {
+            SCOPED_TRACE("end " + std::to_string(endY) + ", R " + std::to_string(R));
+            TLse lse;
+            TPolyLine* line = GradeLine(lse, {{0, 250, 0}, {1000, 270, R}, {2000, endY, 0}});
+            const double g1 = 0.02, g2 = (endY - 270) / 1000;
+            const TClosedForm c = Circle(1000, 270, g1, g2, R);
+            const bool crest = g2 < g1;
+            double worst = 0;
+            for (int64_t mm = 0; mm <= 2000000; ++mm) {
+                const double x = static_cast<double>(mm) / 1000;
+                long double hand = 0;
+                if (x < c.E1x - 1e-3)
+                    hand = g1;
+                else if (x > c.E2x + 1e-3)
+                    hand = g2;
+                else if (x > c.E1x + 1e-3 && x < c.E2x - 1e-3) {
+                    const long double dx = static_cast<long double>(x) - c.Cx;
+                    const long double h = std::sqrt(static_cast<long double>(R) * R - dx * dx);
+                    hand = crest ? -dx / h : dx / h;
+                } else
+                    continue;  // the tangent points, where either side is right
+                double slope = 0;
+                ASSERT_EQ(line->Curve.SlopeAtX(x, slope), 1) << x;
+                worst = std::max(worst, static_cast<double>(std::abs(slope - 100 * hand)));
+            }
+            EXPECT_LT(worst, 1e-6) << "per cent";
+            double perMil = 0;
+            ASSERT_EQ(line->Curve.SlopeAtX(1000, perMil, true), 1);
+            EXPECT_NEAR(perMil, 1000 * (g1 + g2) / 2, 1e-5) << "per mille, at the PI";
+        }
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{0, 250, 0}, {1000, 270, 0}});
+    double slope = 7;
+    EXPECT_EQ(line->Curve.SlopeAtX(1200, slope), -1) << "past the line's end";
+    EXPECT_EQ(slope, 0);
+}
+
 TEST(GradeLineCurve, PIsCloserThanAMillimetreAreSeparated)
 {
     TLse lse;

@@ -58,4 +58,49 @@ inline TEzdxfAudit AuditWithEzdxf(const std::filesystem::path& File)
     return r;
 }
 
+// The segments of the model space's polylines (LWPOLYLINE and POLYLINE) as
+// ezdxf reads them: how many polylines, segments shorter than 1e-7, bulges
+// not finite or of 1e6 and more, and bulges in all.
+struct TEzdxfSegments {
+    bool Ran = false;
+    std::string Output;
+    int Lines = 0, Short = -1, Wild = -1, Arcs = 0;
+};
+
+inline TEzdxfSegments PolylineSegmentsWithEzdxf(const std::filesystem::path& File)
+{
+    TEzdxfSegments r;
+    const std::string python = testing::PythonWith("ezdxf");
+    if (python.empty()) {
+        r.Output = "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+        return r;
+    }
+    int status = 0;
+    r.Output = testing::Shell(
+        python + " -c 'import sys, math, ezdxf\n"
+                 "doc = ezdxf.readfile(sys.argv[1])\n"
+                 "lines = short = wild = arcs = 0\n"
+                 "for e in doc.modelspace():\n"
+                 "    if e.dxftype() == \"LWPOLYLINE\":\n"
+                 "        v = [(p[0], p[1], p[2]) for p in e.get_points(\"xyb\")]\n"
+                 "    elif e.dxftype() == \"POLYLINE\":\n"
+                 "        v = [(p.dxf.location.x, p.dxf.location.y, p.dxf.bulge) for p in e.vertices]\n"
+                 "    else:\n"
+                 "        continue\n"
+                 "    lines += 1\n"
+                 "    for i in range(len(v) - 1):\n"
+                 "        if math.hypot(v[i + 1][0] - v[i][0], v[i + 1][1] - v[i][1]) < 1e-7:\n"
+                 "            short += 1\n"
+                 "        if not (abs(v[i][2]) < 1e6):\n"
+                 "            wild += 1\n"
+                 "        arcs += v[i][2] != 0\n"
+                 "print(lines, short, wild, arcs)\n' '" +
+            File.string() + "'",
+        status);
+    r.Ran = status == 0;
+    std::istringstream in(r.Output);
+    in >> r.Lines >> r.Short >> r.Wild >> r.Arcs;
+    return r;
+}
+
 }  // namespace vialtro::dxftest
