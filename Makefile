@@ -60,8 +60,12 @@ build-fuzz: deps build/fuzz/build.ninja
 # Every test of the preset (scripts/run-tests.py): a suite that fails fails
 # the run. Only a suite whose one failure is the leak checker's own tracer at
 # its exit (seen on loaded machines) is run once more, and named at the end.
+# Then every fuzz corpus through the fuzz build's own targets
+# (scripts/replay-corpora.py): the tests replay them in the test build,
+# whose code is optimised otherwise. Both run; either failing fails.
 test: build-test clang-check build-fuzz
-	@python3 scripts/run-tests.py $(TEST_PRESET) $(JOBS)
+	@status=0; python3 scripts/run-tests.py $(TEST_PRESET) $(JOBS) || status=1; \
+	    python3 scripts/replay-corpora.py build/fuzz/bin $(JOBS) || status=1; exit $$status
 
 bench: deps build/$(RUN_PRESET)/build.ninja
 	cmake --build --preset $(RUN_PRESET) --target benchmarks -j $(JOBS)
@@ -75,16 +79,22 @@ fuzz: deps
 # crash, leak, timeout or out-of-memory. FUZZ_JOBS=N runs N targets at a
 # time; FUZZ_TARGETS="a b" only those targets. Then the random-event run of
 # the main window for N seconds more (the test build's program, under its
-# sanitizers; RANDOM_EVENTS=N events a seed, 1000 unless told).
+# sanitizers; RANDOM_EVENTS=N events a seed, 1000 unless told;
+# RANDOM_SEEDS="a b" those seeds first, however long they take, then seeds
+# from the clock while time remains; RANDOM_PLATFORM=xcb or offscreen every
+# seed on that platform, else both, a pair of seeds each).
 SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 RANDOM_EVENTS ?= 1000
+RANDOM_SEEDS ?=
+RANDOM_PLATFORM ?=
 build-random-events: deps build/$(TEST_PRESET)/build.ninja
 	cmake --build --preset $(TEST_PRESET) --target vialtro_app_tests -j $(JOBS)
 
 fuzz-run: fuzz build-random-events
 	JOBS=$(FUZZ_JOBS) TARGETS="$(FUZZ_TARGETS)" RANDOM_EVENTS=$(RANDOM_EVENTS) \
+	    RANDOM_SEEDS="$(RANDOM_SEEDS)" RANDOM_PLATFORM="$(RANDOM_PLATFORM)" \
 	    APP_TESTS=build/$(TEST_PRESET)/bin/vialtro_app_tests sh scripts/fuzz-run.sh $(SECONDS)
 
 clean:

@@ -4,6 +4,9 @@
 #include "core/log.h"
 #include "core/translate.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace vialtro {
 
@@ -13,6 +16,19 @@ TMessageBoxHandler& Handler()
 {
     static TMessageBoxHandler handler;
     return handler;
+}
+
+// The interface thread: the one that installed the handler.
+std::thread::id& HandlerThread()
+{
+    static std::thread::id thread;
+    return thread;
+}
+
+int CancelAnswer(const TMessageRequest& request)
+{
+    const int cancel = CancelButtonPosition(request.Buttons);
+    return cancel < 0 ? mrNone : ButtonResult(static_cast<TMsgButton>(cancel));
 }
 
 }  // namespace
@@ -84,19 +100,32 @@ TMessageBoxHandler SetMessageBoxHandler(TMessageBoxHandler handler)
 {
     TMessageBoxHandler old = std::move(Handler());
     Handler() = std::move(handler);
+    HandlerThread() = std::this_thread::get_id();
     return old;
 }
 
 int ShowMessage(const TMessageRequest& request)
 {
-    if (Handler())
-        return Handler()(request);
     std::string text = request.Text;
     for (const std::string& line : request.List)
         text += "\n" + line;
+    if (Handler()) {
+        if (std::this_thread::get_id() == HandlerThread())
+            return Handler()(request);
+        // Windows belong to the interface thread, which may be waiting for
+        // this one (a worker of a computation): such a message goes into
+        // the work's own messages. Asked for here, it is logged and
+        // answered as Esc would, and the builds with assertions stop.
+        LogLine("Message asked for off the interface thread, not shown: " + text);
+#ifndef NDEBUG
+        std::fprintf(stderr, "A message box asked for off the interface thread: %s\n", text.c_str());
+        std::abort();
+#else
+        return CancelAnswer(request);
+#endif
+    }
     LogLine("Message: " + text);
-    int cancel = CancelButtonPosition(request.Buttons);
-    return cancel < 0 ? mrNone : ButtonResult(static_cast<TMsgButton>(cancel));
+    return CancelAnswer(request);
 }
 
 int ShowMessageBox(const std::string& text, TMsgKind kind)

@@ -85,7 +85,11 @@ std::string MessageCopyText(const std::string& caption, const std::string& text,
 
 // Without an installed handler (a program run without a user interface), the
 // message is written to the log and the answer is that of the cancel button,
-// as if the user had pressed Esc.
+// as if the user had pressed Esc. The handler runs on the thread that
+// installed it (the interface thread) only: asked for on another thread (a
+// worker of a computation, whose messages go into the work's own lists), the
+// message is logged and answered as Esc would, and a build with assertions
+// stops there.
 int ShowMessage(const TMessageRequest& request);
 
 }  // namespace vialtro

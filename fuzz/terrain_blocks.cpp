@@ -3,8 +3,10 @@
 // terrain, 3 raster heights, 4 volume, taken modulo 5), a part index byte,
 // a little-endian uint32 length and that many bytes of the block. Reading
 // them never breaks the network (every link in range), never reads out of
-// bounds and never allocates beyond what the blocks hold; what was read
-// saves again.
+// bounds and never allocates beyond what the blocks hold; the set holds no
+// terrain (a set saved without one) or has one of its terrains current;
+// what was read saves again and reads back as many terrains, the same one
+// current.
 #include "fuzz_temp_file.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -48,6 +50,15 @@ void CheckTerrain(const TTerrain& t)
     Check(static_cast<int64_t>(t.DEM2.Heights.size()) == static_cast<int64_t>(t.DEM2.XCount) * t.DEM2.YCount);
 }
 
+// The terrain's place in the set; -1 when it is none of its terrains.
+int IndexOf(const TTerrainSet& set, const TTerrain* terrain)
+{
+    for (size_t i = 0; i < set.Terrains.size(); ++i)
+        if (set.Terrains[i].get() == terrain)
+            return static_cast<int>(i);
+    return -1;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -81,7 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             auto container = TKesFile::CreateRead(file);
             set.Load(*container);
         }
-        Check(set.Count() >= 1 && set.CurrentTerrain != nullptr);
+        // A set saved without a terrain (a new project's) reads back
+        // without one; otherwise one of its terrains is current.
+        Check((set.Count() == 0) == (set.CurrentTerrain == nullptr));
+        Check(set.CurrentTerrain == nullptr || IndexOf(set, set.CurrentTerrain) >= 0);
         for (const auto& t : set.Terrains)
             CheckTerrain(*t);
         for (const auto* c : {&set.Volume->Cuttings, &set.Volume->Fillings})
@@ -89,9 +103,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 for (const TTerrainVolumeTriangle& tri : chunk.Triangles)
                     Check(tri.P1 >= 0 && tri.P1 < set.Volume->ColumnCount() && tri.P2 >= 0 &&
                           tri.P2 < set.Volume->ColumnCount() && tri.P3 >= 0 && tri.P3 < set.Volume->ColumnCount());
-        auto out = TKesFile::Rewrite(file);
-        set.Save(*out);
-        out->Close();
+        {
+            auto out = TKesFile::Rewrite(file);
+            set.Save(*out);
+            out->Close();
+        }
+        // What was saved reads back with as many terrains, the same one
+        // current.
+        TTerrainSet again;
+        {
+            auto container = TKesFile::CreateRead(file);
+            again.Load(*container);
+        }
+        Check(again.Count() == set.Count());
+        Check((again.CurrentTerrain == nullptr) == (set.CurrentTerrain == nullptr));
+        Check(IndexOf(again, again.CurrentTerrain) == IndexOf(set, set.CurrentTerrain));
     } catch (const std::exception&) {
         // A container that cannot be made or read is refused with an error.
     }

@@ -11,7 +11,9 @@
 #   SLOW_UNIT=S report inputs slower than S seconds (default 2)
 #   TARGETS=.. only these targets (names without fuzz_, space separated)
 #   APP_TESTS=P then the main window's random-event run of the test program P
-#              for as long (RANDOM_EVENTS=N events a seed)
+#              for as long (RANDOM_EVENTS=N events a seed; RANDOM_SEEDS="a b"
+#              those seeds first, however long they take; RANDOM_PLATFORM=xcb
+#              or offscreen every seed there, else both)
 set -u
 bin=build/fuzz/bin
 out=build/fuzz/findings
@@ -93,7 +95,12 @@ done
 # from one the clock gives, RANDOM_EVENTS events each; each seed is printed.
 if [ -n "${APP_TESTS:-}" ]; then
     echo "== random events of the main window: $seconds s, ${RANDOM_EVENTS:-1000} events a seed"
-    VIALTRO_RANDOM_SECONDS=$seconds VIALTRO_RANDOM_EVENTS=${RANDOM_EVENTS:-1000} ASAN_OPTIONS=detect_leaks=1 \
+    if [ -n "${RANDOM_SEEDS:-}" ]; then
+        VIALTRO_RANDOM_SEEDS=$RANDOM_SEEDS
+        export VIALTRO_RANDOM_SEEDS
+    fi
+    VIALTRO_RANDOM_SECONDS=$seconds VIALTRO_RANDOM_EVENTS=${RANDOM_EVENTS:-1000} \
+        VIALTRO_RANDOM_PLATFORM=${RANDOM_PLATFORM:-} ASAN_OPTIONS=detect_leaks=1 \
         QT_QPA_PLATFORM=offscreen "$APP_TESTS" --gtest_filter='RandomEvents.SeededRuns*' || failed="$failed random-events"
 fi
 if [ -n "$failed" ]; then

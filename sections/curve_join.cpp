@@ -1,6 +1,5 @@
 #include "sections/curve_join.h"
 
-#include "core/message_box.h"
 #include "core/translate.h"
 #include "sections/curve.h"
 #include "sections/curve_walk.h"
@@ -47,27 +46,28 @@ int32_t Pick(double b, double c, double e, bool hb, bool hc, bool he, bool leftm
     return 0;
 }
 
-// Where the join's messages go: the section of A.
-void JoinMessage(const TCurve& A, const TCurve& B, const std::string& code, const char* routine = "JoinAtoBinN")
+// Where the join's messages go: the section of A, whose computation may
+// run on a worker of a pass (never a message box there): the words, then
+// the fault's code, the routine and the two lines.
+void JoinMessage(const TCurve& A, const TCurve& B, const std::string& words, const std::string& code,
+                 const char* routine)
 {
-    const std::string text = code + " " + routine + "  A=" + A.GetName() + ",  B=" + B.GetName();
+    const std::string text = words + " " + code + " " + routine + "  A=" + A.GetName() + ",  B=" + B.GetName();
     if (auto* host = dynamic_cast<TCurveHost*>(A.Owner))
         if (TSecErrorList* errors = host->CurveErrors())
             errors->AddMsg(secError, host->CurveMsgOwner(), text, nullptr, -1);
 }
 
-void JoinBox(const TCurve& A, const TCurve& B, const std::string& code)
+void JoinFault(const TCurve& A, const TCurve& B, const std::string& code)
 {
-    JoinMessage(A, B, code);
-    ShowMessageBox(TranslateText("Λάθος στην ένωση γραμμών."), TMsgKind::Error);
+    JoinMessage(A, B, TranslateText("Λάθος στην ένωση γραμμών."), code, "JoinAtoBinN");
 }
 
-// The wall-top join's box names the copy of A by its name and id.
-void ToixioBox(const TCurve& A, const TCurve& B, const std::string& code)
+// The wall-top join's fault names the copy of A by its name and id.
+void ToixioFault(const TCurve& A, const TCurve& B, const std::string& code)
 {
-    JoinMessage(A, B, code, "JoinToixioUpper");
-    const char* box = code == "E4" ? "ΛΑΘΟΣ 4 στην JoinAtoBinN - \"%s\" (%s)." : "ΛΑΘΟΣ 3 στην JoinToixio - \"%s\" (%s)";
-    ShowMessageBox(TranslateTextFmt(box, {A.GetName(), std::to_string(A.id)}), TMsgKind::Custom);
+    const char* words = code == "E4" ? "ΛΑΘΟΣ 4 στην JoinAtoBinN - \"%s\" (%s)." : "ΛΑΘΟΣ 3 στην JoinToixio - \"%s\" (%s)";
+    JoinMessage(A, B, TranslateTextFmt(words, {A.GetName(), std::to_string(A.id)}), code, "JoinToixioUpper");
 }
 
 void NonFiniteMessage(const TCurve& bad)
@@ -469,7 +469,7 @@ bool JoinAtoBinN(TCurve* A, TCurve* B, TCurve* N, int32_t mode)
         if (ok && j.start >= 0 && j.stop == -1)
             j.SetInOut(j.start + 1, -1, 1);
         if (!fault.empty())
-            JoinBox(*A, *B, fault);
+            JoinFault(*A, *B, fault);
         if (sizeLimit)
             return false;
     }
@@ -541,7 +541,7 @@ bool JoinToixioUpper(TCurve* A, TCurve* B, TCurve* N)
         if (ok && j.start >= 0 && j.stop == -1)
             j.SetInOut(j.start + 1, -1, 1);
         if (!fault.empty())
-            ToixioBox(*j.cA, *B, fault);
+            ToixioFault(*j.cA, *B, fault);
     }
     if (ok && j.Count() > 2)
         j.WriteInto(*N);

@@ -2,7 +2,6 @@
 // at each end the crossing is searched inward along the curve proper or
 // outward along its temporary extension, by the rules of the curve's works
 // family or by explicit rules, and the curve is cut there.
-#include "core/message_box.h"
 #include "core/translate.h"
 #include "sections/curve.h"
 #include "sections/curve_trim.h"
@@ -184,8 +183,8 @@ bool TCurve::TrimCurve(TCurve& LCurve, int32_t aSide)
     MoveInCircle = false;
     const int32_t f = PList.IndexOf(realFirst), g = PList.IndexOf(realLast);
     if (f < 0 || g < 0) {
-        ShowMessageBox(TranslateTextFmt("Λάθος στον υπολογισμό της γραμμής \"%s\" στη διατομή %s.", {GetNameId(), SectionName()}),
-                       TMsgKind::Error);
+        AddMsg(secError, TranslateTextFmt("Λάθος στον υπολογισμό της γραμμής \"%s\" στη διατομή %s.",
+                                          {GetNameId(), SectionName()}));
         return false;
     }
     const auto crossing = [](const TSecPoint& p) { return p.Tomh != 0; };

@@ -1,8 +1,8 @@
 #include "sections/sec_point_list_geometry.h"
 
-#include "core/message_box.h"
 #include "core/translate.h"
 #include "sections/diatomh.h"
+#include "sections/sec_messages.h"
 #include "sections/section_line_geometry.h"
 
 #include <algorithm>
@@ -415,9 +415,11 @@ const TCurve* CurveOfRecord(const void* owner)
     return dynamic_cast<const TCurve*>(static_cast<const TCloneable*>(owner));
 }
 
+// Into the section's messages: the insertion runs inside a computation,
+// on a worker of a pass.
 void InsertionError(const char* text, const TCurve& curve)
 {
-    ShowMessageBox(TranslateTextFmt(text, {curve.GetNameId()}), TMsgKind::Error);
+    curve.AddMsg(secError, TranslateTextFmt(text, {curve.GetNameId()}));
 }
 
 TSecPoint* InsertTomh(const TTomhPoint& record, TCurve& curve, int32_t which, TomhMarking marking, int32_t prop,
@@ -451,7 +453,7 @@ TSecPoint* InsertTomh(const TTomhPoint& record, TCurve& curve, int32_t which, To
         else if (which == 2)
             side = record.p2->Side;
         else
-            ShowMessageBox(TranslateText("Λάθος στην προσπάθεια εισαγωγής μίας τομής σε γραμμή."), TMsgKind::Error);
+            curve.AddMsg(secError, TranslateText("Λάθος στην προσπάθεια εισαγωγής μίας τομής σε γραμμή."));
     } else if (i1 >= 0 && record.p1->Side != sdCentre)
         side = record.p1->Side;
     else if (i2 >= 0)

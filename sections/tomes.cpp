@@ -1,6 +1,6 @@
 #include "sections/tomes.h"
 
-#include "core/message_box.h"
+#include "core/log.h"
 #include "sections/sec_point.h"
 
 #include <cmath>
@@ -75,11 +75,14 @@ TTomhPoint* TTomesList::NewTomh(double X, double Y, int32_t inOut1, int32_t t1, 
     t->p2 = p2;
     const void* curve1 = p1 ? p1->Owner : nullptr;
     const void* curve2 = p2 ? p2->Owner : nullptr;
+    // A crossing whose points lie on other lines than the list's is a
+    // fault of its caller, noted in the log (this runs inside a section's
+    // computation, on a worker of a pass).
     if (c1 && c1 != curve1)
-        ShowMessageBox("Invalid interception reference. Curve 1", TMsgKind::Error);
+        LogLine("Invalid interception reference. Curve 1");
     c1 = curve1;
     if (c2 && c2 != curve2)
-        ShowMessageBox("Invalid interception reference. Curve 2", TMsgKind::Error);
+        LogLine("Invalid interception reference. Curve 2");
     c2 = curve2;
     t->akro1 = EndMark(p1, s1);
     t->akro2 = EndMark(p2, s2);

@@ -1,6 +1,5 @@
 #include "sections/trim_to_curve.h"
 
-#include "core/message_box.h"
 #include "core/translate.h"
 #include "sections/curve.h"
 #include "sections/curve_trim.h"
@@ -113,9 +112,8 @@ bool TrimCurveToCurve(TCurve& C, TCurve& L, int32_t side, bool useMarks)
     C.MoveInCircle = false;
     const int32_t i0 = C.PList.IndexOf(P0), iN = C.PList.IndexOf(PN);
     if (i0 < 0 || iN < 0)
-        ShowMessageBox(TranslateTextFmt("Λάθος στον υπολογισμό της γραμμής \"%s\" στη διατομή %s.",
-                                        {C.GetNameId(), C.SectionName()}),
-                       TMsgKind::Error);
+        C.AddMsg(secError, TranslateTextFmt("Λάθος στον υπολογισμό της γραμμής \"%s\" στη διατομή %s.",
+                                            {C.GetNameId(), C.SectionName()}));
 
     TSecPoint* firstAt = nullptr;
     TSecPoint* lastAt = nullptr;

@@ -85,7 +85,9 @@ public:
     // Writes the terrain parts, the extension parts, the current terrain,
     // the raster parts and the volume, in this order.
     void Save(TKesFile& AF) override;
-    // Reads the blocks. Without terrain blocks: one new terrain. The
+    // Reads the blocks. Without terrain blocks: no terrain and none current
+    // when the current-terrain block is there (a set saved without one),
+    // else one new terrain (a file older than that block). The
     // extension, raster and volume blocks are read whenever present; a
     // current id that no terrain has makes the first terrain current (and is
     // logged); parts beyond the terrains are ignored. Damage marks the

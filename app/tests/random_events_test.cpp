@@ -10,8 +10,10 @@
 // a copy of the sample or a file of the run's folder, all by a second
 // stream of the same seed.
 //
-// Each seed runs in a program of its own, started on a screen of 1366 x 768,
-// which prints its events as it sends them; a seed that ends in a fault
+// Each seed runs in a program of its own, started on a screen of 1366 x 768
+// of the offscreen platform or of an X server of its own (Xvfb, on the xcb
+// platform, as a user's desktop runs it), which prints its events as it
+// sends them; a seed that ends in a fault
 // (the sanitizers' reports among them) fails the test with the last events
 // and the line that replays it:
 //
@@ -21,7 +23,10 @@
 // runs seeds from VIALTRO_RANDOM_SEED (or one taken from the clock) on until
 // T seconds have passed, VIALTRO_RANDOM_JOBS=N runs N seeds at a time (2);
 // VIALTRO_RANDOM_CHILD=1 runs the seed in the test's own process (for a
-// debugger). Each seed's output is kept in random-events/ of the build.
+// debugger). VIALTRO_RANDOM_PLATFORM=xcb or offscreen runs every seed on
+// that platform; without it seeds 2, 3, 6, 7, ... run on xcb, the others
+// offscreen, so that both languages run on both. Each seed's output is kept
+// in random-events/ of the build.
 #include "app/main_form.h"
 #include "core/tests/test_folders.h"
 #include "app/main_form_welcome.h"
@@ -42,6 +47,16 @@
 #include "ui/workwindow/common_form.h"
 
 #include <gtest/gtest.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define VIALTRO_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define VIALTRO_LEAK_CHECK 1
+#endif
+#endif
 
 #include <QAction>
 #include <QApplication>
@@ -235,7 +250,7 @@ public:
         }
         switch (E.Kind) {
         case TKind::Menu: MenuCommand(*form, E); break;
-        case TKind::Key: Key(*form, Keys[E.R[0] % std::size(Keys)]); break;
+        case TKind::Key: Key(*form, Keys[E.R[0] % std::size(Keys)], E.R[1]); break;
         case TKind::Keys: TypedKeys(*form, E); break;
         case TKind::Click: Click(*form, E); break;
         case TKind::Drag: Drag(*form, E); break;
@@ -265,10 +280,14 @@ public:
             Say(Prefix + " mi_CloseFile");
             Trigger(*form, "mi_CloseFile");
             break;
-        case TKind::Open:
-            Say(Prefix + " mi_OpenFile");
-            Trigger(*form, "mi_OpenFile");
+        case TKind::Open: {
+            // A new, empty project now and then, which the events go on
+            // into as into the sample.
+            const char* name = E.R[1] % 4 == 0 ? "mi_NewFileOriz" : "mi_OpenFile";
+            Say(Prefix + " " + name);
+            Trigger(*form, name);
             break;
+        }
         case TKind::Example: Example(E); break;
         }
         Settle();
@@ -372,11 +391,16 @@ private:
         Say(Prefix + path + ": too deep");
     }
 
-    void Key(TMainForm& F, const TKey& K)
+    void Key(TMainForm& F, const TKey& K, uint64_t R)
     {
         // The keys go where the keyboard is; the view's when the focus is
-        // in no window of the program.
+        // in no window of the program; now and then a floating window's.
         QWidget* target = QApplication::focusWidget();
+        if (R % 4 == 0)
+            if (const std::vector<QWidget*> floating = FloatingWindows(); !floating.empty()) {
+                QWidget* w = floating[(R / 4) % floating.size()];
+                target = w->focusWidget() ? w->focusWidget() : w;
+            }
         if (!target || !target->isVisible())
             target = View(F);
         Say(Prefix + " " + K.Name + " to " + vialtro::testing::Name(*target));
@@ -461,18 +485,59 @@ private:
         }
     }
 
+    // The windows of the program that float beside the main windows (tool
+    // windows, point lists, previews, property windows; not the dialogs and
+    // menus, which are answered as they open).
+    static std::vector<QWidget*> FloatingWindows()
+    {
+        std::vector<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow() && !qobject_cast<TMainForm*>(w) && !qobject_cast<QMenu*>(w) &&
+                w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup && !w->isModal() && w->width() > 0 &&
+                w->height() > 0)
+                shown.push_back(w);
+        return shown;
+    }
+
+    // A click of the event at a point of the window, on whatever lies there;
+    // Of names the window when it is not the main one.
+    void ClickIn(QWidget& W, const TEvent& E, const std::string& Of)
+    {
+        const QPoint at = PointIn(W, E.R[0], E.R[1]);
+        QWidget* target = W.childAt(at);
+        if (!target)
+            target = &W;
+        const QPoint local = target->mapFrom(&W, at);
+        const bool right = E.R[2] % 5 == 0;
+        Say(Prefix + (right ? " right" : "") + " at " + At(at) + Of + " on " + vialtro::testing::Name(*target));
+        QTest::mouseClick(target, right ? Qt::RightButton : Qt::LeftButton, {}, local);
+    }
+
+    // A click at a point of a floating window, on whatever lies there (a
+    // list, a button, a field), or the window closed.
+    void FloatingWindowClick(QWidget& W, const TEvent& E)
+    {
+        if (E.R[2] % 7 == 0) {
+            Say(Prefix + " close " + vialtro::testing::Name(W));
+            W.close();
+            return;
+        }
+        ClickIn(W, E, " of " + vialtro::testing::Name(W));
+    }
+
     // A click at a point of the main window, on whatever lies there (a tool
-    // button, a tab, the status bar, a tool window, the menu bar).
+    // button, a tab, the status bar, a docked tool window, the menu bar), or
+    // now and then at a point of a floating window.
     void WindowClick(TMainForm& F, const TEvent& E)
     {
-        const QPoint at = PointIn(F, E.R[0], E.R[1]);
-        QWidget* target = F.childAt(at);
-        if (!target)
-            target = &F;
-        const QPoint local = target->mapFrom(&F, at);
-        const bool right = E.R[2] % 5 == 0;
-        Say(Prefix + (right ? " right" : "") + " at " + At(at) + " on " + vialtro::testing::Name(*target));
-        QTest::mouseClick(target, right ? Qt::RightButton : Qt::LeftButton, {}, local);
+        if (E.R[5] % 3 == 0) {
+            const std::vector<QWidget*> floating = FloatingWindows();
+            if (!floating.empty()) {
+                FloatingWindowClick(*floating[E.R[4] % floating.size()], E);
+                return;
+            }
+        }
+        ClickIn(F, E, "");
     }
 
     void OtherMainWindow(const TEvent& E)
@@ -686,11 +751,21 @@ void RunHere(uint64_t Seed, uint64_t Count)
 // its output written into a file.
 struct TChild {
     uint64_t Seed = 0;
+    std::string Platform;
     fs::path Log;
     std::unique_ptr<QTemporaryDir> Folder = std::make_unique<QTemporaryDir>();
     std::unique_ptr<QProcess> Process = std::make_unique<QProcess>();
     std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 };
+
+// The platform of a seed's program: VIALTRO_RANDOM_PLATFORM when set, else
+// xcb for every other pair of seeds.
+std::string PlatformOf(uint64_t Seed)
+{
+    if (const char* p = std::getenv("VIALTRO_RANDOM_PLATFORM"); p && *p)
+        return p;
+    return (Seed / 2) % 2 == 1 ? "xcb" : "offscreen";
+}
 
 std::unique_ptr<TChild> StartChild(uint64_t Seed, uint64_t Count)
 {
@@ -698,7 +773,8 @@ std::unique_ptr<TChild> StartChild(uint64_t Seed, uint64_t Count)
     child->Seed = Seed;
     const fs::path logs = vialtro::testing::OutputFolder() / "random-events";
     fs::create_directories(logs);
-    child->Log = fs::absolute(logs / ("seed-" + std::to_string(Seed) + ".txt"));
+    child->Platform = PlatformOf(Seed);
+    child->Log = fs::absolute(logs / ("seed-" + std::to_string(Seed) + "-" + child->Platform + ".txt"));
     const QString config = vialtro::testing::WriteScreenConfig(child->Folder->path(), ScreenWidth, ScreenHeight);
     QProcess& run = *child->Process;
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -709,11 +785,23 @@ std::unique_ptr<TChild> StartChild(uint64_t Seed, uint64_t Count)
     env.insert("VIALTRO_RANDOM_EVENTS", QString::number(Count));
     env.remove("VIALTRO_RANDOM_SEEDS");
     env.remove("VIALTRO_RANDOM_SECONDS");
-    run.setProcessEnvironment(env);
     const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-    run.start(QCoreApplication::applicationFilePath(),
-              {"-platform", "offscreen:configfile=" + config,
-               QString::fromStdString(std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name())});
+    const QString filter =
+        QString::fromStdString(std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name());
+    if (child->Platform == "xcb") {
+        // On an X server of its own with a screen of the run's size, as the
+        // suite's other tests on a display run.
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("QT_XCB_GL_INTEGRATION", "xcb_egl");
+        env.insert("XVFB_SCREEN", QString("%1x%2x24").arg(ScreenWidth).arg(ScreenHeight));
+        run.setProcessEnvironment(env);
+        run.start("sh", {QString::fromStdString((SourceRoot() / "cmake" / "with_own_xvfb.sh").string()),
+                         QCoreApplication::applicationFilePath(), "-platform", "xcb", filter});
+    } else {
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        run.setProcessEnvironment(env);
+        run.start(QCoreApplication::applicationFilePath(), {"-platform", "offscreen:configfile=" + config, filter});
+    }
     return child;
 }
 
@@ -747,15 +835,17 @@ bool EndChild(TChild& Child, uint64_t Count)
                     output.find("random events done") != std::string::npos;
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - Child.Started).count();
-    std::cout << "seed " << Child.Seed << ": " << Count << " events, " << seconds << " s, " << (ok ? "ok" : "FAULT")
-              << std::endl;
+    std::cout << "seed " << Child.Seed << " (" << Child.Platform << "): " << Count << " events, " << seconds << " s, "
+              << (ok ? "ok" : "FAULT") << std::endl;
     // The report of a sanitizer starts at its first line; the events before
     // it lead there.
     const size_t report = std::min(output.find("==ERROR"), std::min(output.find("runtime error"), output.find("Failure")));
     const std::string shown =
         report == std::string::npos ? Tail(output, 60) : Tail(output.substr(0, report), 30) + output.substr(report, 6000);
-    EXPECT_TRUE(ok) << "seed " << Child.Seed << " ended in a fault (all of it in " << Child.Log.string() << "):\n"
+    EXPECT_TRUE(ok) << "seed " << Child.Seed << " on " << Child.Platform << " ended in a fault (all of it in "
+                    << Child.Log.string() << "):\n"
                     << shown << "\nreplay: VIALTRO_RANDOM_SEED=" << Child.Seed << " VIALTRO_RANDOM_EVENTS=" << Count
+                    << " VIALTRO_RANDOM_PLATFORM=" << Child.Platform
                     << " bin/vialtro_app_tests --gtest_filter='RandomEvents.SeededRuns*'";
     return ok;
 }
@@ -770,6 +860,15 @@ TEST(RandomEvents, SeededRunsThroughTheMainWindowEndWithoutAFault)
     const uint64_t count = Number("VIALTRO_RANDOM_EVENTS", DefaultEvents);
     if (std::getenv("VIALTRO_RANDOM_CHILD")) {
         RunHere(Number("VIALTRO_RANDOM_SEED", 1), count);
+#ifdef VIALTRO_LEAK_CHECK
+        // On xcb Qt unloads its platform plugin and what it loaded (the GL
+        // driver, D-Bus) before the process's own leak check at its exit,
+        // whose reports then name no library and match no suppression: the
+        // check runs here, with the program's windows and models gone and
+        // those libraries still loaded.
+        if (QGuiApplication::platformName() == "xcb")
+            __lsan_do_leak_check();
+#endif
         return;
     }
     std::vector<uint64_t> seeds;

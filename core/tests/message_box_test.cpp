@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace vialtro;
 
 TEST(MessageBox, DefaultAndCancelButtonsOfEachSet)
@@ -51,6 +53,39 @@ TEST(MessageBox, WithoutHandlerTheAnswerIsTheCancelButtons)
     EXPECT_EQ(ShowMessageBoxEx("?", TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})), mrNo);
     EXPECT_EQ(ShowMessageBox("!", TMsgKind::Error), mrOk);
     EXPECT_EQ(inst.LogLines().back(), "Message: !");
+    SetMessageBoxHandler(old);
+}
+
+// A worker of a computation asking for a box while the interface thread
+// waits for it: the handler (a window of the interface) is never called
+// there; the message is logged, answered as Esc would, and a build with
+// assertions stops.
+TEST(MessageBox, AskedForOffTheInterfaceThreadTheHandlerIsNeverCalled)
+{
+    int called = 0;
+    auto old = SetMessageBoxHandler([&](const TMessageRequest&) {
+        ++called;
+        return static_cast<int>(mrYes);
+    });
+    const auto ask = [] {
+        int answer = -1;
+        std::thread worker([&answer] {
+            answer = ShowMessageBoxEx("?", TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No}));
+        });
+        worker.join();
+        return answer;
+    };
+#ifdef NDEBUG
+    vialtro::testing::PortableInstallation inst;
+    EXPECT_EQ(ask(), mrNo);
+    EXPECT_EQ(inst.LogLines().back(), "Message asked for off the interface thread, not shown: ?");
+#else
+    EXPECT_DEATH(ask(), "A message box asked for off the interface thread: \\?");
+#endif
+    EXPECT_EQ(called, 0);
+    // On the interface thread the handler answers.
+    EXPECT_EQ(ShowMessageBoxEx("?", TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})), mrYes);
+    EXPECT_EQ(called, 1);
     SetMessageBoxHandler(old);
 }
 

@@ -245,8 +245,14 @@ bool vcTEGLContext::ResizeSurface(int32_t Width, int32_t Height)
 // run, until the process ends; the leak checker of sanitizer builds is told
 // so (other builds never call this). The one list of the process also holds
 // the x265 encoder, which loses one parameter block on every encoder it
-// opens, whoever opens it.
+// opens, whoever opens it. On a real display (Qt's xcb platform) two system
+// libraries more: D-Bus, whose shared session connection, opened for the
+// desktop's settings and accessibility, keeps about 1 KB until the process
+// ends, and fontconfig, whose font patterns the platform's font database
+// takes from its caches and keeps unreachable to the checker (a few KB, the
+// same at every run, none of it the program's).
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libglapi.so\nleak:libx265.so\n";
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libglapi.so\nleak:libx265.so\n"
+           "leak:libdbus-1.so\nleak:libfontconfig.so\n";
 }

@@ -6,6 +6,8 @@
 #include "script/interpreter/run_time_services.h"
 #include "script/interpreter/symbol_table.h"
 
+#include "platform/stack_room.h"
+
 namespace vialtro {
 
 namespace {
@@ -24,13 +26,16 @@ private:
 
 // Texts, copies and comparisons walk into the elements and members; a list
 // that holds itself, or values nested deeper than any script builds on
-// purpose, raise an error instead of exhausting the stack.
+// purpose or than the thread's stack holds, raise an error instead of
+// exhausting the stack.
 class TNestingGuard {
 public:
     static constexpr int MaxNesting = 1000;
     TNestingGuard()
     {
-        if (++Depth > MaxNesting) {
+        // The stack of a build or a thread that holds fewer levels ends
+        // the walk where it runs low.
+        if (++Depth > MaxNesting || platform::StackRunningLow()) {
             --Depth;
             RaiseLangRuntimeErrorText("Value nested too deeply (more than 1000 levels, or it holds itself)");
         }

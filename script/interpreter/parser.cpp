@@ -2,6 +2,8 @@
 
 #include "script/interpreter/lang_error.h"
 
+#include "platform/stack_room.h"
+
 #include <string_view>
 
 namespace vialtro {
@@ -119,6 +121,12 @@ void TParser::Enter()
     if (++Nesting > MaxNesting) {
         --Nesting;
         Fail("Nesting too deep: more than " + std::to_string(MaxNesting) + " levels", Next());
+    }
+    // A build or a thread whose stack holds fewer levels stops where the
+    // stack runs low.
+    if (platform::StackRunningLow()) {
+        const int levels = --Nesting;
+        Fail("Nesting too deep: the stack holds no more than " + std::to_string(levels) + " levels", Next());
     }
 }
 

@@ -6,9 +6,9 @@
 // where a simple statement that does not parse becomes an incorrect
 // statement and parsing goes on with the next line.
 //
-// Nesting of blocks and expressions is capped (MaxNesting levels): deeper
-// input raises a syntax error at the offending token instead of exhausting
-// the stack.
+// Nesting of blocks and expressions is capped (MaxNesting levels, fewer
+// where the thread's stack runs low first): deeper input raises a syntax
+// error at the offending token instead of exhausting the stack.
 #include "script/interpreter/syntax_tree.h"
 #include "script/interpreter/token.h"
 

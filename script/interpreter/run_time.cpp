@@ -9,6 +9,7 @@
 #include "script/interpreter/modules.h"
 #include "script/interpreter/parser.h"
 #include "script/interpreter/scanner.h"
+#include "platform/stack_room.h"
 #include "script/interpreter/value.h"
 
 #include <algorithm>
@@ -239,6 +240,10 @@ RFunctionBodyResult TRunTime::ExecuteFunctionBody(const TParserStatement& body)
 {
     if (CallDepth >= MaxCallDepth)
         RaiseLangRuntimeErrorTextFmt("Calls nested too deep: more than %d levels", {MaxCallDepth});
+    // A build or a thread whose stack holds fewer calls stops where it runs
+    // low.
+    if (platform::StackRunningLow())
+        RaiseLangRuntimeErrorTextFmt("Calls nested too deep: the stack holds no more than %d levels", {CallDepth});
     struct TDepth {
         int32_t& Depth;
         explicit TDepth(int32_t& depth) : Depth(depth) { ++Depth; }

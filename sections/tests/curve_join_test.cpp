@@ -176,9 +176,12 @@ TEST(JoinAtoBinN, WalkThatBreaksOffFailsAndKeepsTheTarget)
     TCurve* A = s.Curve({{2, -1}, {5, 2}, {8, -1}}, 0, 2);
     EXPECT_FALSE(JoinAtoBinN(A, B, B, 2));
     EXPECT_EQ(XYs(*B), (TXY{{0, 0}, {10, 0}}));
+    // Into the section's messages, never a box: a join runs inside a
+    // section's computation, on a worker of a pass.
     ASSERT_EQ(s.set.Texts().size(), 1u);
-    EXPECT_TRUE(EndsWith(s.set.Texts()[0], "E3 JoinAtoBinN  A=" + A->GetName() + ",  B=" + B->GetName()));
-    EXPECT_EQ(boxes.Texts, (std::vector<std::string>{"Λάθος στην ένωση γραμμών."}));
+    EXPECT_TRUE(EndsWith(s.set.Texts()[0], "Λάθος στην ένωση γραμμών. E3 JoinAtoBinN  A=" + A->GetName() +
+                                               ",  B=" + B->GetName()));
+    EXPECT_TRUE(boxes.Texts.empty());
     // Into another line: it receives the target's points.
     TCurve* N = s.Curve({{7, 7}, {8, 8}});
     EXPECT_FALSE(JoinAtoBinN(A, B, N, 2));

@@ -1,6 +1,8 @@
 #include "sections/sec_point_list_geometry.h"
 
 #include "core/message_box.h"
+#include "curve_fixture.h"
+#include "sections/tomes.h"
 
 #include <gtest/gtest.h>
 
@@ -395,27 +397,33 @@ TEST(SecPointListGeometry, InsertingACrossingIntoACurve)
     }
 }
 
-TEST(SecPointListGeometry, ACrossingThatCannotBeInsertedLeavesTheCurve)
+// The insertion runs inside a section's computation, on a worker of a pass:
+// what stops it goes into the section's messages, never into a box.
+TEST(SecPointListGeometry, ACrossingThatCannotBeInsertedLeavesTheCurveAndTellsTheSection)
 {
-    Crossing k;
+    vialtro::testing::TCurveTestSection section;
+    TCurve& A = *section.Curve({{0, 0}, {10, 0}, {20, 0}});
+    TCurve& B = *section.Curve({{5, -5}, {5, 5}});
+    TTomes tomes;
     TCurve other;
     Fill(other, {{0, 0}, {1, 1}});
-    TTomhPoint* off = k.Tomes.NewTomh(5, 3, 0, 1, 3, 1, 3, k.A.PList.GetItem(1), k.B.PList.GetItem(1));
+    TTomhPoint* off = tomes.NewTomh(5, 3, 0, 1, 3, 1, 3, A.PList.GetItem(1), B.PList.GetItem(1));
     TTomhPoint loose;  // in no list
-    loose.p1 = k.A.PList.GetItem(1);
+    loose.p1 = A.PList.GetItem(1);
     TTomesList wrongPoint;
-    TTomhPoint* missing = wrongPoint.NewTomh(5, 0, 0, 1, 3, 1, 3, other.PList.GetItem(1), k.B.PList.GetItem(1));
+    TTomhPoint* missing = wrongPoint.NewTomh(5, 0, 0, 1, 3, 1, 3, other.PList.GetItem(1), B.PList.GetItem(1));
     missing->p1 = nullptr;
     ShownMessages shown;
-    const std::vector<XY> before = Coordinates(k.A);
-    EXPECT_EQ(TomhToSecPoint(*off, k.A, 1), nullptr);
-    EXPECT_EQ(TomhToSecPoint(loose, k.A, 1), nullptr);
-    EXPECT_EQ(TomhToSecPoint(*missing, k.A, 1), nullptr);
-    EXPECT_EQ(TomhToSecPointSigned(*off, k.A, 1), nullptr);
-    EXPECT_EQ(Coordinates(k.A), before);
-    EXPECT_EQ(shown.Texts.size(), 4u);
-    for (const std::string& text : shown.Texts)
-        EXPECT_NE(text.find(k.A.GetNameId()), std::string::npos) << text;
+    const std::vector<XY> before = Coordinates(A);
+    EXPECT_EQ(TomhToSecPoint(*off, A, 1), nullptr);
+    EXPECT_EQ(TomhToSecPoint(loose, A, 1), nullptr);
+    EXPECT_EQ(TomhToSecPoint(*missing, A, 1), nullptr);
+    EXPECT_EQ(TomhToSecPointSigned(*off, A, 1), nullptr);
+    EXPECT_EQ(Coordinates(A), before);
+    EXPECT_TRUE(shown.Texts.empty());
+    ASSERT_EQ(section.set.Texts().size(), 4u);
+    for (const std::string& text : section.set.Texts())
+        EXPECT_NE(text.find(A.GetNameId()), std::string::npos) << text;
 }
 
 TEST(SecPointListGeometry, XRangeRelationOfTwoCurves)

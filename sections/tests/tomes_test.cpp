@@ -1,6 +1,7 @@
 #include "sections/tomes.h"
 
 #include "core/message_box.h"
+#include "core/tests/test_folders.h"
 #include "sections/curve.h"
 
 #include <gtest/gtest.h>
@@ -110,8 +111,11 @@ TEST(Crossings, EndMarksAtTheCurvesOwnEnds)
     EXPECT_EQ(atLast->akro2, -1);
 }
 
-TEST(Crossings, PointOfAnotherCurveIsReportedAndAddedAllTheSame)
+// The crossings are made inside a section's computation, on a worker of a
+// pass: a caller's fault is noted in the log, never in a box.
+TEST(Crossings, PointOfAnotherCurveIsLoggedAndAddedAllTheSame)
 {
+    vialtro::testing::PortableInstallation inst;
     Pair c;
     TCurve third;
     third.NewPoint(-1, spPoint, 0, 0, 0);
@@ -124,6 +128,7 @@ TEST(Crossings, PointOfAnotherCurveIsReportedAndAddedAllTheSame)
     t.NewTomh(0, 0, 0, 0, 2, 0, 2, c.P1(0), c.P2(0));
     t.NewTomh(0, 0, 0, 0, 2, 0, 2, third.PList.GetItem(0), c.P2(0));
     SetMessageBoxHandler(old);
-    EXPECT_EQ(shown, (std::vector<std::string>{"Invalid interception reference. Curve 1"}));
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(inst.LogLines().back(), "Invalid interception reference. Curve 1");
     EXPECT_EQ(t.GetCount(), 2);
 }

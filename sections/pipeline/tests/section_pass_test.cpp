@@ -2,8 +2,11 @@
 // computing them one by one in order gives.
 #include "sections/pipeline/section_pass.h"
 
+#include "core/message_box.h"
 #include "document/project.h"
+#include "sections/curve_join.h"
 #include "sections/pipeline/tests/section_fixture.h"
+#include "sections/tests/curve_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -231,4 +234,43 @@ TEST(SectionPass, WorkersAreNoMoreThanTheProcessorsTheProcessMayUse)
     sched_setaffinity(0, sizeof saved, &saved);
     EXPECT_EQ(workers, taken);
     EXPECT_EQ(limited, 1) << "the setting's limit still holds";
+}
+
+// A section computed on a worker of a pass meets a join that breaks off: its
+// message goes into that section's messages, which the pass hands back to
+// the set's list (the messages window), and no message box is asked for on
+// the worker's thread (the program's interface thread waits for the pass).
+TEST(SectionPass, AJoinThatBreaksOffOnAWorkerTellsItsSectionNotAMessageBox)
+{
+    std::atomic<int> boxes{0};
+    const TMessageBoxHandler old = SetMessageBoxHandler([&boxes](const TMessageRequest&) {
+        ++boxes;
+        return 0;
+    });
+    constexpr int32_t n = 16;
+    std::vector<std::unique_ptr<vialtro::testing::TCurveTestSection>> sections;
+    std::vector<std::pair<TCurve*, TCurve*>> lines;
+    for (int32_t i = 0; i < n; ++i) {
+        sections.push_back(std::make_unique<vialtro::testing::TCurveTestSection>());
+        // Not trimmed first: mode 2 turns down along A at (3,0) and reaches
+        // A's end at a point that is no crossing.
+        TCurve* B = sections.back()->Curve({{0, 0}, {10, 0}}, 0, 1);
+        TCurve* A = sections.back()->Curve({{2, -1}, {5, 2}, {8, -1}}, 0, 2);
+        lines.emplace_back(A, B);
+    }
+    std::vector<char> joined(n, 1);
+    const std::exception_ptr failure = RunSectionWorkers(
+        n, 4, [&](int32_t, int32_t i) { joined[static_cast<size_t>(i)] = JoinAtoBinN(lines[i].first, lines[i].second, lines[i].second, 2); },
+        {});
+    SetMessageBoxHandler(old);
+    EXPECT_EQ(failure, nullptr);
+    EXPECT_EQ(boxes.load(), 0);
+    for (int32_t i = 0; i < n; ++i) {
+        EXPECT_FALSE(joined[static_cast<size_t>(i)]) << i;
+        const std::vector<std::string> texts = sections[static_cast<size_t>(i)]->set.Texts();
+        ASSERT_EQ(texts.size(), 1u) << i;
+        EXPECT_NE(texts[0].find("Λάθος στην ένωση γραμμών. E3 JoinAtoBinN  A=" + lines[i].first->GetName()),
+                  std::string::npos)
+            << texts[0];
+    }
 }
