@@ -25,7 +25,12 @@ using vialtro::testing::SampleWindow;
 namespace {
 
 struct ParcelsMenu : SampleWindow {
-    parcels::TKthmErgo& Work() const { return *Plan->ParcelsWork(); }
+    ParcelsMenu() { parcels::RegisterParcelsWork(ProjectModelRegistry()); }
+    parcels::TKthmErgo* WorkOrNone() const
+    {
+        return dynamic_cast<parcels::TKthmErgo*>(Form->Project->KthmErgo.get());
+    }
+    parcels::TKthmErgo& Work() const { return *WorkOrNone(); }
     TUndo& History() const { return *Form->Project->OrizUndo; }
     void Run(const char* Entry)
     {
@@ -39,7 +44,7 @@ struct ParcelsMenu : SampleWindow {
 TEST_F(ParcelsMenu, TheBurdenLimitOverAZoneWithoutVerticesSaysWhyAndChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
-    ASSERT_NE(Plan->ParcelsWork(), nullptr);
+    ASSERT_NE(WorkOrNone(), nullptr);
     parcels::TApal& zone = *Work().NewApal(parcels::TApalLevel::apalUser);
     zone.NewLine();
     const std::vector<std::string> steps = History().UndoCaptions();
@@ -65,7 +70,7 @@ TEST_F(ParcelsMenu, TheBurdenLimitOverAZoneWithoutVerticesSaysWhyAndChangesNothi
 TEST_F(ParcelsMenu, ANewZoneEndedAfterOneClickLeavesNoZoneAndNoStep)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
-    ASSERT_NE(Plan->ParcelsWork(), nullptr);
+    ASSERT_NE(WorkOrNone(), nullptr);
     const std::vector<std::string> steps = History().UndoCaptions();
     const int32_t zones = Work().ApalCount();
     QWidget* control = Plan->PolyraControl;
