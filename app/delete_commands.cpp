@@ -103,6 +103,9 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
             Undo->NewBlock(TranslateText("Διαγραφή αντικειμένων"));
     }
     Grx.ClearSelected();
+    // Without a history the items go at once.
+    if (!Undo)
+        Project.AllGrxItemsLeaving();
     std::vector<TCloneable*> holders;
     for (auto it = selection.rbegin(); it != selection.rend(); ++it) {
         TGrxItem* item = *it;

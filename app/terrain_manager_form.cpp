@@ -45,7 +45,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <stdexcept>
 
 namespace vialtro {
 
@@ -313,16 +312,17 @@ TTerrainSet* TTerrainManagerForm2::TerrainSet() const
     return Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
 }
 
-void TTerrainManagerForm2::FillGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector)
+bool TTerrainManagerForm2::FillGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector)
 {
     Grid.UpdateFromObjectInspector(Inspector);
     Grid.viewport()->update();
     int c = 0, r = 0;
     if (!Grid.GetFirstSelectable(c, r))
-        throw std::runtime_error("Cannot find selectable cell");
+        return false;
     Grid.SetCurrentCell(c, r);
     // The cell may have been current already, when the grid asks nothing.
     PropertiesSelectCell(Grid, c, r);
+    return true;
 }
 
 void TTerrainManagerForm2::UpdateTerrains()
@@ -369,7 +369,12 @@ void TTerrainManagerForm2::UpdateTerrains()
         oi.EndBlock();
     }
     oi.EndMerge();
-    FillGrid(g, oi);
+    // A project without terrains (a new one) lists none: no terrain is
+    // current and the terrain's commands are off.
+    if (!FillGrid(g, oi)) {
+        CurrentTerrain = nullptr;
+        CurrentTerrainLayer = nullptr;
+    }
     FTerrainRows = std::move(rows);
     UpdateTerrainLayers();
     UpdateControls();
@@ -441,13 +446,8 @@ void TTerrainManagerForm2::UpdateTerrainLayers()
             oi.EndBlock();
         }
     oi.EndMerge();
-    if (rows.empty()) {
+    if (!FillGrid(g, oi))
         CurrentTerrainLayer = nullptr;
-        g.UpdateFromObjectInspector(oi);
-        g.viewport()->update();
-    } else {
-        FillGrid(g, oi);
-    }
     FLayerRows = std::move(rows);
     SizeColumnsToContent(g);
     UpdateControls();
@@ -471,6 +471,12 @@ void TTerrainManagerForm2::UpdateControls()
                 return l.Selectable;
         return true;
     };
+    // Without a terrain (a new project) only a new terrain can be made.
+    tbCopyTerrain->setEnabled(terrain != nullptr);
+    tbCopySelected->setEnabled(terrain != nullptr);
+    tbNewTerrainLayer->setEnabled(terrain != nullptr);
+    tbExportTerrainLayer->setEnabled(terrain && CurrentTerrainLayer);
+    tbImportTerrainLayer->setEnabled(terrain && CurrentTerrainLayer);
     tbDeleteTerrain->setEnabled(set && set->Count() > 1);
     tbSelectTerrain->setEnabled(terrain && selectable(nullptr));
     tbDeleteTerrainLayer->setEnabled(terrain && terrain->Layers.size() > 1);
@@ -713,7 +719,10 @@ void TTerrainManagerForm2::tbNewTerrainClick()
     TTerrainSet* set = TerrainSet();
     if (!set)
         return;
-    set->NewTerrain();
+    TTerrain* made = set->NewTerrain();
+    // The first terrain of a project is its current one.
+    if (!set->CurrentTerrain)
+        set->CurrentTerrain = made;
     UpdateTerrains();
     ChangeWorld();
     ParentUpdateControls();

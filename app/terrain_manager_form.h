@@ -145,7 +145,9 @@ private:
     void PropertiesDrawCell(TPropertyGrid2& Grid, int Col, int Row, const QRect& Rect);
     void PropertiesSelectCell(TPropertyGrid2& Grid, int Col, int Row);
     void PropertiesToggleProperty(TPropertyGrid2& Grid, int Col, int Row);
-    void FillGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector);
+    // The grid filled from the inspector, its first selectable cell current;
+    // false when it has none (no terrain, no layer).
+    bool FillGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector);
     void AddSortButton();
     void ClearPlanSelection();
     void ChangeWorld();

@@ -297,6 +297,12 @@ void TProject::AllGrxClearSelected()
         view->ClearSelected();
 }
 
+void TProject::AllGrxItemsLeaving()
+{
+    for (auto& view : ListOfGrx)
+        view->ItemsLeaving();
+}
+
 void TProject::InitializeGrxObjects(bool newProject)
 {
     TProjectView* const old = GrxInProject;

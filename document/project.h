@@ -212,6 +212,8 @@ public:
     // cleared.
     void AllGrxClearZSearchSeed();
     void AllGrxClearSelected();
+    // Every view told that items leave the project (see TProjectView).
+    void AllGrxItemsLeaving();
 
     // ---- registration -----------------------------------------------------
     void RegisterRoadSet(TRoadSet* roadSet);

@@ -194,6 +194,11 @@ public:
     // The terrain search seed back to none (-1), and the selection cleared.
     virtual void ClearZSearchSeed() = 0;
     virtual void ClearSelected() = 0;
+    // Items leave the project (deleted, taken out or replaced by an undo or
+    // a redo): the view drops every list of items it fills for itself (the
+    // items under the pointer, the items listed for a search or a paint),
+    // which it fills again from the project when it needs them.
+    virtual void ItemsLeaving() {}
     // Everything the view shows is to be drawn again at the next paint
     // (the project changed).
     virtual void ChangeWorld() {}

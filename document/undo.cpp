@@ -34,10 +34,19 @@ void Restore(TAct& act)
         act.Owned = client->AddItem(std::move(act.Owned));
 }
 
-void TakeOut(TAct& act)
+// The views let go of what they list of the project's items: an object
+// leaves, or takes another state with parts of its own made anew.
+void ItemsLeave(TProject* project)
+{
+    if (project)
+        project->AllGrxItemsLeaving();
+}
+
+void TakeOut(TAct& act, TProject* project)
 {
     if (act.Owned)
         return;
+    ItemsLeave(project);
     if (TUndoClient* client = NearestUndoClient(act.After))
         act.Owned = client->ExtractItem(act.After);
 }
@@ -172,8 +181,10 @@ void TUndo::AddAction(int32_t actType, TCloneable* obj)
             if (TCloneable* companion = target->UndoCompanion(atModified))
                 AddAction(atModified, companion);
         } else {
-            if (actType == atDeleted)
+            if (actType == atDeleted) {
+                ItemsLeave(Project);
                 obj->DeleteItem();
+            }
             return;
         }
     }
@@ -184,7 +195,7 @@ void TUndo::AddAction(int32_t actType, TCloneable* obj)
     act->After = target;
     switch (actType) {
     case atDeleted:
-        TakeOut(*act);
+        TakeOut(*act, Project);
         break;
     case atModified:
         act->Before = target->CloneObject(nullptr);
@@ -192,8 +203,10 @@ void TUndo::AddAction(int32_t actType, TCloneable* obj)
             TUndoClient* client = dynamic_cast<TUndoClient*>(target);
             if (!client)
                 client = NearestUndoClient(target);
-            if (client)
+            if (client) {
+                ItemsLeave(Project);
                 act->Removed = client->ExtractItem(requested);
+            }
         }
         break;
     default:
@@ -278,6 +291,7 @@ void TUndo::Swap(TAct& act)
 {
     if (!act.After || !act.Before)
         return;
+    ItemsLeave(Project);
     std::unique_ptr<TCloneable> current = act.After->CloneObject(nullptr);
     act.Before->CloneObject(*act.After);
     if (current)
@@ -294,7 +308,7 @@ bool TUndo::UndoAction()
         if (act.ActType == atHeader)
             break;
         switch (act.ActType) {
-        case atCreated: TakeOut(act); break;
+        case atCreated: TakeOut(act, Project); break;
         case atDeleted: Restore(act); break;
         case atModified: Swap(act); break;
         default: break;
@@ -318,7 +332,7 @@ bool TUndo::RedoAction()
             break;
         switch (act.ActType) {
         case atCreated: Restore(act); break;
-        case atDeleted: TakeOut(act); break;
+        case atDeleted: TakeOut(act, Project); break;
         case atModified: Swap(act); break;
         default: break;
         }

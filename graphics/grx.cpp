@@ -600,9 +600,25 @@ void TGrx::ItemLeaving(const TGrxItem& Item)
     }
     if (PartOf(SnapItem, Item))
         SnapItem = nullptr;
+    ItemsLeaving();
     ClearExtMarks();
     ExtPntCandidate = nullptr;
     ClearSelected();
+}
+
+void TGrx::ItemsLeaving()
+{
+    FloatObjects.clear();
+    FloatTexts.clear();
+    GrxList.clear();
+    for (auto& list : GrxLists)
+        list.clear();
+    // A creation or a drag keeps the vertices it snaps on; it never runs
+    // beside a deletion.
+    if (!PreviewMode) {
+        ClearExtMarks();
+        ExtPntCandidate = nullptr;
+    }
 }
 
 void TGrx::SelectionCleared()

@@ -247,9 +247,13 @@ public:
     void ClearSelected() override;
     // An item leaves the project (removed, or taken out for Undo): the view
     // lets go of it and of its parts. A creation of it ends, it is no longer
-    // the snap item, the selection is cleared and no vertex stays
-    // marked for extension snaps.
+    // the snap item, the selection is cleared and nothing stays listed (see
+    // ItemsLeaving).
     void ItemLeaving(const TGrxItem& Item);
+    // The items under the pointer and the listed items dropped, and the
+    // vertices marked for extension snaps unless a creation runs: the
+    // pointer's next move and the next search or paint list them afresh.
+    void ItemsLeaving() override;
     // ClearSelected, leaving the marks of the items Leave accepts to their
     // owner, which resets them in its own storage.
     template <class TLeave>

@@ -378,6 +378,14 @@ TTerrainViewSettings* TGrxOriz::CurrentTerrainSettings()
     return &TerrainViewSettings(t);
 }
 
+void TGrxOriz::ItemsLeaving()
+{
+    TGrx::ItemsLeaving();
+    GrxKinds.clear();
+    for (auto& kinds : GrxListsKinds)
+        kinds.clear();
+}
+
 void TGrxOriz::FillGrxList(int Options)
 {
     // The lists keep their storage from fill to fill.
@@ -775,8 +783,10 @@ void ForEachPlanView(const TRoad& Road, F Function)
 void RegisterPlanView(TProjectModelRegistry& registry)
 {
     // A road's view draws again when its world changed (a calculation, a
-    // preview, new stations).
+    // preview, new stations); the plan views list its lines and stations
+    // afresh, since such a change may make them anew.
     RoadServices().ChangeWorld = [](TRoad& road) {
+        ForEachPlanView(road, [](TGrxOriz& v) { v.ItemsLeaving(); });
         if (TGrx* view = road.GetGrx())
             view->ChangeWorld();
     };

@@ -183,6 +183,8 @@ public:
 
     // ---- item lists ----
     void FillGrxList(int Options) override;
+    // The lists with their kinds dropped.
+    void ItemsLeaving() override;
     // The current terrain's points in the box, and its triangles near a
     // point, appended to the terrain group.
     void AddTerrainPointsToGrxList(double x1, double y1, double x2, double y2, int Options);

@@ -922,6 +922,9 @@ public:
     int SegmentTafros(double Xth1, double Xth2, bool Left) const;
 
 private:
+    // A line, widening or station of the road leaves it: the project's
+    // views drop what they list of its items.
+    void PartLeaving() const;
     // The shifts of the break widths by the corner islands of a connected
     // intersection (L the length of the search beside the axis); the mean
     // user deck edge of the interval where none applies.

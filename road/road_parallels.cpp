@@ -1,6 +1,7 @@
 // The parallel lines of a road: the list, the default offsets of the line
 // ids, the offset of a line after the widenings, and the rebuild of the
 // standard lines from the road options and the widenings.
+#include "document/project.h"
 #include "geometry/plane_geometry.h"
 #include "road/diaplat.h"
 #include "road/diaplat_walk.h"
@@ -72,10 +73,17 @@ TParLine* TRoad::NewParLine(int aID)
 
 void TRoad::DelParLine(int aID) { DelParLine(ParLineByID(aID)); }
 
+void TRoad::PartLeaving() const
+{
+    if (TProject* project = Project())
+        project->AllGrxItemsLeaving();
+}
+
 void TRoad::DelParLine(const TParLine* line)
 {
     if (!line)
         return;
+    PartLeaving();
     if (FBuiltLines)
         FBuiltLines->Lines.erase(line);
     for (auto it = ParLinesList.begin(); it != ParLinesList.end(); ++it)

@@ -105,8 +105,10 @@ int TRoad::IndexOfDiaPlace(const TDiaPlace* d) const
 
 void TRoad::DeleteDiaplace(int i)
 {
-    if (i >= 0 && i < static_cast<int>(DiaPlaceList.size()))
+    if (i >= 0 && i < static_cast<int>(DiaPlaceList.size())) {
+        PartLeaving();
         DiaPlaceList.erase(DiaPlaceList.begin() + i);
+    }
 }
 
 void TRoad::DeleteDiaplacesXth(double FromXth, double ToXth)

@@ -103,6 +103,7 @@ void TRoad::DeleteDiaplat(const TDiaplat* d)
 {
     for (auto it = DiaplatList.begin(); it != DiaplatList.end(); ++it)
         if (it->get() == d) {
+            PartLeaving();
             for (const auto& o : DiaplatList) {
                 if (o->Master == d)
                     o->Master = nullptr;

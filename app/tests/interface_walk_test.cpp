@@ -23,6 +23,7 @@
 #include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/culverts/texniko_calculator.h"
 
+#include "app/exception_handler.h"
 #include "app/hidden_main_form.h"
 #include "app/tests/interface_walk.h"
 
@@ -327,8 +328,15 @@ public:
         // Running the entry may build the menus anew and free it.
         QPointer<QAction> action(&A);
         const bool checkable = A.isCheckable();
-        A.trigger();
-        Settle();
+        // What escapes the entry ends where the program's event loop puts
+        // it: in its last-resort box.
+        try {
+            A.trigger();
+            Settle();
+        } catch (...) {
+            HandleApplicationException(std::current_exception());
+            Settle();
+        }
         work = Form.CurrentWorkspace();
         LookAtWorkWindow(work, Path);
         if (work && work->MouseFunc() != 0 && work->PolyraControl) {
@@ -758,6 +766,28 @@ void WriteOutputs(TProject& Project, TGrx* PlanView, const fs::path& Folder, std
     }
 }
 
+// Every entry of the tool bars of the current work window and of the main
+// window, by the bars' names (see TWalk::RunAll).
+void RunToolBars(TWalk& Walk, TMainForm& Form, const std::string& Where, std::set<std::string>& Done,
+                 const std::vector<std::string>& Parts, const std::function<bool(const std::string&)>& Runs)
+{
+    std::vector<std::pair<QPointer<QWidget>, QString>> bars;
+    if (TCommonForm* work = Form.CurrentWorkspace())
+        for (QToolBar* bar : work->findChildren<QToolBar*>())
+            if (bar->isVisible())
+                bars.emplace_back(work, bar->objectName());
+    for (QToolBar* bar : Form.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+        if (bar->isVisible())
+            bars.emplace_back(&Form, bar->objectName());
+    for (const auto& [owner, name] : bars)
+        Walk.RunAll(
+            [owner, name] {
+                QToolBar* bar = owner ? owner->findChild<QToolBar*>(name) : nullptr;
+                return bar ? bar->actions() : QList<QAction*>{};
+            },
+            Where + "/" + name.toStdString(), Done, Parts, Runs);
+}
+
 // The work windows the walk takes in turn, by the entry that shows each,
 // with the names of their two parts: the pop-up menus and the menus of the
 // menu bar, then the tool bars.
@@ -955,7 +985,6 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile, const std
                 form.Action("tlbSec")->trigger();
                 walk.Settle();
             }
-            work = form.CurrentWorkspace();
             if (popups)
                 walk.Look(SeenTexts(form), where);
             walk.RunAll([&form] { return form.ShownMenu()->actions(); }, where, done, menuSlices, runs);
@@ -963,23 +992,7 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile, const std
                 ended(slice);
             if (!ahead(barSlices.front()))
                 break;
-            // The tool bars of the work window and of the main window, by
-            // their names.
-            std::vector<std::pair<QPointer<QWidget>, QString>> bars;
-            if (work)
-                for (QToolBar* bar : work->findChildren<QToolBar*>())
-                    if (bar->isVisible())
-                        bars.emplace_back(work, bar->objectName());
-            for (QToolBar* bar : form.findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
-                if (bar->isVisible())
-                    bars.emplace_back(&form, bar->objectName());
-            for (const auto& [owner, name] : bars)
-                walk.RunAll(
-                    [owner, name] {
-                        QToolBar* bar = owner ? owner->findChild<QToolBar*>(name) : nullptr;
-                        return bar ? bar->actions() : QList<QAction*>{};
-                    },
-                    where + "/" + name.toStdString(), done, barSlices, runs);
+            RunToolBars(walk, form, where, done, barSlices, runs);
             for (const std::string& slice : barSlices)
                 ended(slice);
         }
@@ -995,6 +1008,80 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile, const std
         }
         if (ahead(Outputs))
             ended(Outputs);
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+    }
+    StopProgramServices();
+}
+
+// The part of the walk over a new project, which a test of its own walks.
+constexpr const char* NewProjectPart = "new project";
+
+// The walk over a new, empty project (File > New Project, Ctrl+N): every
+// entry of the menus and tool bars of each work window the project has, as
+// in WalkHere, each message the program shows reported with the entry that
+// showed it, and the last-resort box of a fault that escaped besides.
+void WalkNewProject(const std::string& Language, const fs::path& ReportFile)
+{
+    std::ofstream report(ReportFile, std::ios::binary);
+    TWalkInstallation installation(Language);
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setFont(QFont("DejaVu Sans", 9));
+    TFolderSources sources;
+    sources.ExecutablePath = installation.Root / "vialtro";
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const TWalk* walking = nullptr;
+    std::string lastResort;
+    SetMessageBoxHandler([&](const TMessageRequest& Request) {
+        std::string text = Request.Text;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        const std::string entry = walking ? walking->Entry : "start";
+        report << "message\t" << entry << "\t" << text << "\n";
+        if (!lastResort.empty() && Request.Text.find(lastResort) != std::string::npos)
+            report << "last resort\t" << entry << "\t" << text << "\n";
+        report.flush();
+        return ShowMessageDialog(Request);
+    });
+    ASSERT_TRUE(StartProgramServices({screen->size().width(), screen->size().height()}, sources));
+    lastResort = TranslateText(
+        "Παρουσιάστηκε ένα πρόβλημα. Προτείνεται να κάνετε \"Αποθήκευση ως\" και να επανακινήσετε το πρόγραμμα.");
+    SetOpenHandler([&report](const std::string& target) {
+        report << "open\t" << target << "\n";
+        return true;
+    });
+    report << "first menu\t" << TranslateText("Αρχείο") << "\n";
+    {
+        std::unique_ptr<THiddenMainForm> hidden;
+        TMainForm& form = *CreateProgramWindows(hidden);
+        form.resize(ScreenWidth, ScreenHeight - 40);
+        form.show();
+        TWalk walk(form, screen->availableGeometry(), report);
+        walking = &walk;
+        walk.Entry = "mi_NewFileOriz";
+        form.Action("mi_NewFileOriz")->trigger();
+        walk.Settle();
+        ASSERT_NE(form.Project, nullptr) << "File > New Project made no project";
+        walk.ReadNames();
+        std::set<std::string> done;
+        const auto runs = [](const std::string&) { return true; };
+        for (const TWorkWindowParts& part : WorkWindows) {
+            QAction* show = form.Action(part.Shower);
+            if (!show || !show->isEnabled() || !show->isVisible()) {
+                walk.Line("no work window", part.Shower);
+                continue;
+            }
+            walk.Entry = part.Shower;
+            show->trigger();
+            walk.Settle();
+            TCommonForm* work = form.CurrentWorkspace();
+            const std::string where = work ? Identity(*work) : part.Shower;
+            walk.Shower = part.Shower;
+            walk.Line("work window", where);
+            walk.RunAll([&form] { return form.ShownMenu()->actions(); }, where, done, {NewProjectPart}, runs);
+            RunToolBars(walk, form, where, done, {NewProjectPart}, runs);
+        }
+        walk.Timer.stop();
+        walking = nullptr;
         while (!MainFormList.empty())
             delete MainFormList.back();
     }
@@ -1070,7 +1157,10 @@ bool WalkingHere()
     for (std::string p; std::getline(list, p, ';');)
         if (!p.empty())
             parts.insert(p);
-    WalkHere(language, std::getenv("VIALTRO_WALK_REPORT"), parts);
+    if (parts == std::set<std::string>{NewProjectPart})
+        WalkNewProject(language, std::getenv("VIALTRO_WALK_REPORT"));
+    else
+        WalkHere(language, std::getenv("VIALTRO_WALK_REPORT"), parts);
     return true;
 }
 
@@ -1231,6 +1321,65 @@ TEST(InterfaceWalkProfile, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShow
 TEST(InterfaceWalkSections, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
 TEST(InterfaceWalk3DMenus, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
 TEST(InterfaceWalk3DToolBars, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
+
+// A new, empty project (Ctrl+N) and every entry of the menus and tool bars of
+// its work windows: each opens its window or says in words, in the
+// interface's language, why it cannot; none ends in the last-resort box that
+// advises a restart (the terrain manager did, and the parcels' burden limit
+// let a Greek error escape to it). The table of what each entry did is
+// printed, a row an entry.
+TEST(InterfaceWalkNewProject, EveryEntryOnANewProjectOpensOrSaysWhyNot)
+{
+    if (WalkingHere())
+        return;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const std::string language : {"EN", "EL"}) {
+        const TReport report(Walk(language, {NewProjectPart}, folder));
+        ASSERT_TRUE(report.Lines.count("first menu")) << language << ": the walk did not start";
+        EXPECT_EQ(report.Lines.at("first menu").front(), language == "EN" ? "File" : "Αρχείο");
+        ASSERT_TRUE(report.Lines.count("work window")) << language << ": the new project shows no work window";
+        std::vector<const char*> kinds{"last resort", "loop", "menu"};
+        if (language == "EN")
+            kinds.push_back("greek");
+        for (const char* kind : kinds)
+            if (const auto it = report.Lines.find(kind); it != report.Lines.end())
+                for (const std::string& l : it->second)
+                    ADD_FAILURE() << language << ": " << kind << ": " << l;
+        // Every entry was run or said why not.
+        std::set<std::string> met;
+        for (const char* kind : {"entry", "not shown", "not run"})
+            if (report.Lines.count(kind))
+                for (const std::string& l : report.Lines.at(kind))
+                    met.insert(l.substr(0, l.find('\t')));
+        ASSERT_TRUE(report.Lines.count("way"));
+        for (const std::string& l : report.Lines.at("way")) {
+            const std::string way = l.substr(l.find('\t') + 1);
+            EXPECT_TRUE(met.count(way)) << language << ": the walk stopped before " << way;
+        }
+        // The table: what each entry showed.
+        std::map<std::string, std::vector<std::string>> shown;
+        for (const char* kind : {"window", "message", "status"})
+            if (report.Lines.count(kind))
+                for (const std::string& l : report.Lines.at(kind)) {
+                    const size_t tab = l.find('\t');
+                    std::string what = l.substr(tab + 1);
+                    if (what.size() > 100)
+                        what = what.substr(0, 100) + "...";
+                    shown[l.substr(0, tab)].push_back(std::string(kind) + ": " + what);
+                }
+        if (language == "EN")
+            for (const std::string& l : report.Lines.at("entry")) {
+                const std::string path = l.substr(0, l.find('\t'));
+                std::string row = "row\t" + l;
+                for (const auto& [entry, what] : shown)
+                    if (entry == path || entry.rfind(path + " ", 0) == 0)
+                        for (const std::string& w : what)
+                            row += "\t" + w;
+                std::cout << row << "\n";
+            }
+    }
+}
 
 // The pieces together are the whole walk: the program lists the walk's
 // parts and every entry of their menus and tool bars (counted, not run, in

@@ -108,6 +108,12 @@ struct SampleWindow : ::testing::Test {
         log_internal::Restart();
         std::filesystem::remove_all(Root);
     }
+    // The events waiting, and those they post, served.
+    static void PumpEvents()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
     // The sample (or the sample of that name) in the main window, the plan
     // current.
     void OpenSample(const std::string& Name = "Sample.qzw")

@@ -135,6 +135,51 @@ TEST_F(TerrainManager, ThePlanWindowsTerrainMenuOpensItOverTheSampleAsTheGoldenS
     EXPECT_TRUE(seen);
 }
 
+// A new project has no terrain: the plan's "Terrain manager" button ended in
+// the box "Cannot find selectable cell ... restart the program" and no
+// manager. It opens with no terrain listed and only "New terrain" on; the
+// terrain it makes is listed, current in the manager and in the project.
+TEST_F(TerrainManager, OnANewProjectItOpensEmptyAndItsFirstTerrainBecomesTheCurrentOne)
+{
+    Form = new TMainForm();
+    Form->show();
+    Form->Action("mi_NewFileOriz")->trigger();
+    ASSERT_NE(Form->Project, nullptr);
+    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(Plan, nullptr);
+    auto* set = dynamic_cast<TTerrainSet*>(Form->Project->TerrainSet.get());
+    ASSERT_NE(set, nullptr);
+    ASSERT_EQ(set->Count(), 0) << "a new project has no terrain";
+    QAction* button = Plan->findChild<QAction*>("tbTerrainManager");
+    ASSERT_NE(button, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TTerrainManagerForm2*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_TRUE(dialog->pgTerrains->Items.empty());
+        EXPECT_EQ(dialog->CurrentTerrain, nullptr);
+        EXPECT_TRUE(dialog->tbNewTerrain->isEnabled());
+        for (QAction* off : {dialog->tbCopyTerrain, dialog->tbDeleteTerrain, dialog->tbSelectTerrain,
+                             dialog->tbCopySelected, dialog->tbNewTerrainLayer, dialog->tbDeleteTerrainLayer,
+                             dialog->tbSelectTerrainLayer, dialog->tbExportTerrainLayer,
+                             dialog->tbImportTerrainLayer})
+            EXPECT_FALSE(off->isEnabled()) << off->objectName().toStdString();
+        dialog->tbNewTerrainClick();
+        EXPECT_EQ(set->Count(), 1);
+        EXPECT_EQ(dialog->pgTerrains->Items.size(), 1u);
+        EXPECT_EQ(dialog->CurrentTerrain, set->GetTerrain(0));
+        EXPECT_EQ(set->CurrentTerrain, set->GetTerrain(0));
+        EXPECT_TRUE(dialog->tbCopyTerrain->isEnabled());
+        EXPECT_TRUE(dialog->tbNewTerrainLayer->isEnabled());
+        dialog->accept();
+    });
+    button->trigger();
+    EXPECT_TRUE(seen) << "the terrain manager opened";
+    for (const TMessageRequest& m : Messages)
+        ADD_FAILURE() << "a message: " << m.Text;
+}
+
 // The terrains' list was one row high: a second terrain needed the scroll
 // bar. In the dialog's first size the list holds four terrains' rows.
 TEST_F(TerrainManager, TheTerrainListHoldsSeveralRowsInTheDialogsFirstSize)

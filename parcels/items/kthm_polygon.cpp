@@ -541,7 +541,9 @@ int TKthmPolygon::PreDone()
     if (cd.PrePhase == 1) {
         switch (cd.PreMode) {
         case 0:
-            answer = -3;
+            // A new outline of too few vertices to enclose anything (or to
+            // run anywhere) is thrown away, as if none was given.
+            answer = fPolySet->TotalPointCount() >= (fClosed ? 3 : 2) ? -3 : -2;
             break;
         case 1:
             if (fCurrentVertex && !std::isnan(cd.PreX) && !std::isnan(cd.PreY)) {

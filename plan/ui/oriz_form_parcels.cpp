@@ -10,6 +10,7 @@
 #include "core/program_globals.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "engine/context.h"
 #include "engine/state_stack.h"
 #include "graphics/drawing.h"
@@ -117,9 +118,29 @@ void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>
     if (FGrx)
         FGrx->ClearSelected();
     SelectionChanged();
-    {
+    TUndo* undo = work->GetUndo();
+    const bool openBefore = undo && undo->StartedBlock();
+    try {
         TParcelsProgressScope scope(*this, *work);
         Command(*work);
+    } catch (const std::exception& e) {
+        // A fault of the geometry met on the way (an outline without
+        // vertices): the step the command began is taken back whole, and
+        // the user reads why nothing was done.
+        if (undo && !openBefore && undo->StartedBlock()) {
+            const int32_t start = undo->StartPos();
+            undo->BlockDone();
+            if (undo->ActPos() > start) {
+                undo->UndoAction();
+                undo->DeleteRedoRecord();
+            }
+        }
+        const std::string reason = e.what();
+        ShowMessageBox(TranslateText("Η εντολή δεν εκτελέστηκε") + (reason.empty() ? "" : ":\n" + reason),
+                       TMsgKind::Error);
+        if (FGrx)
+            FGrx->ChangeWorld();
+        return;
     }
     if (Marks && Project)
         Project->MarkChanged();

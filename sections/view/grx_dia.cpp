@@ -669,6 +669,12 @@ void TGrxDia::SelectItemsInBox(double aX1, double aY1, double aX2, double aY2)
 
 // ---- snapping ----
 
+void TGrxDia::ItemsLeaving()
+{
+    TGrx::ItemsLeaving();
+    SnapSecPoint = nullptr;
+}
+
 double TGrxDia::SnapOnItem(double xi, double yi, double& sX, double& sY)
 {
     sX = xi;

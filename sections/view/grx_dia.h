@@ -150,6 +150,8 @@ public:
     void SelectItemsInBox(double aX1, double aY1, double aX2, double aY2) override;
     // The snap code (150, 151, 152 or 16) with the snapped point.
     double SnapOnItem(double xi, double yi, double& sX, double& sY) override;
+    // The lists dropped, and the curve vertex of the last snap with them.
+    void ItemsLeaving() override;
     // The first crossing of two curves near the pointer within the snap
     // tolerance (a square about it): true with its point.
     bool SnapOnIntersection(double xi, double yi, double& sX, double& sY);

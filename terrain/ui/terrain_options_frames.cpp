@@ -599,11 +599,15 @@ void TTerrainOptionsVolumeDisplayFrame::UpdateVolumeClassGrid()
         oi.EndBlock();
     }
     oi.EndMerge();
-    FillTerrainOptionsGrid(*pgVolumeClasses, oi);
+    const bool listed = FillTerrainOptionsGrid(*pgVolumeClasses, oi);
     FClassRows = std::move(rows);
     // The first cell may have been current already, when the grid asks
-    // nothing: the chunks of its class are shown all the same.
-    pgVolumeClasses->OnSelectCell(pgVolumeClasses->Col(), pgVolumeClasses->Row());
+    // nothing: the chunks of its class are shown all the same. Without a
+    // class (a new project) there are no chunks to show.
+    if (listed)
+        pgVolumeClasses->OnSelectCell(pgVolumeClasses->Col(), pgVolumeClasses->Row());
+    else
+        UpdateVolumeChunkGrid(nullptr);
 }
 
 void TTerrainOptionsVolumeDisplayFrame::UpdateVolumeChunkGrid(TTerrainVolumeClassSettings* Class)

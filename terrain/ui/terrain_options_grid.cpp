@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 namespace vialtro {
 
@@ -84,7 +83,7 @@ void DrawTerrainOptionsGridCell(TPropertyGrid2& Grid, int Col, int Row, const QR
                           Grid.Columns[size_t(Col)]->RealValueMaxWidth);
 }
 
-void FillTerrainOptionsGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector)
+bool FillTerrainOptionsGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector)
 {
     Grid.HideEdit();
     Grid.UpdateFromObjectInspector(Inspector);
@@ -96,8 +95,9 @@ void FillTerrainOptionsGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector)
     Grid.viewport()->update();
     int c = 0, r = 0;
     if (!Grid.GetFirstSelectable(c, r))
-        throw std::runtime_error("Cannot find selectable cell");
+        return false;
     Grid.SetCurrentCell(c, r);
+    return true;
 }
 
 TCloneable* TerrainOptionsGridRowAt(TPropertyGrid2& Grid, int Col, int Row)

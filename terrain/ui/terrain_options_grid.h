@@ -26,9 +26,9 @@ void DrawTerrainOptionsGridCell(TPropertyGrid2& Grid, int Col, int Row, const QR
 
 // The grid rebuilt from the inspector's merged collection, its columns
 // sized to their contents and repainted, its first editable cell made
-// current. std::runtime_error "Cannot find selectable cell" when the
-// collection gave no editable cell.
-void FillTerrainOptionsGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector);
+// current; false when the collection gave no editable cell (an empty list:
+// a project without volume classes).
+bool FillTerrainOptionsGrid(TPropertyGrid2& Grid, TObjectInspector& Inspector);
 
 // The object owning the row of the cell being edited (or of the current
 // cell); null when there is none.

@@ -21,6 +21,8 @@
 #include "terrain/ui/color_scale_definition_frame.h"
 #include "terrain/ui/numerical_scale_creation_form.h"
 #include "terrain/ui/terrain_options_frames.h"
+#include "terrain/ui/terrain_options_grid.h"
+#include "properties/object_inspector.h"
 #include "terrain/color_scale2.h"
 #include "terrain/terrain_view_settings.h"
 #include "ui/propgrid/grid_base.h"
@@ -32,6 +34,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QVBoxLayout>
 #include <QCheckBox>
 #include <QAbstractButton>
 #include <QComboBox>
@@ -226,6 +229,23 @@ TEST(TerrainOptionsForm, TheTreeFollowsTheTerrainsOpensExpandedOnTheVolumeSectio
     form.SetActiveSection("Κάτι.Εισαγωγή");
     EXPECT_EQ(form.GetActiveSection(), "Ογκομέτρηση");
     form.Finalize();
+}
+
+// An empty list (no volume class, a terrain without layers) threw "Cannot
+// find selectable cell", which the program shows in its last-resort box: it
+// is an empty grid with no current cell.
+TEST(TerrainOptionsForm, AnEmptyListIsAnEmptyGridWithNoCurrentCell)
+{
+    QWidget parent;
+    parent.setLayout(new QVBoxLayout);
+    TPropertyGrid2* grid = CreateTerrainOptionsGrid(&parent);
+    TObjectInspector oi;
+    oi.NewMerge();
+    oi.EndMerge();
+    bool filled = true;
+    EXPECT_NO_THROW(filled = FillTerrainOptionsGrid(*grid, oi));
+    EXPECT_FALSE(filled);
+    EXPECT_TRUE(grid->Items.empty());
 }
 
 TEST(TerrainOptionsForm, WithoutTerrainsOrPlanWindowOnlyTheProjectTabAndThePrintSectionsRemain)
