@@ -13,7 +13,6 @@
 #include "profile/model/poly_line.h"
 #include "road/horiz.h"
 #include "road/dia_place.h"
-#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
@@ -263,19 +262,12 @@ void RegisterDeleteRules()
 {
     TDeleteCommands& commands = DeleteCommands();
     commands.IsDrawingItem = [](const TGrxItem& item) { return item.IsDrawingItem(); };
-    // A road goes when the plan, looking at its intersections, lets it; a
-    // junction takes what it did to its roads with it, as when its road
-    // goes.
+    // A road goes when the plan, looking at its intersections, lets it.
     commands.RefuseDeletion = [](TGrxItem& item) {
         auto* road = dynamic_cast<TRoad*>(&item);
         auto* plan = road ? dynamic_cast<THoriz*>(road->Owner) : nullptr;
         if (plan)
             return plan->DeletingRoad(*road, true);
-        if (auto* junction = dynamic_cast<TPlanJunction*>(&item))
-            if (auto* owner = dynamic_cast<THoriz*>(junction->Owner)) {
-                owner->DeletingJunction(*junction);
-                return false;
-            }
         auto* element = dynamic_cast<TTerrainElementItem*>(&item);
         return element && element->Kind == TTerrainElementKind::teEdge;
     };

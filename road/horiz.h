@@ -669,9 +669,7 @@ public:
     bool CheckToDelIntersection(TRoad& Item, bool AskUser);
     // What a junction did to its roads, undone before it is deleted: every
     // road it changes recorded first (with its design) in the open block,
-    // then its lanes, widenings and edge lines taken away. Every route that
-    // deletes a junction comes here, by its kind.
-    void DeletingJunction(TPlanJunction& Junction);
+    // then its lanes, widenings and edge lines taken away.
     void DeletingInterchange(TInterchange& myInter);
     void DeletingIntersection(TIntersection& myInter);
     void DeletingIntermerge(TInterMerge& myInter);

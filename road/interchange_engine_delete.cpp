@@ -228,16 +228,6 @@ bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
     return false;
 }
 
-void THoriz::DeletingJunction(TPlanJunction& Junction)
-{
-    if (auto* i = dynamic_cast<TInterchange*>(&Junction))
-        DeletingInterchange(*i);
-    else if (auto* m = dynamic_cast<TInterMerge*>(&Junction))
-        DeletingIntermerge(*m);
-    else if (auto* x = dynamic_cast<TIntersection*>(&Junction))
-        DeletingIntersection(*x);
-}
-
 void THoriz::DeletingInterchange(TInterchange& myInter)
 {
     TRoad* main = myInter.MainRoad();

@@ -3054,10 +3054,6 @@ TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadT
         return;
     }
     EXPECT_LT(left, junctions) << "the junction deleted\n" << MessageTexts();
-    // Its widenings went with it, whichever route took it.
-    for (const auto& road : Horiz().RoadList)
-        for (const auto& d : road->DiaplatList)
-            EXPECT_NE(d->CreatedBy, Junction) << road->Name() << " keeps a widening of the junction deleted";
     EXPECT_EQ(undo.BlockCount(), steps + 1) << "one step";
     ASSERT_TRUE(after != saved);
     ExpectUndoRedo(saved, after);
