@@ -329,21 +329,25 @@ void TManager::FixIntegrity()
                 AddRoadSet(id);
 }
 
-void TManager::DeleteRoad(int32_t id, bool askUser)
+bool TManager::DeleteRoad(int32_t id, bool askUser)
 {
     TRoadSet* set = RoadSetById(id);
     TPlanNetworkModel* plan = FProject ? FProject->Horiz.get() : nullptr;
     TCloneable* road = set && plan ? plan->RoadByRoadSetId(id) : nullptr;
+    bool refused = false;
     if (road) {
         TUndo* undo = GetUndo();
-        if (undo)
+        const bool own = undo && !undo->StartedBlock();
+        if (own)
             undo->NewBlock(TranslateText("Διαγραφή Δρόμου"));
-        if (!plan->DeletingRoad(*road, askUser) && undo)
+        refused = plan->DeletingRoad(*road, askUser);
+        if (!refused && undo)
             undo->AddAction(atDeleted, road);
-        if (undo)
+        if (own)
             undo->BlockDone();
     }
     FixIntegrity();
+    return !refused;
 }
 
 std::vector<std::unique_ptr<TProfileModel>> TManager::TakeLse(int32_t id)
@@ -451,10 +455,22 @@ void TManager::DeleteCompSec(int32_t id)
 
 void TManager::DeleteRoadSet(int32_t id, bool askUser)
 {
-    DeleteRoad(id, askUser);
-    DeleteLse(id);
-    DeleteSec(id);
-    DeleteCompSec(id);
+    // One step: the road, its profile and sections, then the set they leave
+    // empty, each recorded, so that Undo gives the set back whole (a set
+    // freed here while the history held its design was reached again by
+    // Undo).
+    TUndo* undo = GetUndo();
+    const bool own = undo && !undo->StartedBlock();
+    if (own)
+        undo->NewBlock(TranslateText("Διαγραφή Δρόμου"));
+    if (DeleteRoad(id, askUser)) {
+        DeleteLseAndSec(id);
+        DeleteCompSec(id);
+        if (TRoadSet* set = undo && undo->StartedBlock() ? RoadSetById(id) : nullptr; set && !OutlivesAnOpen(*set))
+            undo->AddAction(atDeleted, set);
+    }
+    if (own)
+        undo->BlockDone();
     FixIntegrity();
 }
 

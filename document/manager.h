@@ -83,10 +83,17 @@ public:
     // nothing is removed by FixIntegrity and not written by Save.
     bool OutlivesAnOpen(TRoadSet& set) const;
 
-    void DeleteRoad(int32_t id, bool askUser);
+    // The road set's plan road, with the junctions the plan takes with it
+    // (the plan asks first when askUser): one step of the project's history,
+    // or acts of the block already open. False when the plan refused.
+    bool DeleteRoad(int32_t id, bool askUser);
     void DeleteLse(int32_t id);
     void DeleteSec(int32_t id);
     void DeleteCompSec(int32_t id);
+    // The road set whole: its road as DeleteRoad deletes it, its profile,
+    // sections and composite sections, and the set; one step of the
+    // project's history (the composite sections excepted, which go without
+    // a record). Nothing when the plan refused the road.
     void DeleteRoadSet(int32_t id, bool askUser);
     // DeleteLse then DeleteSec of the road set; inside an open block of the
     // project's history recorded as one deletion, which undo reverses (the

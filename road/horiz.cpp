@@ -784,22 +784,32 @@ int32_t THoriz::DivergeRoadId(const TCloneable* creator) const
 
 std::unique_ptr<TCloneable> THoriz::AddItem(std::unique_ptr<TCloneable> item)
 {
+    // A road or a junction the history took out goes back to its place in
+    // the list (Undo puts them back in the reverse order it took them), so
+    // that the plan is written as it was; anything else goes last.
+    const auto place = [](int32_t& Place, size_t Size) {
+        const size_t at = Place >= 0 && static_cast<size_t>(Place) <= Size ? static_cast<size_t>(Place) : Size;
+        Place = -1;
+        return at;
+    };
     if (auto* road = dynamic_cast<TRoad*>(item.get())) {
         item.release();
         road->Owner = this;
-        RoadList.emplace_back(road);
+        const size_t at = place(road->PlaceInPlan, RoadList.size());
+        RoadList.emplace(RoadList.begin() + static_cast<std::ptrdiff_t>(at), road);
         if (TProject* project = Project())
-            project->RegisterRoad(static_cast<int32_t>(RoadList.size()) - 1);
+            project->RegisterRoad(static_cast<int32_t>(at));
         if (const auto& added = RoadServices().RoadAdded)
             added(*road);
         return nullptr;
     }
-    auto take = [this, &item](auto& list) {
+    auto take = [this, &item, &place](auto& list) {
         using T = typename std::remove_reference_t<decltype(list)>::value_type::element_type;
         if (auto* j = dynamic_cast<T*>(item.get())) {
             item.release();
             j->Owner = this;
-            list.emplace_back(j);
+            const size_t at = place(j->PlaceInPlan, list.size());
+            list.emplace(list.begin() + static_cast<std::ptrdiff_t>(at), j);
             return true;
         }
         return false;
@@ -817,9 +827,16 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
     if (auto* road = dynamic_cast<TRoad*>(item); road && IndexOfRoad(road) >= 0) {
         if (const auto& removed = RoadServices().RoadRemoved)
             removed(*road);
+        road->PlaceInPlan = IndexOfRoad(road);
         if (TProject* project = Project())
-            project->UnregisterRoad(IndexOfRoad(road));
+            project->UnregisterRoad(road->PlaceInPlan);
         return Release(RoadList, road);
+    }
+    if (auto* junction = dynamic_cast<TPlanJunction*>(item)) {
+        for (const int32_t at : {IndexIn(InterChangeList, junction), IndexIn(InterMergeList, junction),
+                                 IndexIn(InterSectionList, junction)})
+            if (at >= 0)
+                junction->PlaceInPlan = at;
     }
     if (auto out = Release(InterChangeList, item))
         return out;

@@ -667,7 +667,9 @@ public:
     // each junction's effects on its roads undone and the junction recorded
     // as deleted. True when the road must stay.
     bool CheckToDelIntersection(TRoad& Item, bool AskUser);
-    // What a junction did to its roads, undone before it is deleted.
+    // What a junction did to its roads, undone before it is deleted: every
+    // road it changes recorded first (with its design) in the open block,
+    // then its lanes, widenings and edge lines taken away.
     void DeletingInterchange(TInterchange& myInter);
     void DeletingIntersection(TIntersection& myInter);
     void DeletingIntermerge(TInterMerge& myInter);

@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 namespace vialtro {
 
@@ -53,6 +55,19 @@ bool PutBack(std::vector<std::unique_ptr<T>>& list, std::unique_ptr<TCloneable>&
     item.release();
     list.emplace_back(t);
     return true;
+}
+
+// The roads a junction's deletion changes (their widenings, lanes and
+// edge lines, and with them the road sets' diagrams, profiles and
+// sections), each recorded once before any of them changes.
+void RecordJunctionRoads(std::initializer_list<TRoad*> Roads)
+{
+    std::vector<TRoad*> done;
+    for (TRoad* road : Roads)
+        if (road && std::find(done.begin(), done.end(), road) == done.end()) {
+            done.push_back(road);
+            Record(atModified, road);
+        }
 }
 
 // The road a sub-object belongs to, when it is one of this plan's.
@@ -217,6 +232,9 @@ void THoriz::DeletingInterchange(TInterchange& myInter)
 {
     TRoad* main = myInter.MainRoad();
     TRoad* div = myInter.DivergeRoad();
+    // Recorded before anything of them changes (the lane lines go first).
+    RecordJunctionRoads({main, div});
+    Record(atModified, &myInter);
     if (main) {
         TInterchange* weave = nullptr;
         myInter.WeavingInvolved(weave);
@@ -232,9 +250,6 @@ void THoriz::DeletingInterchange(TInterchange& myInter)
             if (std::abs(main->ParLine(k)->ID) == 42)
                 main->DelParLine(main->ParLine(k));
     }
-    Record(atModified, div);
-    Record(atModified, main);
-    Record(atModified, &myInter);
     ResetDstOptions(myInter);
     ResetDiverge(myInter, false);
     if (main)
@@ -243,27 +258,40 @@ void THoriz::DeletingInterchange(TInterchange& myInter)
 
 void THoriz::DeletingIntersection(TIntersection& myInter)
 {
+    // Both roads recorded before their lanes and widenings go.
+    RecordJunctionRoads({myInter.MainRoad(), myInter.SecRoad()});
     myInter.DeleteAccelLanes();
     for (TRoad* road : {myInter.MainRoad(), myInter.SecRoad()})
         if (road) {
             myInter.ClearDiaplats(road);
             road->DiaplatChanged();
         }
-    for (const int32_t id : {myInter.InRoadId, myInter.OutRoadId})
-        if (id >= 0)
-            if (TRoad* help = RoadByRoadSetID(id))
-                Record(atDeleted, help);
     if (!myInter.ConnectedRoad)
         if (TIntersection* twin = myInter.TwinIntersection())
             MarkForRecalcIntersection(*twin, 1);
-    if (TProject* project = Project(); project && project->Manager)
-        for (const int32_t id : {myInter.InRoadId, myInter.OutRoadId})
-            if (id >= 0)
-                project->Manager->DeleteLseAndSec(id);
+    // An access's helper roads go whole: the road, its profile and
+    // sections, then the road set they leave empty, each recorded.
+    TProject* project = Project();
+    TManager* manager = project ? project->Manager.get() : nullptr;
+    TUndo* undo = project ? project->GetUndo() : nullptr;
+    if (undo && !undo->StartedBlock())
+        undo = nullptr;
+    for (const int32_t id : {myInter.InRoadId, myInter.OutRoadId}) {
+        if (id < 0)
+            continue;
+        if (TRoad* help = RoadByRoadSetID(id))
+            Record(atDeleted, help);
+        if (!manager)
+            continue;
+        manager->DeleteLseAndSec(id);
+        if (TRoadSet* set = undo && !RoadByRoadSetID(id) ? manager->RoadSetById(id) : nullptr)
+            undo->AddAction(atDeleted, set);
+    }
 }
 
 void THoriz::DeletingIntermerge(TInterMerge& myInter)
 {
+    RecordJunctionRoads({myInter.Road1(), myInter.Road2()});
     for (TRoad* road : {myInter.Road1(), myInter.Road2()})
         if (road) {
             myInter.ClearDiaplats(road);

@@ -200,6 +200,9 @@ public:
     std::string Name;
     int32_t OrizSession = 0;
     std::vector<TJunctionMessage> MessageList;
+    // Where the plan's list held the junction when the history took it
+    // out, so that Undo puts it back there; -1 otherwise.
+    int32_t PlaceInPlan = -1;
 };
 
 class TInterchange : public TPlanJunction, public IInspectable {

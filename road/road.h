@@ -1123,6 +1123,9 @@ public:
     bool FDiaplat = false;
     int32_t OrizSession = 0;
     int32_t RoadSetID = -1;
+    // Where the plan's list held the road when the history took it out,
+    // so that Undo puts it back there; -1 otherwise.
+    int32_t PlaceInPlan = -1;
     bool AutoCalculate = true;
     bool Calculated = false;
     bool AutoDiaPlace = true;

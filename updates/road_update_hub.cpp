@@ -1,6 +1,7 @@
 #include "updates/road_update_hub.h"
 
 #include "document/project.h"
+#include "document/undo.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/intersection_steps.h"
@@ -26,16 +27,39 @@
 
 namespace vialtro {
 
+namespace {
+
+// A road's design pass inside a step of the plan's history (an edit of the
+// plan, a junction deleted) is part of that step, whose record of the road
+// holds its profile and sections: the step is what shows the change, and
+// its Undo is back at the file. Only a pass outside a step marks the
+// project. Whatever no step gives back Close still finds, comparing what
+// Save would write with the file.
+template <class TUpdate>
+bool InPlanStep(TProject& Project, const TUpdate& Update)
+{
+    const bool marked = Project.ForceSave;
+    const bool ok = Update();
+    if (Project.OrizUndo && Project.OrizUndo->StartedBlock())
+        Project.ForceSave = marked;
+    return ok;
+}
+
+}  // namespace
+
 bool TProjectUpdateHub::UpdateProfileFromPlan(TProject* project, int32_t roadSetId, int32_t flags,
                                               std::vector<std::string>& report)
 {
-    return project && vialtro::UpdateProfileFromPlan(*project, roadSetId, static_cast<uint32_t>(flags), &report);
+    return project && InPlanStep(*project, [&] {
+               return vialtro::UpdateProfileFromPlan(*project, roadSetId, static_cast<uint32_t>(flags), &report);
+           });
 }
 
 bool TProjectUpdateHub::UpdateSectionsFromPlan(TProject* project, int32_t roadSetId, int32_t flags,
                                                std::vector<std::string>& report)
 {
-    return project && vialtro::UpdateSectionsFromPlan(*project, roadSetId, flags, &report);
+    return project &&
+           InPlanStep(*project, [&] { return vialtro::UpdateSectionsFromPlan(*project, roadSetId, flags, &report); });
 }
 
 void RegisterUpdateHub()

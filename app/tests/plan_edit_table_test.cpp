@@ -116,6 +116,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <tuple>
 #include <sstream>
@@ -2757,6 +2758,319 @@ TEST_F(RoadDialogDiagrams, TheRingDialogKeepsTheRingsHandEditedCrossfallDiagram)
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionUndoTable, ::testing::Range<size_t>(0, std::size(JunctionCommands)),
                          [](const ::testing::TestParamInfo<size_t>& info) {
                              return JunctionCommands[info.param].Name;
+                         });
+
+// ---- a junction deleted, on every route that deletes it ----
+
+// Each kind of junction on the English sample's own roads (the main road,
+// Road 1 with its profile and computed sections, the roads a junction
+// command makes), the project saved, then the junction deleted on one of
+// the routes that delete it: the deletion of its road took the widenings
+// and lanes of both roads away before any record of them, so that Undo
+// gave back Road 1 and J1 but not the main road's 20 widenings and 4 edge
+// lines nor the width diagrams they had written, and Close asked "Save the
+// file?" with nothing left to undo. Each deletion is one step whose Undo
+// gives back every block of the saved file, whose Redo gives the
+// deletion's; Close then asks nothing, and the road put back is picked
+// with the next click.
+struct TDeletedJunction {
+    const char* Name;
+    // What makes the junction (J1 is the sample's own).
+    std::function<void(JunctionUndoTable&)> Prepare;
+    std::function<TPlanJunction*(JunctionUndoTable&)> Junction;
+    // The road whose deletion takes the junction with it.
+    std::function<TRoad*(JunctionUndoTable&)> Road;
+};
+
+const TDeletedJunction DeletedJunctions[] = {
+    {"AtGradeIntersectionJ1", nullptr,
+     [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterSectionList.front().get(); },
+     [](JunctionUndoTable& t) { return t.Road1; }},
+    {"RoundaboutAccessOfRoad1",
+     [](JunctionUndoTable& t) {
+         ASSERT_NO_FATAL_FAILURE(t.RingOnRoad1());
+         t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
+     },
+     [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterSectionList.back().get(); },
+     [](JunctionUndoTable& t) { return t.Road1; }},
+    {"DivergeAt1801OfTheMainRoad", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
+     [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterChangeList.back().get(); },
+     [](JunctionUndoTable& t) { return t.Horiz().InterChangeList.back()->DivergeRoad(); }},
+    {"MergeAt1000OfTheMainRoad", [](JunctionUndoTable& t) { t.NewInterchange(1000, true); },
+     [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterChangeList.back().get(); },
+     [](JunctionUndoTable& t) { return t.Horiz().InterChangeList.back()->DivergeRoad(); }},
+    {"MergeOfThreeRoadsAt1200", [](JunctionUndoTable& t) { MergeMadeAt1200(t); },
+     [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterMergeList.front().get(); },
+     [](JunctionUndoTable& t) { return t.Horiz().InterMergeList.front()->Road1(); }},
+};
+
+struct JunctionDeletionTable;
+
+// A route that deletes a junction, as the user takes it; false when the
+// route does not reach a junction of that kind.
+struct TDeletionRoute {
+    const char* Name;
+    std::function<bool(JunctionDeletionTable&)> Apply;
+    // The route deletes (a cut of the plan's roads and junctions does
+    // nothing at all).
+    bool Deletes = true;
+};
+
+struct JunctionDeletionTable : JunctionUndoTable {
+    const TDeletedJunction& Kind() const;
+    const TDeletionRoute& Route() const;
+    TPlanJunction* Junction = nullptr;
+    TRoad* DeletedRoad = nullptr;
+    TRealPoint RoadPoint, JunctionPoint;
+
+    // A point of the road's axis a click picks the road at, away from its
+    // junctions' handles.
+    TRealPoint PointOfTheRoad(TRoad& R)
+    {
+        for (double s : {0.3, 0.5, 0.7, 0.2, 0.8}) {
+            const TRealPoint p = AxisPoint(R, R.EndXth() * s, 0);
+            Plan->Grx()->ClearSelected();
+            ClickAt(p.xi, p.yi);
+            if (Plan->Grx()->CurrentItem() == &R)
+                return p;
+        }
+        ADD_FAILURE() << "no click picks " << R.Name();
+        return {};
+    }
+    // A point a click picks the junction at: on its handle, found around
+    // the point it stands at.
+    TRealPoint PointOfTheJunction(TPlanJunction& J)
+    {
+        TRealPoint at;
+        if (auto* x = dynamic_cast<TIntersection*>(&J))
+            at = {x->InterX, x->InterY};
+        else if (auto* i = dynamic_cast<TInterchange*>(&J))
+            at = {i->HandleX, i->HandleY};
+        else if (auto* m = dynamic_cast<TInterMerge*>(&J))
+            at = {m->HandleX, m->HandleY};
+        int tries = 0;
+        for (double r = 0.25; r <= 30 && tries < 12; r += 0.25)
+            for (int a = 0; a < 36 && tries < 12; ++a) {
+                const double x = at.xi + r * std::cos(a * std::numbers::pi / 18), y = at.yi + r * std::sin(a * std::numbers::pi / 18);
+                TFloatData data;
+                if (J.DistFromItem(x, y, data) != 0)
+                    continue;
+                ++tries;
+                Plan->Grx()->ClearSelected();
+                ClickAt(x, y);
+                if (Plan->Grx()->CurrentItem() == &J)
+                    return {x, y};
+            }
+        ADD_FAILURE() << "no click picks the junction " << J.Name;
+        return at;
+    }
+    void PickRoad()
+    {
+        Plan->Grx()->ClearSelected();
+        ClickAt(RoadPoint.xi, RoadPoint.yi);
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), DeletedRoad);
+    }
+    void PickJunction()
+    {
+        Plan->Grx()->ClearSelected();
+        ClickAt(JunctionPoint.xi, JunctionPoint.yi);
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), Junction);
+    }
+    void DeleteKey(Qt::KeyboardModifiers Modifiers = {})
+    {
+        QTest::keyClick(Plan->PolyraControl, Qt::Key_Delete, Modifiers);
+        Pump();
+    }
+    // Project > Management, the road's set picked in its list and the entry
+    // of its Delete button's menu.
+    void DeletedInTheManagement(const char* Entry)
+    {
+        struct TWhenShown : QObject {
+            JunctionDeletionTable* T;
+            const char* Entry;
+            bool Done = false;
+            bool eventFilter(QObject* Watched, QEvent* E) override
+            {
+                if (E->type() == QEvent::Show && !Done)
+                    if (auto* dialog = dynamic_cast<TErgoAdminForm*>(Watched)) {
+                        Done = true;
+                        QMetaObject::invokeMethod(
+                            dialog,
+                            [this, dialog] {
+                                dialog->ListView->clearSelection();
+                                for (int i = 0; i < dialog->ListView->topLevelItemCount(); ++i) {
+                                    QTreeWidgetItem* item = dialog->ListView->topLevelItem(i);
+                                    item->setSelected(item->data(0, Qt::UserRole).toInt() ==
+                                                      T->DeletedRoad->RoadSetID);
+                                }
+                                if (QAction* a = dialog->DelPopup->findChild<QAction*>(Entry))
+                                    a->trigger();
+                                dialog->accept();
+                            },
+                            Qt::QueuedConnection);
+                    }
+                return false;
+            }
+        } watch;
+        watch.T = this;
+        watch.Entry = Entry;
+        // OK to the management's question, Yes to the plan's about the
+        // junctions.
+        Answers = {mrOk, mrYes};
+        qApp->installEventFilter(&watch);
+        Form->Action("mi_ErgoAdmin")->trigger();
+        qApp->removeEventFilter(&watch);
+        Pump();
+        ASSERT_TRUE(watch.Done) << "the management was shown";
+    }
+};
+
+const TDeletionRoute DeletionRoutes[] = {
+    {"DeleteKeyOnTheRoad",
+     [](JunctionDeletionTable& t) {
+         t.PickRoad();
+         t.DeleteKey();
+         return true;
+     }},
+    {"DeleteKeyOnTheJunction",
+     [](JunctionDeletionTable& t) {
+         t.PickJunction();
+         t.DeleteKey();
+         return true;
+     }},
+    {"PopupDeleteOnTheRoad",
+     [](JunctionDeletionTable& t) {
+         t.PickRoad();
+         t.ChooseInPopupAt(t.RoadPoint.xi, t.RoadPoint.yi, 400);
+         return true;
+     }},
+    {"PopupDeleteOnTheJunction",
+     [](JunctionDeletionTable& t) {
+         t.PickJunction();
+         t.ChooseInPopupAt(t.JunctionPoint.xi, t.JunctionPoint.yi, 400);
+         return true;
+     }},
+    // The merge's own entry: its branches go and the road they end is put
+    // back.
+    {"PopupDeleteBranchesAndRestore",
+     [](JunctionDeletionTable& t) {
+         if (!dynamic_cast<TInterMerge*>(t.Junction))
+             return false;
+         t.PickJunction();
+         t.ChooseInPopupAt(t.JunctionPoint.xi, t.JunctionPoint.yi, 442);
+         return true;
+     }},
+    {"CutOfTheRoad",
+     [](JunctionDeletionTable& t) {
+         t.PickRoad();
+         t.Form->Action("mi_Cut")->trigger();
+         Pump();
+         return true;
+     },
+     false},
+    {"CutOfTheJunction",
+     [](JunctionDeletionTable& t) {
+         t.PickJunction();
+         t.DeleteKey(Qt::ShiftModifier);
+         return true;
+     },
+     false},
+    // Road > Delete All > Roads: every road, every junction.
+    {"DeleteAllRoadsFromTheMenu",
+     [](JunctionDeletionTable& t) {
+         QAction* entry = t.Plan->Command("mi_DelAllRoads");
+         EXPECT_NE(entry, nullptr);
+         if (entry)
+             entry->trigger();
+         Pump();
+         EXPECT_TRUE(t.Horiz().RoadList.empty());
+         return true;
+     }},
+    {"ManagementDeleteRoad",
+     [](JunctionDeletionTable& t) {
+         t.DeletedInTheManagement("miDelRoad");
+         return true;
+     }},
+    {"ManagementDeleteAll",
+     [](JunctionDeletionTable& t) {
+         t.DeletedInTheManagement("miDelAll");
+         return true;
+     }},
+};
+
+// The fixture's parameter is the row: a kind of junction and a route.
+constexpr size_t DeletionRouteCount = std::size(DeletionRoutes);
+const TDeletedJunction& JunctionDeletionTable::Kind() const { return DeletedJunctions[GetParam() / DeletionRouteCount]; }
+const TDeletionRoute& JunctionDeletionTable::Route() const { return DeletionRoutes[GetParam() % DeletionRouteCount]; }
+
+TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadToTheNextClick)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Kind().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
+    }
+    Junction = Kind().Junction(*this);
+    DeletedRoad = Kind().Road(*this);
+    ASSERT_NE(Junction, nullptr);
+    ASSERT_NE(DeletedRoad, nullptr);
+    RoadPoint = PointOfTheRoad(*DeletedRoad);
+    JunctionPoint = PointOfTheJunction(*Junction);
+    ASSERT_FALSE(HasFailure());
+    const int32_t roadSet = DeletedRoad->RoadSetID;
+    const size_t junctions =
+        Horiz().InterSectionList.size() + Horiz().InterChangeList.size() + Horiz().InterMergeList.size();
+    // The roads' calculation numbers as the comparison writes them, in the
+    // file too.
+    Blocks();
+    ASSERT_TRUE(Form->SaveFileTo(Root / "deletion.qzw"));
+    ASSERT_FALSE(Form->ProjectModified());
+    const auto saved = Blocks();
+    ASSERT_TRUE(Form->Project->BlocksChangedSinceFile().empty());
+    TUndo& undo = *Form->Project->OrizUndo;
+    const int steps = undo.BlockCount();
+    Messages.clear();
+    Answers = {mrYes, mrYes, mrYes};
+    bool reached = false;
+    ASSERT_NO_FATAL_FAILURE(reached = Route().Apply(*this));
+    Answers.clear();
+    if (!reached)
+        GTEST_SKIP() << Route().Name << " does not reach " << Kind().Name;
+    Form->PulseTimer();
+    const auto after = Blocks();
+    const size_t left =
+        Horiz().InterSectionList.size() + Horiz().InterChangeList.size() + Horiz().InterMergeList.size();
+    if (!Route().Deletes) {
+        EXPECT_EQ(left, junctions) << "nothing is cut";
+        EXPECT_EQ(undo.BlockCount(), steps) << "no step";
+        EXPECT_TRUE(after == saved) << "nothing changed";
+        EXPECT_FALSE(Form->ProjectModified());
+        return;
+    }
+    EXPECT_LT(left, junctions) << "the junction deleted\n" << MessageTexts();
+    EXPECT_EQ(undo.BlockCount(), steps + 1) << "one step";
+    ASSERT_TRUE(after != saved);
+    ExpectUndoRedo(saved, after);
+    EXPECT_EQ(Form->Project->BlocksChangedSinceFile(), std::vector<std::string>{}) << "all is undone";
+    EXPECT_FALSE(Form->ProjectModified());
+    // The road is back and a click picks it.
+    TRoad* road = Horiz().RoadByRoadSetID(roadSet);
+    ASSERT_NE(road, nullptr);
+    Plan->Grx()->ClearSelected();
+    ClickAt(RoadPoint.xi, RoadPoint.yi);
+    EXPECT_EQ(Plan->Grx()->CurrentItem(), road) << "the road put back is picked";
+    // Close asks nothing.
+    Messages.clear();
+    Form->Action("mi_CloseFile")->trigger();
+    Pump();
+    EXPECT_EQ(MessageTexts(), "") << "Close asks nothing";
+    EXPECT_EQ(Form->Project, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,
+                         ::testing::Range<size_t>(0, std::size(DeletedJunctions) * DeletionRouteCount),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             return std::string(DeletedJunctions[i.param / DeletionRouteCount].Name) + "_" +
+                                    DeletionRoutes[i.param % DeletionRouteCount].Name;
                          });
 
 

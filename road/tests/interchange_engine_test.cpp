@@ -1490,12 +1490,16 @@ TEST(InterchangeDelete, RoadWithoutJunctionsIsDeletedWithoutAQuestion)
     EXPECT_TRUE(boxes.Texts.empty());
 }
 
-TEST(InterchangeDelete, UndoOfARoadDeletionPutsItBackAtTheEndRegistered)
+// Undo put a deleted road back at the end of the plan's list, so that the
+// plan was written in another order than before the deletion.
+TEST(InterchangeDelete, UndoOfARoadDeletionPutsItBackInItsPlaceRegistered)
 {
     TTwoRamps t;
     THoriz& plan = t.P.Plan();
     TRoad* second = RampRoad(plan, 90);
     RampRoad(plan, 45);
+    const int place = plan.IndexOfRoad(second);
+    ASSERT_LT(place, plan.Count() - 1);
     std::vector<const TRoad*> added, removed;
     const auto savedAdded = RoadServices().RoadAdded;
     const auto savedRemoved = RoadServices().RoadRemoved;
@@ -1507,7 +1511,7 @@ TEST(InterchangeDelete, UndoOfARoadDeletionPutsItBackAtTheEndRegistered)
     undo->BlockDone();
     EXPECT_EQ(plan.IndexOfRoad(second), -1);
     ASSERT_TRUE(undo->UndoAction());
-    EXPECT_EQ(plan.IndexOfRoad(second), plan.Count() - 1);
+    EXPECT_EQ(plan.IndexOfRoad(second), place);
     EXPECT_EQ(removed, std::vector<const TRoad*>{second});
     EXPECT_EQ(added, std::vector<const TRoad*>{second});
     RoadServices().RoadAdded = savedAdded;
