@@ -687,8 +687,9 @@ TEST_F(ProjectFileState, TheOpenDropsTheStaleCopiesOfTheRoadsDiagrams)
     for (const auto& [name, bytes] : savedAs)
         EXPECT_NE(name.rfind("??????????? ????.", 0), 0u) << name << " written back";
 
-    // The main road deleted in the plan (its junction with it): no block
-    // of it stays.
+    // The main road deleted in the plan (its junction with it): no copy of
+    // its plan diagrams stays (its road set keeps its profile and sections,
+    // and with them their own copies).
     TRoadSet* main = nullptr;
     for (const auto& set : form->Project->Manager->RoadSets)
         if (set->LseExists && set->SecExists && !main)
@@ -711,9 +712,7 @@ TEST_F(ProjectFileState, TheOpenDropsTheStaleCopiesOfTheRoadsDiagrams)
     ASSERT_EQ(form->Project->Horiz->RoadByRoadSetId(std::stoi(id)), nullptr) << "the road was deleted";
     ASSERT_TRUE(form->SaveFileTo(Program.Root / "Without the road.qzw"));
     for (const auto& [name, bytes] : FileBlocks(Program.Root / "Without the road.qzw"))
-        for (const std::string& of : {"Διαγράμματα Οριζ." + id + " ", "??????????? ????." + id + " ",
-                                      "Lse" + id + "_v0_Diagrammata ", "Sec" + id + "_v0_Diagr ",
-                                      "UniDiagrams " + id + " "})
+        for (const std::string& of : {"Διαγράμματα Οριζ." + id + " ", "??????????? ????." + id + " "})
             EXPECT_NE(name.rfind(of, 0), 0u) << name << " stayed after its road was deleted";
 }
 
