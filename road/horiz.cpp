@@ -535,12 +535,14 @@ void THoriz::FixIntegrity()
 
 void THoriz::Save(TKesFile& archive)
 {
-    // The project's save repairs the plan before it writes its first block
-    // (the road-set manager's, which must not list a road set the repair
-    // drops); the comparison of what Save would write with the file (Close's
-    // question, a command's mark) writes the plan as it is: a comparison that
-    // dropped a junction or a road changed the project it looked at, under
-    // the views that showed them.
+    // Save repairs the plan before it writes it (the project's save has done
+    // so before its first block, the road-set manager's, which must not list
+    // a road set the repair drops); the comparison of what Save would write
+    // with the file (Close's question, a command's mark) writes the plan as
+    // it is: a comparison that dropped a junction or a road changed the
+    // project it looked at, under the views that showed them.
+    if (!TProject::WritingForComparison())
+        FixIntegrity();
     {
         TRecordStream s = TRecordStream::CreateNew(archive, PlanBlockName);
         // The interchanges, the merges and the intersections write their
