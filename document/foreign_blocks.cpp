@@ -52,6 +52,25 @@ std::vector<TForeignBlock> TOpenedBlocks::Collect()
     return blocks;
 }
 
+bool BlockNameMatches(const std::string& name, const std::string& pattern)
+{
+    size_t at = 0;
+    for (const char c : pattern) {
+        if (c != '#') {
+            if (at >= name.size() || name[at] != c)
+                return false;
+            ++at;
+            continue;
+        }
+        const size_t start = at;
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9')
+            ++at;
+        if (at == start)
+            return false;
+    }
+    return at == name.size();
+}
+
 void WriteForeignBlocks(TKesFile& archive, const std::vector<TForeignBlock>& blocks)
 {
     std::set<std::string> written;

@@ -38,6 +38,11 @@ private:
     std::vector<bool> FOpened;
 };
 
+// Whether name is a block name of the pattern, in which each '#' stands
+// for a number of one digit or more ("Lse#_v#_Diagrammata"); every other
+// character stands for itself.
+bool BlockNameMatches(const std::string& name, const std::string& pattern);
+
 // Writes the blocks into a container being saved. A block whose name the
 // save has already written is left out: the program's own model wins.
 void WriteForeignBlocks(TKesFile& archive, const std::vector<TForeignBlock>& blocks);

@@ -377,6 +377,8 @@ public:
 
 private:
     void CreateModels();
+    // The repairs a save runs before it writes the first block.
+    void RepairBeforeWriting();
     void ReadBlocks(TKesFile& archive);
     // With views false the thumbnail and the views are left out (the saved
     // blocks alone).

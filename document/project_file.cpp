@@ -215,6 +215,15 @@ bool TProject::ReadDocument(const fs::path& fileName)
     LoadGrx(*archive);
     Prefs->Load(*archive);
     ForeignBlocks = opened.Collect();
+    // Copies for older readers and blocks of spoilt names go: a save would
+    // write them back, unchanged, forever.
+    const auto& outdated = ProjectModelRegistry().OutdatedBlocks;
+    const size_t unread = ForeignBlocks.size();
+    std::erase_if(ForeignBlocks, [&outdated](const TForeignBlock& b) {
+        return std::any_of(outdated.begin(), outdated.end(), [&b](const auto& is) { return is && is(b.Name); });
+    });
+    if (ForeignBlocks.size() != unread)
+        LogLine("Outdated blocks dropped: " + std::to_string(unread - ForeignBlocks.size()));
     if (!ForeignBlocks.empty())
         LogLine("Blocks kept for saving unread: " + std::to_string(ForeignBlocks.size()));
 
@@ -571,8 +580,19 @@ void TProject::SaveThumbnail(TKesFile& archive)
     block.Close();
 }
 
+void TProject::RepairBeforeWriting()
+{
+    // The plan's repair drops a road without vertices (one a command is
+    // still making) with its road set: it runs before anything is written,
+    // so that the manager, written first, lists no road set the plan then
+    // dropped. The comparison with the file writes the project as it is.
+    if (Horiz && !WritingComparedBlocks)
+        Horiz->FixIntegrity();
+}
+
 void TProject::WriteBlocks(TKesFile& archive, TProjectView* grx, bool views)
 {
+    RepairBeforeWriting();
     if (views) {
         if (MainForm)
             UpdateThumbnail(grx);
@@ -812,6 +832,7 @@ void TProject::SaveDemonstrationFile(const fs::path& fileName, TProjectFileSecti
     auto write = [&](const fs::path& temp) {
         std::unique_ptr<TKesFile> archive = TKesFile::Rewrite(temp);
         if (sections.Road) {
+            RepairBeforeWriting();
             Manager->Save(*archive);
             if (Horiz)
                 Horiz->Save(*archive);

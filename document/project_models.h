@@ -280,6 +280,13 @@ struct TProjectModelRegistry {
     // what it holds with its file. A project read without that view keeps
     // such a block unread and writes it back.
     std::vector<std::string> SharedViewBlocks;
+    // Blocks an open drops when no model read them, each kind by a test of
+    // its name: copies of data kept elsewhere that a model writes anew at
+    // every save for older readers (a road set's diagrams beside its
+    // "UniDiagrams <id>"), and the blocks an earlier release wrote under a
+    // spoilt name. Kept unread, such a block would be written back,
+    // unchanged, by every save after its data changed or went.
+    std::vector<std::function<bool(const std::string& blockName)>> OutdatedBlocks;
 };
 
 // The registry of the program; subsystems fill it at start-up, tests fill and

@@ -161,6 +161,9 @@ TProjectImageSet* ProjectImageSet(TProject& project)
 void RegisterImageSet(TProjectModelRegistry& registry)
 {
     registry.ImageSet = [](TProject&) { return std::make_unique<TProjectImageSet>(); };
+    // The placeholders of a document with PNG images are for older programs
+    // alone: each save writes them anew for the images it keeps.
+    registry.OutdatedBlocks.push_back([](const std::string& name) { return name == ImageListBlock; });
 }
 
 }  // namespace vialtro

@@ -3,6 +3,7 @@
 
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "document/foreign_blocks.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -534,10 +535,12 @@ void THoriz::FixIntegrity()
 
 void THoriz::Save(TKesFile& archive)
 {
-    // Save repairs the plan before it writes it; the comparison of what Save
-    // would write with the file (Close's question, a command's mark) writes
-    // the plan as it is: a comparison that dropped a junction or a road
-    // changed the project it looked at, under the views that showed them.
+    // Save repairs the plan before it writes it (the project's save has done
+    // so before its first block, the road-set manager's, which must not list
+    // a road set the repair drops); the comparison of what Save would write
+    // with the file (Close's question, a command's mark) writes the plan as
+    // it is: a comparison that dropped a junction or a road changed the
+    // project it looked at, under the views that showed them.
     if (!TProject::WritingForComparison())
         FixIntegrity();
     {
@@ -852,6 +855,22 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
 void RegisterPlanNetwork(TProjectModelRegistry& registry)
 {
     registry.PlanNetwork = [](TProject& project) { return std::make_unique<THoriz>(&project); };
+    // Each road's block "Διαγράμματα Οριζ.<id>" is a copy of its road set's
+    // diagrams for older readers, written anew by every save and read only
+    // from files older than the road sets' own blocks. The earlier release
+    // wrote it under its name converted to the Greek code page twice, each
+    // letter a '?' ("??????????? ????.<id>"), which nothing reads.
+    registry.OutdatedBlocks.push_back([](const std::string& name) {
+        std::string copy = PlanDiagramsBlockFormat;
+        copy.erase(copy.find("%s"));
+        std::string spoilt;
+        for (unsigned char c : copy)
+            if (c < 0x80)
+                spoilt += static_cast<char>(c);
+            else if ((c & 0xC0) != 0x80)  // the first byte of a letter
+                spoilt += '?';
+        return BlockNameMatches(name, copy + "#") || BlockNameMatches(name, spoilt + "#");
+    });
     // Islands are filled with the shared island hatch or nothing.
     TIsland::PatternSource() = [](bool Hatched) { return Hatched ? IslandPattern() : &NonePolygonPattern(); };
     // What a road asks of the plan that holds it.

@@ -26,6 +26,7 @@
 #include "app/exception_handler.h"
 #include "app/hidden_main_form.h"
 #include "app/tests/interface_walk.h"
+#include "app/tests/round_trip.h"
 
 #include "app/main_form.h"
 #include "app/program_body.h"
@@ -1008,8 +1009,9 @@ void WalkHere(const std::string& Language, const fs::path& ReportFile, const std
         }
         if (ahead(Outputs))
             ended(Outputs);
-        while (!MainFormList.empty())
-            delete MainFormList.back();
+        // What the walk left (the culvert and the swept paths among it) is
+        // saved and read back, as after every window test.
+        CloseMainWindowsAfterRoundTrip(installation.Root / "Round trip");
     }
     StopProgramServices();
 }

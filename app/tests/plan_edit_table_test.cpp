@@ -2099,6 +2099,21 @@ TEST_P(JunctionUndoTable, UndoGivesBackEveryBlockAndRedoTheCommandsOwn)
     ExpectUndoRedo(before, after);
 }
 
+// After the command, File > Save, Close, Open and Save As give the file
+// back byte for byte: the comparison with the file leaves a profile's
+// selection aside, and a junction edit that designed Road 1's profile
+// (J1's Specifications) saved its grade line with fields an open fills.
+TEST_P(JunctionUndoTable, SaveOpenSaveAsGivesBackTheFileTheCommandLeft)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Command().Prepare) {
+        ASSERT_NO_FATAL_FAILURE(Command().Prepare(*this));
+    }
+    ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
+    for (const std::string& fault : vialtro::testing::SaveOpenSaveAsFaults(Form, Root / "Saved as.qzw"))
+        ADD_FAILURE() << fault;
+}
+
 // After the command, its Undo and its Redo, a batch calculation of every
 // section set changes no stored area and no mass haul.
 TEST_P(JunctionUndoTable, ABatchCalculationAfterTheCommandUndoneAndRedoneChangesNothing)

@@ -14,6 +14,7 @@
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/manager.h"
+#include "document/foreign_blocks.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
@@ -58,6 +59,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -627,6 +629,165 @@ TEST_F(ProjectFileState, TheComparisonWithTheFileLeavesAnUnrepairedPlanAsItIs)
             EXPECT_TRUE(parts(*form) == saved);
             form->CloseFile(false);
         }
+}
+
+
+// ---- the file reads back as it was written ----
+
+// The ids of the roads whose plan diagrams a file holds, from the names of
+// its blocks "Διαγράμματα Οριζ.<id>".
+std::vector<std::string> PlanDiagramIds(const std::map<std::string, std::string>& Blocks)
+{
+    const std::string prefix = "Διαγράμματα Οριζ.";
+    std::vector<std::string> ids;
+    for (const auto& [name, bytes] : Blocks)
+        if (name.rfind(prefix, 0) == 0)
+            ids.push_back(name.substr(prefix.size(), name.rfind(' ') - prefix.size()));
+    return ids;
+}
+
+// A file of the earlier release held each road's plan diagrams a second
+// time, under "??????????? ????.<id>" (the Greek name converted twice),
+// which nothing reads: they came back as blocks the program does not know
+// and every save wrote them back, never updated (three blocks more than
+// the sample's Save As, after their road was deleted too). The copies of a
+// road set's diagrams that the plan, the profile and the sections write for
+// older readers ("Διαγράμματα Οριζ.<id>", "Lse<id>_v0_Diagrammata",
+// "Sec<id>_v0_Diagr") were kept alike once their road was deleted. The
+// open drops them all: a save writes those of the roads it has.
+TEST_F(ProjectFileState, TheOpenDropsTheStaleCopiesOfTheRoadsDiagrams)
+{
+    const fs::path sample = CopyOfSample("Current");
+    const std::map<std::string, std::string> current = FileBlocks(sample);
+    const std::vector<std::string> ids = PlanDiagramIds(current);
+    ASSERT_EQ(ids.size(), 3u) << "the sample's three roads";
+    // The earlier release's file: the sample with the spoilt copies.
+    const fs::path older = Program.Root / "Earlier release.qzw";
+    {
+        TProject project;
+        ASSERT_TRUE(project.ReadDocument(sample));
+        for (const std::string& id : ids) {
+            TForeignBlock spoilt;
+            spoilt.Name = "??????????? ????." + id;
+            spoilt.Bytes = current.at("Διαγράμματα Οριζ." + id + " 0");
+            project.ForeignBlocks.push_back(spoilt);
+        }
+        ASSERT_TRUE(project.SaveToFile(older, true, nullptr));
+    }
+    const std::map<std::string, std::string> olderBlocks = FileBlocks(older);
+    ASSERT_EQ(std::count_if(olderBlocks.begin(), olderBlocks.end(),
+                            [](const auto& b) { return b.first.rfind("??????????? ????.", 0) == 0; }),
+              3);
+
+    TMainForm* form = Open(older);
+    ASSERT_NE(form->Project, nullptr);
+    for (const TForeignBlock& b : form->Project->ForeignBlocks)
+        EXPECT_EQ(b.Name.find("???"), std::string::npos) << b.Name << " kept";
+    ASSERT_TRUE(form->SaveFileTo(Program.Root / "Saved as.qzw"));
+    const std::map<std::string, std::string> savedAs = FileBlocks(Program.Root / "Saved as.qzw");
+    EXPECT_EQ(savedAs.size(), olderBlocks.size() - 3) << "Save As writes the spoilt copies back";
+    for (const auto& [name, bytes] : savedAs)
+        EXPECT_NE(name.rfind("??????????? ????.", 0), 0u) << name << " written back";
+
+    // The main road deleted in the plan (its junction with it): no copy of
+    // its plan diagrams stays (its road set keeps its profile and sections,
+    // and with them their own copies).
+    TRoadSet* main = nullptr;
+    for (const auto& set : form->Project->Manager->RoadSets)
+        if (set->LseExists && set->SecExists && !main)
+            main = set.get();
+    ASSERT_NE(main, nullptr);
+    const std::string id = std::to_string(main->Id);
+    form->Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    auto* road = dynamic_cast<TRoad*>(form->Project->Horiz->RoadByRoadSetId(main->Id));
+    ASSERT_NE(road, nullptr);
+    plan->Grx()->ClearSelected();
+    road->SelectItem();
+    plan->Grx()->SetCurrentItem(road);
+    Program.Answers = {mrYes, mrYes, mrYes};
+    QTest::keyClick(plan->PolyraControl, Qt::Key_Delete);
+    QApplication::processEvents();
+    Program.Answers.clear();
+    ASSERT_EQ(form->Project->Horiz->RoadByRoadSetId(std::stoi(id)), nullptr) << "the road was deleted";
+    ASSERT_TRUE(form->SaveFileTo(Program.Root / "Without the road.qzw"));
+    for (const auto& [name, bytes] : FileBlocks(Program.Root / "Without the road.qzw"))
+        for (const std::string& of : {"Διαγράμματα Οριζ." + id + " ", "??????????? ????." + id + " "})
+            EXPECT_NE(name.rfind(of, 0), 0u) << name << " stayed after its road was deleted";
+}
+
+// The window's plan shown at 1366 x 728, the plan's menu entry of that
+// name given and a click (a double click when Twice) at a third of its
+// view's width and at Down of its height: the first point of a command.
+TOrizForm* BeginInThePlan(TMainForm& Form, const char* Entry, double Down, bool Twice)
+{
+    Form.resize(1366, 728);
+    Form.Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    auto* plan = dynamic_cast<TOrizForm*>(Form.CurrentWorkspace());
+    QAction* command = nullptr;
+    for (QAction* a : Form.findChildren<QAction*>(Entry))
+        command = a;
+    EXPECT_TRUE(plan && command) << Entry;
+    if (!plan || !command)
+        return nullptr;
+    command->trigger();
+    QApplication::processEvents();
+    QWidget* view = plan->PolyraControl;
+    const QPoint at(view->width() / 3, int(view->height() * Down));
+    QTest::mouseMove(view, at);
+    if (Twice)
+        QTest::mouseDClick(view, Qt::LeftButton, {}, at);
+    else
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+    QTest::mouseMove(view, at + QPoint(40, 25));
+    QApplication::processEvents();
+    return plan;
+}
+
+// File > Save while New Circular Road is making its road, which has no
+// vertex yet: the road-set manager wrote the road's set (and its diagrams)
+// before the save's repair of the plan dropped the road, so the file
+// listed a road set that an open drops, and Save, Open, Save As did not
+// give the file back. The repair comes first.
+TEST_F(ProjectFileState, ASaveWhileNewCircularRoadMakesItsRoadReadsBackAsItWasWritten)
+{
+    TMainForm* form = Open(CopyOfSample("Circular"));
+    ASSERT_NE(form->Project, nullptr);
+    auto& horiz = dynamic_cast<THoriz&>(*form->Project->Horiz);
+    const size_t roads = horiz.RoadList.size(), sets = form->Project->Manager->RoadSets.size();
+    ASSERT_NE(BeginInThePlan(*form, "mi_NewCircularRoad", 0.2, true), nullptr);
+    ASSERT_EQ(horiz.RoadList.size(), roads + 1) << "the command made its road";
+    ASSERT_EQ(horiz.RoadList.back()->PICount(), 0);
+    ASSERT_EQ(form->Project->Manager->RoadSets.size(), sets + 1);
+    for (const std::string& fault : SaveOpenSaveAsFaults(form, Program.Root / "Saved as.qzw"))
+        ADD_FAILURE() << fault;
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->Manager->RoadSets.size(), sets);
+}
+
+
+// A zone (expropriation, burden, old road) or a parcel begun in the plan
+// with one click, then File > Save: the file held the zone's ring of one
+// vertex, which the open drops, and the parcels block came back 24 bytes
+// shorter (the random run, seed 1005: New Expropriation Zone, a click,
+// Save As). Save leaves out what the open drops.
+TEST_F(ProjectFileState, AZoneBegunWithOneClickReadsBackAsItWasWritten)
+{
+    int n = 0;
+    for (const char* entry : {"mi_NewApal", "mi_NewEpiv", "mi_NewOldRoad", "mi_NewKthma"}) {
+        SCOPED_TRACE(entry);
+        TMainForm* form = Open(CopyOfSample("Zone" + std::to_string(++n)));
+        ASSERT_NE(form->Project, nullptr);
+        ASSERT_NE(BeginInThePlan(*form, entry, 1.0 / 3, false), nullptr);
+        ASSERT_TRUE(form->Project->DiffersFromFile()) << "the click began an outline";
+        for (const std::string& fault : SaveOpenSaveAsFaults(form, Program.Root / ("Zone again " + std::to_string(n) + ".qzw")))
+            ADD_FAILURE() << fault;
+        ASSERT_NE(form->Project, nullptr);
+        form->CloseFile(false);
+    }
 }
 
 }  // namespace

@@ -11,11 +11,12 @@
 
 namespace vialtro::testing {
 
-inline std::map<std::string, std::string> SavedBlocks(TProject& Project, const std::filesystem::path& Copy)
+// The blocks of a project file, each by its name and part, the views' and
+// the thumbnail's aside.
+inline std::map<std::string, std::string> FileBlocks(const std::filesystem::path& File)
 {
-    Project.SaveToFile(Copy, true, nullptr);
     std::map<std::string, std::string> blocks;
-    auto file = TKesFile::CreateRead(Copy);
+    auto file = TKesFile::CreateRead(File);
     const auto& directory = file->Directory();
     for (int32_t i = 0; i < static_cast<int32_t>(directory.size()); ++i) {
         if (directory[i].Status != 1)
@@ -32,6 +33,12 @@ inline std::map<std::string, std::string> SavedBlocks(TProject& Project, const s
         blocks[name + " " + std::to_string(directory[i].Index)] = std::move(bytes);
     }
     return blocks;
+}
+
+inline std::map<std::string, std::string> SavedBlocks(TProject& Project, const std::filesystem::path& Copy)
+{
+    Project.SaveToFile(Copy, true, nullptr);
+    return FileBlocks(Copy);
 }
 
 }  // namespace vialtro::testing

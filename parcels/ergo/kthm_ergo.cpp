@@ -608,12 +608,11 @@ void TKthmErgo::ExportAllKthmToDrawing(vialtro::TDrawingLayer* Layer)
 
 // ---- repair after loading ----
 
-void TKthmErgo::FixIntegrity()
+void TKthmErgo::PlaceNamesInsideTheirParcels()
 {
-    for (size_t i = fKthmata.size(); i-- > 0;)
-        if (!fKthmata[i] || fKthmata[i]->PolySet()->Count() == 0)
-            fKthmata.erase(fKthmata.begin() + static_cast<std::ptrdiff_t>(i));
     for (const auto& k : fKthmata) {
+        if (!k)
+            continue;
         const TVector2 p = k->NamePos();
         const TBox2 box = k->PolySet()->FindBoundingBox();
         const bool inside = std::isfinite(p.X) && std::isfinite(p.Y) && p.X >= box.P1.X && p.X <= box.P2.X &&
@@ -622,6 +621,14 @@ void TKthmErgo::FixIntegrity()
             if (std::optional<TVector2> q = TKthmNamePosFinder::CalcNamePosSimple(*k->PolySet()))
                 k->SetNamePos(*q);
     }
+}
+
+void TKthmErgo::FixIntegrity()
+{
+    for (size_t i = fKthmata.size(); i-- > 0;)
+        if (!fKthmata[i] || fKthmata[i]->PolySet()->Count() == 0)
+            fKthmata.erase(fKthmata.begin() + static_cast<std::ptrdiff_t>(i));
+    PlaceNamesInsideTheirParcels();
     auto dropShortRings = [](TKthmPolygon& z) {
         TPolySet& s = *z.PolySet();
         for (int32_t i = s.Count(); i-- > 0;)
@@ -790,6 +797,10 @@ void TKthmErgo::Print(vialtro::TGenericOutput& Output)
 
 void TKthmErgo::Save(vialtro::TKesFile& AF)
 {
+    // A parcel's name outside its outline (one a command is still drawing)
+    // is placed as the open places it, so that the file reads back as it
+    // was written.
+    PlaceNamesInsideTheirParcels();
     vialtro::TRecordStream s = vialtro::TRecordStream::CreateNew(AF, BlockName);
     if (!s.HasBlock())
         return;
@@ -815,11 +826,14 @@ void TKthmErgo::SaveToStream(vialtro::TStream& St) const
     fKthmIDBroker.SaveToStream(St);
     StreamEndRecord(St);
     // 2: the parcels and the vertex labels.
+    // A parcel without a ring (one a command is still drawing) is dropped
+    // by the open: it is not written.
     StreamBeginRecord(St);
-    int32_t n = static_cast<int32_t>(Kthmata().size());
+    const auto outlined = [](const auto& k) { return k && k->PolySet()->Count() > 0; };
+    int32_t n = static_cast<int32_t>(std::count_if(fKthmata.begin(), fKthmata.end(), outlined));
     St.Write(&n, 4);
     for (const auto& k : fKthmata)
-        if (k)
+        if (outlined(k))
             k->SaveToStream(St);
     StreamBeginRecord(St);
     n = fVertexLabels.Items.Count();

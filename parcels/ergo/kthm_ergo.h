@@ -186,6 +186,9 @@ public:
     // are missing or outside, degenerate zone rings go, old-road zones are
     // simplified.
     void FixIntegrity() override;
+    // Each parcel whose name lies outside its outline (or nowhere) gets the
+    // place the simple search finds: an open's repair, and a save's.
+    void PlaceNamesInsideTheirParcels();
     void Save(vialtro::TKesFile& AF) override;
     void Load(vialtro::TKesFile& AF) override;
     // The block's stream; false when something was missing or damaged.

@@ -589,10 +589,15 @@ void TKthmPolygon::SaveToStream(vialtro::TStream& St) const
     TGrxItem::SaveToStream(St);
     StreamWriteAnsiText(fName, St);
     WriteBool(St, fClosed);
-    const int32_t rings = fPolySet->Count();
+    const auto written = [this](const TVertexList* l) { return l && (!IsZone() || l->Count() >= 2); };
+    int32_t rings = 0;
+    for (int32_t i = 0; i < fPolySet->Count(); ++i)
+        rings += written(fPolySet->Line(i)) ? 1 : 0;
     St.Write(&rings, 4);
-    for (int32_t i = 0; i < rings; ++i) {
+    for (int32_t i = 0; i < fPolySet->Count(); ++i) {
         const TVertexList* l = fPolySet->Line(i);
+        if (!written(l))
+            continue;
         const int32_t n = l->Count();
         St.Write(&n, 4);
         for (const TVertex* v = l->First(); v; v = v->NextV()) {

@@ -106,8 +106,13 @@ public:
 
     void ReCalcLimits() override;
     // One record: the name, the closed flag, the rings with their vertices
-    // and numbers, the closed flag again. Loading appends to the set.
+    // and numbers, the closed flag again. Loading appends to the set. A
+    // zone's ring of fewer than two vertices (one a command is still
+    // drawing) is no outline: the open drops it, and the record leaves it
+    // out, so that the file reads back as it was written.
     void SaveToStream(vialtro::TStream& St) const override;
+    // Whether the polygon is a zone (expropriation, burden, old road).
+    virtual bool IsZone() const { return false; }
     void LoadFromStream(vialtro::TStream& St) override;
     // False when the record was missing or damaged (what came whole stays).
     bool LoadRecord(vialtro::TStream& St);

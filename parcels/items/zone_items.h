@@ -34,6 +34,7 @@ public:
     explicit TApal(vialtro::TCloneable* aOwner = nullptr);
 
     bool Undoable() const override { return true; }
+    bool IsZone() const override { return true; }
     // With the pen and layer of the work's zone outlines.
     void PrintTo(vialtro::TGenericOutput& Output) const override;
     // Page "Γενικά", group "Βασικά": the name, "Μέγιστο λ" (a value not
@@ -86,6 +87,7 @@ class TEpiv : public TKthmPolygon {
 public:
     explicit TEpiv(vialtro::TCloneable* aOwner = nullptr);
     bool Undoable() const override { return true; }
+    bool IsZone() const override { return true; }
     // With the pen and layer of the work's outlines of the kind.
     void PrintTo(vialtro::TGenericOutput& Output) const override;
     std::string ObjectName(bool Plural, const vialtro::TFloatData& floatData) const override;
@@ -100,6 +102,7 @@ class TOldRoad : public TKthmPolygon {
 public:
     explicit TOldRoad(vialtro::TCloneable* aOwner = nullptr);
     bool Undoable() const override { return true; }
+    bool IsZone() const override { return true; }
     // With the pen and layer of the work's outlines of the kind.
     void PrintTo(vialtro::TGenericOutput& Output) const override;
     std::string ObjectName(bool Plural, const vialtro::TFloatData& floatData) const override;

@@ -2,6 +2,7 @@
 
 #include "profile/model/merged_profile.h"
 
+#include "document/foreign_blocks.h"
 #include "document/project.h"
 
 #include <memory>
@@ -20,6 +21,11 @@ std::vector<TSectionStation> TLseProjectModel::SectionStations() const
 void RegisterProfileModel(TProjectModelRegistry& registry)
 {
     registry.Profile = [](TProject& project) { return std::make_unique<TLseProjectModel>(&project); };
+    // A profile's copy of its road set's diagrams for older readers, written
+    // anew by every save and read only from files older than the road sets'
+    // own blocks.
+    registry.OutdatedBlocks.push_back(
+        [](const std::string& name) { return BlockNameMatches(name, "Lse#_v#_Diagrammata"); });
     RegisterRoundAboutProfile();
     RegisterMergedProfile();
 }

@@ -248,6 +248,11 @@ void TLse::Save(TKesFile& AF)
         Stripes = std::make_unique<TLseStripes>(this);
         Stripes->SetState();
     }
+    // The flags' sizes and the default place of a flag never placed, which
+    // the open (and the first drawing) lays out: a profile never drawn (one
+    // a road's calculation or a junction made) was saved with none, and
+    // came back with them.
+    UpdateFlags();
     const TAsReadBack asRead(*this);
     TRecordStream s = TRecordStream::CreateNew(AF, LseDescriptor);
     TFieldWriter w(s);

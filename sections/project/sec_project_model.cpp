@@ -4,6 +4,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "diagrams/model/diagrammata.h"
+#include "document/foreign_blocks.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -451,6 +452,12 @@ void RegisterSectionSet(TProjectModelRegistry& registry)
     registry.SectionSet = [](TProject& project) -> std::unique_ptr<TSectionSetModel> {
         return std::make_unique<TSecProjectModel>(&project);
     };
+    // A section set's copy of its road set's diagrams for older readers,
+    // written anew by every save and read only from files older than the
+    // road sets' own blocks.
+    registry.OutdatedBlocks.push_back([](const std::string& name) {
+        return BlockNameMatches(name, "Sec#_v#_Diagr") || BlockNameMatches(name, "ComSec#_v#_Diagr");
+    });
     // Looked up each time: the set may be computed, replaced or loaded
     // after the profile.
     TLse::MassHaulSections = [](const TLse& lse) -> const IMassHaulSections* {

@@ -1392,14 +1392,14 @@ bool TGrx3d::Load(TKesFile& AFile, const std::string& AName)
             LoadFromStream(st);
     }
     // The view's own terrain settings first; files written before they
-    // were kept per view have only the block all views share.
+    // were kept per view have only the block all views share. That one is
+    // opened either way: each save of a 3D view writes it again, and kept
+    // unread it would be written back, stale, by a save without the view.
     TRecordStream own(AFile, Grx3dTerrainBlockName(AName));
-    if (own.HasBlock()) {
-        LoadTerrainSettings(own);
-        return true;
-    }
     TRecordStream shared(AFile, T3dTerrainSettingsBlockName);
-    if (shared.HasBlock())
+    if (own.HasBlock())
+        LoadTerrainSettings(own);
+    else if (shared.HasBlock())
         LoadTerrainSettings(shared);
     return true;
 }

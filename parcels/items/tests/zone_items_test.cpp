@@ -289,6 +289,7 @@ TEST(ZoneItems, RecordsKeepLevelsWidthsAndRoadsAndRefuseImpossibleCounts)
     {
         TApal a;
         a.NewLine()->AddAfterLast(TVector2{3, 4});
+        a.PolySet()->Line(0)->AddAfterLast(TVector2{5, 6});
         a.SetRoads({11, 12, 13});
         a.SetMaxLamda(22);
         a.SetLevel(TApalLevel::apalFrozen);

@@ -268,7 +268,10 @@ TEST(ProfileStorage, RoundTripKeepsEveryPartAndComesBackInModeZero)
     EXPECT_EQ(l.Interp_Interval, 5);
     EXPECT_FALSE(l.HideSameValues);
     EXPECT_EQ(l.StopPlotXth, 180);
-    EXPECT_EQ(l.FlagR, 0.4);
+    // The flags' size is laid out by the save from the print styles, as the
+    // open and the first drawing lay it out: no value set by hand survives.
+    EXPECT_EQ(l.FlagR, lse->FlagR);
+    EXPECT_NE(l.FlagR, 0.4);
     EXPECT_EQ(l.Printing.PrintScaleX, 2000);
     EXPECT_EQ(l.Printing.PaperInPm.H, 0.297);
     EXPECT_EQ(l.Printing.HRef, 95);
