@@ -182,9 +182,14 @@ inline std::vector<std::string> RoundTripFaults(TProject& Project, const std::fi
         try {
             if (read->SaveToFile(again, true, nullptr)) {
                 const auto first = FileBlocks(copy), second = FileBlocks(again);
+                // The settings every 3D view shares are a view's, left aside
+                // with the views.
+                const std::vector<std::string>& shared = ProjectModelRegistry().SharedViewBlocks;
                 for (const auto& [name, bytes] : first) {
                     if (std::any_of(otherMode.begin(), otherMode.end(),
-                                    [&name](const std::string& d) { return name.rfind(d, 0) == 0; }))
+                                    [&name](const std::string& d) { return name.rfind(d, 0) == 0; }) ||
+                        std::any_of(shared.begin(), shared.end(),
+                                    [&name](const std::string& v) { return name.rfind(v + " ", 0) == 0; }))
                         continue;
                     const auto other = second.find(name);
                     if (other == second.end() || other->second == bytes)

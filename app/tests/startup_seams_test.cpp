@@ -184,6 +184,8 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TProjectModelRegistry::SectionSet", ProjectModelRegistry().SectionSet),
         WIRED("TProjectModelRegistry::Diagrams", ProjectModelRegistry().Diagrams),
         WIRED("TProjectModelRegistry::Views", ProjectModelRegistry().Views.size() >= 4),
+        // The plan's, the profile's, the sections' and the images' copies.
+        WIRED("TProjectModelRegistry::OutdatedBlocks", ProjectModelRegistry().OutdatedBlocks.size() >= 4),
         OPTIONAL("geometry/unique_list.cpp: KeyItemClasses()",
                  "record classes beyond the built-in ones, registered by their library when its stream first reads one"),
         OPTIONAL("geometry/unique_list.cpp: SUKeyItemClasses()",
