@@ -216,12 +216,15 @@ TEST_F(PrintPreview, PrintingEveryPageIsOneJobAndAPrinterThatCannotStartKeepsThe
     ASSERT_TRUE(form.OkToShow);
     ASSERT_EQ(form.RenderBmp.isNull(), false);
 
-    // A printer that cannot start the document: the job says so, no mark
-    // is lost and the window goes on working.
+    // A printer that cannot start the document: the job says so, naming
+    // the file and why, no mark is lost and the window goes on working.
     form.Printer().setOutputFormat(QPrinter::PdfFormat);
-    form.Printer().setOutputFileName(QString::fromStdString((dir.Path / "no such folder" / "p.pdf").string()));
+    const std::filesystem::path missing = dir.Path / "no such folder" / "p.pdf";
+    form.Printer().setOutputFileName(QString::fromStdString(missing.string()));
     form.PrintClick();
-    EXPECT_EQ(Messages, (std::vector<std::string>{"Η εκτύπωση απέτυχε."}));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].find("\"" + missing.string() + "\""), std::string::npos) << Messages[0];
+    EXPECT_NE(Messages[0].find("Ο φάκελος ή το αρχείο δεν υπάρχει."), std::string::npos) << Messages[0];
     EXPECT_TRUE(AllMarked(set));
     form.Next();
     EXPECT_EQ(form.ActivePage, 1);
