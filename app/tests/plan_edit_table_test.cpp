@@ -3535,6 +3535,16 @@ const TJunctionBeside JunctionsBeside[] = {
          ASSERT_EQ(at.size(), 2u);
          t.NewJunction(true, at.front());
      }},
+    // The access at the crossing nearer J1, the road running on through
+    // the ring towards it.
+    {"RoundaboutAccessBeforeJ1",
+     [](JunctionBesideJ1& t) {
+         TRoad* ring = t.RingCentredOn(*t.Road, 320);
+         ASSERT_NE(ring, nullptr);
+         const auto at = t.Crossings(*t.Road, *ring);
+         ASSERT_EQ(at.size(), 2u);
+         t.NewJunction(true, at.back());
+     }},
     {"IntersectionAfterJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(770); }},
     {"IntersectionBeforeJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(265); }},
 };
