@@ -690,7 +690,7 @@ void TPrintRoadPrefsForm::CopyToDefaults()
 void ShowRoadPrintPrefs(TOrizForm& Plan)
 {
     const auto* plan = Plan.Project ? dynamic_cast<const THoriz*>(Plan.Project->Horiz.get()) : nullptr;
-    if (!plan || plan->Count() == 0)
+    if (!plan || !Plan.HasRoads())
         return;
     // What the roads' print options are saved as: the dialog writes them
     // as the user goes from road to road, Cancel or OK.
