@@ -362,6 +362,16 @@ void TOrizForm::mi_DeleteDrawingItemsClick()
     if (!drawing || !FGrx)
         return;
     IdleAction();
+    const auto items = [drawing] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < drawing->Count(); ++i)
+            n += drawing->Layer(i)->Count();
+        return n;
+    };
+    if (items() == 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν στοιχεία σχεδίου."), TMsgKind::Information);
+        return;
+    }
     FGrx->ClearSelected();
     drawing->DeleteAll();
     SelectionChanged();

@@ -151,9 +151,11 @@ void EmptyDem(TOrizForm& Form)
 void DeleteTerrainPoints(TOrizForm& Form, bool RequireBoundary, const TDeleteAllItemsDialog& Run)
 {
     TTerrainSet* set = SetOf(Form);
-    TTerrain* t = set ? set->CurrentTerrain : nullptr;
     TGrx* g = Form.Grx();
-    if (!t || !g)
+    if (!g)
+        return;
+    TTerrain* t = Form.TerrainToWorkOn(set ? set->CurrentTerrain : nullptr);
+    if (!t)
         return;
     const TTerrainElementItem* boundary = SelectedBoundary(Form);
     const TDrawingLine* line = boundary ? nullptr : SelectedDrawingLine(Form);
@@ -214,8 +216,12 @@ void DeleteTerrainTriangles(TOrizForm& Form, const TDeleteAllItemsDialog& Run)
     TTerrainSet* set = SetOf(Form);
     TTerrain* t = set ? set->CurrentTerrain : nullptr;
     TGrx* g = Form.Grx();
-    if (!t || !g)
+    if (!g)
         return;
+    if (!t) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Information);
+        return;
+    }
     if (const TTerrainElementItem* boundary = SelectedBoundary(Form)) {
         TDeleteAllItemsForm f(&Form);
         f.setWindowTitle(Tr("Διαγραφή Τριγώνων"));
@@ -259,9 +265,13 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
         a->setObjectName(name);
         QObject::connect(a, &QAction::triggered, &Form, run);
     };
+    // The current terrain; without one the user reads that there is none.
     auto current = [&Form]() -> TTerrain* {
         TTerrainSet* set = SetOf(Form);
-        return set ? set->CurrentTerrain : nullptr;
+        TTerrain* t = set ? set->CurrentTerrain : nullptr;
+        if (!t)
+            ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Information);
+        return t;
     };
     item(all, "mi_DeleteTerrainPoints", "Σημείων", [&Form] { DeleteTerrainPoints(Form, false); });
     item(all, "mi_DeleteTerrainPointsEx", "Σημείων εντός/εκτός ορίου", [&Form] { DeleteTerrainPoints(Form, true); });
