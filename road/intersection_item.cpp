@@ -140,12 +140,15 @@ bool TIntersection::PlaceAt(TGrx& view)
             ShowMessageBox(TranslateTextFmt("Στη θέση αυτή υπάρχει ήδη ο κόμβος %s.", {other->Name}), TMsgKind::Error);
             return false;
         }
+    // The place lies on both roads: the command waits for another, and
+    // says so.
     const int first = plan->RoadAtOnly(x, y, pick, -1);
-    if (first < 0)
+    const int second = first < 0 ? -1 : plan->RoadAtOnly(x, y, pick, first);
+    if (second < 0) {
+        ShowMessageBox(TranslateText("Δώστε τη θέση του κόμβου πάνω και στους δύο δρόμους, στην τομή τους."),
+                       TMsgKind::Error);
         return false;
-    const int second = plan->RoadAtOnly(x, y, pick, first);
-    if (second < 0)
-        return false;
+    }
     const int32_t a = plan->Road(first)->RoadSetID, b = plan->Road(second)->RoadSetID;
     MainRoadId = a;
     SecondaryRoadId = b;

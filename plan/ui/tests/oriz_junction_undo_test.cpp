@@ -441,14 +441,17 @@ TEST_F(OrizJunctionCommands, ARoundaboutAccessAsksAtMostOnceAboutRenamingSection
 // A ring of inscribed diameter 80 m with its centre on the sample's Road 1,
 // and New Roundabout Access at its crossings, clicked or typed in the input
 // form, one after the other or the south one alone, the ring drawn from
-// its centre to each side. Each access is made (or refused with a word
-// why), one undo step; and Undo of the north access left the road sets' id
-// counter in the Manager block at 6 where it had been 4.
+// its centre to each side, and clicks beside the crossing. Each access is
+// made (or refused with a word why), one undo step: a click on Road 1 a few
+// metres inside the ring, off the ring's pavement, did nothing and said
+// nothing. And Undo of the north access left the road sets' id counter in
+// the Manager block at 6 where it had been 4.
 struct TRingAccessRow {
     const char* Name;
     std::vector<int> Crossings;  // 1 north, -1 south, in the order placed
     bool Typed;
-    double Drawn;  // the ring drawn from its centre towards (degrees)
+    double Drawn;       // the ring drawn from its centre towards (degrees)
+    double Inside = 0;  // the click this far from the crossing towards the centre
 };
 
 class OrizRingOnTheMainRoad : public OrizJunctionCommands, public ::testing::WithParamInterface<TRingAccessRow> {};
@@ -466,26 +469,33 @@ TEST_P(OrizRingOnTheMainRoad, EachAccessIsMadeOrRefusedWithAWordAndUndoGivesBack
     const TRealPoint south = crossings[0].yi > crossings[1].yi ? crossings[1] : crossings[0];
     TUndo& undo = *Project->OrizUndo;
     const size_t start = Horiz().InterSectionList.size();
+    size_t refused = 0;
     for (int c : GetParam().Crossings) {
-        const TRealPoint at = c > 0 ? north : south;
+        const TRealPoint crossing = c > 0 ? north : south;
+        const TRealPoint centre{477110.5, 4205779};
+        const double toCentre = std::hypot(centre.xi - crossing.xi, centre.yi - crossing.yi);
+        const double k = GetParam().Inside / toCentre;
+        const TRealPoint at{crossing.xi + (centre.xi - crossing.xi) * k, crossing.yi + (centre.yi - crossing.yi) * k};
         SCOPED_TRACE(c > 0 ? "north" : "south");
         const auto before = Saved();
         const int32_t idsBefore = Project->Manager->MaxId;
         const size_t junctions = Horiz().InterSectionList.size();
         const size_t steps = undo.UndoCaptions().size();
         Messages.clear();
-        ASSERT_TRUE(Junction(true, at, GetParam().Typed));
+        const bool ended = Junction(true, at, GetParam().Typed);
         if (Horiz().InterSectionList.size() == junctions) {
             // Refused: it says why, and leaves no step.
             EXPECT_FALSE(Messages.empty()) << "a refused access says why";
             EXPECT_EQ(undo.UndoCaptions().size(), steps);
+            ++refused;
             continue;
         }
+        EXPECT_TRUE(ended);
         ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1);
         const TIntersection& x = *Horiz().InterSectionList.back();
         EXPECT_TRUE(x.ConnectedRoad);
-        EXPECT_NEAR(x.InterX, at.xi, 0.5);
-        EXPECT_NEAR(x.InterY, at.yi, 0.5);
+        EXPECT_NEAR(x.InterX, crossing.xi, 0.5);
+        EXPECT_NEAR(x.InterY, crossing.yi, 0.5);
         EXPECT_EQ(undo.UndoCaptions().size(), steps + 1) << "one undo step";
         // Undo gives back every block byte for byte, and the road sets' id
         // counter; Redo makes it again. (This program holds no profiles, so
@@ -506,8 +516,8 @@ TEST_P(OrizRingOnTheMainRoad, EachAccessIsMadeOrRefusedWithAWordAndUndoGivesBack
         ASSERT_TRUE(undo.RedoAction());
         EXPECT_EQ(Horiz().InterSectionList.size(), junctions + 1);
     }
-    // Every crossing the row placed holds its access.
-    EXPECT_EQ(Horiz().InterSectionList.size() - start, GetParam().Crossings.size())
+    // Every crossing the row placed holds its access, or was refused.
+    EXPECT_EQ(Horiz().InterSectionList.size() - start + refused, GetParam().Crossings.size())
         << ::testing::PrintToString(Messages);
 }
 
@@ -520,7 +530,10 @@ INSTANTIATE_TEST_SUITE_P(Crossings, OrizRingOnTheMainRoad,
                                            TRingAccessRow{"DrawnSouthNorthThenSouthClicked", {1, -1}, false, 270},
                                            TRingAccessRow{"DrawnSouthSouthAloneTyped", {-1}, true, 270},
                                            TRingAccessRow{"DrawnNorthSouthThenNorthClicked", {-1, 1}, false, 90},
-                                           TRingAccessRow{"DrawnWestNorthThenSouthClicked", {1, -1}, false, 180}),
+                                           TRingAccessRow{"DrawnWestNorthThenSouthClicked", {1, -1}, false, 180},
+                                           TRingAccessRow{"SouthClickedSixMetresInside", {-1}, false, 0, 6},
+                                           TRingAccessRow{"SouthClickedThreeMetresOutside", {-1}, false, 0, -3},
+                                           TRingAccessRow{"NorthClickedSixMetresInside", {1}, false, 0, 6}),
                          [](const ::testing::TestParamInfo<TRingAccessRow>& info) {
                              return std::string(info.param.Name);
                          });
