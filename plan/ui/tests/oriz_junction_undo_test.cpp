@@ -442,9 +442,9 @@ TEST_F(OrizJunctionCommands, ARoundaboutAccessAsksAtMostOnceAboutRenamingSection
 // and New Roundabout Access at its crossings, clicked or typed in the input
 // form, one after the other or the south one alone, the ring drawn from
 // its centre to each side, and clicks beside the crossing. Each access is
-// made (or refused with a word why), one undo step: a click on Road 1 a few
-// metres inside the ring, off the ring's pavement, did nothing and said
-// nothing. And Undo of the north access left the road sets' id counter in
+// made, one undo step: a click on Road 1 a few metres inside the ring, off
+// the ring's pavement, did nothing and said nothing; it makes the access at
+// the crossing, and 15 m from it says where to place it. And Undo of the north access left the road sets' id counter in
 // the Manager block at 6 where it had been 4.
 struct TRingAccessRow {
     const char* Name;
@@ -452,6 +452,7 @@ struct TRingAccessRow {
     bool Typed;
     double Drawn;       // the ring drawn from its centre towards (degrees)
     double Inside = 0;  // the click this far from the crossing towards the centre
+    bool Made = true;   // each access made, else each refused with a word
 };
 
 class OrizRingOnTheMainRoad : public OrizJunctionCommands, public ::testing::WithParamInterface<TRingAccessRow> {};
@@ -516,7 +517,9 @@ TEST_P(OrizRingOnTheMainRoad, EachAccessIsMadeOrRefusedWithAWordAndUndoGivesBack
         ASSERT_TRUE(undo.RedoAction());
         EXPECT_EQ(Horiz().InterSectionList.size(), junctions + 1);
     }
-    // Every crossing the row placed holds its access, or was refused.
+    // Every crossing the row placed holds its access, or every one was
+    // refused.
+    EXPECT_EQ(refused, GetParam().Made ? 0u : GetParam().Crossings.size());
     EXPECT_EQ(Horiz().InterSectionList.size() - start + refused, GetParam().Crossings.size())
         << ::testing::PrintToString(Messages);
 }
@@ -533,7 +536,8 @@ INSTANTIATE_TEST_SUITE_P(Crossings, OrizRingOnTheMainRoad,
                                            TRingAccessRow{"DrawnWestNorthThenSouthClicked", {1, -1}, false, 180},
                                            TRingAccessRow{"SouthClickedSixMetresInside", {-1}, false, 0, 6},
                                            TRingAccessRow{"SouthClickedThreeMetresOutside", {-1}, false, 0, -3},
-                                           TRingAccessRow{"NorthClickedSixMetresInside", {1}, false, 0, 6}),
+                                           TRingAccessRow{"NorthClickedSixMetresInside", {1}, false, 0, 6},
+                                           TRingAccessRow{"SouthClickedFifteenMetresInside", {-1}, false, 0, 15, false}),
                          [](const ::testing::TestParamInfo<TRingAccessRow>& info) {
                              return std::string(info.param.Name);
                          });
