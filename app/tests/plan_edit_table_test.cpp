@@ -289,18 +289,14 @@ struct PlanEditFresh : SampleWindow {
     }
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     // The project's blocks, the roads' calculation numbers and times aside
-    // (every calculation counts one more), and the road sets' id counter
-    // (an id once given is not given again, whatever was undone).
+    // (every calculation counts one more).
     std::map<std::string, std::string> Blocks()
     {
         for (const auto& road : Horiz().RoadList) {
             road->BuildInfo.RoadBuildNo = 0;
             road->BuildInfo.RoadBuildDate = 0;
         }
-        auto blocks = vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
-        if (auto it = blocks.find("Manager 0"); it != blocks.end() && it->second.size() >= 8)
-            it->second.replace(4, 4, 4, '\0');
-        return blocks;
+        return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
     }
     // Undo (of the edit's Steps steps) gives back the blocks as they were
     // before the edit, Redo those after it, Undo again those before.
@@ -1947,16 +1943,21 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     // the menu; null when it could not be made.
     TRoad* RingCentredOn(const TRoad& R, double S)
     {
+        TRealPoint centre;
+        R.ItemsofAxis(S, centre);
+        return RingAt(centre, 27);
+    }
+    // A ring of that kind with its axis of radius Radius about Centre.
+    TRoad* RingAt(TRealPoint Centre, double Radius)
+    {
         TRoad* ring = Horiz().NewRoad(true);
         if (TRoadSet* set = ring->GetRoadSet())
             set->AutoUpdateSecToOriz = false;
         ring->GradeOptions.Apron = 2;
         ring->GradeOptions.RingWidth = 6;
         SetCircularRoadWidths(*ring);
-        TRealPoint centre;
-        R.ItemsofAxis(S, centre);
         TRoadEditState drawn;
-        drawn.PrePnt = {centre, {centre.xi + 27, centre.yi}};
+        drawn.PrePnt = {Centre, {Centre.xi + Radius, Centre.yi}};
         if (!CreateCircularPIs(*ring, drawn, false, Undefined, false))
             return nullptr;
         ring->Calculate();
@@ -1970,6 +1971,22 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         ASSERT_NO_FATAL_FAILURE(ComputeSections(*ring->GetRoadSet()));
         ASSERT_EQ(Crossings(*Road1, *ring).size(), 2u);
         Ring = ring;
+    }
+    // A ring of inscribed diameter 80 m centred on Road 1 at (477110.5,
+    // 4205779), recalculated from the menu with its sections computed.
+    void WideRingOnRoad1()
+    {
+        TRoad* ring = RingAt({477110.5, 4205779}, 37);
+        ASSERT_NE(ring, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ComputeSections(*ring->GetRoadSet()));
+        ASSERT_EQ(Crossings(*Road1, *ring).size(), 2u);
+        Ring = ring;
+    }
+    // The crossing of Road 1 with the ring on its north, or its south.
+    TRealPoint RingCrossing(bool North)
+    {
+        const std::vector<TRealPoint> c = Crossings(*Road1, *Ring);
+        return (c.front().yi > c.back().yi) == North ? c.front() : c.back();
     }
 };
 
@@ -2032,6 +2049,19 @@ const TJunctionCommand JunctionCommands[] = {
          t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
      },
      [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).back()); }},
+    // A wider ring: its north access, its south one after the north one
+    // and its south one alone, and Undo of each left the road sets' id
+    // counter where the access had raised it.
+    {"NorthAccessOfAWiderRingOnRoad1", [](JunctionUndoTable& t) { t.WideRingOnRoad1(); },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.RingCrossing(true)); }},
+    {"SouthAccessOfAWiderRingOnRoad1AfterTheNorthOne",
+     [](JunctionUndoTable& t) {
+         ASSERT_NO_FATAL_FAILURE(t.WideRingOnRoad1());
+         t.NewJunction(true, t.RingCrossing(true));
+     },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.RingCrossing(false)); }},
+    {"SouthAccessOfAWiderRingOnRoad1First", [](JunctionUndoTable& t) { t.WideRingOnRoad1(); },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.RingCrossing(false)); }},
     {"LeftDivergeAt1801OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1801, false); }},
     {"MergeAt1000OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1000, true); }},
     {"RightMergeAt1396OfTheMainRoad", nullptr,
