@@ -1493,7 +1493,8 @@ TEST_F(CrossingRoads, EveryRouteThatComputesTheSectionsOfARoadWithoutAGradeLineS
 // same zeros. Now each route names the sections with the reason and draws
 // no diagram (makes no table) of sections not computed; on the sample's
 // main road, three sections stripped of their ground are named with their
-// reason and left out, the rest drawn.
+// reason and left out, the rest drawn; one whose ground has a point
+// without a height is named with its computation's own error.
 TEST_F(CrossingRoads, EveryRouteThatComputesSectionsSaysWhyEachWasNotAndDrawsNoneOfThem)
 {
     RegisterXomPinakasCommand();
@@ -1513,24 +1514,44 @@ TEST_F(CrossingRoads, EveryRouteThatComputesSectionsSaysWhyEachWasNotAndDrawsNon
     TRoad* off = Typed({{400000, 4100000}, {400200, 4100300}});
     Recalculated(*off);
     const int32_t stripped[] = {4, 5, 40};
-    enum TKind { Over, Off, Stripped };
-    // The road's sections left as the scenario needs them: those not
-    // computed, by name.
-    const auto prepare = [&](TKind Kind, TRoadSet*& Of) {
+    // A section whose ground has a point without a height: the reason is
+    // its computation's own.
+    constexpr int32_t broken = 12;
+    enum TKind { Over, Off, Stripped, Broken };
+    double brokenHeight = 0;
+    const std::string brokenGround =
+        TranslateTextFmt("Η γραμμή \"%s\" έχει σημείο χωρίς έγκυρες συντεταγμένες (%s).",
+                         {Sections()->SecIndex.GetItem(broken)->Diatomh->Fys()->GetName(), "2"});
+    // The road's sections left as the scenario needs them: all those not
+    // computed, and those the scenario made so (every one on a new road).
+    const auto prepare = [&](TKind Kind, TRoadSet*& Of, std::vector<std::string>& Own) {
         std::vector<std::string> names;
         Of = Kind == Over ? over->GetRoadSet() : Kind == Off ? off->GetRoadSet() : Set;
         TSecProjectModel* sec = Sections(Of);
         if (!sec)
             return names;
+        std::vector<int32_t> made;
         if (Kind == Stripped)
-            for (int32_t i : stripped) {
-                TDiatomh* d = sec->SecIndex.GetItem(i)->Diatomh.get();
+            made.assign(std::begin(stripped), std::end(stripped));
+        if (Kind == Broken)
+            made = {broken};
+        for (int32_t i : made) {
+            TDiatomh* d = sec->SecIndex.GetItem(i)->Diatomh.get();
+            if (Kind == Stripped) {
                 d->Fys()->ClearPoints();
-                d->CalcOk = false;
+            } else {
+                if (std::isfinite(d->Fys()->GetY(1)))
+                    brokenHeight = d->Fys()->GetY(1);
+                d->Fys()->SetY(1, NAN);
             }
+            d->CalcOk = false;
+            Own.push_back(d->Name());
+        }
         for (const TIndexItem* e : sec->SecIndex)
             if (e->Diatomh && !e->Diatomh->CalcOk)
                 names.push_back(e->Diatomh->Name());
+        if (made.empty())
+            Own = names;
         Profile(Of)->BrucknerLine.reset();
         Profile(Of)->SyncMassHaulItems();
         return names;
@@ -1614,26 +1635,34 @@ TEST_F(CrossingRoads, EveryRouteThatComputesSectionsSaysWhyEachWasNotAndDrawsNon
         {"MassHaulRefreshOfSectionsWithoutGround", Stripped, refresh, Curve, noGround, without},
         {"EarthworksTableOfSectionsWithoutGround", Stripped, earthworks, Table, noGround, ""},
         {"SectionGroupsOfSectionsWithoutGround", Stripped, groups, Nothing, noGround, ""},
+        {"MassHaulOfASectionWithABrokenGround", Broken, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); },
+         Curve, brokenGround, without},
+        {"EarthworksTableOfASectionWithABrokenGround", Broken, earthworks, Table, brokenGround, ""},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
         TRoadSet* of = nullptr;
-        const std::vector<std::string> uncomputed = prepare(row.Kind, of);
-        ASSERT_FALSE(uncomputed.empty());
+        std::vector<std::string> own;
+        const std::vector<std::string> uncomputed = prepare(row.Kind, of, own);
+        ASSERT_FALSE(own.empty());
         const int32_t total = Sections(of)->SecIndex.Count();
         const bool all = static_cast<int32_t>(uncomputed.size()) == total;
         Messages.clear();
         tables = 0;
         row.Run(of);
         Answers.clear();
-        // One message names every section left not computed with the
-        // reason, and ends with what the route does without them.
+        // One message names the sections left not computed, a line for
+        // each reason, and ends with what the route does without them.
         std::string names;
-        for (const std::string& n : uncomputed)
+        for (const std::string& n : own)
             names += (names.empty() ? "" : ", ") + n;
-        const std::string expected = TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {"\n" + names + ": " + row.Reason});
         const std::string told = MessageTexts();
-        EXPECT_NE(told.find(expected + (row.Ending.empty() ? "" : "\n\n" + row.Ending)), std::string::npos) << told;
+        const std::string heading = TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {"\n"});
+        EXPECT_NE(told.find(heading), std::string::npos) << told;
+        EXPECT_NE(told.find("\n" + names + ": " + row.Reason + "\n"), std::string::npos) << told;
+        if (!row.Ending.empty()) {
+            EXPECT_NE(told.find("\n\n" + row.Ending + "\n"), std::string::npos) << told;
+        }
         for (const TIndexItem* e : Sections(of)->SecIndex) {
             if (std::find(uncomputed.begin(), uncomputed.end(), e->Diatomh->Name()) != uncomputed.end()) {
                 EXPECT_FALSE(e->Diatomh->CalcOk) << e->Diatomh->Name();
@@ -1659,6 +1688,11 @@ TEST_F(CrossingRoads, EveryRouteThatComputesSectionsSaysWhyEachWasNotAndDrawsNon
         Form->Action("tlbOriz")->trigger();
         Pump();
     }
+    // The broken section mended and computed again, as the user would.
+    TDiatomh* mended = Sections()->SecIndex.GetItem(broken)->Diatomh.get();
+    mended->Fys()->SetY(1, brokenHeight);
+    ComputeSetSections(*Sections(), {mended});
+    EXPECT_TRUE(mended->CalcOk);
     SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
     SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
