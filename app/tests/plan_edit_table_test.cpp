@@ -3679,14 +3679,11 @@ struct JunctionBesideJ1 : JunctionUndoTable {
                                   << " counts for nothing";
             reach.push_back({d->Xth1, d->Xth2});
         }
-        double access = 1e300;
         for (const auto& x : Horiz().InterSectionList) {
             const double s = x->MainRoad() == Road ? x->MainXth : x->SecRoad() == Road ? x->SecXth : Undefined;
             if (s == Undefined)
                 continue;
             reach.push_back({s - 40, s + 40});
-            if (x->ConnectedRoad)
-                access = std::min(access, s);
         }
         const auto within = [&](double x) {
             return std::any_of(reach.begin(), reach.end(),
@@ -3700,10 +3697,7 @@ struct JunctionBesideJ1 : JunctionUndoTable {
         for (const auto& [code, points] : Widths()) {
             ASSERT_FALSE(points.empty());
             for (const auto& [x, w] : points) {
-                // Past a roundabout access the road keeps the width of the
-                // access's far corner (a fault of the access's diagrams,
-                // not of the widenings).
-                if (!within(x) && x < access) {
+                if (!within(x)) {
                     EXPECT_NEAR(w, own.at(code), 0.001) << Step << ": diagram " << code << " at " << x;
                 }
             }
@@ -3757,6 +3751,16 @@ const TJunctionBeside JunctionsBeside[] = {
          const auto at = t.Crossings(*t.Road, *ring);
          ASSERT_EQ(at.size(), 2u);
          t.NewJunction(true, at.front());
+     }},
+    // The access at the crossing nearer J1, the road running on through
+    // the ring towards it.
+    {"RoundaboutAccessBeforeJ1",
+     [](JunctionBesideJ1& t) {
+         TRoad* ring = t.RingCentredOn(*t.Road, 320);
+         ASSERT_NE(ring, nullptr);
+         const auto at = t.Crossings(*t.Road, *ring);
+         ASSERT_EQ(at.size(), 2u);
+         t.NewJunction(true, at.back());
      }},
     {"IntersectionAfterJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(770); }},
     {"IntersectionBeforeJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(265); }},
