@@ -70,6 +70,7 @@
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_diax_form.h"
+#include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/earthworks/ui/xom_form.h"
@@ -1353,6 +1354,7 @@ TEST_F(CrossingRoads, ABatchOfSectionsOnARoadWithoutAGradeLineSaysSo)
         << remarks << "\nplines " << main->PLines.Count();
 }
 
+
 // The sample's main road, its sections computed, its grade line gone (not
 // made again from the plan) and three of its sections no longer computed:
 // every route that computes a road's sections for the user says, once,
@@ -1472,6 +1474,221 @@ TEST_F(CrossingRoads, EveryRouteThatComputesTheSectionsOfARoadWithoutAGradeLineS
         for (int32_t i : uncomputed)
             EXPECT_FALSE(sec->SecIndex.GetItem(i)->Diatomh->CalcOk) << i;
     }
+    SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
+    SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
+}
+
+// Sections no computation can give earthworks, through every route that
+// computes a road's sections for the user before it shows what it reads of
+// them. A new road typed over the terrain without a grade line (its
+// sections follow no typical section and have nothing of their own): the
+// mass haul computed them to nothing, said nothing and drew a table of
+// 0.00; a new road off the terrain (no ground under its sections): the
+// routes named the sections "not computed" without a reason and drew the
+// same zeros. Now each route names the sections with the reason and draws
+// no diagram (makes no table) of sections not computed; on the sample's
+// main road, three sections stripped of their ground are named with their
+// reason and left out, the rest drawn; one whose ground has a point
+// without a height is named with its computation's own error.
+TEST_F(CrossingRoads, EveryRouteThatComputesSectionsSaysWhyEachWasNotAndDrawsNoneOfThem)
+{
+    RegisterXomPinakasCommand();
+    RegisterXThGroupForm();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::string noGround = TranslateText("δεν υπάρχει έδαφος κάτω από αυτές");
+    const std::string nothing =
+        TranslateText("δεν ακολουθούν τυπική διατομή και δεν έχουν δική τους γραμμή έργου");
+    const std::string noDiagram =
+        TranslateText("Καμία διατομή δεν είναι υπολογισμένη: δεν σχεδιάζεται διάγραμμα.");
+    const std::string noTable =
+        TranslateText("Καμία διατομή δεν είναι υπολογισμένη: δεν γίνεται πίνακας χωματισμών.");
+    const std::string without = TranslateText("Το διάγραμμα σχεδιάζεται χωρίς αυτές.");
+    // The roads: typed over the terrain, typed off it, the sample's own.
+    TRoad* over = Typed({{477256, 4205225}, {477106, 4205597}});
+    Recalculated(*over);
+    TRoad* off = Typed({{400000, 4100000}, {400200, 4100300}});
+    Recalculated(*off);
+    const int32_t stripped[] = {4, 5, 40};
+    // A section whose ground has a point without a height: the reason is
+    // its computation's own.
+    constexpr int32_t broken = 12;
+    enum TKind { Over, Off, Stripped, Broken };
+    double brokenHeight = 0;
+    const std::string brokenGround =
+        TranslateTextFmt("Η γραμμή \"%s\" έχει σημείο χωρίς έγκυρες συντεταγμένες (%s).",
+                         {Sections()->SecIndex.GetItem(broken)->Diatomh->Fys()->GetName(), "2"});
+    // The road's sections left as the scenario needs them: all those not
+    // computed, and those the scenario made so (every one on a new road).
+    const auto prepare = [&](TKind Kind, TRoadSet*& Of, std::vector<std::string>& Own) {
+        std::vector<std::string> names;
+        Of = Kind == Over ? over->GetRoadSet() : Kind == Off ? off->GetRoadSet() : Set;
+        TSecProjectModel* sec = Sections(Of);
+        if (!sec)
+            return names;
+        std::vector<int32_t> made;
+        if (Kind == Stripped)
+            made.assign(std::begin(stripped), std::end(stripped));
+        if (Kind == Broken)
+            made = {broken};
+        for (int32_t i : made) {
+            TDiatomh* d = sec->SecIndex.GetItem(i)->Diatomh.get();
+            if (Kind == Stripped) {
+                d->Fys()->ClearPoints();
+            } else {
+                if (std::isfinite(d->Fys()->GetY(1)))
+                    brokenHeight = d->Fys()->GetY(1);
+                d->Fys()->SetY(1, NAN);
+            }
+            d->CalcOk = false;
+            Own.push_back(d->Name());
+        }
+        for (const TIndexItem* e : sec->SecIndex)
+            if (e->Diatomh && !e->Diatomh->CalcOk)
+                names.push_back(e->Diatomh->Name());
+        if (made.empty())
+            Own = names;
+        Profile(Of)->BrucknerLine.reset();
+        Profile(Of)->SyncMassHaulItems();
+        return names;
+    };
+    const auto shown = [this](const char* Button, int32_t TMainForm::*Tag, TRoadSet* Of) {
+        Form->*Tag = Of->Id;
+        Form->Action(Button)->trigger();
+        Pump();
+        return Form->CurrentWorkspace();
+    };
+    const auto profileWindow = [&](TRoadSet* Of) {
+        return dynamic_cast<TLseForm*>(shown("tlbLse", &TMainForm::tlbLseTag, Of));
+    };
+    const auto sectionsWindow = [&](TRoadSet* Of) {
+        return dynamic_cast<TDiaForm*>(shown("tlbSec", &TMainForm::tlbSecTag, Of));
+    };
+    // The window's command given, its question to compute answered.
+    const auto give = [&](QWidget* Window, const char* Name, int Answer) {
+        QAction* action = Window ? Window->findChild<QAction*>(Name) : nullptr;
+        ASSERT_TRUE(action && action->isEnabled()) << Name;
+        Answers = {Answer};
+        action->trigger();
+        Pump();
+    };
+    // The profile in its own mode, then the mode's button.
+    const auto profileButton = [&](TRoadSet* Of, const char* Name) {
+        TLseForm* window = profileWindow(Of);
+        ASSERT_NE(window, nullptr);
+        window->bt_MhkoState->trigger();
+        Pump();
+        give(window, Name, mrYes);
+    };
+    // The mass haul drawn without the sections not computed (No), then its
+    // refresh (Yes to computing them).
+    const auto refresh = [&](TRoadSet* Of) {
+        TLseForm* window = profileWindow(Of);
+        give(window, "bt_Bruckner", mrNo);
+        ASSERT_EQ(Profile(Of)->LseMode, 3);
+        Messages.clear();
+        give(window, "bt_LseRefreshBruckner", mrYes);
+    };
+    int tables = 0;
+    const auto earthworks = [&](TRoadSet* Of) {
+        vialtro::testing::TEachShown<TD_XomForm> close([&](TD_XomForm& d) {
+            ++tables;
+            d.done(QDialog::Rejected);
+        });
+        give(sectionsWindow(Of), "btnPrintXom", mrYes);
+    };
+    const auto groups = [&](TRoadSet* Of) {
+        vialtro::testing::TEachDialogShown dialog([&](QDialog& d) {
+            if (d.objectName() != "XThGroupForm")
+                return;
+            // The groups made from the sections, then computed.
+            Answers = {mrYes, mrYes};
+            d.findChild<QPushButton*>("btnUpdate")->click();
+            d.findChild<QPushButton*>("btnComputeAll")->click();
+            d.done(QDialog::Rejected);
+        });
+        give(sectionsWindow(Of), "Διαχείριση Ομάδων Διατομών", mrYes);
+    };
+    enum TShows { Curve, Table, Nothing };
+    const struct {
+        const char* Name;
+        TKind Kind;
+        std::function<void(TRoadSet*)> Run;
+        TShows Shows;
+        const std::string& Reason;
+        const std::string& Ending;  // what the message ends with
+    } rows[] = {
+        {"MassHaulOverTheTerrain", Over, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); }, Curve, nothing,
+         noDiagram},
+        {"AreasOverTheTerrain", Over, [&](TRoadSet* Of) { profileButton(Of, "bt_Surf"); }, Curve, nothing, noDiagram},
+        {"EarthworksTableOverTheTerrain", Over, earthworks, Table, nothing, noTable},
+        {"MassHaulOffTheTerrain", Off, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); }, Curve, noGround,
+         noDiagram},
+        {"AreasOffTheTerrain", Off, [&](TRoadSet* Of) { profileButton(Of, "bt_Surf"); }, Curve, noGround, noDiagram},
+        {"EarthworksTableOffTheTerrain", Off, earthworks, Table, noGround, noTable},
+        {"MassHaulOfSectionsWithoutGround", Stripped, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); },
+         Curve, noGround, without},
+        {"MassHaulRefreshOfSectionsWithoutGround", Stripped, refresh, Curve, noGround, without},
+        {"EarthworksTableOfSectionsWithoutGround", Stripped, earthworks, Table, noGround, ""},
+        {"SectionGroupsOfSectionsWithoutGround", Stripped, groups, Nothing, noGround, ""},
+        {"MassHaulOfASectionWithABrokenGround", Broken, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); },
+         Curve, brokenGround, without},
+        {"EarthworksTableOfASectionWithABrokenGround", Broken, earthworks, Table, brokenGround, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TRoadSet* of = nullptr;
+        std::vector<std::string> own;
+        const std::vector<std::string> uncomputed = prepare(row.Kind, of, own);
+        ASSERT_FALSE(own.empty());
+        const int32_t total = Sections(of)->SecIndex.Count();
+        const bool all = static_cast<int32_t>(uncomputed.size()) == total;
+        Messages.clear();
+        tables = 0;
+        row.Run(of);
+        Answers.clear();
+        // One message names the sections left not computed, a line for
+        // each reason, and ends with what the route does without them.
+        std::string names;
+        for (const std::string& n : own)
+            names += (names.empty() ? "" : ", ") + n;
+        const std::string told = MessageTexts();
+        const std::string heading = TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {"\n"});
+        EXPECT_NE(told.find(heading), std::string::npos) << told;
+        EXPECT_NE(told.find("\n" + names + ": " + row.Reason + "\n"), std::string::npos) << told;
+        if (!row.Ending.empty()) {
+            EXPECT_NE(told.find("\n\n" + row.Ending + "\n"), std::string::npos) << told;
+        }
+        for (const TIndexItem* e : Sections(of)->SecIndex) {
+            if (std::find(uncomputed.begin(), uncomputed.end(), e->Diatomh->Name()) != uncomputed.end()) {
+                EXPECT_FALSE(e->Diatomh->CalcOk) << e->Diatomh->Name();
+            }
+        }
+        // No diagram or table of sections not computed: none when none is,
+        // else one without them.
+        const TBrucknerLine* curve = Profile(of)->BrucknerLine.get();
+        if (row.Shows == Curve && all) {
+            EXPECT_EQ(curve, nullptr);
+        }
+        if (row.Shows == Curve && !all) {
+            ASSERT_NE(curve, nullptr);
+            for (int32_t i = 0; i < curve->Names->Count(); ++i) {
+                EXPECT_EQ(std::find(uncomputed.begin(), uncomputed.end(), curve->Names->getpoint(i)->Caption),
+                          uncomputed.end())
+                    << curve->Names->getpoint(i)->Caption;
+            }
+        }
+        if (row.Shows == Table) {
+            EXPECT_EQ(tables, all ? 0 : 1);
+        }
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+    }
+    // The broken section mended and computed again, as the user would.
+    TDiatomh* mended = Sections()->SecIndex.GetItem(broken)->Diatomh.get();
+    mended->Fys()->SetY(1, brokenHeight);
+    ComputeSetSections(*Sections(), {mended});
+    EXPECT_TRUE(mended->CalcOk);
     SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
     SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
