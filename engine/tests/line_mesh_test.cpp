@@ -1,6 +1,7 @@
 #include "engine/line_mesh.h"
 #include "engine/matrices.h"
 #include "engine/mesh_welding.h"
+#include "engine/triangle_mesh.h"
 #include "engine/vectors.h"
 #include "engine_test_support.h"
 
@@ -197,6 +198,27 @@ TEST(LineMesh, WeldingOfAHugeOrDegenerateExtentNeitherCrowdsCellsNorMissesNeighb
                   PlainRepresentatives(row.Vertices, row.Tolerance));
         EXPECT_LE(cost.Comparisons, int64_t(row.MaxComparisonsPerVertex) * n);
         EXPECT_LE(double(cost.CellsLookedAt), row.MaxCellsPerVertex * n);
+        if (row.Tolerance != 1e-8)
+            continue;
+        // The meshes weld with it: as many vertices as representatives.
+        const std::vector<int32_t> plain = PlainRepresentatives(row.Vertices, 1e-8);
+        int32_t kept = 0;
+        for (size_t i = 0; i < plain.size(); ++i)
+            kept += plain[i] == int32_t(i) ? 1 : 0;
+        vcTLineMesh lines;
+        vcTTriangleMesh faces;
+        for (const vcTVector3& v : row.Vertices) {
+            lines.AddVertex(v);
+            faces.AddVertex(v);
+        }
+        for (int32_t i = 0; i + 2 < n; i += 3) {
+            lines.AddLine(i, i + 1);
+            faces.AddFace(i, i + 1, i + 2, 0);
+        }
+        lines.RemoveDuplicates();
+        faces.RemoveDuplicates();
+        EXPECT_EQ(lines.VertexCount, kept);
+        EXPECT_EQ(faces.VertexCount, kept);
     }
 }
 
