@@ -1223,6 +1223,16 @@ void TMainForm::UpdateRoads()
         Qt::QueuedConnection);
 }
 
+void TMainForm::PlanItemsLeft()
+{
+    // The properties of each work window read their view's selection, which
+    // holds nothing of what left, before a layout draws them.
+    for (const auto& [kind, form] : FWorkspaceForms)
+        if (form)
+            if (TInspector2Form* inspector = form->GetInspectorForm())
+                inspector->SelectionChanged();
+}
+
 void TMainForm::DelLseFormGrx(int32_t roadSetId)
 {
     if (!Project)
