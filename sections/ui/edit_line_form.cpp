@@ -449,9 +449,15 @@ void RegisterSectionEditCommands()
         const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 330, 60));
         ShowEditLineForm(set, window ? window->DiaGrx() : nullptr, window, at.x(), at.y());
     };
+    // The one "Edit Point" entry of the menu and the pop-up: among the
+    // typical sections it is the typical point editor's command.
     SectionCommands()["Διόρθωση Σημείου"] = [](TCommonForm& Form, TSec* Sec) {
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
         auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (set && set->State() == ssTypicals) {
+            RunSectionCommand("Διόρθωση σημείου", Form, Sec);
+            return;
+        }
         if (!set || !set->Diatomh || set->State() != ssSections)
             return;
         if (SharedForm() && SharedForm()->isVisible())
