@@ -548,6 +548,8 @@ TEST_F(FloatingWindowsOnANewProject, TheLineEditorsOkThenTheDropDownsOtherRoadLe
     ASSERT_GT(editor->ComboBox1->count(), 0) << "the editor offers the section's lines";
     editor->ComboBox1->setCurrentIndex(0);
     emit editor->ComboBox1->activated(0);
+    Pump();
+    EXPECT_EQ(editor->ComboBox1->currentIndex(), 0) << "the chosen line did not stay chosen";
     editor->Button1->click();
     Pump();
 
@@ -579,6 +581,123 @@ TEST_F(FloatingWindowsOnANewProject, TheLineEditorsOkThenTheDropDownsOtherRoadLe
     editor->Button1->click();
     Pump();
     EXPECT_EQ(dynamic_cast<THoriz&>(*form->Project->Horiz).RoadList.size(), 2u);
+}
+
+// The line editor on a new project, whose sections hold their ground and
+// earthworks lines without points: a line chosen in its "Line:" list and
+// then left (the editor losing the focus, as when its list opens on a
+// real display, or another line chosen) was taken for one the editor had
+// begun and dropped from the section, so the choice showed blank and the
+// section lost its ground line. Only a line the editor made and left
+// empty goes.
+struct TEmptyLineCase {
+    const char* Name;
+    // 1 the ground line, 2 the earthworks line, 0 a new line of the
+    // editor's "New line" menu.
+    int32_t Line;
+    bool ByAnotherChoice;
+};
+
+TEST_F(FloatingWindowsOnANewProject, ALineWithoutPointsChosenInTheLineEditorStaysInTheSection)
+{
+    const TEmptyLineCase cases[] = {
+        {"ground, editor left", 1, false},
+        {"ground, another line chosen", 1, true},
+        {"earthworks, editor left", 2, false},
+        {"earthworks, another line chosen", 2, true},
+        {"a new line, editor left", 0, false},
+        {"a new line, another line chosen", 0, true},
+    };
+    TMainForm* form = MainFormList.front();
+    form->show();
+    Pump();
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    Pump();
+    ASSERT_NE(form->Project, nullptr);
+    TOrizForm* plan = Plan(*form);
+    ASSERT_NE(plan, nullptr);
+    plan->Grx()->ZoomExtents();
+    DrawRoad(*plan, {{-200, 100}, {0, 40}, {200, 100}});
+    Program.Answers.assign(40, mrOk);
+    form->Action("tlbSec")->trigger();
+    Pump();
+    TDiaForm* w = Sections(*form);
+    ASSERT_NE(w, nullptr);
+    TDiatomh* section = w->Sec ? w->Sec->Diatomh : nullptr;
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->Fys(), nullptr);
+    ASSERT_NE(section->Tex(), nullptr);
+    ASSERT_EQ(section->Fys()->Count(), 0) << "a new project's ground line has no points";
+    for (const TEmptyLineCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCurve* ground = section->Fys();
+        TCurve* earthworks = section->Tex();
+        ASSERT_NE(ground, nullptr);
+        ASSERT_NE(earthworks, nullptr);
+        const int32_t lines = section->Curves.Count();
+        w->Command("btnEditLineXH")->trigger();
+        Pump();
+        TD_EditLineForm& e = EditLineForm();
+        ASSERT_TRUE(e.isVisible());
+        TCurve* chosen = nullptr;
+        if (c.Line == 0) {
+            // The first work of the "New line" menu that makes a line (the
+            // ground's and the earthworks' entries choose the section's own).
+            std::vector<QAction*> works;
+            const std::function<void(QMenu&)> leaves = [&](QMenu& m) {
+                for (QAction* a : m.actions()) {
+                    if (a->menu())
+                        leaves(*a->menu());
+                    else if (!a->isSeparator())
+                        works.push_back(a);
+                }
+            };
+            e.FillLinesPopup();
+            leaves(*e.LinesPopup);
+            for (QAction* a : works)
+                if (section->Curves.Count() == lines) {
+                    a->trigger();
+                    Pump();
+                }
+            ASSERT_EQ(section->Curves.Count(), lines + 1) << "the menu made no line";
+            chosen = section->Curves[lines];
+        } else {
+            chosen = c.Line == 1 ? ground : earthworks;
+            int index = -1;
+            for (int i = 0; i < e.ComboBox1->count(); ++i)
+                if (e.ComboBox1->itemData(i).value<void*>() == chosen)
+                    index = i;
+            ASSERT_GE(index, 0) << "the line is not offered";
+            e.ComboBox1->setCurrentIndex(index);
+            emit e.ComboBox1->activated(index);
+            Pump();
+            EXPECT_EQ(e.ComboBox1->currentData().value<void*>(), chosen) << "the choice shows blank";
+        }
+        if (c.ByAnotherChoice) {
+            const int other = e.ComboBox1->findData(QVariant::fromValue(static_cast<void*>(
+                chosen == ground ? earthworks : ground)));
+            ASSERT_GE(other, 0);
+            e.ComboBox1->setCurrentIndex(other);
+            emit e.ComboBox1->activated(other);
+        } else {
+            // The main window made the active one: the editor is left.
+            e.activateWindow();
+            Pump();
+            form->activateWindow();
+            Pump();
+            if (e.isActiveWindow()) {
+                QEvent left(QEvent::ActivationChange);
+                QApplication::sendEvent(&e, &left);
+            }
+            EXPECT_FALSE(e.isActiveWindow()) << "the editor was not left";
+        }
+        Pump();
+        EXPECT_EQ(section->Fys(), ground) << "the section lost its ground line";
+        EXPECT_EQ(section->Tex(), earthworks) << "the section lost its earthworks line";
+        EXPECT_EQ(section->Curves.Count(), lines) << "a new line left empty stays, or an old one went; the chosen has " << (section->Curves.IndexOf(chosen) >= 0 ? chosen->Count() : -1) << " points";
+        e.Button1->click();
+        Pump();
+    }
 }
 
 // The sections' one "Edit Point" entry (the menu's and the pop-up's) opens
