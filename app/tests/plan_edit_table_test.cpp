@@ -2898,19 +2898,25 @@ const TPlanPopupEntry PlanPopupEntries[] = {
 };
 
 // The fixture's parameter is the row of this table.
-struct PlanPopupEntryRows : JunctionUndoTable {};
+struct PlanPopupEntryRows : JunctionUndoTable {
+    // The English sample with Road 1 found and what the entry needs made.
+    void OpenPrepared(const TPlanPopupEntry& Entry)
+    {
+        ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+        Road1Set = SetNamed("Road 1");
+        ASSERT_NE(Road1Set, nullptr);
+        Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+        ASSERT_NE(Road1, nullptr);
+        if (Entry.Prepare) {
+            ASSERT_NO_FATAL_FAILURE(Entry.Prepare(*this));
+        }
+    }
+};
 
 TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
 {
     const TPlanPopupEntry& entry = PlanPopupEntries[GetParam()];
-    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
-    Road1Set = SetNamed("Road 1");
-    ASSERT_NE(Road1Set, nullptr);
-    Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
-    ASSERT_NE(Road1, nullptr);
-    if (entry.Prepare) {
-        ASSERT_NO_FATAL_FAILURE(entry.Prepare(*this));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenPrepared(entry));
     // Picked before the save: a road picked reads the ground at its
     // stations for the Properties panel, which the file keeps.
     const TRealPoint at = entry.Pick(*this);
