@@ -894,12 +894,6 @@ void RegisterPlanView(TProjectModelRegistry& registry)
     registry.Views[ViewTypePlan] = [](TProject& project, int32_t, bool) -> std::unique_ptr<TProjectView> {
         return std::make_unique<TGrxOriz>(&project);
     };
-    // The plan view's terrain settings, in a block of their own beside the
-    // view's: what the view shows, no data of the project (a file opened
-    // without its views keeps it unread).
-    std::vector<std::string>& shared = registry.SharedViewBlocks;
-    if (std::find(shared.begin(), shared.end(), TerrainViewSettingsBlock) == shared.end())
-        shared.push_back(TerrainViewSettingsBlock);
 }
 
 }  // namespace vialtro
