@@ -1312,13 +1312,13 @@ void OpenSaveAndReadBack(bool Safe)
 
 TEST(RandomEvents, AProjectSavedAndReadBackKeepsWhatItHeld) { OpenSaveAndReadBack(false); }
 
-// Found by the random run (seed 1002 on xcb), still open: Tools > Open File
-// (Safe Mode) of a file the program saved opens it with one plan view of
-// defaults and leaves the plan view's terrain settings unread, so that the
-// project saved and read back has lost that block. The settings are the
-// user's (Terrain Options > Display edits them, and Close asks after such an
-// edit), so they cannot be set aside as a view's; safe mode must read them.
-TEST(RandomEvents, DISABLED_ASafelyOpenedProjectSavedAndReadBackKeepsWhatItHeld) { OpenSaveAndReadBack(true); }
+// Found by the random run (seed 1002 on xcb): Tools > Open File (Safe Mode)
+// of a file the program saved opens it with one plan view of defaults and
+// left the plan view's terrain settings unread, so that the project saved
+// and read back had lost that block. The settings are the user's (Terrain
+// Options > Display edits them, and Close asks after such an edit): the safe
+// open reads them.
+TEST(RandomEvents, ASafelyOpenedProjectSavedAndReadBackKeepsWhatItHeld) { OpenSaveAndReadBack(true); }
 
 // The steps of the other crash seen once: a project closed, the start
 // page's example opened, then View > 3D.
