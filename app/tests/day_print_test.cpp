@@ -384,6 +384,15 @@ struct DayPrint : vialtro::testing::SampleWindow {
         Form->Action("tlbSec")->trigger();
         return dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
     }
+    // The section window's entry of a command (the one its menus show).
+    static QAction* SectionsCommand(TDiaForm& Window, const char* Command)
+    {
+        QAction* found = nullptr;
+        for (QAction* a : Window.findChildren<QAction*>())
+            if (a->property("secCommand").toString() == QString::fromUtf8(Command))
+                found = a;
+        return found;
+    }
     TLseForm* ShowProfile()
     {
         Form->tlbLseTag = CentralRoadSet();
@@ -1761,10 +1770,7 @@ struct WriteFailure : DayPrint,
         if (route == "EarthworksAllRoadsXlsx") {
             auto* window = ShowSections();
             ASSERT_NE(window, nullptr);
-            QAction* all = nullptr;
-            for (QAction* a : window->findChildren<QAction*>())
-                if (a->property("secCommand").toString() == QString::fromUtf8("Εξαγωγή Πινάκα Χωματισμών"))
-                    all = a;
+            QAction* all = SectionsCommand(*window, "Εξαγωγή Πινάκα Χωματισμών");
             ASSERT_NE(all, nullptr);
             window->ChooseFile = [&](bool, const std::string&, const std::string&) { return file; };
             all->trigger();
@@ -1782,10 +1788,7 @@ struct WriteFailure : DayPrint,
         if (route == "PrintSectionsPdf") {
             auto* window = ShowSections();
             ASSERT_NE(window, nullptr);
-            QAction* print = nullptr;
-            for (QAction* a : window->findChildren<QAction*>())
-                if (a->property("secCommand").toString() == QString::fromUtf8("Εκτύπωση Διατομών"))
-                    print = a;
+            QAction* print = SectionsCommand(*window, "Εκτύπωση Διατομών");
             ASSERT_NE(print, nullptr);
             int shown = 0;
             window->ExecDialog = [&](QDialog& d) {
@@ -2187,10 +2190,7 @@ TEST_F(DayPrint, PrintSectionsLeavesTheMarginsOfThePageSetupFree)
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     auto* window = ShowSections();
     ASSERT_NE(window, nullptr);
-    QAction* print = nullptr;
-    for (QAction* a : window->findChildren<QAction*>())
-        if (a->property("secCommand").toString() == QString::fromUtf8("Εκτύπωση Διατομών"))
-            print = a;
+    QAction* print = SectionsCommand(*window, "Εκτύπωση Διατομών");
     ASSERT_NE(print, nullptr);
     for (const auto& [name, size] : {std::pair{"a4", QPageSize::A4}, std::pair{"a3", QPageSize::A3}}) {
         SCOPED_TRACE(name);

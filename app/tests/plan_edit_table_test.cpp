@@ -9,6 +9,7 @@
 #include "road/road_pi.h"
 #include "plan_popup_entry.h"
 #include "sample_window_fixture.h"
+#include "road_rooms.h"
 #include "script_run_support.h"
 #include "saved_blocks.h"
 #include "vertex_table_edit.h"
@@ -127,6 +128,7 @@
 
 using namespace vialtro;
 using vialtro::testing::SampleWindow;
+using vialtro::testing::RegisterRoadRooms;
 
 namespace {
 
@@ -167,14 +169,7 @@ struct TWidthPoint {
 struct PlanEditFresh : SampleWindow {
     PlanEditFresh()
     {
-        RegisterDiagrams(ProjectModelRegistry());
-        RegisterSectionSet(ProjectModelRegistry());
-        RegisterSectionView(ProjectModelRegistry());
-        RegisterProfilePrintJob();
-        RegisterBrucknerPrintJob();
-        RegisterUpdateHub();
-        RegisterLseWorkspace();
-        RegisterSectionsWorkspace();
+        RegisterRoadRooms();
     }
     ~PlanEditFresh() override
     {

@@ -6,6 +6,7 @@
 // the same place selected and drew a part of the gone road, and Delete then
 // made a step of an object that lived only in the undo history.
 #include "sample_window_fixture.h"
+#include "road_rooms.h"
 
 #include "app/ergo_admin_form.h"
 #include "core/language.h"
@@ -45,6 +46,7 @@
 
 using namespace vialtro;
 using vialtro::testing::SampleWindow;
+using vialtro::testing::RegisterRoadRooms;
 
 namespace {
 
@@ -63,14 +65,7 @@ struct PlanHoverLists : SampleWindow, ::testing::WithParamInterface<size_t> {
 
     PlanHoverLists()
     {
-        RegisterDiagrams(ProjectModelRegistry());
-        RegisterSectionSet(ProjectModelRegistry());
-        RegisterSectionView(ProjectModelRegistry());
-        RegisterProfilePrintJob();
-        RegisterBrucknerPrintJob();
-        RegisterUpdateHub();
-        RegisterLseWorkspace();
-        RegisterSectionsWorkspace();
+        RegisterRoadRooms();
         RegisterIntersectionDialogs();
         const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
                                                            "Resources" / "Common" / "i18n.alf");

@@ -41,6 +41,14 @@ namespace {
 
 struct ProfileDialogs : vialtro::testing::SampleWindow {
     ProfileDialogs() { RegisterLseWorkspace(); }
+    // The profile window of the project, shown from the main window; none
+    // where it has no profile.
+    TLseForm* ShowProfile()
+    {
+        Form->Action("tlbLse")->trigger();
+        auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+        return lse && lse->Lse ? lse : nullptr;
+    }
 };
 
 TEST_F(ProfileDialogs, TheMenuOpensTheMandatoryPointsAndTheBandData)
@@ -48,10 +56,8 @@ TEST_F(ProfileDialogs, TheMenuOpensTheMandatoryPointsAndTheBandData)
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     RegisterMandatoryPointsCommand();
     RegisterCarpetDataCommand();
-    Form->Action("tlbLse")->trigger();
-    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    TLseForm* lse = ShowProfile();
     ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
     lse->UpdateControls();
     int points = -1, rows = -1;
     lse->ExecDialog = [&](QDialog& d) {
@@ -83,10 +89,8 @@ TEST_F(ProfileDialogs, TheMenuOpensTheLineEditorAndTheViewFollowsItsRows)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     RegisterEditLineCommand();
-    Form->Action("tlbLse")->trigger();
-    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    TLseForm* lse = ShowProfile();
     ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
     ASSERT_NE(lse->Lse->Fys(), nullptr);
     lse->UpdateControls();
     lse->LseGrx()->ClearSelected();
@@ -129,10 +133,8 @@ TEST_F(ProfileDialogs, ARadiusTypedTooLongForItsTangentsIsReducedWithAMessageNam
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     RegisterEditLineCommand();
-    Form->Action("tlbLse")->trigger();
-    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    TLseForm* lse = ShowProfile();
     ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
     TPolyLine* grade = lse->Lse->Tex();
     ASSERT_NE(grade, nullptr);
     ASSERT_GE(grade->PIList.Count(), 3);
@@ -181,10 +183,8 @@ TEST_F(ProfileDialogs, ThePrintCommandOpensThePreviewOfThePages)
     RegisterProfilePrintJob();
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     RegisterLsePrintPreviewCommand();
-    Form->Action("tlbLse")->trigger();
-    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    TLseForm* lse = ShowProfile();
     ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
     lse->UpdateControls();
     // An A3 landscape paper, kept without a printer to read.
     auto* job = dynamic_cast<TLEktyp*>(&lse->Lse->Printing);
@@ -224,10 +224,8 @@ TEST_F(ProfileDialogs, ThePrintPreferencesEntryOpensTheProfilesPreferences)
     RegisterProfilePrintJob();
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     RegisterLsePrintPrefsCommand();
-    Form->Action("tlbLse")->trigger();
-    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    TLseForm* lse = ShowProfile();
     ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
     lse->UpdateControls();
     size_t rows = 0, bands = 0;
     bool looks = false;
@@ -262,10 +260,8 @@ TEST_F(ProfileDialogs, TheSuperelevationEntriesOpenTheirPreviewAndSettings)
     ASSERT_NO_FATAL_FAILURE(OpenSample());
     RegisterSuperElevationPrintCommands();
     RegisterSuperElPrnPrefsCommand();
-    Form->Action("tlbLse")->trigger();
-    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    TLseForm* lse = ShowProfile();
     ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
     auto* job = dynamic_cast<TSuperElevationPrint*>(lse->Lse->SuperElevationPrint.get());
     ASSERT_NE(job, nullptr);
     lse->UpdateControls();
@@ -315,10 +311,8 @@ TEST_F(ProfileDialogs, TheMassHaulEntriesOpenTheirSettingsAndTheMovementSheet)
     RegisterLsePrintPrefsCommand();
     RegisterMovementSheetCommand();
     RegisterLsePrintPreviewCommand();
-    Form->Action("tlbLse")->trigger();
-    auto* lse = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+    TLseForm* lse = ShowProfile();
     ASSERT_NE(lse, nullptr);
-    ASSERT_NE(lse->Lse, nullptr);
     // The curve of a small set of sections, with one balancing line.
     const test::TSectionsStandIn sections = test::FixtureSections();
     ASSERT_TRUE(lse->Lse->GenerateBrucknerFromSections(&sections));

@@ -9,6 +9,7 @@
 // and undo).
 #include "road/road_pi.h"
 #include "sample_window_fixture.h"
+#include "road_rooms.h"
 #include "vertex_table_edit.h"
 
 #include "core/program_settings.h"
@@ -90,6 +91,7 @@
 
 using namespace vialtro;
 using vialtro::testing::SampleWindow;
+using vialtro::testing::RegisterRoadRooms;
 
 namespace {
 
@@ -118,14 +120,7 @@ void Click(QWidget* Control, const QPoint& P)
 struct RoadDay : SampleWindow {
     RoadDay()
     {
-        RegisterDiagrams(ProjectModelRegistry());
-        RegisterSectionSet(ProjectModelRegistry());
-        RegisterSectionView(ProjectModelRegistry());
-        RegisterProfilePrintJob();
-        RegisterBrucknerPrintJob();
-        RegisterUpdateHub();
-        RegisterLseWorkspace();
-        RegisterSectionsWorkspace();
+        RegisterRoadRooms();
         RegisterXomPinakasCommand();
     }
     ~RoadDay() override

@@ -449,18 +449,33 @@ print('ok')
     EXPECT_EQ(Shell(Python() + " '" + script + "' '" + book + "'"), 0);
 }
 
-TEST(GridExport, AFailedWriteIsReportedAndOpensNothing)
-{
-    std::vector<std::string> messages;
-    TMessageBoxHandler previous = SetMessageBoxHandler([&messages](const TMessageRequest& r) {
-        messages.push_back(r.Text);
+// What an export says and what it would open, caught for the length of a
+// test; the program's handlers come back however the test ends.
+struct TCaughtExport {
+    std::vector<std::string> Messages, Opened;
+    TMessageBoxHandler PreviousMessages = SetMessageBoxHandler([this](const TMessageRequest& r) {
+        Messages.push_back(r.Text);
         return int(mrOk);
     });
-    std::vector<std::string> opened;
-    TWorkbookOpener before = SetWorkbookOpener([&opened](const std::string& path) {
-        opened.push_back(path);
+    TWorkbookOpener PreviousOpener = SetWorkbookOpener([this](const std::string& path) {
+        Opened.push_back(path);
         return true;
     });
+    TCaughtExport() = default;
+    TCaughtExport(const TCaughtExport&) = delete;
+    TCaughtExport& operator=(const TCaughtExport&) = delete;
+    ~TCaughtExport()
+    {
+        SetWorkbookOpener(PreviousOpener);
+        SetMessageBoxHandler(PreviousMessages);
+    }
+};
+
+TEST(GridExport, AFailedWriteIsReportedAndOpensNothing)
+{
+    TCaughtExport caught;
+    std::vector<std::string>& messages = caught.Messages;
+    std::vector<std::string>& opened = caught.Opened;
     TWorkGrid grid;
     grid.GetCellData(0, 0)->SetText("x");
     // A sheet wider than a workbook's 16,384 columns cannot be written.
@@ -478,8 +493,6 @@ TEST(GridExport, AFailedWriteIsReportedAndOpensNothing)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(opened[0]));
     std::filesystem::remove(opened[0]);
-    SetWorkbookOpener(before);
-    SetMessageBoxHandler(previous);
 }
 
 // Every grid's Excel export writes a workbook into the temporary folder and
@@ -499,17 +512,14 @@ TEST(GridExport, AnUnwritableTemporaryFolderIsToldWithTheFileAndTheReason)
         std::filesystem::path Folder;
         int Error;
     } cases[] = {{"FolderUnderAFile", dir / "plain", ENOTDIR}, {"SystemFolder", "/sys", 0}};
-    std::vector<std::string> messages;
-    TMessageBoxHandler previous = SetMessageBoxHandler([&messages](const TMessageRequest& r) {
-        messages.push_back(r.Text);
-        return int(mrOk);
-    });
-    std::vector<std::string> opened;
-    TWorkbookOpener before = SetWorkbookOpener([&opened](const std::string& path) {
-        opened.push_back(path);
-        return true;
-    });
-    const QByteArray savedTemp = qgetenv("TMPDIR");
+    TCaughtExport caught;
+    std::vector<std::string>& messages = caught.Messages;
+    std::vector<std::string>& opened = caught.Opened;
+    // The temporary folder comes back however the test ends.
+    struct TTempFolderBack {
+        QByteArray Saved = qgetenv("TMPDIR");
+        ~TTempFolderBack() { qputenv("TMPDIR", Saved); }
+    } tempBack;
     TWorkGrid grid;
     grid.GetCellData(0, 0)->SetText("x");
     TExcelExporter exporter;
@@ -529,7 +539,7 @@ TEST(GridExport, AnUnwritableTemporaryFolderIsToldWithTheFileAndTheReason)
         }
         EXPECT_EQ(messages[0], FileErrorText(TFileStep::CreateFile, file.string(), error));
     }
-    qputenv("TMPDIR", savedTemp);
+    qputenv("TMPDIR", tempBack.Saved);
     // A sheet wider than a workbook's 16,384 columns: the file could be made.
     TWorkGrid wide;
     wide.SetColCount(17000);
@@ -542,8 +552,6 @@ TEST(GridExport, AnUnwritableTemporaryFolderIsToldWithTheFileAndTheReason)
               std::string::npos)
         << messages[0];
     EXPECT_TRUE(opened.empty());
-    SetWorkbookOpener(before);
-    SetMessageBoxHandler(previous);
 }
 
 }  // namespace
