@@ -74,10 +74,12 @@ bool SetSampleLanguage(std::string_view Language)
             return false;
         }
         SetTranslationLanguages("EL", Language);
-        // The texts the program makes from the table at its start.
-        SetGlobalTexts();
-        SetPINamePrefix();
     }
+    // The texts the program makes from the table at its start, in either
+    // language: the section sets' material names, the default layer's name,
+    // the station labels.
+    SetGlobalTexts();
+    SetPINamePrefix();
     // The names the program gives the line types and the roads' default
     // print options.
     CreateLineTypes();
