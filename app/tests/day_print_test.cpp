@@ -80,6 +80,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
@@ -156,7 +157,11 @@ void AnswerNextFileDialog(const fs::path& File)
         dialog->selectFile(name);
         if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
             edit->setText(name);
-        if (!dialog->selectedFiles().contains(name) && ++*tries < 1000)
+        // A name without an extension is taken with the one of the filter.
+        const QString withSuffix = QFileInfo(name).fileName().contains('.') || dialog->defaultSuffix().isEmpty()
+                                       ? name
+                                       : name + "." + dialog->defaultSuffix();
+        if (!dialog->selectedFiles().contains(withSuffix) && ++*tries < 1000)
             return;
         LastAnswer = "the file dialog was accepted holding: " + dialog->selectedFiles().join(", ").toStdString() +
                      " (asked for " + File.string() + " after " + std::to_string(*tries) + " tries)";
@@ -853,6 +858,35 @@ TEST_F(DayPrint, ThePlansDxfHasNoSegmentOfNoLengthAndNoBulgeOfAWholeCircle)
     EXPECT_GT(read.Arcs, 0) << "the axes' arcs are bulges";
     EXPECT_EQ(read.Short, 0) << "segments of no length";
     EXPECT_EQ(read.Wild, 0) << "bulges not finite or of 1e6 and more";
+}
+
+// The previews' PDF button asked with Qt's plain dialog: a name typed
+// without an extension wrote a file of that name, which no viewer opens.
+TEST_F(DayPrint, APdfNamedWithoutAnExtensionIsWrittenWithIt)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse, nullptr);
+    const fs::path typed = Out("typed-profile");
+    fs::remove(typed);
+    fs::remove(Out("typed-profile.pdf"));
+    int previews = 0;
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+            ++previews;
+            AnswerNextFileDialog(typed);
+            p->pPDF->click();
+        }
+        return static_cast<int>(QDialog::Rejected);
+    };
+    lse->ModeButtonClick(1);
+    ProfileAction(*lse, "mi_lsePrintPreview")->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(previews, 1) << Said();
+    EXPECT_FALSE(fs::exists(typed)) << LastAnswer;
+    const TPdfCheck pdf = CheckPdf(Out("typed-profile.pdf"), Root / "out");
+    EXPECT_TRUE(pdf.Valid) << pdf.Output << "\n" << LastAnswer << "\n" << Said();
 }
 
 TEST_F(DayPrint, TheProfileAndTheSuperelevationPrintAndExportWithoutAPrinter)

@@ -2,6 +2,7 @@
 
 #include "core/folders.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "grid/thread_log.h"
 #include "grid/ui/client_console.h"
 
@@ -154,7 +155,7 @@ TT3dVideoRemoteFrame::TT3dVideoRemoteFrame(QWidget* owner) : QWidget(owner)
     connect(tbResizeColumnsFiles, &QAction::triggered, this, [this] { sgFiles->ResizeColumns(); });
     AskSaveFileName = [this](std::string& name) {
         const TPath folder = ExportFolder / "Video" / "AVI";
-        const QString chosen = QFileDialog::getSaveFileName(this, QString(), Q((folder / name).string()),
+        const QString chosen = AskFileToWrite(this, QString(), Q((folder / name).string()),
                                                             Tr("Αρχεία video") + " (*.avi)");
         if (chosen.isEmpty())
             return false;

@@ -1,5 +1,6 @@
 // The vertex list editor: the rows of a road's vertices, their editing,
 // the commit to the road and the exports.
+#include "engine/qt/save_file_dialog.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 
@@ -641,7 +642,7 @@ bool TfrmKoryfesList::ExportXlsx(const std::filesystem::path& FileName)
 void TfrmKoryfesList::ExportClick(bool Xlsx)
 {
     const QString filter = Xlsx ? Q(TranslateText("Αρχεία Excel")) + " (*.xlsx)" : Q(TranslateText("Αρχεία CSV")) + " (*.csv)";
-    QString name = QFileDialog::getSaveFileName(this, QString(), QString(), filter);
+    QString name = AskFileToWrite(this, QString(), QString(), filter);
     if (name.isEmpty())
         return;
     const QString ext = Xlsx ? ".xlsx" : ".csv";

@@ -3,6 +3,7 @@
 // PDF file, into a new plan drawing or, with the whole plan, into DXF. The
 // flows run on the program's printer object through the Qt host of the
 // print pages.
+#include "engine/qt/save_file_dialog.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_pinakakia.h"
 #include "plan/ui/print_form.h"
@@ -238,7 +239,7 @@ std::string AskPdfFile(TOrizForm& Form, const char* Caption)
 {
     if (Form.AskSaveFileName)
         return Form.AskSaveFileName("pdf");
-    QString file = QFileDialog::getSaveFileName(&Form, Tr(Caption), QString(), "PDF (*.pdf)");
+    QString file = AskFileToWrite(&Form, Tr(Caption), QString(), "PDF (*.pdf)");
     if (!file.isEmpty() && !file.endsWith(".pdf", Qt::CaseInsensitive))
         file += ".pdf";
     return file.toStdString();
@@ -284,7 +285,7 @@ void TOrizForm::mi_PrintToDrawingClick()
     if (AskSaveFileName)
         file = AskSaveFileName("qzw");
     else
-        file = QFileDialog::getSaveFileName(this, Tr("Σελίδες σε Νέο Σχέδιο"), QString(), "Vialtro (*.qzw)")
+        file = AskFileToWrite(this, Tr("Σελίδες σε Νέο Σχέδιο"), QString(), "Vialtro (*.qzw)")
                    .toStdString();
     if (file.empty())
         return;

@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "engine/qt/save_file_dialog.h"
 #include "profile/model/lse.h"
 #include "profile/ui/lse_form.h"
 
@@ -62,7 +63,7 @@ TfrmCarpetData::TfrmCarpetData(QWidget* Owner, TLse* Profile) : QDialog(Owner), 
     }
     AskFileName = [this] {
         const QString filter = Tr("Αρχεία μηκοτομής ASCII") + " (*.lse_info);;" + Tr("Όλα τα αρχεία") + " (*.*)";
-        return QFileDialog::getSaveFileName(this, QString(), QString(), filter).toStdString();
+        return AskFileToWrite(this, QString(), QString(), filter).toStdString();
     };
     Rebuild();
     resize(900, 520);

@@ -3,12 +3,13 @@
 #include "core/error.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
+#include "graphics/drivers/printer_paper.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "profile/model/lse.h"
+#include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
 #include "profile/print/printing_page.h"
-#include "graphics/drivers/printer_paper.h"
-#include "profile/print/bruckner_print.h"
 #include "profile/print/superelevation_print.h"
 #include "profile/ui/lse_form.h"
 #include "profile/ui/lse_print_view.h"
@@ -312,7 +313,7 @@ void TL_PrintForm::pPDFClick()
         return;
     const std::string file =
         AskFile ? AskFile("pdf")
-                : QFileDialog::getSaveFileName(this, QString("PDF"), QString(), QString("PDF (*.pdf)")).toStdString();
+                : AskFileToWrite(this, QString("PDF"), QString(), QString("PDF (*.pdf)")).toStdString();
     if (file.empty())
         return;
     // A file that cannot be written is said with its name and reason; the

@@ -1,5 +1,6 @@
-#include "sections/batch/select4print_form.h"
+#include "engine/qt/save_file_dialog.h"
 #include "graphics/dxf/dxf_common.h"
+#include "sections/batch/select4print_form.h"
 #include "sections/batch/sxedia_prefs_form.h"
 
 #include "core/log.h"
@@ -184,7 +185,7 @@ void TD_Select4PrintForm::BtnPrintClick()
     std::string dxfFile;
     if (_DxfMode == 1) {
         dxfFile = AskDxfFile ? AskDxfFile()
-                             : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή DXF"), QString(), "DXF (*.dxf)")
+                             : AskFileToWrite(this, Tr("Εξαγωγή DXF"), QString(), "DXF (*.dxf)")
                                    .toStdString();
         if (dxfFile.empty())
             return;
@@ -197,7 +198,7 @@ void TD_Select4PrintForm::BtnPrintClick()
     std::string pdfFile;
     if (askPdf) {
         pdfFile = AskPdfFile ? AskPdfFile()
-                             : QFileDialog::getSaveFileName(this, Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"), QString(),
+                             : AskFileToWrite(this, Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"), QString(),
                                                             "PDF (*.pdf)")
                                    .toStdString();
         if (pdfFile.empty())

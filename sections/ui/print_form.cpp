@@ -5,6 +5,7 @@
 #include "core/stream.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "engine/qt/save_file_dialog.h"
 #include "graphics/drivers/printer_paper.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "graphics/drivers/ui/printer_access.h"
@@ -370,7 +371,7 @@ void TD_PrintForm::WritePdf(const char* Caption)
 {
     const std::string file =
         AskFile ? AskFile("pdf")
-                : QFileDialog::getSaveFileName(this, Tr(Caption), QString(), "PDF (*.pdf)").toStdString();
+                : AskFileToWrite(this, Tr(Caption), QString(), "PDF (*.pdf)").toStdString();
     if (file.empty())
         return;
     if (!LaidOrSaid(LayOut(false)))
@@ -395,7 +396,7 @@ void TD_PrintForm::WritePdf(const char* Caption)
 void TD_PrintForm::DxfClick()
 {
     const std::string file = AskFile ? AskFile("dxf")
-                                     : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή DXF"), QString(), "DXF (*.dxf)")
+                                     : AskFileToWrite(this, Tr("Εξαγωγή DXF"), QString(), "DXF (*.dxf)")
                                            .toStdString();
     if (file.empty())
         return;

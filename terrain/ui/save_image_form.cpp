@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "engine/context.h"
 #include "engine/off_screen.h"
+#include "engine/qt/save_file_dialog.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/viewport.h"
@@ -193,7 +194,7 @@ void TSaveImageForm::SaveImage()
     if (!Grx || !w || !h || *w <= 0 || *h <= 0)
         return;
     const std::string file = AskFileName ? AskFileName()
-                                         : QFileDialog::getSaveFileName(parentWidget(), Tx("Αποθήκευση Εικόνας"),
+                                         : AskFileToWrite(parentWidget(), Tx("Αποθήκευση Εικόνας"),
                                                                         QString(), "Bitmap (*.BMP)")
                                                .toStdString();
     if (file.empty())

@@ -5,13 +5,14 @@
 #include "core/text_file_lines.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "engine/qt/save_file_dialog.h"
 #include "geometry/kor_element.h"
 #include "graphics/grx.h"
-#include "terrain/terrain_slope_zones.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
-#include "ui/context_help.h"
 #include "terrain/terrain_set_freed.h"
+#include "terrain/terrain_slope_zones.h"
+#include "ui/context_help.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -399,7 +400,7 @@ void TTerrainSlopesForm::sbExportToASCIIClick()
     if (ChooseSaveFile) {
         file = ChooseSaveFile();
     } else {
-        const QString f = QFileDialog::getSaveFileName(this);
+        const QString f = AskFileToWrite(this);
         file = f.toStdString();
     }
     if (!file.empty())

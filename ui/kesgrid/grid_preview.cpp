@@ -3,6 +3,7 @@
 #include "core/file_error_text.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "ui/kesgrid/work_grid.h"
 
 #include <QFileDialog>
@@ -275,7 +276,7 @@ void TfrmKesgridPreview::cmdPrintClick()
     // file is asked for first, for this print only.
     const bool askFile = fPrinter->outputFormat() == QPrinter::PdfFormat && fPrinter->outputFileName().isEmpty();
     if (askFile) {
-        const QString file = QFileDialog::getSaveFileName(this, QString("PDF"), QString(), QString("PDF (*.pdf)"));
+        const QString file = AskFileToWrite(this, QString("PDF"), QString(), QString("PDF (*.pdf)"));
         if (file.isEmpty())
             return;
         fPrinter->setOutputFileName(file);

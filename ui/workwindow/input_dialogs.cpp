@@ -4,6 +4,7 @@
 #include "core/message_box.h"
 #include "core/real_point.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "platform/atomic_file.h"
 #include "ui/controls/numeric_edit.h"
 
@@ -148,7 +149,7 @@ bool TErrMsgForm::SaveLines(const std::string& FileName, std::string& Error) con
 
 void TErrMsgForm::N1Click()
 {
-    const QString name = QFileDialog::getSaveFileName(this, Tr("Επιλογή αρχείου Μηνυμάτων"), QString(),
+    const QString name = AskFileToWrite(this, Tr("Επιλογή αρχείου Μηνυμάτων"), QString(),
                                                       Tr("Αρχεία κειμένου") + " (*.txt);;" + Tr("Όλα τα αρχεία") + " (*)");
     if (name.isEmpty())
         return;

@@ -1,6 +1,7 @@
 #include "graphics/drivers/ui/printer_access.h"
 
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -94,7 +95,7 @@ std::string TQtPrinterAccess::OutputFile() const
 
 std::string TQtPrinterAccess::AskOutputFile(const std::string& Proposed)
 {
-    QString file = QFileDialog::getSaveFileName(nullptr, QString::fromStdString(TranslateText("Εκτύπωση Σελίδων σε Αρχείο PDF")),
+    QString file = AskFileToWrite(nullptr, QString::fromStdString(TranslateText("Εκτύπωση Σελίδων σε Αρχείο PDF")),
                                                 QString::fromStdString(Proposed), "PDF (*.pdf)");
     if (!file.isEmpty() && !file.endsWith(".pdf", Qt::CaseInsensitive))
         file += ".pdf";

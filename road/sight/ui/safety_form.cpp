@@ -1,4 +1,3 @@
-#include "road/road.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
@@ -7,6 +6,7 @@
 #include "engine/curves.h"
 #include "engine/immediate_2d.h"
 #include "engine/line_pattern.h"
+#include "engine/qt/save_file_dialog.h"
 #include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
@@ -17,6 +17,7 @@
 #include "graphics/screen_drawing.h"
 #include "profile/model/lse_view_vars.h"
 #include "profile/model/poly_line.h"
+#include "road/road.h"
 #include "road/road_pi.h"
 #include "road/sight/safety_table.h"
 #include "road/sight/sight_curve.h"
@@ -501,7 +502,7 @@ TSafetyForm::TSafetyForm(QWidget* Owner) : QDialog(Owner)
     resize(1000, 640);
     ShowModal = [](QDialog& d) { d.exec(); };
     PickDxfFile = [this] {
-        return QFileDialog::getSaveFileName(this, Tr("Εξαγωγή σε DXF"), QString(), QString("DXF (*.dxf)"))
+        return AskFileToWrite(this, Tr("Εξαγωγή σε DXF"), QString(), QString("DXF (*.dxf)"))
             .toStdString();
     };
 

@@ -2,12 +2,13 @@
 #include "core/message_box.h"
 #include "core/stream.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "profile/print/printing_page.h"
 #include "road/road.h"
+#include "road/sight/ui/visibility_print_form.h"
 #include "road/sight/visibility_print.h"
 #include "visuals/image_resampler.h"
-#include "road/sight/ui/visibility_print_form.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -276,7 +277,7 @@ void TR_VisibilityPrintForm::pPDFClick()
         return;
     const std::string file =
         AskFile ? AskFile("pdf")
-                : QFileDialog::getSaveFileName(this, Tr("Εξαγωγή Σελίδων σε PDF"), QString(), QString("PDF (*.pdf)"))
+                : AskFileToWrite(this, Tr("Εξαγωγή Σελίδων σε PDF"), QString(), QString("PDF (*.pdf)"))
                       .toStdString();
     if (file.empty())
         return;
@@ -299,7 +300,7 @@ void TR_VisibilityPrintForm::bDxfClick()
 {
     if (!Job)
         return;
-    const QString file = QFileDialog::getSaveFileName(this, QString("DXF"), QString(), QString("DXF (*.dxf)"));
+    const QString file = AskFileToWrite(this, QString("DXF"), QString(), QString("DXF (*.dxf)"));
     if (file.isEmpty())
         return;
     if (!Job->DxfOut(file.toStdString(), TAcadVersion::AutoCadv2000))

@@ -7,6 +7,7 @@
 #include "core/outside_programs.h"
 #include "core/translate.h"
 #include "document/road_set.h"
+#include "engine/qt/save_file_dialog.h"
 #include "platform/atomic_file.h"
 #include "sections/earthworks/ui/xom_workbook.h"
 #include "sections/earthworks/xom_sheet.h"
@@ -102,7 +103,7 @@ void TD_XomForm::btnExportClick()
     const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xls *.xlsx)";
     const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
     QString selected = LastFilterIndex() == 0 ? excel : csv;
-    const QString chosen = QFileDialog::getSaveFileName(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
+    const QString chosen = AskFileToWrite(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
                                                         QString::fromStdString(suggested), excel + ";;" + csv, &selected);
     if (chosen.isEmpty())
         return;
@@ -134,7 +135,7 @@ void TD_XomForm::XlsBtnClick()
     const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xls *.xlsx)";
     const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
     QString selected = LastFilterIndex() == 0 ? excel : csv;
-    const QString chosen = QFileDialog::getSaveFileName(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
+    const QString chosen = AskFileToWrite(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
                                                         QString::fromStdString(suggested), excel + ";;" + csv, &selected);
     if (chosen.isEmpty())
         return;

@@ -4,6 +4,7 @@
 #include "core/message_box.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "engine/surface.h"
 #include "view3d/resources/procedural_texture.h"
 
@@ -308,7 +309,7 @@ bool TT3dTextureGeneratorForm::SaveTextureAs(const std::string& FileName)
 
 void TT3dTextureGeneratorForm::SaveAsClick()
 {
-    const QString name = QFileDialog::getSaveFileName(this, T("Save &As..."), QString(), "Bitmap (*.bmp)");
+    const QString name = AskFileToWrite(this, T("Save &As..."), QString(), "Bitmap (*.bmp)");
     if (!name.isEmpty())
         SaveTextureAs(name.toStdString());
 }
