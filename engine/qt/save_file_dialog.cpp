@@ -1,8 +1,9 @@
 #include "engine/qt/save_file_dialog.h"
 
-#include <QCoreApplication>
+#include "core/message_box.h"
+#include "core/translate.h"
+
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -42,11 +43,8 @@ QString AskFileToWrite(QWidget* Parent, const QString& Caption, const QString& F
         if (!extension.isEmpty() && !QFileInfo(file).fileName().contains(u'.') && !QFileInfo(file).isDir()) {
             file += u'.' + extension;
             if (QFileInfo::exists(file) && !(Options & QFileDialog::DontConfirmOverwrite) &&
-                QMessageBox::warning(&dialog, dialog.windowTitle(),
-                                     QCoreApplication::translate("QFileDialog",
-                                                                 "%1 already exists.\nDo you want to replace it?")
-                                         .arg(QFileInfo(file).fileName()),
-                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+                ShowMessageBoxEx(TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {file.toStdString()}),
+                                 TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
                 continue;
         }
         if (SelectedFilter)

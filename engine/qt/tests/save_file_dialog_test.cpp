@@ -3,11 +3,11 @@
 // under "PDF (*.pdf)" as a file called profile.
 #include "engine/qt/save_file_dialog.h"
 
+#include "core/message_box.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -89,28 +89,27 @@ TEST(SaveFileDialog, AnExtensionAddedToANameAsksBeforeWritingOverItsFile)
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(working.path()));
     int asked = 0, named = 0;
+    // The question is answered No, then Yes; each name is typed again.
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        ++asked;
+        EXPECT_NE(r.Text.find("plan.pdf"), std::string::npos) << r.Text;
+        return asked == 1 ? int(mrNo) : int(mrYes);
+    });
     std::function<void()> answer = [&] {
-        QWidget* modal = QApplication::activeModalWidget();
-        // Each answer but the last leaves the next window to answer.
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            ++asked;
-            if (asked > 1) {
-                box->button(QMessageBox::Yes)->click();
-                return;
-            }
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        ++named;
+        if (named < 2)
             QTimer::singleShot(0, answer);
-            box->button(QMessageBox::No)->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            ++named;
-            QTimer::singleShot(0, answer);
-            dialog->selectFile("plan");
-            static_cast<QDialog*>(dialog)->accept();
-        }
+        dialog->selectFile("plan");
+        static_cast<QDialog*>(dialog)->accept();
     };
     QTimer::singleShot(0, answer);
     const QString file = AskFileToWrite(nullptr, "Write", folder.path(), "PDF (*.pdf)", nullptr,
                                         QFileDialog::DontUseNativeDialog);
     QDir::setCurrent(before);
+    SetMessageBoxHandler(saved);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(named, 2);
     EXPECT_EQ(QDir(folder.path()).relativeFilePath(file), "plan.pdf");
