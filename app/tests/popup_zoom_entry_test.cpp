@@ -7,6 +7,7 @@
 
 #include "plan/ui/oriz_form.h"
 #include "profile/ui/lse_form.h"
+#include "profile/ui/lse_print_form.h"
 #include "sections/ui/dia_form.h"
 #include "ui/workwindow/menu_tools.h"
 
@@ -15,8 +16,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QToolButton>
 
 #include <filesystem>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace vialtro::testing {
@@ -103,6 +107,66 @@ const TZoomEntryCase ZoomEntryCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EachWorkWindowAndLanguage, PopupZoomEntry, ::testing::ValuesIn(ZoomEntryCases),
                          [](const ::testing::TestParamInfo<TZoomEntryCase>& info) { return info.param.Name; });
+
+// The profile's zoom-in button, its View menu entry and the print preview's
+// "+" read "Scale" in the English interface: the Greek word serves both,
+// and the zoom took the scale's English. Each says what it does.
+struct TZoomInCase {
+    const char* Name;
+    const char* Language;
+    const char* Sample;
+    const char* Expected;
+};
+
+struct ProfileZoomIn : ::testing::TestWithParam<TZoomInCase> {
+    TStartedProgram Program{[] {
+        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+        options.Language = GetParam().Language;
+        return options;
+    }()};
+};
+
+TEST_P(ProfileZoomIn, TheZoomInButtonsOfTheProfileSayZoomInNotScale)
+{
+    const TZoomInCase& c = GetParam();
+    ASSERT_TRUE(Program.Started);
+    const fs::path source =
+        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / c.Sample;
+    const fs::path file = Program.Root / c.Sample;
+    fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+    TMainForm* form = MainFormList.front()->LoadFile(file);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    Pump();
+    form->Action("tlbLse")->trigger();
+    Pump();
+    auto* lse = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
+    ASSERT_NE(lse, nullptr);
+    std::vector<std::pair<std::string, QString>> texts;
+    for (QAction* a : lse->findChildren<QAction*>())
+        if (a->objectName() == "bt_lseZoomIn" || a->objectName() == "mi_lseZoomIn")
+            texts.push_back({a->objectName().toStdString(), a->text()});
+    lse->ExecDialog = [&](QDialog& d) {
+        if (auto* p = dynamic_cast<TL_PrintForm*>(&d))
+            texts.push_back({"PrintPreviewZoomIn", p->bZoomIn->toolTip()});
+        return static_cast<int>(QDialog::Rejected);
+    };
+    QAction* preview = lse->findChild<QAction*>("mi_lsePrintPreview");
+    ASSERT_NE(preview, nullptr);
+    preview->trigger();
+    lse->ExecDialog = nullptr;
+    ASSERT_EQ(texts.size(), 3u);
+    for (const auto& [name, text] : texts)
+        EXPECT_EQ(text.toStdString(), c.Expected) << name;
+}
+
+const TZoomInCase ZoomInCases[] = {
+    {"English", "EN", "Sample_EN.qzw", "Zoom in"},
+    {"Greek", "EL", "Sample.qzw", "Μεγέθυνση"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, ProfileZoomIn, ::testing::ValuesIn(ZoomInCases),
+                         [](const ::testing::TestParamInfo<TZoomInCase>& info) { return info.param.Name; });
 
 }  // namespace
 }  // namespace vialtro::testing

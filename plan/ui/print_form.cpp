@@ -71,7 +71,7 @@ TPrintForm::TPrintForm(TProject* AErgo, TGrx* AGrx, QWidget* Owner) : QDialog(Ow
     bNext = tool("bNext", ">", "Επόμενη σελίδα", &TPrintForm::bNextClick);
     bLast = tool("bLast", ">>", "Τελευταία σελίδα", &TPrintForm::bLastClick);
     ToolBar1->addSeparator();
-    bZoomIn = tool("bZoomIn", "+", "Μεγέθυνση", &TPrintForm::bZoomInClick);
+    bZoomIn = tool("bZoomIn", "+", "Μεγέθυνση#Zoom in#", &TPrintForm::bZoomInClick);
     bZoomOut = tool("bZoomOut", "-", "Σμίκρυνση", &TPrintForm::bZoomOutClick);
     bZoomPage = tool("bZoomPage", "[ ]", "Ολόκληρη σελίδα", &TPrintForm::bZoomPageClick);
     ToolBar1->addSeparator();

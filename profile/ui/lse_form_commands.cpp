@@ -151,7 +151,7 @@ void TLseForm::BuildToolBars()
     bt_MhkoState->setChecked(true);
     tlbLseView = bar(Panel2, "tlbLseView");
     button(tlbLseView, "bt_lseZoomOut", "Σμίκρυνση", [this] { ZoomOutClick(); });
-    button(tlbLseView, "bt_lseZoomIn", "Μεγέθυνση", [this] { ZoomInClick(); });
+    button(tlbLseView, "bt_lseZoomIn", "Μεγέθυνση#Zoom in#", [this] { ZoomInClick(); });
     button(tlbLseView, "bt_lseZoomRatio", "Λόγος κλιμάκων ίδιος με την εκτύπωση", [this] { SameRatioAsPrintClick(); });
     button(tlbLseView, "b_Layers", "Επιλογές ενοτήτων", [this] { mi_LayersClick(); });
     button(tlbLseView, "bt_lseLayout", "Επιλογές εμφάνισης", [this] { miQuickSettingsClick(); });
@@ -246,7 +246,7 @@ void TLseForm::BuildMenus()
     view->addSeparator();
     item(view, "mi_lseZoomRatio", "Λόγος Κλιμάκων (Χ/Υ)", [this] { ZoomRatioClick(); });
     item(view, "mi_lseZoomOut", "Σμίκρυνση", [this] { ZoomOutClick(); });
-    item(view, "mi_lseZoomIn", "Μεγέθυνση", [this] { ZoomInClick(); });
+    item(view, "mi_lseZoomIn", "Μεγέθυνση#Zoom in#", [this] { ZoomInClick(); });
 
     QMenu* tools = sub(LseMenu, "mi_Tools", "Εργαλεία");
     hidden(item(tools, "mi_BrucknerToPoly", "Bruckner σε Πολυγωνική", [this] { BrucknerToPolyClick(); }));

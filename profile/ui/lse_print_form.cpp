@@ -75,7 +75,7 @@ TL_PrintForm::TL_PrintForm(TLse* ALse, TLEktyp* AJob, QWidget* Owner, TLsePrintV
     bNextBig = tool("bNextBig", ">>|", "Βήμα 10 σελίδων", &TL_PrintForm::bNextBigClick);
     bLast = tool("bLast", ">>", "Τελευταίο πλαίσιο", &TL_PrintForm::bLastClick);
     ToolBar1->addSeparator();
-    bZoomIn = tool("bZoomIn", "+", "Μεγέθυνση", &TL_PrintForm::bZoomInClick);
+    bZoomIn = tool("bZoomIn", "+", "Μεγέθυνση#Zoom in#", &TL_PrintForm::bZoomInClick);
     bZoomOut = tool("bZoomOut", "-", "Σμίκρυνση", &TL_PrintForm::bZoomOutClick);
     bZoomPage = tool("bZoomPage", "[ ]", "Ολόκληρο πλαίσιο", &TL_PrintForm::bZoomPageClick);
     ToolBar1->addSeparator();

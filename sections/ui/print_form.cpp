@@ -71,7 +71,7 @@ TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, b
     bNext = Button(bar, "bNext", "Επόμενο πλαίσιο", ">");
     bLast = Button(bar, "bLast", "Τελευταίο πλαίσιο", ">>");
     bar->addSeparator();
-    bZoomIn = Button(bar, "bZoomIn", "Μεγέθυνση", "+");
+    bZoomIn = Button(bar, "bZoomIn", "Μεγέθυνση#Zoom in#", "+");
     bZoomOut = Button(bar, "bZoomOut", "Σμίκρυνση", "-");
     bZoomPage = Button(bar, "bZoomPage", "Ολόκληρο πλαίσιο", "[ ]");
     bar->addSeparator();

@@ -67,7 +67,7 @@ TR_VisibilityPrintForm::TR_VisibilityPrintForm(QWidget* Owner) : QDialog(Owner)
     bNextBig = tool("bNextBig", ">>", "Βήμα 10 σελίδων", &TR_VisibilityPrintForm::bNextBigClick);
     bLast = tool("bLast", ">|", "Τελευταίο πλαίσιο", &TR_VisibilityPrintForm::bLastClick);
     ToolBar1->addSeparator();
-    bZoomIn = tool("bZoomIn", "+", "Μεγέθυνση", &TR_VisibilityPrintForm::bZoomInClick);
+    bZoomIn = tool("bZoomIn", "+", "Μεγέθυνση#Zoom in#", &TR_VisibilityPrintForm::bZoomInClick);
     bZoomOut = tool("bZoomOut", "-", "Σμίκρυνση", &TR_VisibilityPrintForm::bZoomOutClick);
     bZoomPage = tool("bZoomPage", "[ ]", "Ολόκληρο πλαίσιο", &TR_VisibilityPrintForm::bZoomPageClick);
     ToolBar1->addSeparator();

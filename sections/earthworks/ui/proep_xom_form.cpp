@@ -41,7 +41,7 @@ TD_ProepXomForm::TD_ProepXomForm(QWidget* parent) : QDialog(parent)
     bNext = add(">", "Επόμενη σελίδα", &TD_ProepXomForm::bNextClick);
     bLast = add(">>", "Τελευταία σελίδα", &TD_ProepXomForm::bLastClick);
     ToolBar->addSeparator();
-    ToolButton2 = add("+", "Μεγέθυνση", &TD_ProepXomForm::ZoomIn);
+    ToolButton2 = add("+", "Μεγέθυνση#Zoom in#", &TD_ProepXomForm::ZoomIn);
     ToolButton3 = add("-", "Σμίκρυνση", &TD_ProepXomForm::ZoomOut);
     ToolButton4 = add("1:1", "Αρχικές διαστάσεις", &TD_ProepXomForm::NaturalSize);
     ToolBar->addSeparator();
