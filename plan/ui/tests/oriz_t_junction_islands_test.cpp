@@ -347,7 +347,11 @@ protected:
 // degrees put a second nose on the carriageway's crossover, which kept the
 // lines beyond it. The stem's hatched island was written twice at every
 // angle: the closed outline its hatch lies on, and the same points again
-// as an open line.
+// as an open line. At 45 and 50 degrees (130 and 135 the other way round)
+// the exit circle of the stem's island reached the main road past the
+// crossover of the carriageway, where the median's lines step across each
+// other: a round nose stood there closing 6 m of median, and both lines ran
+// on the axis from the island's tip to the road's end.
 TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlone)
 {
     // A main road of 300 m; 600 m for two T's 300 m apart, and for each of
@@ -403,10 +407,7 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
 
 INSTANTIATE_TEST_SUITE_P(SidesAnglesAndCounts, OrizTJunctionTable, ::testing::ValuesIn(TRows),
                          [](const ::testing::TestParamInfo<TTRow>& info) { return info.param.Name; });
-// A stem at 45 or 50 degrees to the main road (130 or 135 the other way
-// round) still leaves both sides of the median on the axis from the
-// island's tip to the road's end: not mended yet, these rows wait for it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SteepStems, OrizTJunctionTable, ::testing::ValuesIn(SteepRows),
+INSTANTIATE_TEST_SUITE_P(SteepStems, OrizTJunctionTable, ::testing::ValuesIn(SteepRows),
                          [](const ::testing::TestParamInfo<TTRow>& info) { return info.param.Name; });
 
 }  // namespace tjunction
