@@ -527,9 +527,17 @@ bool CalcLargeTeardrop(TIntersection& x, int side, int /*quarter2*/, TRealPoint&
             outline.AddArc(c, 30, PointBearing(c, Tout), PointBearing(c, P2), true);
         help.AddCircle(P2, 0.2);
         help.AddCircle(Tout, 0.4);
-    } else if (ArcOn(Hout, Gout, Cout, Rout, 0.01, a1, a2)) {
-        outline.AddArc(Cout, Rout, a1, a2, true);
-        outline.AddLine(Gout, Kout);
+    } else {
+        // A leg at a flat angle: the tail's tangent touches the exit circle
+        // before the head ends there, and with no exit arc the side runs
+        // straight from the head to the tail (as on the entry side), not
+        // left open.
+        TRealPoint from = Hout;
+        if (ArcOn(Hout, Gout, Cout, Rout, 0.01, a1, a2)) {
+            outline.AddArc(Cout, Rout, a1, a2, true);
+            from = Gout;
+        }
+        outline.AddLine(from, Kout);
     }
 
     // The hatched tail: one that does not close is not drawn, and the

@@ -126,16 +126,25 @@ bool MedianNoseRound(TIntersection& x, int side, TRealPoint Cout, double Rout, d
     if (!LinePoint(*main, -s * 250, x0, Pm) ||
         !ArcCenterFrom2Points(Median, Pm, PointDistance(Median, Pm) / 2, true, c, a1, a2))
         return false;
-    // The nose closes the median that goes on from it, away from the
-    // crossing: where the two lines come together within a few metres
-    // (an island of no width beyond the crossover of the carriageway, on
-    // which a skew leg's nose may stand), there is none to close.
-    for (double d = 1; d <= 5; d += 1) {
-        TRealPoint B1, B2;
-        if (!LinePoint(*main, s * 250, x0 - s * d, B1) || !LinePoint(*main, -s * 250, x0 - s * d, B2) ||
-            PointDistance(B1, B2) < 1e-6)
+    // The nose closes the median that goes on from it: where the two lines
+    // come together or cross within a few metres of it, or before the
+    // crossing when the nose stands past it (a steep leg's exit circle
+    // reaches the main road beyond the crossover of the carriageway, where
+    // the two lines step across each other), there is none to close.
+    const auto apart = [&](double xth) {
+        const TParLine *a = main->ParLineByID(s * 250), *b = main->ParLineByID(-s * 250);
+        double wa = 0, wb = 0;
+        TRealPoint pa, pb;
+        if (!a || !b || !a->ExtGetWidthXYAtXth(xth, wa, pa) || !b->ExtGetWidthXYAtXth(xth, wb, pb) ||
+            PointDistance(pa, pb) < 1e-6)
+            return 0.0;
+        return wa - wb;
+    };
+    const double order = apart(x0);
+    const double reach = std::max(5.0, s * (x0 - x.MainXth) + 5);
+    for (double d = 1; d <= reach; d += 1)
+        if (apart(x0 - s * d) * order <= 0)
             return false;
-    }
     TIsland& island = x.NewIsland(side == 1 ? 7 : 8);
     island.ParId = 250;
     island.Segments = true;

@@ -3,6 +3,8 @@
 #include "core/road_options.h"
 #include "geometry/plane_geometry.h"
 #include "road/intersection_islands.h"
+#include "road/par_line.h"
+#include "road/par_point.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/tests/island_fixture.h"
@@ -141,6 +143,60 @@ TEST(MedianNoses, RoundEndNeedsTheWaitingLaneOfTheQuarterAcross)
             ASSERT_NE(arc, nullptr);
             EXPECT_NEAR(arc->R, 2, 1e-6);
         }
+    }
+}
+
+// A steep leg's exit circle may reach the main road past the crossing,
+// where the median line steps across the other (the crossover of the
+// carriageway, 996 to 998 here) and runs on together with it: the round
+// nose there closed a median of a few metres and left the lines beyond it
+// on the axis. On a median that goes on across the crossing the nose stays.
+TEST(MedianNoses, NoRoundEndPastTheCrossoverOfASteepLeg)
+{
+    struct TCase {
+        const char* What;
+        bool Crossover;
+        double Station;
+        bool Built;
+    };
+    const TCase cases[] = {{"past the crossover", true, 1004, false},
+                           {"past the crossover, further", true, 1012, false},
+                           {"before the crossover, lines together", true, 990, false},
+                           {"past the crossing, median goes on", false, 1004, true},
+                           {"before the crossing, median goes on", false, 990, true}};
+    for (const TCase& c : cases) {
+        TMedian m;
+        m.Opts[2].LeftWaitingLane = true;
+        if (c.Crossover) {
+            // Line 250 on the other line up to 996, over to its own side
+            // at 998.
+            TParLine& line = *m.J.Main->ParLineByID(250);
+            double w = 0;
+            TRealPoint p;
+            ASSERT_TRUE(m.J.Main->ParLineByID(-250)->GetWidthXYAtXth(990, w, p));
+            const double other = w;
+            ASSERT_TRUE(line.GetWidthXYAtXth(990, w, p));
+            const double own = w;
+            ASSERT_GT(own - other, 1) << c.What;
+            for (int i = 0; i < line.Count(); ++i)
+                if (line.iPoint(i)->_Xth <= 996)
+                    line.iPoint(i)->_SetW(line.iPoint(i)->_W - own + other);
+            for (auto [xth, width] : {std::pair{996.0, other}, {998.0, own}}) {
+                TParPoint* q = line.NewPoint();
+                q->_SetID1(ParStraight);
+                q->_SetID2(ParStraight);
+                q->_SetXth(xth);
+                q->_SetW(width - (line.Parent ? line.Parent->GetWidthAtXth(xth) : 0));
+            }
+            ASSERT_TRUE(line.GetWidthXYAtXth(990, w, p));
+            ASSERT_NEAR(w, other, 1e-9) << c.What;
+            ASSERT_TRUE(line.GetWidthXYAtXth(1004, w, p));
+            ASSERT_NEAR(w, own, 1e-9) << c.What;
+        }
+        TRealPoint median{-1, -1};
+        EXPECT_EQ(MedianNoseRound(m.X, 1, {c.Station, 30}, 30, 270, median, m.Opts), c.Built) << c.What;
+        EXPECT_EQ(m.Count(7), c.Built ? 1 : 0) << c.What;
+        EXPECT_NEAR(m.X.MedianClip.LeftStartXth, c.Built ? c.Station : -1, 1e-6) << c.What;
     }
 }
 

@@ -11,15 +11,18 @@
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "core/tests/shell_output.h"
 #include "document/project.h"
 #include "document/project_models.h"
+#include "document/undo.h"
 #include "plan/plan_contents.h"
 #include "graphics/grx.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QtTest/QTest>
 
 #include <cmath>
 #include <cstdlib>
@@ -196,11 +199,20 @@ std::vector<TTRow> TRowsOfAngles(int First, int Last)
     return rows;
 }
 // 55 to 125 degrees; the steeper stems, 45 and 50 degrees and 130 and
-// 135, below.
+// 135, below, and flatter ones still, down to the 30 degrees a junction
+// takes: 30 to 40 and 140 to 150, one T from either side and one on each.
 const std::vector<TTRow> TRows = TRowsOfAngles(55, 125);
 const std::vector<TTRow> SteepRows = [] {
     std::vector<TTRow> rows = TRowsOfAngles(45, 50);
     for (TTRow& r : TRowsOfAngles(130, 135)) rows.push_back(r);
+    return rows;
+}();
+const std::vector<TTRow> FlatRows = [] {
+    std::vector<TTRow> rows;
+    for (int first : {30, 140})
+        for (TTRow& r : TRowsOfAngles(first, first + 10))
+            if (r.Side != r.SecondSide)
+                rows.push_back(r);
     return rows;
 }();
 // The crossings of the T's with the main road, west to east.
@@ -347,7 +359,14 @@ protected:
 // degrees put a second nose on the carriageway's crossover, which kept the
 // lines beyond it. The stem's hatched island was written twice at every
 // angle: the closed outline its hatch lies on, and the same points again
-// as an open line.
+// as an open line. At 45 and 50 degrees (130 and 135 the other way round)
+// the exit circle of the stem's island reached the main road past the
+// crossover of the carriageway, where the median's lines step across each
+// other: a round nose stood there closing 6 m of median, and both lines ran
+// on the axis from the island's tip to the road's end. Flatter still, at 30
+// to 40 degrees, the tangent of the island's tail touched its exit circle
+// before the head ended there, and the island's outline stayed open on
+// that side.
 TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlone)
 {
     // A main road of 300 m; 600 m for two T's 300 m apart, and for each of
@@ -387,7 +406,11 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
         EXPECT_EQ(Twice(own), "");
         const double length = MedianLength(own, alone[t]);
         RecordProperty("IslandAlone" + std::to_string(t + 1), Fixed(length));
-        EXPECT_GT(length, 30) << Dump(own);
+        // The flatter the stem, the further its island's nose stands from
+        // the crossing and the shorter the median before its tip: 16.6 m
+        // at 30 degrees.
+        const bool flat = Row().Angle < 45 || Row().Angle > 135;
+        EXPECT_GT(length, flat ? 15 : 30) << Dump(own);
         if (ts < 2)
             continue;
         // Beside the other: closed, and as long as alone.
@@ -403,11 +426,46 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
 
 INSTANTIATE_TEST_SUITE_P(SidesAnglesAndCounts, OrizTJunctionTable, ::testing::ValuesIn(TRows),
                          [](const ::testing::TestParamInfo<TTRow>& info) { return info.param.Name; });
-// A stem at 45 or 50 degrees to the main road (130 or 135 the other way
-// round) still leaves both sides of the median on the axis from the
-// island's tip to the road's end: not mended yet, these rows wait for it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SteepStems, OrizTJunctionTable, ::testing::ValuesIn(SteepRows),
+INSTANTIATE_TEST_SUITE_P(SteepStems, OrizTJunctionTable, ::testing::ValuesIn(SteepRows),
                          [](const ::testing::TestParamInfo<TTRow>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(FlatStems, OrizTJunctionTable, ::testing::ValuesIn(FlatRows),
+                         [](const ::testing::TestParamInfo<TTRow>& info) { return info.param.Name; });
+
+// Below 30 degrees the two roads hardly part and no junction is built
+// there: the click says so in the interface's language, and once the
+// command is left no junction and no undo step remain.
+TEST_F(OrizTJunctionIslands, AStemBelowThirtyDegreesIsRefusedWithAWordAndLeavesNothing)
+{
+    for (double angle : {25.0, 155.0}) {
+        SCOPED_TRACE(angle);
+        // From the north at 25 degrees, from the south at 155.
+        const double y = MainY - (angle < 90 ? 0 : 1000), a = angle * M_PI / 180, side = angle < 90 ? 1 : -1;
+        const double dx = std::cos(a), dy = side * std::sin(a);
+        Road({{478650, y}, {478950, y}});
+        Road({{478800 + 150 * dx, y + 150 * dy}, {478800 - dx, y - dy}});
+        TGrx& g = *Form->Grx();
+        g.ReCalcLimits(true);
+        g.SetExtents(478720, 478880, y - 60, y + 60);
+        g.MouseClickNearX = 6 / g.ViewScaleX;
+        g.MouseSnapNearX = 15 / g.ViewScaleX;
+        Form->show();
+        Pump();
+        TUndo& undo = *Project->OrizUndo;
+        const size_t junctions = Horiz().InterSectionList.size(), steps = undo.UndoCaptions().size();
+        Boxes.clear();
+        Form->findChild<QAction*>("mi_NewIntersection")->trigger();
+        Pump();
+        ClickAt({478800, y});
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_EQ(Boxes[0], TranslateText("Μη αποδεκτή γωνία μεταξύ των δρόμων."));
+        if (Form->MouseFunc() != 0) {
+            QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+            Pump();
+        }
+        EXPECT_EQ(Horiz().InterSectionList.size(), junctions);
+        EXPECT_EQ(undo.UndoCaptions().size(), steps);
+    }
+}
 
 }  // namespace tjunction
 }  // namespace
