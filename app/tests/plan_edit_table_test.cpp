@@ -1971,6 +1971,90 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         ASSERT_EQ(Crossings(*Road1, *ring).size(), 2u);
         Ring = ring;
     }
+    // A road's pavement and formation width diagrams.
+    std::map<int32_t, std::vector<std::pair<double, double>>> WidthsOf(const TRoad& R) const
+    {
+        std::map<int32_t, std::vector<std::pair<double, double>>> m;
+        TRoadSet* set = R.GetRoadSet();
+        const auto* diagrams = set ? dynamic_cast<const TDiagrammata*>(set->Diagrammata.get()) : nullptr;
+        for (const int32_t code : {-2, 2, -3, 3})
+            if (const TDiagramma* d = diagrams ? diagrams->DiagrammaByCode(code) : nullptr)
+                for (const TDiagrammaPoint& p : d->Points())
+                    m[code].push_back({p.X, p.Y});
+        return m;
+    }
+    // Every widening a junction made on the road counts, and past the
+    // junctions' reach (the stations their widenings touch, and the stretch
+    // of an intersection's corners, 40 m either side of its station, whose
+    // widths it writes over the stations) the road has its own widths.
+    void ExpectOwnWidthsPastItsJunctions(const TRoad& R, const std::string& Step)
+    {
+        std::vector<std::pair<double, double>> reach;
+        for (const auto& d : R.DiaplatList) {
+            if (!d->CreatedBy)
+                continue;
+            EXPECT_TRUE(d->Valid) << Step << ": a junction's widening of line " << d->ParID << " at " << d->_Xth
+                                  << " counts for nothing";
+            reach.push_back({d->Xth1, d->Xth2});
+        }
+        double access = 1e300;
+        for (const auto& x : Horiz().InterSectionList) {
+            const double s = x->MainRoad() == &R ? x->MainXth : x->SecRoad() == &R ? x->SecXth : Undefined;
+            if (s == Undefined)
+                continue;
+            reach.push_back({s - 40, s + 40});
+            if (x->ConnectedRoad)
+                access = std::min(access, s);
+        }
+        const auto within = [&](double x) {
+            return std::any_of(reach.begin(), reach.end(),
+                               [x](const auto& r) { return x >= r.first - 0.001 && x <= r.second + 0.001; });
+        };
+        const TRoadOptions& o = R.Options;
+        const std::map<int32_t, double> own = {{-2, o.PlatosLeft},
+                                               {2, o.PlatosRight},
+                                               {-3, o.PlatosLeft + o.ErismaLeft},
+                                               {3, o.PlatosRight + o.ErismaRight}};
+        for (const auto& [code, points] : WidthsOf(R)) {
+            ASSERT_FALSE(points.empty());
+            for (const auto& [x, w] : points) {
+                // Past a roundabout access the road keeps the width of the
+                // access's far corner (a fault of the access's diagrams,
+                // not of the widenings).
+                if (!within(x) && x < access) {
+                    EXPECT_NEAR(w, own.at(code), 0.001) << Step << ": " << R.Name() << " diagram " << code << " at " << x;
+                }
+            }
+        }
+    }
+    // A batch calculation of every section set that has a grade line
+    // changes no stored area by more than 0.01 m² (the largest change is
+    // recorded with the test's result).
+    void ExpectBatchChangesNothing(const std::string& Step)
+    {
+        double worst = 0;
+        std::string where;
+        for (const auto& set : Form->Project->Manager->RoadSets) {
+            if (!Sections(set.get()) || !Profile(set.get()))
+                continue;
+            const auto stored = StoredAreas(set.get());
+            ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
+            for (const auto& [name, areas] : StoredAreas(set.get())) {
+                const TAreas& was = stored.at(name);
+                for (const auto& [code, v] : areas) {
+                    const auto it = was.find(code);
+                    const double before = it == was.end() ? 0 : it->second.first;
+                    if (std::fabs(before - v.first) > worst) {
+                        worst = std::fabs(before - v.first);
+                        where = set->Name + " " + name + " column " + std::to_string(code) + ": " +
+                                std::to_string(before) + " stored, " + std::to_string(v.first) + " afresh";
+                    }
+                }
+            }
+        }
+        RecordProperty("LargestAreaChange", std::to_string(worst) + " " + where);
+        EXPECT_LE(worst, 0.01) << Step << ": " << where;
+    }
 };
 
 // J1 picked and deleted.
@@ -2651,19 +2735,25 @@ const TPlanPopupEntry PlanPopupEntries[] = {
 };
 
 // The fixture's parameter is the row of this table.
-struct PlanPopupEntryRows : JunctionUndoTable {};
+struct PlanPopupEntryRows : JunctionUndoTable {
+    // The English sample, Road 1 found, what the entry works on made.
+    void OpenPrepared(const TPlanPopupEntry& Entry)
+    {
+        ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+        Road1Set = SetNamed("Road 1");
+        ASSERT_NE(Road1Set, nullptr);
+        Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+        ASSERT_NE(Road1, nullptr);
+        if (Entry.Prepare) {
+            ASSERT_NO_FATAL_FAILURE(Entry.Prepare(*this));
+        }
+    }
+};
 
 TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
 {
     const TPlanPopupEntry& entry = PlanPopupEntries[GetParam()];
-    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
-    Road1Set = SetNamed("Road 1");
-    ASSERT_NE(Road1Set, nullptr);
-    Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
-    ASSERT_NE(Road1, nullptr);
-    if (entry.Prepare) {
-        ASSERT_NO_FATAL_FAILURE(entry.Prepare(*this));
-    }
+    ASSERT_NO_FATAL_FAILURE(OpenPrepared(entry));
     // Picked before the save: a road picked reads the ground at its
     // stations for the Properties panel, which the file keeps.
     const TRealPoint at = entry.Pick(*this);
@@ -2795,19 +2885,17 @@ struct TDeletedJunction {
     std::function<TPlanJunction*(JunctionUndoTable&)> Junction;
     // The road whose deletion takes the junction with it.
     std::function<TRoad*(JunctionUndoTable&)> Road;
+    // What the junction is made on, made before it (the ring of an access).
+    std::function<void(JunctionUndoTable&)> Before = nullptr;
 };
 
 const TDeletedJunction DeletedJunctions[] = {
     {"AtGradeIntersectionJ1", nullptr,
      [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterSectionList.front().get(); },
      [](JunctionUndoTable& t) { return t.Road1; }},
-    {"RoundaboutAccessOfRoad1",
-     [](JunctionUndoTable& t) {
-         ASSERT_NO_FATAL_FAILURE(t.RingOnRoad1());
-         t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
-     },
+    {"RoundaboutAccessOfRoad1", [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front()); },
      [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterSectionList.back().get(); },
-     [](JunctionUndoTable& t) { return t.Road1; }},
+     [](JunctionUndoTable& t) { return t.Road1; }, [](JunctionUndoTable& t) { t.RingOnRoad1(); }},
     {"DivergeAt1801OfTheMainRoad", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterChangeList.back().get(); },
      [](JunctionUndoTable& t) { return t.Horiz().InterChangeList.back()->DivergeRoad(); }},
@@ -2890,6 +2978,18 @@ struct JunctionDeletionTable : JunctionUndoTable {
         Plan->Grx()->ClearSelected();
         ClickAt(JunctionPoint.xi, JunctionPoint.yi);
         ASSERT_EQ(Plan->Grx()->CurrentItem(), Junction);
+    }
+    // The row's route taken, Yes to every question, then the window's
+    // timer; false when the route does not reach the junction.
+    bool TakeTheRoute()
+    {
+        Answers = {mrYes, mrYes, mrYes};
+        bool reached = false;
+        EXPECT_NO_FATAL_FAILURE(reached = Route().Apply(*this));
+        Answers.clear();
+        if (reached)
+            Form->PulseTimer();
+        return reached;
     }
     void DeleteKey(Qt::KeyboardModifiers Modifiers = {})
     {
@@ -3021,6 +3121,9 @@ const TDeletionRoute& JunctionDeletionTable::Route() const { return DeletionRout
 TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadToTheNextClick)
 {
     ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Kind().Before) {
+        ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
+    }
     if (Kind().Prepare) {
         ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
     }
@@ -3044,13 +3147,10 @@ TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadT
     TUndo& undo = *Form->Project->OrizUndo;
     const int steps = undo.BlockCount();
     Messages.clear();
-    Answers = {mrYes, mrYes, mrYes};
-    bool reached = false;
-    ASSERT_NO_FATAL_FAILURE(reached = Route().Apply(*this));
-    Answers.clear();
+    const bool reached = TakeTheRoute();
+    ASSERT_FALSE(HasFatalFailure());
     if (!reached)
         GTEST_SKIP() << Route().Name << " does not reach " << Kind().Name;
-    Form->PulseTimer();
     const auto after = Blocks();
     const size_t left =
         Horiz().InterSectionList.size() + Horiz().InterChangeList.size() + Horiz().InterMergeList.size();
@@ -3062,6 +3162,10 @@ TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadT
         return;
     }
     EXPECT_LT(left, junctions) << "the junction deleted\n" << MessageTexts();
+    // Its widenings went with it, whichever route took it.
+    for (const auto& road : Horiz().RoadList)
+        for (const auto& d : road->DiaplatList)
+            EXPECT_NE(d->CreatedBy, Junction) << road->Name() << " keeps a widening of the junction deleted";
     EXPECT_EQ(undo.BlockCount(), steps + 1) << "one step";
     ASSERT_TRUE(after != saved);
     ExpectUndoRedo(saved, after);
@@ -3079,6 +3183,87 @@ TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadT
     Pump();
     EXPECT_EQ(MessageTexts(), "") << "Close asks nothing";
     EXPECT_EQ(Form->Project, nullptr);
+}
+
+// The junction deleted by itself (Delete or the pop-up's entry on it) took
+// nothing of what it did to its roads: the main road kept J1's lanes and
+// the diverge's widenings in its plan and width diagrams. Taking them away
+// without designing the roads again left the main road's sections on the
+// junction's widths, so that a batch of the sections moved their areas.
+// The roads that stay, on every route, have the widths of the project in
+// which the junction was never built (the sample's own roads, for J1 and
+// the merge's branches, their own widths past their other junctions), and
+// a batch of every section moves no area.
+TEST_P(JunctionDeletionTable, LeavesTheRoadsThatStayAsIfItHadNeverBeenBuilt)
+{
+    if (!Route().Deletes)
+        GTEST_SKIP() << Route().Name << " deletes nothing";
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    if (Kind().Before) {
+        ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
+    }
+    std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> never;
+    if (Kind().Prepare) {
+        for (const auto& road : Horiz().RoadList)
+            never[road->RoadSetID] = WidthsOf(*road);
+        ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
+    }
+    Junction = Kind().Junction(*this);
+    DeletedRoad = Kind().Road(*this);
+    ASSERT_NE(Junction, nullptr);
+    ASSERT_NE(DeletedRoad, nullptr);
+    std::vector<int32_t> roads;
+    if (auto* x = dynamic_cast<TIntersection*>(Junction))
+        roads = {x->MainRoadId, x->SecondaryRoadId};
+    else if (auto* i = dynamic_cast<TInterchange*>(Junction))
+        roads = {i->MainRoadId, i->DivergeRoadId};
+    else if (auto* m = dynamic_cast<TInterMerge*>(Junction))
+        roads = {m->Road1Id, m->Road2Id};
+    RoadPoint = PointOfTheRoad(*DeletedRoad);
+    JunctionPoint = PointOfTheJunction(*Junction);
+    ASSERT_FALSE(HasFailure());
+    // Every section computed, as a batch leaves them.
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        if (Sections(set.get()) && Profile(set.get()))
+            ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
+    // A junction that widened none of a road's pavement or deck edges (51,
+    // 101; the merge widens the edge lines, 245) leaves its width diagrams
+    // as they are.
+    const auto widens = [&](const TRoad& R) {
+        return std::any_of(R.DiaplatList.begin(), R.DiaplatList.end(), [&](const auto& d) {
+            return d->CreatedBy == Junction && (std::abs(d->ParID) == 51 || std::abs(d->ParID) == 101);
+        });
+    };
+    for (const int32_t id : roads)
+        if (const TRoad* road = Horiz().RoadByRoadSetID(id); road && !never.count(id) && !widens(*road))
+            never[id] = WidthsOf(*road);
+    const bool reached = TakeTheRoute();
+    ASSERT_FALSE(HasFatalFailure());
+    if (!reached)
+        GTEST_SKIP() << Route().Name << " does not reach " << Kind().Name;
+    for (const int32_t id : roads) {
+        const TRoad* road = Horiz().RoadByRoadSetID(id);
+        if (!road)
+            continue;
+        for (const auto& d : road->DiaplatList)
+            EXPECT_NE(d->CreatedBy, Junction) << road->Name() << " keeps a widening of the junction deleted";
+        const auto was = never.find(id);
+        if (was == never.end()) {
+            ExpectOwnWidthsPastItsJunctions(*road, Route().Name);
+            continue;
+        }
+        for (const auto& [code, points] : was->second) {
+            const auto now = WidthsOf(*road)[code];
+            EXPECT_EQ(now.size(), points.size()) << road->Name() << " diagram " << code;
+            for (size_t k = 0; k < std::min(now.size(), points.size()); ++k)
+                EXPECT_TRUE(std::fabs(now[k].first - points[k].first) < 0.001 &&
+                            std::fabs(now[k].second - points[k].second) < 0.001)
+                    << road->Name() << " diagram " << code << " point " << k << ": " << now[k].first << " / "
+                    << now[k].second << " after the deletion, " << points[k].first << " / " << points[k].second
+                    << " never built";
+        }
+    }
+    ExpectBatchChangesNothing(Route().Name);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,
@@ -3439,87 +3624,8 @@ struct JunctionBesideJ1 : JunctionUndoTable {
         ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
     }
     // The main road's pavement and formation width diagrams.
-    std::map<int32_t, std::vector<std::pair<double, double>>> Widths() const
-    {
-        std::map<int32_t, std::vector<std::pair<double, double>>> m;
-        for (const int32_t code : {-2, 2, -3, 3})
-            if (const TDiagramma* d = Diagrams()->DiagrammaByCode(code))
-                for (const TDiagrammaPoint& p : d->Points())
-                    m[code].push_back({p.X, p.Y});
-        return m;
-    }
-    // Every widening a junction made on the main road counts, and past the
-    // junctions' reach (the stations their widenings touch, and the stretch
-    // of an intersection's corners, 40 m either side of its station, whose
-    // widths it writes over the stations) the main road has its own widths.
-    void ExpectOwnWidthsPastTheJunctions(const std::string& Step)
-    {
-        std::vector<std::pair<double, double>> reach;
-        for (const auto& d : Road->DiaplatList) {
-            if (!d->CreatedBy)
-                continue;
-            EXPECT_TRUE(d->Valid) << Step << ": a junction's widening of line " << d->ParID << " at " << d->_Xth
-                                  << " counts for nothing";
-            reach.push_back({d->Xth1, d->Xth2});
-        }
-        double access = 1e300;
-        for (const auto& x : Horiz().InterSectionList) {
-            const double s = x->MainRoad() == Road ? x->MainXth : x->SecRoad() == Road ? x->SecXth : Undefined;
-            if (s == Undefined)
-                continue;
-            reach.push_back({s - 40, s + 40});
-            if (x->ConnectedRoad)
-                access = std::min(access, s);
-        }
-        const auto within = [&](double x) {
-            return std::any_of(reach.begin(), reach.end(),
-                               [x](const auto& r) { return x >= r.first - 0.001 && x <= r.second + 0.001; });
-        };
-        const TRoadOptions& o = Road->Options;
-        const std::map<int32_t, double> own = {{-2, o.PlatosLeft},
-                                               {2, o.PlatosRight},
-                                               {-3, o.PlatosLeft + o.ErismaLeft},
-                                               {3, o.PlatosRight + o.ErismaRight}};
-        for (const auto& [code, points] : Widths()) {
-            ASSERT_FALSE(points.empty());
-            for (const auto& [x, w] : points) {
-                // Past a roundabout access the road keeps the width of the
-                // access's far corner (a fault of the access's diagrams,
-                // not of the widenings).
-                if (!within(x) && x < access) {
-                    EXPECT_NEAR(w, own.at(code), 0.001) << Step << ": diagram " << code << " at " << x;
-                }
-            }
-        }
-    }
-    // A batch calculation of every section set that has a grade line
-    // changes no stored area by more than 0.01 m² (the largest change is
-    // recorded with the test's result).
-    void ExpectBatchChangesNothing(const std::string& Step)
-    {
-        double worst = 0;
-        std::string where;
-        for (const auto& set : Form->Project->Manager->RoadSets) {
-            if (!Sections(set.get()) || !Profile(set.get()))
-                continue;
-            const auto stored = StoredAreas(set.get());
-            ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
-            for (const auto& [name, areas] : StoredAreas(set.get())) {
-                const TAreas& was = stored.at(name);
-                for (const auto& [code, v] : areas) {
-                    const auto it = was.find(code);
-                    const double before = it == was.end() ? 0 : it->second.first;
-                    if (std::fabs(before - v.first) > worst) {
-                        worst = std::fabs(before - v.first);
-                        where = set->Name + " " + name + " column " + std::to_string(code) + ": " +
-                                std::to_string(before) + " stored, " + std::to_string(v.first) + " afresh";
-                    }
-                }
-            }
-        }
-        RecordProperty("LargestAreaChange", std::to_string(worst) + " " + where);
-        EXPECT_LE(worst, 0.01) << Step << ": " << where;
-    }
+    std::map<int32_t, std::vector<std::pair<double, double>>> Widths() const { return WidthsOf(*Road); }
+    void ExpectOwnWidthsPastTheJunctions(const std::string& Step) { ExpectOwnWidthsPastItsJunctions(*Road, Step); }
 };
 
 const TJunctionBeside JunctionsBeside[] = {
