@@ -23,6 +23,7 @@
 #include "road/road_services.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vialtro {
@@ -265,7 +266,17 @@ bool THoriz::RoadsWithCommonPI(TRoad* road1, TRoad* road2, TRoad* road3, bool cr
     }
     if (swap)
         std::swap(first, second);
-    if (create) {
+    // The three roads merged already, whichever of them is the main road,
+    // are not merged twice.
+    const auto ids = [](int32_t a, int32_t b, int32_t c) {
+        std::array<int32_t, 3> r{a, b, c};
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const auto three = ids(road1->RoadSetID, road2->RoadSetID, road3->RoadSetID);
+    if (create && std::none_of(InterMergeList.begin(), InterMergeList.end(), [&](const auto& merge) {
+            return ids(merge->MainRoadId, merge->Road1Id, merge->Road2Id) == three;
+        })) {
         TInterMerge* m = NewInterMerge();
         m->HandleX = handle->X;
         m->HandleY = handle->Y;

@@ -2792,6 +2792,53 @@ TEST_P(PlanPopupEntryRows, IsOneStepOfItsNameThatUndoTakesBackToTheSavedFile)
 INSTANTIATE_TEST_SUITE_P(EnglishSample, PlanPopupEntryRows, ::testing::Range<size_t>(0, std::size(PlanPopupEntries)),
                          [](const ::testing::TestParamInfo<size_t>& i) { return PlanPopupEntries[i.param].Name; });
 
+// The merge's entries a second time on what the first left (the new merge
+// of three roads on the three roads it merged, the branches' edge lines
+// merged again, their common sections inserted again): each made a step
+// and a star with nothing of the file changed. The second changes
+// nothing, leaves no step and says "<entry>: nothing changed.".
+struct EntryTheSecondTime : PlanPopupEntryRows {};
+
+const char* const EntriesTheSecondTime[] = {"MergeMadeOfThreeRoads", "MergeBranchesEdgeLinesMerged",
+                                            "MergeBranchesCommonSectionsInserted"};
+
+const TPlanPopupEntry& PopupEntryNamed(const std::string& Name)
+{
+    return *std::find_if(std::begin(PlanPopupEntries), std::end(PlanPopupEntries),
+                         [&](const TPlanPopupEntry& e) { return e.Name == Name; });
+}
+
+TEST_P(EntryTheSecondTime, ChangesNothingLeavesNoStepAndSaysSo)
+{
+    const TPlanPopupEntry& entry = PopupEntryNamed(EntriesTheSecondTime[GetParam()]);
+    ASSERT_NO_FATAL_FAILURE(OpenPrepared(entry));
+    TRealPoint at = entry.Pick(*this);
+    ASSERT_FALSE(HasFailure());
+    TUndo& undo = *Form->Project->OrizUndo;
+    const int steps = undo.BlockCount();
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    Form->PulseTimer();
+    ASSERT_EQ(undo.BlockCount(), steps + 1) << "the first time is a step\n" << MessageTexts();
+    ASSERT_TRUE(Form->SaveFileTo(Root / "twice.qzw"));
+    const auto first = Blocks();
+    at = entry.Pick(*this);
+    ASSERT_FALSE(HasFailure());
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(at.xi, at.yi, entry.Id));
+    Form->PulseTimer();
+    EXPECT_EQ(undo.BlockCount(), steps + 1) << "no step the second time";
+    EXPECT_TRUE(Blocks() == first) << "nothing changed";
+    EXPECT_FALSE(Form->ProjectModified()) << "no star";
+    const std::string word = TranslateTextFmt("%s: δεν άλλαξε τίποτα.", {TranslateText(entry.Caption)});
+    EXPECT_EQ(std::count_if(Messages.begin(), Messages.end(), [&](const TMessageRequest& m) { return m.Text == word; }), 1)
+        << MessageTexts();
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText(entry.Caption)) << "the first time is the step to undo";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, EntryTheSecondTime,
+                         ::testing::Range<size_t>(0, std::size(EntriesTheSecondTime)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return EntriesTheSecondTime[i.param]; });
+
 // ---- the ring and diverge dialogs over a hand-edited diagram ----
 
 // The ring dialog (context "Ring correction") deleted the ring's vertices

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -508,6 +509,18 @@ TEST(PlanContainer, AccessQueriesKeepFirstAndLastAndSortByStation)
     EXPECT_EQ(plan.CountIntersectionsWithMainRoad_Connected(main), 3);
 }
 
+// A road of the plan through the points, not calculated.
+TRoad* RoadThrough(THoriz& plan, std::initializer_list<std::pair<double, double>> points)
+{
+    TRoad* r = plan.NewRoad(true);
+    for (auto [x, y] : points) {
+        TRoadPI* pi = r->NewPI();
+        pi->X = x;
+        pi->Y = y;
+    }
+    return r;
+}
+
 // Three roads from one point: the first two run together along the x axis,
 // the third leaves to the north.
 TEST(PlanContainer, CommonVertexJoinsPointsCloserThanAMillimetre)
@@ -515,14 +528,8 @@ TEST(PlanContainer, CommonVertexJoinsPointsCloserThanAMillimetre)
     for (auto [gap, found] : {std::pair{0.0005, true}, {0.001, false}}) {
         TPlanProject p;
         THoriz& plan = p.Plan();
-        auto line = [&plan](std::initializer_list<std::pair<double, double>> points) {
-            TRoad* r = plan.NewRoad(true);
-            for (auto [x, y] : points) {
-                TRoadPI* pi = r->NewPI();
-                pi->X = x;
-                pi->Y = y;
-            }
-            return r;
+        const auto line = [&plan](std::initializer_list<std::pair<double, double>> points) {
+            return RoadThrough(plan, points);
         };
         TRoad* r1 = line({{0, 0}, {100, 0}, {200, 30}});
         TRoad* r2 = line({{gap, gap}, {60, 0}, {150, -40}});
@@ -539,6 +546,27 @@ TEST(PlanContainer, CommonVertexJoinsPointsCloserThanAMillimetre)
         EXPECT_TRUE(m.MainRoadSign);
         EXPECT_TRUE((m.Road1Id == r1->RoadSetID && m.Road2Id == r2->RoadSetID) ||
                     (m.Road1Id == r2->RoadSetID && m.Road2Id == r1->RoadSetID));
+    }
+}
+
+// The merge of three roads made again, in any order of the roads, laid a
+// second merge over the first (of another main road, when the roads' order
+// picked another of two that run together from the common vertex).
+TEST(PlanContainer, ThreeRoadsMergedAlreadyAreNotMergedTwice)
+{
+    TPlanProject p;
+    THoriz& plan = p.Plan();
+    const auto line = [&plan](std::initializer_list<std::pair<double, double>> points) {
+        return RoadThrough(plan, points);
+    };
+    TRoad* r1 = line({{0, 0}, {100, 0}, {200, 30}});
+    TRoad* r2 = line({{0, 0}, {60, 0}, {150, -40}});
+    TRoad* r3 = line({{0, 0}, {0, 100}});
+    for (const auto& roads : {std::array{r1, r2, r3}, std::array{r1, r2, r3}, std::array{r2, r3, r1},
+                              std::array{r3, r1, r2}}) {
+        EXPECT_TRUE(plan.RoadsWithCommonPI(roads[0], roads[1], roads[2], false));
+        plan.DetectInterMerge(roads[0], roads[1], roads[2]);
+        EXPECT_EQ(plan.InterMergeList.size(), 1u) << roads[0]->RoadSetID << " " << roads[1]->RoadSetID;
     }
 }
 
