@@ -285,18 +285,20 @@ void THoriz::DeleteJunctionAndDesignItsRoads(TPlanJunction& Junction)
     });
 }
 
-void THoriz::DeleteThenDesignRoads(const std::vector<TRoad*>& Roads, const std::function<void()>& Delete)
+void THoriz::DeleteThenDesignRoads(const std::vector<TRoad*>& Roads, const std::function<void()>& Delete,
+                                   bool AxesChanged)
 {
     RebuildJunctionsThenDesign(Roads, [&] {
         Delete();
-        // Each road calculated on what it keeps (its widths without the
-        // junction's widenings), its junctions built again where they
-        // stand.
+        // Each road on what it keeps (its widths without the junction's
+        // widenings, which their removal rebuilt; calculated when its axis
+        // changed), its junctions built again where they stand.
         for (TRoad* road : Roads) {
             if (IndexOfRoad(road) < 0)
                 continue;
             Record(atModified, road);
-            road->Calculate();
+            if (AxesChanged)
+                road->Calculate();
             MarkForRecalcInterchanges(*road, true);
         }
     });
@@ -430,7 +432,7 @@ void THoriz::DeleteInterMergeAndReset(TInterMerge& m)
             pi->X = ox;
             pi->Y = oy;
         }
-    });
+    }, true);
     // The merge went with its branches; one the deletion left is reset.
     for (const auto& left : InterMergeList)
         if (left.get() == &m)
