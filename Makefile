@@ -78,17 +78,18 @@ fuzz: deps
 # make fuzz-run SECONDS=N: every fuzz target for N seconds; fails on any
 # crash, leak, timeout or out-of-memory. FUZZ_JOBS=N runs N targets at a
 # time; FUZZ_TARGETS="a b" only those targets. Then the random-event run of
-# the main window for N seconds more (the test build's program, under its
-# sanitizers; RANDOM_EVENTS=N events a seed, 1000 unless told;
-# RANDOM_SEEDS="a b" those seeds first, however long they take, then seeds
-# from the clock while time remains; RANDOM_PLATFORM=xcb or offscreen every
-# seed on that platform, else both, a pair of seeds each).
+# the main window (the test build's program, under its sanitizers):
+# RANDOM_SEEDS, the seeds that once found faults unless told, however long
+# they take, then seeds from the clock while N seconds remain;
+# RANDOM_EVENTS=N events a seed, 2000 unless told; RANDOM_PLATFORM=xcb or
+# offscreen every seed on that platform, both (unless told) each seed on
+# each, empty a pair of seeds on each.
 SECONDS ?= 60
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
-RANDOM_EVENTS ?= 1000
-RANDOM_SEEDS ?=
-RANDOM_PLATFORM ?=
+RANDOM_EVENTS ?= 2000
+RANDOM_SEEDS ?= 1000 1001 1002 1003 1004 1005 1006 1007 1008 1009 1010 1011 2001 2002 2003
+RANDOM_PLATFORM ?= both
 build-random-events: deps build/$(TEST_PRESET)/build.ninja
 	cmake --build --preset $(TEST_PRESET) --target vialtro_app_tests -j $(JOBS)
 

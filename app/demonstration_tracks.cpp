@@ -440,7 +440,7 @@ namespace {
 // tags of the cross sections built once, from the origin.
 void SecondaryStructures(TAnimationTrack& T)
 {
-    TAnimationNode3dFree* init = T.AddInit3dNode("Initializing secondary structures");
+    TAnimationNode3dFree* init = T.AddInit3dNode(TranslateText("Αρχικοποίηση δευτερευουσών δομών"));
     init->ViewSettings.RenderingMode = r3Rendering;
     RoadDetails(*init, true, false, true, true, true);
     init->Position = V3(0, 0, 0);

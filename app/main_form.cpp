@@ -410,7 +410,15 @@ void TMainForm::CreateMenus()
     QAction* view = top("m_View", Q(TranslateText("Εμφάνιση#View#")), 30);
     AddCommand(view, "mi_ShowOriz", Q(TranslateText("Οριζοντιογραφία")), {}, 0,
                [this] { ShowWorkspace(WorkspacePlan); });
-    AddCommand(view, "mi_ShowLse", Q(TranslateText("Μηκοτομή")), {}, 0, [this] { ShowWorkspace(WorkspaceProfile); });
+    AddCommand(view, "mi_ShowLse", Q(TranslateText("Μηκοτομή")), {}, 0, [this] {
+        // The profile is a road's: a project without roads has none to show.
+        const auto* plan = Project ? dynamic_cast<const THoriz*>(Project->Horiz.get()) : nullptr;
+        if (plan && plan->RoadList.empty() && !WorkspaceForm(WorkspaceProfile)) {
+            ShowMessageBox(TranslateText("Δεν βρέθηκαν δρόμοι στο έργο."), TMsgKind::Information);
+            return;
+        }
+        ShowWorkspace(WorkspaceProfile);
+    });
     AddCommand(view, "mi_Show3d", Q(TranslateText("3D")), {}, 0, [this] { ShowWorkspace(Workspace3d); })
         ->setVisible(false);
     AddMenuSeparator(view, 0);
@@ -1030,8 +1038,13 @@ void TMainForm::ApplyDockLayout(const TVialtroDockSettings& layout)
 void TMainForm::StepItem(bool Next)
 {
     TGrx* grx = FCurrentWorkspace ? FCurrentWorkspace->Grx() : nullptr;
-    if (!grx || !grx->CurrentItem())
+    if (!grx)
         return;
+    // The steps go through the parts of the item chosen (a line's vertices).
+    if (!grx->CurrentItem()) {
+        ShowMessageBox(TranslateText("Δεν έχετε επιλέξει κανένα στοιχείο."), TMsgKind::Information);
+        return;
+    }
     TCurrentData& d = grx->CurrentData;
     if (Next) {
         if (d.Item < d.Count - 1)
@@ -1208,6 +1221,16 @@ void TMainForm::UpdateRoads()
             FollowProjectLists();
         },
         Qt::QueuedConnection);
+}
+
+void TMainForm::PlanItemsLeft()
+{
+    // The properties of each work window read their view's selection, which
+    // holds nothing of what left, before a layout draws them.
+    for (const auto& [kind, form] : FWorkspaceForms)
+        if (form)
+            if (TInspector2Form* inspector = form->GetInspectorForm())
+                inspector->SelectionChanged();
 }
 
 void TMainForm::DelLseFormGrx(int32_t roadSetId)
@@ -2420,11 +2443,27 @@ void TMainForm::mi_T3dWindowClick()
     T3dViewForm->View();
 }
 
+namespace {
+
+// The road set a command on one road works on: the current work window's
+// (see WorkspaceRoadSetId). The plan's road selection says itself that a
+// road must be chosen; another window that stands for no road (the 3D
+// window with no object chosen) says it here.
+int32_t CommandRoadSetId(TCommonForm* Workspace)
+{
+    const int32_t id = WorkspaceRoadSetId(Workspace);
+    if (id < 0 && Workspace && !dynamic_cast<TOrizForm*>(Workspace))
+        ShowMessageBox(TranslateText("Πρέπει να επιλέξετε ένα δρόμο."), TMsgKind::Error);
+    return id;
+}
+
+}  // namespace
+
 void TMainForm::mi_DiagramsWindowClick()
 {
     if (!Project || !DiagramsViewForm)
         return;
-    const int32_t roadSetId = WorkspaceRoadSetId(FCurrentWorkspace);
+    const int32_t roadSetId = CommandRoadSetId(FCurrentWorkspace);
     if (roadSetId < 0)
         return;
     DiagramsViewForm->SetRoadSetId(roadSetId);
@@ -2450,7 +2489,10 @@ void TMainForm::mi_ShowDiagramsClick()
 {
     if (!Project)
         return;
-    TDiagrammata* diagrams = RoadSetDiagrams(*Project, WorkspaceRoadSetId(FCurrentWorkspace));
+    const int32_t roadSetId = CommandRoadSetId(FCurrentWorkspace);
+    if (roadSetId < 0)
+        return;
+    TDiagrammata* diagrams = RoadSetDiagrams(*Project, roadSetId);
     if (!diagrams)
         return;
     if (!DiagEditForm)

@@ -338,6 +338,7 @@ public:
     void UpdateRoads() override;
     void DelLseFormGrx(int32_t roadSetId) override;
     void DelDiaFormGrx(int32_t roadSetId, bool composite) override;
+    void PlanItemsLeft() override;
 
     // ---- ICommonFormHost -------------------------------------------------------
     void SwitchToWorkspace(bool Shift) override;

@@ -88,8 +88,10 @@ void SafetyCriteriaCommand(TMainForm& Form)
     } else {
         const auto* view = work ? dynamic_cast<const TProjectView*>(work->Grx()) : nullptr;
         const int32_t roadSetId = view ? view->RoadSetId() : -1;
-        if (roadSetId < 0)
+        if (roadSetId < 0) {
+            ShowMessageBox(TranslateText("Πρέπει να επιλέξετε ένα δρόμο."), TMsgKind::Error);
             return;
+        }
         road = horiz ? horiz->RoadByRoadSetID(roadSetId) : nullptr;
         grade = CurrentGradeLine(project, roadSetId);
         if (road && road->Calculated)

@@ -1,6 +1,7 @@
 #include "app/terrain_manager_form.h"
 
 #include "app/file_dialogs.h"
+#include "app/toolbar_images.h"
 #include "core/file_error_text.h"
 #include "core/file_filters.h"
 #include "core/message_box.h"
@@ -219,6 +220,9 @@ TTerrainManagerForm2::TTerrainManagerForm2(QWidget* Owner) : QDialog(Owner)
                         &TTerrainManagerForm2::tbNewTerrainClick);
     tbCopyTerrain = tool(tbTerrains, "tbCopyTerrain", "Αντιγραφή εδάφους", QStyle::SP_FileLinkIcon,
                          &TTerrainManagerForm2::tbCopyTerrainClick);
+    // The style's pale page looked the same on as greyed: on a new project
+    // "New terrain", the only button on, looked off.
+    tbNewTerrain->setIcon(ToolBarImage("00_zivurod_new", tbTerrains->iconSize().height(), devicePixelRatioF()));
     tbDeleteTerrain = tool(tbTerrains, "tbDeleteTerrain", "Διαγραφή εδάφους", QStyle::SP_TrashIcon,
                            &TTerrainManagerForm2::tbDeleteTerrainClick);
     tbTerrains->addSeparator();

@@ -149,30 +149,38 @@ std::string ProgramInstallationText() { return "-"; }
 
 void FileBlockCaption(std::string& blockName)
 {
-    static const std::pair<const char*, const char*> captions[] = {
-        {"ColorScales", "Color scales"},
-        {"Σχέδιο", "Drawing"},
-        {"Έδαφος [πρόσθετα]", "Terrain extensions"},
-        {"Έδαφος [ογκομέτρηση]", "Terrain volume"},
-        {"Έδαφος", "Terrain"},
-        {"Επιλογές", "Preferences"},
-        {"Εκτύπωση", "Printing"},
-        {"Χάραξη", "Road"},
-        {"KTHMATOLOGIO", "Cadastre"},
-        {"TypErgasies", "Typical tasks"},
-        {"Diatomh", "Section"},
-        {"Typikh", "Typical"},
-        {"XomPin", "Earthworks"},
-        {"TypDiagr", "Typical diagrams"},
-        {"PrintPrefs", "Printing preferences"},
-        {"Toixia", "Wall library"},
-        {"Diagrammata", "Diagrams"},
-        {"Diagrams", "Diagrams"},
-        {"Diagr", "Diagrams"},
-        {"Ergasies", "Tasks"},
-        {"Διαγράμματα Οριζ.", "Horizontal Alignment Diagrams."},
+    // The part of the name, its English caption and the caption's key in
+    // the translation table (the interface's language once the table is
+    // read; the English caption before).
+    struct TCaption {
+        const char* Part;
+        const char* English;
+        const char* Key;
     };
-    for (const auto& [part, caption] : captions) {
+    static const TCaption captions[] = {
+        {"ColorScales", "Color scales", "Κλίμακες χρωμάτων#block#"},
+        {"Σχέδιο", "Drawing", "Σχέδιο#block#"},
+        {"Έδαφος [πρόσθετα]", "Terrain extensions", "Πρόσθετα εδάφους#block#"},
+        {"Έδαφος [ογκομέτρηση]", "Terrain volume", "Ογκομέτρηση εδάφους#block#"},
+        {"Έδαφος", "Terrain", "Έδαφος#block#"},
+        {"Επιλογές", "Preferences", "Επιλογές#block#"},
+        {"Εκτύπωση", "Printing", "Εκτύπωση#block#"},
+        {"Χάραξη", "Road", "Χάραξη#block#"},
+        {"KTHMATOLOGIO", "Cadastre", "Κτηματολόγιο#block#"},
+        {"TypErgasies", "Typical tasks", "Τυπικές εργασίες#block#"},
+        {"Diatomh", "Section", "Διατομή#block#"},
+        {"Typikh", "Typical", "Τυπική#block#"},
+        {"XomPin", "Earthworks", "Χωματουργικά#block#"},
+        {"TypDiagr", "Typical diagrams", "Τυπικά διαγράμματα#block#"},
+        {"PrintPrefs", "Printing preferences", "Προτιμήσεις εκτύπωσης#block#"},
+        {"Toixia", "Wall library", "Βιβλιοθήκη τοίχων#block#"},
+        {"Diagrammata", "Diagrams", "Διαγράμματα#block#"},
+        {"Diagrams", "Diagrams", "Διαγράμματα#block#"},
+        {"Diagr", "Diagrams", "Διαγράμματα#block#"},
+        {"Ergasies", "Tasks", "Εργασίες#block#"},
+        {"Διαγράμματα Οριζ.", "Horizontal Alignment Diagrams.", "Διαγράμματα οριζοντιογραφίας.#block#"},
+    };
+    for (const auto& [part, english, tableKey] : captions) {
         if (blockName.find(part) == std::string::npos)
             continue;
         // Every occurrence, in any letter case, is replaced. Folding keeps
@@ -180,7 +188,7 @@ void FileBlockCaption(std::string& blockName)
         const std::u16string text = Utf8ToUtf16(blockName);
         const std::u16string folded = FoldCase16(blockName);
         const std::u16string key = FoldCase16(part);
-        const std::u16string replacement = Utf8ToUtf16(caption);
+        const std::u16string replacement = Utf8ToUtf16(TranslationsLoaded() ? TranslateText(tableKey) : std::string(english));
         if (folded.size() != text.size() || key.empty())
             break;
         std::u16string out;

@@ -50,9 +50,10 @@ std::string AgeText(double days);
 std::string ProgramVersionText();       // "3.9.1 Build 2026.05.20"
 std::string ProgramInstallationText();  // "-"
 
-// The English caption of a project file's block name, shown while a file
-// loads: the first known part that occurs in the name is replaced (letter
-// case ignored), then every "_" becomes ".".
+// The caption of a project file's block name, shown while a file loads, in
+// the interface's language (English until the translation table is read):
+// the first known part that occurs in the name is replaced (letter case
+// ignored), then every "_" becomes ".".
 void FileBlockCaption(std::string& blockName);
 
 inline int BoolSign(bool flag) { return flag ? 1 : -1; }

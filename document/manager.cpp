@@ -164,6 +164,19 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
     return taken;
 }
 
+void TManager::CreationUndone(const TCloneable& item)
+{
+    const auto* rs = dynamic_cast<const TRoadSet*>(&item);
+    if (!rs || rs->Id != MaxId || MaxId <= 0)
+        return;
+    // The id was the counter's next (undone in the order they were made);
+    // no road set in use lies above what it goes back to.
+    int32_t used = -1;
+    for (const auto& set : RoadSets)
+        used = std::max(used, set->Id);
+    MaxId = std::max(MaxId - 1, used);
+}
+
 void TManager::Save(TKesFile& archive)
 {
     // A road set with nothing of it left (a road set made alone, whose road

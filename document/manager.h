@@ -109,6 +109,9 @@ public:
     // other objects are handed back.
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
+    // The newest road set's id handed back when an undo takes its
+    // creation back, so that the counter Save writes is as it was.
+    void CreationUndone(const TCloneable& item) override;
 
     TProject* ProjectOwner() const { return FProject; }
     // The highest road-set id in use or handed out, -1 at the start. It is

@@ -492,9 +492,12 @@ void TProject::LoadGrx(TKesFile& archive)
 {
     TRecordStream rs(archive, GrxMainBlock);
     if (!rs.HasBlock() || SafeOpenMode) {
-        // One visible plan view.
-        if (TProjectView* plan = CreateWorkspaceView(ViewTypePlan, -1, false))
+        // One visible plan view, with the settings of the file's that are
+        // the user's.
+        if (TProjectView* plan = CreateWorkspaceView(ViewTypePlan, -1, false)) {
             plan->WorkspaceVisible = true;
+            plan->LoadSharedSettings(archive);
+        }
         return;
     }
     const int32_t length = StreamReadRecord(rs);

@@ -179,6 +179,11 @@ public:
     // Each view writes and reads its settings in its own block; the load
     // answers false when it cannot use the block.
     virtual bool Load(TKesFile& archive, const std::string& blockName) = 0;
+    // The user's settings a view keeps in blocks of their own beside its
+    // view block (the plan view's terrain display options): read with the
+    // view, and also when the views are not (a safe open), since the
+    // project's options dialogs edit them.
+    virtual void LoadSharedSettings(TKesFile& archive) {}
     virtual void Save(TKesFile& archive, const std::string& blockName) = 0;
     // The road set a profile or section view shows, -1 for others.
     virtual int32_t RoadSetId() const { return -1; }

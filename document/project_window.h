@@ -26,6 +26,11 @@ public:
     // ordinary or composite section work window.
     virtual void DelLseFormGrx(int32_t roadSetId) = 0;
     virtual void DelDiaFormGrx(int32_t roadSetId, bool composite) = 0;
+    // Items left the project's plan outside a command of a work window (the
+    // repair that Save runs drops a junction or a road still being made) and
+    // the views let go of them: what shows a view's selection (the
+    // properties) reads it again before anything draws it.
+    virtual void PlanItemsLeft() {}
 
 protected:
     ~IProjectWindow() = default;

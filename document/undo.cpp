@@ -42,13 +42,16 @@ void ItemsLeave(TProject* project)
         project->AllGrxItemsLeaving();
 }
 
-void TakeOut(TAct& act, TProject* project)
+void TakeOut(TAct& act, TProject* project, bool UndoingCreation = false)
 {
     if (act.Owned)
         return;
     ItemsLeave(project);
-    if (TUndoClient* client = NearestUndoClient(act.After))
+    if (TUndoClient* client = NearestUndoClient(act.After)) {
         act.Owned = client->ExtractItem(act.After);
+        if (UndoingCreation && act.Owned)
+            client->CreationUndone(*act.Owned);
+    }
 }
 
 }  // namespace
@@ -308,7 +311,7 @@ bool TUndo::UndoAction()
         if (act.ActType == atHeader)
             break;
         switch (act.ActType) {
-        case atCreated: TakeOut(act, Project); break;
+        case atCreated: TakeOut(act, Project, true); break;
         case atDeleted: Restore(act); break;
         case atModified: Swap(act); break;
         default: break;

@@ -21,6 +21,9 @@ public:
     // Removes item without freeing it, undoing those registrations; nothing
     // when the container does not hold it.
     virtual std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) = 0;
+    // An undo took back the creation of item, just extracted: what the
+    // container counted for it goes back as it was before.
+    virtual void CreationUndone(const TCloneable& item) {}
 };
 
 }  // namespace vialtro

@@ -7,6 +7,7 @@
 #include "platform/memory_advice.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -148,9 +149,48 @@ int64_t FloorToInteger(double Q)
     return double(t) > Q ? t - 1 : t;
 }
 
+// The cells of one axis, numbered so that the number never falls as the
+// coordinate grows: the search relies on nothing else, so no rounding of a
+// coordinate's cell hides a neighbour. Below Border in magnitude the cells
+// are Width wide; from Border on, where consecutive doubles are at least
+// 2^-Shift of Width apart, a cell is 2^Shift consecutive doubles, Width wide
+// at Border and wider beyond only as the doubles are. So no extent, however
+// large, widens the cells of the others and crowds them together.
+// Infinities (a search bound past the largest double) take the last cells.
+struct TAxisCells {
+    TAxisCells(double AWidth, int AShift) : Shift(AShift), Width(std::clamp(AWidth, 1e-290, 1e306)), Inverse(1 / Width)
+    {
+        const int e = std::ilogb(Width) + 1;  // 2^e > Width
+        Border = std::ldexp(1.0, e + 52 - Shift);  // infinity beyond the doubles
+        BorderBits = std::bit_cast<uint64_t>(Border) >> Shift;
+        // Past the cells below the border (fewer than 2^(53 - Shift)).
+        Linear = std::isfinite(Border) ? FloorToInteger(Border * Inverse) + 1 : int64_t(1) << 62;
+        // Within 2^40 cells of 0 (and half the border) a cell found from the
+        // product is at most 2^-11 of a cell off the exact one.
+        Near = std::min(Border / 2, std::ldexp(Width, 40));
+    }
+    int64_t Of(double V) const
+    {
+        if (std::fabs(V) < Border)
+            return FloorToInteger(V * Inverse);
+        const auto beyond = int64_t((std::bit_cast<uint64_t>(std::fabs(V)) >> Shift) - BorderBits);
+        return V > 0 ? Linear + beyond : -Linear - 1 - beyond;
+    }
+    int Shift;
+    double Width, Inverse, Border, Near;
+    int64_t Linear;
+    uint64_t BorderBits;
+};
+
 }  // namespace
 
 std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t Count, double Tolerance)
+{
+    return vcWeldRepresentatives(Vertices, Count, Tolerance, nullptr);
+}
+
+std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t Count, double Tolerance,
+                                           vcTWeldCost* Cost)
 {
     std::vector<int32_t> rep;
     if (Count <= 0)
@@ -158,36 +198,35 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
     vialtro::platform::ReserveAdvised(rep, size_t(Count));
     rep.resize(size_t(Count));
     Tolerance = Tolerance >= 0 ? std::min(Tolerance, 1e300) : 0;  // not a number: 0
+    // A tolerance of 0 means the relative one of vcSameReal: 1e-12 of the
+    // smaller magnitude, 1e-12 at least.
+    const bool relative = Tolerance == 0;
     // Cells far wider than the tolerance, so that most vertices lie well
-    // inside their own cell and need no neighbour; and wide enough that cell
-    // numbers stay far inside 64 bits and exact in doubles.
-    double largest = 0;
-    for (int32_t j = 0; j < Count; ++j)
-        if (Finite(Vertices[j]))
-            largest = std::max({largest, std::fabs(Vertices[j].X), std::fabs(Vertices[j].Y), std::fabs(Vertices[j].Z)});
-    double cell = std::max(64 * Tolerance, largest / 1099511627776.0);  // 2^40 cells at most
-    if (!(cell > 0))
-        cell = 1;
-    // Cells are found by multiplying with the inverse width; far above the
-    // smallest doubles, so that the inverse is finite (a wider cell than
-    // needed only means more vertices per cell).
-    cell = std::max(cell, 1e-290);
-    const double inverse = 1 / cell;
-    // Within this many cells of a border a vertex also looks at the cell
-    // beyond (the tolerance and a margin far above the rounding of the
-    // inverse and the product, 2^-12 of a cell at 2^40 cells).
-    const double reach = Tolerance / cell + 1.0 / 1024;
+    // inside their own cell and need no neighbour, and of a width no round
+    // number divides, so that vertices on a round grid do not all lie on the
+    // borders of cells. Past the border of a fixed tolerance's cells
+    // consecutive doubles are a cell's width apart or more, so a cell there
+    // is one double; the relative tolerance grows with the magnitude, and so
+    // do its cells (2^-36 to 2^-37 of it, against 1e-12).
+    const TAxisCells axis(64 * 1.0905077326652577 * (relative ? 1e-12 : Tolerance), relative ? 16 : 0);
+    // How far from a coordinate another can lie and still be the same: the
+    // tolerance and a margin for the rounding of the difference it is
+    // compared by.
+    const auto radius = [&](double C) {
+        return (relative ? std::max(std::fabs(C) * 1e-12, 1e-12) : Tolerance) * (1 + 0x1p-40);
+    };
     // Representatives per cell, chained through next in ascending order of
     // index (new ones go to the head, so the head is the latest); next is
     // only read for representatives, which set it.
-    const auto cellOf = [Vertices, inverse](int32_t I) {
+    const auto cellOf = [Vertices, &axis](int32_t I) {
         const vcTVector3& v = Vertices[I];
-        return TCell{FloorToInteger(v.X * inverse), FloorToInteger(v.Y * inverse), FloorToInteger(v.Z * inverse)};
+        return TCell{axis.Of(v.X), axis.Of(v.Y), axis.Of(v.Z)};
     };
     TCellTable<decltype(cellOf)> cells(cellOf, size_t(Count) / 2);
     const vcTScratchArray<int32_t> next{size_t(Count)};
-    // A vertex's cell, its hash and the neighbours it must look at, worked
-    // out some vertices ahead so that the table's slot is fetched in time.
+    // A vertex's cell, its hash and the neighbours it must look at (the
+    // cells of the coordinates a radius below and above), worked out some
+    // vertices ahead so that the table's slot is fetched in time.
     struct TLook {
         TCell C;
         uint64_t H;
@@ -203,12 +242,25 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
             return;
         int64_t* key[3] = {&L.C.X, &L.C.Y, &L.C.Z};
         for (int a = 0; a < 3; ++a) {
-            // The same arithmetic as cellOf, so a head's cell is found again.
-            const double q = v.Coords[a] * inverse;
-            const int64_t f = FloorToInteger(q);
-            *key[a] = f;
-            L.Lo[a] = q - double(f) <= reach ? -1 : 0;
-            L.Hi[a] = double(f) + 1 - q <= reach ? 1 : 0;
+            const double c = v.Coords[a], r = radius(c);
+            if (std::fabs(c) < axis.Near) {
+                // The same arithmetic as Of; the radius and a margin for the
+                // rounding of the products tell the neighbours (a radius is
+                // a small part of a cell: one on either side at most).
+                const double q = c * axis.Inverse, reach = r * axis.Inverse + 1.0 / 1024;
+                const int64_t f = FloorToInteger(q);
+                *key[a] = f;
+                L.Lo[a] = q - double(f) <= reach ? -1 : 0;
+                L.Hi[a] = double(f) + 1 - q <= reach ? 1 : 0;
+            } else {
+                // The cells of the coordinates a radius below and above: a
+                // few at most, the cells being 64 tolerances wide or more, or
+                // 2^-37 of the magnitude against 1e-12 of it.
+                const int64_t f = axis.Of(c);
+                *key[a] = f;
+                L.Lo[a] = int8_t(std::max<int64_t>(axis.Of(c - r) - f, -8));
+                L.Hi[a] = int8_t(std::min<int64_t>(axis.Of(c + r) - f, 8));
+            }
         }
         L.H = Hash(L.C);
         cells.Prefetch(L.H);
@@ -219,6 +271,7 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
                         if (dx != 0 || dy != 0 || dz != 0)
                             cells.Prefetch(Hash(TCell{L.C.X + dx, L.C.Y + dy, L.C.Z + dz}));
     };
+    int64_t compared = 0, looked = 0;
     for (int32_t j = 0; j < std::min(Count, Ahead); ++j)
         look(j, ring[j]);
     for (int32_t j = 0; j < Count; ++j) {
@@ -235,17 +288,24 @@ std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t C
                 for (int dz = l.Lo[2]; dz <= l.Hi[2]; ++dz) {
                     const bool own = dx == 0 && dy == 0 && dz == 0;
                     const TCell n = own ? l.C : TCell{l.C.X + dx, l.C.Y + dy, l.C.Z + dz};
-                    for (int32_t i = cells.Find(n, own ? l.H : Hash(n)); i > best; i = next[size_t(i)])
+                    ++looked;
+                    for (int32_t i = cells.Find(n, own ? l.H : Hash(n)); i > best; i = next[size_t(i)]) {
+                        ++compared;
                         if (Equal(Vertices[i], v) || vcVector3Same(Vertices[i], v, Tolerance)) {
                             best = i;
                             break;
                         }
+                    }
                 }
         if (best >= 0) {
             rep[size_t(j)] = best;
             continue;
         }
         next[size_t(j)] = cells.Push(l.C, l.H, j);
+    }
+    if (Cost) {
+        Cost->Comparisons = compared;
+        Cost->CellsLookedAt = looked;
     }
     return rep;
 }

@@ -3,10 +3,13 @@
 // gives them: walking i in order, a vertex that no earlier representative
 // lies within Tolerance of (per coordinate) is a representative; every other
 // vertex j gets the last representative i < j within Tolerance of it
-// (taken in 0 .. 1e300). Found through a hash of cells far wider than the
-// tolerance, a vertex near a cell's border looking into the neighbours, so
-// the pass is linear for meshes whose vertices do not all crowd into a few
-// cells; a vertex with a coordinate that is not finite is its own.
+// (taken in 0 .. 1e300; 0 is vcSameReal's relative tolerance). Found through
+// a hash of cells far wider than the tolerance, a vertex near a cell's
+// border looking into the neighbours; the cells keep their width whatever
+// the extent of the mesh (wider only where doubles are sparser), so the pass
+// is linear unless many vertices, all more than the tolerance apart, crowd
+// within a few dozen tolerances. A vertex with a coordinate that is not
+// finite is its own.
 #include "engine/vector_types.h"
 
 #include <cstdint>
@@ -15,6 +18,12 @@
 namespace polyra {
 
 std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t Count, double Tolerance);
+// What a pass did: the cells it looked into and the vertex pairs it compared.
+struct vcTWeldCost {
+    int64_t CellsLookedAt = 0, Comparisons = 0;
+};
+std::vector<int32_t> vcWeldRepresentatives(const vcTVector3* Vertices, int32_t Count, double Tolerance,
+                                           vcTWeldCost* Cost);
 
 }  // namespace polyra
 

@@ -241,19 +241,19 @@ void TDrawing::DeleteLayer(TDrawingLayer* LayerToDel)
 // Recorded, each layer goes out whole into the history, as the layers
 // window deletes one: the acts of earlier edits (a deletion of every item
 // leaves the layers empty) still reach their items' layers.
-void TDrawing::DeleteEmptyLayers()
+int32_t TDrawing::DeleteEmptyLayers()
 {
     std::vector<TDrawingLayer*> empty;
     for (int32_t i = Count() - 1; i >= 1; --i)
         if (Layer(i)->Count() == 0)
             empty.push_back(Layer(i));
     if (empty.empty())
-        return;
+        return 0;
     TUndo* undo = GetUndo();
     if (!undo) {
         for (TDrawingLayer* l : empty)
             DeleteLayer(l);
-        return;
+        return static_cast<int32_t>(empty.size());
     }
     undo->NewBlock(TranslateText(empty.size() > 1 ? "Διαγραφή ενοτήτων" : "Διαγραφή ενότητας"));
     for (TDrawingLayer* l : empty) {
@@ -262,6 +262,7 @@ void TDrawing::DeleteEmptyLayers()
         undo->AddAction(atDeleted, l);
     }
     undo->BlockDone();
+    return static_cast<int32_t>(empty.size());
 }
 
 void TDrawing::SetCurrentLayer(TDrawingLayer* aLayer)

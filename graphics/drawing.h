@@ -94,7 +94,8 @@ public:
     // The current layer's deletion makes the default layer current. The
     // default layer is never deleted.
     void DeleteLayer(TDrawingLayer* LayerToDel);
-    void DeleteEmptyLayers();
+    // The empty layers but the first taken out (one undo step); how many.
+    int32_t DeleteEmptyLayers();
     // Makes the layer current (the default-attributes item moves to it).
     void SetCurrentLayer(TDrawingLayer* aLayer);
 

@@ -579,13 +579,13 @@ void TNetTCPConnected::DoShutdownSocket()
 
 // --- TNetTCPServerClient -------------------------------------------------------
 
-void TNetTCPServerClient::Start(TThreadLog* log)
+bool TNetTCPServerClient::Start(TThreadLog* log)
 {
     SetLog(log);
-    DoConnect();
+    return ConnectStep();
 }
 
-void TNetTCPServerClient::DoConnect()
+bool TNetTCPServerClient::ConnectStep()
 {
     if (Parent->OnClientListChanged)
         Parent->OnClientListChanged(Parent);
@@ -593,7 +593,7 @@ void TNetTCPServerClient::DoConnect()
     if (OnConnect)
         OnConnect(this);
     if (RejectConnection)
-        return;
+        return false;
     if (Threaded) {
         TNetTCPServer* listener = Parent;
         Thread = new TNetThread(
@@ -603,9 +603,10 @@ void TNetTCPServerClient::DoConnect()
             },
             true);
         Thread->Start();
-    } else {
-        DoExecute();
+        return true;
     }
+    DoExecute();
+    return false;
 }
 
 // --- TNetTCPServer -------------------------------------------------------------
@@ -687,21 +688,20 @@ void TNetTCPServer::AcceptOne(int fd, uint32_t ip, uint16_t port)
         std::lock_guard lock(FClientsLock);
         FClients.push_back(c);
     }
+    bool handedOver = false;
     try {
-        c->Start(Log);
+        handedOver = c->Start(Log);
     } catch (const std::exception& e) {
         // A failing connect step costs this connection, not the accept loop.
         LogMessage(std::string("# ") + e.what());
-        if (c->GetState() != TNetTCPBaseState::bsDisconnected)
-            c->DoAbort();
-        RemoveClient(c);
+    }
+    // A connection on its own thread may already be gone: only one that
+    // stayed here (rejected, served in place or failed) is ended here.
+    if (handedOver)
         return;
-    }
-    if (c->RejectConnection || !c->Threaded) {
-        if (c->GetState() != TNetTCPBaseState::bsDisconnected)
-            c->DoAbort();
-        RemoveClient(c);
-    }
+    if (c->GetState() != TNetTCPBaseState::bsDisconnected)
+        c->DoAbort();
+    RemoveClient(c);
 }
 
 void TNetTCPServer::RemoveClient(TNetTCPServerClient* client)

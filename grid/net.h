@@ -238,8 +238,13 @@ public:
 class TNetTCPServerClient : public TNetTCPConnected {
 public:
     explicit TNetTCPServerClient(TNetTCPServer* parent) : Parent(parent) {}
-    void Start(TThreadLog* log);
-    void DoConnect() override;
+    // True when the connection went on to its own thread: from then on that
+    // thread removes it, and the caller must not touch it again.
+    bool Start(TThreadLog* log);
+    void DoConnect() override { ConnectStep(); }
+
+private:
+    bool ConnectStep();
 
     TNetTCPServer* Parent;
 };

@@ -298,6 +298,7 @@ public:
 
     // ---- storage ----
     bool Load(TKesFile& AF, const std::string& BName) override;
+    void LoadSharedSettings(TKesFile& AF) override;
     void Save(TKesFile& AF, const std::string& BName) override;
 
     // ---- what the drawing items ask of a plan view ----

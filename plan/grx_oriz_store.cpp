@@ -271,6 +271,12 @@ bool TGrxOriz::Load(TKesFile& AF, const std::string& BName)
     DropExtras(ViewVars.RoadLayers, roads.size(), "road");
     for (size_t i = 0; i < ViewVars.RoadLayers.size(); ++i)
         ViewVars.RoadLayers[i]->LayerObj = roads[i];
+    LoadSharedSettings(AF);
+    return true;
+}
+
+void TGrxOriz::LoadSharedSettings(TKesFile& AF)
+{
     // The terrain view settings from their block, or the defaults of every
     // terrain without one.
     TTerrainSetViewSettings& ts = *ViewVars.TerrainSet;
@@ -282,7 +288,6 @@ bool TGrxOriz::Load(TKesFile& AF, const std::string& BName)
     if (set)
         for (const auto& t : set->Terrains)
             ts.Terrain.InsertTerrain(t.get());
-    return true;
 }
 
 }  // namespace vialtro

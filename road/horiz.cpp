@@ -7,6 +7,7 @@
 #include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"
+#include "document/project_window.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
@@ -177,7 +178,8 @@ TInterMerge* THoriz::NewInterMerge()
 namespace {
 
 // A plan view may hold a road, a junction or one of their parts that goes:
-// selected, being created, as its snap item.
+// selected, being created, as its snap item; and the windows that show its
+// selection, its properties.
 void PlanViewsLetGo(TProject* project, const TCloneable* item)
 {
     if (!project)
@@ -190,6 +192,8 @@ void PlanViewsLetGo(TProject* project, const TCloneable* item)
         else
             view->ClearSelected();
     }
+    if (project->MainForm)
+        project->MainForm->PlanItemsLeft();
 }
 
 }  // namespace

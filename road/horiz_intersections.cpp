@@ -119,8 +119,12 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
                 best = d;
                 P = c;
             }
-        if (!(best <= SameCrossing))
+        if (!(best <= SameCrossing)) {
+            ShowMessageBox(TranslateTextFmt("Δεν υπάρχει τομή των αξόνων των δρόμων %s και %s στη θέση αυτή.",
+                                            {main->Name(), sec->Name()}),
+                           TMsgKind::Error);
             return false;
+        }
         // Each crossing of the two roads takes one junction.
         for (const auto& other : InterSectionList) {
             if (other.get() == myIntersection)
@@ -136,8 +140,13 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
         }
     } else {
         const int existing = CountIntersectionsWithTwoRoads(main, sec);
-        if (existing >= static_cast<int>(crossings.size()))
+        const auto everyCrossingTaken = [&] {
+            ShowMessageBox(TranslateTextFmt("Κάθε τομή των δρόμων %s και %s έχει ήδη κόμβο.", {main->Name(), sec->Name()}),
+                           TMsgKind::Error);
             return false;
+        };
+        if (existing >= static_cast<int>(crossings.size()))
+            return everyCrossingTaken();
         for (const TRealPoint& c : crossings) {
             bool taken = false;
             for (int n = 1; n <= existing && !taken; ++n)
@@ -149,7 +158,7 @@ bool THoriz::CreateIntersection(const std::vector<TCloneable*>& Selected, bool f
             }
         }
         if (P.xi == Undefined)
-            return false;
+            return everyCrossingTaken();
     }
 
     double s = Station(*main, P);

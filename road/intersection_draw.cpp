@@ -506,6 +506,10 @@ void TIntersection::DrawIslands(bool Filled, bool SkipPlain)
         if (!IslandDrawn(island))
             continue;
         const bool hatched = island.PatternAngle >= 0;
+        // A DXF file holds a hatched island's outline already: the closed
+        // polyline its hatch was written on.
+        if (!Filled && hatched && !island.Segments && out && out->Driver == 3)
+            continue;
         TPolygonPattern* pattern = hatched ? island.GetPattern() : nullptr;
         const int id = std::abs(island.ParId);
         uint32_t kind1 = 0, kind2 = 0;

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace vialtro {
 
@@ -128,6 +129,46 @@ int TIntersection::PreInsert(double px, double py, bool pfinal)
     return 0;
 }
 
+namespace {
+
+// The two roads shown whose axes cross nearest the point, within Reach
+// metres of it (junctions' helper roads aside); false without such a pair.
+bool RoadsCrossingNear(const THoriz& plan, double X, double Y, const TPlanPickView& pick, double Reach, int& First,
+                       int& Second)
+{
+    First = Second = -1;
+    if (!pick.RoadsVisible())
+        return false;
+    std::vector<int> near;
+    for (int i = 0; i < plan.Count(); ++i) {
+        const TRoad& road = *plan.Road(i);
+        bool helper = false;
+        for (const auto& x : plan.InterSectionList)
+            helper = helper || x->InRoadId == road.RoadSetID || x->OutRoadId == road.RoadSetID;
+        double d = 1e100;
+        if (!road.Calculated || helper || !pick.RoadVisible(i) || road.KmPosOfPoint(TRealPoint{X, Y}, d) == Undefined ||
+            !(std::fabs(d) < Reach + 50))
+            continue;
+        near.push_back(i);
+    }
+    double best = Reach;
+    std::vector<TRealPoint> points;
+    for (size_t a = 0; a < near.size(); ++a)
+        for (size_t b = a + 1; b < near.size(); ++b) {
+            points.clear();
+            plan.FindRoadCross(plan.Road(near[a])->ParLineByID(0), plan.Road(near[b])->ParLineByID(0), points, 0);
+            for (const TRealPoint& p : points)
+                if (const double d = std::hypot(p.xi - X, p.yi - Y); d <= best) {
+                    best = d;
+                    First = near[a];
+                    Second = near[b];
+                }
+        }
+    return First >= 0;
+}
+
+}  // namespace
+
 bool TIntersection::PlaceAt(TGrx& view)
 {
     THoriz* plan = Plan();
@@ -140,12 +181,16 @@ bool TIntersection::PlaceAt(TGrx& view)
             ShowMessageBox(TranslateTextFmt("Στη θέση αυτή υπάρχει ήδη ο κόμβος %s.", {other->Name}), TMsgKind::Error);
             return false;
         }
-    const int first = plan->RoadAtOnly(x, y, pick, -1);
-    if (first < 0)
+    // The place lies on both roads, or beside the crossing of two roads'
+    // axes (a click on one road a few metres from the other's edge); else
+    // the command waits for another, and says so.
+    int first = plan->RoadAtOnly(x, y, pick, -1);
+    int second = first < 0 ? -1 : plan->RoadAtOnly(x, y, pick, first);
+    if (second < 0 && !RoadsCrossingNear(*plan, x, y, *pick, 10, first, second)) {
+        ShowMessageBox(TranslateText("Δώστε τη θέση του κόμβου πάνω και στους δύο δρόμους, στην τομή τους."),
+                       TMsgKind::Error);
         return false;
-    const int second = plan->RoadAtOnly(x, y, pick, first);
-    if (second < 0)
-        return false;
+    }
     const int32_t a = plan->Road(first)->RoadSetID, b = plan->Road(second)->RoadSetID;
     MainRoadId = a;
     SecondaryRoadId = b;

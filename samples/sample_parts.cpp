@@ -244,6 +244,16 @@ bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road,
     if (TwoBranches) {
         typ->DyoKladoi = true;
         typ->MakeKladoiValid();
+        // The branches' axes 2 m either side of the main axis, inside the
+        // pavement's width, at the grade line's height as the main axis.
+        for (int branch = 0; branch < 2; ++branch) {
+            TDAxisRefRec& axis = typ->AxesRef[static_cast<size_t>(branch)];
+            axis.XApoDiag = 0;
+            axis.Dx = 2;
+            axis.YApoDiag = 1;
+            axis.YDiag = typ->AxesRef[2].YDiag;
+            axis.Dy = 0;
+        }
     }
     typ->SetName(TranslateText("Τυπική διατομή"));
     typ->InitAfterLoad();
@@ -256,21 +266,11 @@ bool FillSampleSections(TProject& project, TRoadSet& roadSet, const TRoad& road,
         TDiatomh* d = entry->Diatomh.get();
         if (!d)
             return false;
-        double h = 0;
-        grade->Curve.YatX(entry->KmAA, h);
+        // Each section as a batch with the defaults computes it: its layout,
+        // its axes' heights from the grade line's diagram included, from
+        // the typical section it follows.
         set.AssignTypikh(*d, &added, true);
         d->MeTypikh = 1;
-        d->AxesRef[2].YApoDiag = 0;
-        d->AxesRef[2].Dy = std::round(h * 1000) / 1000;
-        d->DyoKladoi = TwoBranches;
-        if (TwoBranches)
-            // The branches' axes 2 m either side of the main axis, inside
-            // the pavement's width, at the grade line's height.
-            for (int branch = 0; branch < 2; ++branch) {
-                d->AxesRef[branch].YApoDiag = d->AxesRef[branch].XApoDiag = 0;
-                d->AxesRef[branch].Dy = d->AxesRef[2].Dy;
-                d->AxesRef[branch].Dx = 2;
-            }
         if (TSectionComputation(*d, &added, set.Diagrammata()).ComputeSection(false, false, true))
             ++computed;
         // As a load leaves a section: without the empty outlines.

@@ -13,7 +13,8 @@
 #   APP_TESTS=P then the main window's random-event run of the test program P
 #              for as long (RANDOM_EVENTS=N events a seed; RANDOM_SEEDS="a b"
 #              those seeds first, however long they take; RANDOM_PLATFORM=xcb
-#              or offscreen every seed there, else both)
+#              or offscreen every seed there, both each seed on each, else a
+#              pair of seeds on each)
 set -u
 bin=build/fuzz/bin
 out=build/fuzz/findings
@@ -90,11 +91,14 @@ failed=""
 for name in $names; do
     [ "$(cat "$out/$name/status" 2>/dev/null)" = ok ] || failed="$failed $name"
 done
-# The random-event run of the main window, as long as each target, when
-# APP_TESTS names the test build's program (make fuzz-run does): seeds on
-# from one the clock gives, RANDOM_EVENTS events each; each seed is printed.
+# The random-event run of the main window when APP_TESTS names the test
+# build's program (make fuzz-run does): the seeds given, then seeds on from
+# the last (or from one the clock gives) until as many seconds as each target
+# ran have passed since the run began,
+# RANDOM_EVENTS events each; each seed is printed.
 if [ -n "${APP_TESTS:-}" ]; then
-    echo "== random events of the main window: $seconds s, ${RANDOM_EVENTS:-1000} events a seed"
+    echo "== random events of the main window: seeds ${RANDOM_SEEDS:-none given}, then $seconds s," \
+        "${RANDOM_EVENTS:-1000} events a seed, platform ${RANDOM_PLATFORM:-xcb and offscreen by pairs}"
     if [ -n "${RANDOM_SEEDS:-}" ]; then
         VIALTRO_RANDOM_SEEDS=$RANDOM_SEEDS
         export VIALTRO_RANDOM_SEEDS

@@ -4,6 +4,7 @@
 #include "platform/atomic_file.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vialtro {
 
@@ -46,9 +47,10 @@ void TSecErrorList::Append(SecMsgKind akind, TSecMsg msg)
         text += TranslateTextFmt("Τυπική %s: %s", {msg.Owner->MsgOwnerName(), msg.Mess});
     else
         text += msg.Mess;
-    msg.Mess = std::move(text);
+    std::string said = std::exchange(msg.Mess, std::move(text));
     auto e = std::make_unique<TSecError>();
     e->Kind = akind;
+    e->Said = std::move(said);
     e->Msg = std::move(msg);
     TSecError* added = e.get();
     List.push_back(std::move(e));

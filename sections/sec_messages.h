@@ -39,6 +39,8 @@ class TSecError {
 public:
     SecMsgKind Kind = secInfo;
     TSecMsg Msg;  // after it is added, Mess holds the text shown
+    // The text as it was said, without its kind and its owner's name.
+    std::string Said;
 };
 
 // The tree view that shows the messages, one top-level node each; the

@@ -17,6 +17,8 @@
 #include "profile/model/section.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/pipeline/section_pass.h"
+#include "sections/sec_messages.h"
 #include "sections/sec_point.h"
 #include "sections/sec_set.h"
 #include "sections/project/sec_project_model.h"
@@ -76,6 +78,61 @@ std::string NoGradeLineFor(TSecProjectModel& Set, const std::vector<TDiatomh*>& 
     const bool typical =
         std::any_of(Sections.begin(), Sections.end(), [](const TDiatomh* d) { return d && d->MeTypikh != 0; });
     return typical ? NoGradeLineFor(Set) : std::string();
+}
+
+bool NothingToCompute(const TDiatomh& Section)
+{
+    if (Section.MeTypikh != 0 || Section.Composite || Section.CompositeDia)
+        return false;
+    int32_t at = -1;
+    const TCurve* design = Section.CurveByEKS(0, at, 2, 0, 0);
+    return !design || design->Count() < 2;
+}
+
+std::string NotComputedText(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections)
+{
+    // The reasons in the order they are first met, each with its sections.
+    std::vector<std::pair<std::string, std::string>> reasons;
+    for (TDiatomh* d : Sections) {
+        if (!d || d->CalcOk || d->MeTypikh == 3)
+            continue;
+        int32_t at = -1;
+        const TCurve* ground = d->CurveByEKS(0, at, 1, 0, 0);
+        std::string reason;
+        if (!ground || ground->Count() < 2)
+            reason = TranslateText("δεν υπάρχει έδαφος κάτω από αυτές");
+        else if (NothingToCompute(*d))
+            reason = TranslateText("δεν ακολουθούν τυπική διατομή και δεν έχουν δική τους γραμμή έργου");
+        else
+            for (int32_t i = 0; Set.Errors && i < Set.Errors->Count() && reason.empty(); ++i)
+                if (const TSecError* e = Set.Errors->Item(i);
+                    e->Kind == secError && e->Msg.Owner == static_cast<const TSecMsgOwner*>(d))
+                    reason = e->Said;
+        if (reason.empty())
+            reason = TranslateText("ο υπολογισμός τους απέτυχε");
+        auto it = std::find_if(reasons.begin(), reasons.end(), [&](const auto& r) { return r.first == reason; });
+        if (it == reasons.end())
+            it = reasons.insert(reasons.end(), {reason, std::string()});
+        it->second += (it->second.empty() ? "" : ", ") + d->Name();
+    }
+    if (reasons.empty())
+        return {};
+    std::string lines;
+    for (const auto& [reason, names] : reasons)
+        lines += "\n" + names + ": " + reason;
+    return TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {lines});
+}
+
+std::string ComputeSectionsForUser(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections)
+{
+    if (std::string missing = NoGradeLineFor(Set, Sections); !missing.empty())
+        return missing;
+    std::vector<TDiatomh*> computable;
+    for (TDiatomh* d : Sections)
+        if (d && !NothingToCompute(*d))
+            computable.push_back(d);
+    ComputeSetSections(Set, computable);
+    return NotComputedText(Set, Sections);
 }
 
 bool FillGroundGaps(TMhkoLine& Line)

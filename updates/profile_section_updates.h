@@ -42,6 +42,26 @@ std::string NoGradeLineFor(TSecProjectModel& Set);
 // none of them follows a typical section.
 std::string NoGradeLineFor(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections);
 
+// Whether a computation of the section could give it nothing but its
+// ground: it follows no typical section and has no design line of its own
+// (the sections a new road's stations make before a typical section is
+// given them). Computed, it would read as computed without earthworks.
+bool NothingToCompute(const TDiatomh& Section);
+// The words that tell the user which sections of the list are left not
+// computed and why, a line for each reason with the names of its sections
+// ("These cross sections could not be computed:" then "BA, 1, 2: there is
+// no ground under them"...): no ground, nothing to compute, or the first
+// error the section's computation put into the set's messages. Empty when
+// every section of the list is computed.
+std::string NotComputedText(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections);
+// The computation of these sections for a route that computes them before
+// it shows what it reads of them (the mass haul, the earthworks table):
+// nothing when the road has no grade line for those that follow a typical
+// section, else each one that has something to compute, on every core.
+// The words for the user: NoGradeLineFor's, or NotComputedText's; empty
+// when every section of the list is computed.
+std::string ComputeSectionsForUser(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections);
+
 // Points without a height take that of their neighbour: the first that of
 // the first valid point after it, every later one that of the point before
 // it; they stay marked not valid. A line without any valid point gets 0

@@ -10,7 +10,6 @@
 #include "road/road_hooks.h"
 #include "profile/model/lse.h"
 #include "sections/diatomh.h"
-#include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "terrain/terrain.h"
@@ -107,7 +106,8 @@ void RegisterUpdateHub()
         return count;
     };
     // The mass-haul curve offers to compute the sections it would read
-    // without areas: those of the road set's ordinary set not computed.
+    // without areas: those of the road set's ordinary set not computed;
+    // the user is told which stay so and why.
     TLse::ComputeMassHaulSections = [](const TLse& lse) {
         TProject* project = lse.Project();
         auto* set = project ? dynamic_cast<TSecProjectModel*>(project->SecByRoadSetId(lse.RoadSetId(), false)) : nullptr;
@@ -117,11 +117,7 @@ void RegisterUpdateHub()
         for (const TIndexItem* entry : set->SecIndex)
             if (entry->Diatomh && !entry->Diatomh->CalcOk && entry->KmAA > UnsetKmAA / 2)
                 sections.push_back(entry->Diatomh.get());
-        // Without a grade line nothing is computed, and the user is told why.
-        if (std::string missing = NoGradeLineFor(*set, sections); !missing.empty())
-            return missing;
-        ComputeSetSections(*set, sections);
-        return std::string();
+        return ComputeSectionsForUser(*set, sections);
     };
     // The side lines the stations' section values give.
     RoadHooks().SideLineFromSec = [](TRoad& road, int id) {

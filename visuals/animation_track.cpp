@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "core/text_format.h"
+#include "core/translate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -317,7 +318,7 @@ void TAnimationTrack::Initialize()
     if (!views)
         throw EVialtroError("No views for the track " + Name);
     if (!Loaded) {
-        Owner->ShowProgress(0, "Loading file");
+        Owner->ShowProgress(0, TranslateText("Φόρτωση αρχείου"));
         std::error_code ec;
         if (!std::filesystem::exists(Filename, ec))
             throw EVialtroError(FormatTextOr("File %s not found", {Filename}));
@@ -327,7 +328,7 @@ void TAnimationTrack::Initialize()
         if (OnLoadProject)
             OnLoadProject(*this);
     }
-    Owner->ShowProgress(0, "Initializing graphics");
+    Owner->ShowProgress(0, TranslateText("Αρχικοποίηση γραφικών"));
     views->InitializeGraphics(*this);
     FrameTime = 0;
 }
@@ -350,7 +351,7 @@ void TAnimationTrack::ProjectFileBlockOpen(const std::string& BlockName, const s
     if (BlockName == PreviousBlockName)
         return;
     if (Owner)
-        Owner->ShowProgress(1, "Reading " + Caption);
+        Owner->ShowProgress(1, TranslateText("Ανάγνωση") + " " + Caption);
     PreviousBlockName = BlockName;
 }
 

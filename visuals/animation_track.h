@@ -329,7 +329,8 @@ public:
     void ChangeTime(double TimeStep);
     void SkipToNode(int32_t Offset);
     // Called by the project loader for every block: progress level 1
-    // "Reading " + Caption when the block's name changes.
+    // "Reading " and the caption (in the interface's language) when the
+    // block's name changes.
     void ProjectFileBlockOpen(const std::string& BlockName, const std::string& Caption);
 
 private:

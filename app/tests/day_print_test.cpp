@@ -29,6 +29,7 @@
 #include "graphics/line_type.h"
 #include "graphics/pdf/hpdf.h"
 #include "plan/printing.h"
+#include "plan/ui/koryfes_list_form.h"
 #include "plan/ui/oriz_form.h"
 #include "profile/grx_lse.h"
 #include "geometry/kor_element.h"
@@ -64,6 +65,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
 #include "sections/batch/select4print_form.h"
+#include "sections/earthworks/ui/xom_form.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/print_form.h"
 #include "terrain/export/tests/ezdxf_audit.h"
@@ -1656,6 +1658,9 @@ const TWriteFailureRow WriteFailureRows[] = {
     {"SectionDxf", ".dxf", false},
     {"PrintSectionsPdf", ".pdf", false},
     {"EarthMovementTablePrint", ".pdf", true},
+    {"VertexListXlsx", ".xlsx", false},
+    {"EarthworksTableXlsx", ".xlsx", false},
+    {"EarthworksAllRoadsXlsx", ".xlsx", false},
 };
 struct TWriteFailureKind {
     const char* Name;
@@ -1717,6 +1722,53 @@ struct WriteFailure : DayPrint,
                                                            : "mi_DxfOutPages")
                 ->trigger();
             Plan->AskSaveFileName = nullptr;
+            return;
+        }
+        if (route == "VertexListXlsx") {
+            TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+            ASSERT_NE(central, nullptr);
+            Plan->Grx()->ClearSelected();
+            central->SelectItem();
+            Plan->Grx()->SetCurrentItem(central);
+            int shown = 0;
+            Plan->ExecDialog = [&](QDialog& d) {
+                if (auto* list = dynamic_cast<TfrmKoryfesList*>(&d)) {
+                    ++shown;
+                    list->ExportXlsx(File);
+                }
+                return static_cast<int>(QDialog::Rejected);
+            };
+            Plan->findChild<QAction*>("mi_RoadKorifes")->trigger();
+            Plan->ExecDialog = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
+        if (route == "EarthworksTableXlsx") {
+            auto* window = ShowSections();
+            ASSERT_NE(window, nullptr);
+            bool shown = false;
+            QTimer::singleShot(0, [&] {
+                if (auto* table = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget())) {
+                    shown = true;
+                    table->ExportSpreadsheet(File);
+                    table->reject();
+                }
+            });
+            window->findChild<QAction*>("btnPrintXom")->trigger();
+            ASSERT_TRUE(shown) << Said();
+            return;
+        }
+        if (route == "EarthworksAllRoadsXlsx") {
+            auto* window = ShowSections();
+            ASSERT_NE(window, nullptr);
+            QAction* all = nullptr;
+            for (QAction* a : window->findChildren<QAction*>())
+                if (a->property("secCommand").toString() == QString::fromUtf8("Εξαγωγή Πινάκα Χωματισμών"))
+                    all = a;
+            ASSERT_NE(all, nullptr);
+            window->ChooseFile = [&](bool, const std::string&, const std::string&) { return file; };
+            all->trigger();
+            window->ChooseFile = nullptr;
             return;
         }
         if (route == "SightDistancesPdf") {

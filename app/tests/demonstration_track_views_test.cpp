@@ -6,7 +6,10 @@
 #include "app/demonstration_track_views.h"
 
 #include "core/error.h"
+#include "core/language.h"
+#include "core/translate.h"
 #include "document/project.h"
+#include "document/translation_file.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "graphics/graphics_start.h"
@@ -136,33 +139,59 @@ TEST_F(DemonstrationTrackViews, EachNodeDrawsItsOwnViewIntoAPictureOfItsBuffer)
 }
 
 // The loading list of the start page names the blocks being read by their
-// captions: the file's own block names ("Σχέδιο", "Έδαφος", "Χάραξη",
-// "Επιλογές") are Greek whatever the interface's language.
-TEST_F(DemonstrationTrackViews, TheLoadingListNamesTheBlocksByTheirCaptionsNotTheFilesGreekNames)
+// captions, in the interface's language: the file's own block names
+// ("Σχέδιο", "Έδαφος", "Χάραξη", "Επιλογές") are Greek whatever the
+// interface's language, and the list's stages and captions were English in
+// the Greek interface.
+TEST_F(DemonstrationTrackViews, TheLoadingListSpeaksTheInterfacesLanguageAndNamesTheBlocksByTheirCaptions)
 {
-    std::vector<std::string> shown;
-    List.OnInitializing = [&shown](int32_t, const std::string& Text) { shown.push_back(Text); };
-    TAnimationTrack* track = List.AddTrack(Sample.string());
-    track->FileSections.Drawing = track->FileSections.Road = true;
-    track->AddNode2d(5, fmSeparate);
-    track->Close();
-    List.LoadTrack(0);
-    ASSERT_TRUE(Views.Project);
-    std::vector<std::string> reading;
-    for (const std::string& text : shown)
-        if (text.rfind("Reading ", 0) == 0)
-            reading.push_back(text);
-    ASSERT_FALSE(reading.empty());
-    for (const std::string& text : reading)
-        EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; }))
-            << "a Greek block name in the list: " << text;
-    const auto shows = [&reading](const std::string& Start) {
-        return std::any_of(reading.begin(), reading.end(),
-                           [&Start](const std::string& text) { return text.rfind(Start, 0) == 0; });
+    const TTranslationFile table =
+        ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    ASSERT_FALSE(table.Entries.empty());
+    SetTranslations(table.Entries, table.Present);
+    const std::string saved = CurrentLanguage;
+    struct TRow {
+        const char* Language;
+        std::vector<std::string> Shows;  // stages the list must show
+        const char* NotLetters;          // letters no stage may hold (beside the file's identifiers)
     };
-    EXPECT_TRUE(shows("Reading Drawing"));
-    EXPECT_TRUE(shows("Reading Terrain ("));
-    EXPECT_TRUE(shows("Reading Terrain volume"));
+    const TRow rows[] = {
+        {"EN", {"Loading file", "Reading Drawing", "Reading Terrain (", "Reading Terrain volume", "Initializing graphics"}, "greek"},
+        {"EL", {"Φόρτωση αρχείου", "Ανάγνωση Σχέδιο", "Ανάγνωση Έδαφος (", "Ανάγνωση Ογκομέτρηση εδάφους",
+                "Αρχικοποίηση γραφικών"}, "english words"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Language);
+        SetTranslationLanguages("EL", row.Language);
+        std::vector<std::string> shown;
+        TAnimationTrackList list;
+        list.Views = &Views;
+        list.DisplayWidth = 160;
+        list.DisplayHeight = 120;
+        list.OnInitializing = [&shown](int32_t, const std::string& Text) { shown.push_back(Text); };
+        TAnimationTrack* track = list.AddTrack(Sample.string());
+        track->FileSections.Drawing = track->FileSections.Road = true;
+        track->AddNode2d(5, fmSeparate);
+        track->Close();
+        list.LoadTrack(0);
+        ASSERT_TRUE(Views.Project);
+        for (const std::string& start : row.Shows)
+            EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                    [&start](const std::string& text) { return text.rfind(start, 0) == 0; }))
+                << "no stage begins with " << start;
+        for (const std::string& text : shown) {
+            if (std::string(row.NotLetters) == "greek") {
+                EXPECT_TRUE(std::all_of(text.begin(), text.end(), [](unsigned char c) { return c < 0x80; }))
+                    << "a Greek text in the English list: " << text;
+            } else {
+                for (const char* word : {"Loading", "Reading", "Initializing", "Drawing", "Preferences", "Road"})
+                    EXPECT_EQ(text.find(word), std::string::npos) << "an English word in the Greek list: " << text;
+            }
+        }
+        list.Reset();
+    }
+    SetTranslationLanguages("EL", saved);
+    FreeTranslations();
 }
 
 TEST_F(DemonstrationTrackViews, AFileThatIsNoProjectStopsItsTrackAndLeavesNoProject)

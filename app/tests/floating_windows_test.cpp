@@ -13,6 +13,7 @@
 
 #include "document/project.h"
 #include "document/manager.h"
+#include "engine/qt/polyra_control.h"
 #include "graphics/grx.h"
 #include "graphics/drawing_line.h"
 #include "road/horiz.h"
@@ -46,8 +47,10 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QtTest/QTest>
 
 #include <algorithm>
+#include <cmath>
 
 #include <filesystem>
 #include <functional>
@@ -145,14 +148,17 @@ const std::vector<TFloatingRow>& FloatingRows()
         {"EditPoint", "tlbSec", true,
          [](TMainForm& f) -> QWidget* {
              TDiaForm* w = Sections(f);
-             if (!w)
+             if (!w || !w->Sec || !w->Sec->Diatomh || !w->Sec->Diatomh->Fys())
                  return nullptr;
-             // The editor as the sections' "Edit Point" command shows it
-             // (its menu entry runs the typical point editor's command,
-             // which takes the same name).
-             // On the section's ground line, its second point.
-             TCurve* ground = w->Sec && w->Sec->Diatomh ? w->Sec->Diatomh->Fys() : nullptr;
-             ShowEditPointForm(w->Sec, w->DiaGrx(), w, ground, 1, 100, 100);
+             // The section's ground line chosen, then the sections' menu
+             // entry "Edit Point".
+             TCurve* ground = w->Sec->Diatomh->Fys();
+             w->DiaGrx()->ClearSelected();
+             ground->SelectItem();
+             w->DiaGrx()->SetCurrentItem(ground);
+             w->DiaGrx()->CurrentData.Item = 1;
+             w->SelectionChanged();
+             w->Command("Διόρθωση Σημείου")->trigger();
              return &EditPointForm();
          },
          [](QWidget& w) {
@@ -341,6 +347,25 @@ struct FloatingWindows : ::testing::TestWithParam<TFloatingCase> {
                 return a;
         return nullptr;
     }
+    // The entry chosen as the user chooses it: the drop-down beside the
+    // shower opened and the entry clicked with the mouse, the menu's own
+    // handling of the click around the switch.
+    static void ChooseInDropDown(TMainForm& Form, const TFloatingRow& Row, QAction& Entry)
+    {
+        QAction* shower = Form.Action(Row.Shower);
+        QMenu* menu = shower->menu();
+        ASSERT_NE(menu, nullptr);
+        QWidget* button = nullptr;
+        for (QObject* o : shower->associatedObjects())
+            if (auto* b = qobject_cast<QToolButton*>(o))
+                button = b;
+        ASSERT_NE(button, nullptr) << Row.Shower << " has no button";
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        const QPoint at = menu->actionGeometry(&Entry).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+    }
 };
 
 TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
@@ -361,10 +386,18 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
         form->UpdateRoads();
         Pump();
     }
+    // With a second main window, the first and the project it keeps.
+    TMainForm* first = nullptr;
+    const TProject* firstProject = nullptr;
+    size_t firstRoads = 0;
     if (goes == TGoes::SecondWindowClosed) {
         // The floating window of the second window; the first keeps its own project.
+        first = form;
+        firstProject = form->Project.get();
+        firstRoads = dynamic_cast<THoriz&>(*form->Project->Horiz).RoadList.size();
         TMainForm* second = Open(CopyOfSample(std::string("Second ") + row.Name));
         ASSERT_NE(second, form);
+        ASSERT_EQ(MainFormList.size(), 2u);
         form = second;
     }
     ShowWorkWindow(*form, row);
@@ -382,6 +415,11 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(MainFormList.size(), 1u);
         form = MainFormList.front();
+        // The first window stays, with its project whole.
+        ASSERT_EQ(form, first);
+        ASSERT_EQ(form->Project.get(), firstProject);
+        EXPECT_EQ(dynamic_cast<THoriz&>(*form->Project->Horiz).RoadList.size(), firstRoads);
+        EXPECT_TRUE(form->isVisible());
         break;
     case TGoes::Exit:
         // In the program's event loop, which Exit leaves.
@@ -397,7 +435,7 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     case TGoes::RoadSwitched: {
         QAction* other = OtherRoad(*form, row);
         ASSERT_NE(other, nullptr) << "the sample has one road with " << row.Shower;
-        other->trigger();
+        ChooseInDropDown(*form, row, *other);
         break;
     }
     }
@@ -417,7 +455,7 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     if (goes == TGoes::RoadSwitched) {
         QAction* back = OtherRoad(*form, row);
         ASSERT_NE(back, nullptr);
-        back->trigger();
+        ChooseInDropDown(*form, row, *back);
     } else {
         TMainForm* again = Open(File);
         ASSERT_NE(again, nullptr);
@@ -437,6 +475,304 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     EXPECT_EQ(TCommonForm::FloatingWindowOwner(*again), form->CurrentWorkspace()) << row.Name;
     row.Act(*again);
     Pump();
+}
+
+// A project made from nothing: Ctrl+N, two roads drawn with the mouse in
+// the plan, the Cross Sections window of Road 1, its line editor given a
+// line and its OK, then at once the drop-down beside the workspace button
+// and its "Road 2" clicked. The editor's OK left it bound to Road 1's
+// window while the menu's click put Road 2's in its place (a general
+// protection fault inside the widgets, the unsaved project lost).
+struct FloatingWindowsOnANewProject : ::testing::Test {
+    TStartedProgram Program{[] {
+        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+        options.Language = "EN";
+        return options;
+    }()};
+    void SetUp() override { ASSERT_TRUE(Program.Started); }
+    void TearDown() override
+    {
+        FreeEditLineForm();
+        FreeEditPointForm();
+        FreeSetPointFlagsForm();
+    }
+    // A road of three vertices clicked in the plan (world coordinates),
+    // ended with Escape as the user ends it.
+    static void DrawRoad(TOrizForm& Plan, const std::vector<std::pair<double, double>>& Vertices)
+    {
+        Plan.Command("mi_NewRoad")->trigger();
+        Pump();
+        QWidget* control = Plan.PolyraControl;
+        for (const auto& [x, y] : Vertices) {
+            double px = 0, py = 0;
+            Plan.Grx()->WorldToPixel(x, y, px, py);
+            const QPoint at(int(std::lround(px)), int(std::lround(py)));
+            QTest::mouseMove(control, at);
+            QTest::mouseClick(control, Qt::LeftButton, {}, at);
+            Pump();
+        }
+        QTest::keyClick(control, Qt::Key_Escape);
+        Pump();
+    }
+};
+
+TEST_F(FloatingWindowsOnANewProject, TheLineEditorsOkThenTheDropDownsOtherRoadLeavesNoEditorOnTheGoneWindow)
+{
+    TMainForm* form = MainFormList.front();
+    form->show();
+    Pump();
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    Pump();
+    ASSERT_NE(form->Project, nullptr) << "Ctrl+N made no project";
+    TOrizForm* plan = Plan(*form);
+    ASSERT_NE(plan, nullptr);
+    plan->Grx()->ZoomExtents();
+    DrawRoad(*plan, {{-200, 100}, {0, 40}, {200, 100}});
+    DrawRoad(*plan, {{-200, -100}, {0, -160}, {200, -100}});
+    const auto& sets = form->Project->Manager->RoadSets;
+    ASSERT_EQ(std::count_if(sets.begin(), sets.end(), [](const auto& set) { return set->SecExists; }), 2)
+        << "the two drawn roads have cross sections";
+    const TFloatingRow row{"EditLineConfirmed", "tlbSec", true, {}, {}};
+    Program.Answers.assign(20, mrOk);
+
+    // Road 1's window, its line editor, a line, OK.
+    form->Action("tlbSec")->trigger();
+    Pump();
+    TDiaForm* road1 = Sections(*form);
+    ASSERT_NE(road1, nullptr);
+    ASSERT_TRUE(form->Action("tlbSec")->text().contains("Road 1")) << form->Action("tlbSec")->text().toStdString();
+    road1->Command("btnEditLineXH")->trigger();
+    Pump();
+    QPointer<TD_EditLineForm> editor = &EditLineForm();
+    ASSERT_TRUE(editor->isVisible());
+    ASSERT_GT(editor->ComboBox1->count(), 0) << "the editor offers the section's lines";
+    editor->ComboBox1->setCurrentIndex(0);
+    emit editor->ComboBox1->activated(0);
+    Pump();
+    EXPECT_EQ(editor->ComboBox1->currentIndex(), 0) << "the chosen line did not stay chosen";
+    editor->Button1->click();
+    Pump();
+
+    // At once the drop-down's "Road 2".
+    QAction* road2Entry = nullptr;
+    for (QAction* a : form->Action("tlbSec")->menu()->actions())
+        if (a->text() == "Road 2")
+            road2Entry = a;
+    ASSERT_NE(road2Entry, nullptr);
+    ASSERT_NO_FATAL_FAILURE(FloatingWindows::ChooseInDropDown(*form, row, *road2Entry));
+    Pump();
+    TDiaForm* road2 = Sections(*form);
+    ASSERT_NE(road2, nullptr);
+    EXPECT_NE(road2, road1);
+    EXPECT_TRUE(form->Action("tlbSec")->text().contains("Road 2")) << form->Action("tlbSec")->text().toStdString();
+    ASSERT_TRUE(editor);
+    EXPECT_FALSE(editor->isVisible()) << "the editor of Road 1's window stayed open over Road 2's";
+
+    // The editor opened again works on Road 2's window, and the project is
+    // whole: the plan still holds both roads.
+    road2->Command("btnEditLineXH")->trigger();
+    Pump();
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(TCommonForm::FloatingWindowOwner(*editor), road2);
+    if (editor->ComboBox1->count() > 0) {
+        editor->ComboBox1->setCurrentIndex(0);
+        emit editor->ComboBox1->activated(0);
+    }
+    editor->Button1->click();
+    Pump();
+    EXPECT_EQ(dynamic_cast<THoriz&>(*form->Project->Horiz).RoadList.size(), 2u);
+}
+
+// The line editor on a new project, whose sections hold their ground and
+// earthworks lines without points: a line chosen in its "Line:" list and
+// then left (the editor losing the focus, as when its list opens on a
+// real display, or another line chosen) was taken for one the editor had
+// begun and dropped from the section, so the choice showed blank and the
+// section lost its ground line. Only a line the editor made and left
+// empty goes.
+struct TEmptyLineCase {
+    const char* Name;
+    // 1 the ground line, 2 the earthworks line, 0 a new line of the
+    // editor's "New line" menu.
+    int32_t Line;
+    bool ByAnotherChoice;
+};
+
+TEST_F(FloatingWindowsOnANewProject, ALineWithoutPointsChosenInTheLineEditorStaysInTheSection)
+{
+    const TEmptyLineCase cases[] = {
+        {"ground, editor left", 1, false},
+        {"ground, another line chosen", 1, true},
+        {"earthworks, editor left", 2, false},
+        {"earthworks, another line chosen", 2, true},
+        {"a new line, editor left", 0, false},
+        {"a new line, another line chosen", 0, true},
+    };
+    TMainForm* form = MainFormList.front();
+    form->show();
+    Pump();
+    QTest::keyClick(form, Qt::Key_N, Qt::ControlModifier);
+    Pump();
+    ASSERT_NE(form->Project, nullptr);
+    TOrizForm* plan = Plan(*form);
+    ASSERT_NE(plan, nullptr);
+    plan->Grx()->ZoomExtents();
+    DrawRoad(*plan, {{-200, 100}, {0, 40}, {200, 100}});
+    Program.Answers.assign(40, mrOk);
+    form->Action("tlbSec")->trigger();
+    Pump();
+    TDiaForm* w = Sections(*form);
+    ASSERT_NE(w, nullptr);
+    TDiatomh* section = w->Sec ? w->Sec->Diatomh : nullptr;
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(section->Fys(), nullptr);
+    ASSERT_NE(section->Tex(), nullptr);
+    ASSERT_EQ(section->Fys()->Count(), 0) << "a new project's ground line has no points";
+    for (const TEmptyLineCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TCurve* ground = section->Fys();
+        TCurve* earthworks = section->Tex();
+        ASSERT_NE(ground, nullptr);
+        ASSERT_NE(earthworks, nullptr);
+        const int32_t lines = section->Curves.Count();
+        w->Command("btnEditLineXH")->trigger();
+        Pump();
+        TD_EditLineForm& e = EditLineForm();
+        ASSERT_TRUE(e.isVisible());
+        TCurve* chosen = nullptr;
+        if (c.Line == 0) {
+            // The first work of the "New line" menu that makes a line (the
+            // ground's and the earthworks' entries choose the section's own).
+            std::vector<QAction*> works;
+            const std::function<void(QMenu&)> leaves = [&](QMenu& m) {
+                for (QAction* a : m.actions()) {
+                    if (a->menu())
+                        leaves(*a->menu());
+                    else if (!a->isSeparator())
+                        works.push_back(a);
+                }
+            };
+            e.FillLinesPopup();
+            leaves(*e.LinesPopup);
+            for (QAction* a : works)
+                if (section->Curves.Count() == lines) {
+                    a->trigger();
+                    Pump();
+                }
+            ASSERT_EQ(section->Curves.Count(), lines + 1) << "the menu made no line";
+            chosen = section->Curves[lines];
+        } else {
+            chosen = c.Line == 1 ? ground : earthworks;
+            int index = -1;
+            for (int i = 0; i < e.ComboBox1->count(); ++i)
+                if (e.ComboBox1->itemData(i).value<void*>() == chosen)
+                    index = i;
+            ASSERT_GE(index, 0) << "the line is not offered";
+            e.ComboBox1->setCurrentIndex(index);
+            emit e.ComboBox1->activated(index);
+            Pump();
+            EXPECT_EQ(e.ComboBox1->currentData().value<void*>(), chosen) << "the choice shows blank";
+        }
+        if (c.ByAnotherChoice) {
+            const int other = e.ComboBox1->findData(QVariant::fromValue(static_cast<void*>(
+                chosen == ground ? earthworks : ground)));
+            ASSERT_GE(other, 0);
+            e.ComboBox1->setCurrentIndex(other);
+            emit e.ComboBox1->activated(other);
+        } else {
+            // The main window made the active one: the editor is left.
+            e.activateWindow();
+            Pump();
+            form->activateWindow();
+            Pump();
+            if (e.isActiveWindow()) {
+                QEvent left(QEvent::ActivationChange);
+                QApplication::sendEvent(&e, &left);
+            }
+            EXPECT_FALSE(e.isActiveWindow()) << "the editor was not left";
+        }
+        Pump();
+        EXPECT_EQ(section->Fys(), ground) << "the section lost its ground line";
+        EXPECT_EQ(section->Tex(), earthworks) << "the section lost its earthworks line";
+        EXPECT_EQ(section->Curves.Count(), lines) << "a new line left empty stays, or an old one went; the chosen has " << (section->Curves.IndexOf(chosen) >= 0 ? chosen->Count() : -1) << " points";
+        e.Button1->click();
+        Pump();
+    }
+}
+
+// The sections' one "Edit Point" entry (the menu's and the pop-up's) opens
+// the editor of the mode shown: the section point editor among the
+// sections, the typical point editor among the typical sections. The
+// typical sections' command took the entry's name for itself, so among
+// the sections the entry did nothing.
+struct TEditPointCase {
+    const char* Name;
+    bool Typicals;
+    bool ByPopup;
+};
+
+struct EditPointEntry : FloatingWindows {};
+
+TEST_F(EditPointEntry, TheSectionsEditPointEntryOpensTheEditorOfTheModeShownNotOnlyTheTypicalOne)
+{
+    const TEditPointCase cases[] = {
+        {"sections, menu", false, false},
+        {"sections, pop-up", false, true},
+        {"typical sections, menu", true, false},
+        {"typical sections, pop-up", true, true},
+    };
+    File = CopyOfSample("Edit point entry");
+    TMainForm* form = Open(File);
+    ASSERT_NE(form, nullptr);
+    form->Action("tlbSec")->trigger();
+    Pump();
+    TDiaForm* w = Sections(*form);
+    ASSERT_NE(w, nullptr);
+    for (const TEditPointCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        w->Command(c.Typicals ? "mi_DStateTypikes" : "mi_DStateDiatomes")->trigger();
+        Pump();
+        ASSERT_EQ(w->Sec->State(), c.Typicals ? ssTypicals : ssSections);
+        TDiatomh* shown = c.Typicals ? w->Sec->TypDiatomh.get() : w->Sec->Diatomh;
+        ASSERT_NE(shown, nullptr);
+        // A point of a line chosen where the pop-up offers "Edit Point"
+        // (among the typical sections a point of the typical section).
+        TCurve* line = nullptr;
+        const auto offered = [&] {
+            const std::vector<int32_t> ids = w->PopupIds();
+            return std::find(ids.begin(), ids.end(), 440) != ids.end();
+        };
+        for (int32_t l = 0; l < shown->Curves.Count() && !line; ++l)
+            for (int32_t i = 0; i < shown->Curves[l]->Count() && !line; ++i) {
+                TCurve* candidate = shown->Curves[l];
+                w->DiaGrx()->ClearSelected();
+                candidate->SelectItem();
+                w->DiaGrx()->SetCurrentItem(candidate);
+                w->DiaGrx()->CurrentData.Item = i;
+                w->SelectionChanged();
+                w->BuildPopupMenu(candidate->Point(i).X(), candidate->Point(i).Y());
+                if (offered())
+                    line = candidate;
+            }
+        ASSERT_NE(line, nullptr) << "no point where the pop-up offers Edit Point";
+        const int32_t point = w->DiaGrx()->CurrentData.Item;
+        if (c.ByPopup) {
+            w->PopupClicked(nullptr, 440, line->Point(point).X(), line->Point(point).Y());
+        } else {
+            QAction* entry = w->Command("Διόρθωση Σημείου");
+            ASSERT_NE(entry, nullptr);
+            EXPECT_TRUE(entry->isEnabled());
+            entry->trigger();
+        }
+        Pump();
+        EXPECT_EQ(SharedPointFormVisible(), !c.Typicals) << "the section point editor";
+        EXPECT_EQ(w->TypicalPointEditorVisible(), c.Typicals) << "the typical point editor";
+        if (SharedPointFormVisible())
+            EditPointForm().hide();
+        if (w->TypicalPointEditorVisible())
+            w->PointEditor->hide();
+        Pump();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWindowAndWay, FloatingWindows, ::testing::ValuesIn(FloatingCases()),

@@ -37,6 +37,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
@@ -289,9 +290,23 @@ public:
         for (size_t i = 0; i < 4; ++i)
             texts.push_back({"status panel " + std::to_string(i), QString::fromStdString(Work->CurrentMsgArray()[i].s)});
         Look(texts, Where);
-        for (const TSeenText& t : texts)
-            if (!t.Text.isEmpty())
-                Line("status", Where + "\t" + t.Text.toStdString());
+        for (size_t i = 0; i < texts.size(); ++i)
+            if (!texts[i].Text.isEmpty())
+                Line(i == 0 ? "coordinates" : "status", Where + "\t" + texts[i].Text.toStdString());
+    }
+
+    // The steps of every history of the project, to see whether an entry
+    // changed it.
+    std::vector<std::string> Steps() const
+    {
+        std::vector<std::string> steps;
+        if (Form.Project)
+            for (TUndo* u : Form.Project->Histories())
+                if (u) {
+                    const std::vector<std::string> captions = u->UndoCaptions();
+                    steps.push_back(std::to_string(u->ActPos()) + (captions.empty() ? "" : " " + captions.front()));
+                }
+        return steps;
     }
 
     // The main window shows the current work window's own menus beside its
@@ -328,7 +343,13 @@ public:
         const std::set<QWidget*> tools = ToolWindows();
         // Running the entry may build the menus anew and free it.
         QPointer<QAction> action(&A);
-        const bool checkable = A.isCheckable();
+        const bool checkable = A.isCheckable(), checked = A.isChecked();
+        // The work window's status texts are the entry's own: what an entry
+        // before it left there is cleared.
+        if (work)
+            work->ClearMsg(-1);
+        const std::vector<std::string> stepsBefore = Steps();
+        const bool modifiedBefore = Form.Project && Form.Project->Modified();
         // What escapes the entry ends where the program's event loop puts
         // it: in its last-resort box.
         try {
@@ -339,6 +360,21 @@ public:
             Settle();
         }
         work = Form.CurrentWorkspace();
+        // What else a user sees the entry do: another work window in front,
+        // its own button or tick turned, the project changed (a step in the
+        // undo list, the title's mark of a change).
+        if (work != walked && work)
+            Line("shows", Path + "\t" + Identity(*work));
+        if (checkable && action && action->isChecked() != checked)
+            Line("turned", Path + "\t" + (action->isChecked() ? "on" : "off"));
+        if (const std::vector<std::string> steps = Steps(); steps != stepsBefore) {
+            std::string step;
+            for (const std::string& s : steps)
+                if (std::find(stepsBefore.begin(), stepsBefore.end(), s) == stepsBefore.end())
+                    step = s.substr(s.find(' ') == std::string::npos ? s.size() : s.find(' ') + 1);
+            Line("changed", Path + "\t" + (step.empty() ? "a step undone or redone" : "step " + step));
+        } else if (!modifiedBefore && Form.Project && Form.Project->Modified())
+            Line("changed", Path + "\tthe project marked changed");
         LookAtWorkWindow(work, Path);
         if (work && work->MouseFunc() != 0 && work->PolyraControl) {
             QWidget& view = *work->PolyraControl;
@@ -415,6 +451,26 @@ public:
         return a;
     }
 
+    // Whether a user reaches the entry at the end of the way: every menu on
+    // the way, and the entry, shown and enabled (a greyed sub-menu does not
+    // open).
+    static bool Reachable(QList<QAction*> Actions, const TWay& Way)
+    {
+        for (size_t k = 0; k < Way.size(); ++k) {
+            QAction* a = Find(Actions, Way[k]);
+            if (!a || !a->isVisible() || !a->isEnabled())
+                return false;
+            if (k + 1 < Way.size()) {
+                if (!a->menu())
+                    return false;
+                Actions = a->menu()->actions();
+            }
+        }
+        return true;
+    }
+    // With it, an entry under a greyed menu counts as greyed itself.
+    bool ReachableOnly = false;
+
     // The ways to every leaf entry of the actions, the menus' texts looked
     // at on the way.
     void Ways(const QList<QAction*>& Actions, const TWay& Prefix, const std::string& Path, std::vector<TWay>& Out)
@@ -490,7 +546,7 @@ public:
             Line("way", part + "\t" + path);
             if (!runThem)
                 continue;
-            if (!a->isVisible() || !a->isEnabled()) {
+            if (!a->isVisible() || !a->isEnabled() || (ReachableOnly && !Reachable(Roots(), way))) {
                 Line("not shown", path + (a->isVisible() ? "\tdisabled" : "\thidden"));
                 continue;
             }
@@ -1047,8 +1103,9 @@ void WalkNewProject(const std::string& Language, const fs::path& ReportFile)
     ASSERT_TRUE(StartProgramServices({screen->size().width(), screen->size().height()}, sources));
     lastResort = TranslateText(
         "Παρουσιάστηκε ένα πρόβλημα. Προτείνεται να κάνετε \"Αποθήκευση ως\" και να επανακινήσετε το πρόγραμμα.");
-    SetOpenHandler([&report](const std::string& target) {
-        report << "open\t" << target << "\n";
+    // A folder, page or file the entry hands to the desktop to open.
+    SetOpenHandler([&report, &walking](const std::string& target) {
+        report << "open\t" << (walking ? walking->Entry : "start") << "\t" << target << "\n";
         return true;
     });
     report << "first menu\t" << TranslateText("Αρχείο") << "\n";
@@ -1058,6 +1115,7 @@ void WalkNewProject(const std::string& Language, const fs::path& ReportFile)
         form.resize(ScreenWidth, ScreenHeight - 40);
         form.show();
         TWalk walk(form, screen->availableGeometry(), report);
+        walk.ReachableOnly = true;
         walking = &walk;
         walk.Entry = "mi_NewFileOriz";
         form.Action("mi_NewFileOriz")->trigger();
@@ -1324,6 +1382,48 @@ TEST(InterfaceWalkSections, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndSho
 TEST(InterfaceWalk3DMenus, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
 TEST(InterfaceWalk3DToolBars, InEnglishEveryWindowSpeaksEnglishFitsTheScreenAndShowsItsLabelsWhole) { WalkPiece(); }
 
+// The entries of the new project's walk that rightly show nothing new, by
+// how their way ends (a name, or a sub-menu's name and "/" for each of its
+// entries), and why. Every other entry opens a window, says something, shows
+// a prompt, turns its tick, shows another work window, opens a folder or
+// changes the project.
+struct TQuiet {
+    const char* Entry;
+    const char* Why;
+};
+constexpr TQuiet QuietOnANewProject[] = {
+    {"/mi_ZoomExtents", "an empty view has no extents to zoom to"},
+    {"/b_ZoomExtents", "an empty view has no extents to zoom to"},
+    {"/mi_ZoomWindow", "a zoom box drawn on an empty view, which looks the same"},
+    {"/b_ZoomWindow", "a zoom box drawn on an empty view, which looks the same"},
+    {"/mi_SelectAll", "an empty plan has nothing to select: the properties window goes on reading \"No selection\""},
+    {"OrizForm/CopyOfm_View/mi_ShowOriz", "shows the plan window, which is in front already"},
+    {"Vialtro3dForm/m_View/mi_Show3d", "shows the 3D window, which is in front already"},
+    {"/mi_Properties", "the properties window is on the screen already"},
+    {"/b_Properties", "the properties window is on the screen already"},
+    {"/mi_T3dWindow", "the 3D window is on the screen already"},
+    {"/tbT3dWindow", "the 3D window is on the screen already"},
+    {"/b_QuickSettings", "the display options are on the screen already (the View menu's entry showed them)"},
+    {"Vialtro3dForm/m_View/mi_QuickSettings", "the 3D display options are on the screen already"},
+    {"/tbViewSettings", "the 3D display options are on the screen already"},
+    {"/mi_ApplyConfiguration/", "lays the windows out as the layout keeps them, which the screen shows"},
+    {"/tbDockSettings/", "lays the windows out as the layout keeps them, which the screen shows"},
+    {"/mi_StoreConfiguration", "keeps the windows' layout for the next time"},
+    {"/tbCurrentTerrain/0", "chooses the terrain that is the current one already"},
+    {"/b_ReplayButton", "a button of its own, not pressed through its tool bar entry; Tools > Repeat is walked"},
+};
+
+const char* WhyQuiet(const std::string& Path)
+{
+    for (const TQuiet& q : QuietOnANewProject) {
+        const std::string entry = q.Entry;
+        const bool under = entry.back() == '/';
+        if (under ? Path.find(entry) != std::string::npos : EndsWith(Path, entry))
+            return q.Why;
+    }
+    return nullptr;
+}
+
 // A new, empty project (Ctrl+N) and every entry of the menus and tool bars of
 // its work windows: each opens its window or says in words, in the
 // interface's language, why it cannot; none ends in the last-resort box that
@@ -1359,9 +1459,11 @@ TEST(InterfaceWalkNewProject, EveryEntryOnANewProjectOpensOrSaysWhyNot)
             const std::string way = l.substr(l.find('\t') + 1);
             EXPECT_TRUE(met.count(way)) << language << ": the walk stopped before " << way;
         }
-        // The table: what each entry showed.
+        // The table: what each entry showed. An entry that showed nothing
+        // (no window, message, prompt, tick, work window, folder or change)
+        // is a fault, but for the few that rightly show nothing new.
         std::map<std::string, std::vector<std::string>> shown;
-        for (const char* kind : {"window", "message", "status"})
+        for (const char* kind : {"window", "message", "status", "open", "shows", "turned", "changed"})
             if (report.Lines.count(kind))
                 for (const std::string& l : report.Lines.at(kind)) {
                     const size_t tab = l.find('\t');
@@ -1370,16 +1472,24 @@ TEST(InterfaceWalkNewProject, EveryEntryOnANewProjectOpensOrSaysWhyNot)
                         what = what.substr(0, 100) + "...";
                     shown[l.substr(0, tab)].push_back(std::string(kind) + ": " + what);
                 }
-        if (language == "EN")
-            for (const std::string& l : report.Lines.at("entry")) {
-                const std::string path = l.substr(0, l.find('\t'));
-                std::string row = "row\t" + l;
-                for (const auto& [entry, what] : shown)
-                    if (entry == path || entry.rfind(path + " ", 0) == 0)
-                        for (const std::string& w : what)
-                            row += "\t" + w;
+        ASSERT_TRUE(report.Lines.count("entry")) << language << ": no entry was run";
+        for (const std::string& l : report.Lines.at("entry")) {
+            const std::string path = l.substr(0, l.find('\t'));
+            std::string row = "row\t" + l;
+            bool said = false;
+            for (const auto& [entry, what] : shown)
+                if (entry == path || entry.rfind(path + " ", 0) == 0)
+                    for (const std::string& w : what) {
+                        row += "\t" + w;
+                        said = true;
+                    }
+            const char* quiet = said ? nullptr : WhyQuiet(path);
+            if (!said && quiet)
+                row += "\tquiet: " + std::string(quiet);
+            if (language == "EN")
                 std::cout << row << "\n";
-            }
+            EXPECT_TRUE(said || quiet) << language << ": " << l << " showed nothing: no window, message or prompt";
+        }
     }
 }
 

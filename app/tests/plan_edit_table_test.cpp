@@ -70,6 +70,7 @@
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_diax_form.h"
+#include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/earthworks/ui/xom_form.h"
@@ -289,18 +290,14 @@ struct PlanEditFresh : SampleWindow {
     }
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     // The project's blocks, the roads' calculation numbers and times aside
-    // (every calculation counts one more), and the road sets' id counter
-    // (an id once given is not given again, whatever was undone).
+    // (every calculation counts one more).
     std::map<std::string, std::string> Blocks()
     {
         for (const auto& road : Horiz().RoadList) {
             road->BuildInfo.RoadBuildNo = 0;
             road->BuildInfo.RoadBuildDate = 0;
         }
-        auto blocks = vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
-        if (auto it = blocks.find("Manager 0"); it != blocks.end() && it->second.size() >= 8)
-            it->second.replace(4, 4, 4, '\0');
-        return blocks;
+        return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
     }
     // Undo (of the edit's Steps steps) gives back the blocks as they were
     // before the edit, Redo those after it, Undo again those before.
@@ -1357,6 +1354,7 @@ TEST_F(CrossingRoads, ABatchOfSectionsOnARoadWithoutAGradeLineSaysSo)
         << remarks << "\nplines " << main->PLines.Count();
 }
 
+
 // The sample's main road, its sections computed, its grade line gone (not
 // made again from the plan) and three of its sections no longer computed:
 // every route that computes a road's sections for the user says, once,
@@ -1476,6 +1474,221 @@ TEST_F(CrossingRoads, EveryRouteThatComputesTheSectionsOfARoadWithoutAGradeLineS
         for (int32_t i : uncomputed)
             EXPECT_FALSE(sec->SecIndex.GetItem(i)->Diatomh->CalcOk) << i;
     }
+    SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
+    SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
+    SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
+}
+
+// Sections no computation can give earthworks, through every route that
+// computes a road's sections for the user before it shows what it reads of
+// them. A new road typed over the terrain without a grade line (its
+// sections follow no typical section and have nothing of their own): the
+// mass haul computed them to nothing, said nothing and drew a table of
+// 0.00; a new road off the terrain (no ground under its sections): the
+// routes named the sections "not computed" without a reason and drew the
+// same zeros. Now each route names the sections with the reason and draws
+// no diagram (makes no table) of sections not computed; on the sample's
+// main road, three sections stripped of their ground are named with their
+// reason and left out, the rest drawn; one whose ground has a point
+// without a height is named with its computation's own error.
+TEST_F(CrossingRoads, EveryRouteThatComputesSectionsSaysWhyEachWasNotAndDrawsNoneOfThem)
+{
+    RegisterXomPinakasCommand();
+    RegisterXThGroupForm();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::string noGround = TranslateText("δεν υπάρχει έδαφος κάτω από αυτές");
+    const std::string nothing =
+        TranslateText("δεν ακολουθούν τυπική διατομή και δεν έχουν δική τους γραμμή έργου");
+    const std::string noDiagram =
+        TranslateText("Καμία διατομή δεν είναι υπολογισμένη: δεν σχεδιάζεται διάγραμμα.");
+    const std::string noTable =
+        TranslateText("Καμία διατομή δεν είναι υπολογισμένη: δεν γίνεται πίνακας χωματισμών.");
+    const std::string without = TranslateText("Το διάγραμμα σχεδιάζεται χωρίς αυτές.");
+    // The roads: typed over the terrain, typed off it, the sample's own.
+    TRoad* over = Typed({{477256, 4205225}, {477106, 4205597}});
+    Recalculated(*over);
+    TRoad* off = Typed({{400000, 4100000}, {400200, 4100300}});
+    Recalculated(*off);
+    const int32_t stripped[] = {4, 5, 40};
+    // A section whose ground has a point without a height: the reason is
+    // its computation's own.
+    constexpr int32_t broken = 12;
+    enum TKind { Over, Off, Stripped, Broken };
+    double brokenHeight = 0;
+    const std::string brokenGround =
+        TranslateTextFmt("Η γραμμή \"%s\" έχει σημείο χωρίς έγκυρες συντεταγμένες (%s).",
+                         {Sections()->SecIndex.GetItem(broken)->Diatomh->Fys()->GetName(), "2"});
+    // The road's sections left as the scenario needs them: all those not
+    // computed, and those the scenario made so (every one on a new road).
+    const auto prepare = [&](TKind Kind, TRoadSet*& Of, std::vector<std::string>& Own) {
+        std::vector<std::string> names;
+        Of = Kind == Over ? over->GetRoadSet() : Kind == Off ? off->GetRoadSet() : Set;
+        TSecProjectModel* sec = Sections(Of);
+        if (!sec)
+            return names;
+        std::vector<int32_t> made;
+        if (Kind == Stripped)
+            made.assign(std::begin(stripped), std::end(stripped));
+        if (Kind == Broken)
+            made = {broken};
+        for (int32_t i : made) {
+            TDiatomh* d = sec->SecIndex.GetItem(i)->Diatomh.get();
+            if (Kind == Stripped) {
+                d->Fys()->ClearPoints();
+            } else {
+                if (std::isfinite(d->Fys()->GetY(1)))
+                    brokenHeight = d->Fys()->GetY(1);
+                d->Fys()->SetY(1, NAN);
+            }
+            d->CalcOk = false;
+            Own.push_back(d->Name());
+        }
+        for (const TIndexItem* e : sec->SecIndex)
+            if (e->Diatomh && !e->Diatomh->CalcOk)
+                names.push_back(e->Diatomh->Name());
+        if (made.empty())
+            Own = names;
+        Profile(Of)->BrucknerLine.reset();
+        Profile(Of)->SyncMassHaulItems();
+        return names;
+    };
+    const auto shown = [this](const char* Button, int32_t TMainForm::*Tag, TRoadSet* Of) {
+        Form->*Tag = Of->Id;
+        Form->Action(Button)->trigger();
+        Pump();
+        return Form->CurrentWorkspace();
+    };
+    const auto profileWindow = [&](TRoadSet* Of) {
+        return dynamic_cast<TLseForm*>(shown("tlbLse", &TMainForm::tlbLseTag, Of));
+    };
+    const auto sectionsWindow = [&](TRoadSet* Of) {
+        return dynamic_cast<TDiaForm*>(shown("tlbSec", &TMainForm::tlbSecTag, Of));
+    };
+    // The window's command given, its question to compute answered.
+    const auto give = [&](QWidget* Window, const char* Name, int Answer) {
+        QAction* action = Window ? Window->findChild<QAction*>(Name) : nullptr;
+        ASSERT_TRUE(action && action->isEnabled()) << Name;
+        Answers = {Answer};
+        action->trigger();
+        Pump();
+    };
+    // The profile in its own mode, then the mode's button.
+    const auto profileButton = [&](TRoadSet* Of, const char* Name) {
+        TLseForm* window = profileWindow(Of);
+        ASSERT_NE(window, nullptr);
+        window->bt_MhkoState->trigger();
+        Pump();
+        give(window, Name, mrYes);
+    };
+    // The mass haul drawn without the sections not computed (No), then its
+    // refresh (Yes to computing them).
+    const auto refresh = [&](TRoadSet* Of) {
+        TLseForm* window = profileWindow(Of);
+        give(window, "bt_Bruckner", mrNo);
+        ASSERT_EQ(Profile(Of)->LseMode, 3);
+        Messages.clear();
+        give(window, "bt_LseRefreshBruckner", mrYes);
+    };
+    int tables = 0;
+    const auto earthworks = [&](TRoadSet* Of) {
+        vialtro::testing::TEachShown<TD_XomForm> close([&](TD_XomForm& d) {
+            ++tables;
+            d.done(QDialog::Rejected);
+        });
+        give(sectionsWindow(Of), "btnPrintXom", mrYes);
+    };
+    const auto groups = [&](TRoadSet* Of) {
+        vialtro::testing::TEachDialogShown dialog([&](QDialog& d) {
+            if (d.objectName() != "XThGroupForm")
+                return;
+            // The groups made from the sections, then computed.
+            Answers = {mrYes, mrYes};
+            d.findChild<QPushButton*>("btnUpdate")->click();
+            d.findChild<QPushButton*>("btnComputeAll")->click();
+            d.done(QDialog::Rejected);
+        });
+        give(sectionsWindow(Of), "Διαχείριση Ομάδων Διατομών", mrYes);
+    };
+    enum TShows { Curve, Table, Nothing };
+    const struct {
+        const char* Name;
+        TKind Kind;
+        std::function<void(TRoadSet*)> Run;
+        TShows Shows;
+        const std::string& Reason;
+        const std::string& Ending;  // what the message ends with
+    } rows[] = {
+        {"MassHaulOverTheTerrain", Over, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); }, Curve, nothing,
+         noDiagram},
+        {"AreasOverTheTerrain", Over, [&](TRoadSet* Of) { profileButton(Of, "bt_Surf"); }, Curve, nothing, noDiagram},
+        {"EarthworksTableOverTheTerrain", Over, earthworks, Table, nothing, noTable},
+        {"MassHaulOffTheTerrain", Off, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); }, Curve, noGround,
+         noDiagram},
+        {"AreasOffTheTerrain", Off, [&](TRoadSet* Of) { profileButton(Of, "bt_Surf"); }, Curve, noGround, noDiagram},
+        {"EarthworksTableOffTheTerrain", Off, earthworks, Table, noGround, noTable},
+        {"MassHaulOfSectionsWithoutGround", Stripped, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); },
+         Curve, noGround, without},
+        {"MassHaulRefreshOfSectionsWithoutGround", Stripped, refresh, Curve, noGround, without},
+        {"EarthworksTableOfSectionsWithoutGround", Stripped, earthworks, Table, noGround, ""},
+        {"SectionGroupsOfSectionsWithoutGround", Stripped, groups, Nothing, noGround, ""},
+        {"MassHaulOfASectionWithABrokenGround", Broken, [&](TRoadSet* Of) { profileButton(Of, "bt_Bruckner"); },
+         Curve, brokenGround, without},
+        {"EarthworksTableOfASectionWithABrokenGround", Broken, earthworks, Table, brokenGround, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TRoadSet* of = nullptr;
+        std::vector<std::string> own;
+        const std::vector<std::string> uncomputed = prepare(row.Kind, of, own);
+        ASSERT_FALSE(own.empty());
+        const int32_t total = Sections(of)->SecIndex.Count();
+        const bool all = static_cast<int32_t>(uncomputed.size()) == total;
+        Messages.clear();
+        tables = 0;
+        row.Run(of);
+        Answers.clear();
+        // One message names the sections left not computed, a line for
+        // each reason, and ends with what the route does without them.
+        std::string names;
+        for (const std::string& n : own)
+            names += (names.empty() ? "" : ", ") + n;
+        const std::string told = MessageTexts();
+        const std::string heading = TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {"\n"});
+        EXPECT_NE(told.find(heading), std::string::npos) << told;
+        EXPECT_NE(told.find("\n" + names + ": " + row.Reason + "\n"), std::string::npos) << told;
+        if (!row.Ending.empty()) {
+            EXPECT_NE(told.find("\n\n" + row.Ending + "\n"), std::string::npos) << told;
+        }
+        for (const TIndexItem* e : Sections(of)->SecIndex) {
+            if (std::find(uncomputed.begin(), uncomputed.end(), e->Diatomh->Name()) != uncomputed.end()) {
+                EXPECT_FALSE(e->Diatomh->CalcOk) << e->Diatomh->Name();
+            }
+        }
+        // No diagram or table of sections not computed: none when none is,
+        // else one without them.
+        const TBrucknerLine* curve = Profile(of)->BrucknerLine.get();
+        if (row.Shows == Curve && all) {
+            EXPECT_EQ(curve, nullptr);
+        }
+        if (row.Shows == Curve && !all) {
+            ASSERT_NE(curve, nullptr);
+            for (int32_t i = 0; i < curve->Names->Count(); ++i) {
+                EXPECT_EQ(std::find(uncomputed.begin(), uncomputed.end(), curve->Names->getpoint(i)->Caption),
+                          uncomputed.end())
+                    << curve->Names->getpoint(i)->Caption;
+            }
+        }
+        if (row.Shows == Table) {
+            EXPECT_EQ(tables, all ? 0 : 1);
+        }
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+    }
+    // The broken section mended and computed again, as the user would.
+    TDiatomh* mended = Sections()->SecIndex.GetItem(broken)->Diatomh.get();
+    mended->Fys()->SetY(1, brokenHeight);
+    ComputeSetSections(*Sections(), {mended});
+    EXPECT_TRUE(mended->CalcOk);
     SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
     SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
@@ -1947,16 +2160,21 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     // the menu; null when it could not be made.
     TRoad* RingCentredOn(const TRoad& R, double S)
     {
+        TRealPoint centre;
+        R.ItemsofAxis(S, centre);
+        return RingAt(centre, 27);
+    }
+    // A ring of that kind with its axis of radius Radius about Centre.
+    TRoad* RingAt(TRealPoint Centre, double Radius)
+    {
         TRoad* ring = Horiz().NewRoad(true);
         if (TRoadSet* set = ring->GetRoadSet())
             set->AutoUpdateSecToOriz = false;
         ring->GradeOptions.Apron = 2;
         ring->GradeOptions.RingWidth = 6;
         SetCircularRoadWidths(*ring);
-        TRealPoint centre;
-        R.ItemsofAxis(S, centre);
         TRoadEditState drawn;
-        drawn.PrePnt = {centre, {centre.xi + 27, centre.yi}};
+        drawn.PrePnt = {Centre, {Centre.xi + Radius, Centre.yi}};
         if (!CreateCircularPIs(*ring, drawn, false, Undefined, false))
             return nullptr;
         ring->Calculate();
@@ -1997,14 +2215,11 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
                                   << " counts for nothing";
             reach.push_back({d->Xth1, d->Xth2});
         }
-        double access = 1e300;
         for (const auto& x : Horiz().InterSectionList) {
             const double s = x->MainRoad() == &R ? x->MainXth : x->SecRoad() == &R ? x->SecXth : Undefined;
             if (s == Undefined)
                 continue;
             reach.push_back({s - 40, s + 40});
-            if (x->ConnectedRoad)
-                access = std::min(access, s);
         }
         const auto within = [&](double x) {
             return std::any_of(reach.begin(), reach.end(),
@@ -2018,10 +2233,7 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         for (const auto& [code, points] : WidthsOf(R)) {
             ASSERT_FALSE(points.empty());
             for (const auto& [x, w] : points) {
-                // Past a roundabout access the road keeps the width of the
-                // access's far corner (a fault of the access's diagrams,
-                // not of the widenings).
-                if (!within(x) && x < access) {
+                if (!within(x)) {
                     EXPECT_NEAR(w, own.at(code), 0.001) << Step << ": " << R.Name() << " diagram " << code << " at " << x;
                 }
             }
@@ -2054,6 +2266,22 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         }
         RecordProperty("LargestAreaChange", std::to_string(worst) + " " + where);
         EXPECT_LE(worst, 0.01) << Step << ": " << where;
+    }
+    // A ring of inscribed diameter 80 m centred on Road 1 at (477110.5,
+    // 4205779), recalculated from the menu with its sections computed.
+    void WideRingOnRoad1()
+    {
+        TRoad* ring = RingAt({477110.5, 4205779}, 37);
+        ASSERT_NE(ring, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ComputeSections(*ring->GetRoadSet()));
+        ASSERT_EQ(Crossings(*Road1, *ring).size(), 2u);
+        Ring = ring;
+    }
+    // The crossing of Road 1 with the ring on its north, or its south.
+    TRealPoint RingCrossing(bool North)
+    {
+        const std::vector<TRealPoint> c = Crossings(*Road1, *Ring);
+        return (c.front().yi > c.back().yi) == North ? c.front() : c.back();
     }
 };
 
@@ -2116,6 +2344,19 @@ const TJunctionCommand JunctionCommands[] = {
          t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
      },
      [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).back()); }},
+    // A wider ring: its north access, its south one after the north one
+    // and its south one alone, and Undo of each left the road sets' id
+    // counter where the access had raised it.
+    {"NorthAccessOfAWiderRingOnRoad1", [](JunctionUndoTable& t) { t.WideRingOnRoad1(); },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.RingCrossing(true)); }},
+    {"SouthAccessOfAWiderRingOnRoad1AfterTheNorthOne",
+     [](JunctionUndoTable& t) {
+         ASSERT_NO_FATAL_FAILURE(t.WideRingOnRoad1());
+         t.NewJunction(true, t.RingCrossing(true));
+     },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.RingCrossing(false)); }},
+    {"SouthAccessOfAWiderRingOnRoad1First", [](JunctionUndoTable& t) { t.WideRingOnRoad1(); },
+     [](JunctionUndoTable& t) { t.NewJunction(true, t.RingCrossing(false)); }},
     {"LeftDivergeAt1801OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1801, false); }},
     {"MergeAt1000OfTheMainRoad", nullptr, [](JunctionUndoTable& t) { t.NewInterchange(1000, true); }},
     {"RightMergeAt1396OfTheMainRoad", nullptr,
@@ -2736,7 +2977,7 @@ const TPlanPopupEntry PlanPopupEntries[] = {
 
 // The fixture's parameter is the row of this table.
 struct PlanPopupEntryRows : JunctionUndoTable {
-    // The English sample, Road 1 found, what the entry works on made.
+    // The English sample with Road 1 found and what the entry needs made.
     void OpenPrepared(const TPlanPopupEntry& Entry)
     {
         ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
@@ -3693,6 +3934,16 @@ const TJunctionBeside JunctionsBeside[] = {
          const auto at = t.Crossings(*t.Road, *ring);
          ASSERT_EQ(at.size(), 2u);
          t.NewJunction(true, at.front());
+     }},
+    // The access at the crossing nearer J1, the road running on through
+    // the ring towards it.
+    {"RoundaboutAccessBeforeJ1",
+     [](JunctionBesideJ1& t) {
+         TRoad* ring = t.RingCentredOn(*t.Road, 320);
+         ASSERT_NE(ring, nullptr);
+         const auto at = t.Crossings(*t.Road, *ring);
+         ASSERT_EQ(at.size(), 2u);
+         t.NewJunction(true, at.back());
      }},
     {"IntersectionAfterJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(770); }},
     {"IntersectionBeforeJ1", [](JunctionBesideJ1& t) { t.IntersectionAcross(265); }},

@@ -824,7 +824,10 @@ std::vector<TChangeRow> ChangeTable()
         {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
         {"ToolButton1", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "ToolButton1"); }},
         {"tbCalculateContours", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "tbCalculateContours"); }},
-        {"mi_InsertApalLabels", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "mi_InsertApalLabels"); }},
+        // Parcels > Insert Boundary Markers is no row: on the sample, which
+        // has no expropriation zone, it made an empty layer of markers and a
+        // star; it now says there is no zone and changes nothing (the
+        // new-project commands' table).
         {"mi_SafetyCriteria", TChangeKind::Marked, [](T& t) {
              t.CurrentRoad();
              TAcceptDialogs accept;
@@ -2064,6 +2067,9 @@ const std::vector<TCommandClass>& CommandClasses()
          {
           "mi_DebugOldFile", "mi_Translate", "mi_TextureGenerator", "mi_ToggleGuiManager", "mi_StartGridServices",
           "tbDebugPanels"}},
+        {"edits the parcels' expropriation zones, of which the sample has none: it says so and changes nothing",
+         true,
+         {"mi_InsertApalLabels"}},
         {"edits the project; not offered on the sample (disabled or hidden), so not tried",
          false,
          {

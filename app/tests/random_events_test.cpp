@@ -24,8 +24,8 @@
 // T seconds have passed, VIALTRO_RANDOM_JOBS=N runs N seeds at a time (2);
 // VIALTRO_RANDOM_CHILD=1 runs the seed in the test's own process (for a
 // debugger). VIALTRO_RANDOM_PLATFORM=xcb or offscreen runs every seed on
-// that platform; without it seeds 2, 3, 6, 7, ... run on xcb, the others
-// offscreen, so that both languages run on both. Each seed's output is kept
+// that platform, =both on each of them; without it seeds 2, 3, 6, 7, ... run
+// on xcb, the others offscreen, so that both languages run on both. Each seed's output is kept
 // in random-events/ of the build.
 #include "app/main_form.h"
 #include "core/tests/test_folders.h"
@@ -39,11 +39,14 @@
 #include "app/tests/started_program_fixture.h"
 
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/grx.h"
 #include "plan/ui/ground_previews.h"
+#include "properties/inspector_presenter.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/common_form.h"
 
 #include <gtest/gtest.h>
@@ -758,22 +761,22 @@ struct TChild {
     std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 };
 
-// The platform of a seed's program: VIALTRO_RANDOM_PLATFORM when set, else
-// xcb for every other pair of seeds.
-std::string PlatformOf(uint64_t Seed)
+// The platforms of a seed's programs: VIALTRO_RANDOM_PLATFORM when set
+// ("both": xcb, then offscreen), else xcb for every other pair of seeds.
+std::vector<std::string> PlatformsOf(uint64_t Seed)
 {
     if (const char* p = std::getenv("VIALTRO_RANDOM_PLATFORM"); p && *p)
-        return p;
-    return (Seed / 2) % 2 == 1 ? "xcb" : "offscreen";
+        return std::string(p) == "both" ? std::vector<std::string>{"xcb", "offscreen"} : std::vector<std::string>{p};
+    return {(Seed / 2) % 2 == 1 ? "xcb" : "offscreen"};
 }
 
-std::unique_ptr<TChild> StartChild(uint64_t Seed, uint64_t Count)
+std::unique_ptr<TChild> StartChild(uint64_t Seed, const std::string& Platform, uint64_t Count)
 {
     auto child = std::make_unique<TChild>();
     child->Seed = Seed;
     const fs::path logs = vialtro::testing::OutputFolder() / "random-events";
     fs::create_directories(logs);
-    child->Platform = PlatformOf(Seed);
+    child->Platform = Platform;
     child->Log = fs::absolute(logs / ("seed-" + std::to_string(Seed) + "-" + child->Platform + ".txt"));
     const QString config = vialtro::testing::WriteScreenConfig(child->Folder->path(), ScreenWidth, ScreenHeight);
     QProcess& run = *child->Process;
@@ -894,9 +897,19 @@ TEST(RandomEvents, SeededRunsThroughTheMainWindowEndWithoutAFault)
                                   : seeds.back() + 1;
     size_t given = 0;
     std::vector<std::unique_ptr<TChild>> running;
+    // The seed's programs not yet started, one a platform.
+    std::vector<std::string> platforms;
+    uint64_t seed = 0;
     for (;;) {
-        while (running.size() < jobs && (given < seeds.size() || (seconds > 0 && elapsed() < seconds)))
-            running.push_back(StartChild(given < seeds.size() ? seeds[given++] : next++, count));
+        while (running.size() < jobs &&
+               (!platforms.empty() || given < seeds.size() || (seconds > 0 && elapsed() < seconds))) {
+            if (platforms.empty()) {
+                seed = given < seeds.size() ? seeds[given++] : next++;
+                platforms = PlatformsOf(seed);
+            }
+            running.push_back(StartChild(seed, platforms.front(), count));
+            platforms.erase(platforms.begin());
+        }
         if (running.empty())
             break;
         EndChild(*running.front(), count);
@@ -1097,7 +1110,8 @@ struct TCircularRoadBegun {
     QWidget* View = nullptr;
     size_t Roads = 0;
 
-    void Begin()
+    // The sample open, its plan shown.
+    void Open()
     {
         ASSERT_TRUE(Program.Started);
         Form = Program.Main;
@@ -1109,8 +1123,16 @@ struct TCircularRoadBegun {
         ASSERT_NE(Form->Project, nullptr);
         Form->Action("mi_ShowOriz")->trigger();
         QApplication::processEvents();
+        ASSERT_NE(Form->CurrentWorkspace(), nullptr);
+        Horiz = &dynamic_cast<THoriz&>(*Form->Project->Horiz);
+        Roads = Horiz->RoadList.size();
+        View = Form->CurrentWorkspace()->PolyraControl;
+    }
+
+    void Begin()
+    {
+        ASSERT_NO_FATAL_FAILURE(Open());
         TCommonForm* plan = Form->CurrentWorkspace();
-        ASSERT_NE(plan, nullptr);
         QAction* circular = nullptr;
         for (QAction* a : Form->findChildren<QAction*>("mi_NewCircularRoad"))
             circular = a;
@@ -1177,6 +1199,126 @@ TEST(RandomEvents, APlanViewPaintedAfterTheRoadItWasCreatingLeftHoldsNothingOfIt
     taken.reset();
     begun.View->repaint();
 }
+
+// Found by the random run (seed 1005 on xcb): Alignment > New Road with
+// Diverge Right begun on a road, then File > Save: the save's repair dropped
+// the interchange still without its diverge road, the plan let go of it, but
+// the properties went on showing it and read it freed when the menu bar's
+// layout resized them. Each command that leaves an item half made, each
+// route that saves (File > Save, the timed copy): the properties read the
+// selection again and hold nothing of what left.
+TEST(RandomEvents, SavingDropsAHalfMadeJunctionOrRoadThePropertiesStillShowed)
+{
+    struct TRow {
+        const char* Command;
+        const char* Save;  // mi_SaveFile, or "autosave"
+    };
+    const TRow rows[] = {
+        {"mi_NewDivergeRight", "mi_SaveFile"}, {"mi_NewDivergeLeft", "mi_SaveFile"},
+        {"mi_NewIntersection", "mi_SaveFile"}, {"mi_NewCircularRoad", "mi_SaveFile"},
+        {"mi_NewDivergeRight", "autosave"},    {"mi_NewIntersection", "autosave"},
+        {"mi_NewCircularRoad", "autosave"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(row.Command) + " then " + row.Save);
+        TCircularRoadBegun program;
+        if (std::string(row.Command) == "mi_NewCircularRoad") {
+            ASSERT_NO_FATAL_FAILURE(program.Begin());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(program.Open());
+            TCommonForm& plan = *program.Form->CurrentWorkspace();
+            // The command's road: the first one, selected.
+            program.Horiz->RoadList.front()->SelectItem();
+            plan.SelectionChanged();
+            QAction* command = nullptr;
+            for (QAction* a : program.Form->findChildren<QAction*>(row.Command))
+                command = a;
+            ASSERT_NE(command, nullptr);
+            command->trigger();
+            QApplication::processEvents();
+        }
+        THoriz& horiz = *program.Horiz;
+        // What the command made and left half made: no second road yet.
+        const auto made = [&]() -> const void* {
+            if (std::string(row.Command) == "mi_NewIntersection")
+                return horiz.InterSectionList.empty() ? nullptr : horiz.InterSectionList.back().get();
+            if (std::string(row.Command) == "mi_NewCircularRoad")
+                return horiz.RoadList.size() > program.Roads ? horiz.RoadList.back().get() : nullptr;
+            return horiz.InterChangeList.empty() ? nullptr : horiz.InterChangeList.back().get();
+        };
+        const void* item = made();
+        ASSERT_NE(item, nullptr) << "the command made its item";
+        TCommonForm& plan = *program.Form->CurrentWorkspace();
+        TInspector2Form* inspector = plan.GetInspectorForm();
+        ASSERT_NE(inspector, nullptr);
+        inspector->SelectionChanged();
+        ASSERT_FALSE(inspector->Presenter().Reader.ItemGroups.empty()) << "the properties show the new item";
+        if (std::string(row.Save) == "autosave") {
+            const bool autoSave = AutoSave;
+            const int every = AutoSaveEvery;
+            AutoSave = true;
+            AutoSaveEvery = 1;
+            program.Form->Project->AutoSaved = program.Form->TickCount() - 120000;
+            program.Form->DoAutoSave();
+            AutoSave = autoSave;
+            AutoSaveEvery = every;
+        } else {
+            program.Form->Action(row.Save)->trigger();
+        }
+        QApplication::processEvents();
+        if (std::string(row.Save) == "mi_SaveFile") {
+            EXPECT_NE(made(), item) << "the save dropped what was half made";
+        }
+        if (made() != item) {
+            // Dropped: the properties show nothing, and laid out again they
+            // read nothing of it.
+            EXPECT_TRUE(inspector->Presenter().Reader.ItemGroups.empty());
+            inspector->resize(inspector->width() + 9, inspector->height() + 7);
+            QApplication::processEvents();
+            program.View->repaint();
+        }
+        program.Form->CloseFile(false);
+    }
+}
+
+// A project opened, saved and read back keeps what it held; each
+// language's sample.
+void OpenSaveAndReadBack(bool Safe)
+{
+    for (const char* sample : {"Sample_EN.qzw", "Sample.qzw"}) {
+        SCOPED_TRACE(std::string(sample) + (Safe ? " opened in safe mode" : " opened"));
+        TCircularRoadBegun program;
+        ASSERT_TRUE(program.Program.Started);
+        TMainForm& form = *program.Program.Main;
+        form.show();
+        const fs::path copy = program.Program.Root / sample;
+        fs::copy_file(SourceRoot() / "samples" / sample, copy);
+        // Saved once by the program, the file holds its views.
+        form.LoadFile(copy);
+        ASSERT_NE(form.Project, nullptr);
+        form.Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(form.SaveFile());
+        form.CloseFile(false);
+        SafeOpenMode = Safe;
+        form.LoadFile(copy);
+        SafeOpenMode = false;
+        ASSERT_NE(form.Project, nullptr);
+        EXPECT_EQ(vialtro::testing::RoundTripFaults(*form.Project, program.Program.Root / "Round trip"),
+                  std::vector<std::string>{});
+        form.CloseFile(false);
+    }
+}
+
+TEST(RandomEvents, AProjectSavedAndReadBackKeepsWhatItHeld) { OpenSaveAndReadBack(false); }
+
+// Found by the random run (seed 1002 on xcb): Tools > Open File (Safe Mode)
+// of a file the program saved opens it with one plan view of defaults and
+// left the plan view's terrain settings unread, so that the project saved
+// and read back had lost that block. The settings are the user's (Terrain
+// Options > Display edits them, and Close asks after such an edit): the safe
+// open reads them.
+TEST(RandomEvents, ASafelyOpenedProjectSavedAndReadBackKeepsWhatItHeld) { OpenSaveAndReadBack(true); }
 
 // The steps of the other crash seen once: a project closed, the start
 // page's example opened, then View > 3D.

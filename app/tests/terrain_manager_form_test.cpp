@@ -37,13 +37,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -59,6 +63,31 @@ std::string ReadText(const fs::path& file)
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// How far a button's picture on stands from its greyed picture: the
+// largest difference of one colour channel at one pixel, both laid on white
+// (0 when the two look alike).
+int EnabledLookDiffers(const QAction& Button)
+{
+    const QSize side(16, 16);
+    const auto onWhite = [&](QIcon::Mode Mode) {
+        QImage image(side, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        Button.icon().paint(&painter, QRect(QPoint(0, 0), side), Qt::AlignCenter, Mode);
+        painter.end();
+        return image;
+    };
+    const QImage on = onWhite(QIcon::Normal), off = onWhite(QIcon::Disabled);
+    int most = 0;
+    for (int y = 0; y < side.height(); ++y)
+        for (int x = 0; x < side.width(); ++x) {
+            const QColor a = on.pixelColor(x, y), b = off.pixelColor(x, y);
+            most = std::max({most, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                             std::abs(a.blue() - b.blue())});
+        }
+    return most;
 }
 
 QAction* FindAction(const QList<QAction*>& actions, const QString& name)
@@ -160,6 +189,9 @@ TEST_F(TerrainManager, OnANewProjectItOpensEmptyAndItsFirstTerrainBecomesTheCurr
         EXPECT_TRUE(dialog->pgTerrains->Items.empty());
         EXPECT_EQ(dialog->CurrentTerrain, nullptr);
         EXPECT_TRUE(dialog->tbNewTerrain->isEnabled());
+        // On as it looks: its picture stands clearly apart from its greyed
+        // one (the style's pale page barely changed when greyed).
+        EXPECT_GT(EnabledLookDiffers(*dialog->tbNewTerrain), 100) << "New terrain looks greyed";
         for (QAction* off : {dialog->tbCopyTerrain, dialog->tbDeleteTerrain, dialog->tbSelectTerrain,
                              dialog->tbCopySelected, dialog->tbNewTerrainLayer, dialog->tbDeleteTerrainLayer,
                              dialog->tbSelectTerrainLayer, dialog->tbExportTerrainLayer,

@@ -155,7 +155,11 @@ void SyncSecDiagramSide(TIntersection& x, TDiagramma& D, double X1, double X2, d
     const bool single = x.QuarterActive(qB) != x.QuarterActive(qA);
     const double farEnd = x.QuarterActive(qB) ? X2 : X1;
     const double kept = single ? D.ValueAt(farEnd) : Undefined;
-    ReplaceStretch(D, X1, X2, end);
+    // A one-corner side that stops at the crossing of a road running on
+    // past it: the road has its own width again 1 mm beyond.
+    const bool stopsInside = single && (x.QuarterActive(qB) ? X2 < end - 1e-6 : X1 > 1e-6);
+    ReplaceStretch(D, stopsInside && !x.QuarterActive(qB) ? X1 - 0.001 : X1,
+                   stopsInside && x.QuarterActive(qB) ? X2 + 0.001 : X2, end);
     WalkStations(x, *sec, D, X1, X2, Y1, Y2, P1, P2, T, V, qB, qA);
     if (!x.QuarterActive(qB) && x.QuarterActive(qA)) {
         std::swap(qB, qA);
@@ -196,6 +200,26 @@ void SyncIntersectionDiagramsMain(TIntersection& x)
     CalcDiaplacesEpikl(*main);
 }
 
+namespace {
+
+// A side with one corner takes its corner's width from the corner to the
+// secondary road's end (or from its start) as a road that ends at the main
+// road does. A road that runs on past the crossing (through a ring, across
+// the main road) further than the corner reaches on its side of it keeps
+// its own width there: the stretch stops at the crossing.
+void StopAtTheCrossing(const TIntersection& x, const TRoad& sec, double& X1, double& X2)
+{
+    const double end = sec.EndXth(), cross = x.SecXth;
+    if (!Defined(cross))
+        return;
+    if (X2 == end && X1 > 0 && cross > X1 && end - cross > cross - X1)
+        X2 = cross;
+    else if (X1 == 0 && X2 < end && cross < X2 && cross > X2 - cross)
+        X1 = cross;
+}
+
+}  // namespace
+
 void SyncIntersectionDiagramsSec(TIntersection& x)
 {
     TRoad* sec = x.SecRoad();
@@ -206,10 +230,11 @@ void SyncIntersectionDiagramsSec(TIntersection& x)
         double X1L = -1, X2L = -1, X1R = -1, X2R = -1;
         steps.SecCornerXths(x, *R, X1L, X2L, X1R, X2R);
         for (const int s : {-1, +1}) {
-            const double X1 = s < 0 ? X1L : X1R, X2 = s < 0 ? X2L : X2R;
+            double X1 = s < 0 ? X1L : X1R, X2 = s < 0 ? X2L : X2R;
             TDiagramma* D = DiagramOf(sec, code * s);
             if (!(X1 >= 0 && X2 > 0) || !D)
                 continue;
+            StopAtTheCrossing(x, *sec, X1, X2);
             double XthB = 0, XthA = 0;
             TRealPoint PB, PA;
             steps.SecCornerSidePoints(x, *R, s, X2, 0, 0, XthB, PB, XthA, PA);

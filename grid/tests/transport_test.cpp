@@ -315,6 +315,38 @@ TEST(GridListener, FailingConnectStepCostsOnlyThatConnectionNotTheAcceptLoop)
     server->Free();
 }
 
+TEST(GridListener, AConnectionThatEndsOnItsOwnThreadAtOnceIsNotTouchedByTheAcceptLoopAfterwards)
+{
+    // Each accepted connection is served on its own thread, which removes it
+    // when it ends; these end at once, so the accept loop must not look at
+    // one again after handing it over.
+    auto* server = new TNetTCPServer;
+    server->Local = {NetLoopbackIP, 0};
+    server->Threaded = true;
+    server->ClientsThreaded = true;
+    server->ClientTimeoutMs = 2000;
+    std::atomic<int> executed{0};
+    server->OnClientExecute = [&](TNetTCPBase*) { ++executed; };
+    server->Start();
+    const uint16_t port = server->Bound.Port;
+    ASSERT_NE(port, 0);
+    constexpr int connections = 300;
+    for (int i = 0; i < connections; ++i) {
+        TNetTCPClient c;
+        c.Local = {NetLoopbackIP, 0};
+        c.Peer = {NetLoopbackIP, port};
+        c.TimeoutMs = 5000;
+        c.Connect();
+    }
+    const auto gone = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((executed.load() < connections || server->ClientCount() > 0) &&
+           std::chrono::steady_clock::now() < gone)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(executed.load(), connections);
+    EXPECT_EQ(server->ClientCount(), 0);
+    server->Free();
+}
+
 TEST(GridDatagram, StopEndsTheReadingLoopAndOversizedDatagramsRaiseMessageSize)
 {
     auto log = TRef<TThreadLog>(new TThreadLog);

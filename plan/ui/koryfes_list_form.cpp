@@ -596,8 +596,9 @@ bool TfrmKoryfesList::ExportXlsx(const std::filesystem::path& FileName)
     std::filesystem::path temp = FileName;
     temp += ".part";
     lxw_workbook* book = workbook_new(temp.c_str());
+    // The library does not say why it failed: the reason is the target's.
     if (!book) {
-        ShowMessageBox(TranslateText("Δεν είναι δυνατή η εγγραφή του αρχείου ") + FileName.string(), TMsgKind::Error);
+        ShowMessageBox(FileCreationErrorText(FileName), TMsgKind::Error);
         return false;
     }
     // The sheet is named after the table, in the interface's language.
@@ -627,9 +628,10 @@ bool TfrmKoryfesList::ExportXlsx(const std::filesystem::path& FileName)
     if (error == LXW_NO_ERROR)
         std::filesystem::rename(temp, FileName, ec);
     if (error != LXW_NO_ERROR || ec) {
-        std::filesystem::remove(temp, ec);
-        ShowMessageBox(TranslateText("Δεν είναι δυνατή η εγγραφή του αρχείου ") + FileName.string() +
-                           (error != LXW_NO_ERROR ? std::string(" (") + lxw_strerror(error) + ")" : std::string()),
+        std::error_code removed;
+        std::filesystem::remove(temp, removed);
+        ShowMessageBox(error != LXW_NO_ERROR ? FileCreationErrorText(FileName)
+                                             : FileErrorText(TFileStep::WriteFile, FileName.string(), ec),
                        TMsgKind::Error);
         return false;
     }

@@ -94,6 +94,13 @@ void EnableMainEditCommands(TOrizForm& Form);
 class TOrizForm : public TCommonForm {
     Q_OBJECT
 public:
+    // T when it holds something for a terrain command to work on (points,
+    // or a raster's cells); otherwise the user reads that it has no points
+    // (or that there is no terrain), and null.
+    TTerrain* TerrainToWorkOn(TTerrain* T);
+    // True when the plan has a road; otherwise the user reads that the
+    // project has none.
+    bool HasRoads() const;
     explicit TOrizForm(QWidget* Parent = nullptr);
     ~TOrizForm() override;
 

@@ -94,12 +94,16 @@ TBoundariesForm* TOrizForm::BoundariesForm()
 void TOrizForm::mi_AdjustBoundaryClick(int32_t MouseFunction)
 {
     IdleAction();
-    TTerrain* t = CurrentTerrainOfSet();
-    if (!t || !FGrx || FGrx->SelectedCount() != 1 || FBoundary)
+    if (!FGrx || FBoundary)
         return;
-    auto* e = dynamic_cast<TTerrainElementItem*>(FGrx->SelectedAt(0));
-    if (!e || &e->Terrain != t || e->Kind != TTerrainElementKind::teLine || !e->Valid())
+    TTerrain* t = TerrainToWorkOn(CurrentTerrainOfSet());
+    if (!t)
         return;
+    auto* e = FGrx->SelectedCount() == 1 ? dynamic_cast<TTerrainElementItem*>(FGrx->SelectedAt(0)) : nullptr;
+    if (!e || &e->Terrain != t || e->Kind != TTerrainElementKind::teLine || !e->Valid()) {
+        ShowMessageBox(TranslateText("Επιλέξτε μία περίμετρο ή μία όαση του τρέχοντος εδάφους."), TMsgKind::Information);
+        return;
+    }
     const int32_t index = e->Index;
     // One adjustment at a time: another window's ends as its Cancel ends it.
     TBoundariesForm* form = BoundariesForm();

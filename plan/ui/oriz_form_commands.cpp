@@ -170,6 +170,8 @@ void TOrizForm::BuildMenus()
     item(view, "mi_CenterObject", Tr("Κεντράρισμα Επιλεγμένου"), 20, [this] {
         if (FGrx && FGrx->CurrentItem())
             AnimateCenterObject(*FGrx->CurrentItem());
+        else
+            ShowMessageBox(TranslateText("Δεν έχετε επιλέξει κανένα στοιχείο."), TMsgKind::Information);
     });
     QMenu* tools = top("m_Tools", Tr("Εργαλεία"), 40);
     item(tools, "mi_OrizStats", Tr("Στατιστικά Οριζοντιογραφίας"), 50, [this] { mi_OrizStatsClick(); });
@@ -360,6 +362,16 @@ void TOrizForm::mi_DeleteDrawingItemsClick()
     if (!drawing || !FGrx)
         return;
     IdleAction();
+    const auto items = [drawing] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < drawing->Count(); ++i)
+            n += drawing->Layer(i)->Count();
+        return n;
+    };
+    if (items() == 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν στοιχεία σχεδίου."), TMsgKind::Information);
+        return;
+    }
     FGrx->ClearSelected();
     drawing->DeleteAll();
     SelectionChanged();
@@ -372,7 +384,8 @@ void TOrizForm::mi_DeleteEmptyLayersClick()
     if (!drawing || !FGrx)
         return;
     FGrx->ClearSelected();
-    drawing->DeleteEmptyLayers();
+    if (drawing->DeleteEmptyLayers() == 0)
+        ShowMessageBox(TranslateText("Δεν υπάρχουν κενές ενότητες."), TMsgKind::Information);
     SelectionChanged();
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
@@ -459,7 +472,7 @@ void TOrizForm::mi_ValidateTerrainClick()
 {
     // The check of the current terrain in this view, and its repairs.
     auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
-    if (!set || !set->CurrentTerrain)
+    if (!set || !TerrainToWorkOn(set->CurrentTerrain))
         return;
     IdleAction();
     // The window selects the findings in this view and clears them at its

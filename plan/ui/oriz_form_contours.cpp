@@ -37,8 +37,10 @@ void ClipContoursByDrawing(TTerrain& T, TDrawing* Drawing)
 
 void TOrizForm::mi_CalculateContoursClick()
 {
-    TTerrain* t = CurrentTerrainOfSet();
-    if (!t || !FGrx)
+    if (!FGrx)
+        return;
+    TTerrain* t = TerrainToWorkOn(CurrentTerrainOfSet());
+    if (!t)
         return;
     IdleAction();
     TTerrainContouring contouring;

@@ -50,8 +50,10 @@ void DeleteDrawingHatchPatterns(TOrizForm& Form)
     if (!drawing)
         return;
     const int n = DrawingHatchedItemCount(*drawing);
-    if (n == 0)
+    if (n == 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν διαγραμμίσεις."), TMsgKind::Information);
         return;
+    }
     std::string text;
     if (n == 1) {
         text = TranslateText("Υπάρχει 1 διαγραμμισμένο στοιχείο σχεδίου. #13#13Αν προχωρήσετε με την διαγραφή, η "

@@ -279,8 +279,13 @@ void TOrizForm::mi_LoadAsciiGroundClick()
 {
     auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
     TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
-    if (!terrain || !FGrx)
+    if (!FGrx)
         return;
+    if (!terrain) {
+        // The elements are read into the current terrain.
+        ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Information);
+        return;
+    }
     IdleAction();
     if (!RunGroundASCIIForm(this, *terrain, 0, [this](TGroundASCIIForm& Dialog) { return ShowModal(Dialog); }))
         return;
@@ -292,7 +297,7 @@ void TOrizForm::mi_LoadAsciiGroundClick()
 void TOrizForm::mi_SaveAsciiGroundClick()
 {
     auto* set = Project ? dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()) : nullptr;
-    TTerrain* terrain = set ? set->CurrentTerrain : nullptr;
+    TTerrain* terrain = TerrainToWorkOn(set ? set->CurrentTerrain : nullptr);
     if (!terrain)
         return;
     RunGroundASCIIForm(this, *terrain, 1, [this](TGroundASCIIForm& Dialog) { return ShowModal(Dialog); });

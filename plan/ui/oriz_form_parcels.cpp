@@ -219,15 +219,34 @@ void TOrizForm::BuildParcelsMenu()
                 Project->MarkChanged();
         }, false);
     });
-    item(menu, "mi_UnCalcKthmParts", Tr("Αναίρεση Υπολογισμού"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); }, true); });
-    item(menu, "mi_InsertApalLabels", Tr("Εισαγωγή Δεικτών Ορίων"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.InsertApalLabels(); }, true); });
+    // A command that has nothing to work on says so and changes nothing:
+    // no parcels, or no expropriation zone.
+    const auto has = [this](int32_t (TKthmErgo::*Count)() const) {
+        TKthmErgo* work = ParcelsWork();
+        if (!work)
+            return false;
+        if ((work->*Count)() > 0)
+            return true;
+        ShowMessageBox(TranslateText(Count == &TKthmErgo::KthmaCount ? "Δεν υπάρχουν κτήματα στο έργο."
+                                                                     : "Δεν υπάρχει ζώνη απαλλοτρίωσης"),
+                       TMsgKind::Information);
+        return false;
+    };
+    item(menu, "mi_UnCalcKthmParts", Tr("Αναίρεση Υπολογισμού"), [this, has] {
+        if (has(&TKthmErgo::KthmaCount))
+            RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); }, true);
+    });
+    item(menu, "mi_InsertApalLabels", Tr("Εισαγωγή Δεικτών Ορίων"), [this, has] {
+        if (has(&TKthmErgo::ApalCount))
+            RunParcelsCommand([](TKthmErgo& w) { w.InsertApalLabels(); }, true);
+    });
     menu->addSeparator();
     QMenu* tools = menu->addMenu(Tr("Εργαλεία"));
     tools->setObjectName("m_ParcelsTools");
     tools->menuAction()->setObjectName("m_ParcelsTools");
-    item(tools, "m_KExportKthmToDrawing", Tr("Εξαγωγή Κτημάτων σε Σχέδιο"), [this] {
+    item(tools, "m_KExportKthmToDrawing", Tr("Εξαγωγή Κτημάτων σε Σχέδιο"), [this, has] {
+        if (!has(&TKthmErgo::KthmaCount))
+            return;
         // The drawn outlines are one step of the plan's history.
         RunParcelsCommand([this](TKthmErgo& w) {
             TDrawing* drawing = GetDrawing();
@@ -236,17 +255,25 @@ void TOrizForm::BuildParcelsMenu()
             step.Finish(TranslateText("Εξαγωγή Κτημάτων σε Σχέδιο"));
         });
     });
-    item(tools, "mi_RenumberKthmata", Tr("Επαναρίθμηση Κτημάτων"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.RenumberAllKthmata(); }); });
-    item(tools, "mi_KthmNamePositions", Tr("Θέσεις Ονομάτων Κτημάτων"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.CalcKthmNamePositions(); }, true); });
+    item(tools, "mi_RenumberKthmata", Tr("Επαναρίθμηση Κτημάτων"), [this, has] {
+        if (has(&TKthmErgo::KthmaCount))
+            RunParcelsCommand([](TKthmErgo& w) { w.RenumberAllKthmata(); });
+    });
+    item(tools, "mi_KthmNamePositions", Tr("Θέσεις Ονομάτων Κτημάτων"), [this, has] {
+        if (has(&TKthmErgo::KthmaCount))
+            RunParcelsCommand([](TKthmErgo& w) { w.CalcKthmNamePositions(); }, true);
+    });
     QMenu* all = menu->addMenu(Tr("Διαγραφή Όλων"));
     all->setObjectName("mi_DeleteAllCadastre");
     all->menuAction()->setObjectName("mi_DeleteAllCadastre");
-    item(all, "mi_DeleteCadastreProperties", Tr("Κτημάτων"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllKthmata(); }); });
-    item(all, "mi_DeleteCadastreZones", Tr("Ζωνών Απαλλοτρίωσης"),
-         [this] { RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllApals(); }); });
+    item(all, "mi_DeleteCadastreProperties", Tr("Κτημάτων"), [this, has] {
+        if (has(&TKthmErgo::KthmaCount))
+            RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllKthmata(); });
+    });
+    item(all, "mi_DeleteCadastreZones", Tr("Ζωνών Απαλλοτρίωσης"), [this, has] {
+        if (has(&TKthmErgo::ApalCount))
+            RunParcelsCommand([](TKthmErgo& w) { w.DeleteAllApals(); });
+    });
     AddCoordinateLabelEntry(*this, *menu);
 }
 

@@ -75,6 +75,8 @@ void PlaceTable(TRoad& Road, int i, double X, double Y)
 
 void ResetPinakakia(TOrizForm& Form)
 {
+    if (!Form.HasRoads())
+        return;
     TUndo* step = TablesStep(Form, "Επαναφορά Πινάκων Κορυφών");
     ResetAll(Form, -1);
     Changed(Form, step);
@@ -83,7 +85,7 @@ void ResetPinakakia(TOrizForm& Form)
 void ArrayPinakakia(TOrizForm& Form, const std::string& EntryName)
 {
     TGrx* grx = Form.Grx();
-    if (!grx)
+    if (!grx || !Form.HasRoads())
         return;
     const bool vertical = EntryName.find("Vert") != std::string::npos;
     TUndo* step = TablesStep(Form, vertical ? "Κάθετη Στοίχιση Πινάκων Κορυφών" : "Οριζόντια Στοίχιση Πινάκων Κορυφών");

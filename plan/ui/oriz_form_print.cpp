@@ -190,8 +190,12 @@ void TOrizForm::mi_PrintPagesClick()
 void TOrizForm::mi_PreviewPageClick()
 {
     TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
-    if (!printing || !FGrx || printing->Count() == 0)
+    if (!printing || !FGrx)
         return;
+    if (printing->Count() == 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν σελίδες προς εκτύπωση."), TMsgKind::Information);
+        return;
+    }
     const std::vector<int32_t> selected = printing->SelectedPages(FGrx);
     TPrintingPage* page = printing->PrintingPage(selected.empty() ? 0 : selected.front());
     // 75 pixels to the inch, the bitmap driver's resolution.

@@ -49,8 +49,10 @@ void DeleteAllPrintPages(TOrizForm& Form)
     Form.IdleAction();
     Form.Grx()->ClearSelected();
     Form.SelectionChanged();
-    if (printing->Count() == 0)
+    if (printing->Count() == 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν σελίδες προς εκτύπωση."), TMsgKind::Information);
         return;
+    }
     TUndo* undo = Form.Project->OrizUndo.get();
     if (!undo) {
         printing->PlaisiaList.clear();

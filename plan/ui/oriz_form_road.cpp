@@ -124,6 +124,14 @@ void TOrizForm::mi_KoryfesListClick()
 
 THoriz* TOrizForm::Plan() const { return Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr; }
 
+bool TOrizForm::HasRoads() const
+{
+    if (const THoriz* plan = Plan(); plan && !plan->RoadList.empty())
+        return true;
+    ShowMessageBox(TranslateText("Δεν βρέθηκαν δρόμοι στο έργο."), TMsgKind::Information);
+    return false;
+}
+
 bool TOrizForm::StartNewItem(bool NotifySelection)
 {
     if (!Plan() || !FGrx)

@@ -140,9 +140,18 @@ void TOrizForm::RefreshTerrainView()
     }
 }
 
+TTerrain* TOrizForm::TerrainToWorkOn(TTerrain* T)
+{
+    if (T && (T->TerrainMode == 1 || T->PointCount() > 0))
+        return T;
+    ShowMessageBox(T ? TranslateTextFmt("Το έδαφος \"%s\" δεν έχει σημεία.", {T->Name}) : TranslateText("Δεν υπάρχει φυσικό έδαφος."),
+                   TMsgKind::Information);
+    return nullptr;
+}
+
 void TOrizForm::mi_CalculateTriangulationClick()
 {
-    if (!FGrx)
+    if (!FGrx || !TerrainToWorkOn(SelectionTerrain()))
         return;
     if (FGrx->SelectedCount() == 0)
         CalculateTriangulationAll();
@@ -215,7 +224,7 @@ void TOrizForm::mi_CalculateConvexHullClick()
 {
     IdleAction();
     const bool selected = SelectionIsPointsOrBreaklines();
-    TTerrain* t = selected ? SelectionTerrain() : CurrentTerrainOfSet();
+    TTerrain* t = TerrainToWorkOn(selected ? SelectionTerrain() : CurrentTerrainOfSet());
     if (!t)
         return;
     try {
@@ -455,7 +464,7 @@ void TOrizForm::mi_DeleteTrianglesClick()
 {
     IdleAction();
     SetMouseFunc(505);
-    AddMsg(TranslateText("Επιλέξτε τρίγωνο προς διαγραφή"), 0);
+    AddMsg(TranslateText("Επιλέξτε τρίγωνο προς διαγραφή"), 2);
     HotTriangleIndex = -1;
     UpdateCursor();
 }

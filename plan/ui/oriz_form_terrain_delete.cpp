@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace vialtro {
@@ -58,6 +59,16 @@ const TDrawingLine* SelectedDrawingLine(TOrizForm& Form)
 bool Ask(TDeleteAllItemsForm& F, const TDeleteAllItemsDialog& Run)
 {
     return Run ? Run(F) : F.exec() == QDialog::Accepted;
+}
+
+// A deletion of all of a kind the terrain has none of: the user reads
+// that it has none (None names the terrain), and nothing changes.
+bool NoneToDelete(const TTerrain& T, bool Has, const char* None)
+{
+    if (Has)
+        return false;
+    ShowMessageBox(TranslateTextFmt(None, {T.Name}), TMsgKind::Information);
+    return true;
 }
 
 // After a deletion: the terrain is the project's, which has changed.
@@ -140,9 +151,11 @@ void EmptyDem(TOrizForm& Form)
 void DeleteTerrainPoints(TOrizForm& Form, bool RequireBoundary, const TDeleteAllItemsDialog& Run)
 {
     TTerrainSet* set = SetOf(Form);
-    TTerrain* t = set ? set->CurrentTerrain : nullptr;
     TGrx* g = Form.Grx();
-    if (!t || !g)
+    if (!g)
+        return;
+    TTerrain* t = Form.TerrainToWorkOn(set ? set->CurrentTerrain : nullptr);
+    if (!t)
         return;
     const TTerrainElementItem* boundary = SelectedBoundary(Form);
     const TDrawingLine* line = boundary ? nullptr : SelectedDrawingLine(Form);
@@ -203,8 +216,12 @@ void DeleteTerrainTriangles(TOrizForm& Form, const TDeleteAllItemsDialog& Run)
     TTerrainSet* set = SetOf(Form);
     TTerrain* t = set ? set->CurrentTerrain : nullptr;
     TGrx* g = Form.Grx();
-    if (!t || !g)
+    if (!g)
         return;
+    if (!t) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Information);
+        return;
+    }
     if (const TTerrainElementItem* boundary = SelectedBoundary(Form)) {
         TDeleteAllItemsForm f(&Form);
         f.setWindowTitle(Tr("Διαγραφή Τριγώνων"));
@@ -231,6 +248,8 @@ void DeleteTerrainTriangles(TOrizForm& Form, const TDeleteAllItemsDialog& Run)
         Redraw(Form, bt);
         return;
     }
+    if (NoneToDelete(*t, t->TriangleCount() > 0, "Το έδαφος \"%s\" δεν έχει τρίγωνα."))
+        return;
     g->ClearSelected();
     t->DeleteAllTriangles();
     Redraw(Form, *t);
@@ -246,9 +265,13 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
         a->setObjectName(name);
         QObject::connect(a, &QAction::triggered, &Form, run);
     };
+    // The current terrain; without one the user reads that there is none.
     auto current = [&Form]() -> TTerrain* {
         TTerrainSet* set = SetOf(Form);
-        return set ? set->CurrentTerrain : nullptr;
+        TTerrain* t = set ? set->CurrentTerrain : nullptr;
+        if (!t)
+            ShowMessageBox(TranslateText("Δεν υπάρχει φυσικό έδαφος."), TMsgKind::Information);
+        return t;
     };
     item(all, "mi_DeleteTerrainPoints", "Σημείων", [&Form] { DeleteTerrainPoints(Form, false); });
     item(all, "mi_DeleteTerrainPointsEx", "Σημείων εντός/εκτός ορίου", [&Form] { DeleteTerrainPoints(Form, true); });
@@ -257,13 +280,21 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
         const char* Name;
         const char* Caption;
         int32_t Kind;
-    } kinds[] = {{"mi_DeleteTerrainBreaklines", "Γραμμών Αλλαγής Κλίσης", pobBreakline},
-                 {"mi_DeleteTerrainPerimeters", "Περιμέτρων", pobPerimeter},
-                 {"mi_DeleteTerrainOases", "Οάσεων", pobOasis}};
+        const char* None;
+    } kinds[] = {{"mi_DeleteTerrainBreaklines", "Γραμμών Αλλαγής Κλίσης", pobBreakline,
+                  "Το έδαφος \"%s\" δεν έχει γραμμές αλλαγής κλίσης."},
+                 {"mi_DeleteTerrainPerimeters", "Περιμέτρων", pobPerimeter, "Το έδαφος \"%s\" δεν έχει περιμέτρους."},
+                 {"mi_DeleteTerrainOases", "Οάσεων", pobOasis, "Το έδαφος \"%s\" δεν έχει οάσεις."}};
     for (const auto& k : kinds) {
         const int32_t kind = k.Kind;
-        item(all, k.Name, k.Caption, [&Form, current, kind] {
+        const char* none = k.None;
+        item(all, k.Name, k.Caption, [&Form, current, kind, none] {
             if (TTerrain* t = current()) {
+                const bool has = std::any_of(t->POBList.begin(), t->POBList.end(), [kind](const TTerrainLine& l) {
+                    return l.FPOBType == kind && !l.Flags.GetDeleted();
+                });
+                if (NoneToDelete(*t, has, none))
+                    return;
                 if (TGrx* g = Form.Grx())
                     g->ClearSelected();
                 t->DeleteAllPOB(kind);
@@ -273,6 +304,8 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
     }
     item(all, "mi_DeleteTerrainContours", "Ισοϋψών", [&Form, current] {
         if (TTerrain* t = current()) {
+            if (NoneToDelete(*t, t->ContourCount() > 0, "Το έδαφος \"%s\" δεν έχει ισοϋψείς."))
+                return;
             if (TGrx* g = Form.Grx())
                 g->ClearSelected();
             t->ContourList.clear();
@@ -281,8 +314,12 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
     });
     item(all, "mi_DeleteTerrainVolume", "Ογκομετρικών Διαφορών", [&Form, current] {
         TTerrainSet* set = SetOf(Form);
-        if (!set || !set->Volume)
+        if (!set)
             return;
+        if (!set->Volume || set->Volume->ColumnCount() == 0) {
+            ShowMessageBox(TranslateText("Δεν υπάρχουν ογκομετρικές διαφορές."), TMsgKind::Information);
+            return;
+        }
         if (TGrx* g = Form.Grx())
             g->ClearSelected();
         set->Volume->Clear();

@@ -1,5 +1,6 @@
 #include "plan/ui/oriz_form_terrain_gaps.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -51,10 +52,15 @@ bool SelectedAreTerrainTriangles(const TOrizForm& Form)
 
 void DetectTerrainBoundaries(TOrizForm& Form, int Mode)
 {
-    TTerrain* current = CurrentTerrainOf(Form);
+    TTerrain* current = Form.TerrainToWorkOn(CurrentTerrainOf(Form));
     if (!current)
         return;
     TTerrain& terrain = *current;
+    // The gaps are those of the triangulation.
+    if (terrain.TerrainMode != 1 && terrain.TriangleCount() == 0) {
+        ShowMessageBox(TranslateTextFmt("Το έδαφος \"%s\" δεν έχει τρίγωνα.", {terrain.Name}), TMsgKind::Information);
+        return;
+    }
     TTerrainBoundaryCalculator c;
     c.Terrain = &terrain;
     c.Grx = Form.Grx();

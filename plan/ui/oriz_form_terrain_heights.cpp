@@ -37,7 +37,7 @@ void UpdateTerrainHeightsFromTexts(TOrizForm& Form)
     TTerrain* t = set ? set->CurrentTerrain : nullptr;
     TDrawing* drawing = Form.GetDrawing();
     TDrawingLayer* layer = drawing ? drawing->CurrentLayer() : nullptr;
-    if (!t || !layer)
+    if (!set || !layer || !Form.TerrainToWorkOn(t))
         return;
     TTextOffsetForm form(&Form);
     if (Form.ShowModal(form) != QDialog::Accepted)

@@ -689,8 +689,10 @@ void TPrintRoadPrefsForm::CopyToDefaults()
 
 void ShowRoadPrintPrefs(TOrizForm& Plan)
 {
+    if (!Plan.HasRoads())
+        return;
     const auto* plan = Plan.Project ? dynamic_cast<const THoriz*>(Plan.Project->Horiz.get()) : nullptr;
-    if (!plan || plan->Count() == 0)
+    if (!plan)
         return;
     // What the roads' print options are saved as: the dialog writes them
     // as the user goes from road to road, Cancel or OK.

@@ -369,7 +369,7 @@ void StationTableCommand(TOrizForm& Form)
 void DeleteAllRoadsCommand(TOrizForm& Form)
 {
     THoriz* plan = PlanOf(Form);
-    if (!plan || plan->RoadList.empty())
+    if (!plan || !Form.HasRoads())
         return;
     ClearSelection(Form);
     {

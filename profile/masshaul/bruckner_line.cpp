@@ -96,6 +96,9 @@ bool TBrucknerLine::LoadFromSections(const IMassHaulSections& Sections)
     std::vector<TAreaRow> rows;
     rows.reserve(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
+        // The areas of a section not computed are not its earthworks.
+        if (!Sections.SectionComputed(i))
+            continue;
         TAreaRow r{Round2(Sections.SectionStation(i)), Sections.SectionCut(i), Sections.SectionFill(i),
                    Sections.SectionName(i)};
         if (!IsProjectCoordinate(r.X) || !IsProjectCoordinate(r.Cut) || !IsProjectCoordinate(r.Fill))
@@ -104,6 +107,8 @@ bool TBrucknerLine::LoadFromSections(const IMassHaulSections& Sections)
         r.Fill = Round2(r.Fill);
         rows.push_back(std::move(r));
     }
+    if (rows.empty())
+        return false;
     std::vector<size_t> order(rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;

@@ -65,8 +65,9 @@ public:
     // kept by the owning profile.
     double StartKilometer = 0;
 
-    // Builds the curve from the sections: false, the curve left as it was,
-    // when there are none. EMassHaulError (the curve left as it was) for a
+    // Builds the curve from the computed sections (one not computed adds no
+    // row): false, the curve left as it was, when there are none.
+    // EMassHaulError (the curve left as it was) for a
     // non-finite station or area or two sections at one station.
     bool LoadFromSections(const IMassHaulSections& Sections);
     // Whether the two curves have the same stations and cut and fill areas

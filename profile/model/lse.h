@@ -335,14 +335,16 @@ public:
     // set answers it when it is part of the program.
     static std::function<const IMassHaulSections*(const TLse&)> MassHaulSections;
     // Computes the sections of the profile's road set that are not
-    // computed; set by the program's section computation. The words of a
-    // computation it refused (a road without a grade line), or empty.
+    // computed; set by the program's section computation. The words that
+    // tell which stay not computed and why (a road without a grade line, a
+    // section without ground...), or empty when all are computed.
     static std::function<std::string(const TLse&)> ComputeMassHaulSections;
     // Whether a curve may be built from these sections: when some are not
     // computed they are counted and named, and the user computes them
-    // first (Yes, then those that still fail are named, or why none could
-    // be computed), builds without them (No: they add no earthworks) or
-    // builds nothing (Cancel).
+    // first (Yes, then those that still are not are named with the reason),
+    // builds without them (No) or builds nothing (Cancel). The curve leaves
+    // out the sections not computed: with none computed nothing may be
+    // built, and the user is told so.
     bool MassHaulSectionsReady(const IMassHaulSections* sections) const;
     // Whether the curve has the areas the sections give now; when it has,
     // it takes their build number and keeps its balancing lines.

@@ -90,13 +90,24 @@ bool TLse::MassHaulSectionsReady(const IMassHaulSections* sections) const
         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}), TMsgButton::Yes);
     if (answer == mrCancel || (answer != mrYes && answer != mrNo))
         return false;
-    if (answer == mrNo)
-        return true;
-    if (const std::string refused = ComputeMassHaulSections ? ComputeMassHaulSections(*this) : std::string();
-        !refused.empty())
-        ShowMessageBox(refused, TMsgKind::Error);
-    else if (const auto [left, which] = Uncomputed(*sections); left > 0)
-        ShowMessageBox(TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {which}), TMsgKind::Warning);
+    // Computed on request: the hook tells which sections stay not computed
+    // and why.
+    std::string told;
+    if (answer == mrYes) {
+        told = ComputeMassHaulSections ? ComputeMassHaulSections(*this) : std::string();
+        if (const auto [left, which] = Uncomputed(*sections); left > 0 && told.empty())
+            told = TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {which});
+    }
+    // The curve leaves out the sections not computed: with none computed
+    // there is nothing to draw.
+    if (Uncomputed(*sections).first >= sections->SectionCount()) {
+        ShowMessageBox((told.empty() ? std::string() : told + "\n\n") +
+                           TranslateText("Καμία διατομή δεν είναι υπολογισμένη: δεν σχεδιάζεται διάγραμμα."),
+                       TMsgKind::Error);
+        return false;
+    }
+    if (!told.empty())
+        ShowMessageBox(told + "\n\n" + TranslateText("Το διάγραμμα σχεδιάζεται χωρίς αυτές."), TMsgKind::Warning);
     return true;
 }
 

@@ -138,7 +138,9 @@ TEST(CreateIntersection, FourLegCrossingMakesTheWiderRoadMainByPavementThenDeck)
     }
 }
 
-TEST(CreateIntersection, TwiceCrossingPairGetsOneIntersectionPerCrossingThenNothingSilently)
+// A third junction of two roads that cross twice made nothing and said
+// nothing: it says that every crossing has its junction.
+TEST(CreateIntersection, TwiceCrossingPairGetsOneIntersectionPerCrossingThenARefusalThatSaysWhy)
 {
     TPlanProject pp;
     TRoad& main = Road(pp.Plan(), {{0, 0}, {2000, 0}});
@@ -150,12 +152,17 @@ TEST(CreateIntersection, TwiceCrossingPairGetsOneIntersectionPerCrossingThenNoth
     // The first crossing along the main road first, then the other.
     EXPECT_LT(plan.iIntersection(0)->InterX, 1000);
     EXPECT_GT(plan.iIntersection(1)->InterX, 1000);
+    ASSERT_TRUE(pp.Boxes.empty());
     EXPECT_FALSE(plan.CreateIntersection({&main, &sec}, false, nullptr));
     EXPECT_EQ(plan.iIntersection(2), nullptr);
-    EXPECT_TRUE(pp.Boxes.empty());
+    ASSERT_EQ(pp.Boxes.size(), 1u);
+    EXPECT_NE(pp.Boxes[0].find(main.Name()), std::string::npos) << pp.Boxes[0];
+    EXPECT_NE(pp.Boxes[0].find(sec.Name()), std::string::npos) << pp.Boxes[0];
 }
 
-TEST(CreateIntersection, ExistingIntersectionIsPlacedAtItsNearestCrossingOrLeftBeyondTwentyMetres)
+// An intersection placed where its roads' axes cross nowhere within 20 m
+// was left as it was without a word: it says the axes do not cross there.
+TEST(CreateIntersection, ExistingIntersectionIsPlacedAtItsNearestCrossingOrRefusedWithAWordBeyondTwentyMetres)
 {
     TPlanProject pp;
     TRoad& main = Road(pp.Plan(), {{0, 0}, {2000, 0}});
@@ -169,13 +176,15 @@ TEST(CreateIntersection, ExistingIntersectionIsPlacedAtItsNearestCrossingOrLeftB
     EXPECT_TRUE(pp.Plan().CreateIntersection({}, false, &x));
     EXPECT_NEAR(x.InterX, 1015, 1e-6);
     EXPECT_NEAR(x.MainXth, 1015, 1e-6);
-    // Moved by 25 m more it is too far: nothing changes, nothing is said.
+    // Moved by 25 m more it is too far: nothing changes, and it says why.
     for (int i = 0; i < sec.PICount(); ++i)
         sec.iPI(i)->X += 25;
     sec.Calculate();
+    ASSERT_TRUE(pp.Boxes.empty());
     EXPECT_FALSE(pp.Plan().CreateIntersection({}, false, &x));
     EXPECT_NEAR(x.InterX, 1015, 1e-6);
-    EXPECT_TRUE(pp.Boxes.empty());
+    ASSERT_EQ(pp.Boxes.size(), 1u);
+    EXPECT_NE(pp.Boxes[0].find(sec.Name()), std::string::npos) << pp.Boxes[0];
 }
 
 TEST(CreateIntersection, RefusalsSayWhyAndMakeNothing)

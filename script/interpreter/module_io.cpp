@@ -1,4 +1,5 @@
 #include "script/interpreter/module_io.h"
+#include "core/file_error_text.h"
 
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/link.h"
@@ -40,12 +41,12 @@ TLibIOFileStream::TLibIOFileStream(const std::string& fileName, const std::strin
         RaiseLangRuntimeErrorTextFmt("Invalid file mode '%s'", {mode});
     FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
     if (FHandle < 0)
-        RaiseLangRuntimeErrorTextFmt("Cannot open file %s: %s", {fileName, std::string(std::strerror(errno))});
+        RaiseLangRuntimeErrorText(FileErrorText(TFileStep::OpenFile, fileName, errno));
     // The file is for this stream alone while it is open.
     if (::flock(FHandle, LOCK_EX | LOCK_NB) != 0) {
         ::close(FHandle);
         FHandle = -1;
-        RaiseLangRuntimeErrorTextFmt("Cannot open file %s: it is in use", {fileName});
+        RaiseLangRuntimeErrorText(FileErrorText(TFileStep::OpenFile, fileName, EBUSY));
     }
 }
 
@@ -99,7 +100,7 @@ void TLibIOFileStream::WriteLine(const std::string& text)
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(FHandle, bytes.data() + done, bytes.size() - done, FPosition);
         if (n <= 0)
-            RaiseLangRuntimeErrorTextFmt("Cannot write file %s: %s", {FileName, std::string(std::strerror(errno))});
+            RaiseLangRuntimeErrorText(FileErrorText(TFileStep::WriteFile, FileName, n < 0 ? errno : ENOSPC));
         done += static_cast<size_t>(n);
         FPosition += n;
     }

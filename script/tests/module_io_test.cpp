@@ -1,8 +1,10 @@
+#include "core/file_error_text.h"
 #include "script/interpreter/run_time.h"
 #include "script_run.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -75,6 +77,37 @@ TEST(ScriptIO, WritingCreatesCrLfLinesAndModesAreChecked)
     EXPECT_EQ(run.Results.ErrorClass, ecRuntimeError);
     run = RunScript("import IO\r\nf = FileStream('" + name + "', 'r')\r\nf.mode = 'w'\r\n");
     EXPECT_EQ(run.Results.ErrorMsg, "Cannot write external value");
+}
+
+// A file stream that cannot be opened says which file and why from the
+// program's table, in the interface's language; it said the system's
+// words (in the machine's language), and "it is in use" in English.
+TEST(ScriptIO, AFileThatCannotBeOpenedIsToldWithItsNameAndTheReason)
+{
+    TFolder folder;
+    folder.Write("plain", "x");
+    fs::create_directories(folder.Path / "folder");
+    const struct {
+        const char* Kind;
+        std::string File;
+        const char* Mode;
+        int Error;
+    } cases[] = {
+        {"MissingFile", folder.File("none.txt"), "r", ENOENT},
+        {"MissingFolder", folder.File("missing/out.txt"), "c", ENOENT},
+        {"NameOfAFolder", folder.File("folder"), "c", EISDIR},
+        {"FolderUnderAFile", folder.File("plain/out.txt"), "c", ENOTDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        const auto run = RunScript("import IO\r\nf = FileStream('" + c.File + "', '" + c.Mode + "')\r\n");
+        EXPECT_EQ(run.Results.ErrorMsg, FileErrorText(TFileStep::OpenFile, c.File, c.Error));
+    }
+    // A file another stream of the script holds.
+    const std::string held = folder.File("held.txt");
+    const auto run = RunScript("import IO\r\nf = FileStream('" + held + "', 'c')\r\ng = FileStream('" + held +
+                               "', 'rw')\r\n");
+    EXPECT_EQ(run.Results.ErrorMsg, FileErrorText(TFileStep::OpenFile, held, EBUSY));
 }
 
 TEST(ScriptIO, SearchesHideDotFilesAndMatchAttributeBits)

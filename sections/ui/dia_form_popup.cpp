@@ -125,7 +125,7 @@ void TDiaForm::BuildPopupMenu(double X, double Y)
     const std::string transforms = Tr("Μετασχηματισμοί") + "\\";
     const std::string tools = Tr("Εργαλεία") + "\\";
 
-    AddPopupItem("100:Zoom Window");
+    AddPopupItem("100:" + Tr("Zoom Παράθυρο"));
     if (selected > 0)
         add(200, Tr("Αποεπιλογή"));
     if (Sec->State() == ssSections) {

@@ -136,6 +136,7 @@ void TD_EditLineForm::BindToSection(TSecProjectModel* Sec, TGrxDia* Grx, TDiaFor
     aSec = Sec;
     aGrx = Grx;
     aDForm = DForm;
+    FMadeLine = nullptr;
     Host.Sec = Sec;
     Host.DForm = DForm;
     dg->aSec = Sec;
@@ -197,6 +198,14 @@ void TD_EditLineForm::RemoveLine(TCurve* Line)
         aGrx->ChangeWorld();
 }
 
+void TD_EditLineForm::DropMadeLineLeftEmpty()
+{
+    if (!dg->LineAlive() || dg->curL != FMadeLine || dg->curL->Count() != 0)
+        return;
+    RemoveLine(dg->curL);
+    FMadeLine = nullptr;
+}
+
 void TD_EditLineForm::ComboBox1Change()
 {
     dg->WithUpdateLine = false;
@@ -204,8 +213,7 @@ void TD_EditLineForm::ComboBox1Change()
     dg->WithUpdateLine = true;
     if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0)
         ComboBox1->setCurrentIndex(0);
-    if (dg->LineAlive() && dg->curL->Count() == 0)
-        RemoveLine(dg->curL);
+    DropMadeLineLeftEmpty();
     auto* chosen = ComboBox1->currentIndex() >= 0
                        ? static_cast<TCurve*>(ComboBox1->currentData().value<void*>())
                        : nullptr;
@@ -263,19 +271,23 @@ void TD_EditLineForm::LinesPopupClick(int32_t Code)
     if (!d)
         return;
     TCurve* line = nullptr;
+    bool made = false;
     if (Code == 1) {
         line = d->Fys();
     } else if (Code == 2) {
         line = d->Tex();
     } else if (Code == 3) {
         line = d->Fyt();
-        if (!line)
+        if (!line) {
             line = d->NewCurveByEKS(3, 3, 3);
+            made = true;
+        }
     } else {
         const TErgasies* works = aSec->Ergasies.get();
         if (!works || !works->Ergasies.Find(Code))
             return;
         line = d->NewCurveByEKS(Code, 0, 0);
+        made = true;
         if (line && line->fCode == 6) {
             int32_t order = 0;
             for (TCurve* other : d->CurvesOfFamily(6))
@@ -286,6 +298,8 @@ void TD_EditLineForm::LinesPopupClick(int32_t Code)
     }
     if (!line)
         return;
+    if (made)
+        FMadeLine = line;
     line->AutoRemove = false;
     if (aGrx) {
         aGrx->ClearSelected();
@@ -332,8 +346,8 @@ void TD_EditLineForm::BtnDyClick() { Shift("Κατακόρυφη μετατόπ�
 void TD_EditLineForm::FormDeactivate()
 {
     dg->FlushPoint();
-    if (dg->LineAlive() && dg->curL->Count() == 0) {
-        RemoveLine(dg->curL);
+    if (dg->LineAlive() && dg->curL == FMadeLine && dg->curL->Count() == 0) {
+        DropMadeLineLeftEmpty();
         BindToSection(aSec, aGrx, aDForm);
     }
 }
@@ -449,9 +463,15 @@ void RegisterSectionEditCommands()
         const QPoint at = Form.mapToGlobal(QPoint(Form.width() - 330, 60));
         ShowEditLineForm(set, window ? window->DiaGrx() : nullptr, window, at.x(), at.y());
     };
+    // The one "Edit Point" entry of the menu and the pop-up: among the
+    // typical sections it is the typical point editor's command.
     SectionCommands()["Διόρθωση Σημείου"] = [](TCommonForm& Form, TSec* Sec) {
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
         auto* window = dynamic_cast<TDiaForm*>(&Form);
+        if (set && set->State() == ssTypicals) {
+            RunSectionCommand("Διόρθωση σημείου", Form, Sec);
+            return;
+        }
         if (!set || !set->Diatomh || set->State() != ssSections)
             return;
         if (SharedForm() && SharedForm()->isVisible())

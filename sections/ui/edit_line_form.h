@@ -63,8 +63,8 @@ public:
     void LinesPopupClick(int32_t Code);
     void BtnDxClick();
     void BtnDyClick();
-    // The editor lost the focus: the pending edit committed, a line left
-    // without points dropped.
+    // The editor lost the focus: the pending edit committed, a line it
+    // made and left without points dropped.
     void FormDeactivate();
     // The editor stays above the window of the section window it is bound
     // to, and only above it.
@@ -89,6 +89,14 @@ private:
     QPointer<QWidget> FOwner;
     void Shift(const char* Caption, const char* UndoCaption, bool Horizontal);
     void RemoveLine(TCurve* Line);
+    // Drops the current line when it is one the editor made and it was left
+    // without points; a line the section had before stays, empty or not
+    // (a new project's sections hold their ground and earthworks lines
+    // without points).
+    void DropMadeLineLeftEmpty();
+    // The line the editor's "New line" menu made last (none once dropped or
+    // bound to another section).
+    const TCurve* FMadeLine = nullptr;
 };
 
 // The program's editor, made at the first call.

@@ -64,8 +64,9 @@ void RegisterTypicalSectionCommands()
         if (auto* form = dynamic_cast<TDiaForm*>(&Form))
             form->ToggleTypicalPointEditor();
     };
+    // The menu's "Edit Point" reaches it through the section point
+    // editor's command, which passes it on among the typical sections.
     SectionCommands()["Διόρθωση σημείου"] = editor;
-    SectionCommands()["Διόρθωση Σημείου"] = editor;
     SectionCommands()["Εισαγωγή γραμμής τυπικής"] = [](TCommonForm& Form, TSec*) {
         if (auto* form = dynamic_cast<TDiaForm*>(&Form))
             NewTypicalLine(*form);

@@ -539,6 +539,7 @@ void TXThGroupForm::ApplyGroups(const std::vector<int32_t>& groups)
     Progress->setValue(0);
     Progress->setVisible(true);
     int32_t done = 0;
+    std::vector<TDiatomh*> computed;
     for (int32_t i : usable)
         ApplyChangesGroupAll(aSec, *GrpList->Group(i), [&](const std::vector<TDiatomh*>& sections, TTypikh& typ) {
             const int32_t before = done;
@@ -546,8 +547,13 @@ void TXThGroupForm::ApplyGroups(const std::vector<int32_t>& groups)
                 ComputeSections(sections, typ, [&](int32_t n) { Progress->setValue(before + n); });
             done = before + static_cast<int32_t>(sections.size());
             Progress->setValue(done);
+            computed.insert(computed.end(), sections.begin(), sections.end());
         });
     Progress->setVisible(false);
+    // The sections the groups' computation left not computed, and why.
+    if (ComputeSections)
+        if (const std::string told = NotComputedText(aSec, computed); !told.empty())
+            ShowMessageBox(told, TMsgKind::Warning);
 }
 
 void TXThGroupForm::ComputeGroup()

@@ -1,5 +1,7 @@
 #include "ui/kesgrid/grid_export.h"
 
+#include "core/file_error_text.h"
+#include "core/log.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/translate.h"
@@ -7,6 +9,9 @@
 #include "ui/kesgrid/work_grid.h"
 
 #include <QDir>
+
+#include <cerrno>
+#include <filesystem>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -234,8 +239,22 @@ bool TExcelExporter::ExportToExcel(TWorkGrid& grid)
     if (!failure.empty()) {
         if (!path.empty())
             QFile::remove(QString::fromStdString(path));
-        ShowMessageBoxEx(TranslateText("Δεν είναι δυνατή η εγγραφή του αρχείου ") + path + " (" + failure + ")",
-                         TMsgKind::Error, MsgButtons({TMsgButton::OK}));
+        // The library's words are English and say nothing of the file: the
+        // reason is the file's own (the temporary folder's when none could
+        // be made there), or the sheet's when the file can be made.
+        const std::filesystem::path file = path.empty()
+                                               ? std::filesystem::path(QDir::tempPath().toStdString()) / "Vialtro.xlsx"
+                                               : std::filesystem::path(path);
+        LogLine("Excel export failed: " + failure);
+        std::string text;
+        if (const int error = FileCreationError(file); error != 0)
+            text = FileErrorText(TFileStep::CreateFile, file.string(), error);
+        else if (failure == lxw_strerror(LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE))
+            text = FileErrorText(TFileStep::WriteFile, file.string(), 0) + " " +
+                   TranslateText("Ο πίνακας έχει περισσότερες γραμμές ή στήλες από όσες χωρά ένα βιβλίο Excel.");
+        else
+            text = FileErrorText(TFileStep::WriteFile, file.string(), EIO);
+        ShowMessageBoxEx(text, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
         return false;
     }
     return Opener() ? Opener()(path) : false;

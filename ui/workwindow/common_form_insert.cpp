@@ -403,7 +403,12 @@ void TCommonForm::BeginInsertItem(int32_t Kind, const std::string& Caption)
         EndInsertItem();
         SetMouseFunc(0);
         break;
-    default: break;
+    default:
+        // The item waits for the pointer (a point, a text, a page placed
+        // with one click): the user reads where to give it.
+        if (undoable && answer > 0)
+            ShowInsertPrompt();
+        break;
     }
 }
 

@@ -1,7 +1,8 @@
 #include "view3d/export/export_file.h"
 
+#include "core/file_error_text.h"
+
 #include <cerrno>
-#include <cstring>
 
 namespace vialtro {
 
@@ -13,7 +14,7 @@ TExportFile::TExportFile(std::filesystem::path APath) : FPath(std::move(APath))
 {
     FFile = std::fopen(FPath.c_str(), "wb");
     if (!FFile)
-        Fail("cannot be created");
+        Fail(TFileStep::CreateFile);
     FBuffer.reserve(BufferSize);
 }
 
@@ -23,26 +24,24 @@ TExportFile::~TExportFile()
         std::fclose(FFile);
 }
 
-void TExportFile::Fail(const char* What) const
+void TExportFile::Fail(TFileStep Step) const
 {
-    const int e = errno;
-    std::string m = "The file \"" + FPath.string() + "\" " + What;
-    if (e)
-        m += std::string(": ") + std::strerror(e);
-    throw EExportError(m);
+    throw EExportError(FileErrorText(Step, FPath.string(), errno));
 }
 
 void TExportFile::Write(std::string_view Bytes)
 {
-    if (!FFile)
-        Fail("is closed");
+    if (!FFile) {
+        errno = 0;
+        Fail(TFileStep::WriteFile);
+    }
     if (FBuffer.size() + Bytes.size() > BufferSize) {
         if (!FBuffer.empty() && std::fwrite(FBuffer.data(), 1, FBuffer.size(), FFile) != FBuffer.size())
-            Fail("could not be written");
+            Fail(TFileStep::WriteFile);
         FBuffer.clear();
         if (Bytes.size() >= BufferSize) {
             if (std::fwrite(Bytes.data(), 1, Bytes.size(), FFile) != Bytes.size())
-                Fail("could not be written");
+                Fail(TFileStep::WriteFile);
             return;
         }
     }
@@ -68,7 +67,7 @@ void TExportFile::Close()
     FBuffer.clear();
     const bool closed = std::fclose(f) == 0;
     if (!written || !closed)
-        Fail("could not be written");
+        Fail(TFileStep::WriteFile);
 }
 
 }  // namespace vialtro

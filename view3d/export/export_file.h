@@ -2,8 +2,10 @@
 // The output file of the 3D model exporters: bytes written as they come
 // through a large buffer, so that a model of millions of triangles never
 // sits in memory as text. Every failure (the file cannot be created, a
-// write or the final flush fails) raises EExportError naming the path.
+// write or the final flush fails) raises EExportError naming the path and
+// the reason in the interface's language.
 #include "core/error.h"
+#include "core/file_error_text.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,7 +35,8 @@ public:
     void Close();
 
 private:
-    [[noreturn]] void Fail(const char* What) const;
+    // The step's text in the interface's language, with errno's reason.
+    [[noreturn]] void Fail(TFileStep Step) const;
     std::filesystem::path FPath;
     std::FILE* FFile = nullptr;
     std::string FBuffer;

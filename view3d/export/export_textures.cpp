@@ -1,5 +1,7 @@
 #include "view3d/export/export_textures.h"
 
+#include "core/file_error_text.h"
+#include "core/translate.h"
 #include "engine/surface.h"
 #include "engine/texture_manager.h"
 #include "view3d/export/export_file.h"
@@ -12,15 +14,15 @@ void SaveTextureImage(polyra::vcTTextureManager* Manager, const TT3dTexture* Tex
 {
     polyra::vcTTextureObject* o = Texture && Manager ? Manager->GetTexture(Texture->Id) : nullptr;
     if (!o)
-        throw EExportError("The texture of \"" + Path.string() + "\" is not loaded");
+        throw EExportError(TranslateTextFmt("Η υφή του αρχείου \"%s\" δεν έχει φορτωθεί.", {Path.string()}));
     const auto surface = o->GetSurface();
     try {
         surface->SaveToFile(Path.string());
     } catch (const std::exception& e) {
-        throw EExportError("The file \"" + Path.string() + "\" could not be written: " + e.what());
+        throw EExportError(e.what());
     }
     if (!std::filesystem::exists(Path))
-        throw EExportError("The file \"" + Path.string() + "\" could not be written");
+        throw EExportError(FileErrorText(TFileStep::WriteFile, Path.string(), 0));
 }
 
 }  // namespace vialtro

@@ -1,5 +1,6 @@
 #include "view3d/export/t3d_gltf2_exporter.h"
 
+#include "core/translate.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
 #include "view3d/export/export_file.h"
@@ -149,7 +150,8 @@ void TT3dGLTF2Exporter::ExportT3dObject(const TT3dExportObject* T3dObject, const
         done += ", " + bin.replace_extension(".bin").string();
         WriteJson(FileName, Light);
     } catch (const EExportError& e) {
-        throw EExportError(std::string(e.what()) + (done.empty() ? "" : " (written: " + done + ")"));
+        throw EExportError(std::string(e.what()) +
+                           (done.empty() ? "" : " " + TranslateTextFmt("(Γράφτηκαν: %s)", {done})));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/log.h"
+#include "core/translate.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_gl_data.h"
 #include "view3d/export/export_file.h"
@@ -202,7 +203,8 @@ void TT3dOBJExporter::ExportT3dObject(const TT3dExportObject& T3dObject, const s
         }
         SaveBitmaps(Filename.parent_path());
     } catch (const EExportError& e) {
-        throw EExportError(std::string(e.what()) + (done.empty() ? "" : " (written: " + done + ")"));
+        throw EExportError(std::string(e.what()) +
+                           (done.empty() ? "" : " " + TranslateTextFmt("(Γράφτηκαν: %s)", {done})));
     }
 }
 

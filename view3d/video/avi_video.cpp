@@ -13,6 +13,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -213,10 +214,11 @@ void vcTVideoRecorderAVI::CompressionSaveToFile(const std::string& Name) const
     for (const auto& [suffix, text] : {std::pair{std::string("(lpFormat).dat"), CompressionFormatText()},
                                        std::pair{std::string("(lpParms).dat"), CompressionParametersText()}}) {
         std::ofstream out(Name + suffix, std::ios::binary | std::ios::trunc);
+        const int opened = out ? 0 : errno;
         out << text;
         out.close();
         if (!out)
-            throw EVideoFailedToCreateFile("Could not create file " + Name + suffix);
+            throw EVideoFailedToCreateFile("Could not create file " + Name + suffix, opened);
     }
 }
 
@@ -269,12 +271,17 @@ struct TAviWriter {
 vcTVideoRecorderAVI::vcTVideoRecorderAVI(std::string AFileName, int32_t AWidth, int32_t AHeight, int32_t ARate)
     : vcTVideoRecorder(std::move(AFileName), AWidth, AHeight, ARate), FWriter(std::make_unique<TAviWriter>())
 {
+    // An older file of the name goes; a folder of the name is the user's
+    // and stays (the file cannot be made then).
     std::error_code ec;
-    fs::remove(fs::path(FileName), ec);
+    if (!fs::is_directory(fs::symlink_status(fs::path(FileName), ec)))
+        fs::remove(fs::path(FileName), ec);
     if (Width <= 0 || Height <= 0 || Rate <= 0 ||
-        avformat_alloc_output_context2(&FWriter->Format, nullptr, "avi", FileName.c_str()) < 0 ||
-        avio_open(&FWriter->Format->pb, FileName.c_str(), AVIO_FLAG_WRITE) < 0)
+        avformat_alloc_output_context2(&FWriter->Format, nullptr, "avi", FileName.c_str()) < 0)
         Raise<EVideoFailedToCreateFile>("Could not create AVI file");
+    // The reason of a file that cannot be made, for the page to tell.
+    if (const int opened = avio_open(&FWriter->Format->pb, FileName.c_str(), AVIO_FLAG_WRITE); opened < 0)
+        throw EVideoFailedToCreateFile("Could not create AVI file", opened > -4096 ? AVUNERROR(opened) : 0);
     FWriter->Stream = avformat_new_stream(FWriter->Format, nullptr);
     if (!FWriter->Stream)
         Raise<EVideoFailedToCreateStream>("Could not create AVI stream");

@@ -4,6 +4,7 @@
 #include "engine/image_files.h"
 #include "engine/surface.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -39,9 +40,9 @@ polyra::vcTSurfaceSaveOptions SaveOptions(int32_t Format, int32_t Quality)
     return o;
 }
 
-[[noreturn]] void CannotCreate(const fs::path& p, const std::string& why)
+[[noreturn]] void CannotCreate(const fs::path& p, int Error)
 {
-    throw EVideoFailedToCreateFile("Could not create file " + p.string() + ": " + why);
+    throw EVideoFailedToCreateFile("Could not create file " + p.string(), Error);
 }
 
 [[noreturn]] void CannotOpen() { throw EVideoFailedToOpenFile("Could not open file"); }
@@ -101,20 +102,22 @@ void vcTVideoRecorderFrames::RecordingBegin()
         const fs::file_status st = fs::symlink_status(target, ec);
         if (fs::is_regular_file(st) || fs::is_symlink(st)) {
             if (!fs::remove(target, ec))
-                CannotCreate(target, ec.message());
+                CannotCreate(target, ec.value());
         }
         bool created = false;
         if (!fs::is_directory(fs::symlink_status(target, ec))) {
             created = fs::create_directory(target, ec);
             if (ec || !created)
-                CannotCreate(target, ec ? ec.message() : "not a folder");
+                CannotCreate(target, ec ? ec.value() : EEXIST);
         }
         FWritten.SetFolder(target, created);
     } else {
         try {
             FStream = std::make_unique<TWriteCachedFileStream>(target, 0, 0, false, true);
-        } catch (const std::exception& e) {
-            CannotCreate(target, e.what());
+        } catch (const EStreamError& e) {
+            CannotCreate(target, e.SystemError());
+        } catch (const std::exception&) {
+            CannotCreate(target, 0);
         }
         FWritten.Add(target);
         FStream->SetPosition(8);
@@ -175,14 +178,15 @@ void vcTVideoRecorderFrames::RecordingEnd()
         if (!fs::exists(header))
             FWritten.Add(header);
         std::ofstream out(header, std::ios::binary | std::ios::trunc);
+        const int opened = out ? 0 : errno;
         out << text.str();
         out.close();
         if (!out)
-            CannotCreate(header, "write failed");
+            CannotCreate(header, opened);
         return;
     }
     if (!FStream)
-        CannotCreate(FileName, "the recording was not begun");
+        CannotCreate(FileName, 0);
     try {
         const int64_t p = FStream->Position();
         Put<int32_t>(*FStream, Width);
@@ -199,9 +203,12 @@ void vcTVideoRecorderFrames::RecordingEnd()
         Put<int64_t>(*FStream, p);
         FileSize = FStream->Size();
         FStream->Close();
-    } catch (const std::exception& e) {
+    } catch (const EStreamError& e) {
         FStream.reset();
-        CannotCreate(FileName, e.what());
+        CannotCreate(FileName, e.SystemError());
+    } catch (const std::exception&) {
+        FStream.reset();
+        CannotCreate(FileName, 0);
     }
     FStream.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The failures of the video reading and writing, each its own class with a
-// fixed English message (the pages show a translated text for each class),
+// fixed English message (the pages show a translated text for each class,
+// with the reason of the system's error when there is one),
 // and the folder helpers of the video code.
 #include <cstdint>
 #include <filesystem>
@@ -12,7 +13,15 @@ namespace vialtro {
 
 class EVideoException : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit EVideoException(const std::string& Message, int ASystemError = 0)
+        : std::runtime_error(Message), FSystemError(ASystemError)
+    {
+    }
+    // The errno value of the failed system call, 0 when none is known.
+    int SystemError() const { return FSystemError; }
+
+private:
+    int FSystemError;
 };
 
 #define VIALTRO_VIDEO_EXCEPTION(Name)                          \

@@ -1,6 +1,7 @@
 #include "view3d/workspace/vialtro3d_form.h"
 
 #include "core/log.h"
+#include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "engine/context.h"
@@ -122,8 +123,15 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
         return menu;
     };
     QMenu* state = button("tbT3dState", tr("Κατάσταση"), "pmT3dState", [this] { tbT3dStateClick(); });
-    add(state, "mi_Editor", tr("Σχεδιασμός"), [this] { SetSoftware(true); });
-    add(state, "mi_Rendering", tr("Απόδοση"), [this] { SetSoftware(false); });
+    // The drawing and rendering modes are those of the object the view shows.
+    add(state, "mi_Editor", tr("Σχεδιασμός"), [this] {
+        if (HasCurrentObject())
+            SetSoftware(true);
+    });
+    add(state, "mi_Rendering", tr("Απόδοση"), [this] {
+        if (HasCurrentObject())
+            SetSoftware(false);
+    });
     QMenu* layout = button("tbViewMode", tr("Διάταξη"), "pmViewMode", [this] { tbViewModeClick(); });
     add(layout, "mi_Single", tr("Ενιαία απεικόνιση"), [this] { SetViewMode(vmSingle); });
     add(layout, "mi_SplitVertical", tr("Κάθετη παράθεση"), [this] { SetViewMode(vmSplitVertical); });
@@ -305,6 +313,8 @@ void TVialtro3dForm::BindInput()
 
 void TVialtro3dForm::tbRoadMarkingsClick()
 {
+    if (!HasCurrentObject())
+        return;
     if (FMarkings && FMarkings->CSectionList && FMarkings->Action.Tag == maNone)
         FMarkings->BeginMarking();
     RefreshView();
@@ -400,7 +410,7 @@ void TVialtro3dForm::RefreshView()
 
 void TVialtro3dForm::tbT3dStateClick()
 {
-    if (FView)
+    if (HasCurrentObject())
         SetSoftware(!FView->FUseSoftware);
 }
 
@@ -423,7 +433,7 @@ void TVialtro3dForm::SetSoftware(bool Software)
 void TVialtro3dForm::tbViewModeClick()
 {
     TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
-    if (!s)
+    if (!HasCurrentObject() || !s)
         return;
     switch (s->ViewMode) {
     case vmSingle: s->ViewMode = vmSplitVertical; break;
@@ -439,8 +449,18 @@ void TVialtro3dForm::tbViewModeClick()
     RefreshView();
 }
 
+bool TVialtro3dForm::HasCurrentObject() const
+{
+    if (FView && FView->CurrentT3dObject())
+        return true;
+    ShowMessageBox(TranslateText("Δεν υπάρχει αντικείμενο στην προβολή 3D."), TMsgKind::Information);
+    return false;
+}
+
 void TVialtro3dForm::SetViewMode(int32_t Mode)
 {
+    if (!HasCurrentObject())
+        return;
     TT3dObjectViewSettings* s = FView ? FView->GetT3dObjectViewSettings() : nullptr;
     if (!s)
         return;
@@ -454,7 +474,7 @@ void TVialtro3dForm::tbCameraModeClick()
 {
     TCamera* c = FView ? FView->FocusCamera() : nullptr;
     TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
-    if (!c || !o)
+    if (!HasCurrentObject() || !c || !o)
         return;
     if (o->HasRoads()) {
         switch (c->Mode) {
@@ -474,6 +494,8 @@ void TVialtro3dForm::tbCameraModeClick()
 
 void TVialtro3dForm::SetCameraMode(int32_t Mode)
 {
+    if (!HasCurrentObject())
+        return;
     TCamera* c = FView ? FView->FocusCamera() : nullptr;
     if (!c)
         return;
@@ -485,7 +507,7 @@ void TVialtro3dForm::SetCameraMode(int32_t Mode)
 
 void TVialtro3dForm::tbCameraModeSwapClick()
 {
-    if (!FView)
+    if (!HasCurrentObject())
         return;
     FView->CamerasSwap();
     RefreshView();
@@ -509,7 +531,7 @@ void TVialtro3dForm::tbCameraLockClick()
 
 void TVialtro3dForm::tbSkyStateClick()
 {
-    if (!FView || !FView->Sky)
+    if (!HasCurrentObject() || !FView->Sky)
         return;
     TT3dSky& sky = *FView->Sky;
     const int32_t n = int32_t(sky.Settings.States.size());
@@ -523,8 +545,12 @@ void TVialtro3dForm::tbSkyStateClick()
 
 void TVialtro3dForm::tbCurrentT3dObjectClick()
 {
-    if (!FView || FView->Scene.Count() == 0)
+    if (!FView)
         return;
+    if (FView->Scene.Count() == 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχει αντικείμενο στην προβολή 3D."), TMsgKind::Information);
+        return;
+    }
     SetCurrentObject((FView->CurrentT3dObjectIndex() + 1) % FView->Scene.Count());
 }
 

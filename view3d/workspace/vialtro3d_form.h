@@ -100,6 +100,9 @@ public:
     // "single" from the list unlinks and keeps the focus.
     void tbViewModeClick();
     void SetViewMode(int32_t Mode);
+    // Whether the view shows an object for a command on it to work on;
+    // otherwise the user reads that the view is empty.
+    bool HasCurrentObject() const;
     // The focus camera's mode: free, survey, surface, roaming and free
     // again, or free and roaming alone when the object has no roads; the
     // views are unlinked.

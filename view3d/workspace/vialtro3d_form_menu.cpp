@@ -152,7 +152,7 @@ std::unique_ptr<polyra::vcTSurface> TVialtro3dForm::MainWindowPicture()
 
 void TVialtro3dForm::mi_SaveSnapshotClick()
 {
-    if (!FView || !FView->CurrentT3dObject())
+    if (!HasCurrentObject())
         return;
     if (SnapshotFolder.empty())
         SnapshotFolder = (ExportFolder / "Images").string();
@@ -185,7 +185,7 @@ void TVialtro3dForm::mi_SaveSnapshotClick()
 
 void TVialtro3dForm::mi_PrintSnapshotClick()
 {
-    polyra::vcTContext* context = FView && FView->CurrentT3dObject() ? FView->GetContext() : nullptr;
+    polyra::vcTContext* context = HasCurrentObject() ? FView->GetContext() : nullptr;
     if (!context || !ExecPrintDialog)
         return;
     QPrinter printer;
@@ -245,6 +245,8 @@ std::unique_ptr<TT3dSnapshotForm> TVialtro3dForm::CreateSnapshotForm()
 
 void TVialtro3dForm::mi_SnapshotClick()
 {
+    if (!HasCurrentObject())
+        return;
     if (std::unique_ptr<TT3dSnapshotForm> form = CreateSnapshotForm()) {
         form->exec();
         form.reset();
@@ -300,6 +302,8 @@ void TVialtro3dForm::mi_StartGridServicesClick()
 
 void TVialtro3dForm::mi_VideoRecorderClick()
 {
+    if (!HasCurrentObject())
+        return;
     if (std::unique_ptr<TT3dVideoForm> form = CreateVideoForm()) {
         form->exec();
         form.reset();

@@ -1,6 +1,7 @@
 #include "visuals/animation_track.h"
 
 #include "core/error.h"
+#include "core/translate.h"
 #include "engine/surface.h"
 
 #include <gtest/gtest.h>
@@ -198,8 +199,11 @@ TEST(AnimationTrack, LoadingGoesThroughTheViewsWithItsProgressAndFinalisesThePre
 
     EXPECT_EQ(list.LoadTrack(0), a);
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(progress, (std::vector<std::string>{"0 Loading file", "1 Reading Drawing", "1 Reading Terrain",
-                                                  "0 Initializing graphics"}));
+    // Each stage in the interface's language, a block once however often
+    // it is reported.
+    const std::string reading = "1 " + TranslateText("Ανάγνωση") + " ";
+    EXPECT_EQ(progress, (std::vector<std::string>{"0 " + TranslateText("Φόρτωση αρχείου"), reading + "Drawing",
+                                                  reading + "Terrain", "0 " + TranslateText("Αρχικοποίηση γραφικών")}));
     a->FrameTime = 2.5;
     TAnimationNode *prev, *curr;
     double u;

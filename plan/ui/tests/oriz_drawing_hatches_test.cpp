@@ -91,9 +91,12 @@ TEST_F(OrizDrawingHatches, HatchedItemsAreCountedAndBecomeUnhatchedOnlyOnOk)
     EXPECT_EQ(Lines[2]->Pattern, &SolidPolygonPattern()) << "a solid fill is no hatch";
     EXPECT_EQ(Lines[3]->Pattern, &NonePolygonPattern());
 
-    // Nothing hatched any more: nothing asked.
+    // Nothing hatched any more: nothing asked, the user reads that there
+    // is nothing to take off, and the items stay as they are.
     Run();
-    EXPECT_EQ(Boxes.size(), 2u);
+    ASSERT_EQ(Boxes.size(), 3u);
+    EXPECT_EQ(Boxes[2], "Δεν υπάρχουν διαγραμμίσεις.");
+    EXPECT_EQ(Lines[2]->Pattern, &SolidPolygonPattern());
 }
 
 TEST_F(OrizDrawingHatches, OneHatchedItemIsNamedInTheSingular)

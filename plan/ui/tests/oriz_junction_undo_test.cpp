@@ -20,10 +20,12 @@
 #include "core/tests/test_folders.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/manager.h"
 #include "document/road_set.h"
 #include "document/tests/saved_blocks.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
+#include "ui/workwindow/input_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +81,8 @@ protected:
     }
     // The ring of inscribed diameter 60 m (apron 2, circulatory width 6)
     // on Road 2, as New Circular Road makes it.
-    TRoad* Ring()
+    // Drawn from its centre to the point at the angle (degrees).
+    TRoad* Ring(TRealPoint Centre = RingCentre, double Radius = 27, double Drawn = 0)
     {
         TRoad* ring = Horiz().NewRoad(true);
         if (TRoadSet* set = ring->GetRoadSet())
@@ -88,7 +91,8 @@ protected:
         ring->GradeOptions.RingWidth = 6;
         SetCircularRoadWidths(*ring);
         TRoadEditState drawn;
-        drawn.PrePnt = {RingCentre, {RingCentre.xi + 27, RingCentre.yi}};
+        const double a = Drawn * M_PI / 180;
+        drawn.PrePnt = {Centre, {Centre.xi + Radius * std::cos(a), Centre.yi + Radius * std::sin(a)}};
         CreateCircularPIs(*ring, drawn, false, Undefined, false);
         ring->Calculate();
         Form->Grx()->ReCalcLimits(true);
@@ -112,8 +116,9 @@ protected:
         return points;
     }
     // Junctions > New At-grade Intersection (or New Roundabout Access) and
-    // a click at the point; true when the command ended there.
-    bool Junction(bool Access, TRealPoint At)
+    // a click at the point, or the point typed in the input form; true when
+    // the command ended there.
+    bool Junction(bool Access, TRealPoint At, bool Typed = false)
     {
         QAction* entry = Form->findChild<QAction*>(Access ? "mi_NewConnectedRoad" : "mi_NewIntersection");
         if (!entry)
@@ -121,7 +126,20 @@ protected:
         entry->trigger();
         Pump();
         Look(At, 60);
-        ClickAt(At);
+        if (Typed) {
+            Form->ExecDialog = [At](QDialog& d) {
+                auto* xy = dynamic_cast<TInpXYForm*>(&d);
+                if (!xy)
+                    return int(QDialog::Rejected);
+                xy->X = At.xi;
+                xy->Y = At.yi;
+                return int(QDialog::Accepted);
+            };
+            Form->PanelClick(1);
+            Form->ExecDialog = nullptr;
+        } else {
+            ClickAt(At);
+        }
         const bool ended = Form->MouseFunc() == 0;
         if (!ended) {
             QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
@@ -134,15 +152,8 @@ protected:
         const std::string question = TranslateText("Θέλετε να αλλάξουν τα ονόματα των επόμενων διατομών;");
         return static_cast<int>(std::count(Messages.begin(), Messages.end(), question));
     }
-    // The saved blocks, the road sets' id counter aside: an id once given
-    // is not given again, whatever was undone.
-    std::map<std::string, std::string> Saved()
-    {
-        auto blocks = SavedBlocks(*Project, Folder.Path / "copy.qzw");
-        if (auto it = blocks.find("Manager 0"); it != blocks.end() && it->second.size() >= 8)
-            it->second.replace(4, 4, 4, '\0');
-        return blocks;
-    }
+    // The saved blocks, byte for byte.
+    std::map<std::string, std::string> Saved() { return SavedBlocks(*Project, Folder.Path / "copy.qzw"); }
 
     vialtro::testing::TempFolder Folder;
     TMessageBoxHandler Previous;
@@ -426,5 +437,109 @@ TEST_F(OrizJunctionCommands, ARoundaboutAccessAsksAtMostOnceAboutRenamingSection
         EXPECT_LE(RenameQuestions(), 1) << at.xi;
     }
 }
+
+// A ring of inscribed diameter 80 m with its centre on the sample's Road 1,
+// and New Roundabout Access at its crossings, clicked or typed in the input
+// form, one after the other or the south one alone, the ring drawn from
+// its centre to each side, and clicks beside the crossing. Each access is
+// made, one undo step: a click on Road 1 a few metres inside the ring, off
+// the ring's pavement, did nothing and said nothing; it makes the access at
+// the crossing, and 15 m from it says where to place it. And Undo of the north access left the road sets' id counter in
+// the Manager block at 6 where it had been 4.
+struct TRingAccessRow {
+    const char* Name;
+    std::vector<int> Crossings;  // 1 north, -1 south, in the order placed
+    bool Typed;
+    double Drawn;       // the ring drawn from its centre towards (degrees)
+    double Inside = 0;  // the click this far from the crossing towards the centre
+    bool Made = true;   // each access made, else each refused with a word
+};
+
+class OrizRingOnTheMainRoad : public OrizJunctionCommands, public ::testing::WithParamInterface<TRingAccessRow> {};
+
+TEST_P(OrizRingOnTheMainRoad, EachAccessIsMadeOrRefusedWithAWordAndUndoGivesBackEveryBlock)
+{
+    // The sample's side road, "Road 1".
+    TRoad* main = Horiz().Road(2);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->Name().ends_with(" 1")) << main->Name();
+    TRoad* ring = Ring({477110.5, 4205779}, 37, GetParam().Drawn);
+    const std::vector<TRealPoint> crossings = Crossings(*main, *ring);
+    ASSERT_EQ(crossings.size(), 2u);
+    const TRealPoint north = crossings[0].yi > crossings[1].yi ? crossings[0] : crossings[1];
+    const TRealPoint south = crossings[0].yi > crossings[1].yi ? crossings[1] : crossings[0];
+    TUndo& undo = *Project->OrizUndo;
+    const size_t start = Horiz().InterSectionList.size();
+    size_t refused = 0;
+    for (int c : GetParam().Crossings) {
+        const TRealPoint crossing = c > 0 ? north : south;
+        const TRealPoint centre{477110.5, 4205779};
+        const double toCentre = std::hypot(centre.xi - crossing.xi, centre.yi - crossing.yi);
+        const double k = GetParam().Inside / toCentre;
+        const TRealPoint at{crossing.xi + (centre.xi - crossing.xi) * k, crossing.yi + (centre.yi - crossing.yi) * k};
+        SCOPED_TRACE(c > 0 ? "north" : "south");
+        const auto before = Saved();
+        const int32_t idsBefore = Project->Manager->MaxId;
+        const size_t junctions = Horiz().InterSectionList.size();
+        const size_t steps = undo.UndoCaptions().size();
+        Messages.clear();
+        const bool ended = Junction(true, at, GetParam().Typed);
+        if (Horiz().InterSectionList.size() == junctions) {
+            // Refused: it says why, and leaves no step.
+            EXPECT_FALSE(Messages.empty()) << "a refused access says why";
+            EXPECT_EQ(undo.UndoCaptions().size(), steps);
+            ++refused;
+            continue;
+        }
+        EXPECT_TRUE(ended);
+        ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1);
+        const TIntersection& x = *Horiz().InterSectionList.back();
+        EXPECT_TRUE(x.ConnectedRoad);
+        EXPECT_NEAR(x.InterX, crossing.xi, 0.5);
+        EXPECT_NEAR(x.InterY, crossing.yi, 0.5);
+        EXPECT_EQ(undo.UndoCaptions().size(), steps + 1) << "one undo step";
+        // Undo gives back every block byte for byte, and the road sets' id
+        // counter; Redo makes it again. (This program holds no profiles, so
+        // a junction's design undone here drops the flags the Manager block
+        // writes for them: the main window's junction table compares that
+        // block with the profiles there.)
+        const int32_t maxId = Project->Manager->MaxId;
+        ASSERT_TRUE(undo.UndoAction());
+        EXPECT_EQ(Horiz().InterSectionList.size(), junctions);
+        EXPECT_EQ(Project->Manager->MaxId, idsBefore)
+            << "the road sets' id counter after Undo, " << maxId << " after the access";
+        const auto after = Saved();
+        EXPECT_EQ(after.size(), before.size());
+        for (const auto& [name, bytes] : before)
+            if (name != "Manager 0") {
+                EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+            }
+        ASSERT_TRUE(undo.RedoAction());
+        EXPECT_EQ(Horiz().InterSectionList.size(), junctions + 1);
+    }
+    // Every crossing the row placed holds its access, or every one was
+    // refused.
+    EXPECT_EQ(refused, GetParam().Made ? 0u : GetParam().Crossings.size());
+    EXPECT_EQ(Horiz().InterSectionList.size() - start + refused, GetParam().Crossings.size())
+        << ::testing::PrintToString(Messages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crossings, OrizRingOnTheMainRoad,
+                         ::testing::Values(TRingAccessRow{"NorthThenSouthClicked", {1, -1}, false, 0},
+                                           TRingAccessRow{"SouthThenNorthClicked", {-1, 1}, false, 0},
+                                           TRingAccessRow{"SouthAloneClicked", {-1}, false, 0},
+                                           TRingAccessRow{"NorthThenSouthTyped", {1, -1}, true, 0},
+                                           TRingAccessRow{"SouthAloneTyped", {-1}, true, 0},
+                                           TRingAccessRow{"DrawnSouthNorthThenSouthClicked", {1, -1}, false, 270},
+                                           TRingAccessRow{"DrawnSouthSouthAloneTyped", {-1}, true, 270},
+                                           TRingAccessRow{"DrawnNorthSouthThenNorthClicked", {-1, 1}, false, 90},
+                                           TRingAccessRow{"DrawnWestNorthThenSouthClicked", {1, -1}, false, 180},
+                                           TRingAccessRow{"SouthClickedSixMetresInside", {-1}, false, 0, 6},
+                                           TRingAccessRow{"SouthClickedThreeMetresOutside", {-1}, false, 0, -3},
+                                           TRingAccessRow{"NorthClickedSixMetresInside", {1}, false, 0, 6},
+                                           TRingAccessRow{"SouthClickedFifteenMetresInside", {-1}, false, 0, 15, false}),
+                         [](const ::testing::TestParamInfo<TRingAccessRow>& info) {
+                             return std::string(info.param.Name);
+                         });
 
 }  // namespace

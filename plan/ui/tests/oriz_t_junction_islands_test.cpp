@@ -169,36 +169,52 @@ protected:
     TMessageBoxHandler Old = nullptr;
 };
 
-// A row of the table: the side the stem comes from (1 north of the main
-// road, -1 south), its angle with the main road's direction (degrees) and
-// the number of T's on the main road.
+// A row of the table: the angle of the stems with the main road's
+// direction (degrees) and the side each T's stem comes from (1 north of the
+// main road, -1 south); a second side of 0 for one T alone.
 struct TTRow {
-    const char* Name;
-    int Side;
+    std::string Name;
     double Angle;
-    int Ts;
+    int Side;
+    int SecondSide;
 };
 
-const TTRow TRows[] = {
-    {"North90", 1, 90, 1},       {"North70", 1, 70, 1},       {"North110", 1, 110, 1},
-    {"North60", 1, 60, 1},       {"South90", -1, 90, 1},      {"South70", -1, 70, 1},
-    {"South110", -1, 110, 1},    {"South60", -1, 60, 1},      {"TwoNorth90", 1, 90, 2},
-    {"TwoNorth70", 1, 70, 2},    {"TwoNorth110", 1, 110, 2},  {"TwoNorth60", 1, 60, 2},
-    {"TwoSouth90", -1, 90, 2},   {"TwoSouth70", -1, 70, 2},   {"TwoSouth110", -1, 110, 2},
-    {"TwoSouth60", -1, 60, 2},
-};
+// Every 5 degrees from First to Last: one T from the north, one from the
+// south, two T's from the north, two from the south, and two from either
+// side.
+std::vector<TTRow> TRowsOfAngles(int First, int Last)
+{
+    std::vector<TTRow> rows;
+    for (int a = First; a <= Last; a += 5) {
+        const std::string n = std::to_string(a);
+        rows.push_back({"North" + n, double(a), 1, 0});
+        rows.push_back({"South" + n, double(a), -1, 0});
+        rows.push_back({"TwoNorth" + n, double(a), 1, 1});
+        rows.push_back({"TwoSouth" + n, double(a), -1, -1});
+        rows.push_back({"NorthThenSouth" + n, double(a), 1, -1});
+    }
+    return rows;
+}
+// 55 to 125 degrees; the steeper stems, 45 and 50 degrees and 130 and
+// 135, below.
+const std::vector<TTRow> TRows = TRowsOfAngles(55, 125);
+const std::vector<TTRow> SteepRows = [] {
+    std::vector<TTRow> rows = TRowsOfAngles(45, 50);
+    for (TTRow& r : TRowsOfAngles(130, 135)) rows.push_back(r);
+    return rows;
+}();
 // The crossings of the T's with the main road, west to east.
 constexpr double MainY = 4205650;
 constexpr double Crossings[] = {478800, 479100};
 
-class OrizTJunctionTable : public OrizTJunctionIslands, public ::testing::WithParamInterface<size_t> {
+class OrizTJunctionTable : public OrizTJunctionIslands, public ::testing::WithParamInterface<TTRow> {
 protected:
-    const TTRow& Row() const { return TRows[GetParam()]; }
+    const TTRow& Row() const { return GetParam(); }
     // The stem of the T at the crossing: 150 m from the main road on the
-    // row's side at the row's angle, ending 1 m past the main road's axis.
-    void Stem(double X, double Y)
+    // side at the row's angle, ending 1 m past the main road's axis.
+    void Stem(double X, double Y, int Side)
     {
-        const double a = Row().Angle * M_PI / 180, dx = std::cos(a), dy = Row().Side * std::sin(a);
+        const double a = Row().Angle * M_PI / 180, dx = std::cos(a), dy = Side * std::sin(a);
         Road({{X + 150 * dx, Y + 150 * dy}, {X - dx, Y - dy}});
     }
     // New At-grade Intersection from the plan's menu and a click at the
@@ -273,29 +289,71 @@ protected:
         }
         return to > from ? to - from : 0;
     }
+    // The longest stretch over which one of the islands' lines runs on
+    // the main road's axis (a median of no width), between X0 and X1.
+    static double OnTheAxis(const std::vector<TPolyline>& Lines, double Y, double X0, double X1)
+    {
+        double longest = 0;
+        for (const TPolyline& p : Lines) {
+            double run = 0;
+            for (size_t i = 1; i < p.P.size(); ++i) {
+                const auto [ax, ay] = p.P[i - 1];
+                const auto [bx, by] = p.P[i];
+                const bool on = std::fabs(ay - Y) < 1e-4 && std::fabs(by - Y) < 1e-4 && std::min(ax, bx) >= X0 &&
+                                std::max(ax, bx) <= X1;
+                run = on ? run + std::hypot(bx - ax, by - ay) : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
+    }
+    // The outlines written more than once: the same points, either way
+    // round.
+    static std::string Twice(const std::vector<TPolyline>& Near)
+    {
+        const auto same = [](const TPolyline& a, const TPolyline& b) {
+            if (a.P.size() != b.P.size())
+                return false;
+            bool forward = true, backward = true;
+            for (size_t k = 0; k < a.P.size(); ++k) {
+                forward = forward && Same(a.P[k], b.P[k]);
+                backward = backward && Same(a.P[k], b.P[b.P.size() - 1 - k]);
+            }
+            return forward || backward;
+        };
+        std::string twice;
+        for (size_t i = 0; i < Near.size(); ++i)
+            for (size_t j = i + 1; j < Near.size(); ++j)
+                if (same(Near[i], Near[j]))
+                    twice += Dump({Near[i]});
+        return twice;
+    }
 };
 
-// The main road west to east, the stem from the north at 70 to 110
-// degrees, ending 1 m past it, one T or two 300 m apart. The median beside
-// the left turn had no nose on the stem's far side: its two lines ran on
-// together (an island of no width), one crossed the turn to reach the
-// other side, their tips ended 1 cm apart, and the nose was a hook whose
-// free ends lay 7.0 m apart. A second T on the same main road hid the
-// median of both (0.00 m of island where one T alone draws 50 m): the
-// lines that run together beyond one T's island were hidden to the road's
-// start or end, over the other's island. Now the median begins at the
-// nose, its sides meet at its tip, and each T's island is the one it has
-// alone. With the stem from the south the median's tip stood open 14.6 mm:
-// its two sides, which part from the axis together, began to be drawn one
-// step past it; their widenings past a hidden stretch ran straight to
-// their ends, not along the widening; and a stem at 60 degrees put a
-// second nose on the carriageway's crossover, which kept the lines beyond
-// it.
+// The main road west to east, the stem from the north or the south at 45
+// to 135 degrees, ending 1 m past it, one T or two 300 m apart on one side
+// or on either. The median beside the left turn had no nose on the stem's
+// far side: its two lines ran on together (an island of no width), one
+// crossed the turn to reach the other side, their tips ended 1 cm apart,
+// and the nose was a hook whose free ends lay 7.0 m apart. A second T on
+// the same main road hid the median of both (0.00 m of island where one T
+// alone draws 50 m): the lines that run together beyond one T's island
+// were hidden to the road's start or end, over the other's island. Now the
+// median begins at the nose, its sides meet at its tip, and each T's island
+// is the one it has alone. With the stem from the south the median's tip
+// stood open 14.6 mm: its two sides, which part from the axis together,
+// began to be drawn one step past it; their widenings past a hidden stretch
+// ran straight to their ends, not along the widening; and a stem at 60
+// degrees put a second nose on the carriageway's crossover, which kept the
+// lines beyond it. The stem's hatched island was written twice at every
+// angle: the closed outline its hatch lies on, and the same points again
+// as an open line.
 TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlone)
 {
     // A main road of 300 m; 600 m for two T's 300 m apart, and for each of
     // them alone a main road of its own 1 km and 2 km further south.
-    const int ts = Row().Ts;
+    const int ts = Row().SecondSide ? 2 : 1;
+    const int sides[] = {Row().Side, Row().SecondSide};
     const double end = ts > 1 ? 479250 : 478950;
     const std::vector<double> alone = ts > 1 ? std::vector<double>{MainY - 1000, MainY - 2000}
                                              : std::vector<double>{MainY};
@@ -304,8 +362,8 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
     for (double y : alone) Road({{478650, y}, {end, y}});
     for (int t = 0; t < ts; ++t) {
         if (ts > 1)
-            Stem(Crossings[t], MainY);
-        Stem(Crossings[t], alone[t]);
+            Stem(Crossings[t], MainY, sides[t]);
+        Stem(Crossings[t], alone[t], sides[t]);
     }
     TGrx& g = *Form->Grx();
     g.ReCalcLimits(true);
@@ -320,10 +378,13 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
     const std::vector<TPolyline> lines = ExportedIslands();
     for (int t = 0; t < ts; ++t) {
         SCOPED_TRACE("T " + std::to_string(t + 1));
-        // The T alone: its island closes.
+        // The T alone: its island closes, no side of it runs on the axis
+        // and none is written twice.
         const std::vector<TPolyline> own = Near(lines, Crossings[t], alone[t]);
         ASSERT_FALSE(own.empty());
         ExpectClosed(own, "alone");
+        EXPECT_LT(OnTheAxis(lines, alone[t], 478650, end), 1) << Dump(own);
+        EXPECT_EQ(Twice(own), "");
         const double length = MedianLength(own, alone[t]);
         RecordProperty("IslandAlone" + std::to_string(t + 1), Fixed(length));
         EXPECT_GT(length, 30) << Dump(own);
@@ -332,12 +393,21 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
         // Beside the other: closed, and as long as alone.
         const std::vector<TPolyline> near = Near(lines, Crossings[t], MainY);
         ExpectClosed(near, "beside the other");
+        EXPECT_EQ(Twice(near), "");
         EXPECT_NEAR(MedianLength(near, MainY), length, 1e-6) << Dump(near);
+    }
+    if (ts > 1) {
+        EXPECT_LT(OnTheAxis(lines, MainY, 478650, end), 1);
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(SidesAnglesAndCounts, OrizTJunctionTable, ::testing::Range<size_t>(0, std::size(TRows)),
-                         [](const ::testing::TestParamInfo<size_t>& info) { return TRows[info.param].Name; });
+INSTANTIATE_TEST_SUITE_P(SidesAnglesAndCounts, OrizTJunctionTable, ::testing::ValuesIn(TRows),
+                         [](const ::testing::TestParamInfo<TTRow>& info) { return info.param.Name; });
+// A stem at 45 or 50 degrees to the main road (130 or 135 the other way
+// round) still leaves both sides of the median on the axis from the
+// island's tip to the road's end: not mended yet, these rows wait for it.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SteepStems, OrizTJunctionTable, ::testing::ValuesIn(SteepRows),
+                         [](const ::testing::TestParamInfo<TTRow>& info) { return info.param.Name; });
 
 }  // namespace tjunction
 }  // namespace

@@ -49,19 +49,26 @@ class OrizTerrainCommands : public vialtro::testing::TOrizSampleTest {
 protected:
     TTerrain& Terrain() { return *dynamic_cast<TTerrainSet&>(*Project->TerrainSet).CurrentTerrain; }
     // Answers the message boxes with Answer and keeps their texts.
+    // A second call keeps the handler found before the first, which the
+    // test gives back at its end (not the first call's, which goes with
+    // the test).
     void Answer(int Reply)
     {
-        Old = SetMessageBoxHandler([this, Reply](const TMessageRequest& r) {
+        TMessageBoxHandler before = SetMessageBoxHandler([this, Reply](const TMessageRequest& r) {
             Asked.push_back(r.Text);
             return Reply;
         });
+        if (!Replaced)
+            Old = before;
+        Replaced = true;
     }
     void TearDown() override
     {
-        if (Old)
+        if (Replaced)
             SetMessageBoxHandler(Old);
         TOrizSampleTest::TearDown();
     }
+    bool Replaced = false;
     std::array<int32_t, 3> Corners(int32_t Triangle)
     {
         std::array<int32_t, 3> p{};

@@ -204,13 +204,20 @@ TEST_F(PrintPrefs, ThePrintMenuOpensBothDialogsAndTheRoadsOneOnlyWithRoads)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0], "Προδιαγραφές Εκτύπωσης Οριζοντιογραφίας");
     EXPECT_EQ(shown[1], "Προδιαγραφές εκτύπωσης στοιχείων δρόμου");
-    // A plan without roads: the entry does nothing.
+    // A plan without roads: no dialog, the user reads that there is no road.
+    std::vector<std::string> said;
+    TMessageBoxHandler before = SetMessageBoxHandler([&said](const TMessageRequest& r) {
+        said.push_back(r.Text);
+        return static_cast<int>(mrOk);
+    });
     TProject empty;
     TProject* own = Form->Project;
     Form->Project = &empty;
     roads->trigger();
     Form->Project = own;
+    SetMessageBoxHandler(before);
     EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(said, std::vector<std::string>{"Δεν βρέθηκαν δρόμοι στο έργο."});
 }
 
 class RoadPrintPrefs : public PrintPrefs {

@@ -1,7 +1,8 @@
 #pragma once
 // The sample project opened with the models its sections need, its first
-// road set with sections rebuilt from the plan, message boxes answered Yes
-// and the registry and the updates' hooks put back afterwards.
+// road set with sections rebuilt from the plan (or as the file keeps them),
+// message boxes answered Yes and the registry and the updates' hooks put
+// back afterwards.
 #include "core/message_box.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
@@ -43,14 +44,16 @@ protected:
         SavedHooks = UpdateHooks();
         const std::filesystem::path sample =
             std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path() /
-            "samples" / "Sample.qzw";
+            "samples" / SampleFile();
         Project = std::make_unique<TProject>();
         ASSERT_TRUE(Project->LoadFromFile(sample));
         for (const auto& rs : Project->Manager->RoadSets)
             if (rs->SecExists && !Set)
                 Set = rs.get();
         ASSERT_NE(Set, nullptr);
-        ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+        if (RebuildsSections()) {
+            ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+        }
         auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get());
         ASSERT_NE(plan, nullptr);
         Road = plan->RoadByRoadSetID(Set->Id);
@@ -58,6 +61,10 @@ protected:
         Sec = dynamic_cast<TSecProjectModel*>(Project->SecByRoadSetId(Set->Id, false));
         ASSERT_NE(Sec, nullptr);
     }
+    // The sample opened (Greek by default) and whether its sections are
+    // rebuilt from the plan.
+    virtual const char* SampleFile() const { return "Sample.qzw"; }
+    virtual bool RebuildsSections() const { return true; }
     void TearDown() override
     {
         Project.reset();

@@ -9,13 +9,13 @@
 #include "sections/earthworks/ui/xom_workbook.h"
 #include "sections/earthworks/xom_sheet.h"
 #include "sections/diatomh.h"
-#include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "updates/profile_section_updates.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -75,8 +75,9 @@ bool ExportAllRoadsTables(TProject& Project, const std::filesystem::path& FileNa
 
 // Whether the table may be opened on the set: the sections not computed are
 // counted and named, and the user computes them first (Yes, those that
-// still fail named), opens the table without their earthworks (No) or
-// leaves it (Cancel).
+// still are not named with the reason), opens the table without their
+// earthworks (No) or leaves it (Cancel). With no section computed there is
+// no table, and the user is told so.
 bool SectionsReadyForTable(TSecProjectModel& Set)
 {
     std::vector<TDiatomh*> uncomputed;
@@ -94,20 +95,18 @@ bool SectionsReadyForTable(TSecProjectModel& Set)
         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No, TMsgButton::Cancel}), TMsgButton::Yes);
     if (answer != mrYes && answer != mrNo)
         return false;
-    if (answer == mrNo)
-        return true;
-    // Without a grade line nothing is computed, and the user is told why.
-    if (const std::string missing = NoGradeLineFor(Set, uncomputed); !missing.empty()) {
-        ShowMessageBox(missing, TMsgKind::Error);
-        return true;
+    const std::string told = answer == mrYes ? ComputeSectionsForUser(Set, uncomputed) : std::string();
+    const bool any = std::any_of(Set.SecIndex.begin(), Set.SecIndex.end(), [](const TIndexItem* e) {
+        return e->Diatomh && e->KmAA > UnsetKmAA / 2 && e->Diatomh->CalcOk;
+    });
+    if (!any) {
+        ShowMessageBox((told.empty() ? std::string() : told + "\n\n") +
+                           TranslateText("Καμία διατομή δεν είναι υπολογισμένη: δεν γίνεται πίνακας χωματισμών."),
+                       TMsgKind::Error);
+        return false;
     }
-    ComputeSetSections(Set, uncomputed);
-    std::string failed;
-    for (const TDiatomh* d : uncomputed)
-        if (!d->CalcOk)
-            failed += (failed.empty() ? "" : ", ") + d->Name();
-    if (!failed.empty())
-        ShowMessageBox(TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {failed}), TMsgKind::Warning);
+    if (!told.empty())
+        ShowMessageBox(told, TMsgKind::Warning);
     return true;
 }
 

@@ -88,8 +88,9 @@ std::string WriteXomWorkbook(const std::vector<TXomWorkbookSheet>& sheets, const
     std::filesystem::path temp = target;
     temp += ".part" + std::to_string(::getpid());
     lxw_workbook* book = workbook_new(temp.c_str());
+    // The library says nothing of why: the reason is the target's own.
     if (!book)
-        return "cannot create " + temp.string();
+        return FileCreationErrorText(target);
     std::array<lxw_format*, 32> formats{};
     auto format = [&](const TFlags& f) -> lxw_format* {
         lxw_format*& fmt = formats[static_cast<size_t>(f.Index())];
@@ -188,7 +189,7 @@ std::string WriteXomWorkbook(const std::vector<TXomWorkbookSheet>& sheets, const
     std::error_code ec;
     if (error != LXW_NO_ERROR) {
         std::filesystem::remove(temp, ec);
-        return lxw_strerror(error);
+        return FileCreationErrorText(target);
     }
     // The bytes go over the target in one safe step.
     std::ifstream in(temp, std::ios::binary);

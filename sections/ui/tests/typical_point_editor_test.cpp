@@ -15,6 +15,7 @@
 #include "sec_window_fixture.h"
 #include "sections/typical/typ_point.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/edit_line_form.h"
 #include "sections/ui/typical_commands.h"
 #include "sections/ui/typical_control_form.h"
 #include "sections/view/grx_dia.h"
@@ -88,6 +89,7 @@ protected:
         RegisterSectionView(ProjectModelRegistry());
         InitializeDockCommon(96);
         SavedCommands = SectionCommands();
+        RegisterSectionEditCommands();
         RegisterTypicalSectionCommands();
         Set = &SetWithSections(2);
         auto a = std::make_unique<TTypikh>(Set);

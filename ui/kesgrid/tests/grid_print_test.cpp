@@ -5,8 +5,10 @@
 #include "ui/kesgrid/grid_print.h"
 #include "ui/kesgrid/work_grid.h"
 
+#include "core/file_error_text.h"
 #include "core/message_box.h"
 #include "core/tests/test_folders.h"
+#include "core/translate.h"
 #include "ui/tests/widget_golden.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,8 @@
 #include <QPrinter>
 #include <QTest>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -474,6 +478,70 @@ TEST(GridExport, AFailedWriteIsReportedAndOpensNothing)
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_TRUE(std::filesystem::exists(opened[0]));
     std::filesystem::remove(opened[0]);
+    SetWorkbookOpener(before);
+    SetMessageBoxHandler(previous);
+}
+
+// Every grid's Excel export writes a workbook into the temporary folder and
+// opens it. A temporary folder that takes no file was told as "no temporary
+// file" in English, and a failed write as the library's English words;
+// now the file and the reason, in the interface's language, and a sheet
+// too wide for a workbook says so.
+TEST(GridExport, AnUnwritableTemporaryFolderIsToldWithTheFileAndTheReason)
+{
+    std::filesystem::path dir = vialtro::testing::OutputFolder() / "kesgrid_export_unwritable";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    dir = std::filesystem::canonical(dir);  // as the temporary folder is named
+    std::ofstream(dir / "plain") << "x";
+    const struct {
+        const char* Kind;
+        std::filesystem::path Folder;
+        int Error;
+    } cases[] = {{"FolderUnderAFile", dir / "plain", ENOTDIR}, {"SystemFolder", "/sys", 0}};
+    std::vector<std::string> messages;
+    TMessageBoxHandler previous = SetMessageBoxHandler([&messages](const TMessageRequest& r) {
+        messages.push_back(r.Text);
+        return int(mrOk);
+    });
+    std::vector<std::string> opened;
+    TWorkbookOpener before = SetWorkbookOpener([&opened](const std::string& path) {
+        opened.push_back(path);
+        return true;
+    });
+    const QByteArray savedTemp = qgetenv("TMPDIR");
+    TWorkGrid grid;
+    grid.GetCellData(0, 0)->SetText("x");
+    TExcelExporter exporter;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Kind);
+        messages.clear();
+        qputenv("TMPDIR", QByteArray::fromStdString(c.Folder.string()));
+        EXPECT_FALSE(exporter.ExportToExcel(grid));
+        ASSERT_EQ(messages.size(), 1u);
+        const std::filesystem::path file = c.Folder / "Vialtro.xlsx";
+        int error = c.Error;
+        if (error == 0) {
+            // What the system says there, asked of it directly.
+            const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+            error = errno;
+            ASSERT_LT(fd, 0) << file << " takes a file here";
+        }
+        EXPECT_EQ(messages[0], FileErrorText(TFileStep::CreateFile, file.string(), error));
+    }
+    qputenv("TMPDIR", savedTemp);
+    // A sheet wider than a workbook's 16,384 columns: the file could be made.
+    TWorkGrid wide;
+    wide.SetColCount(17000);
+    wide.SetRowCount(2);
+    wide.GetCellData(16900, 1)->SetText("far");
+    messages.clear();
+    EXPECT_FALSE(exporter.ExportToExcel(wide));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(TranslateText("Ο πίνακας έχει περισσότερες γραμμές ή στήλες από όσες χωρά ένα βιβλίο Excel.")),
+              std::string::npos)
+        << messages[0];
+    EXPECT_TRUE(opened.empty());
     SetWorkbookOpener(before);
     SetMessageBoxHandler(previous);
 }

@@ -4,12 +4,16 @@
 // the buffer layout (a Python check of every accessor, assimp, pngcheck).
 #include "view3d/export/t3d_gltf2_exporter.h"
 
+#include "core/file_error_text.h"
 #include "core/tests/test_folders.h"
+#include "core/translate.h"
 #include "export_test_support.h"
 #include "model_fixture.h"
 #include "view3d/export/export_file.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 namespace vialtro {
 namespace {
@@ -172,7 +176,12 @@ TEST(T3dGltf, AFailedExportNamesTheFileAndWhatWasWritten)
     } catch (const EExportError& e) {
         const std::string m = e.what();
         EXPECT_NE(m.find((Folder.Path / "m.bin").string()), std::string::npos) << m;
-        EXPECT_NE(m.find("written: " + (Folder.Path / "grass.png").string()), std::string::npos) << m;
+        // The reason from the program's table, not the system's words, and
+        // the files already written, in the interface's language.
+        EXPECT_NE(m.find(FileErrorReason(EISDIR)), std::string::npos) << m;
+        std::string written = TranslateTextFmt("(Γράφτηκαν: %s)", {(Folder.Path / "grass.png").string()});
+        written.pop_back();  // the first of the files written
+        EXPECT_NE(m.find(written), std::string::npos) << m;
     }
 }
 

@@ -3,13 +3,17 @@
 // beside them, and an outside reader (assimp) loading the model back.
 #include "view3d/export/t3d_obj_exporter.h"
 
+#include "core/file_error_text.h"
 #include "core/tests/test_folders.h"
+#include "core/translate.h"
 #include "export_test_support.h"
 #include "model_fixture.h"
 #include "obj_read_back.h"
 #include "view3d/export/export_file.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 
 namespace vialtro {
@@ -133,7 +137,12 @@ TEST(T3dObj, AFailedExportNamesTheFileAndWhatWasWritten)
     } catch (const EExportError& e) {
         const std::string m = e.what();
         EXPECT_NE(m.find((Folder.Path / "object.obj").string()), std::string::npos) << m;
-        EXPECT_NE(m.find("written: " + (Folder.Path / "object.mtl").string()), std::string::npos) << m;
+        // The reason from the program's table, not the system's words, and
+        // the files already written, in the interface's language.
+        EXPECT_NE(m.find(FileErrorReason(EISDIR)), std::string::npos) << m;
+        std::string written = TranslateTextFmt("(Γράφτηκαν: %s)", {(Folder.Path / "object.mtl").string()});
+        written.pop_back();  // the first of the files written
+        EXPECT_NE(m.find(written), std::string::npos) << m;
     }
     // A texture the manager does not hold.
     TT3dObjTextures t = F.Tex();

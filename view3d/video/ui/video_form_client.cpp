@@ -1,5 +1,6 @@
 #include "view3d/video/ui/video_form_client.h"
 
+#include "core/file_error_text.h"
 #include "core/translate.h"
 #include "engine/control.h"
 #include "engine/vectors.h"
@@ -75,6 +76,14 @@ std::string VideoMessageWithPath(const char* Text, const std::string& Path)
     std::string message = TranslateText(Text);
     if (const size_t at = message.find("%s"); at != std::string::npos)
         message.replace(at, 2, Path);
+    return message;
+}
+
+std::string VideoWriteErrorMessage(const std::exception& E, const std::string& Path)
+{
+    std::string message = VideoMessageWithPath(VideoWriteErrorText(E), Path);
+    if (const auto* video = dynamic_cast<const EVideoException*>(&E); video && video->SystemError() != 0)
+        message += " " + FileErrorReason(video->SystemError()) + ".";
     return message;
 }
 

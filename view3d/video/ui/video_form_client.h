@@ -56,6 +56,10 @@ const char* VideoReadErrorText(const std::exception& E);
 const char* VideoWriteErrorText(const std::exception& E);
 // The translated text with the file put in for its "%s".
 std::string VideoMessageWithPath(const char* Text, const std::string& Path);
+// What the user is told of a failure to write the video into Path: the
+// translated text of VideoWriteErrorText with the file, followed by the
+// system's reason from the program's table when the failure has one.
+std::string VideoWriteErrorMessage(const std::exception& E, const std::string& Path);
 
 class TT3dVideoFormClient : public QWidget {
     Q_OBJECT

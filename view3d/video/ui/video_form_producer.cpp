@@ -555,7 +555,7 @@ void TT3dVideoFormProducer::ShowReadError(const std::exception& E, const std::st
 
 void TT3dVideoFormProducer::ShowWriteError(const std::exception& E, const std::string& FileName)
 {
-    ShowMessageBox(VideoMessageWithPath(VideoWriteErrorText(E), FileName), TMsgKind::Error);
+    ShowMessageBox(VideoWriteErrorMessage(E, FileName), TMsgKind::Error);
 }
 
 }  // namespace vialtro

@@ -965,7 +965,7 @@ void TT3dVideoFormRecorder::RecordToAVI(const std::string& FileName)
     try {
         recorder = std::make_unique<vcTVideoRecorderAVI>(FileName, p.Width, p.Height, p.Rate);
     } catch (const EVideoException& e) {
-        ShowMessageBox(VideoMessageWithPath(VideoWriteErrorText(e), FileName), TMsgKind::Error);
+        ShowMessageBox(VideoWriteErrorMessage(e, FileName), TMsgKind::Error);
         return;
     }
     recorder->InputTopDown = !FRenderer.Software();
@@ -980,7 +980,7 @@ void TT3dVideoFormRecorder::RenderToFrames(const std::string& FileName, bool Sep
         return;
     const TT3dVideoStateProperties& p = VideoCurrent->Properties;
     if (p.FrameCount <= 0) {
-        ShowMessageBox(VideoMessageWithPath(VideoWriteErrorText(EVideoFailedToCreateStream("")), FileName),
+        ShowMessageBox(VideoWriteErrorMessage(EVideoFailedToCreateStream(""), FileName),
                        TMsgKind::Error);
         return;
     }
@@ -1033,7 +1033,7 @@ void TT3dVideoFormRecorder::Record(std::unique_ptr<vcTVideoRecorder> Recorder, b
         if (VideoAutoRewind)
             trMediaPosition->setValue(0);
         WorldInvalidated = true;
-        ShowMessageBox(VideoMessageWithPath(VideoWriteErrorText(e), fileName), TMsgKind::Error);
+        ShowMessageBox(VideoWriteErrorMessage(e, fileName), TMsgKind::Error);
         return;
     }
     SetFormStatus(rsWaiting);

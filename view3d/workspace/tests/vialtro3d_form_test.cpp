@@ -127,6 +127,8 @@
 #include <fstream>
 #include <sstream>
 #include <tuple>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include "core/global_texts.h"
 
@@ -2373,6 +2375,115 @@ TEST_F(Vialtro3dVideo, TheRecorderPageAndTheWindowsMenuLeaveNoGreekInEnglish)
     }
     SetTranslationLanguages("EL", "EL");
 }
+
+// The 3D window's writers into a place that takes no file: Export to OBJ,
+// the recorder's AVI, its frames into one file and into a folder of
+// pictures. Each says which file and why, in the interface's language, and
+// leaves nothing there. Export to OBJ appended the system's words (English
+// in the Greek interface, the machine's language in the English one); the
+// recorder said there was a problem and not why; the AVI removed an empty
+// folder of the name the user gave and wrote its file in its place.
+const char* const ThreeDWriteRoutes[] = {"Obj", "Avi", "FramesFile", "FramesFolder"};
+const struct {
+    const char* Name;
+    int Error;  // what the system says of the place (0: asked of it directly)
+} ThreeDWriteKinds[] = {
+    {"NameOfAFolder", EISDIR}, {"MissingFolder", ENOENT}, {"FolderUnderAFile", ENOTDIR}, {"SystemFolder", 0}};
+
+class Vialtro3dWriteFailure : public Vialtro3dVideo,
+                              public ::testing::WithParamInterface<std::tuple<std::string, size_t, size_t>> {
+protected:
+    std::string Route() const { return ThreeDWriteRoutes[std::get<1>(GetParam())]; }
+    std::string Kind() const { return ThreeDWriteKinds[std::get<2>(GetParam())].Name; }
+    std::filesystem::path Target() const
+    {
+        const std::string name = Route() == "Obj" ? "out.obj" : Route() == "Avi" ? "out.avi" : Route() == "FramesFile" ? "out.vfr" : "frames";
+        if (Kind() == "NameOfAFolder") {
+            std::filesystem::create_directories(Root / name);
+            return Root / name;
+        }
+        if (Kind() == "MissingFolder")
+            return Root / "missing" / name;
+        if (Kind() == "SystemFolder")
+            return std::filesystem::path("/sys") / ("vialtro-" + std::to_string(::getpid()) + "-" + name);
+        std::ofstream(Root / "plain") << "x";
+        return Root / "plain" / name;
+    }
+};
+
+TEST_P(Vialtro3dWriteFailure, SaysWhichFileAndWhyInTheInterfacesLanguageAndLeavesNothing)
+{
+    if (Route() == "FramesFolder" && Kind() == "NameOfAFolder")
+        GTEST_SKIP() << "a folder is what the pictures go into";
+    const TResourcePacksScope packs("vialtro3d_write_failure");
+    ASSERT_TRUE(LoadTranslations(std::filesystem::path(VIALTRO_SAMPLE).parent_path().parent_path() / "resources" /
+                                 "i18n" / "i18n.txt"));
+    const std::string language = std::get<0>(GetParam());
+    SetTranslationLanguages("EL", language);
+    struct TBack {
+        ~TBack() { SetTranslationLanguages("EL", "EL"); }
+    } back;
+    const std::filesystem::path target = Target();
+    std::vector<TMessageRequest> said;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&said](const TMessageRequest& R) {
+        said.push_back(R);
+        return 0;
+    });
+    if (Route() == "Obj") {
+        Open();
+        Form->SetCurrentObject(1);
+        EXPECT_FALSE(Form->ExportOBJ(target.string()));
+    } else {
+        TT3dVideoFormRecorder& r = OpenOnTheRoad();
+        if (Route() == "Avi")
+            r.RecordToAVI(target.string());
+        else
+            r.RenderToFrames(target.string(), Route() == "FramesFolder");
+        EXPECT_EQ(Completed, -1) << "told as recorded";
+        EXPECT_EQ(r.Status(), TT3dVideoFormRecorder::rsWaiting);
+    }
+    SetMessageBoxHandler(saved);
+    int error = ThreeDWriteKinds[std::get<2>(GetParam())].Error;
+    if (error == 0) {
+        const int fd = Route() == "FramesFolder" ? ::mkdir(target.c_str(), 0777)
+                                                 : ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        error = errno;
+        ASSERT_LT(fd, 0) << target << " takes a file here";
+    }
+    const std::string reason = FileErrorReason(error);
+    // Export to OBJ writes its materials' file beside the model first.
+    std::filesystem::path told = target;
+    if (Route() == "Obj" && Kind() != "NameOfAFolder")
+        told.replace_extension(".mtl");
+    ASSERT_FALSE(said.empty()) << "nothing said";
+    bool named = false;
+    std::string all;
+    for (const TMessageRequest& m : said) {
+        SCOPED_TRACE(m.Text);
+        all += m.Text + "\n";
+        named = named || (m.Text.find(told.string()) != std::string::npos && m.Text.find(reason) != std::string::npos);
+        const QString t = QString::fromStdString(m.Text);
+        const bool greek = std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF; });
+        EXPECT_EQ(greek, language == "EL") << (language == "EL" ? "not in Greek" : "Greek in the English interface");
+        EXPECT_NE(m.Kind, TMsgKind::Information) << "told as done";
+    }
+    EXPECT_TRUE(named) << "no message names " << told << " with \"" << reason << "\":\n" << all;
+    if (Kind() == "NameOfAFolder") {
+        EXPECT_TRUE(std::filesystem::is_directory(target)) << "the user's folder went";
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(target));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWriter, Vialtro3dWriteFailure,
+    ::testing::Combine(::testing::Values(std::string("EN"), std::string("EL")),
+                       ::testing::Range<size_t>(0, std::size(ThreeDWriteRoutes)),
+                       ::testing::Range<size_t>(0, std::size(ThreeDWriteKinds))),
+    [](const auto& Info) {
+        return std::get<0>(Info.param) + "_" + ThreeDWriteRoutes[std::get<1>(Info.param)] + "_" +
+               ThreeDWriteKinds[std::get<2>(Info.param)].Name;
+    });
 
 // ---- the picture window ----
 

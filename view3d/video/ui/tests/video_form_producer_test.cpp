@@ -8,6 +8,7 @@
 #include "view3d/video/ui/video_completed_form.h"
 #include "view3d/video/ui/video_form_player.h"
 
+#include "core/file_error_text.h"
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -21,6 +22,8 @@
 #include "view3d/video/video_tables.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 
 #include <QAction>
 #include <QApplication>
@@ -226,7 +229,9 @@ TEST_F(VideoProducerPage, AConversionWritesTheOtherContainerAndAFailedOneIsRepor
     SetMessageBoxHandler(saved);
     EXPECT_EQ(Page->Status(), TT3dVideoFormProducer::psOpen);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Εμφανίστηκε κάποιο πρόβλημα στην δημιουργία του αρχείου " + blocked.string() + ".");
+    // With the reason, from the program's table.
+    EXPECT_EQ(messages[0], "Εμφανίστηκε κάποιο πρόβλημα στην δημιουργία του αρχείου " + blocked.string() + ". " +
+                               FileErrorReason(EISDIR) + ".");
     EXPECT_NE(Page->VideoPlayer(), nullptr);
 }
 
