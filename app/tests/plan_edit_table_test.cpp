@@ -1975,10 +1975,6 @@ struct TJunctionCommand {
     std::function<void(JunctionUndoTable&)> Prepare;
     // The command, as the user gives it.
     std::function<void(JunctionUndoTable&)> Apply;
-    // The command takes the roads' ground again from the plan (so it asks
-    // about sections edited by hand); a junction deleted leaves every axis,
-    // and so every ground line, where it was.
-    bool TakesTheGroundAgain = true;
 };
 
 struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
@@ -2241,8 +2237,10 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     }
     // A batch calculation of every section set that has a grade line
     // changes no stored area by more than 0.01 m² (the largest change is
-    // recorded with the test's result).
-    void ExpectBatchChangesNothing(const std::string& Step)
+    // recorded with the test's result), but in the sections named (road
+    // set, section) in Besides.
+    void ExpectBatchChangesNothing(const std::string& Step,
+                                   const std::set<std::pair<std::string, std::string>>& Besides = {})
     {
         double worst = 0;
         std::string where;
@@ -2252,6 +2250,8 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
             const auto stored = StoredAreas(set.get());
             ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
             for (const auto& [name, areas] : StoredAreas(set.get())) {
+                if (Besides.count({set->Name, name}))
+                    continue;
                 const TAreas& was = stored.at(name);
                 for (const auto& [code, v] : areas) {
                     const auto it = was.find(code);
@@ -2304,9 +2304,9 @@ void DeleteTheLastInterchange(JunctionUndoTable& t)
     TInterchange& i = *t.Horiz().InterChangeList.back();
     t.Plan->Grx()->ClearSelected();
     i.SelectItem();
-    t.Answers = {mrYes, mrYes};
+    // The deletion asks nothing of its own: the answers queued go to the
+    // design of the roads that stay.
     QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Delete);
-    t.Answers.clear();
     Pump();
     ASSERT_EQ(t.Horiz().InterChangeList.size(), interchanges - 1) << "the interchange deleted";
 }
@@ -2392,7 +2392,7 @@ const TJunctionCommand JunctionCommands[] = {
      }},
     // The diverge's widenings of the main road go with it.
     {"LeftDivergeAt1801Deleted", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
-     DeleteTheLastInterchange, false},
+     DeleteTheLastInterchange},
     {"LeftDivergeAt1801Edited", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
     {"RightMergeAt1396Edited", [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); },
@@ -2643,10 +2643,7 @@ TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdi
     Answers.assign(8, mrNo);
     ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
     Answers.clear();
-    if (Command().TakesTheGroundAgain)
-        EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
-    else
-        EXPECT_EQ(GroundQuestions(*this), 0u) << MessageTexts();
+    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
     const auto after = Blocks();
     ExpectUndoRedo(before, after);
     Form->Action("mi_Redo")->trigger();
@@ -3205,6 +3202,9 @@ struct TDeletionRoute {
     // The route deletes (a cut of the plan's roads and junctions does
     // nothing at all).
     bool Deletes = true;
+    // The roads that stay keep their axes (the merge's branches deleted
+    // put the merged road's end back where it was).
+    bool KeepsTheAxes = true;
 };
 
 struct JunctionDeletionTable : JunctionUndoTable {
@@ -3254,6 +3254,38 @@ struct JunctionDeletionTable : JunctionUndoTable {
             }
         ADD_FAILURE() << "no click picks the junction " << J.Name;
         return at;
+    }
+    // The English sample with the row's junction made (AtPrepare called
+    // just before), its junction and road found with the points a click
+    // picks them at.
+    void OpenTheRow(const std::function<void()>& AtPrepare = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+        if (Kind().Before) {
+            ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
+        }
+        if (Kind().Prepare) {
+            if (AtPrepare)
+                AtPrepare();
+            ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
+        }
+        Junction = Kind().Junction(*this);
+        DeletedRoad = Kind().Road(*this);
+        ASSERT_NE(Junction, nullptr);
+        ASSERT_NE(DeletedRoad, nullptr);
+        RoadPoint = PointOfTheRoad(*DeletedRoad);
+        JunctionPoint = PointOfTheJunction(*Junction);
+    }
+    // The road sets of the junction's two roads.
+    std::vector<int32_t> RoadsOfTheJunction() const
+    {
+        if (auto* x = dynamic_cast<TIntersection*>(Junction))
+            return {x->MainRoadId, x->SecondaryRoadId};
+        if (auto* i = dynamic_cast<TInterchange*>(Junction))
+            return {i->MainRoadId, i->DivergeRoadId};
+        if (auto* m = dynamic_cast<TInterMerge*>(Junction))
+            return {m->Road1Id, m->Road2Id};
+        return {};
     }
     void PickRoad()
     {
@@ -3362,7 +3394,8 @@ const TDeletionRoute DeletionRoutes[] = {
          t.PickJunction();
          t.ChooseInPopupAt(t.JunctionPoint.xi, t.JunctionPoint.yi, 442);
          return true;
-     }},
+     },
+     true, false},
     {"CutOfTheRoad",
      [](JunctionDeletionTable& t) {
          t.PickRoad();
@@ -3408,19 +3441,7 @@ const TDeletionRoute& JunctionDeletionTable::Route() const { return DeletionRout
 
 TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadToTheNextClick)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
-    if (Kind().Before) {
-        ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
-    }
-    if (Kind().Prepare) {
-        ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
-    }
-    Junction = Kind().Junction(*this);
-    DeletedRoad = Kind().Road(*this);
-    ASSERT_NE(Junction, nullptr);
-    ASSERT_NE(DeletedRoad, nullptr);
-    RoadPoint = PointOfTheRoad(*DeletedRoad);
-    JunctionPoint = PointOfTheJunction(*Junction);
+    ASSERT_NO_FATAL_FAILURE(OpenTheRow());
     ASSERT_FALSE(HasFailure());
     const int32_t roadSet = DeletedRoad->RoadSetID;
     const size_t junctions =
@@ -3486,38 +3507,25 @@ TEST_P(JunctionDeletionTable, LeavesTheRoadsThatStayAsIfItHadNeverBeenBuilt)
 {
     if (!Route().Deletes)
         GTEST_SKIP() << Route().Name << " deletes nothing";
-    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
-    if (Kind().Before) {
-        ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
-    }
     std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> never;
-    if (Kind().Prepare) {
+    ASSERT_NO_FATAL_FAILURE(OpenTheRow([&] {
         for (const auto& road : Horiz().RoadList)
             never[road->RoadSetID] = WidthsOf(*road);
-        ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
-    }
-    Junction = Kind().Junction(*this);
-    DeletedRoad = Kind().Road(*this);
-    ASSERT_NE(Junction, nullptr);
-    ASSERT_NE(DeletedRoad, nullptr);
-    std::vector<int32_t> roads;
-    if (auto* x = dynamic_cast<TIntersection*>(Junction))
-        roads = {x->MainRoadId, x->SecondaryRoadId};
-    else if (auto* i = dynamic_cast<TInterchange*>(Junction))
-        roads = {i->MainRoadId, i->DivergeRoadId};
-    else if (auto* m = dynamic_cast<TInterMerge*>(Junction))
-        roads = {m->Road1Id, m->Road2Id};
-    RoadPoint = PointOfTheRoad(*DeletedRoad);
-    JunctionPoint = PointOfTheJunction(*Junction);
+    }));
     ASSERT_FALSE(HasFailure());
+    const std::vector<int32_t> roads = RoadsOfTheJunction();
     // Every section computed, as a batch leaves them.
     for (const auto& set : Form->Project->Manager->RoadSets)
         if (Sections(set.get()) && Profile(set.get()))
             ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
     // A junction that widened none of a road's pavement or deck edges (51,
     // 101; the merge widens the edge lines, 245) leaves its width diagrams
-    // as they are.
+    // as they are; an intersection's corners write both roads' diagrams
+    // (the sample's J1 widens Road 1 to 7.46 m between its stations 280
+    // and 319).
     const auto widens = [&](const TRoad& R) {
+        if (dynamic_cast<TIntersection*>(Junction))
+            return true;
         return std::any_of(R.DiaplatList.begin(), R.DiaplatList.end(), [&](const auto& d) {
             return d->CreatedBy == Junction && (std::abs(d->ParID) == 51 || std::abs(d->ParID) == 101);
         });
@@ -3552,6 +3560,70 @@ TEST_P(JunctionDeletionTable, LeavesTheRoadsThatStayAsIfItHadNeverBeenBuilt)
         }
     }
     ExpectBatchChangesNothing(Route().Name);
+}
+
+// A section edited by hand on each road set after a batch of the sections:
+// the deletion designs the roads that stay on the widths it leaves, which
+// would take their ground again, so it asks. No keeps every section edited
+// by hand as the user left it; where the axes stay, the road's other
+// sections follow its new widths (No left them all on the junction's
+// widths). Undo and Redo give back the blocks.
+TEST_P(JunctionDeletionTable, AfterAHandEditNoKeepsTheEditAndTheOtherSectionsFollow)
+{
+    if (!Route().Deletes)
+        GTEST_SKIP() << Route().Name << " deletes nothing";
+    ASSERT_NO_FATAL_FAILURE(OpenTheRow());
+    ASSERT_FALSE(HasFailure());
+    const std::vector<int32_t> roads = RoadsOfTheJunction();
+    ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
+    const auto edited = GroundEditedByHand(*this);
+    ASSERT_FALSE(edited.empty());
+    std::set<std::pair<std::string, std::string>> names;
+    for (const TGroundEdit& e : edited) {
+        const TRoadSet* set = Form->Project->Manager->RoadSetById(e.RoadSetId);
+        names.insert({set->Name, Sections(set)->GetCSectionById(e.SectionId)->Name()});
+    }
+    const auto before = Blocks();
+    // No to the ground's question, Yes to the deletion's.
+    const std::string question =
+        TranslateText("Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;");
+    struct TPutBack {
+        TMessageBoxHandler Old;
+        ~TPutBack() { SetMessageBoxHandler(Old); }
+    } putBack;
+    putBack.Old = SetMessageBoxHandler([this, &question, &putBack](const TMessageRequest& r) {
+        if (r.Text != question)
+            return putBack.Old(r);
+        Messages.push_back(r);
+        return int(mrNo);
+    });
+    const bool reached = TakeTheRoute();
+    ASSERT_FALSE(HasFatalFailure());
+    if (!reached)
+        GTEST_SKIP() << Route().Name << " does not reach " << Kind().Name;
+    const auto after = Blocks();
+    ExpectUndoRedo(before, after);
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    EXPECT_TRUE(Blocks() == after) << "Redo";
+    // The edited sections that stay keep the heights typed.
+    bool asked = false;
+    for (const TGroundEdit& e : edited) {
+        const TRoadSet* set = Form->Project->Manager->RoadSetById(e.RoadSetId);
+        TDiatomh* d = set && Sections(set) ? Sections(set)->GetCSectionById(e.SectionId) : nullptr;
+        if (!d)
+            continue;
+        EXPECT_NEAR(d->Fys()->GetY(0), e.H, 1e-9) << set->Name << " " << d->Name();
+        EXPECT_TRUE(d->HandEdited) << set->Name << " " << d->Name();
+        // A road of the junction that stays is designed again.
+        asked = asked || (Horiz().RoadByRoadSetID(e.RoadSetId) &&
+                          std::find(roads.begin(), roads.end(), e.RoadSetId) != roads.end());
+    }
+    if (asked) {
+        EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    }
+    if (Route().KeepsTheAxes)
+        ExpectBatchChangesNothing(Route().Name, names);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,
