@@ -52,7 +52,8 @@ public:
 
 struct TDeleteCommands {
     std::function<bool(const TGrxItem&)> IsDrawingItem;
-    // True stops the deletion of that item; the others still go.
+    // True keeps the item from this deletion (refused, or deleted by the
+    // hook itself with what goes with it); the others still go.
     std::function<bool(TGrxItem&)> RefuseDeletion;
     // The deletion of the current point, or of the whole current item, when
     // it is the only one selected and the mode asks for its point: false

@@ -13,6 +13,7 @@
 #include "profile/model/poly_line.h"
 #include "road/horiz.h"
 #include "road/dia_place.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_services.h"
 #include "terrain/terrain.h"
@@ -262,12 +263,19 @@ void RegisterDeleteRules()
 {
     TDeleteCommands& commands = DeleteCommands();
     commands.IsDrawingItem = [](const TGrxItem& item) { return item.IsDrawingItem(); };
-    // A road goes when the plan, looking at its intersections, lets it.
+    // A road goes when the plan, looking at its intersections, lets it; a
+    // junction the plan deletes itself, what it did to its roads with it,
+    // and designs the roads it leaves.
     commands.RefuseDeletion = [](TGrxItem& item) {
         auto* road = dynamic_cast<TRoad*>(&item);
         auto* plan = road ? dynamic_cast<THoriz*>(road->Owner) : nullptr;
         if (plan)
             return plan->DeletingRoad(*road, true);
+        if (auto* junction = dynamic_cast<TPlanJunction*>(&item))
+            if (auto* owner = dynamic_cast<THoriz*>(junction->Owner)) {
+                owner->DeleteJunctionAndDesignItsRoads(*junction);
+                return true;
+            }
         auto* element = dynamic_cast<TTerrainElementItem*>(&item);
         return element && element->Kind == TTerrainElementKind::teEdge;
     };

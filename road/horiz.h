@@ -665,8 +665,19 @@ public:
     // Before a road goes: with junctions on it, the question whether they
     // may go too (with AskUser; any answer but Yes keeps everything), then
     // each junction's effects on its roads undone and the junction recorded
-    // as deleted. True when the road must stay.
+    // as deleted. The roads the junctions widened that stay keep the widths
+    // the deletion leaves and are designed once after it. True when the
+    // road must stay.
     bool CheckToDelIntersection(TRoad& Item, bool AskUser);
+    // A junction deleted by itself (the plan's Delete on it): its effects on
+    // its roads undone, the junction recorded as deleted in the open block
+    // (deleted at once without one), then each road it widened, on the
+    // widths it keeps, has its other junctions built again where they stand
+    // and its design (profile and sections) made once after them.
+    void DeleteJunctionAndDesignItsRoads(TPlanJunction& Junction);
+    // Every junction of the road set's road: its effects undone, recorded
+    // as deleted (deleted at once without an open block).
+    void DeleteJunctionsOfRoad(int32_t RoadSetId);
     // What a junction did to its roads, undone before it is deleted: every
     // road it changes recorded first (with its design) in the open block,
     // then its lanes, widenings and edge lines taken away.
@@ -676,6 +687,14 @@ public:
     // The merge's help and merging roads deleted and its main road's end
     // vertex put back where it was.
     void DeleteInterMergeAndReset(TInterMerge& myInterMerge);
+    // Delete, then each of the roads still in the plan recorded (calculated
+    // on what the deletion left when it moved their axes) and its junctions
+    // built again where they stand, the design made once after them
+    // (RebuildJunctionsThenDesign): their profiles and sections follow the
+    // widths the deletion left, their ground taken again only where an axis
+    // moved.
+    void DeleteThenDesignRoads(const std::vector<TRoad*>& Roads, const std::function<void()>& Delete,
+                               bool AxesChanged = false);
     // The sub-objects of a road (widenings, lines, vertices, stations) that
     // the undo history takes out of, and puts back into, their road; false
     // (nothing done) for other objects.

@@ -187,6 +187,39 @@ bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
         return true;
 
     const int32_t id = Item.RoadSetID;
+    // The other roads of its junctions, which stay (an access's helper
+    // roads go with it).
+    std::vector<TRoad*> stay;
+    const auto stays = [&](int32_t other) {
+        TRoad* road = other == id ? nullptr : RoadByRoadSetID(other);
+        if (road && std::find(stay.begin(), stay.end(), road) == stay.end())
+            stay.push_back(road);
+    };
+    for (const auto& i : InterChangeList)
+        if (i->MainRoadId == id || i->DivergeRoadId == id)
+            for (const int32_t other : {i->MainRoadId, i->DivergeRoadId})
+                stays(other);
+    for (const auto& m : InterMergeList)
+        if (m->MainRoadId == id || m->Road1Id == id || m->Road2Id == id)
+            for (const int32_t other : {m->Road1Id, m->Road2Id})
+                stays(other);
+    for (const auto& x : InterSectionList)
+        if (x->MainRoadId == id || x->SecondaryRoadId == id)
+            for (const int32_t other : {x->MainRoadId, x->SecondaryRoadId})
+                stays(other);
+    std::erase_if(stay, [&](TRoad* road) {
+        for (const auto& x : InterSectionList)
+            if ((x->MainRoadId == id || x->SecondaryRoadId == id) &&
+                (road->RoadSetID == x->InRoadId || road->RoadSetID == x->OutRoadId))
+                return true;
+        return false;
+    });
+    DeleteThenDesignRoads(stay, [&] { DeleteJunctionsOfRoad(id); });
+    return false;
+}
+
+void THoriz::DeleteJunctionsOfRoad(int32_t id)
+{
     for (size_t k = InterChangeList.size(); k-- > 0;) {
         if (k >= InterChangeList.size())
             continue;
@@ -225,7 +258,50 @@ bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
             DeleteJunction(x);
         FinalizeInterchanges();
     }
-    return false;
+}
+
+void THoriz::DeleteJunctionAndDesignItsRoads(TPlanJunction& Junction)
+{
+    std::vector<TRoad*> roads;
+    if (auto* i = dynamic_cast<TInterchange*>(&Junction))
+        roads = {i->MainRoad(), i->DivergeRoad()};
+    else if (auto* m = dynamic_cast<TInterMerge*>(&Junction))
+        roads = {m->Road1(), m->Road2()};
+    else if (auto* x = dynamic_cast<TIntersection*>(&Junction))
+        roads = {x->MainRoad(), x->SecRoad()};
+    std::erase(roads, nullptr);
+    DeleteThenDesignRoads(roads, [&] {
+        if (auto* i = dynamic_cast<TInterchange*>(&Junction))
+            DeletingInterchange(*i);
+        else if (auto* m = dynamic_cast<TInterMerge*>(&Junction))
+            DeletingIntermerge(*m);
+        else if (auto* x = dynamic_cast<TIntersection*>(&Junction))
+            DeletingIntersection(*x);
+        if (TUndo* undo = Junction.GetUndo(); undo && undo->StartedBlock())
+            undo->AddAction(atDeleted, &Junction);
+        else
+            DeleteJunction(&Junction);
+        FinalizeInterchanges();
+    });
+}
+
+void THoriz::DeleteThenDesignRoads(const std::vector<TRoad*>& Roads, const std::function<void()>& Delete,
+                                   bool AxesChanged)
+{
+    RebuildJunctionsThenDesign(Roads, [&] {
+        Delete();
+        // Each road on what it keeps (its widths without the junction's
+        // widenings, which their removal rebuilt; calculated when its axis
+        // changed), its junctions built again where they stand.
+        for (TRoad* road : Roads) {
+            if (IndexOfRoad(road) < 0)
+                continue;
+            Record(atModified, road);
+            if (AxesChanged)
+                road->Calculate();
+            MarkForRecalcInterchanges(*road, true);
+        }
+    });
 }
 
 void THoriz::DeletingInterchange(TInterchange& myInter)
@@ -326,7 +402,7 @@ void THoriz::DeleteInterMergeAndReset(TInterMerge& m)
         if (going(i->MainRoadId) || going(i->DivergeRoadId))
             for (const int32_t id : {i->MainRoadId, i->DivergeRoadId})
                 stays(id);
-    RebuildJunctionsThenDesign(roads, [&] {
+    DeleteThenDesignRoads(roads, [&] {
         // Each road set goes whole: its road (its junctions first), its
         // profile and sections, the set, each recorded in the step.
         for (const int32_t id : {help, r1, r2}) {
@@ -356,15 +432,7 @@ void THoriz::DeleteInterMergeAndReset(TInterMerge& m)
             pi->X = ox;
             pi->Y = oy;
         }
-        // Each road calculated on what it keeps (its widths without the
-        // branches' widenings, the merge's road at its old end), its
-        // junctions built again where they stand.
-        for (TRoad* road : roads) {
-            Record(atModified, road);
-            road->Calculate();
-            MarkForRecalcInterchanges(*road, true);
-        }
-    });
+    }, true);
     // The merge went with its branches; one the deletion left is reset.
     for (const auto& left : InterMergeList)
         if (left.get() == &m)

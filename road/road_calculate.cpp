@@ -227,6 +227,7 @@ void TRoad::Calculate(bool Preview)
                 if (!FDesignPending)
                     FPendingOldEnd = oldEnd;
                 FDesignPending = true;
+                FDesignAxisMoved = true;
             } else {
                 DesignOnNewAxis(oldEnd);
             }
@@ -241,7 +242,7 @@ void TRoad::Calculate(bool Preview)
         services.ChangeWorld(*this);
 }
 
-void TRoad::DesignOnNewAxis(double OldEnd)
+void TRoad::DesignOnNewAxis(double OldEnd, bool AxisKept)
 {
     // The widenings of the road's junctions, which the widths just rebuilt
     // from the road's own widenings left out, over the new stations, before
@@ -251,7 +252,7 @@ void TRoad::DesignOnNewAxis(double OldEnd)
     if (OldEnd != Undefined && RoadHooks().DiagramsFollowRoadEnd)
         RoadHooks().DiagramsFollowRoadEnd(*this, OldEnd);
     AutoUpdateLse();
-    AutoUpdateSec();
+    AutoUpdateSec(AxisKept);
 }
 
 void TRoad::CalculateWithJunctions()
@@ -279,7 +280,7 @@ TRoad::TJunctionsFirst::~TJunctionsFirst()
     // Unwinding, the updates are given up with the edit.
     if (std::uncaught_exceptions() > 0) {
         if (--FRoad->FJunctionsFirstHolds == 0)
-            FRoad->FDesignPending = false;
+            FRoad->FDesignPending = FRoad->FDesignAxisMoved = false;
         return;
     }
     Release();
@@ -298,8 +299,10 @@ void TRoad::TJunctionsFirst::Release()
         return;
     road->FDesignPending = false;
     const double oldEnd = std::exchange(road->FPendingOldEnd, Undefined);
+    // No calculation held: only the widths changed, on the axis as it was.
+    const bool axisKept = !std::exchange(road->FDesignAxisMoved, false);
     if (road->Calculated)
-        road->DesignOnNewAxis(oldEnd);
+        road->DesignOnNewAxis(oldEnd, axisKept);
 }
 
 void TRoad::UnCalculate()
@@ -360,7 +363,7 @@ void TRoad::AutoUpdateLse()
     }
 }
 
-void TRoad::AutoUpdateSec()
+void TRoad::AutoUpdateSec(bool AxisKept)
 {
     const TRoadSet* set = GetRoadSet();
     if (!set || !set->AutoUpdateOrizToSec)
@@ -375,7 +378,11 @@ void TRoad::AutoUpdateSec()
         return;
     // The question is about what the update would lose: a section edited
     // by hand since the last ground update. Sections only computed since
-    // (each computation counts the set's build on) lose nothing.
+    // (each computation counts the set's build on) lose nothing. No keeps
+    // every section as it is; on an axis that did not move, where each
+    // section keeps its station, No keeps those edited by hand and the
+    // others follow the road's new widths.
+    int32_t flags = 0x5000;
     if (!DiaPlaceList.empty() && sections && sections->HoldsHandEdits()) {
         const std::string caption = Name() + " - " + TranslateText("Ενημέρωση Διατομών.");
         if (ShowCustomDialog(caption,
@@ -383,11 +390,15 @@ void TRoad::AutoUpdateSec()
                                  // clang-format off
                                  "Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;"),
                              // clang-format on
-                             TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
-            return;
+                             TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes) {
+            if (!AxisKept)
+                return;
+            // The update's "keep the sections edited by hand".
+            flags |= 0x8000;
+        }
     }
     std::vector<std::string> report;
-    if (services.UpdateHub->UpdateSectionsFromPlan(Project(), RoadSetID, 0x5000, report)) {
+    if (services.UpdateHub->UpdateSectionsFromPlan(Project(), RoadSetID, flags, report)) {
         for (const std::string& line : report)
             SaveRoadMessage(1, line);
         if (services.UpdateWorkspaceButtons)

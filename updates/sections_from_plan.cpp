@@ -359,6 +359,7 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
     const bool silent = Options & psSilent;
     bool rebuild = Options & psRebuild;
     bool automatic = (Options & psAuto) && !rebuild;
+    const bool keepEdited = automatic && (Options & psKeepHandEdited);
     if (automatic && !sec) {
         automatic = false;
         rebuild = true;
@@ -514,6 +515,8 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                 if (!inRange(P))
                     continue;
                 section = e->Diatomh.get();
+                if (keepEdited && section && section->HandEdited)
+                    continue;
                 if (section && section->CalcOk)
                     computed.insert(e->id);
                 if (run.Stations && section) {
@@ -662,7 +665,8 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         // 8. Old sections, new stations, the current section.
         if (run.DeleteOld)
             for (int32_t i = sec->SecIndex.Count(); i-- > 0;)
-                if (sec->SecIndex.GetItem(i)->Checked)
+                if (const TIndexItem* e = sec->SecIndex.GetItem(i);
+                    e->Checked && !(keepEdited && e->Diatomh && e->Diatomh->HandEdited))
                     sec->DelDiatByIndex(i);
         if (run.Stations || run.MatchMode == smByAxisXY) {
             for (int32_t i = 0; i < sec->SecIndex.Count(); ++i) {

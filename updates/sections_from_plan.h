@@ -26,6 +26,9 @@ inline constexpr int32_t psStations = 8;
 inline constexpr int32_t psChooseLine = 0x800;
 inline constexpr int32_t psSilent = 0x1000;
 inline constexpr int32_t psAuto = 0x4000;
+// With psAuto: the sections edited by hand stay as the user left them (no
+// ground, no computation, never deleted); the others are updated.
+inline constexpr int32_t psKeepHandEdited = 0x8000;
 
 // How existing sections are matched with the road's stations.
 inline constexpr int32_t smByName = 1;

@@ -1970,10 +1970,6 @@ struct TJunctionCommand {
     std::function<void(JunctionUndoTable&)> Prepare;
     // The command, as the user gives it.
     std::function<void(JunctionUndoTable&)> Apply;
-    // The command takes the roads' ground again from the plan (so it asks
-    // about sections edited by hand); a junction deleted leaves every axis,
-    // and so every ground line, where it was.
-    bool TakesTheGroundAgain = true;
 };
 
 struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> {
@@ -2184,6 +2180,88 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
         ASSERT_EQ(Crossings(*Road1, *ring).size(), 2u);
         Ring = ring;
     }
+    // A road's pavement and formation width diagrams.
+    std::map<int32_t, std::vector<std::pair<double, double>>> WidthsOf(const TRoad& R) const
+    {
+        std::map<int32_t, std::vector<std::pair<double, double>>> m;
+        TRoadSet* set = R.GetRoadSet();
+        const auto* diagrams = set ? dynamic_cast<const TDiagrammata*>(set->Diagrammata.get()) : nullptr;
+        for (const int32_t code : {-2, 2, -3, 3})
+            if (const TDiagramma* d = diagrams ? diagrams->DiagrammaByCode(code) : nullptr)
+                for (const TDiagrammaPoint& p : d->Points())
+                    m[code].push_back({p.X, p.Y});
+        return m;
+    }
+    // Every widening a junction made on the road counts, and past the
+    // junctions' reach (the stations their widenings touch, and the stretch
+    // of an intersection's corners, 40 m either side of its station, whose
+    // widths it writes over the stations) the road has its own widths.
+    void ExpectOwnWidthsPastItsJunctions(const TRoad& R, const std::string& Step)
+    {
+        std::vector<std::pair<double, double>> reach;
+        for (const auto& d : R.DiaplatList) {
+            if (!d->CreatedBy)
+                continue;
+            EXPECT_TRUE(d->Valid) << Step << ": a junction's widening of line " << d->ParID << " at " << d->_Xth
+                                  << " counts for nothing";
+            reach.push_back({d->Xth1, d->Xth2});
+        }
+        for (const auto& x : Horiz().InterSectionList) {
+            const double s = x->MainRoad() == &R ? x->MainXth : x->SecRoad() == &R ? x->SecXth : Undefined;
+            if (s == Undefined)
+                continue;
+            reach.push_back({s - 40, s + 40});
+        }
+        const auto within = [&](double x) {
+            return std::any_of(reach.begin(), reach.end(),
+                               [x](const auto& r) { return x >= r.first - 0.001 && x <= r.second + 0.001; });
+        };
+        const TRoadOptions& o = R.Options;
+        const std::map<int32_t, double> own = {{-2, o.PlatosLeft},
+                                               {2, o.PlatosRight},
+                                               {-3, o.PlatosLeft + o.ErismaLeft},
+                                               {3, o.PlatosRight + o.ErismaRight}};
+        for (const auto& [code, points] : WidthsOf(R)) {
+            ASSERT_FALSE(points.empty());
+            for (const auto& [x, w] : points) {
+                if (!within(x)) {
+                    EXPECT_NEAR(w, own.at(code), 0.001) << Step << ": " << R.Name() << " diagram " << code << " at " << x;
+                }
+            }
+        }
+    }
+    // A batch calculation of every section set that has a grade line
+    // changes no stored area by more than 0.01 m² (the largest change is
+    // recorded with the test's result), but in the sections named (road
+    // set, section) in Besides.
+    void ExpectBatchChangesNothing(const std::string& Step,
+                                   const std::set<std::pair<std::string, std::string>>& Besides = {})
+    {
+        double worst = 0;
+        std::string where;
+        for (const auto& set : Form->Project->Manager->RoadSets) {
+            if (!Sections(set.get()) || !Profile(set.get()))
+                continue;
+            const auto stored = StoredAreas(set.get());
+            ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
+            for (const auto& [name, areas] : StoredAreas(set.get())) {
+                if (Besides.count({set->Name, name}))
+                    continue;
+                const TAreas& was = stored.at(name);
+                for (const auto& [code, v] : areas) {
+                    const auto it = was.find(code);
+                    const double before = it == was.end() ? 0 : it->second.first;
+                    if (std::fabs(before - v.first) > worst) {
+                        worst = std::fabs(before - v.first);
+                        where = set->Name + " " + name + " column " + std::to_string(code) + ": " +
+                                std::to_string(before) + " stored, " + std::to_string(v.first) + " afresh";
+                    }
+                }
+            }
+        }
+        RecordProperty("LargestAreaChange", std::to_string(worst) + " " + where);
+        EXPECT_LE(worst, 0.01) << Step << ": " << where;
+    }
     // A ring of inscribed diameter 80 m centred on Road 1 at (477110.5,
     // 4205779), recalculated from the menu with its sections computed.
     void WideRingOnRoad1()
@@ -2221,9 +2299,9 @@ void DeleteTheLastInterchange(JunctionUndoTable& t)
     TInterchange& i = *t.Horiz().InterChangeList.back();
     t.Plan->Grx()->ClearSelected();
     i.SelectItem();
-    t.Answers = {mrYes, mrYes};
+    // The deletion asks nothing of its own: the answers queued go to the
+    // design of the roads that stay.
     QTest::keyClick(t.Plan->PolyraControl, Qt::Key_Delete);
-    t.Answers.clear();
     Pump();
     ASSERT_EQ(t.Horiz().InterChangeList.size(), interchanges - 1) << "the interchange deleted";
 }
@@ -2309,7 +2387,7 @@ const TJunctionCommand JunctionCommands[] = {
      }},
     // The diverge's widenings of the main road go with it.
     {"LeftDivergeAt1801Deleted", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
-     DeleteTheLastInterchange, false},
+     DeleteTheLastInterchange},
     {"LeftDivergeAt1801Edited", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) { t.InterchangeRadiusEdited(*t.Horiz().InterChangeList.back(), 60); }},
     {"RightMergeAt1396Edited", [](JunctionUndoTable& t) { t.NewInterchange(1396.858, true, -3); },
@@ -2560,10 +2638,7 @@ TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdi
     Answers.assign(8, mrNo);
     ASSERT_NO_FATAL_FAILURE(Command().Apply(*this));
     Answers.clear();
-    if (Command().TakesTheGroundAgain)
-        EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
-    else
-        EXPECT_EQ(GroundQuestions(*this), 0u) << MessageTexts();
+    EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
     const auto after = Blocks();
     ExpectUndoRedo(before, after);
     Form->Action("mi_Redo")->trigger();
@@ -3090,19 +3165,17 @@ struct TDeletedJunction {
     std::function<TPlanJunction*(JunctionUndoTable&)> Junction;
     // The road whose deletion takes the junction with it.
     std::function<TRoad*(JunctionUndoTable&)> Road;
+    // What the junction is made on, made before it (the ring of an access).
+    std::function<void(JunctionUndoTable&)> Before = nullptr;
 };
 
 const TDeletedJunction DeletedJunctions[] = {
     {"AtGradeIntersectionJ1", nullptr,
      [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterSectionList.front().get(); },
      [](JunctionUndoTable& t) { return t.Road1; }},
-    {"RoundaboutAccessOfRoad1",
-     [](JunctionUndoTable& t) {
-         ASSERT_NO_FATAL_FAILURE(t.RingOnRoad1());
-         t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front());
-     },
+    {"RoundaboutAccessOfRoad1", [](JunctionUndoTable& t) { t.NewJunction(true, t.Crossings(*t.Road1, *t.Ring).front()); },
      [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterSectionList.back().get(); },
-     [](JunctionUndoTable& t) { return t.Road1; }},
+     [](JunctionUndoTable& t) { return t.Road1; }, [](JunctionUndoTable& t) { t.RingOnRoad1(); }},
     {"DivergeAt1801OfTheMainRoad", [](JunctionUndoTable& t) { t.NewInterchange(1801, false); },
      [](JunctionUndoTable& t) -> TPlanJunction* { return t.Horiz().InterChangeList.back().get(); },
      [](JunctionUndoTable& t) { return t.Horiz().InterChangeList.back()->DivergeRoad(); }},
@@ -3124,6 +3197,9 @@ struct TDeletionRoute {
     // The route deletes (a cut of the plan's roads and junctions does
     // nothing at all).
     bool Deletes = true;
+    // The roads that stay keep their axes (the merge's branches deleted
+    // put the merged road's end back where it was).
+    bool KeepsTheAxes = true;
 };
 
 struct JunctionDeletionTable : JunctionUndoTable {
@@ -3174,6 +3250,38 @@ struct JunctionDeletionTable : JunctionUndoTable {
         ADD_FAILURE() << "no click picks the junction " << J.Name;
         return at;
     }
+    // The English sample with the row's junction made (AtPrepare called
+    // just before), its junction and road found with the points a click
+    // picks them at.
+    void OpenTheRow(const std::function<void()>& AtPrepare = {})
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+        if (Kind().Before) {
+            ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
+        }
+        if (Kind().Prepare) {
+            if (AtPrepare)
+                AtPrepare();
+            ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
+        }
+        Junction = Kind().Junction(*this);
+        DeletedRoad = Kind().Road(*this);
+        ASSERT_NE(Junction, nullptr);
+        ASSERT_NE(DeletedRoad, nullptr);
+        RoadPoint = PointOfTheRoad(*DeletedRoad);
+        JunctionPoint = PointOfTheJunction(*Junction);
+    }
+    // The road sets of the junction's two roads.
+    std::vector<int32_t> RoadsOfTheJunction() const
+    {
+        if (auto* x = dynamic_cast<TIntersection*>(Junction))
+            return {x->MainRoadId, x->SecondaryRoadId};
+        if (auto* i = dynamic_cast<TInterchange*>(Junction))
+            return {i->MainRoadId, i->DivergeRoadId};
+        if (auto* m = dynamic_cast<TInterMerge*>(Junction))
+            return {m->Road1Id, m->Road2Id};
+        return {};
+    }
     void PickRoad()
     {
         Plan->Grx()->ClearSelected();
@@ -3185,6 +3293,18 @@ struct JunctionDeletionTable : JunctionUndoTable {
         Plan->Grx()->ClearSelected();
         ClickAt(JunctionPoint.xi, JunctionPoint.yi);
         ASSERT_EQ(Plan->Grx()->CurrentItem(), Junction);
+    }
+    // The row's route taken, Yes to every question, then the window's
+    // timer; false when the route does not reach the junction.
+    bool TakeTheRoute()
+    {
+        Answers = {mrYes, mrYes, mrYes};
+        bool reached = false;
+        EXPECT_NO_FATAL_FAILURE(reached = Route().Apply(*this));
+        Answers.clear();
+        if (reached)
+            Form->PulseTimer();
+        return reached;
     }
     void DeleteKey(Qt::KeyboardModifiers Modifiers = {})
     {
@@ -3269,7 +3389,8 @@ const TDeletionRoute DeletionRoutes[] = {
          t.PickJunction();
          t.ChooseInPopupAt(t.JunctionPoint.xi, t.JunctionPoint.yi, 442);
          return true;
-     }},
+     },
+     true, false},
     {"CutOfTheRoad",
      [](JunctionDeletionTable& t) {
          t.PickRoad();
@@ -3315,16 +3436,7 @@ const TDeletionRoute& JunctionDeletionTable::Route() const { return DeletionRout
 
 TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadToTheNextClick)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
-    if (Kind().Prepare) {
-        ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
-    }
-    Junction = Kind().Junction(*this);
-    DeletedRoad = Kind().Road(*this);
-    ASSERT_NE(Junction, nullptr);
-    ASSERT_NE(DeletedRoad, nullptr);
-    RoadPoint = PointOfTheRoad(*DeletedRoad);
-    JunctionPoint = PointOfTheJunction(*Junction);
+    ASSERT_NO_FATAL_FAILURE(OpenTheRow());
     ASSERT_FALSE(HasFailure());
     const int32_t roadSet = DeletedRoad->RoadSetID;
     const size_t junctions =
@@ -3339,13 +3451,10 @@ TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadT
     TUndo& undo = *Form->Project->OrizUndo;
     const int steps = undo.BlockCount();
     Messages.clear();
-    Answers = {mrYes, mrYes, mrYes};
-    bool reached = false;
-    ASSERT_NO_FATAL_FAILURE(reached = Route().Apply(*this));
-    Answers.clear();
+    const bool reached = TakeTheRoute();
+    ASSERT_FALSE(HasFatalFailure());
     if (!reached)
         GTEST_SKIP() << Route().Name << " does not reach " << Kind().Name;
-    Form->PulseTimer();
     const auto after = Blocks();
     const size_t left =
         Horiz().InterSectionList.size() + Horiz().InterChangeList.size() + Horiz().InterMergeList.size();
@@ -3357,6 +3466,10 @@ TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadT
         return;
     }
     EXPECT_LT(left, junctions) << "the junction deleted\n" << MessageTexts();
+    // Its widenings went with it, whichever route took it.
+    for (const auto& road : Horiz().RoadList)
+        for (const auto& d : road->DiaplatList)
+            EXPECT_NE(d->CreatedBy, Junction) << road->Name() << " keeps a widening of the junction deleted";
     EXPECT_EQ(undo.BlockCount(), steps + 1) << "one step";
     ASSERT_TRUE(after != saved);
     ExpectUndoRedo(saved, after);
@@ -3374,6 +3487,138 @@ TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadT
     Pump();
     EXPECT_EQ(MessageTexts(), "") << "Close asks nothing";
     EXPECT_EQ(Form->Project, nullptr);
+}
+
+// The junction deleted by itself (Delete or the pop-up's entry on it) took
+// nothing of what it did to its roads: the main road kept J1's lanes and
+// the diverge's widenings in its plan and width diagrams. Taking them away
+// without designing the roads again left the main road's sections on the
+// junction's widths, so that a batch of the sections moved their areas.
+// The roads that stay, on every route, have the widths of the project in
+// which the junction was never built (the sample's own roads, for J1 and
+// the merge's branches, their own widths past their other junctions), and
+// a batch of every section moves no area.
+TEST_P(JunctionDeletionTable, LeavesTheRoadsThatStayAsIfItHadNeverBeenBuilt)
+{
+    if (!Route().Deletes)
+        GTEST_SKIP() << Route().Name << " deletes nothing";
+    std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> never;
+    ASSERT_NO_FATAL_FAILURE(OpenTheRow([&] {
+        for (const auto& road : Horiz().RoadList)
+            never[road->RoadSetID] = WidthsOf(*road);
+    }));
+    ASSERT_FALSE(HasFailure());
+    const std::vector<int32_t> roads = RoadsOfTheJunction();
+    // Every section computed, as a batch leaves them.
+    for (const auto& set : Form->Project->Manager->RoadSets)
+        if (Sections(set.get()) && Profile(set.get()))
+            ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
+    // A junction that widened none of a road's pavement or deck edges (51,
+    // 101; the merge widens the edge lines, 245) leaves its width diagrams
+    // as they are; an intersection's corners write both roads' diagrams
+    // (the sample's J1 widens Road 1 to 7.46 m between its stations 280
+    // and 319).
+    const auto widens = [&](const TRoad& R) {
+        if (dynamic_cast<TIntersection*>(Junction))
+            return true;
+        return std::any_of(R.DiaplatList.begin(), R.DiaplatList.end(), [&](const auto& d) {
+            return d->CreatedBy == Junction && (std::abs(d->ParID) == 51 || std::abs(d->ParID) == 101);
+        });
+    };
+    for (const int32_t id : roads)
+        if (const TRoad* road = Horiz().RoadByRoadSetID(id); road && !never.count(id) && !widens(*road))
+            never[id] = WidthsOf(*road);
+    const bool reached = TakeTheRoute();
+    ASSERT_FALSE(HasFatalFailure());
+    if (!reached)
+        GTEST_SKIP() << Route().Name << " does not reach " << Kind().Name;
+    for (const int32_t id : roads) {
+        const TRoad* road = Horiz().RoadByRoadSetID(id);
+        if (!road)
+            continue;
+        for (const auto& d : road->DiaplatList)
+            EXPECT_NE(d->CreatedBy, Junction) << road->Name() << " keeps a widening of the junction deleted";
+        const auto was = never.find(id);
+        if (was == never.end()) {
+            ExpectOwnWidthsPastItsJunctions(*road, Route().Name);
+            continue;
+        }
+        for (const auto& [code, points] : was->second) {
+            const auto now = WidthsOf(*road)[code];
+            EXPECT_EQ(now.size(), points.size()) << road->Name() << " diagram " << code;
+            for (size_t k = 0; k < std::min(now.size(), points.size()); ++k)
+                EXPECT_TRUE(std::fabs(now[k].first - points[k].first) < 0.001 &&
+                            std::fabs(now[k].second - points[k].second) < 0.001)
+                    << road->Name() << " diagram " << code << " point " << k << ": " << now[k].first << " / "
+                    << now[k].second << " after the deletion, " << points[k].first << " / " << points[k].second
+                    << " never built";
+        }
+    }
+    ExpectBatchChangesNothing(Route().Name);
+}
+
+// A section edited by hand on each road set after a batch of the sections:
+// the deletion designs the roads that stay on the widths it leaves, which
+// would take their ground again, so it asks. No keeps every section edited
+// by hand as the user left it; where the axes stay, the road's other
+// sections follow its new widths (No left them all on the junction's
+// widths). Undo and Redo give back the blocks.
+TEST_P(JunctionDeletionTable, AfterAHandEditNoKeepsTheEditAndTheOtherSectionsFollow)
+{
+    if (!Route().Deletes)
+        GTEST_SKIP() << Route().Name << " deletes nothing";
+    ASSERT_NO_FATAL_FAILURE(OpenTheRow());
+    ASSERT_FALSE(HasFailure());
+    const std::vector<int32_t> roads = RoadsOfTheJunction();
+    ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
+    const auto edited = GroundEditedByHand(*this);
+    ASSERT_FALSE(edited.empty());
+    std::set<std::pair<std::string, std::string>> names;
+    for (const TGroundEdit& e : edited) {
+        const TRoadSet* set = Form->Project->Manager->RoadSetById(e.RoadSetId);
+        names.insert({set->Name, Sections(set)->GetCSectionById(e.SectionId)->Name()});
+    }
+    const auto before = Blocks();
+    // No to the ground's question, Yes to the deletion's.
+    const std::string question =
+        TranslateText("Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;");
+    struct TPutBack {
+        TMessageBoxHandler Old;
+        ~TPutBack() { SetMessageBoxHandler(Old); }
+    } putBack;
+    putBack.Old = SetMessageBoxHandler([this, &question, &putBack](const TMessageRequest& r) {
+        if (r.Text != question)
+            return putBack.Old(r);
+        Messages.push_back(r);
+        return int(mrNo);
+    });
+    const bool reached = TakeTheRoute();
+    ASSERT_FALSE(HasFatalFailure());
+    if (!reached)
+        GTEST_SKIP() << Route().Name << " does not reach " << Kind().Name;
+    const auto after = Blocks();
+    ExpectUndoRedo(before, after);
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    EXPECT_TRUE(Blocks() == after) << "Redo";
+    // The edited sections that stay keep the heights typed.
+    bool asked = false;
+    for (const TGroundEdit& e : edited) {
+        const TRoadSet* set = Form->Project->Manager->RoadSetById(e.RoadSetId);
+        TDiatomh* d = set && Sections(set) ? Sections(set)->GetCSectionById(e.SectionId) : nullptr;
+        if (!d)
+            continue;
+        EXPECT_NEAR(d->Fys()->GetY(0), e.H, 1e-9) << set->Name << " " << d->Name();
+        EXPECT_TRUE(d->HandEdited) << set->Name << " " << d->Name();
+        // A road of the junction that stays is designed again.
+        asked = asked || (Horiz().RoadByRoadSetID(e.RoadSetId) &&
+                          std::find(roads.begin(), roads.end(), e.RoadSetId) != roads.end());
+    }
+    if (asked) {
+        EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    }
+    if (Route().KeepsTheAxes)
+        ExpectBatchChangesNothing(Route().Name, names);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,
@@ -3734,81 +3979,8 @@ struct JunctionBesideJ1 : JunctionUndoTable {
         ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
     }
     // The main road's pavement and formation width diagrams.
-    std::map<int32_t, std::vector<std::pair<double, double>>> Widths() const
-    {
-        std::map<int32_t, std::vector<std::pair<double, double>>> m;
-        for (const int32_t code : {-2, 2, -3, 3})
-            if (const TDiagramma* d = Diagrams()->DiagrammaByCode(code))
-                for (const TDiagrammaPoint& p : d->Points())
-                    m[code].push_back({p.X, p.Y});
-        return m;
-    }
-    // Every widening a junction made on the main road counts, and past the
-    // junctions' reach (the stations their widenings touch, and the stretch
-    // of an intersection's corners, 40 m either side of its station, whose
-    // widths it writes over the stations) the main road has its own widths.
-    void ExpectOwnWidthsPastTheJunctions(const std::string& Step)
-    {
-        std::vector<std::pair<double, double>> reach;
-        for (const auto& d : Road->DiaplatList) {
-            if (!d->CreatedBy)
-                continue;
-            EXPECT_TRUE(d->Valid) << Step << ": a junction's widening of line " << d->ParID << " at " << d->_Xth
-                                  << " counts for nothing";
-            reach.push_back({d->Xth1, d->Xth2});
-        }
-        for (const auto& x : Horiz().InterSectionList) {
-            const double s = x->MainRoad() == Road ? x->MainXth : x->SecRoad() == Road ? x->SecXth : Undefined;
-            if (s == Undefined)
-                continue;
-            reach.push_back({s - 40, s + 40});
-        }
-        const auto within = [&](double x) {
-            return std::any_of(reach.begin(), reach.end(),
-                               [x](const auto& r) { return x >= r.first - 0.001 && x <= r.second + 0.001; });
-        };
-        const TRoadOptions& o = Road->Options;
-        const std::map<int32_t, double> own = {{-2, o.PlatosLeft},
-                                               {2, o.PlatosRight},
-                                               {-3, o.PlatosLeft + o.ErismaLeft},
-                                               {3, o.PlatosRight + o.ErismaRight}};
-        for (const auto& [code, points] : Widths()) {
-            ASSERT_FALSE(points.empty());
-            for (const auto& [x, w] : points) {
-                if (!within(x)) {
-                    EXPECT_NEAR(w, own.at(code), 0.001) << Step << ": diagram " << code << " at " << x;
-                }
-            }
-        }
-    }
-    // A batch calculation of every section set that has a grade line
-    // changes no stored area by more than 0.01 m² (the largest change is
-    // recorded with the test's result).
-    void ExpectBatchChangesNothing(const std::string& Step)
-    {
-        double worst = 0;
-        std::string where;
-        for (const auto& set : Form->Project->Manager->RoadSets) {
-            if (!Sections(set.get()) || !Profile(set.get()))
-                continue;
-            const auto stored = StoredAreas(set.get());
-            ComputeSetSections(*Sections(set.get()), AllSections(set.get()));
-            for (const auto& [name, areas] : StoredAreas(set.get())) {
-                const TAreas& was = stored.at(name);
-                for (const auto& [code, v] : areas) {
-                    const auto it = was.find(code);
-                    const double before = it == was.end() ? 0 : it->second.first;
-                    if (std::fabs(before - v.first) > worst) {
-                        worst = std::fabs(before - v.first);
-                        where = set->Name + " " + name + " column " + std::to_string(code) + ": " +
-                                std::to_string(before) + " stored, " + std::to_string(v.first) + " afresh";
-                    }
-                }
-            }
-        }
-        RecordProperty("LargestAreaChange", std::to_string(worst) + " " + where);
-        EXPECT_LE(worst, 0.01) << Step << ": " << where;
-    }
+    std::map<int32_t, std::vector<std::pair<double, double>>> Widths() const { return WidthsOf(*Road); }
+    void ExpectOwnWidthsPastTheJunctions(const std::string& Step) { ExpectOwnWidthsPastItsJunctions(*Road, Step); }
 };
 
 const TJunctionBeside JunctionsBeside[] = {

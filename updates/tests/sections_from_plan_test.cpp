@@ -88,6 +88,41 @@ TEST_F(SectionsFromPlan, AutomaticUpdateAddsTheMissingStationsAndDeletesTheOrpha
     EXPECT_EQ(messages[0], TranslateTextFmt("Δεν βρέθηκε τυπική διατομή για τις διατομές: %s", {names}));
 }
 
+// An automatic run told to keep the sections edited by hand (the plan's No
+// to its question on an axis that did not move) leaves each of them as the
+// user left it, its ground and its place in the set even where no station
+// is left for it, and updates the others; without it they take the plan's
+// ground again and one no station matches goes.
+TEST_F(SectionsFromPlan, AutomaticUpdateKeepingHandEditsLeavesThoseSectionsAsTheyAre)
+{
+    for (const bool keep : {false, true}) {
+        ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent));
+        TSecProjectModel* sec = Sections();
+        TDiatomh* edited = sec->SecIndex.GetItem(2)->Diatomh.get();
+        TDiatomh* other = sec->SecIndex.GetItem(5)->Diatomh.get();
+        const double ground = edited->Fys()->GetY(0), otherGround = other->Fys()->GetY(0);
+        edited->Fys()->SetY(0, ground + 1);
+        edited->HandEdited = true;
+        other->Fys()->SetY(0, otherGround + 1);
+        TDiatomh* orphan = nullptr;
+        ASSERT_TRUE(sec->NewDiatByKmAA("X", -50, DiaMode::dmIndexed, orphan));
+        orphan->HorX = orphan->HorY = 1e6;
+        orphan->HandEdited = true;
+        const int32_t editedId = edited->id(), otherId = other->id(), orphanId = orphan->id();
+        std::vector<std::string> messages;
+        ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psAuto | psSilent | (keep ? psKeepHandEdited : 0),
+                                           &messages));
+        edited = sec->GetCSectionById(editedId);
+        ASSERT_NE(edited, nullptr) << keep;
+        EXPECT_DOUBLE_EQ(edited->Fys()->GetY(0), keep ? ground + 1 : ground) << keep;
+        EXPECT_EQ(edited->HandEdited, keep);
+        ASSERT_NE(sec->GetCSectionById(otherId), nullptr) << keep;
+        EXPECT_DOUBLE_EQ(sec->GetCSectionById(otherId)->Fys()->GetY(0), otherGround) << keep;
+        EXPECT_EQ(sec->GetCSectionById(orphanId) != nullptr, keep);
+        EXPECT_EQ(sec->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()) + (keep ? 1 : 0));
+    }
+}
+
 // The sections an automatic run makes in a designed set take the typical
 // section of the nearer designed neighbour and are computed from it.
 TEST_F(SectionsFromPlan, AutomaticUpdateGivesItsNewSectionsTheNeighboursTypicalSection)
