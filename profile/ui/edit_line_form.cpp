@@ -861,7 +861,7 @@ void TL_EditLineForm::BtnDyClick()
     std::array<std::string, 3> values{"1", n > 0 ? NumberText(stationOf(0)) : "0",
                                       n > 0 ? NumberText(stationOf(n - 1)) : "0"};
     const std::array<std::string, 3> labels{TranslateText("Μετατόπιση γραμμής κατά Δh"),
-                                            TranslateText("Από Χ.Θ."), TranslateText("Εώς Χ.Θ.")};
+                                            TranslateText("Από Χ.Θ."), TranslateText("Έως Χ.Θ.")};
     const std::string caption = TranslateText(ground ? "Μετατόπιση εδάφους" : "Μετατόπιση πολυγωνικής");
     bool ok = false;
     if (AskShift) {
