@@ -1887,8 +1887,15 @@ void TMainForm::CloseProject()
         if (inspector)
             inspector->SetBinding(nullptr, nullptr, nullptr);
     FreeWorkspaces();
-    if (LockFiles && Project->HoldsLock())
-        Project->DoUnLockFile();
+    // A refused unlock is told and the close goes on: the descriptor is
+    // closed all the same, and the lock with it.
+    if (LockFiles && Project->HoldsLock()) {
+        try {
+            Project->DoUnLockFile();
+        } catch (const std::exception& e) {
+            ShowMessageBox(e.what(), TMsgKind::Warning);
+        }
+    }
     FWorkspaceToolBar->hide();
     DiagramsViewForm->Finalize();
     T3dViewForm->Finalize();

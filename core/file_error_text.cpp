@@ -38,6 +38,8 @@ constexpr TReason Reasons[] = {
     {EINVAL, "Μη έγκυρο όνομα ή όρισμα"},
     {ELOOP, "Πάρα πολλοί συμβολικοί σύνδεσμοι στη διαδρομή"},
     {EXDEV, "Η μετακίνηση ανάμεσα σε δίσκους δεν είναι δυνατή"},
+    {ENOLCK, "Δεν υπάρχουν διαθέσιμα κλειδώματα αρχείων"},
+    {EBADF, "Το αρχείο δεν είναι πια ανοιχτό"},
 };
 
 std::string StepText(TFileStep step, const std::string& path)

@@ -315,6 +315,9 @@ public:
     bool ValidForImportFromOldFileSys(const std::filesystem::path& fileName, std::unique_ptr<TKesFile>& archive);
     // Holds the document file against other opens until DoUnLockFile.
     void DoLockFile(const std::filesystem::path& fileName);
+    // Gives the hold up. The descriptor is closed in any case, and with it
+    // the lock; a refused unlock still raises EVialtroError naming the file
+    // and the reason in the interface's language.
     void DoUnLockFile();
     bool HoldsLock() const { return LockHandle >= 0; }
 
@@ -330,6 +333,7 @@ public:
     TDateTime OpenedOn = -1.0;
     TDateTime SavedOn = -1.0;
     int LockHandle = -1;  // the descriptor that holds the lock, -1 for none
+    std::filesystem::path LockedName;  // the file it holds
     bool FileLocaleMismatch = false;
     bool Demonstration = false;
     bool ForceSave = false;

@@ -4,6 +4,7 @@
 
 #include "core/codepage.h"
 #include "core/digest.h"
+#include "core/file_error_text.h"
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -982,6 +983,7 @@ void TProject::DoLockFile(const fs::path& fileName)
         return;
     }
     LockHandle = fd;
+    LockedName = fileName;
 }
 
 void TProject::DoUnLockFile()
@@ -996,7 +998,9 @@ void TProject::DoUnLockFile()
     ::close(LockHandle);
     LockHandle = -1;
     if (rc != 0)
-        throw EVialtroError(std::string("Cannot unlock the project file: ") + std::strerror(error));
+        throw EVialtroError(
+            TranslateTextFmt("Δεν είναι δυνατό το ξεκλείδωμα του αρχείου του έργου \"%s\".", {LockedName.string()}) +
+            " " + FileErrorReason(error) + ".");
 }
 
 }  // namespace vialtro

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
+#include <clocale>
 #include <cstring>
+#include <locale.h>
 #include <netdb.h>
 #include <thread>
 #include <unistd.h>
@@ -90,20 +92,25 @@ std::string NetErrorName(int32_t code)
     return e ? e->Name : "Unknown";
 }
 
-void RaiseNetError(int32_t code)
+std::string NetErrorReason(int32_t code)
 {
     const ErrorName* e = FindError(code);
-    std::string name = e ? e->Name : "Unknown";
-    std::string text;
-    if (e && e->Errno)
-        text = std::strerror(e->Errno);
-    else if (code == 10101)
-        text = "Graceful shutdown in progress";
-    else if (code >= 11001 && code <= 11004)
-        text = "Host name lookup failed";
-    else
-        text = NetFormat("Socket error %d", code);
-    throw ENetException("(" + name + ") " + text, code, name);
+    // A code made of an errno value the table does not name (10000 + errno).
+    const int err = e ? e->Errno : code > 10000 && code < 11000 ? code - 10000 : 0;
+    static const locale_t english = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    if (err && english)
+        return ::strerror_l(err, english);
+    if (code == 10101)
+        return "Graceful shutdown in progress";
+    if (code >= 11001 && code <= 11004)
+        return "Host name lookup failed";
+    return NetFormat("Socket error %d", code);
+}
+
+void RaiseNetError(int32_t code)
+{
+    const std::string name = NetErrorName(code);
+    throw ENetException("(" + name + ") " + NetErrorReason(code), code, name);
 }
 
 int32_t NetErrorFromErrno(int negErrno)

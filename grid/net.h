@@ -49,6 +49,10 @@ public:
 
 // The Winsock constant's name of a code, "Unknown" for any other.
 std::string NetErrorName(int32_t code);
+// The English words of a code (the grid's windows speak English), the
+// same on every machine: the system's texts of the C locale, never those of
+// the machine's language.
+std::string NetErrorReason(int32_t code);
 [[noreturn]] void RaiseNetError(int32_t code);
 // The Winsock code of a negative errno from the socket class.
 int32_t NetErrorFromErrno(int negErrno);

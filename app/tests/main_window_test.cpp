@@ -133,6 +133,7 @@
 #include <sstream>
 #include <thread>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vialtro;
 namespace fs = std::filesystem;
@@ -419,6 +420,65 @@ TEST_F(MainWindow, AFailedSaveDoesNotCloseTheWindow)
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_NE(Messages[1].find("δεν σώθηκε"), std::string::npos);
     EXPECT_EQ(fs::file_size(file), before);
+}
+
+// The project file's lock given up on File > Close and on Save: a refused
+// unlock said "Cannot unlock the project file: Bad file descriptor" in
+// English in the Greek interface (in the machine's language in the English
+// one), without the file, and broke off the close half-way, its work
+// windows gone and the project still open.
+TEST_F(MainWindow, ARefusedUnlockNamesTheFileAndTheReasonInTheInterfacesLanguageAndTheCloseGoesOn)
+{
+    const bool oldLock = LockFiles;
+    LockFiles = true;
+    ASSERT_TRUE(LoadTranslations(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf"));
+    struct TRow {
+        const char* Language;
+        const char* Close;  // what File > Close says
+        const char* Reason;
+    };
+    const TRow rows[] = {
+        {"EN", "Cannot unlock the project file \"%s\".", "The file is no longer open."},
+        {"EL", "Δεν είναι δυνατό το ξεκλείδωμα του αρχείου του έργου \"%s\".", "Το αρχείο δεν είναι πια ανοιχτό."},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Language);
+        SetTranslationLanguages("EL", row.Language);
+        const fs::path file = CopyOfSample(std::string("Locked-") + row.Language + ".qzw");
+        std::string expected = std::string(row.Close) + " " + row.Reason;
+        expected.replace(expected.find("%s"), 2, file.string());
+        auto* form = new TMainForm();
+        // The project opened, and the descriptor that holds its lock lost
+        // under it.
+        const auto openAndLoseTheLock = [&] {
+            form->LoadFile(file);
+            ASSERT_NE(form->Project, nullptr);
+            ASSERT_TRUE(form->Project->HoldsLock());
+            ::close(form->Project->LockHandle);
+            Messages.clear();
+        };
+        openAndLoseTheLock();
+        form->Action("mi_CloseFile")->trigger();
+        EXPECT_EQ(Messages, std::vector<std::string>{expected});
+        EXPECT_EQ(form->Project, nullptr);
+        // The file is free for the next open, and Save tells the same.
+        openAndLoseTheLock();
+        ASSERT_NE(form->Project, nullptr);
+        form->Action("mi_SaveFile")->trigger();
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_NE(Messages[0].find(expected), std::string::npos) << Messages[0];
+        // A second save takes the lock again.
+        Messages.clear();
+        form->Action("mi_SaveFile")->trigger();
+        EXPECT_TRUE(Messages.empty());
+        EXPECT_TRUE(form->Project->HoldsLock());
+        form->CloseFile(false);
+        EXPECT_TRUE(Messages.empty());
+        delete form;
+    }
+    SetTranslationLanguages("EL", "EL");
+    FreeTranslations();
+    LockFiles = oldLock;
 }
 
 // The load shows its progress in the status bar, which goes away after it.

@@ -34,6 +34,7 @@
 #include "profile/model/section.h"
 #include "profile/print/bruckner_print.h"
 #include "profile/print/lektyp.h"
+#include "profile/ui/edit_line_form.h"
 #include "profile/ui/lse_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "profile/ui/lse_workspace.h"
@@ -1612,6 +1613,89 @@ TEST_F(RoadDay, StationsWithoutGroundGetNoGroundValueNorSlopeInTheBand)
             EXPECT_NEAR(r.fh, 30.5, 1e-9);
         }
     }
+    // Profile > Edit lines on the ground line, two edits that must leave the
+    // stations without ground without it:
+    // - its first station (no ground) chosen, then Shift line vertically by
+    //   1 m over the whole road: the status bar said "H=0.000 Δh=31.000" of
+    //   the station, and every station without ground got a ground at 1 m
+    //   (the markers back at 1 m, the view stretched to them); the box's
+    //   range is in the profile's own stations, from 0;
+    // - a height 2 m higher typed at the first station with ground, "Shift
+    //   following" on: those past the ground's end got its last height
+    //   carried on, moved by 2 m.
+    RegisterEditLineCommand();
+    profile->UpdateControls();
+    QAction* edit = profile->findChild<QAction*>("mi_EditCurves");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_TRUE(edit->isEnabled());
+    int32_t first = 0;
+    while (!inside(lse.Sections[first]->x))
+        ++first;
+    std::string status;
+    std::array<std::string, 3> proposed;
+    const struct {
+        const char* Edit;
+        double Rise, From;  // from that station on, in the profile's own
+        std::function<void(TL_EditLineForm&)> Work;
+    } edits[] = {
+        {"Shift line vertically", 1, 400,
+         [&](TL_EditLineForm& e) {
+             e.dg->setCurrentCell(0, 1);
+             status = profile->CurrentMsgArray()[3].s;
+             e.AskShift = [&](const std::string&, const std::array<std::string, 3>&, std::array<std::string, 3>& v) {
+                 proposed = v;
+                 v[0] = "1";
+                 v[1] = "400";
+                 return true;
+             };
+             e.BtnDyClick();
+         }},
+        {"A height typed with Shift following", 2, 100,
+         [&](TL_EditLineForm& e) {
+             e.chbMoveNext->setChecked(true);
+             e.dg->MoveAllNext = true;
+             TLseGrid& g = *e.dg;
+             g.DefCell(g.cH, first + 1);
+             g.mSelectCell(g.cH, first + 1);
+             g.SetCells(g.cH, first + 1, std::to_string(lse.Fys()->Points[first]->y + 2));
+             g.setCurrentCell(1, g.cH - 1);
+         }},
+    };
+    for (const auto& row : edits) {
+        SCOPED_TRACE(row.Edit);
+        std::vector<double> heights;
+        for (int32_t i = 0; i < lse.SectionsCount(); ++i)
+            heights.push_back(lse.Fys()->Points[i]->y);
+        const size_t steps = lse.LseUndo->UndoCaptions().size();
+        profile->ExecDialog = [&](QDialog& d) {
+            auto* e = dynamic_cast<TL_EditLineForm*>(&d);
+            if (!e)
+                return static_cast<int>(QDialog::Rejected);
+            e->FillLineCombo();
+            e->FillGrid();
+            row.Work(*e);
+            return static_cast<int>(QDialog::Accepted);
+        };
+        edit->trigger();
+        profile->ExecDialog = nullptr;
+        double lowest = 1e9;
+        for (int32_t i = 0; i < lse.SectionsCount(); ++i) {
+            const double x = lse.Sections[i]->x;
+            EXPECT_EQ(lse.Fys()->Points[i]->Valid, inside(x)) << x << ": " << lse.Fys()->Points[i]->y;
+            if (inside(x)) {
+                const double moved = x >= row.From - 1e-6 ? row.Rise : 0;
+                EXPECT_NEAR(lse.Fys()->Points[i]->y, heights[static_cast<size_t>(i)] + moved, 1e-6) << x;
+                lowest = std::min(lowest, heights[static_cast<size_t>(i)] + moved);
+            }
+        }
+        // The extents are those of the ground there is.
+        EXPECT_NEAR(lse.Fys()->minY(), lowest, 1e-6);
+        EXPECT_EQ(lse.LseUndo->UndoCaptions().size(), steps + 1);
+    }
+    LseCommands().erase("mi_EditCurves");
+    EXPECT_EQ(status, "(" + lse.Sections[0]->Name.str() + ")  Χ.Θ.=500.000") << status;
+    EXPECT_EQ(proposed[1], "0");
+    EXPECT_EQ(proposed[2], "1000");
 }
 
 // The save dialogs of the plan's export to DXF and of the mass-haul

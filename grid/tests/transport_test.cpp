@@ -152,6 +152,35 @@ TEST(GridConnection, AnnouncedStreamBeyondTheLimitIsRefusedWithoutAllocating)
     EXPECT_THROW(p.B.Connection.ReceiveString(), ENetException);
 }
 
+// The reasons the grid's English windows and logs show: the same English
+// words on every machine (the system's own texts are in the machine's
+// language), and words for an errno the Winsock table does not name, which
+// said "Socket error 10123".
+TEST(GridNetErrors, ReasonsAreEnglishWordsOnEveryMachineNeverBareNumbers)
+{
+    const struct {
+        int32_t Code;
+        const char* Reason;
+    } rows[] = {
+        {10061, "Connection refused"},
+        {10060, "Connection timed out"},
+        {10065, "No route to host"},
+        {NetErrorFromErrno(-ENOMEDIUM), "No medium found"},
+        {11001, "Host name lookup failed"},
+        {10101, "Graceful shutdown in progress"},
+        {10091, "Socket error 10091"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Code);
+        EXPECT_EQ(NetErrorReason(row.Code), row.Reason);
+        try {
+            RaiseNetError(row.Code);
+        } catch (const ENetException& e) {
+            EXPECT_EQ(std::string(e.what()), "(" + NetErrorName(row.Code) + ") " + row.Reason);
+        }
+    }
+}
+
 TEST(GridNetErrors, WinsockNamesAndAddressTexts)
 {
     try {

@@ -196,17 +196,23 @@ void TGridNetVisRemoteForm::ConnectReceiver(int32_t protocol, const std::string&
     // The callback is set before the link opens and does nothing until
     // the entry is in the scene.
     receiver->OnMessage = [this](TGridNetMsgReceiver* r) { ReceiverMessage(r); };
+    // A failure names the place and the reason.
+    const std::string failed = "Failed to connect to " + hostName + ":" + std::to_string(address.Port) + ": ";
     try {
         receiver->Connect(address);
-    } catch (const std::exception&) {
+    } catch (const ENetException& e) {
         receiver->OnMessage = nullptr;
-        SetStatus("Failed to connect to " + hostName);
+        SetStatus(failed + NetErrorReason(e.Code));
+        return;
+    } catch (const std::exception& e) {
+        receiver->OnMessage = nullptr;
+        SetStatus(failed + e.what());
         return;
     }
     if (receiver->GetState() != TGridNetMsgState::msConnected) {
         receiver->Disconnect();
         receiver->OnMessage = nullptr;
-        SetStatus("Failed to connect to " + hostName);
+        SetStatus(failed + "the visualiser service refused the handshake");
         return;
     }
     {

@@ -180,7 +180,9 @@ TGridSessionEntry* TGridNetSesRemoteForm::OpenSession(int32_t protocol, const st
     auto receiver = std::make_unique<TGridSessionReceiver>();
     receiver->Connect(protocol, address);
     if (receiver->State != TGridSessionClientState::csConnected) {
-        ShowStatus(std::string("Failed: ") + ConnectFailure(receiver->StateCode));
+        // The place too: the status line no longer shows what was contacted.
+        ShowStatus(std::string("Failed: ") + ConnectFailure(receiver->StateCode) + " (" + hostName + ":" +
+                   std::to_string(address.Port) + ")");
         return nullptr;
     }
     auto entry = std::make_unique<TGridSessionEntry>();

@@ -168,7 +168,8 @@ bool TT3dVideoFormRemote::ParseSessionAddress(const std::string& text, int32_t& 
                                               TNetAddress& address)
 {
     const TGridAddressTexts texts{TrS("Άγνωστο πρωτόκολλο"), TrS("Μη έγκυρος αριθμός θύρας"),
-                                  TrS("Αναζήτηση διακομιστή %s..."), TrS("Αναζήτηση απέτυχε"), "Not a valid IP"};
+                                  TrS("Αναζήτηση διακομιστή %s..."), TrS("Αναζήτηση απέτυχε"),
+                                  TrS("Μη έγκυρη διεύθυνση IP")};
     return GridParseSessionAddress(text, texts, [this](const std::string& s) { ShowStatus(s); }, protocol, hostName,
                                    address);
 }
@@ -216,7 +217,9 @@ TT3dVideoRemoteSession* TT3dVideoFormRemote::OpenSession(int32_t protocol, const
     auto receiver = std::make_unique<TGridSessionReceiver>();
     receiver->Connect(protocol, address);
     if (receiver->State != TGridSessionClientState::csConnected) {
-        ShowStatus(TrS("Πρόβλημα") + ": " + TrS(ConnectFailure(receiver->StateCode)));
+        // The place too: the status line no longer shows what was contacted.
+        ShowStatus(TrS("Πρόβλημα") + ": " + TrS(ConnectFailure(receiver->StateCode)) + " (" + hostName + ":" +
+                   std::to_string(address.Port) + ")");
         return nullptr;
     }
     auto entry = std::make_unique<TT3dVideoRemoteSession>();

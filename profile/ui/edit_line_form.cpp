@@ -219,7 +219,11 @@ void TLseGrid::UpdateRest(int32_t ARow)
         return;
     for (int32_t r = ARow + 1; r < RowCount(); ++r) {
         SetCell(cXth, r, GetCellR(cXth, r) + dxAll);
-        SetCell(cH, r, GetCellR(cH, r) + dhAll);
+        // A station without ground has no height to move with the others.
+        const bool noGround = curKind == lKind::lMhko && curM && r - 1 < curM->Points.Count() &&
+                              !curM->Points[r - 1]->Valid;
+        if (!noGround)
+            SetCell(cH, r, GetCellR(cH, r) + dhAll);
     }
 }
 
@@ -231,7 +235,8 @@ bool TLseGrid::RowDiffers(int32_t ARow) const
         if (i < 0 || i >= curM->Points.Count())
             return false;
         const TMhkoPoint* p = curM->Points[i];
-        if (p->y != GetCellR(cH, ARow) || !p->Valid)
+        // A station without ground keeps none until a height is typed there.
+        if (p->y != GetCellR(cH, ARow))
             return true;
         if (AllowInsDel && i < Lse->SectionsCount()) {
             const TSection* s = Lse->Sections[i];
@@ -258,7 +263,8 @@ void TLseGrid::WriteRow(int32_t ARow)
     if (curKind == lKind::lMhko && curM && Lse) {
         if (i < 0 || i >= curM->Points.Count())
             return;
-        curM->SetPointY(i, GetCellR(cH, ARow));
+        if (curM->Points[i]->Valid || curM->Points[i]->y != GetCellR(cH, ARow))
+            curM->SetPointY(i, GetCellR(cH, ARow));
         if (AllowInsDel && i < Lse->SectionsCount()) {
             TSection* s = Lse->Sections[i];
             s->x = GetCellR(cXth, ARow) - start;
@@ -855,7 +861,7 @@ void TL_EditLineForm::BtnDyClick()
     std::array<std::string, 3> values{"1", n > 0 ? NumberText(stationOf(0)) : "0",
                                       n > 0 ? NumberText(stationOf(n - 1)) : "0"};
     const std::array<std::string, 3> labels{TranslateText("Μετατόπιση γραμμής κατά Δh"),
-                                            TranslateText("Από Χ.Θ."), TranslateText("Εώς Χ.Θ.")};
+                                            TranslateText("Από Χ.Θ."), TranslateText("Έως Χ.Θ.")};
     const std::string caption = TranslateText(ground ? "Μετατόπιση εδάφους" : "Μετατόπιση πολυγωνικής");
     bool ok = false;
     if (AskShift) {
@@ -890,9 +896,14 @@ void TL_EditLineForm::BtnDyClick()
             double to = v[2];
             if (std::fabs(to - stationOf(n - 1)) <= 0.01)
                 to = stationOf(n - 1);
+            // A station without ground has no height to shift: it stays
+            // without ground.
+            const auto shifts = [&](int32_t i) {
+                return stationOf(i) >= from && stationOf(i) <= to && (!ground || dg->curM->Points[i]->Valid);
+            };
             bool any = false;
             for (int32_t i = 0; i < n && !any; ++i)
-                any = stationOf(i) >= from && stationOf(i) <= to;
+                any = shifts(i);
             if (any && dh != 0) {
                 if (TUndo* undo = Lse->GetUndo()) {
                     undo->NewBlock(caption);
@@ -901,8 +912,7 @@ void TL_EditLineForm::BtnDyClick()
                     undo->BlockDone();
                 }
                 for (int32_t i = 0; i < n; ++i) {
-                    const double s = stationOf(i);
-                    if (s < from || s > to)
+                    if (!shifts(i))
                         continue;
                     if (ground)
                         dg->curM->SetPointY(i, dg->curM->Points[i]->y + dh);

@@ -253,10 +253,15 @@ void TLseForm::UpdatePnInfoEx()
         if (auto* ground = dynamic_cast<TMhkoLine*>(item); ground && i < ground->Points.Count() && i < Lse->SectionsCount()) {
             const TSection& station = *Lse->Sections[i];
             const TMhkoPoint& p = *ground->Points[i];
-            text = "(" + station.Name + ")  " + PositionText(station.x, p.y);
             double h = 0;
-            if (TPolyLine* grade = Lse->Tex(); grade && grade->Curve.YatX(station.x, h) >= 0)
-                text += "  " + TranslateText("Δh") + "=" + HeightText(h - p.y);
+            // A station without ground has neither a height nor a difference.
+            if (!p.Valid)
+                text = "(" + station.Name + ")  " + TranslateText("Χ.Θ.") + "=" + ChainageText(station.x);
+            else {
+                text = "(" + station.Name + ")  " + PositionText(station.x, p.y);
+                if (TPolyLine* grade = Lse->Tex(); grade && grade->Curve.YatX(station.x, h) >= 0)
+                    text += "  " + TranslateText("Δh") + "=" + HeightText(h - p.y);
+            }
         } else if (auto* grade = dynamic_cast<TPolyLine*>(item); grade && i < grade->PIList.Count()) {
             const TLsePolyPI& pi = *grade->PIList[i];
             text = "(K" + std::to_string(i) + ")  " + PositionText(pi.x, pi.y) + "  R=" + Fixed(pi.Radius(), LseShowXDecs);

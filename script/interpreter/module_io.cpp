@@ -1,4 +1,5 @@
 #include "script/interpreter/module_io.h"
+#include "core/codepage.h"
 #include "core/file_error_text.h"
 
 #include "script/interpreter/lang_error.h"
@@ -25,6 +26,18 @@ constexpr size_t BufferSize = 64 * 1024;
 
 // ---- file streams ----
 
+namespace {
+
+// A file that cannot be used, told in the script's own text: the program's
+// words (UTF-8) in the code page of the script's texts, which the name is
+// given in.
+[[noreturn]] void RaiseFileError(TFileStep step, const std::string& fileName, int error)
+{
+    RaiseLangRuntimeErrorText(Utf8ToCp1253(FileErrorText(step, Cp1253ToUtf8(fileName), error)));
+}
+
+}  // namespace
+
 TLibIOFileStream::TLibIOFileStream(const std::string& fileName, const std::string& mode)
     : FileName(fileName), Mode(mode)
 {
@@ -41,12 +54,12 @@ TLibIOFileStream::TLibIOFileStream(const std::string& fileName, const std::strin
         RaiseLangRuntimeErrorTextFmt("Invalid file mode '%s'", {mode});
     FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC, 0644);
     if (FHandle < 0)
-        RaiseLangRuntimeErrorText(FileErrorText(TFileStep::OpenFile, fileName, errno));
+        RaiseFileError(TFileStep::OpenFile, fileName, errno);
     // The file is for this stream alone while it is open.
     if (::flock(FHandle, LOCK_EX | LOCK_NB) != 0) {
         ::close(FHandle);
         FHandle = -1;
-        RaiseLangRuntimeErrorText(FileErrorText(TFileStep::OpenFile, fileName, EBUSY));
+        RaiseFileError(TFileStep::OpenFile, fileName, EBUSY);
     }
 }
 
@@ -100,7 +113,7 @@ void TLibIOFileStream::WriteLine(const std::string& text)
     while (done < bytes.size()) {
         const ssize_t n = ::pwrite(FHandle, bytes.data() + done, bytes.size() - done, FPosition);
         if (n <= 0)
-            RaiseLangRuntimeErrorText(FileErrorText(TFileStep::WriteFile, FileName, n < 0 ? errno : ENOSPC));
+            RaiseFileError(TFileStep::WriteFile, FileName, n < 0 ? errno : ENOSPC);
         done += static_cast<size_t>(n);
         FPosition += n;
     }

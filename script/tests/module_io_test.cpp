@@ -1,4 +1,6 @@
+#include "core/codepage.h"
 #include "core/file_error_text.h"
+#include "core/translate.h"
 #include "script/interpreter/run_time.h"
 #include "script_run.h"
 
@@ -101,13 +103,38 @@ TEST(ScriptIO, AFileThatCannotBeOpenedIsToldWithItsNameAndTheReason)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Kind);
         const auto run = RunScript("import IO\r\nf = FileStream('" + c.File + "', '" + c.Mode + "')\r\n");
-        EXPECT_EQ(run.Results.ErrorMsg, FileErrorText(TFileStep::OpenFile, c.File, c.Error));
+        EXPECT_EQ(Cp1253ToUtf8(run.Results.ErrorMsg), FileErrorText(TFileStep::OpenFile, c.File, c.Error));
     }
     // A file another stream of the script holds.
     const std::string held = folder.File("held.txt");
     const auto run = RunScript("import IO\r\nf = FileStream('" + held + "', 'c')\r\ng = FileStream('" + held +
                                "', 'rw')\r\n");
-    EXPECT_EQ(run.Results.ErrorMsg, FileErrorText(TFileStep::OpenFile, held, EBUSY));
+    EXPECT_EQ(Cp1253ToUtf8(run.Results.ErrorMsg), FileErrorText(TFileStep::OpenFile, held, EBUSY));
+}
+
+// The message is a text of the script, in its code page as every other: the
+// Greek interface's words came in UTF-8 and the messages window, which reads
+// a script's texts in the code page, showed "Î”ÎµÎ½ ÎµÎ¯Î½Î±Î¹..."; a Greek
+// file name given by the script came back as its code page's bytes amid UTF-8.
+TEST(ScriptIO, AFileErrorIsAScriptTextInEitherLanguageWithAGreekName)
+{
+    TFolder folder;
+    const std::string name = folder.File("αρχείο.txt");
+    for (const char* language : {"EL", "EN"}) {
+        SCOPED_TRACE(language);
+        TGroupEntry open, missing;
+        open.Texts = {"Δεν είναι δυνατό το άνοιγμα του αρχείου \"%s\".", "Cannot open the file \"%s\".", "", ""};
+        missing.Texts = {"Ο φάκελος ή το αρχείο δεν υπάρχει", "The folder or file does not exist", "", ""};
+        SetTranslations({open, missing}, {true, true, false, false});
+        SetTranslationLanguages("EL", language);
+        const auto run = RunScript("import IO\r\nf = FileStream('" + Utf8ToCp1253(name) + "', 'r')\r\n");
+        const std::string told = Cp1253ToUtf8(run.Results.ErrorMsg);
+        EXPECT_EQ(told, FileErrorText(TFileStep::OpenFile, name, ENOENT));
+        EXPECT_EQ(told, std::string(language) == "EL"
+                            ? "Δεν είναι δυνατό το άνοιγμα του αρχείου \"" + name + "\". Ο φάκελος ή το αρχείο δεν υπάρχει."
+                            : "Cannot open the file \"" + name + "\". The folder or file does not exist.");
+        FreeTranslations();
+    }
 }
 
 TEST(ScriptIO, SearchesHideDotFilesAndMatchAttributeBits)

@@ -85,7 +85,7 @@ TNumericalScaleCreationForm::TNumericalScaleCreationForm(QWidget* Parent) : QDia
     lbValueHi = ValueLabel(proposal, "lbValueHi");
     lbIntervalStep = ValueLabel(proposal, "lbIntervalStep");
     lbIntervalCount = ValueLabel(proposal, "lbIntervalCount");
-    const char* captions[] = {"Από", "Εώς", "Βήμα", "Ζώνες"};
+    const char* captions[] = {"Από", "Έως", "Βήμα", "Ζώνες"};
     QLabel* values[] = {lbValueLo, lbValueHi, lbIntervalStep, lbIntervalCount};
     for (int i = 0; i < 4; ++i) {
         proposalGrid->addWidget(new QLabel(Tx(captions[i]), proposal), i, 0);

@@ -490,13 +490,17 @@ struct TAviReader {
 vcTVideoPlayerAVI::vcTVideoPlayerAVI(std::string AFileName)
     : vcTVideoPlayer(std::move(AFileName)), FReader(std::make_unique<TAviReader>())
 {
+    // The reason of a file that cannot be opened, for the page to tell; a
+    // file that opens but holds no video has none of the system's.
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(FileName), ec))
-        Raise<EVideoFailedToOpenFile>("Could not open AVI file");
+    const fs::file_status status = fs::status(fs::path(FileName), ec);
+    if (!fs::is_regular_file(status))
+        throw EVideoFailedToOpenFile("Could not open AVI file",
+                                     ec ? ec.value() : fs::is_directory(status) ? EISDIR : EINVAL);
     FileSize = static_cast<int64_t>(fs::file_size(fs::path(FileName), ec));
     const AVInputFormat* avi = av_find_input_format("avi");
-    if (avformat_open_input(&FReader->Format, FileName.c_str(), avi, nullptr) < 0)
-        Raise<EVideoFailedToOpenFile>("Could not open AVI file");
+    if (const int opened = avformat_open_input(&FReader->Format, FileName.c_str(), avi, nullptr); opened < 0)
+        throw EVideoFailedToOpenFile("Could not open AVI file", opened > -4096 ? AVUNERROR(opened) : 0);
     if (avformat_find_stream_info(FReader->Format, nullptr) < 0)
         Raise<EVideoFailedToGetFileInfo>("Could not get AVI file info");
     FReader->StreamIndex = av_find_best_stream(FReader->Format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);

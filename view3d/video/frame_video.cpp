@@ -45,7 +45,9 @@ polyra::vcTSurfaceSaveOptions SaveOptions(int32_t Format, int32_t Quality)
     throw EVideoFailedToCreateFile("Could not create file " + p.string(), Error);
 }
 
-[[noreturn]] void CannotOpen() { throw EVideoFailedToOpenFile("Could not open file"); }
+// Error: the errno value of a file that could not be read, 0 for a file
+// read whose content is not a video of frames.
+[[noreturn]] void CannotOpen(int Error = 0) { throw EVideoFailedToOpenFile("Could not open file", Error); }
 
 template <typename T>
 void Put(TStream& St, T v)
@@ -243,7 +245,7 @@ void vcTVideoPlayerFrames::Open()
     if (SeparateFiles) {
         std::ifstream in(fs::path(FileName) / "Header.txt", std::ios::binary);
         if (!in)
-            CannotOpen();
+            CannotOpen(errno);
         // A header is a handful of short lines: anything longer is not one.
         std::vector<std::string> lines;
         std::string line;
@@ -284,8 +286,10 @@ void vcTVideoPlayerFrames::Open()
     }
     try {
         FStream = std::make_unique<TReadOnlyCachedFileStream>(fs::path(FileName));
+    } catch (const EStreamError& e) {
+        CannotOpen(e.SystemError());
     } catch (const std::exception&) {
-        CannotOpen();
+        CannotOpen(EIO);
     }
     TStream& s = *FStream;
     const int64_t size = s.Size();

@@ -154,7 +154,10 @@ TEST(GridNetVisRemoteForm, FollowsALiveClientOnceAndReportsWhatItCannotFind)
     // Nothing listens on port 1: the window stays usable.
     form->edAddress->setText("mugc://127.0.0.1:1");
     form->tbConnectClick();
-    EXPECT_EQ(form->Status().rfind("Failed to connect to ", 0), 0u) << form->Status();
+    // It says where and why.
+    const std::string status = form->Status();
+    EXPECT_EQ(status.rfind("Failed to connect to ", 0), 0u) << status;
+    EXPECT_NE(status.find(":1: Connection refused"), std::string::npos) << status;
     delete form;
 }
 

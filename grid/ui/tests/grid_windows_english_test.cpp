@@ -66,8 +66,9 @@ TEST(GridWindowsInEnglish, NoGreekIsLeftInTheRemotePageItsFrameOrItsMessages)
             EXPECT_FALSE(HasGreek(page.PanelText(i)));
         TT3dVideoRemoteFrame frame;
         ExpectNoGreek(frame);
-        for (const char* address : {"mugx://h", "h:8a"}) {
-            page.edAddress->setText(address);
+        for (const std::string& address : {std::string("mugx://h"), std::string("h:8a"), std::string("1.2.3"),
+                                          "localhost:" + std::to_string(FreePort())}) {
+            page.edAddress->setText(QString::fromStdString(address));
             page.tbConnectClick();
             EXPECT_FALSE(HasGreek(page.PanelText(0))) << page.PanelText(0).toStdString();
         }

@@ -86,6 +86,17 @@ TEST(GridSessionAddressTest, DottedAddressConnectsByNumberEvenWithoutAReverseNam
 }
 
 
+// The name the window shows for 127.0.0.1: its reverse name, else itself.
+std::string ReverseName127()
+{
+    TGridSessionAddress a;
+    a.Host = "127.0.0.1";
+    std::string name;
+    TNetAddress resolved;
+    TGridAddressError e;
+    return GridResolveSessionAddress(a, name, resolved, e) ? name : a.Host;
+}
+
 bool ConsoleHas(const TGridNetConsoleFrame& c, const QString& text) { return c.meConsole->toPlainText().contains(text); }
 
 TEST(GridSessionRemoteFormTest, RefusedAndWrongKindConnectionsAreStatusLines)
@@ -94,9 +105,11 @@ TEST(GridSessionRemoteFormTest, RefusedAndWrongKindConnectionsAreStatusLines)
     EXPECT_EQ(form.windowTitle(), "Session Remote");
     EXPECT_EQ(form.Panels[0]->text(), "Not connected");
     EXPECT_FALSE(form.tbDisconnect->isEnabled());
-    form.edAddress->setText(QString("127.0.0.1:%1").arg(FreePort()));
+    // The failure names the place, which the status line showed before it.
+    const uint16_t refusing = FreePort();
+    form.edAddress->setText(QString("localhost:%1").arg(refusing));
     form.tbConnect->trigger();
-    EXPECT_EQ(form.Panels[0]->text(), "Failed: Connection refused");
+    EXPECT_EQ(form.Panels[0]->text(), QString("Failed: Connection refused (localhost:%1)").arg(refusing));
     EXPECT_TRUE(form.Sessions().empty());
     form.edAddress->setText("mugx://localhost");
     QTest::keyClick(form.edAddress, Qt::Key_Return);
@@ -112,7 +125,8 @@ TEST(GridSessionRemoteFormTest, RefusedAndWrongKindConnectionsAreStatusLines)
     server.ServiceRemoteStart(FreePort());
     form.edAddress->setText(QString("mugc://127.0.0.1:%1").arg(server.RemotePort()));
     form.tbConnect->trigger();
-    EXPECT_EQ(form.Panels[0]->text(), "Failed: Disconnected by peer");
+    EXPECT_EQ(form.Panels[0]->text().toStdString(),
+              "Failed: Disconnected by peer (" + ReverseName127() + ":" + std::to_string(server.RemotePort()) + ")");
     EXPECT_TRUE(form.Sessions().empty());
 }
 

@@ -213,16 +213,19 @@ TEST(GridVideoRemotePageTest, AddressesAndRefusedConnectionsAreStatusLines)
         std::string Address;
         const char* Shown;
     };
+    const uint16_t refusing = FreePort();
     for (const Case& c : {Case{"mugx://h", "Άγνωστο πρωτόκολλο"}, Case{"h:70000", "Μη έγκυρος αριθμός θύρας"},
-                          Case{"h:8a", "Μη έγκυρος αριθμός θύρας"},
-                          Case{"127.0.0.1:" + std::to_string(FreePort()), nullptr}}) {
+                          Case{"h:8a", "Μη έγκυρος αριθμός θύρας"}, Case{"1.2.3", "Μη έγκυρη διεύθυνση IP"},
+                          Case{"localhost:" + std::to_string(refusing), nullptr}}) {
         page.edAddress->setText(QString::fromStdString(c.Address));
         QTest::keyClick(page.edAddress, Qt::Key_Return);
         const std::string shown = page.PanelText(0).trimmed().toStdString();
         if (c.Shown)
             EXPECT_EQ(shown, TranslateText(c.Shown)) << c.Address;
         else
-            EXPECT_EQ(shown, TranslateText("Πρόβλημα") + ": " + TranslateText("Σύνδεση αδύνατη")) << c.Address;
+            EXPECT_EQ(shown, TranslateText("Πρόβλημα") + ": " + TranslateText("Σύνδεση αδύνατη") + " (localhost:" +
+                                 std::to_string(refusing) + ")")
+                << c.Address;
         EXPECT_TRUE(page.Sessions().empty());
     }
 }

@@ -390,9 +390,10 @@ TEST(LineEditor, TheShiftReachesTheLastPointTypedJustShortOfIt)
     TProfile p;
     TEditor e(p, p.A);
     std::string caption;
-    std::array<std::string, 3> defaults;
-    e.Form.AskShift = [&](const std::string& c, const std::array<std::string, 3>&, std::array<std::string, 3>& v) {
+    std::array<std::string, 3> defaults, labels;
+    e.Form.AskShift = [&](const std::string& c, const std::array<std::string, 3>& l, std::array<std::string, 3>& v) {
         caption = c;
+        labels = l;
         defaults = v;
         v = {"2.5", "20", "39.995"};
         return true;
@@ -400,6 +401,9 @@ TEST(LineEditor, TheShiftReachesTheLastPointTypedJustShortOfIt)
     e.Form.BtnDyClick();
     EXPECT_EQ(caption, TranslateText("Μετατόπιση εδάφους"));
     EXPECT_EQ(defaults, (std::array<std::string, 3>{"1", "0", "40"}));
+    // "Έως", not "Εώς" (dawn).
+    EXPECT_EQ(labels[2], TranslateText("Έως Χ.Θ."));
+    EXPECT_EQ(labels[2], "Έως Χ.Θ.");
     EXPECT_EQ(p.A->Points[0]->y, 100);
     EXPECT_EQ(p.A->Points[1]->y, 104.5);
     EXPECT_EQ(p.A->Points[2]->y, 103.5);

@@ -87,6 +87,20 @@ std::string VideoWriteErrorMessage(const std::exception& E, const std::string& P
     return message;
 }
 
+std::string VideoReadErrorMessage(const std::exception& E, const std::string& Path)
+{
+    std::string message = VideoMessageWithPath(VideoReadErrorText(E), Path);
+    const auto* video = dynamic_cast<const EVideoException*>(&E);
+    if (video && video->SystemError() != 0)
+        message += " " + FileErrorReason(video->SystemError()) + ".";
+    else if (dynamic_cast<const EVideoFailedToOpenFile*>(&E) || dynamic_cast<const EVideoFailedToGetFileInfo*>(&E) ||
+             dynamic_cast<const EVideoFailedToGetStream*>(&E) || dynamic_cast<const EVideoFailedToGetStreamInfo*>(&E))
+        message += " " + TranslateText("Δεν είναι βίντεο που διαβάζει το πρόγραμμα ή είναι κατεστραμμένο.");
+    else if (dynamic_cast<const EVideoFailedToGetFrame*>(&E))
+        message += " " + TranslateText("Ένα καρέ του λείπει ή είναι κατεστραμμένο.");
+    return message;
+}
+
 TT3dVideoFormClient::TT3dVideoFormClient(TVideoFormHost* AHost, QWidget* Parent) : QWidget(Parent), Host(AHost)
 {
     auto* layout = new QVBoxLayout(this);

@@ -60,6 +60,11 @@ std::string VideoMessageWithPath(const char* Text, const std::string& Path);
 // translated text of VideoWriteErrorText with the file, followed by the
 // system's reason from the program's table when the failure has one.
 std::string VideoWriteErrorMessage(const std::exception& E, const std::string& Path);
+// What the user is told of a failure to read the video of Path: the
+// translated text of VideoReadErrorText with the file, followed by the
+// reason: the system's from the program's table when the file could not be
+// read, else what is wrong with its content.
+std::string VideoReadErrorMessage(const std::exception& E, const std::string& Path);
 
 class TT3dVideoFormClient : public QWidget {
     Q_OBJECT

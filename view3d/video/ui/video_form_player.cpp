@@ -357,14 +357,11 @@ void TT3dVideoFormPlayer::ShowVideoError(const std::exception& E, const std::str
 {
     if (InFullScreen())
         LeaveFullScreen();
-    const char* text = VideoReadErrorText(E);
+    const std::string message = VideoReadErrorMessage(E, FileName);
     if (FVideoPlayer)
         FVideoPlayer->Close();
     FVideoPlayer.reset();
     SetFormStatus(psNoFile);
-    std::string message = TranslateText(text);
-    if (const size_t at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, FileName);
     ShowMessageBox(message, TMsgKind::Error);
 }
 

@@ -545,12 +545,12 @@ void TT3dVideoFormProducer::PaintDisplay()
 void TT3dVideoFormProducer::ShowReadError(const std::exception& E, const std::string& FileName)
 {
     LeaveFullScreen();
-    const char* text = VideoReadErrorText(E);
+    const std::string message = VideoReadErrorMessage(E, FileName);
     if (FVideoPlayer)
         FVideoPlayer->Close();
     FVideoPlayer.reset();
     SetFormStatus(psNoSource);
-    ShowMessageBox(VideoMessageWithPath(text, FileName), TMsgKind::Error);
+    ShowMessageBox(message, TMsgKind::Error);
 }
 
 void TT3dVideoFormProducer::ShowWriteError(const std::exception& E, const std::string& FileName)

@@ -50,7 +50,7 @@ std::string T(const char* Text) { return TranslateText(Text); }
 
 const char* const ColumnCaptions[VideoStateColumnCount] = {
     "Όνομα",    "Τύπος",    "Ημερομηνία", "Ανάλυση",   "Λόγος",     "Ρυθμός",     "Διάρκεια",
-    "Κωδικοποιητής", "Ποιότητα", "Από Χ.Θ.", "Εώς Χ.Θ.", "Ταχύτητα", "Διάταξη", "Προβολή 1",
+    "Κωδικοποιητής", "Ποιότητα", "Από Χ.Θ.", "Έως Χ.Θ.", "Ταχύτητα", "Διάταξη", "Προβολή 1",
     "Προβολή 2", "Περιβάλλον", "Ορατότητα", "Εξομάλυνση κίνησης", "Εξομάλυνση σχημάτων", "Υπέρθεση"};
 const char* const TagStrings[3] = {"Συστήματος", "Αυτόματη", "Χρήστη"};
 const char* const ModeStrings[4] = {"Ενιαία", "Κάθετη#Vertical tiling#", "Οριζόντια#Horizontal tiling#", "Ένθετη"};
@@ -455,7 +455,7 @@ void TT3dVideoStatesForm::FillDetails()
     row(28, "Συνεχής", Yes(s.Visibility.ColorScaleContinuous));
     title(30, "Διαδρομή κάμερας");
     row(31, "Από Χ.Θ.", Number(s.Path.Start));
-    row(32, "Εώς Χ.Θ.", Number(s.Path.Finish));
+    row(32, "Έως Χ.Θ.", Number(s.Path.Finish));
     row(33, "Ταχύτητα", Number(s.Path.Speed));
     title(35, "Εξομάλυνση κίνησης");
     row(36, "Πυκνότητα δειγμάτων", std::to_string(s.MotionBlur.Density));

@@ -190,7 +190,8 @@ TEST_F(VideoPlayerPage, ADamagedFileIsReportedWithItsPathAndLeavesThePageEmpty)
     Page->OpenFile(bad.string());
     SetMessageBoxHandler(saved);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Εμφανίστηκε κάποιο πρόβλημα στην ανάγνωση του αρχείου " + bad.string() + ".");
+    EXPECT_EQ(messages[0], "Εμφανίστηκε κάποιο πρόβλημα στην ανάγνωση του αρχείου " + bad.string() +
+                               ". Δεν είναι βίντεο που διαβάζει το πρόγραμμα ή είναι κατεστραμμένο.");
     EXPECT_EQ(Page->Status(), TT3dVideoFormPlayer::psNoFile);
     EXPECT_EQ(Page->VideoPlayer(), nullptr);
     EXPECT_FALSE(Page->miPlay->isEnabled());

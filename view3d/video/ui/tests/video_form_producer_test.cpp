@@ -12,6 +12,8 @@
 #include "core/global_texts.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
 #include "engine/surface.h"
 #include "ui/tests/widget_golden.h"
 #include "view3d/video/avi_video.h"
@@ -234,6 +236,103 @@ TEST_F(VideoProducerPage, AConversionWritesTheOtherContainerAndAFailedOneIsRepor
                                FileErrorReason(EISDIR) + ".");
     EXPECT_NE(Page->VideoPlayer(), nullptr);
 }
+
+// A video that cannot be read, opened in the player (an AVI) or in the
+// producer (frames in one file or in a folder of pictures): the message
+// names the file and says why in the interface's language. The pages said
+// there was a problem reading it and no more.
+struct TReadFailureRow {
+    const char* Route;  // PlayerAvi, ProducerFile, ProducerFolder
+    const char* Kind;   // Damaged, Missing, Folder, UnderAFile, NoHeader
+    int Error;          // the system's reason; 0 for a content that is no video
+};
+const TReadFailureRow ReadFailureRows[] = {
+    {"PlayerAvi", "Damaged", 0},         {"PlayerAvi", "Missing", ENOENT},      {"PlayerAvi", "Folder", EISDIR},
+    {"PlayerAvi", "UnderAFile", ENOTDIR}, {"ProducerFile", "Damaged", 0},       {"ProducerFile", "Missing", ENOENT},
+    {"ProducerFile", "UnderAFile", ENOTDIR}, {"ProducerFolder", "Damaged", 0}, {"ProducerFolder", "NoHeader", ENOENT},
+};
+
+class VideoReadFailure : public ::testing::TestWithParam<std::tuple<std::string, size_t>> {
+protected:
+    void SetUp() override
+    {
+        Root = fs::temp_directory_path() / ("vialtro_read_failure_" + std::to_string(getpid()));
+        fs::create_directories(Root);
+        const fs::path table =
+            fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path() /
+            "resources" / "i18n" / "i18n.txt";
+        ASSERT_TRUE(LoadTranslations(table)) << table;
+        SetTranslationLanguages("EL", std::get<0>(GetParam()));
+    }
+    void TearDown() override
+    {
+        SetTranslationLanguages("EL", "EL");
+        FreeTranslations();
+        fs::remove_all(Root);
+    }
+    const TReadFailureRow& Row() const { return ReadFailureRows[std::get<1>(GetParam())]; }
+    fs::path Target() const
+    {
+        const std::string route = Row().Route, kind = Row().Kind;
+        const std::string name = route == "PlayerAvi" ? "walk.avi" : route == "ProducerFile" ? "walk.vfr" : "walk";
+        const fs::path target = Root / name;
+        if (kind == "Missing")
+            return target;
+        if (kind == "UnderAFile") {
+            std::ofstream(Root / "plain") << "x";
+            return Root / "plain" / name;
+        }
+        if (kind == "Folder" || route == "ProducerFolder")
+            fs::create_directories(target);
+        if (kind == "Damaged")
+            std::ofstream(route == "ProducerFolder" ? target / "Header.txt" : target) << "RIFF nothing of a video";
+        return target;
+    }
+    fs::path Root;
+};
+
+TEST_P(VideoReadFailure, SaysWhichFileAndWhyInTheInterfacesLanguage)
+{
+    const fs::path target = Target();
+    std::vector<TMessageRequest> said;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& R) {
+        said.push_back(R);
+        return ButtonResult(TMsgButton::OK);
+    });
+    TNoHost host;
+    QWidget window;
+    TT3dVideoFormClient* page = nullptr;
+    if (std::string(Row().Route) == "PlayerAvi")
+        page = new TT3dVideoFormPlayer(&host, &window);
+    else
+        page = new TT3dVideoFormProducer(&host, &window);
+    page->OpenFile(target.string());
+    SetMessageBoxHandler(saved);
+    const std::string reason = Row().Error != 0
+                                   ? FileErrorReason(Row().Error) + "."
+                                   : TranslateText("Δεν είναι βίντεο που διαβάζει το πρόγραμμα ή είναι κατεστραμμένο.");
+    const std::string expected =
+        TranslateTextFmt("Εμφανίστηκε κάποιο πρόβλημα στην ανάγνωση του αρχείου %s.", {target.string()}) + " " + reason;
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].Text, expected);
+    EXPECT_EQ(said[0].Kind, TMsgKind::Error);
+    const QString text = QString::fromStdString(said[0].Text);
+    const bool greek =
+        std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x0370 && c.unicode() <= 0x03FF; });
+    EXPECT_EQ(greek, std::get<0>(GetParam()) == "EL") << said[0].Text;
+    if (auto* player = dynamic_cast<TT3dVideoFormPlayer*>(page))
+        EXPECT_EQ(player->VideoPlayer(), nullptr);
+    else
+        EXPECT_EQ(static_cast<TT3dVideoFormProducer*>(page)->VideoPlayer(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryReader, VideoReadFailure,
+                         ::testing::Combine(::testing::Values(std::string("EN"), std::string("EL")),
+                                            ::testing::Range<size_t>(0, std::size(ReadFailureRows))),
+                         [](const auto& Info) {
+                             const TReadFailureRow& row = ReadFailureRows[std::get<1>(Info.param)];
+                             return std::get<0>(Info.param) + "_" + row.Route + "_" + row.Kind;
+                         });
 
 }  // namespace
 }  // namespace vialtro
