@@ -216,7 +216,7 @@ TTerrainManagerForm2::TTerrainManagerForm2(QWidget* Owner) : QDialog(Owner)
         return a;
     };
     (void)st;
-    tbNewTerrain = tool(tbTerrains, "tbNewTerrain", "Νέο έδαφος", QStyle::SP_FileIcon,
+    tbNewTerrain = tool(tbTerrains, "tbNewTerrain", "Νέο έδαφος#Terrain manager#", QStyle::SP_FileIcon,
                         &TTerrainManagerForm2::tbNewTerrainClick);
     tbCopyTerrain = tool(tbTerrains, "tbCopyTerrain", "Αντιγραφή εδάφους", QStyle::SP_FileLinkIcon,
                          &TTerrainManagerForm2::tbCopyTerrainClick);

@@ -94,6 +94,17 @@ bool TGrxItem::SelectItemAt(double, double)
     return false;
 }
 
+void TGrxItem::SelectPart(const TFloatData& Part)
+{
+    SelectItem();
+    TGrx* grx = GetGrx();
+    if (!grx || grx->CurrentItem() != this)
+        return;
+    grx->CurrentData.SelMode = Part.SelMode;
+    grx->CurrentData.SelMode2 = Part.SelMode2;
+    grx->CurrentData.Item = Part.Item;
+}
+
 void TGrxItem::DeselectItem()
 {
     SetSelected(false);

@@ -124,6 +124,10 @@ public:
     virtual bool SelectItem();
     // The base selects the whole item and answers false.
     virtual bool SelectItemAt(double xi, double yi);
+    // Makes the item the current one with the part a hover found
+    // (DistFromItem's data), the part a list of the items under the pointer
+    // names: the base takes the hover's modes and sub-item.
+    virtual void SelectPart(const TFloatData& Part);
     // Unselects the item; the current item becomes none when it was this.
     void DeselectItem();
 

@@ -6,6 +6,7 @@
 #include "properties/property_proxy.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <type_traits>
@@ -156,9 +157,12 @@ bool TIntegerProperty::SetValue(int idx, const std::string& s)
 
 // ---- real ----
 
+bool IsShownReal(double v) { return std::isfinite(v) && std::fabs(v) < DBL_MAX; }
+
 std::string TRealProperty::GetValue(int idx)
 {
-    return FormatFixed(GetRealValue(idx), 3);
+    const double v = GetRealValue(idx);
+    return IsShownReal(v) ? FormatFixed(v, 3) : std::string();
 }
 
 bool TRealProperty::AllEqual(const std::vector<std::unique_ptr<TGeneralProperty>>& properties)
@@ -197,6 +201,11 @@ int TRealProperty::ValueDisparity()
 
 void TRealProperty::GetValueParts(std::string& commonPart, std::string& differentPart, int digits)
 {
+    if (!IsShownReal(GetRealValue(-1))) {
+        commonPart.clear();
+        differentPart.clear();
+        return;
+    }
     const std::string a = FormatFixed(GetRealValue(-1), digits);
     const std::string b = GetValue(-1);
     const std::string& shorter = a.size() < b.size() ? a : b;

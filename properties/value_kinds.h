@@ -22,10 +22,16 @@ public:
 // A real value in full: general notation, 15 significant digits, a point.
 std::string FullRealText(double value);
 
+// Whether a real is a value to show: not a NaN, an infinity or the
+// largest double, which stand for "none" (the bounds of an empty set);
+// those show an empty field.
+bool IsShownReal(double v);
+
 class TRealProperty : public TGeneralProperty {
 public:
     std::string GetClassIdentifier() const override { return "TRealProperty"; }
-    // Fixed notation, 3 decimals, a point.
+    // Fixed notation, 3 decimals, a point; empty for a value that is no
+    // number to show (IsShownReal).
     std::string GetValue(int idx) override;
     std::string GetValueForDisplay(int idx) override { return GetValue(idx); }
     bool AllEqual(const std::vector<std::unique_ptr<TGeneralProperty>>& properties) override;

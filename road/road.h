@@ -686,6 +686,8 @@ public:
     void PreDraw() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
+    // The hover's part, counted among the vertices or the stations.
+    void SelectPart(const TFloatData& Part) override;
     bool GetSubObjectCenter(double& xc, double& yc) const override;
     // The vertex being moved while the road's view previews an edit of it
     // (selection mode 0); -1 otherwise.

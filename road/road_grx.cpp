@@ -164,6 +164,14 @@ bool TRoad::SelectItemAt(double xi, double yi)
     return RoadSelectItemAt(*this, view, xi, yi);
 }
 
+void TRoad::SelectPart(const TFloatData& Part)
+{
+    TBoundedGrxItem::SelectPart(Part);
+    TGrx* grx = GetGrx();
+    if (grx && grx->CurrentItem() == this)
+        grx->CurrentData.Count = Part.SelMode == 1 ? static_cast<int>(DiaPlaceList.size()) : PICount();
+}
+
 bool TRoad::GetSubObjectCenter(double& xc, double& yc) const
 {
     const TGrx* grx = GetGrx();

@@ -3,6 +3,7 @@
 // layer export.
 #include "app/terrain_manager_form.h"
 #include "sample_window_fixture.h"
+#include "started_program_fixture.h"
 
 #include "core/folders.h"
 #include "core/log.h"
@@ -582,3 +583,74 @@ TEST_F(TerrainManager, PointsImportedFromATextFileJoinTheCurrentLayerAndTheCount
     EXPECT_EQ(dialog->CurrentTerrainLayer->PointCount, inLayer + 2);
     EXPECT_EQ(terrain->GetPoint(before).FName, "N1");
 }
+
+// A terrain without points has no heights: the manager printed its
+// "Minimum Z" as the largest double (1797693134862315708... in a column
+// as wide as the dialog) and "Maximum Z" as its negative; they are empty,
+// its points 0. The first button, which makes a terrain, said "New ground
+// line" in English.
+struct TEmptyTerrainCase {
+    const char* Name;
+    const char* Language;
+    const char* NewTerrainHint;
+};
+
+struct TerrainManagerEmptyTerrain : ::testing::TestWithParam<TEmptyTerrainCase> {
+    vialtro::testing::TStartedProgram Program{[] {
+        auto options = vialtro::testing::TStartedProgram::WithWelcomeScreen(false);
+        options.Language = GetParam().Language;
+        return options;
+    }()};
+};
+
+TEST_P(TerrainManagerEmptyTerrain, ANewTerrainShowsNoHeightsAndTheButtonSaysWhatItMakes)
+{
+    const TEmptyTerrainCase& c = GetParam();
+    ASSERT_TRUE(Program.Started);
+    TMainForm* form = Program.Main;
+    ASSERT_NE(form, nullptr);
+    form->Action("mi_NewFileOriz")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    auto* set = dynamic_cast<TTerrainSet*>(form->Project->TerrainSet.get());
+    ASSERT_NE(set, nullptr);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TTerrainManagerForm2*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        EXPECT_EQ(dialog->tbNewTerrain->toolTip().toStdString(), c.NewTerrainHint);
+        dialog->tbNewTerrain->trigger();
+        ASSERT_EQ(set->Count(), 1);
+        TPropertyGrid2& g = *dialog->pgTerrains;
+        ASSERT_EQ(g.RowCount(), 2);
+        const auto cell = [&](const char* Title) {
+            const std::string title = TranslateText(Title);
+            for (size_t col = 0; col < g.Columns.size(); ++col)
+                if (g.Columns[col]->Names.back() == title)
+                    if (TGeneralProperty* p = g.CellProperty(static_cast<int>(col), 1))
+                        return p->GetValue(-1);
+            ADD_FAILURE() << "no column " << title;
+            return std::string("?");
+        };
+        EXPECT_EQ(cell("Σημεία"), "0");
+        EXPECT_EQ(cell("Ελάχιστο Z"), "");
+        EXPECT_EQ(cell("Μέγιστο Z"), "");
+        // No column is widened by a number of hundreds of digits.
+        for (int col = 0; col < g.ColCount(); ++col)
+            EXPECT_LT(g.ColWidth(col), 250) << "column " << col;
+        dialog->accept();
+    });
+    plan->findChild<QAction*>("tbTerrainManager")->trigger();
+    EXPECT_TRUE(seen) << "the terrain manager opened";
+}
+
+const TEmptyTerrainCase EmptyTerrainCases[] = {
+    {"English", "EN", "New terrain"},
+    {"Greek", "EL", "Νέο έδαφος"},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, TerrainManagerEmptyTerrain, ::testing::ValuesIn(EmptyTerrainCases),
+                         [](const ::testing::TestParamInfo<TEmptyTerrainCase>& info) { return info.param.Name; });

@@ -331,6 +331,8 @@ const TExpected Expected[] = {
     // Hidden.
     {"plan", "mi_ImportTerrainFromDEM", "an internal feature: shown only with the setting \"Enable Internal Features\""},
     {"plan", "mi_XY", "in the Parcels menu's developer submenu, shown only with the setting \"Enable Internal Features\""},
+    {"plan", "mi_ConvertToTIN", "a raster terrain's command: the sample's current terrain is a triangulated network"},
+    {"plan", "mi_EmptyDem", "a raster terrain's command: the sample's current terrain is a triangulated network"},
     {"profile", "mi_ImportLinePatterns", "hidden and without a command, as the profile's menu has it"},
     {"profile", "mi_ImportPolygonPatterns", "hidden and without a command, as the profile's menu has it"},
     {"profile", "mi_ExportLinePatterns", "hidden and without a command, as the profile's menu has it"},
@@ -348,6 +350,7 @@ const TExpected Expected[] = {
     {"3D", "tbDebugPanels", "an internal feature: shown only with the setting \"Enable Internal Features\""},
     // Greyed on the sample as it opens.
     {"plan", "mi_AutoAdjustBoundary", "needs a terrain boundary being adjusted"},
+    {"plan", "mi_FitZ", "takes the heights of another terrain: the sample has one"},
     {"plan", "mi_CalculateAdjustedHull", "needs a terrain boundary being adjusted"},
     {"profile", "mi_lseCreatePrintPages", "the print layout's entries: enabled in print mode only (the mode test)"},
     {"profile", "mi_LseLockSeg", "the print layout's entries: enabled in print mode only (the mode test)"},

@@ -87,7 +87,9 @@ TOrizForm::TOrizForm(QWidget* Parent) : TCommonForm(Parent)
             Project->Change();
         if (FGrx)
             FGrx->ChangeWorld();
-        LockStateSet();
+        // The options change what is shown, never what is locked: the
+        // Printing menu and the other kinds' menus stay as they are.
+        ViewStateSet();
     };
     settings->OnRepaint = [this] { PolyraControl->repaint(); };
     settings->OnCenter = [this](TGrxItem& Item) {

@@ -172,11 +172,13 @@ public:
     // four state buttons (a button down: the kind can be edited); selected
     // items that can no longer be picked are deselected.
     void LockStateSet() override;
-    // After the current terrain, its kind or its items changed: the
-    // terrain commands follow the terrain (while terrain editing is
+    // After the view's display options, the layer of selected items, the
+    // current terrain, its kind or its items changed: the drawing and
+    // terrain commands follow what the view shows (while their kind is
     // unlocked) and selected items that can no longer be picked are
-    // deselected; the locks of the other kinds stay as they are.
-    void TerrainStateSet();
+    // deselected. The locks, their switches and their menus (Printing
+    // among them) stay as they are.
+    void ViewStateSet() override;
     // A command of the window or of its main menu by name: a QAction of
     // the window, else of the main window; nothing when neither has it.
     QAction* Command(const QString& Name) const;
@@ -665,6 +667,9 @@ private:
     } FTerrainLineEdit;
     void StartTerrainLineEdit(TTerrain& T, const char* Caption);
     void EndTerrainLineEdit(TGrxItem& Item);
+    // The drawing part of LockStateSet: the drawing insertion commands
+    // enabled on a shown current layer of a shown drawing.
+    void SetDrawingCommands();
     // The terrain part of LockStateSet: the terrain commands shown and
     // enabled by the current terrain's kind and what the view shows of it.
     void SetTerrainCommands();

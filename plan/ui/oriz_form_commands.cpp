@@ -206,6 +206,13 @@ void TOrizForm::BuildMenus()
              [this] { DeleteDrawingHatchPatterns(*this); });
     }
     QMenu* terrain = top("m_Terrain", Tr("Έδαφος"), 100);
+    // Opened, the menu offers the commands of the current terrain as it is
+    // now: terrains come and go, and change their kind, by routes that do
+    // not all pass through this window (the terrain manager, Undo).
+    connect(terrain, &QMenu::aboutToShow, this, [this] {
+        if (Project && FLink && bStateEdafos->isChecked())
+            SetTerrainCommands();
+    });
     BuildParcelsMenu();
     item(terrain, "mi_TerrainManager2", Tr("Διαχείριση Εδάφους"), 0, [this] { mi_TerrainManagerClick(); });
     item(terrain, "mi_TerrainSettings", Tr("Επιλογές Εδάφους"), 0, [this] { ShowTerrainOptions(*this, false); });
@@ -600,6 +607,14 @@ void TOrizForm::InitializeForm()
     if (!OutputControl)
         CreateMessageTree();
     SetLockButtons();
+    // The commands that follow what the view shows, as every later change
+    // of it leaves them; the locks' menus stay as the project opens.
+    if (Project && FLink) {
+        if (bStateDrawing->isChecked())
+            SetDrawingCommands();
+        if (bStateEdafos->isChecked())
+            SetTerrainCommands();
+    }
     UpdateControls();
 }
 
@@ -668,14 +683,8 @@ void TOrizForm::LockStateSet()
     if (QAction* a = Command("mi_QuickSettings"))
         a->setEnabled(true);
     // 8. Drawing commands only on a shown current layer of a shown drawing.
-    if (drawing) {
-        const bool on = FLink->CurrentLayerVisible() && FLink->ViewSwitch(TOrizSwitch::DrawingVisible);
-        for (const char* name : {"btnNewLine", "btnNewArc", "btnNewCircle", "btnNewEllipseArc", "btnNewEllipse",
-                                 "btnNewText", "btnNewImage", "mi_NewLine", "mi_NewRectangle", "mi_Circle",
-                                 "mi_Ellipse", "mi_NewText", "mi_NewImage"})
-            if (QAction* a = Command(name))
-                a->setEnabled(on);
-    }
+    if (drawing)
+        SetDrawingCommands();
     // 9. Terrain commands by the current terrain's kind and what it shows.
     if (terrain)
         SetTerrainCommands();
@@ -687,6 +696,18 @@ void TOrizForm::LockStateSet()
     SelectionChanged();
     if (FGrx)
         FGrx->ChangeWorld();
+}
+
+void TOrizForm::SetDrawingCommands()
+{
+    if (!FLink)
+        return;
+    const bool on = FLink->CurrentLayerVisible() && FLink->ViewSwitch(TOrizSwitch::DrawingVisible);
+    for (const char* name : {"btnNewLine", "btnNewArc", "btnNewCircle", "btnNewEllipseArc", "btnNewEllipse",
+                             "btnNewText", "btnNewImage", "mi_NewLine", "mi_NewRectangle", "mi_Circle", "mi_Ellipse",
+                             "mi_NewText", "mi_NewImage"})
+        if (QAction* a = Command(name))
+            a->setEnabled(on);
 }
 
 void TOrizForm::SetTerrainCommands()
@@ -753,10 +774,12 @@ void TOrizForm::DropUnpickableSelection()
     }
 }
 
-void TOrizForm::TerrainStateSet()
+void TOrizForm::ViewStateSet()
 {
     if (!Project || !FLink)
         return;
+    if (bStateDrawing->isChecked())
+        SetDrawingCommands();
     if (bStateEdafos->isChecked())
         SetTerrainCommands();
     DropUnpickableSelection();

@@ -265,7 +265,7 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
     if (made) {
         made->Finish(TranslateText("Εισαγωγή#File Import#") + ": " + TranslateText("Σημείων Εδάφους"));
         UpdateControls();
-        TerrainStateSet();
+        ViewStateSet();
     } else {
         // The points went into the present terrain, outside the history.
         Project->MarkChanged();

@@ -669,7 +669,7 @@ void TOrizForm::tbCurrentTerrainClick()
         next = (set->GetTerrainIndex(set->CurrentTerrain) + 1) % set->Count();
     set->CurrentTerrain = set->GetTerrain(next);
     UpdateControls();
-    TerrainStateSet();
+    ViewStateSet();
 }
 
 void TOrizForm::mi_NewTerrainClick()
@@ -683,7 +683,7 @@ void TOrizForm::mi_NewTerrainClick()
     set->CurrentTerrain = set->NewTerrain();
     step.Finish(TranslateText("Νέο Έδαφος"));
     UpdateControls();
-    TerrainStateSet();
+    ViewStateSet();
 }
 
 void TOrizForm::ToolButton1Click()

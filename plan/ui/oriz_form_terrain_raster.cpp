@@ -57,7 +57,7 @@ void Converted(TOrizForm& Form, TTerrain& T)
     Form.UpdateForms();
     // The terrain commands follow the terrain's new kind; the locks of the
     // drawing, the roads and the print pages stay as they were.
-    Form.TerrainStateSet();
+    Form.ViewStateSet();
     if (TGrx* g = Form.Grx()) {
         g->ZSearchSeed = -1;
         g->ChangeWorld();

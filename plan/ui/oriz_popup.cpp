@@ -927,8 +927,17 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
             const size_t i = static_cast<size_t>(PopResult - 1000);
             if (i < Objects->size())
                 if (auto* item = dynamic_cast<TGrxItem*>((*Objects)[i])) {
+                    // The entry named the part a hover at the point finds;
+                    // a click there may pick another part of the item (a
+                    // road's station line beside its axis): the part named
+                    // is the one selected, and the one Properties shows.
+                    TFloatData named;
+                    item->DistFromItem(wX, wY, named);
                     g.ClearSelected();
                     item->SelectItemAt(wX, wY);
+                    const TFloatData picked{g.CurrentData.SelMode, g.CurrentData.SelMode2, g.CurrentData.Item};
+                    if (g.CurrentItem() == item && item->ObjectName(false, picked) != item->ObjectName(false, named))
+                        item->SelectPart(named);
                     SelectionChanged();
                 }
         }

@@ -189,7 +189,7 @@ void CreatePointsOnGridCommand(TOrizForm& Form)
         // The new terrain is saved with the project.
         Form.Project->MarkChanged();
     }
-    Form.TerrainStateSet();
+    Form.ViewStateSet();
 }
 
 }  // namespace vialtro

@@ -379,7 +379,7 @@ int DrawTextValue(QPainter& p, const QRect& r, const std::string& text)
 int RealIntegerPartWidth(QPainter& p, double value)
 {
     SetCanvasFont(p, false, 8, Qt::black);
-    return TextWidth(p, ShortestText(std::trunc(value)));
+    return IsShownReal(value) ? TextWidth(p, ShortestText(std::trunc(value))) : 0;
 }
 
 int DrawPropertyValue(QPainter& p, const QRect& r, TGeneralProperty& property, int indication, bool align,

@@ -357,6 +357,10 @@ public:
     virtual QMenuBar* GetFormMenu() { return nullptr; }
     virtual void SelectionChanged();
     virtual void LockStateSet() {}
+    // After the view's display options or the layer of selected items
+    // changed: what can be picked and the commands that follow what the
+    // view shows are brought up to date; the locks stay as they are.
+    virtual void ViewStateSet() { LockStateSet(); }
     virtual void UpdateControls();
     // The drawing menu "Σχέδιο", whose entries the derived window puts into
     // its own menu; entries of item kinds the drawing lacks are left out.

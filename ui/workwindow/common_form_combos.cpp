@@ -143,7 +143,7 @@ void TCommonForm::StyleComboChange(int32_t Which)
         }
     }
     if (Which == 3)
-        LockStateSet();
+        ViewStateSet();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->Refill();
 }

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +179,11 @@ TEST_F(GroundAsciiCommands, TheFitCommandGivesTheCurrentTerrainAnothersHeights)
     flat.LinkPointsToTriangles();
     QAction* fit = Form->Command("mi_FitZ");
     ASSERT_NE(fit, nullptr);
+    // The Terrain menu, opened, offers the command of two terrains.
+    QMenu* terrainMenu = Form->findChild<QMenu*>("m_Terrain");
+    ASSERT_NE(terrainMenu, nullptr);
+    Q_EMIT terrainMenu->aboutToShow();
+    ASSERT_TRUE(fit->isEnabled());
     fit->trigger();
     ASSERT_EQ(Captions, (std::vector<std::string>{"Προσαρμογή Υψομέτρων"}));
     // The source box starts at the first terrain, the sample's own: nothing
