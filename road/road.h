@@ -702,6 +702,9 @@ public:
     // The sight-distance block and the structures block.
     void SaveVisibility(TStream& St) const;
     void LoadVisibility(TStream& St);
+    // Copy's sight-distance results become this road's, as the block
+    // stores them: a copy that Undo gives back keeps what was computed.
+    void AssignVisibilityTo(TRoad& Copy) const;
     void SaveTexnika(TStream& St) const;
     void LoadTexnika(TStream& St);
     // ---- structures (road_texnika.cpp) ----

@@ -3,6 +3,7 @@
 #include "road/road_record.h"
 
 #include "core/log.h"
+#include "core/memory_stream.h"
 #include "core/road_options.h"
 #include "document/block_stream.h"
 #include "document/field_stream.h"
@@ -78,6 +79,15 @@ void TRoad::SaveVisibility(TStream& St) const
     for (auto* c : curves)
         if (*c)
             (*c)->SaveToStream(St);
+}
+
+void TRoad::AssignVisibilityTo(TRoad& Copy) const
+{
+    TMemoryStream m;
+    SaveVisibility(m);
+    m.Seek(0, TSeekOrigin::soBeginning);
+    Copy.UncalculateVisibility();
+    Copy.LoadVisibility(m);
 }
 
 void TRoad::LoadVisibility(TStream& St)

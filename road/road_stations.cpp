@@ -703,6 +703,7 @@ void TRoad::AssignTo(TCloneable& clone) const
     c.GradeOptions = GradeOptions;
     c.PrintOptions = PrintOptions;
     c.zIndex = zIndex;
+    AssignVisibilityTo(c);
 
     c.PIList.clear();
     for (const auto& pi : PIList)

@@ -10,6 +10,7 @@
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "parcels/ergo/kthm_ergo.h"
+#include "parcels/items/kthma.h"
 #include "parcels/items/zone_items.h"
 #include "parcels/kernel/poly_set.h"
 
@@ -96,6 +97,60 @@ TEST_F(ParcelsMenu, ANewZoneEndedAfterOneClickLeavesNoZoneAndNoStep)
     }
     Form->Action("mi_Undo")->trigger();
     EXPECT_EQ(Work().ApalCount(), zones);
+}
+
+// Parcels > Tools > Renumber Parcels: over parcels already numbered in
+// order it left an undo step that changed nothing and said nothing; now it
+// says that nothing changed and leaves no step, and over parcels out of
+// order it numbers them 1, 2, ... as one step of its name.
+TEST_F(ParcelsMenu, RenumberingSaysWhenNothingChangedAndIsAStepOfItsNameWhenItRenumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample("Sample_EN.qzw"));
+    ASSERT_NE(WorkOrNone(), nullptr);
+    // Three parcels side by side, as the parcel tools draw them.
+    for (double x : {0.0, 40.0, 80.0}) {
+        parcels::TKthma* parcel = Work().NewKthma(true);
+        parcels::TVertexList* ring = parcel->PolySet()->NewLine(true);
+        for (const auto& [dx, dy] : {std::pair{0.0, 0.0}, {30.0, 0.0}, {30.0, 30.0}, {0.0, 30.0}})
+            ring->AddAfterLast(parcels::TVector2{477000 + x + dx, 4205500 + dy});
+        parcel->SetLimitsInvalidated(true);
+        parcel->FindNamePos();
+    }
+    std::vector<parcels::TKthma*> parcels = Work().Kthmata();
+    ASSERT_EQ(parcels.size(), 3u);
+    const auto names = [this] {
+        std::vector<std::string> out;
+        for (parcels::TKthma* k : Work().Kthmata())
+            out.push_back(k->KthmaName());
+        return out;
+    };
+    std::vector<std::string> ordered;
+    for (size_t i = 0; i < parcels.size(); ++i)
+        ordered.push_back(std::to_string(i + 1));
+    // Numbered in order first, as the command leaves them.
+    for (size_t i = 0; i < parcels.size(); ++i)
+        parcels[i]->SetKthmaName(ordered[i]);
+    const std::vector<std::string> steps = History().UndoCaptions();
+    const std::string caption = TranslateText("Επαναρίθμηση Κτημάτων");
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_RenumberKthmata"));
+    ASSERT_EQ(Messages.size(), 1u) << "the user reads that nothing changed";
+    EXPECT_EQ(Messages[0].Text, TranslateTextFmt("%s: δεν άλλαξε τίποτα.", {caption}));
+    EXPECT_EQ(History().UndoCaptions(), steps) << "no step";
+    EXPECT_EQ(names(), ordered);
+    // Out of order: renumbered, one step of the command's name.
+    parcels.back()->SetKthmaName("17");
+    parcels.front()->SetKthmaName("9");
+    const std::vector<std::string> before = names();
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_RenumberKthmata"));
+    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(names(), ordered);
+    ASSERT_EQ(History().UndoCaptions().size(), steps.size() + 1);
+    EXPECT_EQ(History().UndoCaptions().front(), caption);
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(names(), before);
 }
 
 }  // namespace

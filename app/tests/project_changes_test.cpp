@@ -15,6 +15,7 @@
 #include "road/road_pi.h"
 #include "road/texniko.h"
 
+#include "app/tests/command_checks.h"
 #include "app/tests/saved_blocks.h"
 #include "app/tests/script_run_support.h"
 #include "app/tests/started_program_fixture.h"
@@ -346,35 +347,6 @@ void ImportGrid(ProjectChanges& T, const char* Entry)
     T.Trigger(Entry);
 }
 
-// A dialog's OK: its button box's, or its button named so.
-QAbstractButton* OkOf(QDialog& D)
-{
-    QAbstractButton* ok = nullptr;
-    for (auto* box : D.findChildren<QDialogButtonBox*>())
-        if (QAbstractButton* b = box->button(QDialogButtonBox::Ok))
-            ok = b;
-    for (QPushButton* b : D.findChildren<QPushButton*>()) {
-        const QString n = b->objectName().toLower();
-        if (!ok && b->isVisible() && (n.startsWith("bnok") || n.startsWith("bok") || n.startsWith("btok") ||
-                                      n.startsWith("btnok") || n.startsWith("ok")))
-            ok = b;
-    }
-    return ok;
-}
-
-// The OK of every dialog the command opens, as the user accepts what it
-// offers; a dialog without one is closed.
-struct TAcceptDialogs {
-    TEachDialogShown Accept{[](QDialog& d) {
-        QAbstractButton* ok = OkOf(d);
-        QPointer<QDialog> open(&d);
-        if (ok && ok->isEnabled())
-            ok->click();
-        if (open && open->isVisible())
-            open->reject();
-    }};
-};
-
 // What a command left to the event loop done: the windows it showed given
 // what the test does with them, and the windows it closed gone. A modal
 // dialog's command returns when the dialog is done; this is for the others.
@@ -391,10 +363,7 @@ void RunIn(ProjectChanges& T, const char* Shower, const char* Name)
     QApplication::processEvents();
     TCommonForm* work = T.Form->CurrentWorkspace();
     ASSERT_NE(work, nullptr) << Shower;
-    QAction* entry = nullptr;
-    for (QAction* a : work->findChildren<QAction*>(Name))
-        if (!entry || a->isEnabled())
-            entry = a;
+    QAction* entry = EntryOf(*work, Name);
     ASSERT_NE(entry, nullptr) << Name;
     ASSERT_TRUE(entry->isEnabled()) << Name;
     entry->trigger();
@@ -1053,32 +1022,6 @@ const std::map<std::string, std::string>& ImportsWithoutARow()
         {"mi_LoadAsciiEpiklRight", "the reader of mi_LoadAsciiEpiklZevgi for the right side, the same step"},
     };
     return list;
-}
-
-// The blocks in which two sets of saved data differ.
-std::string ChangedBlocks(const std::map<std::string, std::string>& Before,
-                          const std::map<std::string, std::string>& After)
-{
-    std::string changed;
-    for (const auto& [name, bytes] : After)
-        if (!Before.count(name) || Before.at(name) != bytes)
-            changed += " " + name;
-    for (const auto& [name, bytes] : Before)
-        if (!After.count(name))
-            changed += " " + name + " (gone)";
-    return changed;
-}
-
-// The blocks as Close compares them, each block's digest under its name
-// and index: what Save would write, less the fields that record no data of
-// the project (the works window's open tree nodes, a background update's
-// cursor).
-std::map<std::string, std::string> BlockDigests(TProject& Project)
-{
-    std::map<std::string, std::string> out;
-    for (const TProject::TSavedBlock& b : Project.SavedBlocks())
-        out[b.Name + " " + std::to_string(b.Index)] = std::string(b.Digest.begin(), b.Digest.end());
-    return out;
 }
 
 // A command that changed the project left it unmarked, or closed it

@@ -404,9 +404,11 @@ void TKthmErgo::RenumberKthmata(TKthma& FromKthma, int32_t FromNumber)
 
 void TKthmErgo::RenumberAllKthmata()
 {
+    // Parcels already numbered in order change nothing: the block leaves no
+    // step and the user reads that nothing changed.
     vialtro::TUndo* undo = GetUndo();
     if (undo) {
-        undo->NewBlock(TranslateText("Επαναρίθμηση κτημάτων"));
+        undo->NewCheckedBlock(TranslateText("Επαναρίθμηση Κτημάτων"));
         for (const auto& k : fKthmata)
             if (k)
                 undo->AddAction(vialtro::atModified, k.get());

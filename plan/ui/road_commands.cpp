@@ -9,6 +9,7 @@
 #include "road/texniko.h"
 
 #include "plan/ui/road_commands.h"
+#include "plan/ui/sight_commands.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -267,10 +268,10 @@ void UpdateProfileFromPlanCommand(TOrizForm& Form)
 void UncalculateVisibilityCommand(TOrizForm& Form)
 {
     // A road without results keeps the project as it was.
-    if (TRoad* road = RoadOf(Form); road && road->UncalculateVisibility()) {
-        Form.Project->MarkChanged();
+    TRoad* road = RoadOf(Form);
+    if (road && KeepRoadComputation(Form, *road, "Διαγραφή Υπολογισμένων Αποτελεσμάτων",
+                                    [road] { road->UncalculateVisibility(); }))
         Changed(Form);
-    }
 }
 
 void NewIslandWideningCommand(TOrizForm& Form)

@@ -8,9 +8,11 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
+#include "document/kes_file.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/stream_helpers.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/road_commands.h"
@@ -74,15 +76,38 @@ std::string SavedRoad(const TRoad& Road)
     });
 }
 
-// The lengths found are kept with the road: a road they changed marks the
-// project.
-void MarkIfChanged(TOrizForm& Form, const TRoad& Road, const std::string& Before)
-{
-    if (Form.Project && SavedRoad(Road) != Before)
-        Form.Project->MarkChanged();
-}
-
 }  // namespace
+
+bool KeepRoadComputation(TOrizForm& Form, TRoad& Road, const char* Caption, const std::function<void()>& Run)
+{
+    // The road set's diagrams take the free space found besides.
+    TRoadSet* set = Road.GetRoadSet();
+    auto* diagrams = set ? dynamic_cast<TDiagrammata*>(set->Diagrammata.get()) : nullptr;
+    const auto savedDiagrams = [diagrams] {
+        return diagrams ? TProject::DigestsOf([diagrams](TKesFile& archive) { diagrams->Save(archive, "Diagrams"); })
+                        : std::vector<TProject::TSavedBlock>{};
+    };
+    TUndo* undo = Form.Project ? Form.Project->GetUndo() : nullptr;
+    std::unique_ptr<TCloneable> road = undo ? Road.CloneObject(nullptr) : nullptr;
+    std::unique_ptr<TCloneable> diagramsBefore = undo && diagrams ? diagrams->CloneObject(nullptr) : nullptr;
+    const std::string roadSaved = SavedRoad(Road);
+    const auto diagramsSaved = savedDiagrams();
+    Run();
+    const bool roadChanged = SavedRoad(Road) != roadSaved, diagramsChanged = savedDiagrams() != diagramsSaved;
+    if (!roadChanged && !diagramsChanged)
+        return false;
+    if (undo && road && (diagramsBefore || !diagramsChanged)) {
+        undo->NewBlock(TranslateText(Caption));
+        if (roadChanged)
+            undo->AddModified(&Road, std::move(road));
+        if (diagramsChanged)
+            undo->AddModified(diagrams, std::move(diagramsBefore));
+        undo->BlockDone();
+    } else if (Form.Project) {
+        Form.Project->MarkChanged();
+    }
+    return true;
+}
 
 void NeededFreeSpaceCommand(TOrizForm& Form)
 {
@@ -100,14 +125,14 @@ void NeededFreeSpaceCommand(TOrizForm& Form)
         ShowMessageBox(Tr("Δεν έχει γίνει ενημέρωση της οριζοντιογραφίας από την μηκοτομή.#13Οι κατά μήκος "
                           "κλίσεις θα θεωρηθούν μηδέν."),
                        TMsgKind::Warning);
-    try {
-        road->FindNeededFreeSpace();
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
-    }
     // The free space found is kept with the road.
-    if (Form.Project)
-        Form.Project->MarkChanged();
+    KeepRoadComputation(Form, *road, "Απαιτούμενος Πλευρικός Ελεύθερος Χώρος", [road] {
+        try {
+            road->FindNeededFreeSpace();
+        } catch (const std::exception& e) {
+            ShowMessageBox(e.what(), TMsgKind::Error);
+        }
+    });
     Changed(Form);
 }
 
@@ -150,16 +175,16 @@ void AvailableVisibilityCommand(TOrizForm& Form)
         ShowMessageBox(TranslateTextFmt("Δεν βρέθηκε μηκοτομή του %s. Το ύψος οφθαλμών του οδηγού θα θεωρηθεί 1 μέτρο",
                                         {road->Name()}),
                        TMsgKind::Warning);
-    const std::string before = SavedRoad(*road);
-    try {
-        road->FindNeededVisLength();
-        road->FindOrzAvailableVisLength();
-        road->FindLseAvailableVisLength();
-        road->FindTtlAvailableVisLength();
-    } catch (const std::exception& e) {
-        ShowMessageBox(e.what(), TMsgKind::Error);
-    }
-    MarkIfChanged(Form, *road, before);
+    KeepRoadComputation(Form, *road, "Υφιστάμενο Μήκος Ορατότητας", [road] {
+        try {
+            road->FindNeededVisLength();
+            road->FindOrzAvailableVisLength();
+            road->FindLseAvailableVisLength();
+            road->FindTtlAvailableVisLength();
+        } catch (const std::exception& e) {
+            ShowMessageBox(e.what(), TMsgKind::Error);
+        }
+    });
     Changed(Form);
 }
 
@@ -168,36 +193,38 @@ void VisibilityLengthsCommand(TOrizForm& Form)
     TRoad* road = Form.CurrentRoadOrSelect(false).Road;
     if (!road || !Form.Project)
         return;
-    const std::string before = SavedRoad(*road);
-    sight::TSafetyForm window(nullptr);
-    window.Grx = Form.Grx();
-    TPolyLine* grade = nullptr;
-    if (auto* lse = dynamic_cast<TLse*>(Form.Project->LseByRoadSetId(road->RoadSetID));
-        lse && lse->CurrentPoly() >= 0 && lse->CurrentPoly() < lse->PLines.Count())
-        grade = lse->PLines[lse->CurrentPoly()];
-    if (sight::TSafetyTable* table = ComputedSafetyTable(*road)) {
-        if (!table->LsePoly())
-            ShowMessageBox(Tr("Δεν έχει γίνει ενημέρωση της οριζοντιογραφίας από την μηκοτομή.#13Οι κατά μήκος "
-                              "κλίσεις θα θεωρηθούν μηδενικές."),
-                           TMsgKind::Warning);
-        table = ComputedSafetyTable(*road);
-        if (table && table->V85Line) {
-            try {
-                road->FindNeededVisLength();
-            } catch (const std::exception& e) {
-                ShowMessageBox(e.what(), TMsgKind::Error);
+    // The needed lengths the window shows are computed for it and kept
+    // with the road.
+    KeepRoadComputation(Form, *road, "Μήκη Ορατότητας", [&Form, road] {
+        sight::TSafetyForm window(nullptr);
+        window.Grx = Form.Grx();
+        TPolyLine* grade = nullptr;
+        if (auto* lse = dynamic_cast<TLse*>(Form.Project->LseByRoadSetId(road->RoadSetID));
+            lse && lse->CurrentPoly() >= 0 && lse->CurrentPoly() < lse->PLines.Count())
+            grade = lse->PLines[lse->CurrentPoly()];
+        if (sight::TSafetyTable* table = ComputedSafetyTable(*road)) {
+            if (!table->LsePoly())
+                ShowMessageBox(Tr("Δεν έχει γίνει ενημέρωση της οριζοντιογραφίας από την μηκοτομή.#13Οι κατά μήκος "
+                                  "κλίσεις θα θεωρηθούν μηδενικές."),
+                               TMsgKind::Warning);
+            table = ComputedSafetyTable(*road);
+            if (table && table->V85Line) {
+                try {
+                    road->FindNeededVisLength();
+                } catch (const std::exception& e) {
+                    ShowMessageBox(e.what(), TMsgKind::Error);
+                }
             }
         }
-    }
-    window.Road = road;
-    window.Erythra = grade;
-    window.InitForm();
-    if (window.PageControl1 && window.PageControl1->count() > 3) {
-        window.PageControl1->setCurrentIndex(3);
-        window.PageControl1Change();
-    }
-    Form.ShowModal(window);
-    MarkIfChanged(Form, *road, before);
+        window.Road = road;
+        window.Erythra = grade;
+        window.InitForm();
+        if (window.PageControl1 && window.PageControl1->count() > 3) {
+            window.PageControl1->setCurrentIndex(3);
+            window.PageControl1Change();
+        }
+        Form.ShowModal(window);
+    });
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }

@@ -1,11 +1,21 @@
 #pragma once
 // The plan window's sight-distance commands on a road ("Υπολογισμοί
 // Ορατότητας") and the deletion of its swept paths.
+#include <functional>
+
 class QMenu;
 
 namespace vialtro {
 
 class TOrizForm;
+class TRoad;
+
+// A computation on Road whose results are kept with it (its sight-distance
+// results): Run computes; when what Save writes of the road changed, the
+// change is one step of Caption's name (untranslated) in the plan's
+// history, else nothing is recorded and nothing marked. True when it
+// changed.
+bool KeepRoadComputation(TOrizForm& Form, TRoad& Road, const char* Caption, const std::function<void()>& Run);
 
 // "Απαιτούμενος Πλευρικός Ελεύθερος Χώρος": the needed lateral free space
 // from the road's safety table; without an operating speed a warning and

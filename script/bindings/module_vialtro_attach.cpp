@@ -6,6 +6,8 @@
 #include "script/bindings/module_vialtro_horizontal.h"
 #include "script/bindings/module_vialtro_terrain.h"
 
+#include "core/codepage.h"
+#include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "script/interpreter/lang_error.h"
@@ -62,8 +64,12 @@ void TModuleVialtroAttach::BindVariable(TRunTimeServices&, TVariable& variable)
         return;
     }
     if (variable.Name == "road") {
-        // Declared, not offered: a read answers nothing.
-        value->GetValueProc = [](TLink&) -> TValue* { return nullptr; };
+        // Declared, not offered: a read says so.
+        value->GetValueProc = [](TLink&) -> TValue* {
+            // Script texts are Windows-1253 bytes.
+            RaiseLangRuntimeErrorText(Utf8ToCp1253(TranslateText(
+                "Η μεταβλητή road δεν είναι διαθέσιμη: με attach συνδέεται μόνο έργο ή οριζοντιογραφία, όχι δρόμος")));
+        };
         return;
     }
     if (variable.Name == "horizontal") {

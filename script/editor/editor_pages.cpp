@@ -483,10 +483,6 @@ void TEditorPageLine::SaveToFile(const std::string& fileName) { WriteScriptFile(
 void TEditorPageLine::Write(const QString& text) { Editor().Write(text); }
 void TEditorPageLine::WriteLn(const QString& text) { Editor().WriteLn(text); }
 void TEditorPageLine::Prompt(const QString& prompt) { Editor().Prompt(prompt); }
-void TEditorPageLine::PromptRedo(const QString& prompt, const QString& lineText, int errorPos)
-{
-    Editor().PromptRedo(prompt, lineText, errorPos);
-}
 void TEditorPageLine::Enter(const QString& lineText, bool continueInput) { Editor().Enter(lineText, continueInput); }
 
 void TEditorPageLine::Run(const std::string& lineText) { RunInput(lineText); }
@@ -504,8 +500,10 @@ void TEditorPageLine::RunTimeStdError(const TRunResults& results)
 {
     const std::string rows = LastText;
     if (rows.find('\n') == std::string::npos) {
+        // The next input begins on a new row; the failed one is in the
+        // history (Up).
         WriteLn(FromScriptBytes("Error in col " + std::to_string(results.CharIndex) + ": " + results.ErrorMsg));
-        PromptRedo(QStringLiteral("> "), FromScriptBytes(rows), results.CharIndex);
+        Prompt(QStringLiteral("> "));
         return;
     }
     WriteLn(FromScriptBytes("Error in line " + std::to_string(results.LineIndex) + ", col " +
@@ -535,8 +533,34 @@ void TEditorPageLine::KeepCaretInInput()
     edit.setTextCursor(cursor);
 }
 
+void TEditorPageLine::KeepEditInInput(QKeyEvent* event)
+{
+    // Copying and moving the caret may reach the output; a key that
+    // changes text works on the input row only.
+    const QString text = event->text();
+    const bool edits = (!text.isEmpty() && text.at(0).isPrint()) || event->key() == Qt::Key_Backspace ||
+                       event->key() == Qt::Key_Delete || event->matches(QKeySequence::Cut) ||
+                       event->matches(QKeySequence::Paste);
+    if (!edits)
+        return;
+    TSyntaxEditLine& edit = Editor();
+    QTextCursor cursor = edit.textCursor();
+    const int end = edit.document()->characterCount() - 1;
+    int from = cursor.selectionStart(), to = cursor.selectionEnd();
+    if (to < edit.LineStart)
+        from = to = end;
+    else if (from < edit.LineStart)
+        from = edit.LineStart;
+    if (from == cursor.selectionStart() && to == cursor.selectionEnd())
+        return;
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    edit.setTextCursor(cursor);
+}
+
 bool TEditorPageLine::EditorKeyDown(QKeyEvent* event)
 {
+    KeepEditInInput(event);
     TSyntaxEditLine& edit = Editor();
     const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
     const bool shift = (event->modifiers() & Qt::ShiftModifier) != 0;

@@ -141,7 +141,6 @@ public:
     void Write(const QString& text);
     void WriteLn(const QString& text);
     void Prompt(const QString& prompt);
-    void PromptRedo(const QString& prompt, const QString& lineText, int errorPos);
     void Enter(const QString& lineText, bool continueInput);
     // Runs a text without echo and without a prompt.
     void Run(const std::string& lineText);
@@ -165,6 +164,8 @@ private:
     void EditorExecute(const QString& text);
     bool EditorKeyDown(QKeyEvent* event);
     void KeepCaretInInput();
+    // The selection a key that edits works on, kept inside the input row.
+    void KeepEditInInput(QKeyEvent* event);
     void RunTimeStdOut(const std::string& text);
     void RunTimeStdError(const TRunResults& results);
 };

@@ -1,6 +1,7 @@
 #include "bindings_fixture.h"
 
 #include "core/codepage.h"
+#include "core/translate.h"
 #include "document/manager.h"
 #include "engine/image.h"
 #include "document/project.h"
@@ -318,7 +319,10 @@ TEST(ScriptAttachModule, AnAttachedBranchGivesItsDrawingAndTheViewIsNotOffered)
     run = Say(f, "import VialtroRoot\nimport VialtroAttach\nattach(projects[0].horizontal)\nwriteLn(design.layers[1].name)\nwriteLn(view.scale)\n");
     EXPECT_EQ(run.Output, "Notes\r\n");
     EXPECT_EQ(run.Error, "Not implemented");
-    EXPECT_EQ(Say(f, "import VialtroRoot\nimport VialtroAttach\nwriteLn(road.name)\n").Error, "Interface error");
+    // No road is attached: the read says so, in the interface's language.
+    EXPECT_EQ(Say(f, "import VialtroRoot\nimport VialtroAttach\nwriteLn(road.name)\n").Error,
+              Utf8ToCp1253(TranslateText("Η μεταβλητή road δεν είναι διαθέσιμη: με attach συνδέεται μόνο έργο ή "
+                                         "οριζοντιογραφία, όχι δρόμος")));
 }
 
 TEST(ScriptProgramRunTime, ValuesOfDeletedPlanObjectsRaiseAnError)

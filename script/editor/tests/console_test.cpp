@@ -10,6 +10,9 @@
 
 #include <QTextBlock>
 
+#include <functional>
+#include <vector>
+
 using namespace vialtro;
 
 namespace {
@@ -111,17 +114,78 @@ TEST(ConsolePage, AnInputRunsAndItsOutputStandsBeforeTheNextPrompt)
     EXPECT_TRUE(c.Text().endsWith("\n> "));
 }
 
-TEST(ConsolePage, AOneRowErrorOffersTheInputAgainWithTheCaretAtTheError)
+// A failed one-row input stayed in the input with the caret at its error,
+// so that the next command was typed into its middle: the input is now a
+// new row, the failed one in the history.
+TEST(ConsolePage, AOneRowErrorLeavesANewInputRowAndTheFailedOneInTheHistory)
 {
     RConsole c;
     QTest::keyClicks(&c.Edit(), "x = 1 +");
     QTest::keyClick(&c.Edit(), Qt::Key_Return);
-    const QStringList rows = c.Text().split('\n');
-    ASSERT_EQ(rows.size(), 3);
+    QStringList rows = c.Text().split('\n');
+    ASSERT_EQ(rows.size(), 3) << c.Text().toStdString();
+    EXPECT_EQ(rows[0], "> x = 1 +");
     EXPECT_TRUE(rows[1].startsWith("Error in col ")) << rows[1].toStdString();
-    EXPECT_EQ(rows[2], "> x = 1 +");
-    const int col = rows[1].mid(13).section(':', 0, 0).toInt();
-    EXPECT_EQ(c.Edit().Character() - c.Edit().LineStart, col - 1);
+    EXPECT_EQ(rows[2], "> ");
+    EXPECT_EQ(c.Edit().Character(), c.Edit().LineStart);
+    // The next command runs as typed.
+    QTest::keyClicks(&c.Edit(), "writeLn(4)");
+    QTest::keyClick(&c.Edit(), Qt::Key_Return);
+    EXPECT_NE(c.Text().indexOf("\n> writeLn(4)\n4\n"), -1) << c.Text().toStdString();
+    EXPECT_TRUE(c.Text().endsWith("\n> ")) << c.Text().toStdString();
+    // Up brings back the inputs, the failed one among them.
+    QTest::keyClick(&c.Edit(), Qt::Key_Up);
+    EXPECT_TRUE(c.Text().endsWith("\n> writeLn(4)")) << c.Text().toStdString();
+    QTest::keyClick(&c.Edit(), Qt::Key_Up);
+    EXPECT_TRUE(c.Text().endsWith("\n> x = 1 +")) << c.Text().toStdString();
+}
+
+// Ctrl+A then Backspace wiped the whole console, prompt and output
+// included: a key that edits works on the input row only, whatever the
+// selection reaches.
+TEST(ConsolePage, AnEditOverASelectionOfTheWholeConsoleChangesOnlyTheInput)
+{
+    struct TCase {
+        const char* Name;
+        std::function<void(QWidget&)> Keys;
+        const char* Input;  // what the input row holds after
+    };
+    const std::vector<TCase> cases = {
+        {"Ctrl+A, Backspace", [](QWidget& w) {
+             QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(&w, Qt::Key_Backspace);
+         }, ""},
+        {"Ctrl+A, Delete", [](QWidget& w) {
+             QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(&w, Qt::Key_Delete);
+         }, ""},
+        {"Ctrl+A, a letter", [](QWidget& w) {
+             QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClicks(&w, "z");
+         }, "z"},
+        {"Ctrl+A, Ctrl+X", [](QWidget& w) {
+             QTest::keyClick(&w, Qt::Key_A, Qt::ControlModifier);
+             QTest::keyClick(&w, Qt::Key_X, Qt::ControlModifier);
+         }, ""},
+    };
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(k.Name);
+        RConsole c;
+        QTest::keyClicks(&c.Edit(), "writeLn(7)");
+        QTest::keyClick(&c.Edit(), Qt::Key_Return);
+        QTest::keyClicks(&c.Edit(), "ab");
+        const QString before = c.Text().left(c.Edit().LineStart);
+        ASSERT_TRUE(before.startsWith("> writeLn(7)\n7\n") && before.endsWith("\n> ")) << before.toStdString();
+        k.Keys(c.Edit());
+        EXPECT_EQ(c.Text(), before + k.Input);
+        // The console goes on as before.
+        QTest::keyClick(&c.Edit(), Qt::Key_End);
+        QTest::keyClick(&c.Edit(), Qt::Key_Backspace, Qt::ControlModifier);
+        QTest::keyClicks(&c.Edit(), "writeLn(8)");
+        QTest::keyClick(&c.Edit(), Qt::Key_Return);
+        EXPECT_TRUE(c.Text().startsWith(before + "writeLn(8)\n8\n")) << c.Text().toStdString();
+        EXPECT_TRUE(c.Text().endsWith("\n> "));
+    }
 }
 
 TEST(ConsolePage, AThreeRowErrorPrintsTheNumberedRowsWithTheMark)

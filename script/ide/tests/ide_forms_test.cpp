@@ -1,5 +1,6 @@
 #include "core/folders.h"
 #include "core/my_ini_file.h"
+#include "core/translate.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/syntax_edit_line.h"
 #include "script/editor/assist_function.h"
@@ -693,6 +694,31 @@ TEST_F(IDEFixture, TheConsoleStartsWithTheRootModuleAndOneSessionCannotBeClosed)
     console.NewSession();
     console.BuildPopupMenu();
     EXPECT_TRUE(console.miPopupClose->isEnabled());
+}
+
+// In the program's console, "import VialtroAttach" then
+// "writeLn(road.name)" answered "Error in col 13: Interface error", which
+// said nothing of what was wrong: it now says that no road can be attached,
+// and the next input begins on a new row.
+TEST_F(IDEFixture, TheConsoleSaysThatNoRoadCanBeAttachedAndTakesTheNextInputOnANewRow)
+{
+    TIDEInteractiveForm console;
+    auto* page = dynamic_cast<TEditorPageLine*>(console.Editor->Page(0));
+    ASSERT_NE(page, nullptr);
+    QWidget* edit = page->reEditor;
+    QTest::keyClicks(edit, "import VialtroAttach");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClicks(edit, "writeLn(road.name)");
+    QTest::keyClick(edit, Qt::Key_Return);
+    const QStringList rows = page->reEditor->toPlainText().split('\n');
+    ASSERT_GE(rows.size(), 3);
+    const QString said = rows[rows.size() - 2];
+    EXPECT_TRUE(said.endsWith(QString::fromStdString(TranslateText(
+        "Η μεταβλητή road δεν είναι διαθέσιμη: με attach συνδέεται μόνο έργο ή οριζοντιογραφία, όχι δρόμος"))))
+        << said.toStdString();
+    EXPECT_FALSE(said.contains("Interface error"));
+    EXPECT_FALSE(test::HasGreek(said)) << "the English interface";
+    EXPECT_EQ(rows.back(), "> ");
 }
 
 TEST_F(IDEFixture, TheAssignDialogOffersTheRememberedNamesMostRecentFirstAndEnterConfirms)

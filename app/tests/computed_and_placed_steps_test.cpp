@@ -1,0 +1,293 @@
+// The commands that compute something for the user or place an item with
+// the mouse, given through the windows of the started program on the
+// sample of its language. A command that changes what Save writes is one
+// step of its own name (Edit > Undo takes it back exactly) and Close asks;
+// a command that changes nothing leaves no step and Close does not ask.
+// The sight-distance window computed the needed lengths and kept them with
+// the road without a step (Exit asked, Undo greyed); a structure placed in
+// the profile showed no prompt, left no step, and a structure given up
+// still moved the project's structure counter, so that Close asked.
+#include "road/road.h"
+
+#include "app/tests/command_checks.h"
+#include "app/tests/started_program_fixture.h"
+
+#include "app/main_form.h"
+#include "core/translate.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_form.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_texniko.h"
+#include "profile/model/mandatory_point.h"
+#include "profile/ui/lse_form.h"
+#include "road/horiz.h"
+#include "ui/tests/dialog_watch.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vialtro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+
+TStartedProgram::TOptions InLanguage(const std::string& Language)
+{
+    TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+    options.Language = Language;
+    return options;
+}
+
+struct ComputedAndPlacedSteps : ::testing::TestWithParam<const char*> {
+    TStartedProgram Program{InLanguage(GetParam())};
+    TMainForm* Form = nullptr;
+    fs::path File;
+
+    void SetUp() override { ASSERT_TRUE(Program.Started); }
+    std::string SampleName() const { return std::string(GetParam()) == "EN" ? "Sample_EN.qzw" : "Sample.qzw"; }
+    void Open()
+    {
+        Form = MainFormList.front();
+        File = Program.Root / SampleName();
+        fs::copy_file(SourceRoot / "samples" / SampleName(), File, fs::copy_options::overwrite_existing);
+        Form->show();
+        ASSERT_TRUE(Form->DoLoadFile(File));
+        Form->InitializeProject();
+        Show("mi_ShowOriz");
+    }
+    TCommonForm* Show(const char* Shower)
+    {
+        Form->Action(Shower)->trigger();
+        QApplication::processEvents();
+        return Form->CurrentWorkspace();
+    }
+    TOrizForm* Plan() { return dynamic_cast<TOrizForm*>(Show("mi_ShowOriz")); }
+    TLseForm* Profile() { return dynamic_cast<TLseForm*>(Show("tlbLse")); }
+    // The sample's first road, current in the plan.
+    void CurrentRoad()
+    {
+        TOrizForm* plan = Plan();
+        TRoad* road = dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList.front().get();
+        plan->Grx()->ClearSelected();
+        plan->Grx()->SetCurrentItem(road);
+    }
+    // The entry of the work window shown by Shower, given with every dialog
+    // it opens accepted.
+    void Run(const char* Shower, const char* Name)
+    {
+        TCommonForm* work = Show(Shower);
+        ASSERT_NE(work, nullptr);
+        QAction* entry = EntryOf(*work, Name);
+        ASSERT_NE(entry, nullptr) << Name;
+        ASSERT_TRUE(entry->isEnabled()) << Name;
+        TAcceptDialogs accept;
+        entry->trigger();
+        QApplication::processEvents();
+    }
+    // Whether File > Close would ask: when it would, it is given and asks,
+    // and Cancel keeps the project open.
+    bool CloseAsks()
+    {
+        if (!Form->Project->Modified() && !Form->Project->DiffersFromFile())
+            return false;
+        Program.Messages.clear();
+        Program.Answers = {mrCancel};
+        Form->Action("mi_CloseFile")->trigger();
+        const bool asked = !Program.Messages.empty();
+        Program.Answers.clear();
+        EXPECT_NE(Form->Project, nullptr);
+        return asked;
+    }
+    // File > Close at the end, which asks nothing.
+    void CloseWithoutQuestion()
+    {
+        Program.Messages.clear();
+        Program.Answers = {mrNo};
+        Form->Action("mi_CloseFile")->trigger();
+        EXPECT_EQ(Program.Messages, std::vector<std::string>{}) << "Close asked about a project left as it was";
+        Program.Answers.clear();
+        if (Form->Project)
+            Form->CloseFile(false);
+    }
+};
+
+// One computing entry of the plan's sight-distance menu: run on the
+// sample, then run again after a save, where it finds what it found.
+struct TComputingEntry {
+    const char* Name;
+    const char* Caption;  // the step's name, untranslated
+    bool ChangesTheSample;
+};
+
+TEST_P(ComputedAndPlacedSteps, ASightComputationIsAStepOfItsNameWhenItChangesTheFileAndNoneWhenItDoesNot)
+{
+    const std::vector<TComputingEntry> entries = {
+        {"mi_VisibilityLengths", "Μήκη Ορατότητας", true},
+        {"mi_CalcVisibilityCurves", "Απαιτούμενος Πλευρικός Ελεύθερος Χώρος", true},
+        {"mi_CalcAvailableVisibility", "Υφιστάμενο Μήκος Ορατότητας", false},
+        {"mi_UncalcVisibility", "Διαγραφή Υπολογισμένων Αποτελεσμάτων", false},
+    };
+    for (const TComputingEntry& e : entries) {
+        SCOPED_TRACE(e.Name);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        TUndo& history = *Form->Project->OrizUndo;
+        const auto file = BlockDigests(*Form->Project);
+        const std::vector<std::string> steps = history.UndoCaptions();
+        CurrentRoad();
+        ASSERT_NO_FATAL_FAILURE(Run("mi_ShowOriz", e.Name));
+        const std::string changed = ChangedBlocks(file, BlockDigests(*Form->Project));
+        EXPECT_EQ(!changed.empty(), e.ChangesTheSample) << changed;
+        if (e.ChangesTheSample) {
+            ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1) << "a computation kept is a step";
+            EXPECT_EQ(history.UndoCaptions().front(), TranslateText(e.Caption));
+            EXPECT_TRUE(Form->Action("mi_Undo")->isEnabled());
+            EXPECT_TRUE(CloseAsks());
+            Form->Action("mi_Undo")->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "") << "Undo gives the road back as it was";
+            EXPECT_FALSE(Form->Project->Modified());
+            EXPECT_FALSE(CloseAsks());
+            Form->Action("mi_Redo")->trigger();
+            QApplication::processEvents();
+            EXPECT_NE(ChangedBlocks(file, BlockDigests(*Form->Project)), "");
+            // Saved, the same computation again finds what it found.
+            ASSERT_TRUE(Form->SaveFile());
+            const auto saved = BlockDigests(*Form->Project);
+            const std::vector<std::string> before = history.UndoCaptions();
+            CurrentRoad();
+            ASSERT_NO_FATAL_FAILURE(Run("mi_ShowOriz", e.Name));
+            EXPECT_EQ(ChangedBlocks(saved, BlockDigests(*Form->Project)), "");
+            EXPECT_EQ(history.UndoCaptions(), before) << "a computation that changed nothing is no step";
+        } else {
+            EXPECT_EQ(history.UndoCaptions(), steps) << "a computation that changed nothing is no step";
+        }
+        CloseWithoutQuestion();
+    }
+}
+
+// The results of a computation deleted: a step of the deletion's name,
+// which Undo gives back.
+TEST_P(ComputedAndPlacedSteps, DeletingTheComputedSightResultsIsAStepThatUndoGivesBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TUndo& history = *Form->Project->OrizUndo;
+    CurrentRoad();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_ShowOriz", "mi_VisibilityLengths"));
+    ASSERT_TRUE(Form->SaveFile());
+    const auto computed = BlockDigests(*Form->Project);
+    const size_t steps = history.UndoCaptions().size();
+    CurrentRoad();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_ShowOriz", "mi_UncalcVisibility"));
+    EXPECT_NE(ChangedBlocks(computed, BlockDigests(*Form->Project)), "");
+    ASSERT_EQ(history.UndoCaptions().size(), steps + 1);
+    EXPECT_EQ(history.UndoCaptions().front(), TranslateText("Διαγραφή Υπολογισμένων Αποτελεσμάτων"));
+    EXPECT_TRUE(CloseAsks());
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(computed, BlockDigests(*Form->Project)), "");
+    CloseWithoutQuestion();
+}
+
+// A structure or a mandatory point of the profile, from its menu or its
+// tool bar: the command says where to click, one click places it as a step
+// of the command's name, and the command given up with Esc leaves the
+// project as its file holds it.
+struct TPlacedItem {
+    const char* Entry;
+    const char* Caption;
+    bool Structure;
+};
+
+TEST_P(ComputedAndPlacedSteps, AnItemPlacedInTheProfileIsAStepOfItsNameAndOneGivenUpLeavesNoMark)
+{
+    const std::vector<TPlacedItem> items = {
+        {"mi_InsertTexniko", "Νέο τεχνικό", true},
+        {"bt_LseNewTexniko", "Νέο τεχνικό", true},
+        {"mi_InsertMandatoryPoint", "Νέο υποχρεωτικό σημείο", false},
+        {"bt_LseNewMandatory", "Νέο υποχρεωτικό σημείο", false},
+    };
+    for (const TPlacedItem& item : items)
+        for (const bool giveUp : {true, false}) {
+            SCOPED_TRACE(std::string(item.Entry) + (giveUp ? " given up" : " placed"));
+            ASSERT_NO_FATAL_FAILURE(Open());
+            TLseForm* profile = Profile();
+            ASSERT_NE(profile, nullptr);
+            ASSERT_NE(profile->Lse, nullptr);
+            TLse& lse = *profile->Lse;
+            TUndo* history = profile->GetUndo();
+            ASSERT_NE(history, nullptr);
+            const auto file = BlockDigests(*Form->Project);
+            const std::vector<std::string> steps = history->UndoCaptions();
+            const int64_t structures = lse.Texnika.Count(), points = lse.MandatoryPoints.Count();
+            ASSERT_NO_FATAL_FAILURE(Run("tlbLse", item.Entry));
+            ASSERT_NE(profile->MouseFunc(), 0) << "the item is placed by a click";
+            EXPECT_FALSE(profile->CurrentMsgArray()[2].s.empty()) << "the command says where to click";
+            QWidget* control = profile->PolyraControl;
+            const QPoint at(control->width() / 2, control->height() / 3);
+            QTest::mouseMove(control, at);
+            if (giveUp) {
+                QTest::keyClick(control, Qt::Key_Escape);
+                QApplication::processEvents();
+                EXPECT_EQ(profile->MouseFunc(), 0);
+                EXPECT_EQ(lse.Texnika.Count(), structures);
+                EXPECT_EQ(lse.MandatoryPoints.Count(), points);
+                EXPECT_EQ(history->UndoCaptions(), steps);
+                EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "");
+            } else {
+                QTest::mouseClick(control, Qt::LeftButton, {}, at);
+                QApplication::processEvents();
+                EXPECT_EQ(profile->MouseFunc(), 0);
+                EXPECT_EQ(lse.Texnika.Count(), structures + (item.Structure ? 1 : 0));
+                EXPECT_EQ(lse.MandatoryPoints.Count(), points + (item.Structure ? 0 : 1));
+                double wx = 0, wy = 0;
+                profile->Grx()->PixelToWorld(at.x(), at.y(), wx, wy);
+                if (item.Structure && lse.Texnika.Count() > structures) {
+                    EXPECT_NEAR(lse.Texnika.Last()->KmPos(), wx, 1e-6) << "placed where clicked";
+                }
+                ASSERT_EQ(history->UndoCaptions().size(), steps.size() + 1);
+                EXPECT_EQ(history->UndoCaptions().front(), TranslateText(item.Caption));
+                EXPECT_TRUE(CloseAsks());
+                Form->Action("mi_Undo")->trigger();
+                QApplication::processEvents();
+                EXPECT_EQ(lse.Texnika.Count(), structures);
+                EXPECT_EQ(lse.MandatoryPoints.Count(), points);
+                EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "") << "Undo gives the profile back";
+                EXPECT_FALSE(CloseAsks());
+                Form->Action("mi_Redo")->trigger();
+                QApplication::processEvents();
+                EXPECT_EQ(lse.Texnika.Count(), structures + (item.Structure ? 1 : 0));
+                EXPECT_TRUE(CloseAsks());
+            }
+            if (giveUp) {
+                CloseWithoutQuestion();
+            } else {
+                Program.Answers = {mrNo};
+                Form->CloseFile(false);
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interface, ComputedAndPlacedSteps, ::testing::Values("EL", "EN"),
+                         [](const ::testing::TestParamInfo<const char*>& I) { return std::string(I.param); });
+
+}  // namespace
+}  // namespace vialtro::testing
