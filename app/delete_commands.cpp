@@ -4,6 +4,7 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/undo.h"
+#include "graphics/grx.h"
 #include "graphics/grx_item.h"
 
 #include <algorithm>
@@ -73,6 +74,10 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
     if (Grx.Kind() == IDeleteView::TKind::Profile && commands.ModeDelete && commands.ModeDelete(Project, Grx))
         return true;
     std::vector<TGrxItem*> selection = Grx.Selection();
+    if (Mode == 1 && selection.size() == 1 && Grx.CurrentItem() == selection.front() && commands.DeletePickedPoint)
+        if (const TCurrentData* d = Grx.CurrentData(); d && d->SubItemPicked)
+            if (bool changed = false; commands.DeletePickedPoint(Project, Grx, Undo, changed))
+                return changed;
     const bool selectionDeletion = Mode >= 0 || selection.size() != 1 || !Grx.CurrentItem();
     if (!selectionDeletion) {
         const auto& current = commands.DeleteCurrentItem;

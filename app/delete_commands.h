@@ -59,6 +59,10 @@ struct TDeleteCommands {
     // it is the only one selected and the mode asks for its point: false
     // when the item is of no class that has one.
     std::function<bool(TProject&, IDeleteView&, TUndo*)> DeleteCurrentItem;
+    // Delete on the one item selected whose point was picked by itself (a
+    // road's vertex): true when it took the command, Changed when the
+    // project changed (a refusal says why and changes nothing).
+    std::function<bool(TProject&, IDeleteView&, TUndo*, bool& Changed)> DeletePickedPoint;
     // A view whose mode gives the Delete key a meaning of its own (the
     // profile's drawing breaks): true when it took the command.
     std::function<bool(TProject&, IDeleteView&)> ModeDelete;
@@ -80,7 +84,8 @@ void SetClipBasePoint(const std::vector<TGrxItem*>& items);
 // the user has just given it.
 void Do_Copy(bool BasePointReady, IDeleteView& Grx);
 
-// Mode 2 cut, 1 delete the selection, 0 delete a selection that is not
+// Mode 2 cut, 1 delete the selection (the picked point of the one item
+// selected when it was picked by itself), 0 delete a selection that is not
 // empty, -1 delete the current point when the view allows it, else the
 // selection. True when the project changed.
 bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo);

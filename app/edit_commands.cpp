@@ -1,5 +1,6 @@
 #include "app/edit_commands.h"
 
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -69,9 +70,22 @@ void CloseBlock(TUndo* Undo)
         Undo->BlockDone();
 }
 
-// A road's vertex: its junctions recalculated, the labels after it
-// renumbered, the master and auxiliary pairs repaired; a road left with
-// fewer than two vertices goes in the same block.
+// A road keeps two vertices at least: the deletion of one of the last two
+// is refused with a word (the road itself goes by a click on its line and
+// Delete, which asks about its junctions).
+bool RoadKeepsItsLastVertices(const TRoad& Road)
+{
+    if (Road.PICount() > 2)
+        return false;
+    ShowMessageBox(TranslateTextFmt("Ο δρόμος \"%s\" έχει μόνο δύο κορυφές και δεν χάνει άλλη. Για να διαγράψετε τον "
+                                    "δρόμο, επιλέξτε τον άξονά του και πατήστε Delete.",
+                                    {Road.Name()}),
+                   TMsgKind::Information);
+    return true;
+}
+
+// A road's vertex: the road's curves designed again with its junctions,
+// the labels after it renumbered, the master and auxiliary pairs repaired.
 void DeleteRoadVertex(TRoad& Road, int32_t Item, TUndo* Undo)
 {
     OpenBlock(Undo, TranslateText("Διαγραφή κορυφής"), Road);
@@ -83,12 +97,6 @@ void DeleteRoadVertex(TRoad& Road, int32_t Item, TUndo* Undo)
     if (Item < Road.PICount())
         Road.RenumberTopLabels(Item, true);
     Road.CheckSlavery();
-    if (Road.PICount() < 2) {
-        if (auto* plan = dynamic_cast<THoriz*>(Road.Owner))
-            plan->DeletingRoad(Road, false);
-        if (Undo)
-            Undo->AddAction(atDeleted, &Road);
-    }
     CloseBlock(Undo);
 }
 
@@ -194,7 +202,7 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
         } else if (ground) {
             done = DeleteGroundPoint(*ground, i, Undo);
         } else if (d->SelMode == 0) {
-            if (i < 0 || i >= road->PICount())
+            if (i < 0 || i >= road->PICount() || RoadKeepsItsLastVertices(*road))
                 return false;
             DeleteRoadVertex(*road, i, Undo);
             done = true;
@@ -224,6 +232,21 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
     else if (Project.Manager)
         Project.Manager->DeleteRoad(road->RoadSetID, true);
     Project.Change();
+    return true;
+}
+
+// Delete on a road's vertex picked by itself in the plan: the vertex, as
+// Alt+Delete takes it.
+bool DeletePickedVertex(TProject& Project, IDeleteView& Grx, TUndo* Undo, bool& Changed)
+{
+    Changed = false;
+    auto* road = dynamic_cast<TRoad*>(Grx.CurrentItem());
+    const TCurrentData* d = Grx.CurrentData();
+    if (Grx.Kind() != IDeleteView::TKind::Plan || !road || !d || d->SelMode != 0 || d->Item < 0 ||
+        d->Item >= road->PICount())
+        return false;
+    if (!RoadKeepsItsLastVertices(*road))
+        Changed = DeleteCurrentItem(Project, Grx, Undo);
     return true;
 }
 
@@ -280,6 +303,7 @@ void RegisterDeleteRules()
         return element && element->Kind == TTerrainElementKind::teEdge;
     };
     commands.DeleteCurrentItem = DeleteCurrentItem;
+    commands.DeletePickedPoint = DeletePickedVertex;
     commands.ModeDelete = ProfileModeDelete;
     commands.HolderState = TerrainOfElement;
     commands.FinishHolder = RemoveMarkedElements;

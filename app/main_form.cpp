@@ -1061,6 +1061,9 @@ void TMainForm::StepItem(bool Next)
         else
             return;
     }
+    // The part stepped to is chosen by itself: Delete takes it (a road's
+    // vertex), as after a click on it.
+    d.SubItemPicked = true;
     grx->SubItemChanged();
     FCurrentWorkspace->SelectionChanged();
 }
@@ -1128,6 +1131,10 @@ void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
 {
     FillUndoPopup(FUndoPop, captions, true);
     UpdateCaption();
+    // Edit > Undo names the step it takes back.
+    Action("mi_Undo")->setText(
+        Q(captions.empty() ? TranslateText("Αναίρεση") : TranslateTextFmt("Αναίρεση: %s", {captions.front()}))
+            .replace('&', "&&"));
     Action("mi_Undo")->setEnabled(!captions.empty());
     Action("bUndo")->setEnabled(!captions.empty());
     Action("bUndo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));
@@ -1136,6 +1143,9 @@ void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
 void TMainForm::ShowRedoEntries(const std::vector<std::string>& captions)
 {
     FillUndoPopup(FRedoPop, captions, false);
+    Action("mi_Redo")->setText(Q(captions.empty() ? TranslateText("Επανάληψη αναίρεσης")
+                                                  : TranslateTextFmt("Επανάληψη αναίρεσης: %s", {captions.front()}))
+                                   .replace('&', "&&"));
     Action("mi_Redo")->setEnabled(!captions.empty());
     Action("bRedo")->setEnabled(!captions.empty());
     Action("bRedo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));

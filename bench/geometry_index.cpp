@@ -7,6 +7,12 @@
 // kdtree / grid (above 1: the grid is faster) and checks that both found
 // the same items.
 //
+// Grid with an outlier: 200,000 points clustered about one place (normally
+// spread, 50 m) and one more point a million kilometres away, then 200,000
+// nearest-item searches about the cluster, in the grid and in the k-d tree.
+// Cells sized by the extent alone put the whole cluster into one cell, and
+// every search read all of it.
+//
 // Hash tables: 10,000,000 pair keys (mesh edges between random vertices)
 // inserted into a growing table and looked up again, beside
 // std::unordered_map with the same keys; the ratio is unordered_map / ours.
@@ -138,6 +144,30 @@ void Compare(benchmark::State& state, const TNames& names, G grid, K other)
     state.counters[names.Ratio] = a > 0 ? b / a : 0;
 }
 
+// The sums of the ids of the items nearest to the first n queries.
+int64_t GridNearestSum(gdTGrid2D& grid, const TCloud& q, int32_t n)
+{
+    int64_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        grid.GetClosestItem(q.X[static_cast<size_t>(i)], q.Y[static_cast<size_t>(i)]);
+        sum += grid.SearchResult[0].ItemId;
+    }
+    return sum;
+}
+
+int64_t TreeNearestSum(TKdTree& tree, const TCloud& q, int32_t n)
+{
+    int64_t sum = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const double p[2] = {q.X[static_cast<size_t>(i)], q.Y[static_cast<size_t>(i)]};
+        uint32_t index = 0;
+        double d2 = 0;
+        tree.knnSearch(p, 1, &index, &d2);
+        sum += static_cast<int64_t>(index);
+    }
+    return sum;
+}
+
 void BM_GridBuild(benchmark::State& state)
 {
     Compare(
@@ -151,26 +181,8 @@ void BM_GridNearest(benchmark::State& state)
     TKdTree& tree = Tree();
     const TCloud& q = Queries();
     Compare(
-        state, GridNames,
-        [&] {
-            int64_t sum = 0;
-            for (int32_t i = 0; i < NearestQueries; ++i) {
-                grid.GetClosestItem(q.X[static_cast<size_t>(i)], q.Y[static_cast<size_t>(i)]);
-                sum += grid.SearchResult[0].ItemId;
-            }
-            return sum;
-        },
-        [&] {
-            int64_t sum = 0;
-            for (int32_t i = 0; i < NearestQueries; ++i) {
-                const double p[2] = {q.X[static_cast<size_t>(i)], q.Y[static_cast<size_t>(i)]};
-                uint32_t index = 0;
-                double d2 = 0;
-                tree.knnSearch(p, 1, &index, &d2);
-                sum += static_cast<int64_t>(index);
-            }
-            return sum;
-        });
+        state, GridNames, [&] { return GridNearestSum(grid, q, NearestQueries); },
+        [&] { return TreeNearestSum(tree, q, NearestQueries); });
 }
 
 void BM_GridCircle(benchmark::State& state)
@@ -203,6 +215,55 @@ void BM_GridCircle(benchmark::State& state)
                     sum += static_cast<int64_t>(m.first);
             }
             return sum;
+        });
+}
+
+constexpr int32_t ClusterCount = 200000;
+constexpr int32_t ClusterQueries = 200000;
+
+// The cluster about (5000, 5000) and, last, the far point.
+TCloud ClusterWithOutlier(int32_t n, uint32_t seed, bool Outlier)
+{
+    std::mt19937_64 rng(seed);
+    std::normal_distribution<double> u(5000, 50);
+    TCloud c;
+    for (int32_t i = 0; i < n; ++i) {
+        c.X.push_back(u(rng));
+        c.Y.push_back(u(rng));
+    }
+    if (Outlier) {
+        c.X.push_back(1e9);
+        c.Y.push_back(-1e9);
+    }
+    return c;
+}
+
+const TCloud& Cluster()
+{
+    static const TCloud points = ClusterWithOutlier(ClusterCount, 4, true);
+    return points;
+}
+
+void BM_GridNearestBesideAnOutlier(benchmark::State& state)
+{
+    const TCloud& p = Cluster();
+    const TCloud q = ClusterWithOutlier(ClusterQueries, 5, false);
+    const auto count = static_cast<int32_t>(p.X.size());
+    Compare(
+        state, GridNames,
+        [&] {
+            gdTGrid2D grid(1);
+            for (int32_t i = 0; i < count; ++i)
+                grid.CreateItem(i, 1, p.X[static_cast<size_t>(i)], p.Y[static_cast<size_t>(i)]);
+            grid.Calibrate();
+            grid.InsertAll();
+            grid.SearchGrid();
+            return GridNearestSum(grid, q, ClusterQueries);
+        },
+        [&] {
+            TKdTree tree(2, p, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+            tree.buildIndex();
+            return TreeNearestSum(tree, q, ClusterQueries);
         });
 }
 
@@ -257,4 +318,5 @@ void BM_PairHashTable(benchmark::State& state)
 BENCHMARK(BM_GridBuild)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_GridNearest)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_GridCircle)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_GridNearestBesideAnOutlier)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PairHashTable)->Unit(benchmark::kMillisecond)->Iterations(1);

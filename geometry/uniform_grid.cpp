@@ -23,6 +23,72 @@ int32_t CellCount(double v)
     return v > MaxCellsPerAxis ? MaxCellsPerAxis : static_cast<int32_t>(v);
 }
 
+// Even cells are kept while the vertices that share a column (or a row)
+// cost at most this many times what evenly spread vertices would, and
+// always for fewer vertices than the least count.
+constexpr double CrowdingLimit = 8;
+constexpr size_t CrowdingLeastCount = 64;
+
+// Whether Count even columns over l - 0.5 .. l - 0.5 + w crowd the
+// coordinates Axis (0 x, 1 y) of the items' vertices: the sum of the
+// squares of the columns' counts against that of evenly filled columns.
+bool Crowded(const std::vector<gdTItem>& Items, int Axis, double l, double w, int32_t Count)
+{
+    if (Count <= CrowdingLimit)
+        return false;
+    std::vector<int64_t> columns(static_cast<size_t>(Count), 0);
+    const double width = w / Count;
+    size_t vertices = 0;
+    for (const gdTItem& item : Items)
+        for (int32_t k = 0; k < item.VertexCount; ++k) {
+            const gdTVertex& p = item.Vertex[static_cast<size_t>(k)];
+            const double f = std::trunc(((Axis == 0 ? p.X : p.Y) - (l - 0.5)) / width);
+            ++columns[static_cast<size_t>(f >= Count - 1 ? Count - 1 : f >= 0 ? f : 0)];
+            ++vertices;
+        }
+    if (vertices < CrowdingLeastCount)
+        return false;
+    double squares = 0;
+    for (const int64_t k : columns)
+        squares += static_cast<double>(k) * static_cast<double>(k);
+    const double n = static_cast<double>(vertices);
+    return squares * Count > CrowdingLimit * n * n;
+}
+
+// Count columns from Low to High with about as many of the sorted
+// coordinates V in each: a border at every Count-th part of them, rising
+// strictly (coinciding coordinates make fewer columns).
+std::vector<double> SpreadBorders(const std::vector<double>& V, double Low, double High, int32_t Count)
+{
+    std::vector<double> borders{Low};
+    for (int32_t i = 1; i < Count; ++i) {
+        const double v = V[static_cast<size_t>(static_cast<double>(i) * static_cast<double>(V.size()) / Count)];
+        if (v > borders.back() && v < High)
+            borders.push_back(v);
+    }
+    borders.push_back(High);
+    return borders;
+}
+
+// The column of X among the rising borders B, the last column holding its
+// far border; false outside them.
+bool BorderCell(const std::vector<double>& B, double X, int32_t& c)
+{
+    if (!(X >= B.front() && X <= B.back()))
+        return false;
+    c = static_cast<int32_t>(std::upper_bound(B.begin() + 1, B.end() - 1, X) - (B.begin() + 1));
+    return true;
+}
+
+// The column of X among the rising borders B, those before and after them
+// taken to the first and last.
+int32_t ClampBorderCell(const std::vector<double>& B, double X)
+{
+    if (!(X >= B[1]))
+        return 0;
+    return static_cast<int32_t>(std::upper_bound(B.begin() + 1, B.end() - 1, X) - (B.begin() + 1));
+}
+
 }  // namespace
 
 gdTGrid2D::gdTGrid2D(double pDensity) : Density(pDensity) {}
@@ -283,6 +349,8 @@ bool gdTGrid2D::CellOf(double X, double Y, int32_t& cx, int32_t& cy) const
 {
     if (!Calibrated)
         return false;
+    if (!BorderX.empty())
+        return BorderCell(BorderX, X, cx) && BorderCell(BorderY, Y, cy);
     const double fx = (X - Left) / CellWidth, fy = (Y - Bottom) / CellHeight;
     if (!(fx >= 0 && fx < CellCountX && fy >= 0 && fy < CellCountY))
         return false;
@@ -293,6 +361,8 @@ bool gdTGrid2D::CellOf(double X, double Y, int32_t& cx, int32_t& cy) const
 
 int32_t gdTGrid2D::ClampCellX(double X) const
 {
+    if (!BorderX.empty())
+        return ClampBorderCell(BorderX, X);
     const double f = std::trunc((X - Left) / CellWidth);
     if (!(f >= 0))
         return 0;
@@ -301,6 +371,8 @@ int32_t gdTGrid2D::ClampCellX(double X) const
 
 int32_t gdTGrid2D::ClampCellY(double Y) const
 {
+    if (!BorderY.empty())
+        return ClampBorderCell(BorderY, Y);
     const double f = std::trunc((Y - Bottom) / CellHeight);
     if (!(f >= 0))
         return 0;
@@ -331,9 +403,9 @@ void gdTGrid2D::SegmentCells(double x1, double y1, double x2, double y2, std::ve
     const int32_t lx = std::min(ax, bx), hx = std::max(ax, bx), ly = std::min(ay, by), hy = std::max(ay, by);
     double ex, ey;
     for (int32_t y = ly; y <= hy; ++y) {
-        const double b = Bottom + y * CellHeight, t = Bottom + (y + 1) * CellHeight;
+        const double b = CellBottom(y), t = CellBottom(y + 1);
         for (int32_t x = lx; x <= hx; ++x) {
-            const double l = Left + x * CellWidth, r = Left + (x + 1) * CellWidth;
+            const double l = CellLeft(x), r = CellLeft(x + 1);
             if (SegmentsIntersect(x1, y1, x2, y2, l, b, r, b, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, r, b, r, t, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, r, t, l, t, ex, ey) ||
@@ -373,36 +445,87 @@ void gdTGrid2D::Calibrate()
     for (const gdTItem& item : Item)
         for (int32_t v = 0; v < item.VertexCount; ++v) {
             const gdTVertex& p = item.Vertex[static_cast<size_t>(v)];
+            if (!std::isfinite(p.X) || !std::isfinite(p.Y))
+                throw EContainerError("Cannot calibrate");
             l = std::min(l, p.X);
             r = std::max(r, p.X);
             b = std::min(b, p.Y);
             t = std::max(t, p.Y);
         }
-    CalibrateTo(l, r, b, t, Items);
+    if (!std::isfinite(l) || !std::isfinite(b))
+        throw EContainerError("Cannot calibrate");
+    // Even cells unless they would crowd the vertices, or their extent is
+    // too wide for a double, or too wide for their half-unit margins to
+    // keep the outermost vertices inside them.
+    const double w = r - l + 1, h = t - b + 1, n = Items / Density;
+    if (std::isfinite(w) && std::isfinite(h) && !Crowded(Item, 0, l, w, CellCount(std::sqrt(n * w / h))) &&
+        !Crowded(Item, 1, b, h, CellCount(std::sqrt(n * h / w)))) {
+        MakeCells(l, r, b, t, Items, nullptr, nullptr);
+        int32_t cx, cy;
+        if (CellOf(l, b, cx, cy) && CellOf(r, t, cx, cy))
+            return;
+    }
+    std::vector<double> xs, ys;
+    xs.reserve(Item.size());
+    ys.reserve(Item.size());
+    for (const gdTItem& item : Item)
+        for (int32_t v = 0; v < item.VertexCount; ++v) {
+            xs.push_back(item.Vertex[static_cast<size_t>(v)].X);
+            ys.push_back(item.Vertex[static_cast<size_t>(v)].Y);
+        }
+    std::sort(xs.begin(), xs.end());
+    std::sort(ys.begin(), ys.end());
+    MakeCells(l, r, b, t, Items, &xs, &ys);
 }
 
 void gdTGrid2D::CalibrateTo(double l, double r, double b, double t, int32_t ItemCount)
 {
+    MakeCells(l, r, b, t, ItemCount, nullptr, nullptr);
+}
+
+void gdTGrid2D::MakeCells(double l, double r, double b, double t, int32_t ItemCount, const std::vector<double>* Xs,
+                          const std::vector<double>* Ys)
+{
     const double w = r - l + 1, h = t - b + 1;
-    if (ItemCount <= 0 || !std::isfinite(w) || !std::isfinite(h))
+    const double n = ItemCount / Density;
+    const bool finite = std::isfinite(w) && std::isfinite(h);
+    const bool spread = ItemCount > 0 && Xs && Ys && !Xs->empty() && !Ys->empty();
+    if (ItemCount <= 0 || (!finite && !spread))
         throw EContainerError("Cannot calibrate");
     // Every item leaves the cells: the cells are made anew below.
     for (gdTItem& item : Item)
         item.InGrid = false;
     ItemsInGrid.fill(0);
     HeapPointer = 0;
-    const double n = ItemCount / Density;
-    CellCountX = CellCount(std::sqrt(n * w / h));
-    CellCountY = CellCount(std::sqrt(n * h / w));
     Width = w;
     Height = h;
-    CellWidth = w / CellCountX;
-    CellHeight = h / CellCountY;
-    const double mx = (l + r) / 2, my = (b + t) / 2;
-    Left = mx - w / 2;
-    Right = mx + w / 2;
-    Bottom = my - h / 2;
-    Top = my + h / 2;
+    if (spread) {
+        // Columns and rows of about as many vertices each, as many columns
+        // as rows: by the ranks of the coordinates, every axis spans alike.
+        const int32_t count = CellCount(std::sqrt(n));
+        Left = l - 0.5;
+        Right = r + 0.5;
+        Bottom = b - 0.5;
+        Top = t + 0.5;
+        BorderX = SpreadBorders(*Xs, Left, Right, count);
+        BorderY = SpreadBorders(*Ys, Bottom, Top, count);
+        CellCountX = static_cast<int32_t>(BorderX.size()) - 1;
+        CellCountY = static_cast<int32_t>(BorderY.size()) - 1;
+        CellWidth = w / CellCountX;
+        CellHeight = h / CellCountY;
+    } else {
+        BorderX.clear();
+        BorderY.clear();
+        CellCountX = CellCount(std::sqrt(n * w / h));
+        CellCountY = CellCount(std::sqrt(n * h / w));
+        CellWidth = w / CellCountX;
+        CellHeight = h / CellCountY;
+        const double mx = (l + r) / 2, my = (b + t) / 2;
+        Left = mx - w / 2;
+        Right = mx + w / 2;
+        Bottom = my - h / 2;
+        Top = my + h / 2;
+    }
     CellArray.assign(static_cast<size_t>(CellCountX) * static_cast<size_t>(CellCountY), -1);
     Calibrated = true;
     // Scans and resume states of earlier searches end here.

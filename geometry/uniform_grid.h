@@ -11,9 +11,15 @@
 // item; optionally CalculateStats; then set a search area and run searches,
 // reading SearchResultCount and SearchResult after each.
 //
-// Cells: cell (x, y) covers [Left + x CellWidth, Left + (x + 1) CellWidth)
-// by [Bottom + y CellHeight, Bottom + (y + 1) CellHeight). Each cell lists
-// its items newest first; a segment is listed in every cell it crosses. All
+// Cells: cell (x, y) covers [CellLeft(x), CellLeft(x + 1)) by
+// [CellBottom(y), CellBottom(y + 1)). Calibrate spaces them evenly over the
+// items' extent (CellLeft(x) is Left + x CellWidth) unless that would crowd
+// most items into a few cells (a cluster beside far points, an extent too
+// wide for a double): the borders then follow the spread of the items'
+// coordinates along each axis, so that every column and row holds about as
+// many of them, and the last column and row hold their far side too. Each
+// cell lists its items newest first; a segment is listed in every cell it
+// crosses. All
 // cell entries live in one dense store that grows by 262144 entries; freeing
 // an entry moves the last one into its place.
 //
@@ -58,11 +64,14 @@ using gdTVertexArray = std::vector<gdTVertex>;
 inline constexpr int32_t gdPoint = 0;
 inline constexpr int32_t gdSegment = 1;
 
-// The distance of two positions, the one measure of every search.
+// The distance of two positions, the one measure of every search; where
+// the squares overflow (coordinates near the largest doubles), measured
+// without them.
 inline double gdDistance(double x1, double y1, double x2, double y2)
 {
     const double dx = x2 - x1, dy = y2 - y1;
-    return std::sqrt(dx * dx + dy * dy);
+    const double d = std::sqrt(dx * dx + dy * dy);
+    return std::isfinite(d) ? d : std::hypot(dx, dy);
 }
 
 // The lowest set bit of an item class; 0 for class 0.
@@ -191,7 +200,19 @@ public:
     double Mean = 0, Deviation = 0;
     double Left = 0, Top = 0, Right = 0, Bottom = 0, Width = 0, Height = 0;
     int32_t CellCountX = 0, CellCountY = 0;
-    double CellWidth = 0, CellHeight = 0;
+    double CellWidth = 0, CellHeight = 0;  // the mean cell sizes when the borders follow the items
+    // The borders of the columns and rows (CellCountX + 1 and CellCountY + 1
+    // values, rising, from Left and Bottom to Right and Top) when they
+    // follow the items; empty for evenly spaced cells.
+    std::vector<double> BorderX, BorderY;
+    double CellLeft(int32_t x) const
+    {
+        return BorderX.empty() ? Left + x * CellWidth : BorderX[static_cast<size_t>(x)];
+    }
+    double CellBottom(int32_t y) const
+    {
+        return BorderY.empty() ? Bottom + y * CellHeight : BorderY[static_cast<size_t>(y)];
+    }
     gdTSearch Search;
     int32_t SearchResultCount = 0;
     std::vector<gdTResult> SearchResult;
@@ -226,10 +247,11 @@ public:
     // with a non-finite coordinate); every item leaves the cells first, and
     // the search area's cell range is computed anew.
     void Calibrate();
-    // The cells Calibrate would make for ItemCount items whose vertices span
-    // l..r, b..t, for a caller that keeps its own copy of the items in these
-    // cells instead of creating them here ("Cannot calibrate" for no items
-    // or a box that is not finite).
+    // The evenly spaced cells Calibrate makes for ItemCount items whose
+    // vertices span l..r, b..t and spread evenly enough, for a caller that
+    // keeps its own copy of the items in these cells instead of creating
+    // them here ("Cannot calibrate" for no items or a box that is not
+    // finite).
     void CalibrateTo(double l, double r, double b, double t, int32_t ItemCount);
     void Reset() { RemoveAll(); }
     void InsertItem(int32_t ItemId, int32_t ItemClass);
@@ -410,6 +432,10 @@ private:
     bool SegmentCrossesEdges(double x1, double y1, double x2, double y2, const gdTVertex* v, int32_t n) const;
     // The cell of a position by truncation; false when it lies outside the cells.
     bool CellOf(double X, double Y, int32_t& cx, int32_t& cy) const;
+    // The cells over l..r, b..t: even ones, or with Xs and Ys (the sorted
+    // coordinates of every vertex) borders at their spread.
+    void MakeCells(double l, double r, double b, double t, int32_t ItemCount, const std::vector<double>* Xs,
+                   const std::vector<double>* Ys);
     int32_t ClampCellX(double X) const;
     int32_t ClampCellY(double Y) const;
     // The cells of a segment, limited to the grid.

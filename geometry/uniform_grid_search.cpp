@@ -29,8 +29,8 @@ constexpr uint32_t QueuedCell(int32_t code, int32_t x, int32_t y)
 double gdTGrid2D::CellDistance(int32_t x, int32_t y) const
 {
     const gdTSearchState& s = SearchState;
-    const double l = Left + x * CellWidth, b = Bottom + y * CellHeight;
-    const double cx = std::clamp(s.SearchX, l, l + CellWidth), cy = std::clamp(s.SearchY, b, b + CellHeight);
+    const double l = CellLeft(x), b = CellBottom(y);
+    const double cx = std::clamp(s.SearchX, l, CellLeft(x + 1)), cy = std::clamp(s.SearchY, b, CellBottom(y + 1));
     return gdDistance(s.SearchX, s.SearchY, cx, cy);
 }
 
@@ -133,8 +133,8 @@ void gdTGrid2D::OpenProximity(double X, double Y, int32_t itemIndex)
         s.SearchX = X;
         s.SearchY = Y;
     } else {
-        const double l = Left + s.CellX1 * CellWidth, b = Bottom + s.CellY1 * CellHeight;
-        const double r = Left + (s.CellX2 + 1) * CellWidth - Epsilon, t = Bottom + (s.CellY2 + 1) * CellHeight - Epsilon;
+        const double l = CellLeft(s.CellX1), b = CellBottom(s.CellY1);
+        const double r = CellLeft(s.CellX2 + 1) - Epsilon, t = CellBottom(s.CellY2 + 1) - Epsilon;
         s.SearchX = std::isnan(X) ? l : std::clamp(X, l, std::max(l, r));
         s.SearchY = std::isnan(Y) ? b : std::clamp(Y, b, std::max(b, t));
         // The start cell is the cell of the search point, also around an

@@ -94,6 +94,9 @@ struct TCurrentData {
     int Item = -1;  // the current sub-item, -1 for none
     int FloatItem = 0;
     int Count = 0;
+    // The sub-item was chosen by itself (a click on a road's vertex, a step
+    // to it), not met on the way to its item (a click on the road's line).
+    bool SubItemPicked = false;
     bool Wrap = false;
     bool PreFinished = false;
     std::array<TWorldPoint, 4> PrePnt{};
@@ -241,6 +244,7 @@ public:
         if (Value != _CurrentItem) {
             _CurrentItem = Value;
             CurrentData.Item = 0;
+            CurrentData.SubItemPicked = false;
         }
     }
     void SelectAll();

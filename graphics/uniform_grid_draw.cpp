@@ -61,11 +61,11 @@ void DrawGrid(const gdTGrid2D& g)
 {
     polyra::vcSetColor4f(0, 0.2f, 0.5f, 1);
     for (int32_t k = 0; k <= g.CellCountX; ++k) {
-        const double x = g.Left + k * g.CellWidth;
+        const double x = g.CellLeft(k);
         polyra::vcLine(x, g.Bottom, x, g.Top);
     }
     for (int32_t k = 0; k <= g.CellCountY; ++k) {
-        const double y = g.Bottom + k * g.CellHeight;
+        const double y = g.CellBottom(k);
         polyra::vcLine(g.Left, y, g.Right, y);
     }
 }
@@ -94,13 +94,13 @@ void DrawGridItemCells(const gdTGrid2D& g)
 
 void DrawGridCell(const gdTGrid2D& g, int32_t, int32_t m, int32_t n, float Intensity)
 {
-    const double l = g.Left + m * g.CellWidth, b = g.Bottom + n * g.CellHeight;
+    const double l = g.CellLeft(m), b = g.CellBottom(n), r = g.CellLeft(m + 1), t = g.CellBottom(n + 1);
     polyra::vcSetPolygonFillMode(2);
     polyra::vcSetColor4f(0, 0.2f, 0.5f, Intensity);
-    polyra::vcDrawRectangle(l, b, l + g.CellWidth, b + g.CellHeight);
+    polyra::vcDrawRectangle(l, b, r, t);
     polyra::vcSetPolygonFillMode(1);
     polyra::vcSetColor4f(0, 0.2f, 0.5f, 1);
-    polyra::vcDrawRectangle(l, b, l + g.CellWidth, b + g.CellHeight);
+    polyra::vcDrawRectangle(l, b, r, t);
     polyra::vcSetPolygonFillMode(2);
 }
 
@@ -113,14 +113,15 @@ static float CellIntensity(const gdTGrid2D& g, int32_t m, int32_t n, float Inten
 
 void DrawGridCellType(const gdTGrid2D& g, int32_t CellType, int32_t m, int32_t n, float Intensity)
 {
-    const double l = g.Left + m * g.CellWidth, b = g.Bottom + n * g.CellHeight;
+    const double l = g.CellLeft(m), b = g.CellBottom(n);
+    const double w = g.CellLeft(m + 1) - l, h = g.CellBottom(n + 1) - b;
     SetGrey(0.5f, CellIntensity(g, m, n, Intensity));
     if (CellType == 0) {
-        SetTextFont(0.6 * std::min(g.CellWidth, g.CellHeight), polyra::vcalCenter);
-        polyra::vcMoveTo(l + g.CellWidth / 2, b + g.CellHeight / 2);
+        SetTextFont(0.6 * std::min(w, h), polyra::vcalCenter);
+        polyra::vcMoveTo(l + w / 2, b + h / 2);
     } else {
-        SetTextFont(0.6 * std::min(g.CellWidth, g.CellHeight), polyra::vcalTopMiddle);
-        polyra::vcMoveTo(l + g.CellWidth / 2, b + g.CellHeight - 0.1 * g.CellHeight);
+        SetTextFont(0.6 * std::min(w, h), polyra::vcalTopMiddle);
+        polyra::vcMoveTo(l + w / 2, b + h - 0.1 * h);
     }
     polyra::vcTextOutAtCursorF("%d", {CellType});
 }
@@ -130,8 +131,9 @@ void DrawGridCellDistance(const gdTGrid2D& g, int32_t CellType, int32_t m, int32
     if (CellType == 0)
         return;
     const gdTSearchState& s = g.State();
-    const double l = g.Left + m * g.CellWidth, b = g.Bottom + n * g.CellHeight;
-    const double nx = std::clamp(s.SearchX, l, l + g.CellWidth), ny = std::clamp(s.SearchY, b, b + g.CellHeight);
+    const double l = g.CellLeft(m), b = g.CellBottom(n);
+    const double w = g.CellLeft(m + 1) - l, h = g.CellBottom(n + 1) - b;
+    const double nx = std::clamp(s.SearchX, l, l + w), ny = std::clamp(s.SearchY, b, b + h);
     const float opacity = CellIntensity(g, m, n, Intensity);
     polyra::vcSetColor4f(0, 0.8f, 0, opacity);
     polyra::vcSetLinePatternIndex(DashedPattern);
@@ -140,8 +142,8 @@ void DrawGridCellDistance(const gdTGrid2D& g, int32_t CellType, int32_t m, int32
     polyra::vcSetPointSize(2);
     polyra::vcPoint(nx, ny);
     SetGrey(0.5f, opacity);
-    SetTextFont(0.1 * std::min(g.CellWidth, g.CellHeight), polyra::vcalBottomMiddle);
-    polyra::vcMoveTo(l + g.CellWidth / 2, b + 0.1 * g.CellHeight);
+    SetTextFont(0.1 * std::min(w, h), polyra::vcalBottomMiddle);
+    polyra::vcMoveTo(l + w / 2, b + 0.1 * h);
     polyra::vcTextOutAtCursorF("( %f )", {g.CellDistance(m, n)});
 }
 
@@ -195,8 +197,8 @@ void DrawGridSearchArea(const gdTGrid2D& g)
     const gdTSearchArea& a = g.Search.Area;
     polyra::vcSetColor4f(0, 0.5f, 1, 0.2f);
     if (s.CellX1 <= s.CellX2 && s.CellY1 <= s.CellY2)
-        polyra::vcDrawRectangle(g.Left + s.CellX1 * g.CellWidth, g.Bottom + s.CellY1 * g.CellHeight,
-                                g.Left + (s.CellX2 + 1) * g.CellWidth, g.Bottom + (s.CellY2 + 1) * g.CellHeight);
+        polyra::vcDrawRectangle(g.CellLeft(s.CellX1), g.CellBottom(s.CellY1), g.CellLeft(s.CellX2 + 1),
+                                g.CellBottom(s.CellY2 + 1));
     const int32_t n = std::min(a.VertexCount, static_cast<int32_t>(a.Vertex.size()));
     switch (a.Mode) {
     case gdAreaGrid: polyra::vcDrawRectangle(g.Left, g.Top, g.Right, g.Bottom); break;

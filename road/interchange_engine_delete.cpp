@@ -157,36 +157,31 @@ bool THoriz::AddRoadItem(std::unique_ptr<TCloneable>& item)
 
 bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
 {
-    const int e = CountInterchangesWithRoad(&Item);
-    const int f = CountIntermergesWithRoad(&Item);
-    const int g = CountIntersectionsWithRoad(&Item);
-    if (e == 0 && f == 0 && g == 0)
+    // The question names the road and every junction that goes with it.
+    const int32_t id = Item.RoadSetID;
+    std::vector<std::string> junctions;
+    for (const auto& i : InterChangeList)
+        if (i->MainRoadId == id || i->DivergeRoadId == id)
+            junctions.push_back(i->ObjectName(false, {}));
+    for (const auto& m : InterMergeList)
+        if (m->MainRoadId == id || m->Road1Id == id || m->Road2Id == id)
+            junctions.push_back(m->ObjectName(false, {}));
+    for (const auto& x : InterSectionList)
+        if (x->MainRoadId == id || x->SecondaryRoadId == id)
+            junctions.push_back(x->ObjectName(false, {}));
+    if (junctions.empty())
         return false;
-    std::string q = TranslateText("Ο δρόμος συνδέεται με") + " ";
-    const std::string andText = " " + TranslateText("και") + " ";
-    if (e == 1)
-        q += " " + TranslateText("1 κόμβο");
-    else if (e > 1)
-        q += " " + TranslateTextFmt("%d κόμβους", {TFormatArg(e)});
-    if (e > 0 && f > 0)
-        q += andText;
-    if (f == 1)
-        q += " " + TranslateText("1 συγχώνευση");
-    else if (f > 1)
-        q += " " + TranslateTextFmt("%d συγχωνεύσεις", {TFormatArg(f)});
-    if (e + f > 0 && g > 0)
-        q += andText;
-    if (g == 1)
-        q += " " + TranslateText("1 ισόπεδο κόμβο");
-    else if (g > 1)
-        q += " " + TranslateTextFmt("%d ισόπεδους κόμβους", {TFormatArg(g)});
-    q += " " + TranslateText(e + f + g < 2 ? "που θα διαγραφεί." : "που θα διαγραφούν.");
-    q += " " + TranslateText("Θέλετε να συνεχίσετε;");
+    std::string list;
+    for (size_t k = 0; k < junctions.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == junctions.size() ? " " + TranslateText("και") + " " : ", ") + junctions[k];
+    const std::string q = TranslateTextFmt(
+        junctions.size() == 1 ? "Ο δρόμος \"%s\" θα διαγραφεί μαζί με τον κόμβο του: %s. Θέλετε να συνεχίσετε;"
+                              : "Ο δρόμος \"%s\" θα διαγραφεί μαζί με τους κόμβους του: %s. Θέλετε να συνεχίσετε;",
+        {Item.Name(), list});
     if (AskUser &&
-        ShowMessageBoxEx(q, TMsgKind::Error, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        ShowMessageBoxEx(q, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return true;
 
-    const int32_t id = Item.RoadSetID;
     // The other roads of its junctions, which stay (an access's helper
     // roads go with it).
     std::vector<TRoad*> stay;

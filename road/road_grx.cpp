@@ -25,6 +25,7 @@ TRoadEditState FromView(const TCurrentData& d)
     s.Count = d.Count;
     s.SelMode = d.SelMode;
     s.SelMode2 = d.SelMode2;
+    s.VertexPicked = d.SubItemPicked;
     for (const TWorldPoint& p : d.PrePnt)
         s.PrePnt.push_back({p.X, p.Y});
     s.PreX = d.PreX;
@@ -44,6 +45,7 @@ void ToView(const TRoadEditState& s, TCurrentData& d)
     d.Count = s.Count;
     d.SelMode = s.SelMode;
     d.SelMode2 = s.SelMode2;
+    d.SubItemPicked = s.VertexPicked;
     for (size_t k = 0; k < d.PrePnt.size() && k < s.PrePnt.size(); ++k)
         d.PrePnt[k] = {s.PrePnt[k].xi, s.PrePnt[k].yi};
     d.PreX = s.PreX;
@@ -65,6 +67,7 @@ public:
         d.Count = FState.Count;
         d.SelMode = FState.SelMode;
         d.SelMode2 = FState.SelMode2;
+        d.SubItemPicked = FState.VertexPicked;
     }
     bool Is3D() const override { return dynamic_cast<TGrx2d*>(&FGrx) == nullptr; }
     double MouseClickNearX() const override { return FGrx.MouseClickNearX; }

@@ -22,6 +22,7 @@ struct TRoadEditState {
     int Count = 0;     // the number of sub-items shown
     int SelMode = 0;   // kind of the current sub-item
     int SelMode2 = 0;  // second kind of it
+    bool VertexPicked = false;  // a click on the vertex itself, not on the road's line
     std::vector<TRealPoint> PrePnt;  // the points collected so far
     double PreX = 0, PreY = 0;       // the last mouse position
     int PrePhase = -1;               // final clicks so far

@@ -395,6 +395,7 @@ bool RoadSelectItemAt(TRoad& road, TRoadPickView& view, double xi, double yi)
         view.SelectItem(road);
         cd.Item = sel;
         cd.Count = static_cast<int>(road.DiaPlaceList.size());
+        cd.VertexPicked = false;
         return false;
     }
     bool result = false;
@@ -407,6 +408,7 @@ bool RoadSelectItemAt(TRoad& road, TRoadPickView& view, double xi, double yi)
     cd.Item = sel;
     cd.Count = n;
     cd.SelMode = 0;
+    cd.VertexPicked = hitVertex && !wholeRoad && sel >= 0 && cd.SelMode2 != 1;
     return result;
 }
 

@@ -1876,7 +1876,8 @@ TEST_F(MainWindow, EditCommandsDeleteCutCopyAndPasteThePlanSelectionUnderUndo)
     EXPECT_EQ(roads.Count(), count) << "No to the question keeps the road";
     EXPECT_EQ(roads.InterSectionList.size(), crossings);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages.front().find(TranslateText("1 ισόπεδο κόμβο")), std::string::npos) << Messages.front();
+    EXPECT_NE(Messages.front().find(roads.InterSectionList.front()->ObjectName(false, TFloatData{})), std::string::npos)
+        << Messages.front();
     select(road);
     Answers = {mrYes};
     form->Action("mi_Del")->trigger();

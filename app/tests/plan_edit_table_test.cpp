@@ -56,6 +56,8 @@
 #include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
+#include "parcels/ergo/kthm_ergo.h"
+#include "parcels/items/kthma.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_line.h"
@@ -486,8 +488,10 @@ struct PlanEditFresh : SampleWindow {
         ASSERT_EQ(Road->PICount(), count + 1);
         ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
-    // A vertex picked and taken out with Alt+Delete.
-    void DeleteVertex(const std::string& Name)
+    // A vertex picked and taken out with Alt+Delete, with Delete, or with
+    // Edit > Delete.
+    enum class TVertexDeletion { AltDelete, Delete, EditMenu };
+    void DeleteVertex(const std::string& Name, TVertexDeletion By = TVertexDeletion::AltDelete)
     {
         int i = -1;
         QWidget* control = SelectVertex(Name, i);
@@ -495,7 +499,10 @@ struct PlanEditFresh : SampleWindow {
         const int count = Road->PICount();
         ASSERT_EQ(Plan->Grx()->CurrentItem(), Road);
         ASSERT_EQ(Plan->Grx()->CurrentData.Item, i);
-        QTest::keyClick(control, Qt::Key_Delete, Qt::AltModifier);
+        if (By == TVertexDeletion::EditMenu)
+            Form->Action("mi_Del")->trigger();
+        else
+            QTest::keyClick(control, Qt::Key_Delete, By == TVertexDeletion::Delete ? Qt::NoModifier : Qt::AltModifier);
         Pump();
         ASSERT_EQ(Road->PICount(), count - 1);
         ASSERT_TRUE(Road->Calculated) << RoadMessages();
@@ -945,6 +952,12 @@ const TPlanEdit PlanEdits[] = {
     {"K9RadiusChanged", [](PlanEditFresh& t) { t.DragRadius("Κ9", 40); }, true},
     {"VertexInsertedAfterK11", [](PlanEditFresh& t) { t.InsertVertexAfter("Κ11", 0.75, 30); }, true},
     {"K11Deleted", [](PlanEditFresh& t) { t.DeleteVertex("Κ11"); }, true},
+    // Delete and Edit > Delete on the vertex picked by itself took the
+    // whole road.
+    {"K11DeletedWithTheDeleteKey", [](PlanEditFresh& t) { t.DeleteVertex("Κ11", PlanEditFresh::TVertexDeletion::Delete); },
+     true},
+    {"K11DeletedFromTheEditMenu",
+     [](PlanEditFresh& t) { t.DeleteVertex("Κ11", PlanEditFresh::TVertexDeletion::EditMenu); }, true},
     // J1's straight runs from the road's start.
     {"K2DeletedBesideJ1", [](PlanEditFresh& t) { t.DeleteVertex("Κ2"); }, true, false},
     // The junction J1 moves with the curve of K2.
@@ -3627,6 +3640,291 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,
                              return std::string(DeletedJunctions[i.param / DeletionRouteCount].Name) + "_" +
                                     DeletionRoutes[i.param % DeletionRouteCount].Name;
                          });
+
+// ---- the plan's deletions, each a step named in the Edit menu ----
+
+// Delete on a vertex of a road picked in the plan took the whole road (and
+// its junction, after a question with a double space and an error's icon
+// that did not say the road went) instead of the vertex; and after any
+// deletion Edit > Undo showed "Undo" without the step's name. Each row
+// deletes through the plan as a user does, in English and in Greek: the
+// step's name shows in Edit > Undo, then in Edit > Redo once Undo has
+// given back what went.
+struct DeleteStepNames;
+
+struct TPlanDeletion {
+    const char* Name;
+    // Picks what goes in the plan; Gone tells whether the deletion took it,
+    // Caption is the name the step must carry.
+    std::function<void(DeleteStepNames&)> Pick;
+};
+
+// The English sample as it is, Road 1 found.
+void OpenTheEnglishSampleAsItIs(JunctionUndoTable& t)
+{
+    ASSERT_NO_FATAL_FAILURE(t.Open("Sample_EN.qzw", "Main alignment"));
+    t.Road1Set = t.SetNamed("Road 1");
+    ASSERT_NE(t.Road1Set, nullptr);
+    t.Road1 = dynamic_cast<TRoad*>(t.Form->Project->Horiz->RoadByRoadSetId(t.Road1Set->Id));
+    ASSERT_NE(t.Road1, nullptr);
+    ASSERT_EQ(t.Horiz().InterSectionList.size(), 1u) << "J1 between the main road and Road 1";
+    t.Messages.clear();
+}
+
+struct DeleteStepNames : JunctionUndoTable {
+    DeleteStepNames() { parcels::RegisterParcelsWork(ProjectModelRegistry()); }
+    std::function<bool()> Gone;
+    std::string Caption;
+    bool Greek() const;
+    const TPlanDeletion& Row() const;
+    std::string ItemCaption(const TGrxItem& Item) const
+    {
+        return TranslateText("Διαγραφή αντικειμένου ") + "\"" + Item.ObjectName(false, TFloatData{}) + "\"";
+    }
+    TTerrain& Terrain() const
+    {
+        auto& set = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet);
+        EXPECT_NE(set.CurrentTerrain, nullptr);
+        return *set.CurrentTerrain;
+    }
+    void PickElement(TTerrainElementKind Kind, int32_t Index)
+    {
+        Plan->Grx()->ClearSelected();
+        TTerrainElementItem& item = Terrain().ElementItem(Kind, Index);
+        item.SelectItem();
+        Plan->SelectionChanged();
+        ASSERT_EQ(Plan->Grx()->SelectedItems, std::vector<TGrxItem*>{&item});
+        Caption = ItemCaption(item);
+    }
+    std::string Menu(const char* Name) const { return Form->Action(Name)->text().toStdString(); }
+};
+
+const TPlanDeletion PlanDeletions[] = {
+    // Road 1 picked by its line: it goes with J1, after the question.
+    {"RoadPickedByItsLine",
+     [](DeleteStepNames& t) {
+         TRoad* road = t.Road1;
+         const int32_t set = road->RoadSetID;
+         const TRealPoint p = t.AxisPoint(*road, road->EndXth() * 0.3, 0);
+         t.Plan->Grx()->ClearSelected();
+         t.ClickAt(p.xi, p.yi);
+         ASSERT_EQ(t.Plan->Grx()->CurrentItem(), road);
+         EXPECT_FALSE(t.Plan->Grx()->CurrentData.SubItemPicked) << "a click on the line picks the road";
+         t.Caption = t.ItemCaption(*road);
+         t.Answers = {mrYes};
+         t.Gone = [&t, set] { return t.Horiz().RoadByRoadSetID(set) == nullptr; };
+     }},
+    // The main road's last vertex but one picked by itself: the vertex
+    // goes, the road stays.
+    {"VertexOfTheMainRoad",
+     [](DeleteStepNames& t) {
+         const int count = t.Road->PICount(), k = count - 2;
+         ASSERT_GT(k, 0);
+         const double x = t.Road->iPI(k)->X, y = t.Road->iPI(k)->Y;
+         t.Plan->Grx()->ClearSelected();
+         t.ClickAt(x, y);
+         ASSERT_EQ(t.Plan->Grx()->CurrentItem(), t.Road);
+         ASSERT_EQ(t.Plan->Grx()->CurrentData.Item, k);
+         EXPECT_TRUE(t.Plan->Grx()->CurrentData.SubItemPicked) << "a click on the vertex picks the vertex";
+         t.Caption = TranslateText("Διαγραφή κορυφής");
+         t.Gone = [&t, count, x, y] {
+             if (t.Road->PICount() != count - 1 || !t.Horiz().RoadByRoadSetID(t.Set->Id))
+                 return false;
+             for (int i = 0; i < t.Road->PICount(); ++i)
+                 if (t.Road->iPI(i)->X == x && t.Road->iPI(i)->Y == y)
+                     return false;
+             return true;
+         };
+     }},
+    {"AtGradeIntersectionJ1",
+     [](DeleteStepNames& t) {
+         TIntersection* j1 = t.Horiz().InterSectionList.front().get();
+         t.Plan->Grx()->ClearSelected();
+         j1->SelectItem();
+         t.Plan->SelectionChanged();
+         t.Caption = t.ItemCaption(*j1);
+         t.Gone = [&t] { return t.Horiz().InterSectionList.empty(); };
+     }},
+    {"TerrainPoint",
+     [](DeleteStepNames& t) {
+         const int32_t points = t.Terrain().PointCount();
+         ASSERT_GT(points, 10);
+         ASSERT_NO_FATAL_FAILURE(t.PickElement(TTerrainElementKind::tePoint, 5));
+         t.Gone = [&t, points] { return t.Terrain().PointCount() == points - 1; };
+     }},
+    {"TerrainLine",
+     [](DeleteStepNames& t) {
+         const size_t lines = t.Terrain().POBList.size();
+         ASSERT_GT(lines, 0u);
+         ASSERT_NO_FATAL_FAILURE(t.PickElement(TTerrainElementKind::teLine, 0));
+         t.Gone = [&t, lines] { return t.Terrain().POBList.size() == lines - 1; };
+     }},
+    // A parcel drawn with Parcels > New Parcel (three clicks and a right
+    // click), then picked.
+    {"Parcel",
+     [](DeleteStepNames& t) {
+         auto* work = dynamic_cast<parcels::TKthmErgo*>(t.Form->Project->KthmErgo.get());
+         ASSERT_NE(work, nullptr);
+         const size_t parcels = work->Kthmata().size();
+         const TRealPoint c = t.AxisPoint(*t.Road, 600, 60);
+         QWidget* control = t.PlanAround(c.xi, c.yi);
+         t.Plan->Command("mi_NewKthma")->trigger();
+         Pump();
+         for (auto [dx, dy] : {std::pair{0.0, 0.0}, std::pair{20.0, 0.0}, std::pair{20.0, 20.0}}) {
+             const QPoint p = Pixel(*t.Plan->Grx(), c.xi + dx, c.yi + dy);
+             QTest::mouseMove(control, p);
+             QTest::mouseClick(control, Qt::LeftButton, {}, p);
+         }
+         QTest::mouseClick(control, Qt::RightButton, {}, Pixel(*t.Plan->Grx(), c.xi + 20, c.yi + 20));
+         Pump();
+         ASSERT_EQ(t.Plan->MouseFunc(), 0);
+         ASSERT_EQ(work->Kthmata().size(), parcels + 1) << "the parcel drawn";
+         TGrxItem* parcel = work->Kthmata().back();
+         t.Plan->Grx()->ClearSelected();
+         parcel->SelectItem();
+         t.Plan->SelectionChanged();
+         t.Caption = t.ItemCaption(*parcel);
+         t.Gone = [work, parcels] { return work->Kthmata().size() == parcels; };
+     }},
+};
+
+bool DeleteStepNames::Greek() const { return GetParam() % 2 == 1; }
+const TPlanDeletion& DeleteStepNames::Row() const { return PlanDeletions[GetParam() / 2]; }
+
+TEST_P(DeleteStepNames, AreShownInTheEditMenusUndoAndRedo)
+{
+    if (Greek())
+        SetTranslationLanguages("EL", "EL");
+    ASSERT_NO_FATAL_FAILURE(OpenTheEnglishSampleAsItIs(*this));
+    ASSERT_NO_FATAL_FAILURE(Row().Pick(*this));
+    TUndo& undo = *Form->Project->OrizUndo;
+    const int steps = undo.BlockCount();
+    Messages.clear();
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_Delete);
+    Pump();
+    Answers.clear();
+    ASSERT_TRUE(Gone()) << Row().Name << " deleted\n"
+                        << MessageTexts() << Road->PICount() << " vertices, calculated " << Road->Calculated;
+    ASSERT_EQ(undo.BlockCount(), steps + 1) << "one step";
+    EXPECT_EQ(undo.UndoCaptions().front(), Caption);
+    const std::string undoText = Menu("mi_Undo");
+    EXPECT_EQ(undoText, (Greek() ? "Αναίρεση: " : "Undo ") + Caption);
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    EXPECT_FALSE(Gone()) << "Undo gives it back";
+    EXPECT_EQ(Menu("mi_Redo"), (Greek() ? "Επανάληψη αναίρεσης: " : "Redo ") + Caption);
+    // The English names are English but for the names of the project.
+    if (!Greek() && Row().Name == std::string("VertexOfTheMainRoad")) {
+        EXPECT_EQ(undoText, "Undo Delete vertex");
+    }
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    EXPECT_TRUE(Gone()) << "Redo deletes it again";
+    // With nothing more to undo, the entries have their plain names.
+    for (size_t k = undo.UndoCaptions().size(); k > 0; --k)
+        Form->Action("mi_Undo")->trigger();
+    Pump();
+    ASSERT_TRUE(undo.UndoCaptions().empty());
+    EXPECT_EQ(Menu("mi_Undo"), Greek() ? "Αναίρεση" : "Undo");
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, DeleteStepNames, ::testing::Range<size_t>(0, 2 * std::size(PlanDeletions)),
+                         [](const ::testing::TestParamInfo<size_t>& i) {
+                             return std::string(PlanDeletions[i.param / 2].Name) + (i.param % 2 ? "_EL" : "_EN");
+                         });
+
+// The question before a road goes with its junction, and the refusal to
+// take one of a road's last two vertices, in English and in Greek.
+struct PlanRoadDeletion : JunctionUndoTable {
+    bool Greek() const { return GetParam() == 1; }
+    void SetUp() override
+    {
+        if (Greek())
+            SetTranslationLanguages("EL", "EL");
+        ASSERT_NO_FATAL_FAILURE(OpenTheEnglishSampleAsItIs(*this));
+    }
+    void PickVertex(TRoad& R, int I)
+    {
+        Plan->Grx()->ClearSelected();
+        ClickAt(R.iPI(I)->X, R.iPI(I)->Y);
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), &R);
+        ASSERT_EQ(Plan->Grx()->CurrentData.Item, I);
+        ASSERT_TRUE(Plan->Grx()->CurrentData.SubItemPicked);
+    }
+};
+
+// The box read "The road is connected to  1 at-grade intersection which
+// will be deleted." with an error's icon: one space between words, the
+// road and its junction named, a question's icon; No keeps everything.
+TEST_P(PlanRoadDeletion, TheQuestionNamesTheRoadAndTheJunctionThatGoWithIt)
+{
+    const TIntersection& j1 = *Horiz().InterSectionList.front();
+    const TRealPoint p = AxisPoint(*Road1, Road1->EndXth() * 0.3, 0);
+    Plan->Grx()->ClearSelected();
+    ClickAt(p.xi, p.yi);
+    ASSERT_EQ(Plan->Grx()->CurrentItem(), Road1);
+    const int steps = Form->Project->OrizUndo->BlockCount();
+    Messages.clear();
+    Answers = {mrNo};
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_Delete);
+    Pump();
+    ASSERT_EQ(Messages.size(), 1u);
+    const TMessageRequest& asked = Messages.front();
+    EXPECT_EQ(asked.Kind, TMsgKind::Confirmation);
+    EXPECT_EQ(asked.Text, (Greek() ? "Ο δρόμος \"Road 1\" θα διαγραφεί μαζί με τον κόμβο του: "
+                                   : "The road \"Road 1\" will be deleted together with its junction: ") +
+                              j1.ObjectName(false, TFloatData{}) +
+                              (Greek() ? ". Θέλετε να συνεχίσετε;" : ". Do you want to continue?"));
+    EXPECT_EQ(asked.Text.find("  "), std::string::npos) << asked.Text;
+    EXPECT_EQ(Horiz().RoadByRoadSetID(Road1Set->Id), Road1) << "No keeps the road";
+    EXPECT_EQ(Horiz().InterSectionList.size(), 1u) << "No keeps J1";
+    EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps) << "no step";
+}
+
+// Delete on a vertex picked by itself takes that vertex, one step (here
+// one stepped to with Ctrl+Right from Road 1's first vertex, which leaves
+// it two vertices); one of the last two is refused with a word, by Delete
+// and by Alt+Delete, and nothing changes.
+TEST_P(PlanRoadDeletion, AVertexGoesByItselfButARoadKeepsItsLastTwo)
+{
+    TUndo& undo = *Form->Project->OrizUndo;
+    ASSERT_EQ(Road1->PICount(), 3);
+    ASSERT_NO_FATAL_FAILURE(PickVertex(*Road1, 0));
+    const int steps = undo.BlockCount();
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_Right, Qt::ControlModifier);
+    ASSERT_EQ(Plan->Grx()->CurrentData.Item, 1);
+    ASSERT_TRUE(Plan->Grx()->CurrentData.SubItemPicked);
+    const double x = Road1->iPI(1)->X, y = Road1->iPI(1)->Y;
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_Delete);
+    Pump();
+    ASSERT_EQ(Road1->PICount(), 2) << "the vertex stepped to goes\n" << MessageTexts();
+    for (int k = 0; k < Road1->PICount(); ++k)
+        EXPECT_FALSE(Road1->iPI(k)->X == x && Road1->iPI(k)->Y == y);
+    EXPECT_EQ(undo.BlockCount(), steps + 1);
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Διαγραφή κορυφής"));
+    EXPECT_EQ(Horiz().RoadByRoadSetID(Road1Set->Id), Road1);
+    const auto before = Blocks();
+    const int left = undo.BlockCount();
+    for (Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers{}, Qt::KeyboardModifiers{Qt::AltModifier}}) {
+        ASSERT_NO_FATAL_FAILURE(PickVertex(*Road1, 1));
+        Messages.clear();
+        QTest::keyClick(Plan->PolyraControl, Qt::Key_Delete, modifiers);
+        Pump();
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages.front().Kind, TMsgKind::Information);
+        EXPECT_EQ(Messages.front().Text,
+                  Greek() ? "Ο δρόμος \"Road 1\" έχει μόνο δύο κορυφές και δεν χάνει άλλη. Για να διαγράψετε τον "
+                            "δρόμο, επιλέξτε τον άξονά του και πατήστε Delete."
+                          : "The road \"Road 1\" has only two vertices and cannot lose one. To delete the road, "
+                            "select its axis and press Delete.");
+        EXPECT_EQ(Road1->PICount(), 2);
+        EXPECT_EQ(undo.BlockCount(), left) << "no step";
+    }
+    EXPECT_TRUE(Blocks() == before) << "nothing changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, PlanRoadDeletion, ::testing::Range<size_t>(0, 2),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return i.param ? "EL" : "EN"; });
 
 
 // ---- values at an edge: what an editor accepts, the file and Undo keep ----

@@ -537,6 +537,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TDeleteCommands::IsDrawingItem", DeleteCommands().IsDrawingItem),
         WIRED("TDeleteCommands::RefuseDeletion", DeleteCommands().RefuseDeletion),
         WIRED("TDeleteCommands::DeleteCurrentItem", DeleteCommands().DeleteCurrentItem),
+        WIRED("TDeleteCommands::DeletePickedPoint", DeleteCommands().DeletePickedPoint),
         WIRED("TDeleteCommands::ModeDelete", DeleteCommands().ModeDelete),
         WIRED("TDeleteCommands::HolderState", DeleteCommands().HolderState),
         WIRED("TDeleteCommands::FinishHolder", DeleteCommands().FinishHolder),

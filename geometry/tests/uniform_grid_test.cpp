@@ -653,3 +653,170 @@ TEST(UniformGrid, ItemKeysFoundWhetherDenseSparseOrNegative)
         EXPECT_EQ(g.ItemIndexOf(item.ItemId, item.ItemClass), i);
     }
 }
+
+// ---- cells that follow the items ----
+
+namespace {
+
+struct TPointSet {
+    const char* Name;
+    std::vector<std::pair<double, double>> Points;
+    // Query points about which the searches are run.
+    std::vector<std::pair<double, double>> Queries;
+    double Radius;  // of the circle searches
+};
+
+std::vector<std::pair<double, double>> Normal(int n, double cx, double cy, double sigma, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> u(0, sigma);
+    std::vector<std::pair<double, double>> p;
+    for (int i = 0; i < n; ++i)
+        p.push_back({cx + u(rng), cy + u(rng)});
+    return p;
+}
+
+std::vector<TPointSet> PointSets()
+{
+    std::vector<TPointSet> sets;
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> u(0, 1000);
+    TPointSet uniform{"uniform", {}, {}, 20};
+    for (int i = 0; i < 3000; ++i)
+        uniform.Points.push_back({u(rng), u(rng)});
+    uniform.Queries = Normal(200, 500, 500, 300, 1);
+    sets.push_back(uniform);
+    // A cluster and one point a million kilometres away: every point of
+    // the cluster shared one cell.
+    TPointSet outlier{"clustered with one far point", Normal(3000, 5000, 5000, 20, 2), {}, 3};
+    outlier.Points.push_back({1e9, -1e9});
+    outlier.Queries = Normal(200, 5000, 5000, 30, 3);
+    outlier.Queries.push_back({1e9 - 5, -1e9});
+    sets.push_back(outlier);
+    // Two clusters at the ends of a very long narrow box.
+    TPointSet ends{"two clusters far apart", Normal(1500, 0, 0, 1, 4), {}, 0.2};
+    for (auto p : Normal(1500, 0, -8.9e204, 1, 5))
+        ends.Points.push_back(p);
+    ends.Queries = Normal(100, 0, 0, 2, 6);
+    sets.push_back(ends);
+    sets.push_back({"all coincident", std::vector<std::pair<double, double>>(500, {7, -3}), {{7, -3}, {8, -2}, {-100, 50}}, 1});
+    TPointSet line{"collinear", {}, {}, 5};
+    for (int i = 0; i < 2000; ++i)
+        line.Points.push_back({i * 0.7, i * 0.7 * 3 + 10});
+    line.Queries = {{0, 0}, {700, 2100}, {350.3, 1060}, {-50, 5000}, {1400, 4210}};
+    sets.push_back(line);
+    // Coordinates whose extent is no finite double (the even cells were
+    // refused), and coordinates of 1e150.
+    TPointSet huge{"near the largest doubles", {}, {}, 1e307};
+    std::uniform_real_distribution<double> h(1.2e308, 1.7e308);
+    for (int i = 0; i < 500; ++i) {
+        huge.Points.push_back({h(rng), -h(rng)});
+        huge.Points.push_back({-h(rng), h(rng)});
+    }
+    huge.Queries = {{1.5e308, -1.5e308}, {-1.3e308, 1.6e308}};
+    sets.push_back(huge);
+    TPointSet large{"coordinates of 1e150", {}, {}, 1e148};
+    std::uniform_real_distribution<double> l(-1e150, 1e150);
+    for (int i = 0; i < 2000; ++i)
+        large.Points.push_back({l(rng), l(rng)});
+    large.Queries = {{0, 0}, {5e149, -5e149}};
+    sets.push_back(large);
+    return sets;
+}
+
+}  // namespace
+
+// Each set's nearest items, circles and rectangles against the brute
+// force, and no cell holding far more points than the density asks when
+// the points spread in two dimensions.
+TEST(GridSpread, SearchesAgreeWithBruteForceWhateverTheSpreadOfThePoints)
+{
+    for (const TPointSet& set : PointSets()) {
+        SCOPED_TRACE(set.Name);
+        gdTGrid2D g(1);
+        const auto& p = set.Points;
+        for (size_t i = 0; i < p.size(); ++i)
+            g.CreateItem(static_cast<int32_t>(i), 1, p[i].first, p[i].second);
+        ASSERT_NO_THROW(g.Calibrate());
+        ASSERT_NO_THROW(g.InsertAll());
+        ASSERT_EQ(g.ItemsInGrid[0], static_cast<int32_t>(p.size())) << "every point in the cells";
+        // Queries within the points' extent (one outside it is moved in).
+        double l = DBL_MAX, r = -DBL_MAX, b = DBL_MAX, t = -DBL_MAX;
+        for (auto [px, py] : p) {
+            l = std::min(l, px);
+            r = std::max(r, px);
+            b = std::min(b, py);
+            t = std::max(t, py);
+        }
+        for (auto [qx, qy] : set.Queries) {
+            const double x = std::clamp(qx, l, r), y = std::clamp(qy, b, t);
+            g.SearchGrid();
+            g.GetClosestItem(x, y);
+            ASSERT_GE(g.SearchResultCount, 1);
+            double best = DBL_MAX;
+            for (auto [px, py] : p)
+                best = std::min(best, gdDistance(x, y, px, py));
+            const auto& found = p[static_cast<size_t>(g.SearchResult[0].ItemId)];
+            EXPECT_EQ(gdDistance(x, y, found.first, found.second), best) << x << ", " << y;
+
+            g.SearchCircle(x, y, set.Radius);
+            g.GetItems();
+            std::set<int32_t> inCircle, inBox;
+            for (size_t i = 0; i < p.size(); ++i)
+                if (gdDistance(p[i].first, p[i].second, x, y) <= set.Radius)
+                    inCircle.insert(static_cast<int32_t>(i));
+            EXPECT_EQ(ResultSet(g), inCircle) << "circle about " << x << ", " << y;
+
+            const double x1 = x - set.Radius, x2 = x + set.Radius / 2, y1 = y - set.Radius / 3, y2 = y + set.Radius;
+            g.SearchRectangle(x1, y1, x2, y2);
+            g.GetItems();
+            for (size_t i = 0; i < p.size(); ++i)
+                if (x1 <= p[i].first && p[i].first <= x2 && y1 <= p[i].second && p[i].second <= y2)
+                    inBox.insert(static_cast<int32_t>(i));
+            EXPECT_EQ(ResultSet(g), inBox) << "rectangle about " << x << ", " << y;
+        }
+        // The work of a search stays near that of a few cells: no cell
+        // holds more than a few times the square root of the points (those
+        // that coincide along an axis share a row there), where one cell
+        // held them all (coincident and collinear points excepted, which
+        // no cell size parts).
+        if (set.Name != std::string("all coincident") && set.Name != std::string("collinear")) {
+            size_t most = 0;
+            for (int32_t cx = 0; cx < g.CellCountX; ++cx)
+                for (int32_t cy = 0; cy < g.CellCountY; ++cy)
+                    most = std::max(most, g.CellItems(cx, cy).size());
+            EXPECT_LE(static_cast<double>(most), 3 * std::sqrt(static_cast<double>(p.size())))
+                << g.CellCountX << " x " << g.CellCountY << " cells";
+        }
+    }
+}
+
+// Points spread evenly keep the even cells, as they were.
+TEST(GridSpread, EvenlySpreadPointsKeepEvenCells)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(0, 1000);
+    gdTGrid2D g(2);
+    for (int i = 0; i < 5000; ++i)
+        g.CreateItem(i, 1, u(rng), u(rng) / 4);
+    g.Calibrate();
+    EXPECT_TRUE(g.BorderX.empty());
+    EXPECT_TRUE(g.BorderY.empty());
+    EXPECT_EQ(g.CellCountX, 100);
+    EXPECT_EQ(g.CellCountY, 25);
+    EXPECT_DOUBLE_EQ(g.CellLeft(3), g.Left + 3 * g.CellWidth);
+}
+
+// A coordinate that is not a number, or infinite, in any item is refused
+// by name; the first item's alone was.
+TEST(GridSpread, ANonFiniteCoordinateAnywhereIsRefused)
+{
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+        for (int at : {0, 3, 99}) {
+            gdTGrid2D g(1);
+            for (int i = 0; i < 100; ++i)
+                g.CreateItem(i, 1, i == at ? bad : i, i == at ? 0.0 : -i);
+            EXPECT_EQ(ErrorOf([&] { g.Calibrate(); }), "Cannot calibrate") << bad << " at " << at;
+            EXPECT_FALSE(g.Calibrated);
+        }
+}

@@ -1411,12 +1411,14 @@ namespace {
 // Answers every question with the button given and keeps the texts.
 struct TScriptedBoxes {
     std::vector<std::string> Texts;
+    std::vector<TMsgKind> Kinds;
     int Answer;
     TMessageBoxHandler Saved;
     explicit TScriptedBoxes(int answer) : Answer(answer)
     {
         Saved = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Texts.push_back(r.Text);
+            Kinds.push_back(r.Kind);
             return Answer;
         });
     }
@@ -1456,9 +1458,13 @@ TEST(InterchangeDelete, QuestionNamesTheJunctionsAndNoKeepsEverything)
         TScriptedBoxes boxes(mrNo);
         EXPECT_TRUE(plan.DeletingRoad(*j.T.Main, true));
         ASSERT_EQ(boxes.Texts.size(), 1u);
-        EXPECT_EQ(boxes.Texts[0], std::string("Ο δρόμος συνδέεται με") + "  " + "1 κόμβο" + " " + "και" + "  " +
-                                      "2 ισόπεδους κόμβους" + " " + "που θα διαγραφούν." + " " +
-                                      "Θέλετε να συνεχίσετε;");
+        // One space between the words, the road and each junction named,
+        // asked as a question.
+        EXPECT_EQ(boxes.Texts[0], "Ο δρόμος \"" + j.T.Main->Name() + "\" θα διαγραφεί μαζί με τους κόμβους του: " +
+                                      j.T.Diverge->ObjectName(false, {}) + ", " + j.X1->ObjectName(false, {}) +
+                                      " και " + j.X2->ObjectName(false, {}) + ". Θέλετε να συνεχίσετε;");
+        ASSERT_EQ(boxes.Kinds.size(), 1u);
+        EXPECT_EQ(boxes.Kinds[0], TMsgKind::Confirmation);
     }
     EXPECT_EQ(plan.InterChangeList.size(), 1u);
     EXPECT_EQ(plan.InterSectionList.size(), 2u);
