@@ -162,8 +162,8 @@ TfrmKesgridPreview::TfrmKesgridPreview(QWidget* parent) : QDialog(parent)
     add(QStyle::SP_MediaSeekForward, "Επόμενη σελίδα", &TfrmKesgridPreview::cmdNextClick);
     add(QStyle::SP_MediaSkipForward, "Τελευταία σελίδα", &TfrmKesgridPreview::cmdLastClick);
     ToolBar1->addSeparator();
-    add(QStyle::SP_ArrowUp, "Μεγέθυνση#Zoom in#", &TfrmKesgridPreview::cmdZoomInClick);
-    add(QStyle::SP_ArrowDown, "Σμίκρυνση#Zoom out#", &TfrmKesgridPreview::cmdZoomOutClick);
+    add(QStyle::SP_ArrowUp, "Zoom in", &TfrmKesgridPreview::cmdZoomInClick);
+    add(QStyle::SP_ArrowDown, "Zoom out", &TfrmKesgridPreview::cmdZoomOutClick);
     ToolBar1->addSeparator();
     add(QStyle::SP_ComputerIcon, "Επιλογή εκτυπωτή", &TfrmKesgridPreview::cmdSelectPrinterClick);
     add(QStyle::SP_DialogSaveButton, "Εκτύπωση", &TfrmKesgridPreview::cmdPrintClick);

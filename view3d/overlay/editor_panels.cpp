@@ -292,7 +292,7 @@ TGui2Panel* CreateProjectionPanel(TEditorPanelsHost& Host)
         b->Exclusive = true;
         b->OnClick = NoClick;
     }
-    ReadOut(*p, P(84, 0), P(92, 28), TranslateText("Μεγέθυνση"), TranslateText("ΚΛΙΜΑΚΑ"), 86);
+    ReadOut(*p, P(84, 0), P(92, 28), TranslateText("Μεγέθυνση"), "SCALE", 86);
     Slider(*p, P(84, 32), 15, 5);
     const char* zoomHints[3] = {"Κατακόρυφη γωνία 45°", "Κατακόρυφη γωνία 60°", "Κατακόρυφη γωνία 90°"};
     const int32_t zoomIcons[3] = {giAngle45, giAngle60, giAngle90};

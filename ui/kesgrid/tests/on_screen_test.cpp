@@ -9,14 +9,11 @@
 
 #include "core/translate.h"
 #include "document/translation_file.h"
-#include "ui/tests/widget_texts.h"
 
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QAction>
 #include <QMenu>
-#include <QToolBar>
 #include <QPrinter>
 #include <QScreen>
 #include <QTabWidget>
@@ -124,33 +121,6 @@ TEST(KesgridOnScreen, SheetMenuDialogAndPreviewInGreekAndEnglish)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
         Grab(folder, "preview_" + tag);
         preview.close();
-    }
-    SetTranslationLanguages("EL", "EL");
-    FreeTranslations();
-}
-
-// The preview's tool hints speak the interface's language: its zoom buttons
-// read "Zoom in" and "Zoom out" in the Greek interface.
-TEST(KesgridOnScreen, ThePreviewsToolHintsAreInTheInterfacesLanguage)
-{
-    const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" /
-                                                       "Common" / "i18n.alf");
-    SetTranslations(table.Entries, table.Present);
-    for (const char* language : {"EL", "EN"}) {
-        SCOPED_TRACE(language);
-        SetTranslationLanguages("EL", language);
-        TfrmKesgridPreview preview;
-        int hints = 0;
-        QToolBar* bar = preview.findChild<QToolBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* a : bar->actions()) {
-            if (a->isSeparator())
-                continue;
-            ++hints;
-            EXPECT_EQ(vialtro::testing::HasGreek(a->toolTip()), std::string(language) == "EL")
-                << a->toolTip().toStdString();
-        }
-        EXPECT_GE(hints, 8);
     }
     SetTranslationLanguages("EL", "EL");
     FreeTranslations();

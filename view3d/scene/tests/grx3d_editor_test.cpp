@@ -313,13 +313,10 @@ public:
 TEST(EditorPanels, TaggedTextsShowWithoutTheirTagAndTheEnglishLiteralsStayAsTheyAre)
 {
     InitializeViewIcons();
-    TGroupEntry breaklines, space, scaleCaption;
+    TGroupEntry breaklines, space;
     breaklines.Texts = {"ΓΑΚ#Breaklines#", "Breaklines", "", ""};
     space.Texts = {"Χώρος", "Space", "", ""};
-    // The scale's caption is a word of the interface's language (it read
-    // "SCALE" in the Greek interface too); "FOV" is the same in both.
-    scaleCaption.Texts = {"ΚΛΙΜΑΚΑ", "SCALE", "", ""};
-    SetTranslations({breaklines, space, scaleCaption}, {true, true, false, false});
+    SetTranslations({breaklines, space}, {true, true, false, false});
     SetTranslationLanguages("EL", "EN");
     {
         TGuideLog host;
@@ -339,12 +336,6 @@ TEST(EditorPanels, TaggedTextsShowWithoutTheirTagAndTheEnglishLiteralsStayAsThey
         // The two sets of the projection panel lie in the same place.
         EXPECT_EQ(fov->Position.X, scale->Position.X);
         EXPECT_EQ(fov->Position.Y, scale->Position.Y);
-        SetTranslationLanguages("EL", "EL");
-        TGui2Panel* greek = CreateProjectionPanel(host);
-        auto* greekScale = dynamic_cast<TGui2Label*>(greek->Controls[6].get());
-        ASSERT_NE(greekScale, nullptr);
-        EXPECT_EQ(greekScale->Strings.at(0).Text, "ΚΛΙΜΑΚΑ");
-        SetTranslationLanguages("EL", "EN");
         // A guide pressed and released reports the gadget it shows.
         TGui2PanelButton& compass = *SpacePanelGuides(*spacePanel)->Buttons[2];
         compass.NextState();
