@@ -1131,10 +1131,6 @@ void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
 {
     FillUndoPopup(FUndoPop, captions, true);
     UpdateCaption();
-    // Edit > Undo names the step it takes back.
-    Action("mi_Undo")->setText(
-        Q(captions.empty() ? TranslateText("Αναίρεση") : TranslateTextFmt("Αναίρεση: %s", {captions.front()}))
-            .replace('&', "&&"));
     Action("mi_Undo")->setEnabled(!captions.empty());
     Action("bUndo")->setEnabled(!captions.empty());
     Action("bUndo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));
@@ -1143,9 +1139,6 @@ void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
 void TMainForm::ShowRedoEntries(const std::vector<std::string>& captions)
 {
     FillUndoPopup(FRedoPop, captions, false);
-    Action("mi_Redo")->setText(Q(captions.empty() ? TranslateText("Επανάληψη αναίρεσης")
-                                                  : TranslateTextFmt("Επανάληψη αναίρεσης: %s", {captions.front()}))
-                                   .replace('&', "&&"));
     Action("mi_Redo")->setEnabled(!captions.empty());
     Action("bRedo")->setEnabled(!captions.empty());
     Action("bRedo")->setToolTip(captions.empty() ? QString() : Q(captions.front()));

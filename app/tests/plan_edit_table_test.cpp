@@ -3641,15 +3641,15 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,
                                     DeletionRoutes[i.param % DeletionRouteCount].Name;
                          });
 
-// ---- the plan's deletions, each a step named in the Edit menu ----
+// ---- the plan's deletions, each a step of its name ----
 
 // Delete on a vertex of a road picked in the plan took the whole road (and
 // its junction, after a question with a double space and an error's icon
 // that did not say the road went) instead of the vertex; and after any
-// deletion Edit > Undo showed "Undo" without the step's name. Each row
-// deletes through the plan as a user does, in English and in Greek: the
-// step's name shows in Edit > Undo, then in Edit > Redo once Undo has
-// given back what went.
+// deletion the step had to carry its name. Each row deletes through the
+// plan as a user does, in English and in Greek: the step's name shows in
+// the Undo button's hint and its list, then in the Redo button's once Undo
+// has given back what went.
 struct DeleteStepNames;
 
 struct TPlanDeletion {
@@ -3696,7 +3696,7 @@ struct DeleteStepNames : JunctionUndoTable {
         ASSERT_EQ(Plan->Grx()->SelectedItems, std::vector<TGrxItem*>{&item});
         Caption = ItemCaption(item);
     }
-    std::string Menu(const char* Name) const { return Form->Action(Name)->text().toStdString(); }
+    std::string Hint(const char* Name) const { return Form->Action(Name)->toolTip().toStdString(); }
 };
 
 const TPlanDeletion PlanDeletions[] = {
@@ -3791,7 +3791,7 @@ const TPlanDeletion PlanDeletions[] = {
 bool DeleteStepNames::Greek() const { return GetParam() % 2 == 1; }
 const TPlanDeletion& DeleteStepNames::Row() const { return PlanDeletions[GetParam() / 2]; }
 
-TEST_P(DeleteStepNames, AreShownInTheEditMenusUndoAndRedo)
+TEST_P(DeleteStepNames, AreShownByTheUndoAndRedoButtons)
 {
     if (Greek())
         SetTranslationLanguages("EL", "EL");
@@ -3807,25 +3807,27 @@ TEST_P(DeleteStepNames, AreShownInTheEditMenusUndoAndRedo)
                         << MessageTexts() << Road->PICount() << " vertices, calculated " << Road->Calculated;
     ASSERT_EQ(undo.BlockCount(), steps + 1) << "one step";
     EXPECT_EQ(undo.UndoCaptions().front(), Caption);
-    const std::string undoText = Menu("mi_Undo");
-    EXPECT_EQ(undoText, (Greek() ? "Αναίρεση: " : "Undo ") + Caption);
+    const std::string undoText = Hint("bUndo");
+    EXPECT_EQ(undoText, Caption);
+    EXPECT_TRUE(Form->Action("mi_Undo")->isEnabled());
     Form->Action("mi_Undo")->trigger();
     Pump();
     EXPECT_FALSE(Gone()) << "Undo gives it back";
-    EXPECT_EQ(Menu("mi_Redo"), (Greek() ? "Επανάληψη αναίρεσης: " : "Redo ") + Caption);
+    EXPECT_EQ(Hint("bRedo"), Caption);
     // The English names are English but for the names of the project.
     if (!Greek() && Row().Name == std::string("VertexOfTheMainRoad")) {
-        EXPECT_EQ(undoText, "Undo Delete vertex");
+        EXPECT_EQ(undoText, "Delete vertex");
     }
     Form->Action("mi_Redo")->trigger();
     Pump();
     EXPECT_TRUE(Gone()) << "Redo deletes it again";
-    // With nothing more to undo, the entries have their plain names.
+    // With nothing more to undo, the button has no hint and the entry is off.
     for (size_t k = undo.UndoCaptions().size(); k > 0; --k)
         Form->Action("mi_Undo")->trigger();
     Pump();
     ASSERT_TRUE(undo.UndoCaptions().empty());
-    EXPECT_EQ(Menu("mi_Undo"), Greek() ? "Αναίρεση" : "Undo");
+    EXPECT_EQ(Hint("bUndo"), "");
+    EXPECT_FALSE(Form->Action("mi_Undo")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, DeleteStepNames, ::testing::Range<size_t>(0, 2 * std::size(PlanDeletions)),
