@@ -4,9 +4,7 @@
 // step of its own name (Edit > Undo takes it back exactly) and Close asks;
 // a command that changes nothing leaves no step and Close does not ask.
 // The sight-distance window computed the needed lengths and kept them with
-// the road without a step (Exit asked, Undo greyed); a structure placed in
-// the profile showed no prompt, left no step, and a structure given up
-// still moved the project's structure counter, so that Close asked.
+// the road without a step (Exit asked, Undo greyed).
 #include "road/road.h"
 
 #include "app/tests/command_checks.h"
@@ -205,85 +203,6 @@ TEST_P(ComputedAndPlacedSteps, DeletingTheComputedSightResultsIsAStepThatUndoGiv
     QApplication::processEvents();
     EXPECT_EQ(ChangedBlocks(computed, BlockDigests(*Form->Project)), "");
     CloseWithoutQuestion();
-}
-
-// A structure or a mandatory point of the profile, from its menu or its
-// tool bar: the command says where to click, one click places it as a step
-// of the command's name, and the command given up with Esc leaves the
-// project as its file holds it.
-struct TPlacedItem {
-    const char* Entry;
-    const char* Caption;
-    bool Structure;
-};
-
-TEST_P(ComputedAndPlacedSteps, AnItemPlacedInTheProfileIsAStepOfItsNameAndOneGivenUpLeavesNoMark)
-{
-    const std::vector<TPlacedItem> items = {
-        {"mi_InsertTexniko", "Νέο τεχνικό", true},
-        {"bt_LseNewTexniko", "Νέο τεχνικό", true},
-        {"mi_InsertMandatoryPoint", "Νέο υποχρεωτικό σημείο", false},
-        {"bt_LseNewMandatory", "Νέο υποχρεωτικό σημείο", false},
-    };
-    for (const TPlacedItem& item : items)
-        for (const bool giveUp : {true, false}) {
-            SCOPED_TRACE(std::string(item.Entry) + (giveUp ? " given up" : " placed"));
-            ASSERT_NO_FATAL_FAILURE(Open());
-            TLseForm* profile = Profile();
-            ASSERT_NE(profile, nullptr);
-            ASSERT_NE(profile->Lse, nullptr);
-            TLse& lse = *profile->Lse;
-            TUndo* history = profile->GetUndo();
-            ASSERT_NE(history, nullptr);
-            const auto file = BlockDigests(*Form->Project);
-            const std::vector<std::string> steps = history->UndoCaptions();
-            const int64_t structures = lse.Texnika.Count(), points = lse.MandatoryPoints.Count();
-            ASSERT_NO_FATAL_FAILURE(Run("tlbLse", item.Entry));
-            ASSERT_NE(profile->MouseFunc(), 0) << "the item is placed by a click";
-            EXPECT_FALSE(profile->CurrentMsgArray()[2].s.empty()) << "the command says where to click";
-            QWidget* control = profile->PolyraControl;
-            const QPoint at(control->width() / 2, control->height() / 3);
-            QTest::mouseMove(control, at);
-            if (giveUp) {
-                QTest::keyClick(control, Qt::Key_Escape);
-                QApplication::processEvents();
-                EXPECT_EQ(profile->MouseFunc(), 0);
-                EXPECT_EQ(lse.Texnika.Count(), structures);
-                EXPECT_EQ(lse.MandatoryPoints.Count(), points);
-                EXPECT_EQ(history->UndoCaptions(), steps);
-                EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "");
-            } else {
-                QTest::mouseClick(control, Qt::LeftButton, {}, at);
-                QApplication::processEvents();
-                EXPECT_EQ(profile->MouseFunc(), 0);
-                EXPECT_EQ(lse.Texnika.Count(), structures + (item.Structure ? 1 : 0));
-                EXPECT_EQ(lse.MandatoryPoints.Count(), points + (item.Structure ? 0 : 1));
-                double wx = 0, wy = 0;
-                profile->Grx()->PixelToWorld(at.x(), at.y(), wx, wy);
-                if (item.Structure && lse.Texnika.Count() > structures) {
-                    EXPECT_NEAR(lse.Texnika.Last()->KmPos(), wx, 1e-6) << "placed where clicked";
-                }
-                ASSERT_EQ(history->UndoCaptions().size(), steps.size() + 1);
-                EXPECT_EQ(history->UndoCaptions().front(), TranslateText(item.Caption));
-                EXPECT_TRUE(CloseAsks());
-                Form->Action("mi_Undo")->trigger();
-                QApplication::processEvents();
-                EXPECT_EQ(lse.Texnika.Count(), structures);
-                EXPECT_EQ(lse.MandatoryPoints.Count(), points);
-                EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "") << "Undo gives the profile back";
-                EXPECT_FALSE(CloseAsks());
-                Form->Action("mi_Redo")->trigger();
-                QApplication::processEvents();
-                EXPECT_EQ(lse.Texnika.Count(), structures + (item.Structure ? 1 : 0));
-                EXPECT_TRUE(CloseAsks());
-            }
-            if (giveUp) {
-                CloseWithoutQuestion();
-            } else {
-                Program.Answers = {mrNo};
-                Form->CloseFile(false);
-            }
-        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, ComputedAndPlacedSteps, ::testing::Values("EL", "EN"),

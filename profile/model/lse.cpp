@@ -364,23 +364,9 @@ std::unique_ptr<TCloneable> TLse::AddItem(std::unique_ptr<TCloneable> Item)
     if (auto* t = dynamic_cast<TLseTexniko*>(Item.get())) {
         Item.release();
         Texnika.Add(std::unique_ptr<TLseTexniko>(t));
-        // A structure given back (a redone placement) keeps its number
-        // above the counter's next.
-        if (TProject* project = Project(); project && project->Manager && t->fID >= 0)
-            project->Manager->MaxTexnikoID = std::max(project->Manager->MaxTexnikoID, t->fID + 1);
         return nullptr;
     }
     return Item;
-}
-
-void TLse::CreationUndone(const TCloneable& Item)
-{
-    // The number of the last structure placed goes back to the counter, so
-    // that Undo gives the project back as it was.
-    const auto* t = dynamic_cast<const TLseTexniko*>(&Item);
-    TProject* project = Project();
-    if (t && project && project->Manager && t->fID >= 0 && t->fID == project->Manager->MaxTexnikoID - 1)
-        project->Manager->MaxTexnikoID = t->fID;
 }
 
 void TLse::RechooseCurrent(TMhkoLine* F, TPolyLine* T)
@@ -456,8 +442,7 @@ void TLse::RemoveItem(TCloneable* Item)
 
 TLseTexniko* TLse::NewTexniko()
 {
-    // Its id comes when it is placed.
-    auto t = std::make_unique<TLseTexniko>(this, false);
+    auto t = std::make_unique<TLseTexniko>(this, true);
     t->fName = TranslateTextFmt("Τεχνικό %s", {std::to_string(Texnika.Count() + 1)});
     return Texnika.Add(std::move(t));
 }

@@ -126,7 +126,6 @@ public:
     TUndo* GetUndo() override { return LseUndo.get(); }
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> Item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* Item) override;
-    void CreationUndone(const TCloneable& Item) override;
     void RemoveItem(TCloneable* Item);
 
     void FixIntegrity();

@@ -236,14 +236,6 @@ int TLseTexniko::PreDone()
     if (data.PrePhase == 1) {
         fCalculated = false;
         answer = 0;
-        if (data.PreMode == 1) {
-            // Placed: a new structure, numbered now (one given up takes no
-            // number from the project).
-            if (fID < 0)
-                if (TProject* project = Project(); project && project->Manager)
-                    fID = project->Manager->AllocateTexnikoID();
-            answer = -3;
-        }
     } else {
         answer = data.PreMode == 1 ? -2 : -1;
     }
@@ -251,8 +243,6 @@ int TLseTexniko::PreDone()
     data.PreMode = -1;
     return answer;
 }
-
-std::string TLseTexniko::PrePrompt() { return TranslateText("Επιλέξτε τη θέση του τεχνικού"); }
 
 // ---- hit test, selection, limits ----
 

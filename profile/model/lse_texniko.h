@@ -105,14 +105,10 @@ public:
     // other mode raises "Invalid mode". The final click is the middle of
     // the section. PreDone answers 0 when placed, -2 for an abandoned new
     // structure (to be deleted), -1 for an abandoned move.
-    // A new structure is placed with one click, a step of the profile's
-    // history; its id is taken from the project's counter only then.
-    bool Undoable() const override { return true; }
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
     void PreDraw() override;
     int PreDone() override;
-    std::string PrePrompt() override;
 
     // The inspector's setters; all but the name mark the project changed,
     // and the sizes, station, level and slope clear fCalculated.

@@ -236,9 +236,7 @@ int TMandatoryPoint::PreDone()
     if (!grx)
         return -1;
     TCurrentData& data = grx->CurrentData;
-    // A new point placed is complete (a step of its own); a moved one was
-    // recorded when its move began.
-    const int answer = data.PrePhase == 1 ? (data.PreMode == 1 ? -3 : 0) : (data.PreMode == 1 ? -2 : -1);
+    const int answer = data.PrePhase == 1 ? 0 : (data.PreMode == 1 ? -2 : -1);
     data.PrePhase = 0;
     return answer;
 }
