@@ -56,28 +56,40 @@ QAction* EntryOf(QMenu& Menu, int32_t Tag)
     return nullptr;
 }
 
-struct PopupZoomEntry : ::testing::TestWithParam<TZoomEntryCase> {
+// The started program in the language of the case, and a copy of the case's
+// sample opened in its main window, the work window Shower shows in front.
+template <class TCase>
+struct InTheLanguageOfTheCase : ::testing::TestWithParam<TCase> {
     TStartedProgram Program{[] {
         TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
-        options.Language = GetParam().Language;
+        options.Language = ::testing::TestWithParam<TCase>::GetParam().Language;
         return options;
     }()};
+    TMainForm* OpenTheSample(const char* Shower)
+    {
+        const char* sample = ::testing::TestWithParam<TCase>::GetParam().Sample;
+        const fs::path source = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / sample;
+        const fs::path file = Program.Root / sample;
+        fs::copy_file(source, file, fs::copy_options::overwrite_existing);
+        TMainForm* form = MainFormList.front()->LoadFile(file);
+        if (!form)
+            return nullptr;
+        form->show();
+        Pump();
+        form->Action(Shower)->trigger();
+        Pump();
+        return form;
+    }
 };
+
+struct PopupZoomEntry : InTheLanguageOfTheCase<TZoomEntryCase> {};
 
 TEST_P(PopupZoomEntry, TheZoomWindowEntryOfThePopUpIsInTheInterfacesLanguage)
 {
     const TZoomEntryCase& c = GetParam();
     ASSERT_TRUE(Program.Started);
-    const fs::path source =
-        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / c.Sample;
-    const fs::path file = Program.Root / c.Sample;
-    fs::copy_file(source, file, fs::copy_options::overwrite_existing);
-    TMainForm* form = MainFormList.front()->LoadFile(file);
+    TMainForm* form = OpenTheSample(c.Shower);
     ASSERT_NE(form, nullptr);
-    form->show();
-    Pump();
-    form->Action(c.Shower)->trigger();
-    Pump();
     TCommonForm* work = form->CurrentWorkspace();
     ASSERT_NE(work, nullptr);
     // A right click on empty space far from every item.
@@ -118,28 +130,14 @@ struct TZoomInCase {
     const char* Expected;
 };
 
-struct ProfileZoomIn : ::testing::TestWithParam<TZoomInCase> {
-    TStartedProgram Program{[] {
-        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
-        options.Language = GetParam().Language;
-        return options;
-    }()};
-};
+struct ProfileZoomIn : InTheLanguageOfTheCase<TZoomInCase> {};
 
 TEST_P(ProfileZoomIn, TheZoomInButtonsOfTheProfileSayZoomInNotScale)
 {
     const TZoomInCase& c = GetParam();
     ASSERT_TRUE(Program.Started);
-    const fs::path source =
-        fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / c.Sample;
-    const fs::path file = Program.Root / c.Sample;
-    fs::copy_file(source, file, fs::copy_options::overwrite_existing);
-    TMainForm* form = MainFormList.front()->LoadFile(file);
+    TMainForm* form = OpenTheSample("tlbLse");
     ASSERT_NE(form, nullptr);
-    form->show();
-    Pump();
-    form->Action("tlbLse")->trigger();
-    Pump();
     auto* lse = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
     ASSERT_NE(lse, nullptr);
     std::vector<std::pair<std::string, QString>> texts;
