@@ -433,7 +433,7 @@ int32_t TCurveList::Add(TCurve* ACurve)
     if (!ACurve)
         return -1;
     FItems.push_back(ACurve);
-    ACurve->id = idMax++;
+    ACurve->id = NewId();
     return Count() - 1;
 }
 
@@ -446,7 +446,7 @@ int32_t TCurveList::Insert(int32_t Index, TCurve* ACurve)
 {
     if (!ACurve)
         return -1;
-    ACurve->id = idMax++;
+    ACurve->id = NewId();
     const int32_t at = Index < 0 || Index >= Count() ? Count() : Index;
     InsertAt(at, ACurve);
     return at;
@@ -471,12 +471,35 @@ void TCurveList::Sort_Klados() { SortBy(CompareCurvesByBranch); }
 void TCurveList::Sort_Road() { SortBy(CompareCurvesByRoad); }
 void TCurveList::Sort_Side() { SortBy(CompareCurvesBySide); }
 
+int32_t TCurveList::NewId()
+{
+    if (idMax < LastCurveId)
+        return idMax++;
+    // A damaged file stored an id at the end of the range: the ids past the
+    // largest are used up, so a new curve takes the smallest id no curve of
+    // the list holds (with n curves one of 0 .. n is always free).
+    std::vector<int32_t> held;
+    held.reserve(FItems.size());
+    for (const TCurve* c : FItems)
+        if (c->id >= 0)
+            held.push_back(c->id);
+    std::sort(held.begin(), held.end());
+    int32_t free = 0;
+    for (int32_t id : held) {
+        if (id > free)
+            break;
+        if (id == free)
+            ++free;
+    }
+    return free;
+}
+
 void TCurveList::FixIdMaxAfterLoad()
 {
-    int32_t next = 0;
+    int64_t next = 0;
     for (const TCurve* c : FItems)
-        next = std::max(next, c->id + 1);
-    idMax = next;
+        next = std::max<int64_t>(next, int64_t{c->id} + 1);
+    idMax = static_cast<int32_t>(std::min<int64_t>(next, LastCurveId));
 }
 
 namespace {

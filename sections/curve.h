@@ -446,9 +446,15 @@ public:
     void Sort_Klados();
     void Sort_Road();
     void Sort_Side();
-    // The next id after the highest held; 0 when empty.
+    // The next id after the highest held; 0 when empty, never past LastCurveId.
     void FixIdMaxAfterLoad();
+    // The id a curve added to the list takes: idMax, counted on, while it is
+    // below LastCurveId; past it, the smallest id no curve of the list holds.
+    int32_t NewId();
 
+    // No curve has this id or a larger one: a section's marks store a curve's
+    // id plus one, and the ids are counted on from the largest.
+    static constexpr int32_t LastCurveId = INT32_MAX;
     int32_t idMax = 0;
 
 private:

@@ -334,9 +334,13 @@ void TSplitWalk::Emit()
         if (section == nullptr)
             return;
         target = section->NewCurve();
+        // The piece takes the split curve's id: the id it was given goes
+        // back when it was the one counted on.
+        const bool countedOn = target->id + 1 == section->Curves.idMax;
         Self.CopyPropertiesTo(target);
         target->id = Self.id;
-        --section->Curves.idMax;
+        if (countedOn)
+            --section->Curves.idMax;
     }
     for (const TSecPoint* p : pts)
         if (TSecPoint* q = target->NewPoint(-1, *p))

@@ -314,14 +314,19 @@ bool TDiatomh::ReadRecords(TStream& St)
         Curves.Add(raw);
         raw->id = storedCurveId;
     }
-    // Stored ids that came twice are numbered anew.
-    for (int32_t i = 0; i < Curves.Count(); ++i)
-        for (int32_t j = 0; j < i; ++j)
-            if (Curves.GetItem(j)->id == Curves.GetItem(i)->id) {
-                Curves.FixIdMaxAfterLoad();
-                Curves.GetItem(i)->id = Curves.idMax;
-                break;
-            }
+    // Stored ids that came twice, and an id at the end of the range that no
+    // id can be counted past, are numbered anew.
+    for (int32_t i = 0; i < Curves.Count(); ++i) {
+        TCurve* c = Curves.GetItem(i);
+        bool again = c->id >= TCurveList::LastCurveId;
+        for (int32_t j = 0; j < i && !again; ++j)
+            again = Curves.GetItem(j)->id == c->id;
+        if (again) {
+            c->id = -1;
+            Curves.FixIdMaxAfterLoad();
+            c->id = Curves.NewId();
+        }
+    }
     Curves.FixIdMaxAfterLoad();
 
     for (int32_t i = 0; i < areaCount; ++i) {

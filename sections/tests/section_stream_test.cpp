@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 using namespace vialtro;
 using vialtro::testing::TBlockFile;
@@ -231,6 +232,54 @@ TEST(SectionStream, DuplicateCurveIdsAreNumberedAnew)
     EXPECT_EQ(e->Curves.GetItem(0)->id, 40);
     EXPECT_EQ(e->Curves.GetItem(1)->id, 41);
     EXPECT_EQ(e->Curves.idMax, 42);
+}
+
+// A damaged file's curve id at the end of the range: no id can be counted
+// past it (the sections' marks store an id plus one). The reader numbers such
+// a curve anew, and curves added afterwards get ids of their own.
+TEST(SectionStream, AStoredCurveIdNoIdCanFollowIsNumberedAnewAndNewCurvesStayApart)
+{
+    struct Row {
+        const char* what;
+        std::vector<int32_t> stored;
+    };
+    const Row rows[] = {
+        {"the last id alone", {INT32_MAX}},
+        {"the last id after others", {3, INT32_MAX}},
+        {"the last id twice", {INT32_MAX, INT32_MAX}},
+        {"the id before the last, then the last", {INT32_MAX - 1, INT32_MAX}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TSec set;
+        TDiatomh* d = nullptr;
+        set.NewDiatByKmAA("x", 1, DiaMode::dmIndexed, d);
+        d->Curves.Clear();
+        for (int32_t id : row.stored) {
+            TCurve* c = d->NewCurve();
+            c->NewPoint(-1, spPoint, 0, 0, 0);
+            c->NewPoint(-1, spPoint, 1, 0, 0);
+            c->id = id;
+        }
+        TBlockFile file;
+        file.Write("Last", [&](TRecordStream& s) { d->SaveToStream(s); });
+        auto r = file.Read("Last");
+        TDiatomh* e = nullptr;
+        TSec other;
+        other.NewDiatByKmAA("x", 1, DiaMode::dmIndexed, e);
+        ASSERT_TRUE(e->LoadFromStream(*r.Stream));
+        ASSERT_EQ(e->Curves.Count(), static_cast<int32_t>(row.stored.size()));
+        for (int i = 0; i < 3; ++i)
+            e->NewCurve();
+        std::set<int32_t> ids;
+        for (const TCurve* c : e->Curves) {
+            EXPECT_GE(c->id, 0);
+            EXPECT_LT(c->id, TCurveList::LastCurveId);
+            ids.insert(c->id);
+        }
+        EXPECT_EQ(ids.size(), static_cast<size_t>(e->Curves.Count()));
+        EXPECT_LE(e->Curves.idMax, TCurveList::LastCurveId);
+    }
 }
 
 TEST(SectionStream, FailedWriteFailsTheSaveAndKeepsTheSectionModified)
