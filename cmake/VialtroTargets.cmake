@@ -293,7 +293,7 @@ function(vialtro_tests name)
   if(NOT VIALTRO_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "QT" "FIRST" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "FIRST;SPLIT" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
   if(NOT sources)
     return()
@@ -329,10 +329,10 @@ function(vialtro_tests name)
     vialtro_precompiled_headers(vialtro_${name}_tests test)
   endif()
   vialtro_test_suites(vialtro_${name}_tests ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
-    FIRST "${ARG_FIRST}")
+    FIRST "${ARG_FIRST}" SPLIT "${ARG_SPLIT}")
 endfunction()
 
-# vialtro_test_suites(<target> [ENVIRONMENT <list>] [FIRST <regex>])
+# vialtro_test_suites(<target> [ENVIRONMENT <list>] [FIRST <regex>] [SPLIT <regex>])
 #   Each test suite of the GoogleTest program <target> becomes a test of
 #   ctest, named after the suite, that runs the suite's tests in one process
 #   in the top folder of the build tree. ctest lists the program's tests when
@@ -342,9 +342,10 @@ endfunction()
 #   One test runs as `bin/<program> --gtest_filter=<suite>.<test>`. The
 #   suites whose names match FIRST get a high cost, so that a parallel ctest
 #   starts them first, before it has timed any test: a long suite started
-#   last ends the run long after the others.
+#   last ends the run long after the others. The suites whose names match
+#   SPLIT (long tables) run in shards, each a test of its own.
 function(vialtro_test_suites target)
-  cmake_parse_arguments(ARG "" "FIRST" "ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "FIRST;SPLIT" "ENVIRONMENT" ${ARGN})
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites")
   set(environment "")
   foreach(variable IN LISTS ARG_ENVIRONMENT)
@@ -360,6 +361,7 @@ function(vialtro_test_suites target)
       WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==]
       ENVIRONMENT${environment}
       FIRST [==[${ARG_FIRST}]==]
+      SPLIT [==[${ARG_SPLIT}]==]
       OUTPUT [==[${base}.cmake]==])
   endif()
   include([==[${base}.cmake]==])
