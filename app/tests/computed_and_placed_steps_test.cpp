@@ -31,6 +31,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -203,6 +204,61 @@ TEST_P(ComputedAndPlacedSteps, DeletingTheComputedSightResultsIsAStepThatUndoGiv
     QApplication::processEvents();
     EXPECT_EQ(ChangedBlocks(computed, BlockDigests(*Form->Project)), "");
     CloseWithoutQuestion();
+}
+
+// Calculate Swept Paths kept the tracks it drew with the road without a
+// step: the Undo after it took back the step before, and the tracks stayed.
+// It is one step of its name, and so is Delete all > Swept Paths.
+TEST_P(ComputedAndPlacedSteps, SweptPathsCalculatedAndDeletedAreStepsOfTheirNames)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TUndo& history = *Form->Project->OrizUndo;
+    const auto file = BlockDigests(*Form->Project);
+    const std::vector<std::string> steps = history.UndoCaptions();
+    CurrentRoad();
+    {
+        // The vehicle window's OK, with the library's vehicle it proposes.
+        int vehicles = -1;
+        TEachDialogShown okVehicle([&vehicles](QDialog& d) {
+            if (auto* list = d.findChild<QListWidget*>("CarList"))
+                vehicles = list->count();
+            if (auto* ok = d.findChild<QPushButton*>("Button2"))
+                ok->click();
+        });
+        QAction* entry = EntryOf(*Show("mi_ShowOriz"), "mi_CalcSweptBoth");
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        QApplication::processEvents();
+        ASSERT_GT(vehicles, 0) << "the vehicle window offers the library's vehicles";
+    }
+    const auto computed = BlockDigests(*Form->Project);
+    ASSERT_NE(ChangedBlocks(file, computed), "") << "the swept paths are kept with the road";
+    ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1) << "a computation kept is a step";
+    EXPECT_EQ(history.UndoCaptions().front(), TranslateText("Υπολογισμός Τροχιών"));
+    EXPECT_TRUE(CloseAsks());
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "") << "Undo gives the road back without its tracks";
+    Form->Action("mi_Redo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(computed, BlockDigests(*Form->Project)), "") << "Redo gives the tracks back";
+
+    CurrentRoad();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_ShowOriz", "mi_delSweptPaths"));
+    EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "") << "the tracks are gone";
+    ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 2);
+    EXPECT_EQ(history.UndoCaptions().front(), TranslateText("Διαγραφή Τροχιών"));
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(computed, BlockDigests(*Form->Project)), "") << "Undo gives the tracks back";
+    // With no tracks left, the deletion changes nothing and is no step.
+    Form->Action("mi_Redo")->trigger();
+    QApplication::processEvents();
+    const std::vector<std::string> after = history.UndoCaptions();
+    CurrentRoad();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_ShowOriz", "mi_delSweptPaths"));
+    EXPECT_EQ(history.UndoCaptions(), after) << "a deletion of nothing is no step";
+    Form->CloseFile(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, ComputedAndPlacedSteps, ::testing::Values("EL", "EN"),

@@ -17,6 +17,7 @@
 #include "plan/ui/oriz_stats_form.h"
 #include "plan/ui/prefs_form.h"
 #include "plan/ui/road_form.h"
+#include "plan/ui/sight_commands.h"
 #include "road/diaplat.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
@@ -233,8 +234,10 @@ TRoad* TOrizForm::SweptPathRoad()
 void TOrizForm::mi_CalcSweptBothClick()
 {
     int side = 0;
+    // The swept paths are lines of the road: what they change is one step of
+    // the command's name.
     if (TRoad* road = SweptPathRoad(); road && VehicleWindowCommand(*this, VehicleSweptPath, side) && SweptPathCommand)
-        SweptPathCommand(*road, side);
+        KeepRoadComputation(*this, *road, "Υπολογισμός Τροχιών", [road, side] { SweptPathCommand(*road, side); });
 }
 
 void TOrizForm::BeginVehiclePlacement()

@@ -238,10 +238,12 @@ void DeleteSweptPathsCommand(TOrizForm& Form)
         ShowMessageBox(Tr("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
         return;
     }
-    for (int id = 301; id <= 375; ++id)
-        for (const int side : {id, -id})
-            while (road->ParLineByID(side))
-                road->DelParLine(side);
+    KeepRoadComputation(Form, *road, "Διαγραφή Τροχιών", [road] {
+        for (int id = 301; id <= 375; ++id)
+            for (const int side : {id, -id})
+                while (road->ParLineByID(side))
+                    road->DelParLine(side);
+    });
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }

@@ -27,7 +27,8 @@ void NeededFreeSpaceCommand(TOrizForm& Form);
 void AvailableVisibilityCommand(TOrizForm& Form);
 // "Μήκη Ορατότητας": the safety criteria window on its visibility page.
 void VisibilityLengthsCommand(TOrizForm& Form);
-// "Διαγραφή Όλων" > "Τροχιών": the swept-path lines of a calculated road.
+// "Διαγραφή Όλων" > "Τροχιών": the swept-path lines of a calculated road,
+// one step of "Διαγραφή Τροχιών" when it had any.
 void DeleteSweptPathsCommand(TOrizForm& Form);
 
 // Their entries in the road menu's "Υπολογισμοί Ορατότητας" and
