@@ -87,10 +87,13 @@ TEST_F(LibraryExports, TheTypicalSectionsExportReadsBackAndASetWithoutOneWarns)
 }
 
 // The works of the sample's road replace the set's: the road asked for,
-// the outcome told.
+// the outcome told, the road named by its road set's name when it has no
+// description of its own (the question and the outcome said 'Road ""').
 TEST_F(LibraryExports, TheWorksOfARoadOfAProjectFileReplaceTheSetsWorks)
 {
     TSecProjectModel& set = SetWithSections(1);
+    Project.Manager->RoadSetById(1)->Name = "Main alignment";
+    set.Options.RoadDescription.clear();
     set.Ergasies->Ergasia(16).Name = "Αλλαγμένο";
     File = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path() /
            "samples" / "Sample.qzw";
@@ -107,6 +110,8 @@ TEST_F(LibraryExports, TheWorksOfARoadOfAProjectFileReplaceTheSetsWorks)
     EXPECT_NE(set.Ergasies->Ergasia(16).Name, "Αλλαγμένο");
     ASSERT_FALSE(Messages.empty());
     EXPECT_NE(Messages.back().find("επιτυχία"), std::string::npos) << Messages.back();
+    for (const std::string& m : Messages)
+        EXPECT_NE(m.find("\"Main alignment\""), std::string::npos) << m;
 }
 
 }  // namespace
