@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vialtro {
 
 namespace {
@@ -393,6 +395,11 @@ std::unique_ptr<TXThGroupItem> TXThGroupForm::GetEditData() const
         g->XThStart = from;
     if (EditGetFloat(edTo, to, true))
         g->XThEnd = to;
+    // A range typed from its end to its start is the same range: the group
+    // keeps its start first (reversed, no overlap was found and no section
+    // lay inside it).
+    if (g->XThStart > g->XThEnd)
+        std::swap(g->XThStart, g->XThEnd);
     g->TypId = curTyp ? curTyp->id : -1;
     g->DyoKladoi = cbKladoi->currentIndex() == 1;
     const auto ids = BoxIds(*g);
@@ -527,6 +534,15 @@ void TXThGroupForm::ApplyGroups(const std::vector<int32_t>& groups)
     }
     if (!refused.empty())
         ShowMessageBox(TranslateText("Δεν βρέθηκαν οι τυπικές διατομές στις ομάδες") + refused, TMsgKind::Error);
+    // Groups whose range holds no section: nothing to compute there.
+    std::string empty;
+    for (int32_t i : usable) {
+        const auto [first, last] = SectionsOfGroup(aSec, *GrpList->Group(i));
+        if (last <= first)
+            empty += " " + std::to_string(i + 1);
+    }
+    if (!empty.empty())
+        ShowMessageBox(TranslateText("Δεν υπάρχουν διατομές στις Χ.Θ. των ομάδων") + empty, TMsgKind::Warning);
     // The sections of a group follow its typical section, whose heights
     // come from the grade line: without one nothing is applied nor
     // computed, and the user is told why.

@@ -9,6 +9,7 @@
 #include "ui/workwindow/section_commands.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -85,6 +86,60 @@ TEST_F(GroupsForm, TouchingRangesAreRefusedOnOkAndNothingIsStored)
     EXPECT_EQ(form.result(), QDialog::Accepted);
     ASSERT_EQ(set.XThGroup->Count(), 2);
     EXPECT_DOUBLE_EQ(set.XThGroup->Group(1)->XThStart, 50.5);
+}
+
+// From 50 To 0 typed for a group: it became 50 -> 0, a copy of it added by
+// Add Group overlapped it unseen, and computing it found no section and
+// said nothing. The range is taken in order, the overlap is found, and a
+// group whose range holds no section says so.
+TEST_F(GroupsForm, ARangeTypedBackwardsIsTakenInOrderAndAGroupWithoutSectionsSaysSo)
+{
+    TSecProjectModel& set = TwoTypicalSet();
+    TXThGroupForm form(set);
+    int32_t computed = 0;
+    form.ComputeSections = [&](const std::vector<TDiatomh*>& sections, TTypikh&,
+                               const std::function<void(int32_t)>& progress) {
+        computed += static_cast<int32_t>(sections.size());
+        progress(static_cast<int32_t>(sections.size()));
+    };
+    form.Grid->setCurrentIndex(form.Grid->model()->index(0, 0));
+    QApplication::processEvents();
+    ASSERT_EQ(form.CurrentGroup(), 0);
+    form.edFrom->setText("50.000");
+    form.edTo->setText("0.000");
+    Answers = {mrYes};
+    form.AddGroup();
+    ASSERT_EQ(form.Groups().Count(), 3);
+    EXPECT_DOUBLE_EQ(form.Groups().Group(0)->XThStart, 0);
+    EXPECT_DOUBLE_EQ(form.Groups().Group(0)->XThEnd, 50);
+    Messages.clear();
+    Answers = {mrYes};
+    form.OkClick();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.back().find("επικάλυψη"), std::string::npos) << Messages.back();
+
+    // The first group computes its three sections.
+    form.Grid->setCurrentIndex(form.Grid->model()->index(0, 0));
+    QApplication::processEvents();
+    form.Groups().Group(form.CurrentGroup())->TypId = A->id;
+    Messages.clear();
+    Answers = {mrYes, mrYes};
+    form.ComputeGroup();
+    EXPECT_EQ(computed, 3);
+
+    // A group past the last section: nothing computed, and the word why.
+    TXThGroupItem* far = form.Groups().Group(form.CurrentGroup());
+    far->XThStart = 500;
+    far->XThEnd = 600;
+    form.SetEditData();
+    computed = 0;
+    Messages.clear();
+    Answers = {mrYes, mrYes};
+    form.ComputeGroup();
+    EXPECT_EQ(computed, 0);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_EQ(Messages.back(), "Δεν υπάρχουν διατομές στις Χ.Θ. των ομάδων 1");
 }
 
 TEST_F(GroupsForm, GroupWithoutTypicalIsRefusedAndComputingLeavesTheTypicalDefaults)
