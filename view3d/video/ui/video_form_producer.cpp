@@ -420,10 +420,16 @@ void TT3dVideoFormProducer::EncodeTo(const std::string& FileName)
         if (ShowCompleted)
             ShowCompleted(*recorder, VideoTimeCurrent - VideoTimeStart);
     }
+    const int32_t written = recorder->FrameIndex;
     recorder.reset();
     if (!completed && !VideoKeepInterruptedRecordings) {
         std::error_code ec;
         fs::remove(FileName, ec);
+    } else if (!completed) {
+        // Kept, as the settings ask: the user is told what and where.
+        ShowMessageBox(TranslateTextFmt("Η εγγραφή διακόπηκε. Τα %d καρέ που γράφτηκαν κρατήθηκαν στο#13%s",
+                                        {written, FileName}),
+                       TMsgKind::Information);
     }
     if (VideoAutoRewind)
         trMediaPosition->setValue(0);

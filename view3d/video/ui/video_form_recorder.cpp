@@ -1051,6 +1051,11 @@ void TT3dVideoFormRecorder::Record(std::unique_ptr<vcTVideoRecorder> Recorder, b
             std::error_code ec;
             fs::remove(fileName, ec);
         }
+    } else {
+        // Kept, as the settings ask: the user is told what and where.
+        ShowMessageBox(TranslateTextFmt("Η εγγραφή διακόπηκε. Τα %d καρέ που γράφτηκαν κρατήθηκαν στο#13%s",
+                                        {FRecorder->FrameIndex, fileName}),
+                       TMsgKind::Information);
     }
     FRecorder.reset();
     if (completed) {

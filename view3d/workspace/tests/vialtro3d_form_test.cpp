@@ -2007,6 +2007,41 @@ TEST_F(Vialtro3dVideo, AStoppedRecordingIntoTheUsersFolderRemovesOnlyItsOwnFrame
     EXPECT_EQ(r.ObjectStates()->Count(), 1);
 }
 
+// Stop, Yes to "Stop the recording?" with Keep Interrupted Recordings on
+// (as the program starts) left a short video the user was not told of: the
+// file stays, as the setting asks, and the user reads how many frames it
+// holds and where. With the setting off it goes, and nothing is said of it.
+TEST_F(Vialtro3dVideo, AStoppedRecordingThatIsKeptIsNamedToTheUser)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    for (const bool keep : {true, false}) {
+        SCOPED_TRACE(keep ? "kept" : "removed");
+        VideoKeepInterruptedRecordings = keep;
+        const std::string avi = (Root / (keep ? "cancel.avi" : "gone.avi")).string();
+        std::vector<std::string> said;
+        const TMessageBoxHandler saved = SetMessageBoxHandler([&said](const TMessageRequest& m) {
+            said.push_back(m.Text);
+            return ButtonResult(TMsgButton::Yes);
+        });
+        QTimer::singleShot(0, &r, [&r] { r.Stop(); });
+        r.RecordToAVI(avi);
+        SetMessageBoxHandler(saved);
+        EXPECT_EQ(Completed, -1);
+        EXPECT_EQ(std::filesystem::exists(avi), keep);
+        const auto named = std::find_if(said.begin(), said.end(),
+                                        [&avi](const std::string& t) { return t.find(avi) != std::string::npos; });
+        EXPECT_EQ(named != said.end(), keep) << ::testing::PrintToString(said);
+        if (keep && named != said.end()) {
+            const std::string frames = Command("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                                               "stream=nb_read_frames -of default=nw=1:nk=1 '" + avi + "'");
+            const std::string count = frames.substr(0, frames.find_first_of("\r\n"));
+            EXPECT_NE(named->find("Τα " + count + " καρέ"), std::string::npos) << *named << " / " << frames;
+        }
+        EXPECT_EQ(r.Status(), TT3dVideoFormRecorder::rsWaiting);
+    }
+    VideoKeepInterruptedRecordings = false;
+}
+
 TEST_F(Vialtro3dVideo, TheRoadObjectExportsToDxfAndObjThatOutsideReadersAccept)
 {
     const TResourcePacksScope packs("vialtro3d_obj_dxf");
