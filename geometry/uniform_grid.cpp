@@ -346,7 +346,10 @@ void gdTGrid2D::SegmentCells(double x1, double y1, double x2, double y2, std::ve
         return;
     }
     // Ends outside the cells are taken to the border cells; the side tests
-    // decide which cells of the range the segment crosses.
+    // decide which cells of the range the segment crosses, and the cells of
+    // its ends always hold it: a segment that crosses the border between
+    // them almost along it meets no other side, and the tests take it for
+    // parallel to that one.
     if (!aIn) {
         ax = ColumnOf(x1);
         ay = RowOf(y1);
@@ -361,7 +364,8 @@ void gdTGrid2D::SegmentCells(double x1, double y1, double x2, double y2, std::ve
         const double b = CellBottom(y), t = CellBottom(y + 1);
         for (int32_t x = lx; x <= hx; ++x) {
             const double l = CellLeft(x), r = CellLeft(x + 1);
-            if (SegmentsIntersect(x1, y1, x2, y2, l, b, r, b, ex, ey) ||
+            if ((aIn && x == ax && y == ay) || (bIn && x == bx && y == by) ||
+                SegmentsIntersect(x1, y1, x2, y2, l, b, r, b, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, r, b, r, t, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, r, t, l, t, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, l, t, l, b, ex, ey))

@@ -190,3 +190,37 @@ TEST(GridCells, APointIsListedInTheCellItsPositionNames)
 
 }  // namespace
 }  // namespace vialtro
+
+namespace vialtro {
+namespace {
+
+// A segment that crosses a border between two cells of one column almost
+// along it, and between two cells of one row: the side tests take it for
+// parallel to the border, and the cells of its own ends must list it.
+TEST(GridCells, ASegmentAlmostAlongACellBorderIsListedInTheCellsOfItsEnds)
+{
+    gdTGrid2D g(1);
+    int32_t id = 0;
+    for (int j = 0; j < 10; ++j)
+        for (int i = 0; i < 10; ++i) g.CreateItem(id++, 2, i, j);
+    g.Calibrate();
+    ASSERT_TRUE(g.BorderX.empty());
+    const double y = g.CellBottom(5), x = g.CellLeft(5);
+    g.CreateItem(0, 1, g.CellLeft(3) + 0.1, y - 1e-9, g.CellLeft(3) + 0.9, y + 1e-9);
+    g.CreateItem(1, 1, x - 1e-9, g.CellBottom(3) + 0.1, x + 1e-9, g.CellBottom(3) + 0.9);
+    g.Search.Options.ItemClass = -1;
+    g.InsertAll();
+    for (int32_t k = 0; k < 2; ++k) {
+        const gdTItem& item = g.Item[static_cast<size_t>(g.ItemIndexOf(k, 1))];
+        for (const gdTVertex& v : item.Vertex) {
+            int32_t cx, cy;
+            ASSERT_TRUE(g.CellOf(v.X, v.Y, cx, cy));
+            const std::vector<int32_t> listed = g.CellItems(cx, cy);
+            EXPECT_NE(std::find(listed.begin(), listed.end(), g.ItemIndexOf(k, 1)), listed.end())
+                << "segment " << k << " in cell " << cx << " " << cy;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vialtro
