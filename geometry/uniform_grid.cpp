@@ -70,25 +70,6 @@ std::vector<double> SpreadBorders(const std::vector<double>& V, double Low, doub
     return borders;
 }
 
-// The column of X among the rising borders B, the last column holding its
-// far border; false outside them.
-bool BorderCell(const std::vector<double>& B, double X, int32_t& c)
-{
-    if (!(X >= B.front() && X <= B.back()))
-        return false;
-    c = static_cast<int32_t>(std::upper_bound(B.begin() + 1, B.end() - 1, X) - (B.begin() + 1));
-    return true;
-}
-
-// The column of X among the rising borders B, those before and after them
-// taken to the first and last.
-int32_t ClampBorderCell(const std::vector<double>& B, double X)
-{
-    if (!(X >= B[1]))
-        return 0;
-    return static_cast<int32_t>(std::upper_bound(B.begin() + 1, B.end() - 1, X) - (B.begin() + 1));
-}
-
 }  // namespace
 
 gdTGrid2D::gdTGrid2D(double pDensity) : Density(pDensity) {}
@@ -345,38 +326,12 @@ bool gdTGrid2D::SegmentCrossesEdges(double x1, double y1, double x2, double y2, 
 
 // ---- cells ----
 
-bool gdTGrid2D::CellOf(double X, double Y, int32_t& cx, int32_t& cy) const
+gdTGrid2D::TCellRange gdTGrid2D::CellsOf(double x1, double y1, double x2, double y2) const
 {
     if (!Calibrated)
-        return false;
-    if (!BorderX.empty())
-        return BorderCell(BorderX, X, cx) && BorderCell(BorderY, Y, cy);
-    const double fx = (X - Left) / CellWidth, fy = (Y - Bottom) / CellHeight;
-    if (!(fx >= 0 && fx < CellCountX && fy >= 0 && fy < CellCountY))
-        return false;
-    cx = static_cast<int32_t>(fx);
-    cy = static_cast<int32_t>(fy);
-    return true;
-}
-
-int32_t gdTGrid2D::ClampCellX(double X) const
-{
-    if (!BorderX.empty())
-        return ClampBorderCell(BorderX, X);
-    const double f = std::trunc((X - Left) / CellWidth);
-    if (!(f >= 0))
-        return 0;
-    return f >= CellCountX - 1 ? CellCountX - 1 : static_cast<int32_t>(f);
-}
-
-int32_t gdTGrid2D::ClampCellY(double Y) const
-{
-    if (!BorderY.empty())
-        return ClampBorderCell(BorderY, Y);
-    const double f = std::trunc((Y - Bottom) / CellHeight);
-    if (!(f >= 0))
-        return 0;
-    return f >= CellCountY - 1 ? CellCountY - 1 : static_cast<int32_t>(f);
+        return {};
+    return {ColumnOf(std::min(x1, x2)), RowOf(std::min(y1, y2)), ColumnOf(std::max(x1, x2)),
+            RowOf(std::max(y1, y2))};
 }
 
 void gdTGrid2D::SegmentCells(double x1, double y1, double x2, double y2, std::vector<TCell>& cells) const
@@ -391,14 +346,17 @@ void gdTGrid2D::SegmentCells(double x1, double y1, double x2, double y2, std::ve
         return;
     }
     // Ends outside the cells are taken to the border cells; the side tests
-    // decide which cells of the range the segment crosses.
+    // decide which cells of the range the segment crosses, and the cells of
+    // its ends always hold it: a segment that crosses the border between
+    // them almost along it meets no other side, and the tests take it for
+    // parallel to that one.
     if (!aIn) {
-        ax = ClampCellX(x1);
-        ay = ClampCellY(y1);
+        ax = ColumnOf(x1);
+        ay = RowOf(y1);
     }
     if (!bIn) {
-        bx = ClampCellX(x2);
-        by = ClampCellY(y2);
+        bx = ColumnOf(x2);
+        by = RowOf(y2);
     }
     const int32_t lx = std::min(ax, bx), hx = std::max(ax, bx), ly = std::min(ay, by), hy = std::max(ay, by);
     double ex, ey;
@@ -406,7 +364,8 @@ void gdTGrid2D::SegmentCells(double x1, double y1, double x2, double y2, std::ve
         const double b = CellBottom(y), t = CellBottom(y + 1);
         for (int32_t x = lx; x <= hx; ++x) {
             const double l = CellLeft(x), r = CellLeft(x + 1);
-            if (SegmentsIntersect(x1, y1, x2, y2, l, b, r, b, ex, ey) ||
+            if ((aIn && x == ax && y == ay) || (bIn && x == bx && y == by) ||
+                SegmentsIntersect(x1, y1, x2, y2, l, b, r, b, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, r, b, r, t, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, r, t, l, t, ex, ey) ||
                 SegmentsIntersect(x1, y1, x2, y2, l, t, l, b, ex, ey))
@@ -943,10 +902,10 @@ void gdTGrid2D::SetBoundingRectangle()
             y2 = std::max(y2, a.Vertex[static_cast<size_t>(i)].Y);
         }
     }
-    s.CellX1 = ClampCellX(x1);
-    s.CellX2 = ClampCellX(x2);
-    s.CellY1 = ClampCellY(y1);
-    s.CellY2 = ClampCellY(y2);
+    s.CellX1 = ColumnOf(x1);
+    s.CellX2 = ColumnOf(x2);
+    s.CellY1 = RowOf(y1);
+    s.CellY2 = RowOf(y2);
 }
 
 bool gdTGrid2D::PointInSearchArea(double X, double Y) const

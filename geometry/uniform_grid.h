@@ -41,6 +41,7 @@
 #include "geometry/data_structures.h"
 #include "core/hash_table.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -200,7 +201,9 @@ public:
     double Mean = 0, Deviation = 0;
     double Left = 0, Top = 0, Right = 0, Bottom = 0, Width = 0, Height = 0;
     int32_t CellCountX = 0, CellCountY = 0;
-    double CellWidth = 0, CellHeight = 0;  // the mean cell sizes when the borders follow the items
+    // The mean cell sizes when the borders follow the items: no user finds a
+    // cell by them, but by CellOf, ColumnOf, RowOf or CellsOf below.
+    double CellWidth = 0, CellHeight = 0;
     // The borders of the columns and rows (CellCountX + 1 and CellCountY + 1
     // values, rising, from Left and Bottom to Right and Top) when they
     // follow the items; empty for evenly spaced cells.
@@ -380,6 +383,23 @@ public:
     struct TCell {
         int32_t X, Y;
     };
+    // The one way to find the cells of a position or a box, for the grid
+    // and every user of its cells alike: even cells and cells whose borders
+    // follow the items (where no border is Left + x CellWidth).
+    // The cell of a position; false when it lies outside the cells (or the
+    // grid is not calibrated).
+    bool CellOf(double X, double Y, int32_t& cx, int32_t& cy) const;
+    // The column of X and the row of Y, those before the first and past the
+    // last taken to them (a coordinate that is not a number to the first).
+    int32_t ColumnOf(double X) const;
+    int32_t RowOf(double Y) const;
+    // The columns X1 .. X2 and rows Y1 .. Y2 of the cells that the box
+    // x1..x2, y1..y2 meets, limited to the grid; X2 < X1 when the grid is
+    // not calibrated. Every item that meets the box is listed in one of them.
+    struct TCellRange {
+        int32_t X1 = 0, Y1 = 0, X2 = -1, Y2 = -1;
+    };
+    TCellRange CellsOf(double x1, double y1, double x2, double y2) const;
     // The cells of an item or of a segment, limited to the grid.
     void ItemCells(const gdTItem& item, std::vector<TCell>& cells) const;
     // The distance from the search point of a nearest-item search to a cell.
@@ -430,14 +450,10 @@ private:
     bool SegmentMeetsCircle(double x1, double y1, double x2, double y2) const;
     // The segment crosses an edge of the closed polygon of n vertices.
     bool SegmentCrossesEdges(double x1, double y1, double x2, double y2, const gdTVertex* v, int32_t n) const;
-    // The cell of a position by truncation; false when it lies outside the cells.
-    bool CellOf(double X, double Y, int32_t& cx, int32_t& cy) const;
     // The cells over l..r, b..t: even ones, or with Xs and Ys (the sorted
     // coordinates of every vertex) borders at their spread.
     void MakeCells(double l, double r, double b, double t, int32_t ItemCount, const std::vector<double>* Xs,
                    const std::vector<double>* Ys);
-    int32_t ClampCellX(double X) const;
-    int32_t ClampCellY(double Y) const;
     // The cells of a segment, limited to the grid.
     void SegmentCells(double x1, double y1, double x2, double y2, std::vector<TCell>& cells) const;
     int32_t& CellHead(int32_t x, int32_t y) { return CellArray[static_cast<size_t>(y) * CellCountX + x]; }
@@ -512,5 +528,61 @@ private:
     std::vector<std::vector<uint8_t>> PropertyBlocks;  // PropertySet n refers to block n - 1
     int64_t PendingPropertySet = 0;  // the block of CreatePropertySet for the next item
 };
+
+namespace uniform_grid_cells {
+
+// The cell of X among Count even cells of Size from Origin, those before and
+// after them taken to the first and last.
+inline int32_t EvenCell(double X, double Origin, double Size, int32_t Count)
+{
+    const double f = std::trunc((X - Origin) / Size);
+    if (!(f >= 0))
+        return 0;
+    return f >= Count - 1 ? Count - 1 : static_cast<int32_t>(f);
+}
+
+// The column of X among the rising borders B, those before and after them
+// taken to the first and last.
+inline int32_t SpreadCell(const std::vector<double>& B, double X)
+{
+    if (!(X >= B[1]))
+        return 0;
+    return static_cast<int32_t>(std::upper_bound(B.begin() + 1, B.end() - 1, X) - (B.begin() + 1));
+}
+
+}  // namespace uniform_grid_cells
+
+inline int32_t gdTGrid2D::ColumnOf(double X) const
+{
+    return BorderX.empty() ? uniform_grid_cells::EvenCell(X, Left, CellWidth, CellCountX)
+                           : uniform_grid_cells::SpreadCell(BorderX, X);
+}
+
+inline int32_t gdTGrid2D::RowOf(double Y) const
+{
+    return BorderY.empty() ? uniform_grid_cells::EvenCell(Y, Bottom, CellHeight, CellCountY)
+                           : uniform_grid_cells::SpreadCell(BorderY, Y);
+}
+
+// Even cells hold [Left, Right) by [Bottom, Top); the last column and row
+// of cells that follow the items hold their far border too.
+inline bool gdTGrid2D::CellOf(double X, double Y, int32_t& cx, int32_t& cy) const
+{
+    if (!Calibrated)
+        return false;
+    if (!BorderX.empty()) {
+        if (!(X >= BorderX.front() && X <= BorderX.back() && Y >= BorderY.front() && Y <= BorderY.back()))
+            return false;
+        cx = uniform_grid_cells::SpreadCell(BorderX, X);
+        cy = uniform_grid_cells::SpreadCell(BorderY, Y);
+        return true;
+    }
+    const double fx = (X - Left) / CellWidth, fy = (Y - Bottom) / CellHeight;
+    if (!(fx >= 0 && fx < CellCountX && fy >= 0 && fy < CellCountY))
+        return false;
+    cx = static_cast<int32_t>(fx);
+    cy = static_cast<int32_t>(fy);
+    return true;
+}
 
 }  // namespace vialtro

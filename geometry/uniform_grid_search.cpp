@@ -139,8 +139,8 @@ void gdTGrid2D::OpenProximity(double X, double Y, int32_t itemIndex)
         s.SearchY = std::isnan(Y) ? b : std::clamp(Y, b, std::max(b, t));
         // The start cell is the cell of the search point, also around an
         // item: it is the cell from which every cell lies farther outwards.
-        s.CellX = std::clamp(ClampCellX(s.SearchX), s.CellX1, s.CellX2);
-        s.CellY = std::clamp(ClampCellY(s.SearchY), s.CellY1, s.CellY2);
+        s.CellX = std::clamp(ColumnOf(s.SearchX), s.CellX1, s.CellX2);
+        s.CellY = std::clamp(RowOf(s.SearchY), s.CellY1, s.CellY2);
         s.CellEntry = CellHead(s.CellX, s.CellY);
     }
     SaveResume(s.CellEntry);

@@ -4,6 +4,7 @@
 // its name where it changes what Save writes, and none (with a word) where
 // it does not; Undo gives back every block Save writes; and the plan's
 // selection works after the Undo as before the entry.
+#include "app/tests/ground_points_import.h"
 #include "app/tests/plan_popup_entry.h"
 #include "app/tests/saved_blocks.h"
 #include "app/tests/started_program_fixture.h"
@@ -20,7 +21,6 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
-#include "ui/controls/import_ascii_form.h"
 
 #include <gtest/gtest.h>
 
@@ -119,12 +119,7 @@ struct PlanTerrainEntries : ::testing::TestWithParam<const char*> {
     void SetUp() override
     {
         ASSERT_TRUE(Program.Started);
-        Form = MainFormList.front()->NewFileOriz();
-        ASSERT_NE(Form, nullptr);
-        Form->show();
-        Form->Action("mi_ShowOriz")->trigger();
-        Pump();
-        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        Plan = NewProjectPlan(Form);
         ASSERT_NE(Plan, nullptr);
         const std::filesystem::path file = Program.Root / "grid.csv";
         {
@@ -134,20 +129,7 @@ struct PlanTerrainEntries : ::testing::TestWithParam<const char*> {
                     out << 1000 + 10 * i << "," << 2000 + 10 * j << "," << 100 + i + 2 * j << ",P" << j * 5 + i
                         << "\n";
         }
-        Plan->ChooseFile = [file](bool, const std::string&, const std::string&) { return file.string(); };
-        AsciiDelimiters = ",";
-        AsciiDelimiters2.clear();
-        AsciiMergeDelimiters = false;
-        Plan->ExecDialog = [](QDialog& d) {
-            if (auto* columns = dynamic_cast<TImportASCIIForm*>(&d))
-                columns->ReadOptions();
-            return int(QDialog::Accepted);
-        };
-        QAction* import = Plan->findChild<QAction*>("mi_LoadASCIIGroundPoints");
-        ASSERT_NE(import, nullptr);
-        import->trigger();
-        Pump();
-        Plan->ExecDialog = nullptr;
+        ImportGroundPoints(*Plan, file);
         Ground = Terrains().CurrentTerrain;
         ASSERT_NE(Ground, nullptr);
         ASSERT_EQ(Ground->PointCount(), 25);

@@ -2,6 +2,7 @@
 #include "app/startup_checks.h"
 #include "core/dde_service.h"
 #include "core/log.h"
+#include "core/tests/test_folders.h"
 #include "online/version_check.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,7 @@
 
 namespace fs = std::filesystem;
 using namespace vialtro;
-
-namespace {
-
-struct TempFolder {
-    fs::path Path;
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "vialtro-app-XXXXXX").string();
-        Path = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(Path); }
-};
-
-}  // namespace
+using vialtro::testing::TempFolder;
 
 TEST(WriteRights, WritableFolderPassesAndLeavesNoFile)
 {

@@ -114,12 +114,10 @@ void TStructureChecker::SnapVertexToEdge()
         // edge just across a cell border from it is as near as one in its
         // own cell), in edge order.
         std::vector<int32_t> found;
-        const int32_t x1 = CellIndex(r.v->X() - fTolerance, g->Left, g->CellWidth, g->CellCountX);
-        const int32_t x2 = CellIndex(r.v->X() + fTolerance, g->Left, g->CellWidth, g->CellCountX);
-        const int32_t y1 = CellIndex(r.v->Y() - fTolerance, g->Bottom, g->CellHeight, g->CellCountY);
-        const int32_t y2 = CellIndex(r.v->Y() + fTolerance, g->Bottom, g->CellHeight, g->CellCountY);
-        for (int32_t cy = y1; cy <= y2; ++cy)
-            for (int32_t cx = x1; cx <= x2; ++cx)
+        const gdTGrid2D::TCellRange cells =
+            g->CellsOf(r.v->X() - fTolerance, r.v->Y() - fTolerance, r.v->X() + fTolerance, r.v->Y() + fTolerance);
+        for (int32_t cy = cells.Y1; cy <= cells.Y2; ++cy)
+            for (int32_t cx = cells.X1; cx <= cells.X2; ++cx)
                 for (int32_t index : g->CellItems(cx, cy)) {
                     const gdTItem& item = g->Item[static_cast<size_t>(index)];
                     if (item.GridClass != gdSegment || item.ItemClass != 2)

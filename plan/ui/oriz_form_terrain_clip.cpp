@@ -30,7 +30,7 @@ void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& 
     if (!set || !set->CurrentTerrain)
         return;
     TTerrainClipForm form(&Form);
-    if (!(RunDialog ? RunDialog(form) : form.exec() == QDialog::Accepted))
+    if (!(RunDialog ? RunDialog(form) : Form.ShowModal(form) == QDialog::Accepted))
         return;
     TTerrain& current = *set->CurrentTerrain;
     std::unique_ptr<TTerrain> cut = ClipAgainstLine(current, *line, form.rbClipInterior->isChecked() ? 1 : -1);

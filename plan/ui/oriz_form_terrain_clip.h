@@ -8,7 +8,8 @@ namespace vialtro {
 class TOrizForm;
 class TTerrainClipForm;
 
-// RunDialog runs the clip dialog (true for OK); the modal dialog when not set.
+// RunDialog runs the clip dialog (true for OK); the window's modal dialog
+// (TOrizForm::ShowModal) when not set.
 void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& RunDialog = nullptr);
 
 }  // namespace vialtro

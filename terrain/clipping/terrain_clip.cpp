@@ -342,13 +342,10 @@ public:
             Brute = true;  // too few or degenerate edges to size cells: test them all
         }
         if (Brute) return;
-        // The grid's cells with the clip edges listed in each, flat.
+        // The grid's cells with the clip edges listed in each, flat; the
+        // grid stays to tell a box's cells.
         CountX = Grid->CellCountX;
         CountY = Grid->CellCountY;
-        Left = Grid->Left;
-        Bottom = Grid->Bottom;
-        CellW = Grid->CellWidth;
-        CellH = Grid->CellHeight;
         CellStart.assign(static_cast<size_t>(CountX) * CountY + 1, 0);
         CellEdges.clear();
         for (int32_t y = 0; y < CountY; ++y)
@@ -356,7 +353,6 @@ public:
                 for (int32_t item : Grid->CellItems(x, y)) CellEdges.push_back(Grid->Item[static_cast<size_t>(item)].ItemId);
                 CellStart[static_cast<size_t>(y) * CountX + x + 1] = static_cast<int32_t>(CellEdges.size());
             }
-        Grid.reset();
     }
 
     // The clip edges listed in the cells that a segment's box meets, ascending.
@@ -370,9 +366,9 @@ public:
             for (int32_t i = 0; i < static_cast<int32_t>(Edges->size()); ++i) Found.push_back(i);
             return Found;
         }
-        const int32_t cx0 = Column(x0), cx1 = Column(x1), cy0 = Row(y0), cy1 = Row(y1);
-        for (int32_t y = cy0; y <= cy1; ++y)
-            for (int32_t x = cx0; x <= cx1; ++x) {
+        const gdTGrid2D::TCellRange cells = Grid->CellsOf(x0, y0, x1, y1);
+        for (int32_t y = cells.Y1; y <= cells.Y2; ++y)
+            for (int32_t x = cells.X1; x <= cells.X2; ++x) {
                 const size_t c = static_cast<size_t>(y) * CountX + x;
                 Found.insert(Found.end(), CellEdges.begin() + CellStart[c], CellEdges.begin() + CellStart[c + 1]);
             }
@@ -391,22 +387,11 @@ public:
     }
 
 private:
-    int32_t Column(double x) const
-    {
-        const double c = std::floor((x - Left) / CellW);
-        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(CountX - 1)));
-    }
-    int32_t Row(double y) const
-    {
-        const double c = std::floor((y - Bottom) / CellH);
-        return static_cast<int32_t>(std::clamp(c, 0.0, static_cast<double>(CountY - 1)));
-    }
     const std::vector<TEdge>* Edges = nullptr;
     const std::vector<TVertex>* Work = nullptr;
     std::unique_ptr<gdTGrid2D> Grid;
     std::vector<int32_t> CellStart, CellEdges, Found;
     int32_t CountX = 0, CountY = 0;
-    double Left = 0, Bottom = 0, CellW = 1, CellH = 1;
     bool Brute = false;
     double X0 = 0, Y0 = 0, X1 = 0, Y1 = 0, Pad = 0;
 };
@@ -610,7 +595,11 @@ void Tesselate(const int32_t* Ring, int32_t Count, int32_t Direction, std::vecto
             }
             if (empty) ear = j;
         }
-        if (ear < 0) return;
+        if (ear < 0) {
+            // What is left cannot be cut into ears: its ground is lost, counted.
+            ++st.AnomalyCount;
+            return;
+        }
         emit(L[static_cast<size_t>(ear)], L[static_cast<size_t>(ear + 1)], L[static_cast<size_t>(ear + 2)]);
         L.erase(L.begin() + ear + 1);
         --k;
@@ -718,8 +707,13 @@ void CloseClipPolygon(int32_t Orientation)
     for (const TPolygonVertex& v : s.ClipPolygonVertices) pts.emplace_back(v.Pos.X, v.Pos.Y);
     LoadPointBuffer(pts);
     auto& c = s.ClipPolygonVertices;
-    while (c.size() > 1 && std::abs(c.back().Pos.X - c.front().Pos.X) <= 1e-7 &&
-           std::abs(c.back().Pos.Y - c.front().Pos.Y) <= 1e-7)
+    // A vertex on the one before it makes a side of no length, which the
+    // split cannot follow.
+    const auto same = [](const TPolygonVertex& a, const TPolygonVertex& b) {
+        return std::abs(a.Pos.X - b.Pos.X) <= 1e-7 && std::abs(a.Pos.Y - b.Pos.Y) <= 1e-7;
+    };
+    c.erase(std::unique(c.begin(), c.end(), same), c.end());
+    while (c.size() > 1 && same(c.back(), c.front()))
         c.pop_back();
     const double area = PointBufferArea();
     if ((Orientation == 1 && area < 0) || (Orientation == -1 && area > 0)) std::reverse(c.begin(), c.end());

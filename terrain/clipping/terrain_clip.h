@@ -33,8 +33,9 @@ void ClearClipPolygon();
 void AddClipPolygonVertex(const polyra::vcTVector3& Pos, int32_t UniqueId);
 // Orientation 1 keeps the terrain outside the polygon (the polygon is made
 // counter-clockwise), -1 keeps the inside (clockwise); any other value leaves
-// the order as given. A last vertex repeating the first within 1e-7 is
-// dropped (as long as more than one vertex remains).
+// the order as given. A vertex repeating the one before it within 1e-7 is
+// dropped, and so is a last vertex repeating the first (as long as more than
+// one vertex remains).
 void CloseClipPolygon(int32_t Orientation);
 // The polygon as it stands, for tests: vertex count and vertex i.
 int32_t ClipPolygonVertexCount();

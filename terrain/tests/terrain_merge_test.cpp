@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 using namespace vialtro;
 using namespace vialtro::terrain_test;
@@ -103,14 +104,15 @@ TEST(TerrainMerge, PointsInNeighbouringGridCellsFuse)
         g.CreateItem(2, 1, x - 0.0004, y);
         g.CreateItem(0, 2, x + 0.0004, y);
         g.Calibrate();
-        return std::make_pair(g.Left, g.CellWidth);
+        // The column border nearest 5, and the columns either side of it.
+        const int32_t c = g.ColumnOf(5);
+        const double b = 5 - g.CellLeft(c) < g.CellLeft(c + 1) - 5 ? g.CellLeft(c) : g.CellLeft(c + 1);
+        return std::make_tuple(b, g.ColumnOf(b - 0.0004), g.ColumnOf(b + 0.0004));
     };
-    const auto [left, width] = gridBorder(5);
-    const double border = left + std::round((5 - left) / width) * width;
+    const double border = std::get<0>(gridBorder(5));
     const auto check = gridBorder(border);
-    ASSERT_EQ(check.first, left);
-    ASSERT_EQ(check.second, width);
-    ASSERT_NE(std::floor((border - 0.0004 - left) / width), std::floor((border + 0.0004 - left) / width));
+    ASSERT_EQ(std::get<0>(check), border);
+    ASSERT_NE(std::get<1>(check), std::get<2>(check));
 
     TTerrain a(nullptr), b(nullptr);
     AddPoints(a, {{0, 0}, {10, 10}, {border - 0.0004, y}});

@@ -611,9 +611,7 @@ std::vector<int32_t> PointsInCellOrder(const gdTGrid2D& g, int32_t np)
     for (int32_t i = 0; i < np; ++i) {
         const tnTPoint& p = Data.Points[static_cast<size_t>(i)];
         if (!p.Active) continue;
-        const double fx = (p.X - g.Left) / g.CellWidth, fy = (p.Y - g.Bottom) / g.CellHeight;
-        const auto cx = static_cast<size_t>(std::clamp(fx, 0.0, static_cast<double>(g.CellCountX - 1)));
-        const auto cy = static_cast<size_t>(std::clamp(fy, 0.0, static_cast<double>(g.CellCountY - 1)));
+        const auto cx = static_cast<size_t>(g.ColumnOf(p.X)), cy = static_cast<size_t>(g.RowOf(p.Y));
         cellOf[static_cast<size_t>(i)] = static_cast<int32_t>(cy * static_cast<size_t>(g.CellCountX) + cx);
         ++start[static_cast<size_t>(cellOf[static_cast<size_t>(i)]) + 1];
     }
@@ -690,10 +688,10 @@ public:
         for (size_t k = 0; k < n; ++k) {
             // The grid's cell of a point; the grid refuses a point outside its
             // cells (a coordinate that is not finite) in the same way.
-            const double fx = (a.X[k] - g.Left) / g.CellWidth, fy = (a.Y[k] - g.Bottom) / g.CellHeight;
-            if (!(fx >= 0 && fx < g.CellCountX && fy >= 0 && fy < g.CellCountY))
+            int32_t cx = 0, cy = 0;
+            if (!g.CellOf(a.X[k], a.Y[k], cx, cy))
                 throw EContainerError("Item outside grid");
-            cellOf[k] = static_cast<int32_t>(fy) * g.CellCountX + static_cast<int32_t>(fx);
+            cellOf[k] = cy * g.CellCountX + cx;
             ++Start[static_cast<size_t>(cellOf[k]) + 1];
         }
         for (size_t c = 0; c < cells; ++c) Start[c + 1] += Start[c];
@@ -766,7 +764,8 @@ public:
             const int32_t i = Id[k];
             if (!active(i)) continue;
             const double x = X[k], y = Y[k];
-            const int32_t x1 = CellX(x - R), x2 = CellX(x + R), y1 = CellY(y - R), y2 = CellY(y + R);
+            const gdTGrid2D::TCellRange c = G.CellsOf(x - R, y - R, x + R, y + R);
+            const int32_t x1 = c.X1, x2 = c.X2, y1 = c.Y1, y2 = c.Y2;
             begin(i);
             for (int32_t yy = y1; yy <= y2; ++yy) {
                 const size_t row = static_cast<size_t>(yy) * static_cast<size_t>(G.CellCountX);
@@ -781,20 +780,6 @@ public:
     }
 
 private:
-    // The grid's clamped cell column and row of a coordinate.
-    int32_t CellX(double x) const
-    {
-        const double f = std::trunc((x - G.Left) / G.CellWidth);
-        if (!(f >= 0)) return 0;
-        return f >= G.CellCountX - 1 ? G.CellCountX - 1 : static_cast<int32_t>(f);
-    }
-    int32_t CellY(double y) const
-    {
-        const double f = std::trunc((y - G.Bottom) / G.CellHeight);
-        if (!(f >= 0)) return 0;
-        return f >= G.CellCountY - 1 ? G.CellCountY - 1 : static_cast<int32_t>(f);
-    }
-
     bool NearestOf(int32_t i, double x, double y, int32_t cx, int32_t cy, double& Bx, double& By) const
     {
         const int32_t rings = std::max({cx, cy, G.CellCountX - 1 - cx, G.CellCountY - 1 - cy});
@@ -804,9 +789,8 @@ private:
             if (xx < 0 || xx >= G.CellCountX || yy < 0 || yy >= G.CellCountY) return;
             // A cell whose box lies clearly farther than the best holds no nearer point.
             if (found) {
-                const double l = G.Left + xx * G.CellWidth, b = G.Bottom + yy * G.CellHeight;
-                const double dx = std::max({l - x, x - (l + G.CellWidth), 0.0});
-                const double dy = std::max({b - y, y - (b + G.CellHeight), 0.0});
+                const double dx = std::max({G.CellLeft(xx) - x, x - G.CellLeft(xx + 1), 0.0});
+                const double dy = std::max({G.CellBottom(yy) - y, y - G.CellBottom(yy + 1), 0.0});
                 if (dx * dx + dy * dy > best2 * (1 + 1e-9)) return;
             }
             const size_t c = static_cast<size_t>(yy) * static_cast<size_t>(G.CellCountX) + static_cast<size_t>(xx);
@@ -827,11 +811,12 @@ private:
         scan(cx, cy);
         for (int32_t r = 1; r <= rings; ++r) {
             // Every cell of ring r lies outside the block of the rings
-            // inside it, at least as far as that block's nearest side.
-            const double inner = std::min({x - (G.Left + (cx - r + 1) * G.CellWidth),
-                                           G.Left + (cx + r) * G.CellWidth - x,
-                                           y - (G.Bottom + (cy - r + 1) * G.CellHeight),
-                                           G.Bottom + (cy + r) * G.CellHeight - y});
+            // inside it, at least as far as that block's nearest side that
+            // has cells beyond it.
+            const double inner = std::min({cx - r >= 0 ? x - G.CellLeft(cx - r + 1) : HUGE_VAL,
+                                           cx + r < G.CellCountX ? G.CellLeft(cx + r) - x : HUGE_VAL,
+                                           cy - r >= 0 ? y - G.CellBottom(cy - r + 1) : HUGE_VAL,
+                                           cy + r < G.CellCountY ? G.CellBottom(cy + r) - y : HUGE_VAL});
             if (found && best < inner * (1 - 1e-9)) break;
             for (int32_t xx = cx - r; xx <= cx + r; ++xx) {
                 scan(xx, cy - r);

@@ -1,6 +1,7 @@
 #include "terrain/clipping/terrain_clip.h"
 
 #include "terrain/clipping/tests/clip_test_support.h"
+#include "geometry/tests/grid_shapes.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "terrain/terrain.h"
@@ -618,6 +619,45 @@ TEST(TerrainClipRoad, NonFiniteAndHugeOutlinesLeaveAValidTerrain)
             EXPECT_EQ(out->TriangleCount(), 0);
         }
     }
+}
+
+// A road along a straight, a bend, an L, an S and a ring on 4 km² of
+// ground (points 50 m apart): the clip edges' cells follow the crowded
+// outline, and the ground under the road goes exactly, without a problem
+// told (the 3D view's cut of the terrain by each road, Road to Terrain).
+TEST(TerrainClipRoad, TheGroundUnderARoadOfAnyShapeGoesExactly)
+{
+    for (double spacing : {5.0, 50.0})
+        for (const grid_shapes::TShape& shape : grid_shapes::Shapes(spacing)) {
+            // Sections nearer the L's corner than the half width would cross
+            // each other: the L's road has its sections 50 m apart only.
+            if (shape.Centre.empty() || (shape.Name == "L" && spacing < 50))
+                continue;
+            SCOPED_TRACE(shape.Name + " at " + std::to_string(spacing));
+            auto src = std::make_unique<TTerrain>(nullptr);
+            src->Name = "Ground";
+            src->CurrentLayer = src->NewLayer();
+            terrain_test::GridNetwork(*src, 41, 50.0, Ground, [](int, int) { return false; });
+            // Off the ground's points, so that the outline stays where it is.
+            const grid_shapes::TPolyline centre = grid_shapes::Offset(shape.Centre, 0.3183, 0.2718);
+            grid_shapes::TPolyline left, right;
+            grid_shapes::Sides(centre, 10, left, right);
+            TRecordingRoad road;
+            grid_shapes::TPolyline outline;
+            for (size_t i = 0; i < centre.size(); ++i) {
+                road.Profiles.push_back({V(right[i].first, right[i].second, Ground(right[i].first, right[i].second) + 1),
+                                         V(centre[i].first, centre[i].second, Ground(centre[i].first, centre[i].second) + 1.1),
+                                         V(left[i].first, left[i].second, Ground(left[i].first, left[i].second) + 1)});
+                outline.push_back(right[i]);
+            }
+            outline.insert(outline.end(), left.rbegin(), left.rend());
+            const double area = std::fabs(grid_shapes::SignedArea(outline));
+            TMessages messages;
+            std::unique_ptr<TTerrain> out = ClipAgainstRoad(*src, road, false, nullptr);
+            EXPECT_TRUE(messages.Shown.empty());
+            EXPECT_NEAR(PlanArea(*out), 2000.0 * 2000.0 - area, 0.01);
+            EXPECT_TRUE(LinksConsistent(*out));
+        }
 }
 
 }  // namespace

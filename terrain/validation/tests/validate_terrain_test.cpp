@@ -628,102 +628,123 @@ TEST(ValidateTerrain, PointDisplayNameFallsBackToTheIndex)
 // (three and four at one place), the same nearest distances and so the same
 // far points, and the same near points in the same order, on a cloud with
 // many exact ties.
+// The point stages read the grid's cells in their own copy: a cloud beside
+// points a few km away, beside a point so far that the cells follow the
+// points' spread, and along an L, whose arms crowd a few columns and rows.
 TEST(ValidateTerrain, PointStagesFindWhatTheGridsGeneralSearchesFind)
 {
-    TFixture f;
-    std::mt19937 rng(7);
-    std::uniform_int_distribution<int> u(0, 60);
-    for (int i = 0; i < 3000; ++i) f.Point(u(rng) * 0.5, u(rng) * 0.25);
-    // Small clusters: points nearer than the near radius, in threes.
-    for (int i = 0; i < 40; ++i) {
-        const double x = u(rng) * 0.5 + 0.1, y = u(rng) * 0.25 + 0.1;
-        f.Point(x, y);
-        f.Point(x + 0.0004, y);
-        f.Point(x, y - 0.0009);
-    }
-    for (int i = 0; i < 5; ++i) f.Point(900 + i * 0.5, -700);
-    f.Point(-4000, 3000);
-    const int32_t np = f.T->PointCount();
+    for (const char* cloud : {"a point 5 km away", "a point 5e9 m away", "L"}) {
+        SCOPED_TRACE(cloud);
+        const std::string kind = cloud;
+        TFixture f;
+        std::mt19937 rng(7);
+        std::uniform_int_distribution<int> u(0, 60);
+        // A lattice position of the cloud: the L's arms are 3 wide.
+        auto place = [&](double x, double y) {
+            if (kind != "L") return std::make_pair(x, y);
+            return u(rng) % 2 ? std::make_pair(x * 10, y / 20) : std::make_pair(x / 20, y * 20);
+        };
+        for (int i = 0; i < 3000; ++i) {
+            const auto [x, y] = place(u(rng) * 0.5, u(rng) * 0.25);
+            f.Point(x, y);
+        }
+        // Small clusters: points nearer than the near radius, in threes.
+        for (int i = 0; i < 40; ++i) {
+            const auto [x, y] = place(u(rng) * 0.5 + 0.1, u(rng) * 0.25 + 0.1);
+            f.Point(x, y);
+            f.Point(x + 0.0004, y);
+            f.Point(x, y - 0.0009);
+        }
+        for (int i = 0; i < 5; ++i) f.Point(900 + i * 0.5, -700);
+        if (kind == "a point 5e9 m away")
+            f.Point(-4e9, 3e9);
+        else
+            f.Point(-4000, 3000);
+        const int32_t np = f.T->PointCount();
 
-    // What the grid's own searches report, as the check ran them before.
-    gdTGrid2D g(4);
-    for (int32_t i = 0; i < np; ++i) g.CreateItem(i, icPoint, f.T->GetPoint(i).FX, f.T->GetPoint(i).FY);
-    g.Calibrate();
-    g.SearchGrid();
-    g.Search.Options.ItemClass = -1;
-    g.InsertAll();
-    g.Search.Options.ItemClass = icPoint;
-    std::vector<std::vector<int32_t>> meets(static_cast<size_t>(np));
-    for (int32_t i = 0; i < np; ++i) {
-        g.BeginSearch2();
-        g.GetIntersectingItems(i, icPoint);
-        g.EndSearch();
-        for (int32_t k = 0; k < g.SearchResultCount; ++k) meets[static_cast<size_t>(i)].push_back(g.SearchResult[static_cast<size_t>(k)].ItemId);
-    }
-    std::vector<bool> active(static_cast<size_t>(np), true);
-    std::vector<std::vector<int32_t>> named(static_cast<size_t>(np));
-    for (int32_t i = 0; i < np; ++i) {
-        if (!active[static_cast<size_t>(i)]) continue;
-        for (int32_t b : meets[static_cast<size_t>(i)]) {
-            named[static_cast<size_t>(i)].push_back(b);
-            active[static_cast<size_t>(b)] = false;
+        // What the grid's own searches report, as the check ran them before.
+        gdTGrid2D g(4);
+        for (int32_t i = 0; i < np; ++i) g.CreateItem(i, icPoint, f.T->GetPoint(i).FX, f.T->GetPoint(i).FY);
+        g.Calibrate();
+        if (kind != "a point 5 km away") {
+            EXPECT_FALSE(g.BorderX.empty()) << "the cells follow the points";
         }
-    }
-    g.SearchGrid();
-    std::vector<double> nearest(static_cast<size_t>(np), -1);
-    double sum = 0;
-    int32_t counted = 0;
-    for (int32_t i = 0; i < np; ++i) {
-        if (!active[static_cast<size_t>(i)]) continue;
-        g.GetClosestItemIndex(i, icPoint);
-        ASSERT_GT(g.SearchResultCount, 0);
-        const gdTResult& b = g.SearchResult[0];
-        nearest[static_cast<size_t>(i)] = std::hypot(b.EventX - f.T->GetPoint(i).FX, b.EventY - f.T->GetPoint(i).FY);
-        if (nearest[static_cast<size_t>(i)] != 0) {
-            sum += nearest[static_cast<size_t>(i)];
-            ++counted;
+        g.SearchGrid();
+        g.Search.Options.ItemClass = -1;
+        g.InsertAll();
+        g.Search.Options.ItemClass = icPoint;
+        std::vector<std::vector<int32_t>> meets(static_cast<size_t>(np));
+        for (int32_t i = 0; i < np; ++i) {
+            g.BeginSearch2();
+            g.GetIntersectingItems(i, icPoint);
+            g.EndSearch();
+            for (int32_t k = 0; k < g.SearchResultCount; ++k) meets[static_cast<size_t>(i)].push_back(g.SearchResult[static_cast<size_t>(k)].ItemId);
         }
-    }
-    const double M = sum / counted;
-    const double r = std::min(0.01, M / 100);
-    g.Search.Options.ItemClass = icPoint;
-    std::vector<std::vector<int32_t>> within(static_cast<size_t>(np));
-    for (int32_t i = 0; i < np; ++i) {
-        if (!active[static_cast<size_t>(i)]) continue;
-        g.SearchCircleIndex(i, icPoint, r);
-        g.GetItems();
-        for (int32_t k = 0; k < g.SearchResultCount; ++k) within[static_cast<size_t>(i)].push_back(g.SearchResult[static_cast<size_t>(k)].ItemId);
-    }
-    std::vector<std::vector<int32_t>> near(static_cast<size_t>(np));
-    for (int32_t i = 0; i < np; ++i) {
-        if (!active[static_cast<size_t>(i)]) continue;
-        for (int32_t b : within[static_cast<size_t>(i)])
-            if (active[static_cast<size_t>(b)]) {
-                near[static_cast<size_t>(i)].push_back(b);
+        std::vector<bool> active(static_cast<size_t>(np), true);
+        std::vector<std::vector<int32_t>> named(static_cast<size_t>(np));
+        for (int32_t i = 0; i < np; ++i) {
+            if (!active[static_cast<size_t>(i)]) continue;
+            for (int32_t b : meets[static_cast<size_t>(i)]) {
+                named[static_cast<size_t>(i)].push_back(b);
                 active[static_cast<size_t>(b)] = false;
             }
-    }
+        }
+        g.SearchGrid();
+        std::vector<double> nearest(static_cast<size_t>(np), -1);
+        double sum = 0;
+        int32_t counted = 0;
+        for (int32_t i = 0; i < np; ++i) {
+            if (!active[static_cast<size_t>(i)]) continue;
+            g.GetClosestItemIndex(i, icPoint);
+            ASSERT_GT(g.SearchResultCount, 0);
+            const gdTResult& b = g.SearchResult[0];
+            nearest[static_cast<size_t>(i)] = std::hypot(b.EventX - f.T->GetPoint(i).FX, b.EventY - f.T->GetPoint(i).FY);
+            if (nearest[static_cast<size_t>(i)] != 0) {
+                sum += nearest[static_cast<size_t>(i)];
+                ++counted;
+            }
+        }
+        const double M = sum / counted;
+        const double r = std::min(0.01, M / 100);
+        g.Search.Options.ItemClass = icPoint;
+        std::vector<std::vector<int32_t>> within(static_cast<size_t>(np));
+        for (int32_t i = 0; i < np; ++i) {
+            if (!active[static_cast<size_t>(i)]) continue;
+            g.SearchCircleIndex(i, icPoint, r);
+            g.GetItems();
+            for (int32_t k = 0; k < g.SearchResultCount; ++k) within[static_cast<size_t>(i)].push_back(g.SearchResult[static_cast<size_t>(k)].ItemId);
+        }
+        std::vector<std::vector<int32_t>> near(static_cast<size_t>(np));
+        for (int32_t i = 0; i < np; ++i) {
+            if (!active[static_cast<size_t>(i)]) continue;
+            for (int32_t b : within[static_cast<size_t>(i)])
+                if (active[static_cast<size_t>(b)]) {
+                    near[static_cast<size_t>(i)].push_back(b);
+                    active[static_cast<size_t>(b)] = false;
+                }
+        }
 
-    f.Validate(true);
-    int32_t triples = 0, far = 0, clusters = 0;
-    for (int32_t i = 0; i < np; ++i) {
-        std::vector<int32_t> got;
-        for (const tnTEvent& e : PointRec(i).Event)
-            if (e.EventSubClass == 318) got.push_back(static_cast<int32_t>(e.ItemIndex));
-        EXPECT_EQ(got, named[static_cast<size_t>(i)]) << "point " << i;
-        std::vector<int32_t> gotNear;
-        for (const tnTEvent& e : PointRec(i).Event)
-            if (e.EventSubClass == 200) gotNear.push_back(static_cast<int32_t>(e.ItemIndex));
-        EXPECT_EQ(gotNear, near[static_cast<size_t>(i)]) << "point " << i;
-        clusters += near[static_cast<size_t>(i)].size() >= 2;
-        triples += named[static_cast<size_t>(i)].size() >= 2;
-        const bool isFar = nearest[static_cast<size_t>(i)] > 0 && nearest[static_cast<size_t>(i)] >= 100 * M;
-        far += isFar;
-        EXPECT_EQ(Has(PointRec(i), 202), isFar) << "point " << i;
+        f.Validate(true);
+        int32_t triples = 0, far = 0, clusters = 0;
+        for (int32_t i = 0; i < np; ++i) {
+            std::vector<int32_t> got;
+            for (const tnTEvent& e : PointRec(i).Event)
+                if (e.EventSubClass == 318) got.push_back(static_cast<int32_t>(e.ItemIndex));
+            EXPECT_EQ(got, named[static_cast<size_t>(i)]) << "point " << i;
+            std::vector<int32_t> gotNear;
+            for (const tnTEvent& e : PointRec(i).Event)
+                if (e.EventSubClass == 200) gotNear.push_back(static_cast<int32_t>(e.ItemIndex));
+            EXPECT_EQ(gotNear, near[static_cast<size_t>(i)]) << "point " << i;
+            clusters += near[static_cast<size_t>(i)].size() >= 2;
+            triples += named[static_cast<size_t>(i)].size() >= 2;
+            const bool isFar = nearest[static_cast<size_t>(i)] > 0 && nearest[static_cast<size_t>(i)] >= 100 * M;
+            far += isFar;
+            EXPECT_EQ(Has(PointRec(i), 202), isFar) << "point " << i;
+        }
+        EXPECT_GT(triples, 10) << "the cloud must hold points met by two or more";
+        EXPECT_EQ(far, 1);
+        EXPECT_GT(clusters, 10) << "the cloud must hold points near two others";
     }
-    EXPECT_GT(triples, 10) << "the cloud must hold points met by two or more";
-    EXPECT_EQ(far, 1);
-    EXPECT_GT(clusters, 10) << "the cloud must hold points near two others";
 }
 
 }  // namespace
