@@ -187,6 +187,16 @@ struct RoadDay : SampleWindow {
                 return set.get();
         return nullptr;
     }
+    // A LandXML file of that text read through File > Import > LandXML,
+    // the road of that name the one worked on and its profile shown drawn
+    // in the main window at 1366x768; null when either fails.
+    TLseForm* ImportAndShowProfile(const std::string& FileName, const std::string& Xml, const std::string& Name)
+    {
+        const std::filesystem::path file = Root / FileName;
+        std::ofstream(file) << Xml;
+        Set = ImportLandXml(file, Name);
+        return Set ? ShowProfileDrawn(QSize(1366, 768), false) : nullptr;
+    }
     TLseForm* ShowProfileDrawn(QSize Size, bool MassHaul)
     {
         Form->resize(Size);
@@ -1437,19 +1447,14 @@ TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
 TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHeight)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const std::filesystem::path file = Root / "survey.xml";
-    std::ofstream(file) << R"(<?xml version="1.0"?>
+    TLseForm* profile = ImportAndShowProfile("survey.xml", R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Survey road" staStart="0">
 <CoordGeom><Line><Start>0 0</Start><End>0 1270</End></Line></CoordGeom>
 <Profile><ProfSurf name="Ground"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1200 19.05</PntList2D></ProfSurf>
 </Profile></Alignment></Alignments></LandXML>
-)";
-    TRoadSet* survey = ImportLandXml(file, "Survey road");
-    ASSERT_NE(survey, nullptr) << MessageTexts();
+)", "Survey road");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
     const std::string messages = Plan->MessagesText();
-    Set = survey;
-    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
-    ASSERT_NE(profile, nullptr);
     Form->Action("mi_ZoomExtents")->trigger();
     profile->PolyraControl->repaint();
     Pump();
@@ -1503,20 +1508,15 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHe
 TEST_F(RoadDay, ALandXmlGradeLineWhoseCurveDoesNotFitItsTangentsArrivesFittedAndSaysSo)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const std::filesystem::path file = Root / "short.xml";
-    std::ofstream(file) << R"(<?xml version="1.0"?>
+    TLseForm* profile = ImportAndShowProfile("short.xml", R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Short road" staStart="0">
 <CoordGeom><Line><Start>0 0</Start><End>0 300</End></Line></CoordGeom>
 <Profile><ProfAlign name="Grade"><PVI>0 100</PVI><CircCurve radius="20000">150 103</CircCurve><PVI>300 100</PVI></ProfAlign>
 <ProfAlign name="Flat"><PVI>0 100</PVI><CircCurve radius="1000000000">150 103</CircCurve><PVI>300 106.042</PVI></ProfAlign>
 </Profile></Alignment></Alignments></LandXML>
-)";
-    TRoadSet* road = ImportLandXml(file, "Short road");
-    ASSERT_NE(road, nullptr) << MessageTexts();
+)", "Short road");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
     const std::string messages = Plan->MessagesText();
-    Set = road;
-    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
-    ASSERT_NE(profile, nullptr);
     TLse& lse = *Profile();
     ASSERT_EQ(lse.PLines.Count(), 2);
     for (const auto& [name, given, endY] : {std::tuple<std::string, double, double>{"Grade", 20000, 100},
@@ -1564,19 +1564,14 @@ TEST_F(RoadDay, ALandXmlGradeLineWhoseCurveDoesNotFitItsTangentsArrivesFittedAnd
 TEST_F(RoadDay, TheLineEditorShowsNoHeightNorSlopeWhereTheGroundIsMissing)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const std::filesystem::path file = Root / "gaps.xml";
-    std::ofstream(file) << R"(<?xml version="1.0"?>
+    TLseForm* profile = ImportAndShowProfile("gaps.xml", R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Two stretches" staStart="500">
 <CoordGeom><Line><Start>0 0</Start><End>0 2000</End></Line></CoordGeom>
 <Profile><ProfAlign name="Design"><PVI>500 31</PVI><PVI>2500 31</PVI></ProfAlign>
 <ProfSurf name="Ground"><PntList2D>800 30 1000 32 1200 31</PntList2D><PntList2D>1400 28 1600 29 1800 27.5</PntList2D></ProfSurf>
 </Profile></Alignment></Alignments></LandXML>
-)";
-    TRoadSet* road = ImportLandXml(file, "Two stretches");
-    ASSERT_NE(road, nullptr) << MessageTexts();
-    Set = road;
-    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
-    ASSERT_NE(profile, nullptr);
+)", "Two stretches");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
     TLse& lse = *Profile();
     ASSERT_NE(lse.Fys(), nullptr);
     ASSERT_EQ(lse.Fys()->Props.Name, "Ground");
@@ -1700,19 +1695,14 @@ TEST_F(RoadDay, ThePlanOptionsTreeListsTheRoadsAnImportAndItsUndoLeave)
 TEST_F(RoadDay, StationsWithoutGroundGetNoGroundValueNorSlopeInTheBand)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const std::filesystem::path file = Root / "partial.xml";
-    std::ofstream(file) << R"(<?xml version="1.0"?>
+    TLseForm* profile = ImportAndShowProfile("partial.xml", R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Partial ground" staStart="500">
 <CoordGeom><Line><Start>0 0</Start><End>0 1000</End></Line></CoordGeom>
 <Profile><ProfAlign name="Design"><PVI>500 31</PVI><PVI>1500 31</PVI></ProfAlign>
 <ProfSurf name="Ground"><PntList2D>600 30 800 31 1000 30.5 1200 29.5</PntList2D></ProfSurf>
 </Profile></Alignment></Alignments></LandXML>
-)";
-    TRoadSet* road = ImportLandXml(file, "Partial ground");
-    ASSERT_NE(road, nullptr) << MessageTexts();
-    Set = road;
-    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
-    ASSERT_NE(profile, nullptr);
+)", "Partial ground");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
     TLse& lse = *Profile();
     ASSERT_NE(lse.Fys(), nullptr);
     ASSERT_NE(lse.Tex(), nullptr);

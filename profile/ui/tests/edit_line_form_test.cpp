@@ -446,6 +446,14 @@ TEST(LineEditor, StationsWithoutGroundShowNoHeightNorSlopeOnEveryRoute)
                 return i + 1;
         return -1;
     };
+    // Shift line vertically by 2 m over the whole road.
+    const auto shift = [](TProfile&, TEditor& e) {
+        e.Form.AskShift = [](const std::string&, const std::array<std::string, 3>&, std::array<std::string, 3>& v) {
+            v = {"2", "0", "200"};
+            return true;
+        };
+        e.Form.BtnDyClick();
+    };
     const TRoute routes[] = {
         {"shown", true, [](TProfile&, TEditor&) {}},
         {"shown, another ground line", false, [](TProfile&, TEditor&) {}},
@@ -478,24 +486,8 @@ TEST(LineEditor, StationsWithoutGroundShowNoHeightNorSlopeOnEveryRoute)
          [&](TProfile& p, TEditor& e) { e.G->mDeleteRow(at(p, 40)); }},
         {"the first row of the ground deleted", true,
          [&](TProfile& p, TEditor& e) { e.G->mDeleteRow(at(p, 140)); }},
-        {"shifted vertically", true,
-         [](TProfile&, TEditor& e) {
-             e.Form.AskShift = [](const std::string&, const std::array<std::string, 3>&,
-                                  std::array<std::string, 3>& v) {
-                 v = {"2", "0", "200"};
-                 return true;
-             };
-             e.Form.BtnDyClick();
-         }},
-        {"shifted vertically, another ground line", false,
-         [](TProfile&, TEditor& e) {
-             e.Form.AskShift = [](const std::string&, const std::array<std::string, 3>&,
-                                  std::array<std::string, 3>& v) {
-                 v = {"2", "0", "200"};
-                 return true;
-             };
-             e.Form.BtnDyClick();
-         }},
+        {"shifted vertically", true, shift},
+        {"shifted vertically, another ground line", false, shift},
     };
     for (const TRoute& route : routes) {
         SCOPED_TRACE(route.Name);
