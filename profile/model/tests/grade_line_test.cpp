@@ -4,6 +4,8 @@
 #include "profile/model/lse.h"
 
 #include "core/error.h"
+#include "core/message_box.h"
+#include "core/text_format.h"
 
 #include <gtest/gtest.h>
 
@@ -445,6 +447,32 @@ TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNaming
             EXPECT_LE(jump, 100 * 1.02 / sharpest) << "per cent over a metre, grades up to 10 %";
         }
     }
+}
+
+// The active PI's radius set from the properties (R 1e10 between 1.986 and
+// 2.014 %, sides of 1,000 m) was kept as no curve, silently, the grade
+// broken there; it is reduced as the line editor reduces it, with one
+// warning naming K1 and both radii, and the radius the properties show
+// again is the one the curve has.
+TEST(GradeLineCurve, AnActivePIsRadiusTooLargeToTellFromItsTangentsIsReducedAndTold)
+{
+    std::vector<std::string> shown;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return 0;
+    });
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{500, 250, 0}, {1500, 269.86, 0}, {2500, 290, 0}});
+    line->ActivePoint = 1;
+    line->SetActiveR(1e10);
+    SetMessageBoxHandler(old);
+    const double r = line->PIList[1]->Radius();
+    EXPECT_LT(r, 1e10);
+    EXPECT_TRUE(line->HasCurve(1));
+    EXPECT_EQ(line->ActiveR, r);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("κορυφής K1 "), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("10000000000.00 σε " + FixedDecimalsText(r, 2)), std::string::npos) << shown[0];
 }
 
 TEST(GradeLineCurve, PIsCloserThanAMillimetreAreSeparated)
