@@ -980,6 +980,13 @@ void PlaceProfile(TProject& project, TLse& lse, const TLxAlignment& a, TLandXmlS
             if (line->PIList.Count() > 0) {
                 line->CalcAllPIs();
                 ++summary.GradeLines;
+                // A curve too long for its tangents takes the largest radius
+                // that fits, as in the profile's editor: left as it came,
+                // the stations it overruns had no grade elevation.
+                const std::string lineName = line->KoryfesProps.Name;
+                for (const std::string& said : line->FitCurves(1, static_cast<int>(line->PIList.Count()) - 2))
+                    summary.FittedCurves.push_back(
+                        TranslateTextFmt("Η πολυγωνική \"%s\" του δρόμου %s: %s", {lineName, a.Name, said}));
                 // A vertex of the profile holds one curve symmetric about
                 // it: an unsymmetric parabola stands as the curve of its
                 // whole length, and the summary says how far that lies from
@@ -1084,6 +1091,7 @@ std::vector<std::string> TLandXmlSummary::Lines(const std::string& FileName) con
                 "Έδαφος \"%s\": τρίγωνα σημειωμένα αόρατα στο αρχείο, που δεν εισήχθησαν: %d.", {t.Name, n(t.Invisible)}));
     }
     lines.insert(lines.end(), GroundLineNotes.begin(), GroundLineNotes.end());
+    lines.insert(lines.end(), FittedCurves.begin(), FittedCurves.end());
     if (ParabolicCurves > 0)
         lines.push_back(TranslateTextFmt("Παραβολικές κατακόρυφες καμπύλες που έγιναν κυκλικές ίδιου μήκους: %d.",
                                          {n(ParabolicCurves)}));

@@ -57,6 +57,10 @@ struct TLandXmlSummary {
     // What became of the ground lines that do not cover their road: the
     // stations left without ground, the lines not placed.
     std::vector<std::string> GroundLineNotes;
+    // The vertical curves too long for their tangents, each reduced to the
+    // largest radius that fits (or removed): the grade line, the road, the
+    // vertex and both radii.
+    std::vector<std::string> FittedCurves;
     std::map<std::string, int64_t> Left;
     int64_t OtherLeft = 0;
 

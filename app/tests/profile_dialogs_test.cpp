@@ -3,6 +3,11 @@
 // each filled from the sample's profile.
 #include "sample_window_fixture.h"
 
+#include "core/text_format.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
+#include "profile/model/poly_line.h"
+
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -33,7 +38,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 using namespace vialtro;
 
@@ -124,55 +131,112 @@ TEST_F(ProfileDialogs, TheMenuOpensTheLineEditorAndTheViewFollowsItsRows)
     LseCommands().erase("mi_EditCurves");
 }
 
-// Profile > Edit lines on the sample's grade line, a radius of 1e7 typed
-// at its second PI: a curve far too long for its tangents. It left stations
-// without a grade elevation and said nothing; now the radius is reduced to
-// the largest that fits, the cell shows it, the user is told which PI, and
-// every station of the profile has its grade elevation.
-TEST_F(ProfileDialogs, ARadiusTypedTooLongForItsTangentsIsReducedWithAMessageNamingThePI)
-{
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
-    RegisterEditLineCommand();
-    TLseForm* lse = ShowProfile();
-    ASSERT_NE(lse, nullptr);
-    TPolyLine* grade = lse->Lse->Tex();
-    ASSERT_NE(grade, nullptr);
-    ASSERT_GE(grade->PIList.Count(), 3);
-    const double before = grade->PIList[1]->Radius();
-    std::string cell;
-    lse->ExecDialog = [&](QDialog& d) {
-        auto* e = dynamic_cast<TL_EditLineForm*>(&d);
-        if (!e)
-            return static_cast<int>(QDialog::Rejected);
-        e->FillLineCombo();
-        for (size_t i = 0; i < e->ComboLines.size(); ++i)
-            if (e->ComboLines[i] == grade)
-                e->ComboBox1Change(static_cast<int>(i));
-        TLseGrid& g = *e->dg;
-        g.DefCell(g.cR, 2);
-        g.mSelectCell(g.cR, 2);
-        g.SetCells(g.cR, 2, "10000000");
-        g.setCurrentCell(2, g.cR - 1);
-        cell = g.Cells(g.cR, 2);
-        return static_cast<int>(QDialog::Accepted);
-    };
-    Messages.clear();
-    lse->findChild<QAction*>("mi_EditCurves")->trigger();
-    lse->ExecDialog = nullptr;
-    LseCommands().erase("mi_EditCurves");
-    const double after = grade->PIList[1]->Radius();
-    EXPECT_LT(after, 1e7);
-    EXPECT_GT(after, 0);
-    EXPECT_NE(after, before) << "the typed radius reached the line";
-    EXPECT_NEAR(std::stod(cell), after, 0.01) << "the cell shows the radius the curve has";
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_NE(Messages[0].Text.find("2ης κορυφής"), std::string::npos) << Messages[0].Text;
-    for (int64_t i = 0; i < lse->Lse->Sections.Count(); ++i) {
-        double y = 0;
-        EXPECT_GE(grade->Curve.YatX(lse->Lse->Sections[i]->x, y), 0) << lse->Lse->Sections[i]->x;
+// The fixture in Greek on the Greek sample, in English on the English one.
+struct ProfileDialogsBoth : ProfileDialogs, ::testing::WithParamInterface<std::string> {
+    std::string SavedLanguage = CurrentLanguage;
+    ProfileDialogsBoth()
+    {
+        if (GetParam() == "EN") {
+            const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
+                                                               "Resources" / "Common" / "i18n.alf");
+            SetTranslations(table.Entries, table.Present);
+            SetTranslationLanguages("EL", "EN");
+        }
     }
-    EXPECT_TRUE(grade->PIList[1]->OkL && grade->PIList[1]->OkR);
+    ~ProfileDialogsBoth() override
+    {
+        if (GetParam() == "EN") {
+            SetTranslationLanguages("EL", SavedLanguage);
+            FreeTranslations();
+        }
+    }
+    std::string Sample() const { return GetParam() == "EN" ? "Sample_EN.qzw" : "Sample.qzw"; }
+};
+
+// Profile > Edit lines on the sample's grade line, a radius typed at K1
+// (its second PI) far too long for its tangents: 1e7 left stations without
+// a grade elevation and said nothing; 1e10 leaves the tangents by less than
+// its circle resolves, and was kept, silently, as no curve, the grade
+// broken at K1 (-2.608 then 0.069 %). Now the radius is reduced to the
+// largest that fits, by hand the room beside K2's curve over the tangent of
+// K1's half angle, the cell shows it, the user is told of K1 (as the
+// status bar names it) and of both radii, every station has its grade
+// elevation and the slope runs on through the curve.
+TEST_P(ProfileDialogsBoth, ARadiusTypedTooLongForItsTangentsIsReducedWithAMessageNamingThePI)
+{
+    for (const char* typed : {"10000000", "10000000000"}) {
+        SCOPED_TRACE(typed);
+        std::filesystem::remove(Root / Sample());
+        ASSERT_NO_FATAL_FAILURE(OpenSample(Sample()));
+        RegisterEditLineCommand();
+        TLseForm* lse = ShowProfile();
+        ASSERT_NE(lse, nullptr);
+        TPolyLine* grade = lse->Lse->Tex();
+        ASSERT_NE(grade, nullptr);
+        ASSERT_GE(grade->PIList.Count(), 4);
+        const TLsePolyPI &k0 = *grade->PIList[0], &k1 = *grade->PIList[1], &k2 = *grade->PIList[2],
+                         &k3 = *grade->PIList[3];
+        const double before = k1.Radius();
+        const auto angle = [](const TLsePolyPI& a, const TLsePolyPI& b) { return std::atan2(b.y - a.y, b.x - a.x); };
+        const double t2 = k2.Radius() * std::tan(std::abs(angle(k2, k3) - angle(k1, k2)) / 2);
+        const double room = std::min(std::hypot(k1.x - k0.x, k1.y - k0.y), std::hypot(k2.x - k1.x, k2.y - k1.y) - t2);
+        const double hand = room / std::tan(std::abs(angle(k1, k2) - angle(k0, k1)) / 2);
+        std::string cell;
+        lse->ExecDialog = [&](QDialog& d) {
+            auto* e = dynamic_cast<TL_EditLineForm*>(&d);
+            if (!e)
+                return static_cast<int>(QDialog::Rejected);
+            e->FillLineCombo();
+            for (size_t i = 0; i < e->ComboLines.size(); ++i)
+                if (e->ComboLines[i] == grade)
+                    e->ComboBox1Change(static_cast<int>(i));
+            TLseGrid& g = *e->dg;
+            g.DefCell(g.cR, 2);
+            g.mSelectCell(g.cR, 2);
+            g.SetCells(g.cR, 2, typed);
+            g.setCurrentCell(2, g.cR - 1);
+            cell = g.Cells(g.cR, 2);
+            return static_cast<int>(QDialog::Accepted);
+        };
+        Messages.clear();
+        lse->findChild<QAction*>("mi_EditCurves")->trigger();
+        lse->ExecDialog = nullptr;
+        LseCommands().erase("mi_EditCurves");
+        const double after = k1.Radius();
+        EXPECT_NE(after, before) << "the typed radius reached the line";
+        EXPECT_LE(after, hand);
+        EXPECT_GT(after, hand * 0.99);
+        EXPECT_NEAR(std::stod(cell), after, 0.01) << "the cell shows the radius the curve has";
+        ASSERT_EQ(Messages.size(), 1u);
+        const std::string& said = Messages[0].Text;
+        EXPECT_NE(said.find(GetParam() == "EN" ? "vertex K1 " : "κορυφής K1 "), std::string::npos) << said;
+        EXPECT_NE(said.find(FixedDecimalsText(std::stod(typed), 2)), std::string::npos) << said;
+        EXPECT_NE(said.find(FixedDecimalsText(after, 2)), std::string::npos) << said;
+        if (GetParam() == "EN") {
+            EXPECT_EQ(said.find_first_of("\xce\xcf"), std::string::npos) << "no Greek letter: " << said;
+        }
+        for (int64_t i = 0; i < lse->Lse->Sections.Count(); ++i) {
+            double y = 0;
+            EXPECT_GE(grade->Curve.YatX(lse->Lse->Sections[i]->x, y), 0) << lse->Lse->Sections[i]->x;
+        }
+        EXPECT_TRUE(k1.OkL && k1.OkR);
+        // From K0 to K2, metre by metre, the slope changes by no more than
+        // the curve's own over a metre (1 / R, with room for grades of 4 %).
+        double last = 0, jump = 0;
+        for (double x = k0.x; x <= k2.x; x += 1) {
+            double slope = 0;
+            ASSERT_EQ(grade->Curve.SlopeAtX(x, slope), 1) << x;
+            if (x > k0.x)
+                jump = std::max(jump, std::abs(slope - last));
+            last = slope;
+        }
+        EXPECT_LE(jump, 100 * 1.01 / std::min(after, k2.Radius())) << "per cent over a metre";
+        ASSERT_NO_FATAL_FAILURE(CloseMainWindowsAfterRoundTrip(Root));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSamples, ProfileDialogsBoth, ::testing::Values("EL", "EN"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "vertex_table_edit.h"
 
 #include "core/program_settings.h"
+#include "core/text_format.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
@@ -185,6 +186,16 @@ struct RoadDay : SampleWindow {
             if (set->Name == Name)
                 return set.get();
         return nullptr;
+    }
+    // A LandXML file of that text read through File > Import > LandXML,
+    // the road of that name the one worked on and its profile shown drawn
+    // in the main window at 1366x768; null when either fails.
+    TLseForm* ImportAndShowProfile(const std::string& FileName, const std::string& Xml, const std::string& Name)
+    {
+        const std::filesystem::path file = Root / FileName;
+        std::ofstream(file) << Xml;
+        Set = ImportLandXml(file, Name);
+        return Set ? ShowProfileDrawn(QSize(1366, 768), false) : nullptr;
     }
     TLseForm* ShowProfileDrawn(QSize Size, bool MassHaul)
     {
@@ -1436,19 +1447,14 @@ TEST_F(RoadDay, AnImportedRoadPolygonIsShownWhereItLiesAndUndoneInOneStep)
 TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHeight)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const std::filesystem::path file = Root / "survey.xml";
-    std::ofstream(file) << R"(<?xml version="1.0"?>
+    TLseForm* profile = ImportAndShowProfile("survey.xml", R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Survey road" staStart="0">
 <CoordGeom><Line><Start>0 0</Start><End>0 1270</End></Line></CoordGeom>
 <Profile><ProfSurf name="Ground"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1200 19.05</PntList2D></ProfSurf>
 </Profile></Alignment></Alignments></LandXML>
-)";
-    TRoadSet* survey = ImportLandXml(file, "Survey road");
-    ASSERT_NE(survey, nullptr) << MessageTexts();
+)", "Survey road");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
     const std::string messages = Plan->MessagesText();
-    Set = survey;
-    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
-    ASSERT_NE(profile, nullptr);
     Form->Action("mi_ZoomExtents")->trigger();
     profile->PolyraControl->repaint();
     Pump();
@@ -1487,6 +1493,154 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHe
     EXPECT_NE(messages.find("\"Ground\""), std::string::npos) << messages;
     EXPECT_NE(messages.find("1+270.00 (" ), std::string::npos) << messages;
     EXPECT_NE(messages.find(std::to_string(outside) + ")"), std::string::npos) << messages;
+}
+
+// A 300 m LandXML road read through the plan's File > Import > LandXML in
+// the main window, with two grade lines whose curve at (150, 103) does not
+// fit its 150 m tangents: "Grade" of R 20,000 between +-2 % (599 of the
+// profile's 601 stations had no grade elevation, and the messages said only
+// "roads 1, grade lines 2") and "Flat" of R 1e9 between 2 and 2.028 %,
+// which the line took for no curve and broke at the vertex. Each arrives
+// with the largest radius that fits, by hand the shorter side over tan(|a2
+// - a1| / 2) to the centimetre below (7,501.49 for "Grade"), and the
+// window's messages name the grade line, the road, the vertex K1 and both
+// radii; the band data has a grade elevation and a slope at every station.
+TEST_F(RoadDay, ALandXmlGradeLineWhoseCurveDoesNotFitItsTangentsArrivesFittedAndSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLseForm* profile = ImportAndShowProfile("short.xml", R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Short road" staStart="0">
+<CoordGeom><Line><Start>0 0</Start><End>0 300</End></Line></CoordGeom>
+<Profile><ProfAlign name="Grade"><PVI>0 100</PVI><CircCurve radius="20000">150 103</CircCurve><PVI>300 100</PVI></ProfAlign>
+<ProfAlign name="Flat"><PVI>0 100</PVI><CircCurve radius="1000000000">150 103</CircCurve><PVI>300 106.042</PVI></ProfAlign>
+</Profile></Alignment></Alignments></LandXML>
+)", "Short road");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
+    const std::string messages = Plan->MessagesText();
+    TLse& lse = *Profile();
+    ASSERT_EQ(lse.PLines.Count(), 2);
+    for (const auto& [name, given, endY] : {std::tuple<std::string, double, double>{"Grade", 20000, 100},
+                                            std::tuple<std::string, double, double>{"Flat", 1e9, 106.042}}) {
+        SCOPED_TRACE(name);
+        TPolyLine* line = nullptr;
+        for (int64_t i = 0; i < lse.PLines.Count(); ++i)
+            if (lse.PLines[i]->KoryfesProps.Name == name)
+                line = lse.PLines[i];
+        ASSERT_NE(line, nullptr);
+        ASSERT_EQ(line->PIList.Count(), 3);
+        const double a1 = std::atan2(3.0, 150.0), a2 = std::atan2(endY - 103, 150.0);
+        const double hand =
+            std::floor(std::min(std::hypot(150.0, 3.0), std::hypot(150.0, endY - 103)) / std::tan(std::abs(a2 - a1) / 2) *
+                       100) /
+            100;
+        const double radius = line->PIList[1]->Radius();
+        EXPECT_LE(radius, hand + 1e-9);
+        EXPECT_GE(radius, hand - 0.02);
+        const std::string said = "Η πολυγωνική \"" + name + "\" του δρόμου Short road: Η καμπύλη της κορυφής K1 " +
+                                 "δεν χωράει ανάμεσα στις γειτονικές της: η ακτίνα της μειώθηκε από " +
+                                 FixedDecimalsText(given, 2) + " σε " + FixedDecimalsText(radius, 2) + ".";
+        EXPECT_NE(messages.find(said), std::string::npos) << said << "\n" << messages;
+        int32_t without = 0;
+        for (int32_t i = 0; i < lse.SectionsCount(); ++i) {
+            double y = 0;
+            without += line->Curve.YatX(lse.Sections[i]->x, y) < 0;
+        }
+        EXPECT_EQ(without, 0) << "of " << lse.SectionsCount();
+    }
+    for (const TSectionDescr& r : BuildBandRows(lse, false, false)) {
+        EXPECT_TRUE(r.fValidRedH) << r.fX;
+        EXPECT_TRUE(r.fValidS) << r.fX;
+    }
+}
+
+// A LandXML road from 0+500 to 2+500 whose ground line has two point lists,
+// 0+800-1+200 and 1+400-1+800, read through File > Import > LandXML, then
+// Profile > Edit lines on the line "Ground": it read H 0.000 at 0+500-0+780,
+// a slope of 1287.530 % at 0+800 (from a height that does not exist) and
+// the last height carried on after 1+200 and 1+800. Each row of a station
+// without ground shows no height and no slope, nor does the row after it;
+// every other row shows the file's heights interpolated there by hand and
+// the slope between them.
+TEST_F(RoadDay, TheLineEditorShowsNoHeightNorSlopeWhereTheGroundIsMissing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TLseForm* profile = ImportAndShowProfile("gaps.xml", R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Two stretches" staStart="500">
+<CoordGeom><Line><Start>0 0</Start><End>0 2000</End></Line></CoordGeom>
+<Profile><ProfAlign name="Design"><PVI>500 31</PVI><PVI>2500 31</PVI></ProfAlign>
+<ProfSurf name="Ground"><PntList2D>800 30 1000 32 1200 31</PntList2D><PntList2D>1400 28 1600 29 1800 27.5</PntList2D></ProfSurf>
+</Profile></Alignment></Alignments></LandXML>
+)", "Two stretches");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
+    TLse& lse = *Profile();
+    ASSERT_NE(lse.Fys(), nullptr);
+    ASSERT_EQ(lse.Fys()->Props.Name, "Ground");
+    // The file's heights by chainage, linear between its points; none
+    // outside its two lists.
+    const auto hand = [](double chainage, double& h) {
+        const std::vector<std::vector<std::pair<double, double>>> lists = {
+            {{800, 30}, {1000, 32}, {1200, 31}}, {{1400, 28}, {1600, 29}, {1800, 27.5}}};
+        for (const auto& list : lists)
+            for (size_t k = 1; k < list.size(); ++k)
+                if (chainage >= list[k - 1].first - 1e-6 && chainage <= list[k].first + 1e-6) {
+                    const auto& [x0, y0] = list[k - 1];
+                    const auto& [x1, y1] = list[k];
+                    h = y0 + (y1 - y0) * (chainage - x0) / (x1 - x0);
+                    return true;
+                }
+        return false;
+    };
+    RegisterEditLineCommand();
+    profile->UpdateControls();
+    QAction* edit = profile->findChild<QAction*>("mi_EditCurves");
+    ASSERT_NE(edit, nullptr);
+    std::vector<std::array<std::string, 3>> rows;  // chainage, H, slope
+    profile->ExecDialog = [&](QDialog& d) {
+        auto* e = dynamic_cast<TL_EditLineForm*>(&d);
+        if (!e)
+            return static_cast<int>(QDialog::Rejected);
+        e->FillLineCombo();
+        for (size_t i = 0; i < e->ComboLines.size(); ++i)
+            if (e->ComboLines[i] == lse.Fys())
+                e->ComboBox1Change(static_cast<int>(i));
+        TLseGrid& g = *e->dg;
+        for (int32_t r = 1; r < g.RowCount(); ++r)
+            rows.push_back({g.Cells(g.cXth, r), g.Cells(g.cH, r), g.Cells(g.cKlish, r)});
+        return static_cast<int>(QDialog::Accepted);
+    };
+    edit->trigger();
+    profile->ExecDialog = nullptr;
+    LseCommands().erase("mi_EditCurves");
+    ASSERT_EQ(static_cast<int32_t>(rows.size()), lse.SectionsCount());
+    int32_t blank = 0, shown = 0;
+    double previous = 0;
+    bool had = false;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const double chainage = std::stod(rows[r][0]);
+        SCOPED_TRACE(rows[r][0]);
+        double h = 0;
+        const bool ground = hand(chainage, h);
+        if (!ground) {
+            EXPECT_EQ(rows[r][1], "");
+            EXPECT_EQ(rows[r][2], "");
+            ++blank;
+        } else {
+            ASSERT_NE(rows[r][1], "");
+            EXPECT_NEAR(std::stod(rows[r][1]), h, 5e-4);
+            if (r == 0 || !had) {
+                EXPECT_TRUE(r == 0 || rows[r][2].empty()) << rows[r][2];
+            } else {
+                const double dx = chainage - std::stod(rows[r - 1][0]);
+                ASSERT_NE(rows[r][2], "");
+                EXPECT_NEAR(std::stod(rows[r][2]), (h - previous) / dx * 100, 5e-4);
+                ++shown;
+            }
+        }
+        had = ground;
+        previous = h;
+    }
+    EXPECT_GT(blank, 10);
+    EXPECT_GT(shown, 10);
 }
 
 // The plan window's options tree lists the plan's roads. A road that File >
@@ -1541,19 +1695,14 @@ TEST_F(RoadDay, ThePlanOptionsTreeListsTheRoadsAnImportAndItsUndoLeave)
 TEST_F(RoadDay, StationsWithoutGroundGetNoGroundValueNorSlopeInTheBand)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    const std::filesystem::path file = Root / "partial.xml";
-    std::ofstream(file) << R"(<?xml version="1.0"?>
+    TLseForm* profile = ImportAndShowProfile("partial.xml", R"(<?xml version="1.0"?>
 <LandXML><Alignments><Alignment name="Partial ground" staStart="500">
 <CoordGeom><Line><Start>0 0</Start><End>0 1000</End></Line></CoordGeom>
 <Profile><ProfAlign name="Design"><PVI>500 31</PVI><PVI>1500 31</PVI></ProfAlign>
 <ProfSurf name="Ground"><PntList2D>600 30 800 31 1000 30.5 1200 29.5</PntList2D></ProfSurf>
 </Profile></Alignment></Alignments></LandXML>
-)";
-    TRoadSet* road = ImportLandXml(file, "Partial ground");
-    ASSERT_NE(road, nullptr) << MessageTexts();
-    Set = road;
-    TLseForm* profile = ShowProfileDrawn(QSize(1366, 768), false);
-    ASSERT_NE(profile, nullptr);
+)", "Partial ground");
+    ASSERT_NE(profile, nullptr) << MessageTexts();
     TLse& lse = *Profile();
     ASSERT_NE(lse.Fys(), nullptr);
     ASSERT_NE(lse.Tex(), nullptr);

@@ -6,6 +6,7 @@
 
 #include "core/beep.h"
 #include "core/message_box.h"
+#include "core/text_format.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
@@ -15,6 +16,7 @@
 #include "graphics/drawing.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_project_model.h"
+#include "profile/model/poly_line.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
@@ -31,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -254,7 +257,8 @@ TEST_F(LandXml, SurfaceOfAnotherTypeOnlyNamesTheTerrainAndTheNextOneFillsIt)
 }
 
 // A straight, a 300 m arc and a straight, stationed from 1000, with a grade
-// line, a ground line and three cross sections of two surfaces.
+// line (its curves fit between their neighbours: T 20 and 25 m on a side of
+// 50 m), a ground line and three cross sections of two surfaces.
 std::string RoadAlignment(const std::string& extra)
 {
     return R"(<Alignments>
@@ -267,7 +271,7 @@ std::string RoadAlignment(const std::string& extra)
   <Profile>
    <ProfAlign name="Design">
     <PVI>1000 100</PVI>
-    <CircCurve radius="2000">1250 105</CircCurve>
+    <CircCurve radius="1000">1250 105</CircCurve>
     <ParaCurve length="50">1300 104</ParaCurve>
     <PVI>1500 102</PVI>
    </ProfAlign>
@@ -320,7 +324,7 @@ TEST_F(LandXml, AlignmentBecomesARoadWithGradeLineFromItsStartStationAndNumbered
     EXPECT_DOUBLE_EQ(grade->PIList[0]->x, 0);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->x, 250);
     EXPECT_DOUBLE_EQ(grade->PIList[1]->y, 105);
-    EXPECT_DOUBLE_EQ(grade->PIList[1]->_ArcRadius, 2000);
+    EXPECT_DOUBLE_EQ(grade->PIList[1]->_ArcRadius, 1000);
     EXPECT_DOUBLE_EQ(grade->PIList[2]->x, 300);
     EXPECT_DOUBLE_EQ(grade->PIList[2]->y, 104);
     EXPECT_DOUBLE_EQ(grade->PIList[3]->x, 500);
@@ -407,6 +411,95 @@ TEST_F(LandXml, CrestOfNegativeRadiusAndParabolicCurveGiveHandComputedGradeEleva
             ASSERT_GE(line->Curve.YatX(station, y), 0) << station;
             EXPECT_NEAR(y, elevation, 1e-4) << station;
         }
+    }
+}
+
+// A 300 m road whose grade line's curve does not fit its tangents: PVI
+// (0, 100), a curve at (150, 103), PVI (300, 100 + 300 g2). The radii were
+// set as the file gave them and the line calculated: with R 20,000 599 of
+// the profile's 601 stations had no grade elevation, and R 1e10 was kept as
+// no curve, the grade broken at the vertex; the summary said nothing of
+// either. Now the curve takes the largest radius that fits, as the
+// profile's editor gives it, and the summary names the grade line, the
+// road, the vertex as the profile names it (K1) and both radii. By hand:
+// both sides are sqrt(150^2 + (3 +- ...)^2) long, the tangent of R is R
+// tan(|a2 - a1| / 2), so R = shorter side / tan(|a2 - a1| / 2), to the
+// centimetre below (7,501.49 for grades of +-2 %). A curve that fits is
+// left alone and named nowhere.
+TEST_F(LandXml, AGradeLinesCurveTooLongForItsTangentsTakesTheLargestRadiusThatFitsAndIsNamed)
+{
+    struct TRow {
+        const char* Name;
+        const char* Curve;  // the middle vertex
+        double EndY;
+        double Given;  // the radius the file gives
+        bool Fits;
+    };
+    const TRow rows[] = {
+        {"circular, R 20,000", R"(<CircCurve radius="20000">150 103</CircCurve>)", 100, 20000, false},
+        {"parabolic, 600 m long", R"(<ParaCurve length="600">150 103</ParaCurve>)", 100, 15000, false},
+        // The largest radius a file may give: it leaves sides of 150 m by
+        // less than its circle resolves.
+        {"R 1e9 between 2 and 2.028 %", R"(<CircCurve radius="1000000000">150 103</CircCurve>)", 106.042, 1e9, false},
+        {"circular, R 2,000, fits", R"(<CircCurve radius="2000">150 103</CircCurve>)", 100, 2000, true},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        FreshProject();
+        const std::string xml = std::string(R"(<Alignments><Alignment name="Short" staStart="0">
+  <CoordGeom><Line><Start>0 0</Start><End>0 300</End></Line></CoordGeom>
+  <Profile><ProfAlign name="Design"><PVI>0 100</PVI>)") +
+                                row.Curve + "<PVI>300 " + std::to_string(row.EndY) +
+                                "</PVI></ProfAlign></Profile></Alignment></Alignments>";
+        TLandXmlImport import(Project.get());
+        import.ImportLandXMLText(Doc(xml), "short.xml");
+        ASSERT_EQ(RoadSetCount(), 1);
+        auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+        ASSERT_NE(lse, nullptr);
+        ASSERT_EQ(lse->PLines.Count(), 1);
+        TPolyLine& line = *lse->PLines[0];
+        ASSERT_EQ(line.PIList.Count(), 3);
+        const TLsePolyPI& k1 = *line.PIList[1];
+        const double a1 = std::atan2(3.0, 150.0), a2 = std::atan2(row.EndY - 103, 150.0);
+        const double shorter = std::min(std::hypot(150.0, 3.0), std::hypot(150.0, row.EndY - 103));
+        const double hand = std::floor(shorter / std::tan(std::abs(a2 - a1) / 2) * 100) / 100;
+        const std::vector<std::string> lines = import.Summary.Lines("short.xml");
+        const auto said = [&](const std::string& text) {
+            return std::any_of(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        if (row.Fits) {
+            EXPECT_EQ(k1.Radius(), row.Given);
+            EXPECT_FALSE(said("K1")) << ::testing::PrintToString(lines);
+        } else {
+            EXPECT_LE(k1.Radius(), hand + 1e-9);
+            EXPECT_GE(k1.Radius(), hand - 0.02);
+            const std::string expected = "Η πολυγωνική \"Design\" του δρόμου Short: Η καμπύλη της κορυφής K1 δεν "
+                                         "χωράει ανάμεσα στις γειτονικές της: η ακτίνα της μειώθηκε από " +
+                                         FixedDecimalsText(row.Given, 2) + " σε " +
+                                         FixedDecimalsText(k1.Radius(), 2) + ".";
+            EXPECT_TRUE(said(expected)) << expected << "\n" << ::testing::PrintToString(lines);
+        }
+        EXPECT_TRUE(k1.OkL && k1.OkR);
+        // Every station of the profile has its grade elevation and slope;
+        // the slope runs from the first grade to the second without a
+        // break.
+        ASSERT_GT(lse->SectionsCount(), 2);
+        int64_t without = 0;
+        for (int32_t i = 0; i < lse->SectionsCount(); ++i) {
+            double y = 0;
+            without += line.Curve.YatX(lse->Sections[i]->x, y) < 0;
+        }
+        EXPECT_EQ(without, 0) << "of " << lse->SectionsCount();
+        double last = 0, jump = 0;
+        for (double x = 0; x <= 300; x += 0.5) {
+            double slope = 0;
+            ASSERT_EQ(line.Curve.SlopeAtX(x, slope), 1) << x;
+            if (x > 0)
+                jump = std::max(jump, std::abs(slope - last));
+            last = slope;
+        }
+        EXPECT_LE(jump, 100 * 0.5 * 1.01 / k1.Radius()) << "per cent over half a metre";
     }
 }
 

@@ -166,7 +166,17 @@ void TCurvePointList::Prepare() const
         TPiece& p = FPieces[i];
         p.ax = a.x, p.ay = a.y, p.bx = b.x, p.by = b.y;
         p.slope = b.x == a.x ? 0.0 : (b.y - a.y) / (b.x - a.x);
+        p.grade = p.slope;
         p.arc = b.isArc;
+        if (!p.arc) {
+            // The straight's grade from the curve it leaves, else from the
+            // one it meets: the normal to the radius at the tangent point.
+            const TCurvePoint* next = i + 1 < n ? FItems[i + 1].get() : nullptr;
+            if (a.isArc && a.Ok && a.y != a.cy)
+                p.grade = -(a.x - a.cx) / (a.y - a.cy);
+            else if (next && next->isArc && b.Ok && b.y != next->cy)
+                p.grade = -(b.x - next->cx) / (b.y - next->cy);
+        }
         p.cx = b.cx, p.cy = b.cy, p.r2 = b.Radious * b.Radious;
         const bool ccw = (a.x - b.cx) * (b.y - b.cy) - (a.y - b.cy) * (b.x - b.cx) > 0;
         p.ox = ccw ? a.x : b.x;
@@ -344,7 +354,7 @@ int TCurvePointList::SlopeAtX(double ax, double& slope, bool PerMil, int)
     if (p.arc && rise != 0)
         slope = -(ax - p.cx) / rise * factor;  // normal to the radius through (ax, y)
     else
-        slope = p.slope * factor;
+        slope = p.grade * factor;
     return 1;
 }
 

@@ -86,6 +86,12 @@ private:
     struct TPiece {
         double ax, ay, bx, by;
         double slope;  // (by - ay) / (bx - ax) of a straight piece
+        // The grade a straight piece lies on, its slope: the tangent of the
+        // vertical curve it leaves or meets where one fits there, else its
+        // slope. Between two curves that touch, the straight is a few 1e-14
+        // m long, and the slope of its rounded ends is anything (50 % where
+        // the grade is -2 %).
+        double grade;
         double cx, cy, r2;  // the circle of an arc piece
         // The arc side of the chord: a point P of the circle lies on the arc
         // when cross(P - O, U) >= 0 (O = A, U = B - A when cross(A - C,

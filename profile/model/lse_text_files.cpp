@@ -439,6 +439,9 @@ bool TLse::LoadPolyFromBytes(const std::string& Bytes, TLineFileKind Kind, int32
         pi->_ArcRadius = row.Radius;
     }
     target->CalcAllPIs();
+    // A curve too long for its tangents takes the largest radius that fits,
+    // as in the line editor, and the user is told.
+    TPolyLine::TellFit(target->FitCurves(1, static_cast<int>(target->PIList.Count()) - 2));
     // A name that another grade line has already gets the word for "new".
     const std::string suffix = " " + TranslateText("Νέα");
     for (int64_t i = 0; i + 1 < PLines.Count(); ++i)

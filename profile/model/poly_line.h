@@ -46,12 +46,17 @@ public:
     void DecreasePIRadius(TLsePolyPI* CurPi);
     // After the user's edit of PIs from to to: each curve of them or of
     // their neighbours that does not fit between its neighbouring curves
-    // takes the largest radius that does (none where nothing does), the
-    // line recomputed; a message for each, naming the PI. A curve too long
-    // for its tangents left stations without a grade elevation.
+    // (a radius too large to tell from its tangents included, when they
+    // would not fit) takes the largest radius that does (none where nothing
+    // does), the line recomputed; a message for each, naming the PI as
+    // PIName does. A curve too long for its tangents left stations without
+    // a grade elevation.
     std::vector<std::string> FitCurves(int from, int to);
     // Shows what FitCurves said, if anything, in one warning.
     static void TellFit(const std::vector<std::string>& Said);
+    // The name of PI i (from 0) as the profile's status bar gives it: K0,
+    // K1, ...
+    static std::string PIName(int64_t i);
     // The minimum crest radius at PI n from the stopping sight distance
     // (-1 when it cannot be computed); raises for the first PI.
     double CalculateMinHk(int n) const;

@@ -94,6 +94,8 @@ std::unique_ptr<TCurvePoint> PointOf(TPolyLine* owner, const TLsePolyPI& pi, dou
 
 }  // namespace
 
+std::string TPolyLine::PIName(int64_t i) { return "K" + std::to_string(i); }
+
 bool TPolyLine::HasCurve(int i) const
 {
     const int n = static_cast<int>(PIList.Count());
@@ -275,8 +277,6 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
             order.push_back(p);
     for (const int p : order) {
         TLsePolyPI& V = *PIList[p];
-        if (!HasCurve(p) || (V.OkL && V.OkR))
-            continue;
         const TLsePolyPI& P = *PIList[p - 1];
         const TLsePolyPI& N = *PIList[p + 1];
         // The room each tangent has: its side less the neighbour's tangent.
@@ -284,6 +284,16 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
         const double right = std::hypot(N.x - V.x, N.y - V.y) - curveOf(p + 1);
         const double unit = TangentLength(P, V, N, 1);
         const double old = V._ArcRadius;
+        // A curve that does not fit; or a radius so large that the line
+        // takes its curve for the tangents (R 1e10 beside sides of 1,000 m
+        // leaves them by less than its circle can resolve) while its
+        // tangents would reach past the room they have: it is reduced as
+        // well, not kept as a break in the grade.
+        const bool overruns = HasCurve(p) ? !(V.OkL && V.OkR)
+                                          : old > 0 && std::isfinite(old) &&
+                                                TangentLength(P, V, N, old) > std::min(left, right) + 0.001;
+        if (!overruns)
+            continue;
         double r = unit > 0 ? std::min(left, right) / unit : 0;
         // To the centimetre below, so that the curve ends short of the
         // neighbours within the fit check's millimetre.
@@ -294,14 +304,14 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
             V._ArcRadius = V._ArcRadius >= 0.02 ? std::floor(V._ArcRadius * 90) / 100 : 0;
             CalcAllPIs();
         }
-        const std::string number = std::to_string(p + 1);
+        const std::string name = PIName(p);
         said.push_back(V._ArcRadius > 0
-                           ? TranslateTextFmt("Η καμπύλη της %sης κορυφής δεν χωράει ανάμεσα στις γειτονικές της: η "
+                           ? TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις γειτονικές της: η "
                                               "ακτίνα της μειώθηκε από %s σε %s.",
-                                              {number, FixedDecimalsText(old, 2), FixedDecimalsText(V._ArcRadius, 2)})
-                           : TranslateTextFmt("Η καμπύλη της %sης κορυφής δεν χωράει ανάμεσα στις γειτονικές της και "
+                                              {name, FixedDecimalsText(old, 2), FixedDecimalsText(V._ArcRadius, 2)})
+                           : TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις γειτονικές της και "
                                               "αφαιρέθηκε.",
-                                              {number}));
+                                              {name}));
     }
     return said;
 }

@@ -124,6 +124,21 @@ void TLseGrid::FixSthles()
     InitializeCols();
 }
 
+bool TLseGrid::HasHeight(int32_t ARow) const
+{
+    if (curKind != lKind::lMhko)
+        return true;
+    std::string text;
+    GetCell(cH, ARow, text);
+    return !text.empty();
+}
+
+void TLseGrid::SetNoValue(int32_t ACol, int32_t ARow)
+{
+    FreeCell(ACol, ARow);
+    SetCells(ACol, ARow, std::string());
+}
+
 void TLseGrid::RefreshRow(int32_t ACol, int32_t ARow)
 {
     if (ARow < 1 || ARow >= RowCount())
@@ -133,21 +148,33 @@ void TLseGrid::RefreshRow(int32_t ACol, int32_t ARow)
             SetCell(cDx, 1, 0.0);
             SetCell(cKlish, 1, 0.0);
         }
+        // A station without ground has no slope either.
+        if (!HasHeight(1))
+            SetNoValue(cKlish, 1);
+        else if (GetCellS(cKlish, 1).empty())
+            SetCell(cKlish, 1, 0.0);
         return;
     }
     const double S = GetCellR(cXth, ARow), H = GetCellR(cH, ARow);
     const double S0 = GetCellR(cXth, ARow - 1), H0 = GetCellR(cH, ARow - 1);
     const double D = S - S0;
+    // A slope from or to a station without ground is none.
+    const bool heights = HasHeight(ARow) && HasHeight(ARow - 1);
+    const auto slope = [&](double Dx, double Run) {
+        if (heights)
+            SetCell(cKlish, ARow, Dx == 0 ? NoSlope : (H - H0) / Run * 100);
+        else
+            SetNoValue(cKlish, ARow);
+    };
     if (ACol == cXth) {
         SetCell(cDx, ARow, D);
-        SetCell(cKlish, ARow, D == 0 ? NoSlope : (H - H0) / D * 100);
+        slope(D, D);
     } else if (ACol == cH) {
-        const double Dx = GetCellR(cDx, ARow);
-        SetCell(cKlish, ARow, Dx == 0 ? NoSlope : (H - H0) / D * 100);
+        slope(GetCellR(cDx, ARow), D);
     } else if (ACol == cDx) {
         const double Dx = GetCellR(cDx, ARow);
         SetCell(cXth, ARow, S0 + Dx);
-        SetCell(cKlish, ARow, Dx == 0 ? NoSlope : (H - H0) / Dx * 100);
+        slope(Dx, Dx);
     } else if (ACol == cKlish) {
         SetCell(cH, ARow, H0 + GetCellR(cKlish, ARow) * GetCellR(cDx, ARow) / 100);
     } else if (ACol == cR) {
@@ -200,6 +227,9 @@ bool TLseGrid::isCellValid(int32_t ACol, int32_t ARow)
         RefreshRow(cR, ARow);
         return true;
     }
+    // A slope gives a height from the station before, which needs one.
+    if (ACol == cKlish && (ARow <= 1 || !HasHeight(ARow - 1)))
+        return false;
     const double oldS = GetCellR(cXth, ARow), oldH = GetCellR(cH, ARow);
     SetCell(ACol, ARow, v);
     HasChanged = true;
@@ -220,9 +250,7 @@ void TLseGrid::UpdateRest(int32_t ARow)
     for (int32_t r = ARow + 1; r < RowCount(); ++r) {
         SetCell(cXth, r, GetCellR(cXth, r) + dxAll);
         // A station without ground has no height to move with the others.
-        const bool noGround = curKind == lKind::lMhko && curM && r - 1 < curM->Points.Count() &&
-                              !curM->Points[r - 1]->Valid;
-        if (!noGround)
+        if (HasHeight(r))
             SetCell(cH, r, GetCellR(cH, r) + dhAll);
     }
 }
@@ -236,7 +264,7 @@ bool TLseGrid::RowDiffers(int32_t ARow) const
             return false;
         const TMhkoPoint* p = curM->Points[i];
         // A station without ground keeps none until a height is typed there.
-        if (p->y != GetCellR(cH, ARow))
+        if (HasHeight(ARow) && (!p->Valid || p->y != GetCellR(cH, ARow)))
             return true;
         if (AllowInsDel && i < Lse->SectionsCount()) {
             const TSection* s = Lse->Sections[i];
@@ -263,7 +291,7 @@ void TLseGrid::WriteRow(int32_t ARow)
     if (curKind == lKind::lMhko && curM && Lse) {
         if (i < 0 || i >= curM->Points.Count())
             return;
-        if (curM->Points[i]->Valid || curM->Points[i]->y != GetCellR(cH, ARow))
+        if (HasHeight(ARow))
             curM->SetPointY(i, GetCellR(cH, ARow));
         if (AllowInsDel && i < Lse->SectionsCount()) {
             TSection* s = Lse->Sections[i];
@@ -395,9 +423,16 @@ bool TLseGrid::mInsertRow(int32_t aRow)
         return false;
     const int32_t rows = RowCount() - 1;
     const bool ground = curKind == lKind::lMhko;
+    // A station inserted beside one without ground has none either.
+    const auto height = [&](int32_t row, double h, bool has) {
+        if (has)
+            SetCell(cH, row, h);
+        else
+            SetNoValue(cH, row);
+    };
     if (aRow == 1 && rows > 1) {
         SetCell(cXth, 1, GetCellR(cXth, 2) - 20);
-        SetCell(cH, 1, GetCellR(cH, 2));
+        height(1, GetCellR(cH, 2), HasHeight(2));
         if (ground)
             SetCell(cName, 1, std::string("??"));
         else
@@ -406,7 +441,8 @@ bool TLseGrid::mInsertRow(int32_t aRow)
         RefreshRow(cXth, 2);
     } else if (aRow < rows) {
         SetCell(cXth, aRow, (GetCellR(cXth, aRow - 1) + GetCellR(cXth, aRow + 1)) / 2);
-        SetCell(cH, aRow, (GetCellR(cH, aRow - 1) + GetCellR(cH, aRow + 1)) / 2);
+        height(aRow, (GetCellR(cH, aRow - 1) + GetCellR(cH, aRow + 1)) / 2,
+               HasHeight(aRow - 1) && HasHeight(aRow + 1));
         if (ground) {
             std::string name;
             GetCell(cName, aRow - 1, name);
@@ -419,7 +455,7 @@ bool TLseGrid::mInsertRow(int32_t aRow)
     } else if (aRow > 1) {
         const double dx = GetCellR(cDx, aRow - 1);
         SetCell(cXth, aRow, GetCellR(cXth, aRow - 1) + (dx <= 0 ? 20 : dx));
-        SetCell(cH, aRow, GetCellR(cH, aRow - 1));
+        height(aRow, GetCellR(cH, aRow - 1), HasHeight(aRow - 1));
         if (ground) {
             std::string name = "1";
             for (int32_t r = aRow - 1; r >= 1; --r) {
@@ -448,7 +484,7 @@ bool TLseGrid::mInsertRow(int32_t aRow)
         s->SetName(name);
         const int idx = at < 0 ? Lse->SectionsCount() - 1 : at;
         Lse->AddSectionPoint(idx);
-        if (idx < curM->Points.Count())
+        if (idx < curM->Points.Count() && HasHeight(row))
             curM->SetPointY(idx, GetCellR(cH, row));
     };
     if (ground) {
@@ -680,7 +716,12 @@ void TL_EditLineForm::FillGrid()
                 const bool hasStation = r - 1 < Lse->SectionsCount();
                 dg->SetCell(dg->cName, r, hasStation ? Lse->Sections[r - 1]->Name.str() : std::string());
                 dg->SetCell(dg->cXth, r, (hasStation ? Lse->Sections[r - 1]->x : 0.0) + start);
-                dg->SetCell(dg->cH, r, m->Points[r - 1]->y);
+                // A station without ground shows no height (its point holds
+                // the last one before it, or 0), nor a slope to or from it.
+                if (m->Points[r - 1]->Valid)
+                    dg->SetCell(dg->cH, r, m->Points[r - 1]->y);
+                else
+                    dg->SetNoValue(dg->cH, r);
                 dg->RefreshRow(dg->cXth, r);
             }
         }

@@ -56,6 +56,12 @@ public:
     // The column layout of the kind shown, with its captions.
     void FixSthles();
     void RefreshRow(int32_t ACol, int32_t ARow);
+    // Whether row ARow holds a height: false at a ground line's station
+    // without ground (its height and its slope cells blank), until a height
+    // is typed there.
+    bool HasHeight(int32_t ARow) const;
+    // A cell that shows and holds no value.
+    void SetNoValue(int32_t ACol, int32_t ARow);
     // Writes row ARow (and, with MoveAllNext, every row after it) into the
     // line; rows beyond the line's points are ignored.
     void UpdateLines(int32_t ARow);

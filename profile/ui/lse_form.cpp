@@ -264,7 +264,7 @@ void TLseForm::UpdatePnInfoEx()
             }
         } else if (auto* grade = dynamic_cast<TPolyLine*>(item); grade && i < grade->PIList.Count()) {
             const TLsePolyPI& pi = *grade->PIList[i];
-            text = "(K" + std::to_string(i) + ")  " + PositionText(pi.x, pi.y) + "  R=" + Fixed(pi.Radius(), LseShowXDecs);
+            text = "(" + TPolyLine::PIName(i) + ")  " + PositionText(pi.x, pi.y) + "  R=" + Fixed(pi.Radius(), LseShowXDecs);
         }
     }
     if (text.empty())

@@ -4,10 +4,13 @@
 #include "profile/model/lse.h"
 
 #include "core/error.h"
+#include "core/message_box.h"
+#include "core/text_format.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -239,7 +242,9 @@ TEST(GradeLineCurve, EveryStationInsideAFlatFittingCurveHasAnElevation)
 // the grades' outside it. Read as a difference of elevations two millimetres
 // apart it swung by 0.003 % from one station to the next (2.003, 1.997 on a
 // curve whose slope goes from 2.0000 to 2.0001 %), the rounding of each
-// elevation (1e-7 m at R 1e9) divided by the step. Sag and crest.
+// elevation (1e-7 m at R 1e9) divided by the step. Sag and crest; the
+// tangent points themselves, where the circle's tangent is the grade, are
+// rows too.
 TEST(GradeLineCurve, SlopesInsideAFlatCurveAreTheCirclesTangentNotADifferenceOfRoundedHeights)
 {
     for (const double endY : {290.001, 289.999})
@@ -251,19 +256,24 @@ TEST(GradeLineCurve, SlopesInsideAFlatCurveAreTheCirclesTangentNotADifferenceOfR
             const TClosedForm c = Circle(1000, 270, g1, g2, R);
             const bool crest = g2 < g1;
             double worst = 0;
-            for (int64_t mm = 0; mm <= 2000000; ++mm) {
-                const double x = static_cast<double>(mm) / 1000;
+            std::vector<double> stations;
+            for (int64_t mm = 0; mm <= 2000000; ++mm)
+                stations.push_back(static_cast<double>(mm) / 1000);
+            for (int64_t k = 0; k < line->Curve.Count(); ++k)
+                stations.push_back(line->Curve[k]->x);
+            for (const double x : stations) {
+                // Within a millimetre of a tangent point the circle's
+                // tangent and the grade part by 1e-12 %.
                 long double hand = 0;
-                if (x < c.E1x - 1e-3)
+                if (x <= c.E1x)
                     hand = g1;
-                else if (x > c.E2x + 1e-3)
+                else if (x >= c.E2x)
                     hand = g2;
-                else if (x > c.E1x + 1e-3 && x < c.E2x - 1e-3) {
+                else {
                     const long double dx = static_cast<long double>(x) - c.Cx;
                     const long double h = std::sqrt(static_cast<long double>(R) * R - dx * dx);
                     hand = crest ? -dx / h : dx / h;
-                } else
-                    continue;  // the tangent points, where either side is right
+                }
                 double slope = 0;
                 ASSERT_EQ(line->Curve.SlopeAtX(x, slope), 1) << x;
                 worst = std::max(worst, static_cast<double>(std::abs(slope - 100 * hand)));
@@ -280,12 +290,83 @@ TEST(GradeLineCurve, SlopesInsideAFlatCurveAreTheCirclesTangentNotADifferenceOfR
     EXPECT_EQ(slope, 0);
 }
 
+// Two vertical curves that touch: the straight between them is a few 1e-14
+// m long, and its slope was that of its rounded ends. PIs (0,100),
+// (100,102, R 2500.499950009998), (200,100, R 2500.4999500099584),
+// (300,102) read +50 % at 150.00000000000068 where the line falls 2 %; over
+// radii a few units of the last digit apart about one station in ten near a
+// joint read 0, 12.5, 25, 50 or 100 %. At every double within 256 of the
+// joint and at the curve points beside it, the slope is the grade between
+// the curves and the elevation is on it, by hand.
+TEST(GradeLineCurve, TheSlopeWhereTwoCurvesTouchIsTheGradeBetweenThem)
+{
+    struct TRow {
+        const char* Name;
+        double L, g1, g2, g3;  // PIs L apart, the grades between them
+        double R1, R2;          // 0: the radii whose tangents meet halfway
+    };
+    const TRow rows[] = {
+        {"the reported line", 100, 0.02, -0.02, 0.02, 2500.499950009998, 2500.4999500099584},
+        {"crest then sag", 100, 0.02, -0.02, 0.02, 0, 0},
+        {"sag then crest", 80, -0.03, 0.04, -0.01, 0, 0},
+        {"two crests", 250, 0.05, 0.01, -0.02, 0, 0},
+        {"flat", 1000, 0.02, 0.0199, 0.02, 0, 0},
+    };
+    int64_t queries = 0;
+    for (const TRow& row : rows)
+        for (int nudge = -3; nudge <= 3; ++nudge) {
+            SCOPED_TRACE(std::string(row.Name) + ", R1 moved by " + std::to_string(nudge) + " units of the last digit");
+            const double y1 = 100 + row.g1 * row.L, y2 = y1 + row.g2 * row.L, y3 = y2 + row.g3 * row.L;
+            const double a1 = std::atan(row.g1), a2 = std::atan(row.g2), a3 = std::atan(row.g3);
+            const double half = std::hypot(row.L, y2 - y1) / 2;
+            double R1 = row.R1 > 0 ? row.R1 : half / std::tan(std::abs(a2 - a1) / 2);
+            const double R2 = row.R2 > 0 ? row.R2 : half / std::tan(std::abs(a3 - a2) / 2);
+            for (int k = 0; k < std::abs(nudge); ++k)
+                R1 = std::nextafter(R1, nudge > 0 ? 1e300 : 0.0);
+            TLse lse;
+            TPolyLine* line =
+                GradeLine(lse, {{0, 100, 0}, {row.L, y1, R1}, {2 * row.L, y2, R2}, {3 * row.L, y3, 0}});
+            ASSERT_TRUE(line->PIList[1]->OkR && line->PIList[2]->OkL) << "the curves fit";
+            const double joint = 1.5 * row.L;
+            std::vector<double> stations;
+            double x = joint;
+            for (int k = 0; k < 256; ++k)
+                x = std::nextafter(x, 0.0);
+            for (int k = 0; k <= 512; ++k, x = std::nextafter(x, 1e300))
+                stations.push_back(x);
+            for (int64_t k = 0; k < line->Curve.Count(); ++k)
+                if (std::abs(line->Curve[k]->x - joint) < 1e-6)
+                    stations.push_back(line->Curve[k]->x);
+            int64_t wrong = 0;
+            std::string first;
+            for (const double at : stations) {
+                ++queries;
+                double slope = 0, y = 0;
+                ASSERT_EQ(line->Curve.SlopeAtX(at, slope), 1) << at;
+                ASSERT_GE(line->Curve.YatX(at, y), 0) << at;
+                const double hand = y1 + row.g2 * (at - row.L);
+                if (std::abs(slope - 100 * row.g2) > 1e-9 || std::abs(y - hand) > 1e-9) {
+                    if (wrong++ == 0) {
+                        char text[160];
+                        std::snprintf(text, sizeof text, "at %.17g: %.6f %% (grade %.6f %%), H %.9f (%.9f)", at, slope,
+                                      100 * row.g2, y, hand);
+                        first = text;
+                    }
+                }
+            }
+            EXPECT_EQ(wrong, 0) << first;
+        }
+    EXPECT_GT(queries, 5 * 7 * 513);
+}
+
 // A curve too long for its tangents, after the user's edit, takes the
 // largest radius that fits between its neighbours and says so, naming its
 // PI; every station between the line's ends keeps a grade elevation. With
 // R 1e7 at K1 (T = R dg / 2 = 1,430 m beside tangents of 1,000 m) stations
 // 0+520-0+580 and 2+420-2+480 had none, and nothing was said. A curve that
-// fits, and a neighbour the edit left room for, keep their radii.
+// fits, and a neighbour the edit left room for, keep their radii. The
+// slope is continuous over the whole line: a radius kept as no curve broke
+// it (1.986 then 2.014 %).
 TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNamingItsPI)
 {
     struct TRow {
@@ -309,6 +390,14 @@ TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNaming
          2,
          {0, 1004.98, 0, 0},
          1},
+        // R 1e10 between 1.986 and 2.014 %: its curve leaves the tangents by
+        // less than its circle resolves, so the line took it for no curve
+        // and broke there, silently (T = 1.4e6 m beside sides of 1,000 m).
+        {"too large to tell from its tangents", {{500, 250, 0}, {1500, 269.86, 1e10}, {2500, 290, 0}}, 1, {0, -1, 0}, 1},
+        {"R 1e18 too", {{500, 250, 0}, {1500, 269.86, 1e18}, {2500, 290, 0}}, 1, {0, -1, 0}, 1},
+        // Grades 1e-12 apart: the tangents of R 1e10 are 5 mm long.
+        {"too large to tell, and fits", {{0, 100, 0}, {100, 101, 1e10}, {200, 102 + 1e-10, 0}}, 1, {0, 1e10, 0}, 0},
+        {"too large to tell, between equal grades", {{0, 100, 0}, {100, 101, 1e18}, {200, 102, 0}}, 1, {0, 1e18, 0}, 0},
     };
     for (const TRow& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -316,8 +405,9 @@ TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNaming
         TPolyLine* line = GradeLine(lse, row.PIs);
         const std::vector<std::string> said = line->FitCurves(row.Edited, row.Edited);
         ASSERT_EQ(said.size(), row.Said);
+        // Named as the profile's status bar names it: K1 is the second PI.
         for (const std::string& s : said)
-            EXPECT_NE(s.find("της " + std::to_string(row.Edited + 1) + "ης κορυφής"), std::string::npos) << s;
+            EXPECT_NE(s.find("της κορυφής K" + std::to_string(row.Edited) + " "), std::string::npos) << s;
         for (size_t i = 0; i < row.Radii.size(); ++i) {
             const TLsePolyPI& pi = *line->PIList[static_cast<int64_t>(i)];
             EXPECT_TRUE(pi.OkL && pi.OkR) << i;
@@ -336,14 +426,53 @@ TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNaming
             EXPECT_GT(next._ArcE1X - v._ArcE2X, -1e-3);
             EXPECT_LT(std::min(v._ArcE1X - prev._ArcE2X, next._ArcE1X - v._ArcE2X), 0.05);
         }
-        // Every station, at every metre, has its grade elevation.
+        // Every station, at every metre, has its grade elevation, and the
+        // slope changes by no more than the curve's over a metre.
         int64_t without = 0;
+        double jump = 0, before = 0;
         for (double x = row.PIs.front().x; x <= row.PIs.back().x; x += 1) {
-            double y = 0;
+            double y = 0, slope = 0;
             without += line->Curve.YatX(x, y) < 0;
+            line->Curve.SlopeAtX(x, slope);
+            if (x > row.PIs.front().x)
+                jump = std::max(jump, std::abs(slope - before));
+            before = slope;
         }
         EXPECT_EQ(without, 0);
+        // Where every inner PI keeps a curve.
+        double sharpest = 1e300;
+        for (int64_t i = 1; i + 1 < line->PIList.Count(); ++i)
+            sharpest = std::min(sharpest, line->PIList[i]->Radius());
+        if (sharpest > 0) {
+            EXPECT_LE(jump, 100 * 1.02 / sharpest) << "per cent over a metre, grades up to 10 %";
+        }
     }
+}
+
+// The active PI's radius set from the properties (R 1e10 between 1.986 and
+// 2.014 %, sides of 1,000 m) was kept as no curve, silently, the grade
+// broken there; it is reduced as the line editor reduces it, with one
+// warning naming K1 and both radii, and the radius the properties show
+// again is the one the curve has.
+TEST(GradeLineCurve, AnActivePIsRadiusTooLargeToTellFromItsTangentsIsReducedAndTold)
+{
+    std::vector<std::string> shown;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        shown.push_back(r.Text);
+        return 0;
+    });
+    TLse lse;
+    TPolyLine* line = GradeLine(lse, {{500, 250, 0}, {1500, 269.86, 0}, {2500, 290, 0}});
+    line->ActivePoint = 1;
+    line->SetActiveR(1e10);
+    SetMessageBoxHandler(old);
+    const double r = line->PIList[1]->Radius();
+    EXPECT_LT(r, 1e10);
+    EXPECT_TRUE(line->HasCurve(1));
+    EXPECT_EQ(line->ActiveR, r);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_NE(shown[0].find("κορυφής K1 "), std::string::npos) << shown[0];
+    EXPECT_NE(shown[0].find("10000000000.00 σε " + FixedDecimalsText(r, 2)), std::string::npos) << shown[0];
 }
 
 TEST(GradeLineCurve, PIsCloserThanAMillimetreAreSeparated)

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
+#include "core/text_format.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -315,6 +317,36 @@ TEST(ProfileTextFiles, PITableAndS02ReadIntoGradeLines)
     // Bad lines are skipped; a file of nothing but bad lines changes nothing.
     EXPECT_FALSE(p.Lse.LoadPolyFromBytes("x y\r\nnan 3\r\ninf 4 5\r\n", TLse::lfS02, 0));
     EXPECT_EQ(p.Lse.PLines[0]->PIList.Count(), 3);
+}
+
+// A grade line read from a file whose curve does not fit its tangents
+// (R 20,000 at (150, 103) between +-2 %, sides of 150 m): it arrived as it
+// was, the stations it overran without a grade elevation. It takes the
+// largest radius that fits, 150.03 / tan(atan 0.02) to the centimetre
+// below, and the user is told of K1 and both radii; a file whose curves fit
+// says nothing.
+TEST(ProfileTextFiles, AGradeLineReadWithACurveTooLongForItsTangentsIsFittedAndSaysSo)
+{
+    TProfile p;
+    TMessages messages;
+    ASSERT_TRUE(p.Lse.LoadPolyFromBytes("1000 100\r\n1150 103 20000\r\n1300 100\r\n", TLse::lfS02, 0));
+    const TPolyLine& line = *p.Lse.PLines[0];
+    ASSERT_EQ(line.PIList.Count(), 3);
+    const double hand = std::floor(std::hypot(150.0, 3.0) / 0.02 * 100) / 100;
+    EXPECT_NEAR(line.PIList[1]->Radius(), hand, 0.02);
+    EXPECT_LE(line.PIList[1]->Radius(), hand);
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    EXPECT_NE(messages.Shown[0].find("κορυφής K1 "), std::string::npos) << messages.Shown[0];
+    EXPECT_NE(messages.Shown[0].find("20000.00 σε " + FixedDecimalsText(line.PIList[1]->Radius(), 2)),
+              std::string::npos)
+        << messages.Shown[0];
+    for (double x = 0; x <= 300; x += 1) {
+        double y = 0;
+        EXPECT_GE(const_cast<TPolyLine&>(line).Curve.YatX(x, y), 0) << x;
+    }
+    ASSERT_TRUE(p.Lse.LoadPolyFromBytes("1000 100\r\n1150 103 2000\r\n1300 100\r\n", TLse::lfS02, 0));
+    EXPECT_EQ(p.Lse.PLines[0]->PIList[1]->Radius(), 2000);
+    EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
 TEST(ProfileTextFiles, WritersReportABadIndexAndAnEmptyLine)

@@ -25,7 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -417,6 +421,156 @@ TEST(LineEditor, TheShiftReachesTheLastPointTypedJustShortOfIt)
     e.Form.BtnDyClick();
     EXPECT_EQ(m.Shown.size(), 1u);
     EXPECT_EQ(p.A->Points[0]->y, 100);
+}
+
+// A ground line over part of the road, in two stretches, as the LandXML
+// import leaves it: stations every 20 m from 0 to 200, ground at 60-100 and
+// 140-160 (H = 10 + i at station i), none elsewhere, the points there
+// holding 0 before the ground and the last height carried on. The editor
+// showed those held heights as data (H 0.000 before the ground, the last
+// height after it) and slopes from them (500 % from 0 to 13 at 60). On
+// every route of the editor, every column, the current line and another,
+// a station without ground shows no height and no slope to or from it is
+// shown; elsewhere the slope is the hand one, (H - H0) / Dx; the stations
+// without ground keep none, until a height is typed there.
+TEST(LineEditor, StationsWithoutGroundShowNoHeightNorSlopeOnEveryRoute)
+{
+    struct TRoute {
+        const char* Name;
+        bool Current;  // the profile's current ground line, with its stations
+        std::function<void(TProfile&, TEditor&)> Work;
+    };
+    const auto at = [](TProfile& p, double x) {
+        for (int32_t i = 0; i < p.Lse.SectionsCount(); ++i)
+            if (p.Lse.Sections[i]->x == x)
+                return i + 1;
+        return -1;
+    };
+    // Shift line vertically by 2 m over the whole road.
+    const auto shift = [](TProfile&, TEditor& e) {
+        e.Form.AskShift = [](const std::string&, const std::array<std::string, 3>&, std::array<std::string, 3>& v) {
+            v = {"2", "0", "200"};
+            return true;
+        };
+        e.Form.BtnDyClick();
+    };
+    const TRoute routes[] = {
+        {"shown", true, [](TProfile&, TEditor&) {}},
+        {"shown, another ground line", false, [](TProfile&, TEditor&) {}},
+        {"a height typed where there is ground", true,
+         [&](TProfile& p, TEditor& e) { ASSERT_TRUE(e.Type(3, at(p, 80), "20")); }},
+        {"a height typed, shift following", true,
+         [&](TProfile& p, TEditor& e) {
+             e.Form.chbMoveNext->setChecked(true);
+             ASSERT_TRUE(e.Type(3, at(p, 60), "15"));
+         }},
+        {"a station moved where there is none", true,
+         [&](TProfile& p, TEditor& e) { ASSERT_TRUE(e.Type(2, at(p, 20), "1025")); }},
+        {"a station moved, shift following", true,
+         [&](TProfile& p, TEditor& e) {
+             e.Form.chbMoveNext->setChecked(true);
+             ASSERT_TRUE(e.Type(2, at(p, 20), "1025"));
+         }},
+        {"a Dx typed where there is none", true,
+         [&](TProfile& p, TEditor& e) { ASSERT_TRUE(e.Type(4, at(p, 120), "15")); }},
+        {"a row inserted between stations without ground", true,
+         [&](TProfile& p, TEditor& e) { ASSERT_TRUE(e.G->mInsertRow(at(p, 20))); }},
+        {"a row inserted where the ground starts", true,
+         [&](TProfile& p, TEditor& e) { ASSERT_TRUE(e.G->mInsertRow(at(p, 60))); }},
+        {"a row inserted first and last", true,
+         [&](TProfile&, TEditor& e) {
+             ASSERT_TRUE(e.G->mInsertRow(1));
+             ASSERT_TRUE(e.G->mInsertRow(e.G->RowCount()));
+         }},
+        {"the last row before the ground deleted", true,
+         [&](TProfile& p, TEditor& e) { e.G->mDeleteRow(at(p, 40)); }},
+        {"the first row of the ground deleted", true,
+         [&](TProfile& p, TEditor& e) { e.G->mDeleteRow(at(p, 140)); }},
+        {"shifted vertically", true, shift},
+        {"shifted vertically, another ground line", false, shift},
+    };
+    for (const TRoute& route : routes) {
+        SCOPED_TRACE(route.Name);
+        TProfile p({0, 20, 40, 60, 80, 100, 120, 140, 160, 180, 200},
+                   {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"});
+        for (TMhkoLine* line : {p.A, p.B}) {
+            double held = 0;
+            for (int32_t i = 0; i < 11; ++i) {
+                const bool ground = (i >= 3 && i <= 5) || (i >= 7 && i <= 8);
+                if (ground)
+                    held = 10 + i + (line == p.B ? 100 : 0);
+                line->Points[i]->y = held;
+                line->Points[i]->Valid = ground;
+            }
+        }
+        TMhkoLine* line = route.Current ? p.A : p.B;
+        TEditor e(p, line);
+        ASSERT_EQ(e.G->curM, line);
+        std::map<std::string, bool> before;  // by the station's name
+        for (int32_t i = 0; i < line->Points.Count(); ++i)
+            before[p.Lse.Sections[i]->Name.str()] = line->Points[i]->Valid;
+        route.Work(p, e);
+        e.Form.FormCloseQuery();
+        // The rows as written, and as the editor shows the line afresh.
+        for (const bool afresh : {false, true}) {
+            SCOPED_TRACE(afresh ? "afresh" : "as written");
+            std::unique_ptr<TEditor> again;
+            TEditor* shown = &e;
+            if (afresh) {
+                again = std::make_unique<TEditor>(p, line);
+                shown = again.get();
+            }
+            ASSERT_EQ(shown->G->RowCount() - 1, line->Points.Count());
+            for (int32_t r = 1; r < shown->G->RowCount(); ++r) {
+                SCOPED_TRACE("row " + std::to_string(r));
+                const TMhkoPoint& point = *line->Points[r - 1];
+                EXPECT_EQ(shown->Cell(3, r).empty(), !point.Valid) << shown->Cell(3, r);
+                const bool slope = point.Valid && (r == 1 || line->Points[r - 2]->Valid);
+                EXPECT_EQ(shown->Cell(5, r).empty(), !slope) << shown->Cell(5, r);
+                if (point.Valid) {
+                    EXPECT_NEAR(std::stod(shown->Cell(3, r)), point.y, 5e-4);
+                }
+                if (slope && r > 1) {
+                    const double dx = p.Lse.Sections[r - 1]->x - p.Lse.Sections[r - 2]->x;
+                    EXPECT_NEAR(std::stod(shown->Cell(5, r)), (point.y - line->Points[r - 2]->y) / dx * 100, 5e-4);
+                }
+            }
+        }
+        // No station gained ground it did not have, nor lost it; a station
+        // inserted or moved beside one without ground has none.
+        for (int32_t i = 0; i < line->Points.Count(); ++i) {
+            const auto was = before.find(p.Lse.Sections[i]->Name.str());
+            EXPECT_EQ(line->Points[i]->Valid, was != before.end() && was->second) << p.Lse.Sections[i]->Name.str();
+        }
+    }
+}
+
+// A height typed at a station without ground gives it that ground, with
+// the slopes to it and from it; a slope typed where the station before has
+// no ground has no height to start from, and is refused.
+TEST(LineEditor, AHeightTypedWhereThereIsNoGroundGivesItGroundAndASlopeFromNoneIsRefused)
+{
+    TProfile p({0, 20, 40, 60}, {"1", "2", "3", "4"});
+    for (int32_t i = 0; i < 4; ++i) {
+        p.A->Points[i]->y = i < 2 ? 0 : 12;
+        p.A->Points[i]->Valid = i >= 2;
+    }
+    TEditor e(p, p.A);
+    EXPECT_EQ(e.Cell(3, 2), "");
+    EXPECT_EQ(e.Cell(5, 3), "");
+    EXPECT_FALSE(e.Type(5, 2, "5")) << "no height before it";
+    e.G->SetCells(5, 2, "");
+    e.G->setCurrentCell(0, 4);
+    EXPECT_FALSE(p.A->Points[1]->Valid);
+    ASSERT_TRUE(e.Type(3, 2, "10"));
+    EXPECT_TRUE(p.A->Points[1]->Valid);
+    EXPECT_EQ(p.A->Points[1]->y, 10);
+    EXPECT_EQ(e.Cell(5, 2), "") << "the station before has none";
+    EXPECT_EQ(e.Cell(5, 3), "10.000");
+    EXPECT_FALSE(p.A->Points[0]->Valid);
+    // Now a slope typed from it gives the next height.
+    ASSERT_TRUE(e.Type(5, 3, "-5"));
+    EXPECT_EQ(p.A->Points[2]->y, 9);
 }
 
 TEST(LineEditor, ACellInEditBlocksTheToolsAndTheClose)
