@@ -2233,8 +2233,24 @@ void TMainForm::FreeWorkspaceForm(int32_t Workspace)
 
 void TMainForm::DisposeWorkspaceForm(TCommonForm* Form)
 {
-    if (FCurrentWorkspace == Form)
+    if (FCurrentWorkspace == Form) {
         FCurrentWorkspace = nullptr;
+        // Its menus leave the menu bar before it goes.
+        ShowMenuBar(FVialtroMenu);
+        // The window shown went with its road set (the roads manager's
+        // deletion, an undo): the plan takes its place once the command that
+        // freed it is done, unless another window has been shown meanwhile.
+        if (Project)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (Project && !FCurrentWorkspace)
+                        ShowWorkspace(WorkspacePlan);
+                },
+                Qt::QueuedConnection);
+    }
+    if (Replay)
+        Replay->ForgetCommandsOf(*Form);
     // Its floating windows let go of its objects while it is whole.
     Form->ReleaseFloatingWindows();
     Form->HideForms();
