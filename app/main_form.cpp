@@ -1906,9 +1906,15 @@ void TMainForm::CloseProject()
         DiagEditForm->hide();
         DiagEditForm->SetDiagrammata(nullptr, nullptr);
     }
-    for (TDockableForm* form :
-         std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm, DiagramsViewForm, T3dViewForm})
-        form->hide();
+    // Every tool window of the project goes with it: none stays over the
+    // start page with nothing to show (the script windows, which serve no
+    // project, stay).
+    for (TDockableForm* form : std::initializer_list<TDockableForm*>{
+             QuickSettingsHostForm, SecControlsHostForm, FMessagesForm, DiagramsViewForm, T3dViewForm,
+             DrawingLayersForm, HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm,
+             FLseGround.data(), FSecGround.data()})
+        if (form)
+            form->hide();
     RecentFiles->AddToRecent(Project->FName.string());
     DetachClipboard(Project.get());
     ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
