@@ -363,13 +363,18 @@ struct TFloatingCase {
     TGoes Goes;
 };
 
-std::vector<TFloatingCase> FloatingCases()
+// The cases of the work windows' floating windows, or of the main window's
+// tool windows (a process each).
+std::vector<TFloatingCase> FloatingCases(bool MainWindowLevel)
 {
     std::vector<TFloatingCase> cases;
-    for (const TFloatingRow& row : FloatingRows())
+    for (const TFloatingRow& row : FloatingRows()) {
+        if (static_cast<bool>(row.ShowsTheProjectOf) != MainWindowLevel)
+            continue;
         for (TGoes goes : {TGoes::Close, TGoes::SecondWindowClosed, TGoes::Exit, TGoes::RoadSwitched})
             if (goes != TGoes::RoadSwitched || row.OfOneRoad)
                 cases.push_back({&row, goes});
+    }
     return cases;
 }
 
@@ -853,10 +858,15 @@ TEST_F(EditPointEntry, TheSectionsEditPointEntryOpensTheEditorOfTheModeShownNotO
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindowAndWay, FloatingWindows, ::testing::ValuesIn(FloatingCases()),
-                         [](const ::testing::TestParamInfo<TFloatingCase>& info) {
-                             return std::string(info.param.Row->Name) + "_" + GoesName(info.param.Goes);
-                         });
+std::string FloatingCaseName(const ::testing::TestParamInfo<TFloatingCase>& info)
+{
+    return std::string(info.param.Row->Name) + "_" + GoesName(info.param.Goes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowAndWay, FloatingWindows, ::testing::ValuesIn(FloatingCases(false)),
+                         FloatingCaseName);
+INSTANTIATE_TEST_SUITE_P(MainWindowToolWindows, FloatingWindows, ::testing::ValuesIn(FloatingCases(true)),
+                         FloatingCaseName);
 
 }  // namespace
 }  // namespace vialtro::testing

@@ -91,17 +91,16 @@ struct TDeletionCase {
     TDeletion Deletion;
 };
 
-std::vector<TDeletionCase> DeletionCases()
+// The cases of one work window (one process each).
+std::vector<TDeletionCase> DeletionCases(const TShownWindow& Window)
 {
     std::vector<TDeletionCase> cases;
-    for (const TShownWindow& window : ShownWindows)
-        for (const char* road : {"Main alignment", "Road 1"})
-            for (TDeletion d : {TDeletion::DeleteButton, TDeletion::DeleteAllEntry, TDeletion::DeleteRoadEntry,
-                                TDeletion::DeleteProfileEntry, TDeletion::DeleteSectionsEntry})
-                // Only the main road has a profile and sections in the
-                // sample.
-                if (std::string(road) == "Main alignment" || Recorded(d))
-                    cases.push_back({&window, road, d});
+    for (const char* road : {"Main alignment", "Road 1"})
+        for (TDeletion d : {TDeletion::DeleteButton, TDeletion::DeleteAllEntry, TDeletion::DeleteRoadEntry,
+                            TDeletion::DeleteProfileEntry, TDeletion::DeleteSectionsEntry})
+            // Only the main road has a profile and sections in the sample.
+            if (std::string(road) == "Main alignment" || Recorded(d))
+                cases.push_back({&Window, road, d});
     return cases;
 }
 
@@ -314,8 +313,16 @@ TEST_P(RoadsManagerDeletion, LeavesAWorkWindowShownTheProjectWholeAndUndoGivesTh
     ExpectBlocks(Blocks(), blocks, "Undo after Redo");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindowAndRoad, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases()),
-                         [](const ::testing::TestParamInfo<TDeletionCase>& info) { return CaseName(info.param); });
+std::string DeletionCaseName(const ::testing::TestParamInfo<TDeletionCase>& info) { return CaseName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(FromThePlan, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases(ShownWindows[0])),
+                         DeletionCaseName);
+INSTANTIATE_TEST_SUITE_P(FromTheProfile, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases(ShownWindows[1])),
+                         DeletionCaseName);
+INSTANTIATE_TEST_SUITE_P(FromTheCrossSections, RoadsManagerDeletion,
+                         ::testing::ValuesIn(DeletionCases(ShownWindows[2])), DeletionCaseName);
+INSTANTIATE_TEST_SUITE_P(FromThe3d, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases(ShownWindows[3])),
+                         DeletionCaseName);
 
 }  // namespace
 }  // namespace vialtro::testing
