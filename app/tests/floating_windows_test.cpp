@@ -124,6 +124,20 @@ QWidget* MainToolWindow(TMainForm& Form, const char* Entry, QWidget* Window)
     return Window;
 }
 
+// A ground preview's zoom to its road and its repaint; whether it shows the
+// main window's project.
+void ZoomGroundPreview(QWidget& Window)
+{
+    auto& e = static_cast<TGroundPreviewBase&>(Window);
+    e.mi_ZoomExtents->trigger();
+    e.Repaint();
+}
+
+bool GroundPreviewShows(QWidget& Window, TMainForm& Form)
+{
+    return static_cast<TGroundPreviewBase&>(Window).Ergo == Form.Project.get();
+}
+
 const std::vector<TFloatingRow>& FloatingRows()
 {
     static const std::vector<TFloatingRow> rows = {
@@ -318,22 +332,10 @@ const std::vector<TFloatingRow>& FloatingRows()
          }},
         {"LseGroundPreview", "mi_ShowOriz", false,
          [](TMainForm& f) { return MainToolWindow(f, "mi_LseGroundWindow", GroundPreviews().Lse.data()); },
-         [](QWidget& w) {
-             auto& e = static_cast<TGroundPreviewBase&>(w);
-             e.mi_ZoomExtents->trigger();
-             e.Repaint();
-         },
-         true, [](QWidget& w, TMainForm& f) { return static_cast<TGroundPreviewBase&>(w).Ergo == f.Project.get(); },
-         true},
+         ZoomGroundPreview, true, GroundPreviewShows, true},
         {"SecGroundPreview", "mi_ShowOriz", false,
          [](TMainForm& f) { return MainToolWindow(f, "mi_SecGroundWindow", GroundPreviews().Sec.data()); },
-         [](QWidget& w) {
-             auto& e = static_cast<TGroundPreviewBase&>(w);
-             e.mi_ZoomExtents->trigger();
-             e.Repaint();
-         },
-         true, [](QWidget& w, TMainForm& f) { return static_cast<TGroundPreviewBase&>(w).Ergo == f.Project.get(); },
-         true},
+         ZoomGroundPreview, true, GroundPreviewShows, true},
         {"Properties", "mi_ShowOriz", false,
          [](TMainForm& f) { return MainToolWindow(f, "mi_Properties", f.HorInspectorForm); },
          [](QWidget& w) { static_cast<TInspector2Form&>(w).Refill(); }, true,
