@@ -16,6 +16,7 @@
 // (the hub calls back past its own questions), so a declined update keeps
 // them.
 #include <QDialog>
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -90,8 +91,10 @@ public:
 
     // ---- set by the caller ----
     TProject* Project = nullptr;
-    // The main window's current work window and its workspace buttons.
-    TCommonForm* ClientForm = nullptr;
+    // The main window's current work window and its workspace buttons. A
+    // deletion may free the window (the profile or sections window of the
+    // road set deleted): the pointer then reads null.
+    QPointer<TCommonForm> ClientForm;
     std::function<void()> UpdateWorkspaceButtons;
 
     // ---- the list ----

@@ -1906,9 +1906,15 @@ void TMainForm::CloseProject()
         DiagEditForm->hide();
         DiagEditForm->SetDiagrammata(nullptr, nullptr);
     }
-    for (TDockableForm* form :
-         std::initializer_list<TDockableForm*>{QuickSettingsHostForm, FMessagesForm, DiagramsViewForm, T3dViewForm})
-        form->hide();
+    // Every tool window of the project goes with it: none stays over the
+    // start page with nothing to show (the script windows, which serve no
+    // project, stay).
+    for (TDockableForm* form : std::initializer_list<TDockableForm*>{
+             QuickSettingsHostForm, SecControlsHostForm, FMessagesForm, DiagramsViewForm, T3dViewForm,
+             DrawingLayersForm, HorInspectorForm, LseInspectorForm, SecInspectorForm, T3dInspectorForm,
+             FLseGround.data(), FSecGround.data()})
+        if (form)
+            form->hide();
     RecentFiles->AddToRecent(Project->FName.string());
     DetachClipboard(Project.get());
     ProjectList.erase(std::remove(ProjectList.begin(), ProjectList.end(), Project.get()), ProjectList.end());
@@ -2233,8 +2239,24 @@ void TMainForm::FreeWorkspaceForm(int32_t Workspace)
 
 void TMainForm::DisposeWorkspaceForm(TCommonForm* Form)
 {
-    if (FCurrentWorkspace == Form)
+    if (FCurrentWorkspace == Form) {
         FCurrentWorkspace = nullptr;
+        // Its menus leave the menu bar before it goes.
+        ShowMenuBar(FVialtroMenu);
+        // The window shown went with its road set (the roads manager's
+        // deletion, an undo): the plan takes its place once the command that
+        // freed it is done, unless another window has been shown meanwhile.
+        if (Project)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (Project && !FCurrentWorkspace)
+                        ShowWorkspace(WorkspacePlan);
+                },
+                Qt::QueuedConnection);
+    }
+    if (Replay)
+        Replay->ForgetCommandsOf(*Form);
     // Its floating windows let go of its objects while it is whole.
     Form->ReleaseFloatingWindows();
     Form->HideForms();

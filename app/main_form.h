@@ -428,7 +428,8 @@ private:
     TCommonForm* FCurrentWorkspace = nullptr;
     // The work window the drawing layers window is bound to.
     QPointer<TCommonForm> FDrawingLayersParent;
-    QWidget* FActiveControl = nullptr;
+    // A control of the current work window, which may go before this one.
+    QPointer<QWidget> FActiveControl;
     // This window's ground previews (tool windows of its own docking), which
     // the plan's commands reach as the ground previews in use while this
     // window's work windows show.

@@ -619,6 +619,8 @@ void TGrx::ItemsLeaving()
         ClearExtMarks();
         ExtPntCandidate = nullptr;
     }
+    if (OnItemsLeaving)
+        OnItemsLeaving();
 }
 
 void TGrx::SelectionCleared()

@@ -258,6 +258,9 @@ public:
     // vertices marked for extension snaps unless a creation runs: the
     // pointer's next move and the next search or paint list them afresh.
     void ItemsLeaving() override;
+    // Told after the items under the pointer were dropped (the view's
+    // window lets go of the hint and the status text that name them).
+    std::function<void()> OnItemsLeaving;
     // ClearSelected, leaving the marks of the items Leave accepts to their
     // owner, which resets them in its own storage.
     template <class TLeave>

@@ -8,6 +8,7 @@
 // section line editor's OK after Close, its rebinding at the next project's
 // Cross Sections).
 #include "app/main_form.h"
+#include "app/main_messages_form.h"
 #include "app/shared_forms.h"
 #include "app/tests/started_program_fixture.h"
 
@@ -34,6 +35,10 @@
 #include "sections/ui/set_point_flags_form.h"
 #include "terrain/ui/terrain_slopes_form.h"
 #include "ui/workwindow/point_list_form.h"
+#include "plan/ui/ground_previews.h"
+#include "ui/inspector/inspector2_form.h"
+#include "ui/layers/drawing_layers_form.h"
+#include "view3d/workspace/t3d_view_form.h"
 #include "updates/sections_from_plan.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +103,40 @@ struct TFloatingRow {
     std::function<void(QWidget&)> Act;
     // Still shown when the window goes (else closed by the user before).
     bool ShownWhenTheWindowGoes = true;
+    // A tool window of the main window itself, which no work window owns:
+    // whether it shows the main window's project now (else it is a floating
+    // window of the work window).
+    std::function<bool(QWidget&, TMainForm&)> ShowsTheProjectOf = nullptr;
+    // Shown again by the work window it serves when the project opens again
+    // (the window's layout keeps it).
+    bool ComesBackWithItsWorkWindow = false;
 };
+
+// A main window's tool window: the main window's entry that shows it, and
+// the window.
+QWidget* MainToolWindow(TMainForm& Form, const char* Entry, QWidget* Window)
+{
+    QAction* entry = Form.Action(Entry);
+    if (!entry || !Window)
+        return nullptr;
+    entry->trigger();
+    Pump();
+    return Window;
+}
+
+// A ground preview's zoom to its road and its repaint; whether it shows the
+// main window's project.
+void ZoomGroundPreview(QWidget& Window)
+{
+    auto& e = static_cast<TGroundPreviewBase&>(Window);
+    e.mi_ZoomExtents->trigger();
+    e.Repaint();
+}
+
+bool GroundPreviewShows(QWidget& Window, TMainForm& Form)
+{
+    return static_cast<TGroundPreviewBase&>(Window).Ergo == Form.Project.get();
+}
 
 const std::vector<TFloatingRow>& FloatingRows()
 {
@@ -279,6 +317,45 @@ const std::vector<TFloatingRow>& FloatingRows()
              QEvent activate(QEvent::WindowActivate);
              QApplication::sendEvent(&e, &activate);
          }},
+        // The main window's tool windows, which go with its project.
+        {"DrawingLayers", "mi_ShowOriz", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_DrawingManager", f.DrawingLayersForm); },
+         [](QWidget& w) {
+             auto& e = static_cast<TDrawingLayersForm&>(w);
+             e.NewLayerButton().click();
+             e.DeleteLayerButton().click();
+         },
+         true,
+         [](QWidget& w, TMainForm& f) {
+             auto& e = static_cast<TDrawingLayersForm&>(w);
+             return f.Project && e.Drawing() == f.Project->PlanDrawing.get() && !e.LayerList().empty();
+         }},
+        {"LseGroundPreview", "mi_ShowOriz", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_LseGroundWindow", GroundPreviews().Lse.data()); },
+         ZoomGroundPreview, true, GroundPreviewShows, true},
+        {"SecGroundPreview", "mi_ShowOriz", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_SecGroundWindow", GroundPreviews().Sec.data()); },
+         ZoomGroundPreview, true, GroundPreviewShows, true},
+        {"Properties", "mi_ShowOriz", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_Properties", f.HorInspectorForm); },
+         [](QWidget& w) { static_cast<TInspector2Form&>(w).Refill(); }, true,
+         [](QWidget& w, TMainForm&) { return static_cast<TInspector2Form&>(w).BoundView() != nullptr; }, true},
+        {"SectionProperties", "tlbSec", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_Properties", f.SecInspectorForm); },
+         [](QWidget& w) { static_cast<TInspector2Form&>(w).Refill(); }, true,
+         [](QWidget& w, TMainForm&) { return static_cast<TInspector2Form&>(w).BoundView() != nullptr; }, true},
+        {"SectionData", "tlbSec", false,
+         [](TMainForm& f) -> QWidget* { return f.SecControlsHostForm; }, [](QWidget&) {}, true,
+         [](QWidget& w, TMainForm&) { return w.isVisible(); }, true},
+        {"PlanOptions", "mi_ShowOriz", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_QuickSettings", f.QuickSettingsHostForm); },
+         [](QWidget&) {}, true, [](QWidget& w, TMainForm&) { return w.isVisible(); }},
+        {"Messages", "mi_ShowOriz", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_Messages", f.MessagesForm()); }, [](QWidget&) {}, true,
+         [](QWidget& w, TMainForm&) { return w.isVisible(); }},
+        {"ThreeDView", "mi_ShowOriz", false,
+         [](TMainForm& f) { return MainToolWindow(f, "mi_T3dWindow", f.T3dViewForm); }, [](QWidget&) {}, true,
+         [](QWidget& w, TMainForm&) { return w.isVisible(); }, true},
     };
     return rows;
 }
@@ -288,13 +365,18 @@ struct TFloatingCase {
     TGoes Goes;
 };
 
-std::vector<TFloatingCase> FloatingCases()
+// The cases of the work windows' floating windows, or of the main window's
+// tool windows (a process each).
+std::vector<TFloatingCase> FloatingCases(bool MainWindowLevel)
 {
     std::vector<TFloatingCase> cases;
-    for (const TFloatingRow& row : FloatingRows())
+    for (const TFloatingRow& row : FloatingRows()) {
+        if (static_cast<bool>(row.ShowsTheProjectOf) != MainWindowLevel)
+            continue;
         for (TGoes goes : {TGoes::Close, TGoes::SecondWindowClosed, TGoes::Exit, TGoes::RoadSwitched})
             if (goes != TGoes::RoadSwitched || row.OfOneRoad)
                 cases.push_back({&row, goes});
+    }
     return cases;
 }
 
@@ -464,7 +546,7 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     }
     Pump();
     EXPECT_NE(form->CurrentWorkspace(), nullptr);
-    if (floating) {
+    if (floating && !row.ComesBackWithItsWorkWindow) {
         EXPECT_FALSE(floating->isVisible()) << row.Name << " came back by itself";
     }
     // Opened again there, it works on the project shown now.
@@ -472,7 +554,10 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     Pump();
     ASSERT_TRUE(again);
     EXPECT_EQ(again->isVisible(), row.ShownWhenTheWindowGoes);
-    EXPECT_EQ(TCommonForm::FloatingWindowOwner(*again), form->CurrentWorkspace()) << row.Name;
+    if (row.ShowsTheProjectOf)
+        EXPECT_TRUE(row.ShowsTheProjectOf(*again, *form)) << row.Name << " does not show the project opened again";
+    else
+        EXPECT_EQ(TCommonForm::FloatingWindowOwner(*again), form->CurrentWorkspace()) << row.Name;
     row.Act(*again);
     Pump();
 }
@@ -775,10 +860,15 @@ TEST_F(EditPointEntry, TheSectionsEditPointEntryOpensTheEditorOfTheModeShownNotO
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWindowAndWay, FloatingWindows, ::testing::ValuesIn(FloatingCases()),
-                         [](const ::testing::TestParamInfo<TFloatingCase>& info) {
-                             return std::string(info.param.Row->Name) + "_" + GoesName(info.param.Goes);
-                         });
+std::string FloatingCaseName(const ::testing::TestParamInfo<TFloatingCase>& info)
+{
+    return std::string(info.param.Row->Name) + "_" + GoesName(info.param.Goes);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWindowAndWay, FloatingWindows, ::testing::ValuesIn(FloatingCases(false)),
+                         FloatingCaseName);
+INSTANTIATE_TEST_SUITE_P(MainWindowToolWindows, FloatingWindows, ::testing::ValuesIn(FloatingCases(true)),
+                         FloatingCaseName);
 
 }  // namespace
 }  // namespace vialtro::testing

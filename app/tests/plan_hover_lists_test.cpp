@@ -17,6 +17,7 @@
 #include "document/translation_file.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "ui/dialogs/alpha_hint_window.h"
 #include "graphics/clip_list.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
@@ -137,6 +138,17 @@ struct PlanHoverLists : SampleWindow, ::testing::WithParamInterface<size_t> {
         PumpHoverEvents();
     }
     void OnRoad1() { PointerAt(RoadPoint().xi, RoadPoint().yi, 3000, true); }
+    // The owner mark of Road1's items and junctions in the hint and the
+    // status bar: "Road 1)" of "(Road 1)" and "(Main alignment / Road 1)".
+    std::string Road1Mark() const
+    {
+        const TRoadSet* set = Form->Project->Manager->RoadSetById(Road1->RoadSetID);
+        return (set ? set->Name : std::string("Road 1")) + ")";
+    }
+    // What the window shows of the items under the pointer: the hint
+    // window's text (empty without one) and the status bar's third panel.
+    std::string ShownHint() const { return Plan->HintWindow() ? Plan->HintWindow()->text().toStdString() : ""; }
+    std::string ShownStatus() const { return Plan->CurrentMsgArray()[2].s; }
     TRealPoint RoadPoint() const
     {
         TRealPoint p;
@@ -188,6 +200,8 @@ struct THoverRoute {
     std::function<void(PlanHoverLists&)> Before;
     // Makes items leave without a move of the pointer.
     std::function<void(PlanHoverLists&)> Leave;
+    // The hint and the status bar name the road that goes before it goes.
+    bool NamesTheGoneRoad = false;
 };
 
 // A click on the line under the pointer picks it.
@@ -264,7 +278,8 @@ const std::vector<THoverRoute>& HoverRoutes()
          [](PlanHoverLists& t) {
              ASSERT_NO_FATAL_FAILURE(ClickAndDelete(t, true));
              ASSERT_TRUE(t.Horiz().InterSectionList.empty()) << "the junction goes with the road";
-         }},
+         },
+         true},
         {"JunctionDeleted",
          [](PlanHoverLists& t) {
              // A point of the junction's box where the junction lies under
@@ -360,6 +375,63 @@ const std::vector<THoverRoute>& HoverRoutes()
              PumpHoverEvents();
              t.Road1 = nullptr;
          }},
+        // Ctrl+Y of the road's deletion, the pointer resting on it.
+        {"Road1DeletionRedoneWithCtrlY",
+         [](PlanHoverLists& t) {
+             t.OnRoad1();
+             ASSERT_NO_FATAL_FAILURE(PickRoad1(t));
+             t.Answers = {mrYes};
+             QTest::keyClick(t.Control(), Qt::Key_Delete);
+             t.Answers.clear();
+             PumpHoverEvents();
+             ASSERT_EQ(t.Horiz().RoadByRoadSetId(t.Road1Set), nullptr) << "Delete takes the road";
+             ASSERT_NO_FATAL_FAILURE(TriggerAction(t, "mi_Undo"));
+             ASSERT_EQ(t.Horiz().RoadByRoadSetId(t.Road1Set), t.Road1) << "Undo gives the road back";
+             t.View().ClearSelected();
+             t.MoveOnto();
+         },
+         [](PlanHoverLists& t) {
+             const auto redo = t.Form->Project->OrizUndo->RedoCaptions();
+             ASSERT_FALSE(redo.empty()) << "nothing to redo";
+             QTest::keyClick(t.Control(), Qt::Key_Y, Qt::ControlModifier);
+             PumpHoverEvents();
+             EXPECT_NE(t.Form->Project->OrizUndo->RedoCaptions(), redo) << "Ctrl+Y redid nothing";
+             ASSERT_EQ(t.Horiz().RoadByRoadSetId(t.Road1Set), nullptr) << "Ctrl+Y deletes the road again";
+         },
+         true},
+        // Undo of a road's creation, the pointer resting on the new road.
+        {"NewRoadCreationUndone",
+         [](PlanHoverLists& t) {
+             t.OnRoad1();
+             const TRealPoint a = t.RoadPoint();
+             const auto click = [&](double X, double Y) {
+                 double px, py;
+                 t.View().WorldToPixel(X, Y, px, py);
+                 const QPoint at(int(std::lround(px)), int(std::lround(py)));
+                 QTest::mouseMove(t.Control(), at);
+                 QTest::mouseClick(t.Control(), Qt::LeftButton, {}, at);
+                 PumpHoverEvents();
+             };
+             const size_t roads = t.Horiz().RoadList.size();
+             ASSERT_NO_FATAL_FAILURE(PlanCommand(t, "mi_NewRoad"));
+             click(a.xi + 300, a.yi + 400);
+             click(a.xi + 500, a.yi + 300);
+             click(a.xi + 700, a.yi + 400);
+             QTest::keyClick(t.Control(), Qt::Key_Escape);
+             PumpHoverEvents();
+             ASSERT_EQ(t.Horiz().RoadList.size(), roads + 1) << "the clicks made a road";
+             t.Road1 = t.Horiz().RoadList.back().get();
+             t.Road1Set = t.Road1->RoadSetID;
+             t.View().ClearSelected();
+             TRealPoint on;
+             t.Road1->ItemsofAxis(100, on);
+             t.PointerAt(on.xi, on.yi, 3000, true);
+         },
+         [](PlanHoverLists& t) {
+             ASSERT_NO_FATAL_FAILURE(TriggerAction(t, "mi_Undo"));
+             ASSERT_EQ(t.Horiz().RoadByRoadSetId(t.Road1Set), nullptr) << "Undo takes the new road away";
+         },
+         true},
         {"RoadDeletedInTheRoadsManager", [](PlanHoverLists& t) { t.OnRoad1(); },
          [](PlanHoverLists& t) {
              const int32_t id = t.Road1Set;
@@ -383,7 +455,8 @@ const std::vector<THoverRoute>& HoverRoutes()
              ASSERT_TRUE(deleted) << "the roads manager opened";
              const TRoadSet* set = t.Form->Project->Manager->RoadSetById(id);
              ASSERT_TRUE(!set || !set->RoadExists()) << "the road deleted";
-         }},
+         },
+         true},
     };
     return routes;
 }
@@ -398,7 +471,21 @@ TEST_P(PlanHoverLists, NothingGoneStaysUnderTheRestingPointer)
     ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
     ASSERT_NO_FATAL_FAILURE(route.Before(*this));
     ASSERT_GE(View().FloatObjects.size(), 2u) << "several items lie under the pointer";
+    const std::string mark = Road1 ? Road1Mark() : "";
+    const TRoad* road = Road1;
+    const bool namedRoad = road && ShownStatus().find(mark) != std::string::npos;
+    if (route.NamesTheGoneRoad) {
+        ASSERT_TRUE(namedRoad) << "the status bar shows: " << ShownStatus();
+        ASSERT_NE(ShownHint().find(mark), std::string::npos) << "the hint shows: " << ShownHint();
+    }
     ASSERT_NO_FATAL_FAILURE(route.Leave(*this));
+    // The hint and the status bar let go of a gone road at once, the
+    // pointer still resting.
+    if (namedRoad && std::none_of(Horiz().RoadList.begin(), Horiz().RoadList.end(),
+                                  [&](const auto& r) { return r.get() == road; })) {
+        EXPECT_EQ(ShownHint().find(mark), std::string::npos) << "the hint shows: " << ShownHint();
+        EXPECT_EQ(ShownStatus().find(mark), std::string::npos) << "the status bar shows: " << ShownStatus();
+    }
     EXPECT_FALSE(AnyStrays(View().FloatObjects)) << "the list under the pointer holds what is gone";
     const bool roadGone = std::none_of(Horiz().RoadList.begin(), Horiz().RoadList.end(),
                                        [&](const auto& r) { return r.get() == Road1; });
@@ -409,9 +496,9 @@ TEST_P(PlanHoverLists, NothingGoneStaysUnderTheRestingPointer)
         std::string hint;
         Plan->AddFloatObjectsToHint(hint);
         if (roadGone) {
-            EXPECT_EQ(hint.find("(Road 1)"), std::string::npos) << hint;
+            EXPECT_EQ(hint.find(mark), std::string::npos) << hint;
             for (const std::string& text : View().FloatTexts)
-                EXPECT_EQ(text.find("(Road 1)"), std::string::npos) << text;
+                EXPECT_EQ(text.find(mark), std::string::npos) << text;
         }
     }
     // The items under the pointer are those it finds there afresh once it

@@ -380,7 +380,7 @@ void TOrizForm::HoverHitTest(double X, double Y)
         if (item != hot && FGrx->FloatTexts.size() < MaxFloatTexts && FGrx->FloatObjects.size() <= MaxFloatTexts)
             FGrx->FloatTexts.push_back(NameWithOwner(*item, X, Y));
     }
-    AddMsg(NameWithOwner(*hot, X, Y), 2);
+    ShowHoverName(NameWithOwner(*hot, X, Y));
     PolyraControl->setCursor(ScreenCursor(7));
 }
 
@@ -457,7 +457,7 @@ void TOrizForm::LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shif
         g.ChangeWorld();
         SelectionChanged();
         if (next)
-            AddMsg(NameWithOwner(*next, X, Y), 2);
+            ShowHoverName(NameWithOwner(*next, X, Y));
         return;
     }
     // 7. Select at the point; a second click on a handle picks it up.

@@ -144,7 +144,7 @@ void TLseForm::HoverHitTest(double X, double Y)
         ClearMsg(2);
         return;
     }
-    AddMsg(NameOf(*hot, X, Y), 2);
+    ShowHoverName(NameOf(*hot, X, Y));
     PolyraControl->setCursor(ScreenCursor(7));
 }
 

@@ -136,7 +136,7 @@ void TDiaForm::HoverHitTest(double X, double Y)
         ClearMsg(2);
         return;
     }
-    AddMsg(hot->ObjectName(false, data), 2);
+    ShowHoverName(hot->ObjectName(false, data));
     PolyraControl->setCursor(ScreenCursor(7));
 }
 
@@ -213,7 +213,7 @@ void TDiaForm::PolyraControlMouseMove(QMouseEvent* E)
     case 402: {
         TFloatData data;
         if (TGrxItem* item = FGrx->FindItemNear(x, y, FGrx->MouseClickNearX, data))
-            AddMsg(item->ObjectName(false, data), 2);
+            ShowHoverName(item->ObjectName(false, data));
         else
             ClearMsg(2);
         break;

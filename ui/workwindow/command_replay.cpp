@@ -126,6 +126,15 @@ void TCommandReplay::ForgetCommandOn(const TGrxItem* Item)
         ClearLastCommand();
 }
 
+void TCommandReplay::ForgetCommandsOf(const QObject& Window)
+{
+    for (const QObject* o = LastCommand.Control.data(); o; o = o->parent())
+        if (o == &Window) {
+            ClearLastCommand();
+            return;
+        }
+}
+
 void TCommandReplay::mi_ReplayLastCommandClick()
 {
     if (LastCommand.Event) {

@@ -62,6 +62,9 @@ public:
     void ClearLastCommand();
     // Forgets the command when it works on the item (deleted or about to be).
     void ForgetCommandOn(const TGrxItem* Item);
+    // Forgets the command when its entry or button belongs to the window
+    // (a work window about to go), whose objects its command may reach.
+    void ForgetCommandsOf(const QObject& Window);
     // The repeat entry's command.
     void mi_ReplayLastCommandClick();
     // The replay object of the window that owns the component (through a

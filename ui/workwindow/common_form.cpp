@@ -289,6 +289,8 @@ void TCommonForm::AddFormMessage(const std::string& s, const void*, bool) { LogL
 
 void TCommonForm::AddMsg(const std::string& s, int32_t Panel, int32_t ImgIndex)
 {
+    if (Panel == 2)
+        FHoverNameShown = false;
     if (ShowHintUnderMouse && Panel == 2)
         ShowHintWindow(s);
     if (Panel < 0 || Panel > 3)
@@ -297,8 +299,22 @@ void TCommonForm::AddMsg(const std::string& s, int32_t Panel, int32_t ImgIndex)
     StatusBar->update();
 }
 
+void TCommonForm::ShowHoverName(const std::string& Name)
+{
+    AddMsg(Name, 2);
+    FHoverNameShown = true;
+}
+
+void TCommonForm::HoverItemsLeft()
+{
+    if (FHoverNameShown)
+        ClearMsg(2);
+}
+
 void TCommonForm::ClearMsg(int32_t Panel)
 {
+    if (Panel == -1 || Panel == 2)
+        FHoverNameShown = false;
     if (Panel == -1 || Panel == 2)
         HideHintWindow();
     if (Panel == -1) {

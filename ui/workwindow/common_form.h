@@ -232,6 +232,11 @@ public:
     void SetMouseFunc(int32_t mf);
     void AddMsg(const std::string& s, int32_t Panel, int32_t ImgIndex = -1);
     void ClearMsg(int32_t Panel);
+    // The name of the item under the pointer in the hint and the status
+    // bar; the two let go of it as soon as the view drops the items under
+    // the pointer (the item may be gone), until the pointer moves again.
+    void ShowHoverName(const std::string& Name);
+    void HoverItemsLeft();
 
     // The view's selection is not empty and every selected item is a T (or
     // derives from it).
@@ -566,6 +571,9 @@ private:
     std::unique_ptr<TAlphaHintWindow> FHintWindow;
     QPoint FHintPosition;
     std::string FHintPrompt;  // the prompt without the lines of the items under the pointer
+    // The hint and the status bar's third panel name the item under the
+    // pointer (not a command's prompt).
+    bool FHoverNameShown = false;
     std::unique_ptr<TGrxInspectorView> FInspectorView;
     QPointer<TInspector2Form> FBoundInspector;
 };

@@ -65,6 +65,12 @@ void TCommonForm::AttachView(TGrx* View, std::function<void(int32_t)> OnDelete)
         return;
     FView = std::make_unique<TGrxFormView>(*View, std::move(OnDelete));
     FormGrx = FView.get();
+    // The view outlives the window (the project owns it): the window is
+    // reached only while it lives.
+    View->OnItemsLeaving = [window = QPointer<TCommonForm>(this)] {
+        if (window)
+            window->HoverItemsLeft();
+    };
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());
 }

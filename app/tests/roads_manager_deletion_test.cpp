@@ -1,0 +1,328 @@
+// Project > Management's deletions from every work window. The roads
+// manager kept the work window it was opened from as a plain pointer; the
+// deletion of a road set frees that road set's profile and sections windows,
+// and the manager then told the freed window that its selection had changed
+// (a crash at once, the unsaved project lost). Each case opens the manager
+// from one work window of the English sample, deletes one of the sample's
+// roads as the user does, closes the manager, and then finds a work window
+// shown, the project whole, and the plan's Undo giving back the file's
+// blocks as they were.
+#include "app/ergo_admin_form.h"
+#include "app/main_form.h"
+#include "app/tests/saved_blocks.h"
+#include "app/tests/started_program_fixture.h"
+
+#include "core/message_box.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/undo.h"
+#include "document/road_set.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_form.h"
+#include "road/horiz.h"
+#include "road/road.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vialtro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Pump()
+{
+    for (int i = 0; i < 4; ++i)
+        QApplication::processEvents();
+}
+
+// The work window the manager is opened from: its shower in the main
+// window.
+struct TShownWindow {
+    const char* Name;
+    const char* Shower;
+};
+
+const TShownWindow ShownWindows[] = {
+    {"Plan", "tlbOriz"},
+    {"Profile", "tlbLse"},
+    {"CrossSections", "tlbSec"},
+    {"ThreeD", "mi_Show3d"},
+};
+
+// How the user deletes in the manager: the Delete button itself (all of the
+// road), or an entry of its drop-down.
+enum class TDeletion { DeleteButton, DeleteAllEntry, DeleteRoadEntry, DeleteProfileEntry, DeleteSectionsEntry };
+
+const char* DeletionName(TDeletion D)
+{
+    switch (D) {
+    case TDeletion::DeleteButton: return "DeleteButton";
+    case TDeletion::DeleteAllEntry: return "DeleteAllEntry";
+    case TDeletion::DeleteRoadEntry: return "DeleteRoadEntry";
+    case TDeletion::DeleteProfileEntry: return "DeleteProfileEntry";
+    case TDeletion::DeleteSectionsEntry: return "DeleteSectionsEntry";
+    }
+    return "";
+}
+
+// Whether the deletion is recorded as a step of the plan's history.
+bool Recorded(TDeletion D)
+{
+    return D == TDeletion::DeleteButton || D == TDeletion::DeleteAllEntry || D == TDeletion::DeleteRoadEntry;
+}
+
+struct TDeletionCase {
+    const TShownWindow* Window;
+    const char* Road;
+    TDeletion Deletion;
+};
+
+// The cases of one work window (one process each).
+std::vector<TDeletionCase> DeletionCases(const TShownWindow& Window)
+{
+    std::vector<TDeletionCase> cases;
+    for (const char* road : {"Main alignment", "Road 1"})
+        for (TDeletion d : {TDeletion::DeleteButton, TDeletion::DeleteAllEntry, TDeletion::DeleteRoadEntry,
+                            TDeletion::DeleteProfileEntry, TDeletion::DeleteSectionsEntry})
+            // Only the main road has a profile and sections in the sample.
+            if (std::string(road) == "Main alignment" || Recorded(d))
+                cases.push_back({&Window, road, d});
+    return cases;
+}
+
+std::string CaseName(const TDeletionCase& c)
+{
+    std::string road = c.Road;
+    std::erase(road, ' ');
+    return std::string(c.Window->Name) + "_" + road + "_" + DeletionName(c.Deletion);
+}
+
+// What a road set holds: its plan road, profile and sections.
+struct THeld {
+    bool Road = false, Profile = false, Sections = false;
+    bool operator==(const THeld&) const = default;
+};
+
+struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
+    TStartedProgram Program{[] {
+        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+        options.Language = "EN";
+        return options;
+    }()};
+    TMainForm* Form = nullptr;
+
+    void SetUp() override { ASSERT_TRUE(Program.Started); }
+
+    void Open()
+    {
+        const fs::path file = Program.Root / "Deletion.qzw";
+        fs::copy_file(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" /
+                          "Sample_EN.qzw",
+                      file);
+        Form = MainFormList.front()->LoadFile(file);
+        ASSERT_NE(Form, nullptr);
+        Form->show();
+        Pump();
+    }
+    TManager& Manager() const { return *Form->Project->Manager; }
+    TRoadSet* SetNamed(const std::string& Name) const
+    {
+        for (const auto& set : Manager().RoadSets)
+            if (set->Name == Name)
+                return set.get();
+        return nullptr;
+    }
+    // Every road set by name, with what it holds.
+    std::map<std::string, THeld> Held() const
+    {
+        std::map<std::string, THeld> held;
+        for (const auto& set : Manager().RoadSets)
+            held[set->Name] = {Form->Project->Horiz->RoadByRoadSetId(set->Id) != nullptr,
+                               Form->Project->LseByRoadSetId(set->Id) != nullptr,
+                               Form->Project->SecByRoadSetId(set->Id, false) != nullptr};
+        return held;
+    }
+    // The project's blocks, the roads' calculation numbers and times aside
+    // (every calculation counts one more). The 3D scene's blocks are left
+    // aside too: the scene keeps no history, and a road's 3D object, which
+    // goes with its road set, does not come back with it.
+    std::map<std::string, std::string> Blocks()
+    {
+        for (const auto& road : dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList) {
+            road->BuildInfo.RoadBuildNo = 0;
+            road->BuildInfo.RoadBuildDate = 0;
+        }
+        std::map<std::string, std::string> blocks = SavedData(*Form->Project, Program.Root / "copy.qzw");
+        std::erase_if(blocks, [](const auto& b) {
+            return b.first.rfind("Vialtro3d ", 0) == 0 || b.first.rfind("Terrain 3D view settings ", 0) == 0;
+        });
+        return blocks;
+    }
+    static void ExpectBlocks(const std::map<std::string, std::string>& Got,
+                             const std::map<std::string, std::string>& Expected, const char* Step)
+    {
+        EXPECT_EQ(Got.size(), Expected.size()) << Step;
+        for (const auto& [name, bytes] : Expected) {
+            const auto b = Got.find(name);
+            EXPECT_TRUE(b != Got.end() && b->second == bytes)
+                << Step << " leaves block " << name << " changed (" << bytes.size() << " bytes, now "
+                << (b == Got.end() ? 0 : b->second.size()) << ")";
+        }
+    }
+    // The manager opened from the main window's Project menu, the road
+    // chosen in its list and deleted as the case says, OK to the question
+    // and Yes to the junction's, then the manager closed with its OK.
+    void DeleteInTheManager(const std::string& Road, TDeletion Deletion)
+    {
+        const TRoadSet* set = SetNamed(Road);
+        ASSERT_NE(set, nullptr) << Road;
+        const int32_t id = set->Id;
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<TErgoAdminForm> dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            dialog->ListView->clearSelection();
+            for (int i = 0; i < dialog->ListView->topLevelItemCount(); ++i)
+                if (QTreeWidgetItem* item = dialog->ListView->topLevelItem(i);
+                    item->data(0, Qt::UserRole).toInt() == id) {
+                    dialog->ListView->setCurrentItem(item);
+                    item->setSelected(true);
+                }
+            Program.Answers = {mrOk, mrYes};
+            emit dialog->DelPopup->aboutToShow();
+            switch (Deletion) {
+            case TDeletion::DeleteButton: dialog->btnDelete->click(); break;
+            case TDeletion::DeleteAllEntry: dialog->miDelAll->trigger(); break;
+            case TDeletion::DeleteRoadEntry: dialog->miDelRoad->trigger(); break;
+            case TDeletion::DeleteProfileEntry: dialog->miDelLse->trigger(); break;
+            case TDeletion::DeleteSectionsEntry: dialog->miDelSec->trigger(); break;
+            }
+            Pump();
+            ASSERT_TRUE(dialog) << "the manager went with the deletion";
+            dialog->btnOk->click();
+        });
+        Form->Action("mi_ErgoAdmin")->trigger();
+        Program.Answers.clear();
+        Pump();
+        ASSERT_TRUE(seen) << "the manager did not open";
+    }
+};
+
+TEST_P(RoadsManagerDeletion, LeavesAWorkWindowShownTheProjectWholeAndUndoGivesTheRoadBack)
+{
+    const TDeletionCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NE(SetNamed(c.Road), nullptr);
+    Form->Action(c.Window->Shower)->trigger();
+    Pump();
+    QPointer<TCommonForm> shown = Form->CurrentWorkspace();
+    ASSERT_TRUE(shown) << c.Window->Shower << " showed no work window";
+    const std::map<std::string, THeld> before = Held();
+    const auto blocks = Blocks();
+    const int steps = Form->Project->OrizUndo->BlockCount();
+
+    ASSERT_NO_FATAL_FAILURE(DeleteInTheManager(c.Road, c.Deletion));
+
+    // A work window is shown: the one the manager was opened from, or the
+    // plan when the deletion took it.
+    ASSERT_NE(Form->CurrentWorkspace(), nullptr) << "no work window shown after the deletion";
+    if (shown)
+        EXPECT_EQ(Form->CurrentWorkspace(), shown.data()) << "another window took the place of one that stayed";
+    else
+        EXPECT_NE(dynamic_cast<TOrizForm*>(Form->CurrentWorkspace()), nullptr)
+            << "the plan did not take the place of the window gone";
+    EXPECT_TRUE(Form->CurrentWorkspace()->isVisible());
+
+    // The road went as asked; every other road set is as it was.
+    std::map<std::string, THeld> expected = before;
+    switch (c.Deletion) {
+    case TDeletion::DeleteButton:
+    case TDeletion::DeleteAllEntry: expected.erase(c.Road); break;
+    case TDeletion::DeleteRoadEntry:
+        expected[c.Road].Road = false;
+        if (!expected[c.Road].Profile && !expected[c.Road].Sections)
+            expected.erase(c.Road);
+        break;
+    case TDeletion::DeleteProfileEntry: expected[c.Road].Profile = false; break;
+    case TDeletion::DeleteSectionsEntry: expected[c.Road].Sections = false; break;
+    }
+    const std::map<std::string, THeld> after = Held();
+    for (const auto& [name, held] : expected) {
+        if (name == c.Road)
+            continue;
+        ASSERT_TRUE(after.count(name)) << name << " went with " << c.Road;
+        EXPECT_EQ(after.at(name).Road, held.Road) << name;
+        // A junction's deletion may give the other road the profile and
+        // sections its automatic updates make; none of its own goes.
+        EXPECT_TRUE(after.at(name).Profile || !held.Profile) << name;
+        EXPECT_TRUE(after.at(name).Sections || !held.Sections) << name;
+    }
+    if (expected.count(c.Road)) {
+        ASSERT_TRUE(after.count(c.Road)) << c.Road;
+        EXPECT_EQ(after.at(c.Road), expected.at(c.Road)) << c.Road;
+    } else {
+        EXPECT_FALSE(after.count(c.Road)) << c.Road << " stayed";
+    }
+
+    // The window shown and the plan still answer: a redraw, the manager
+    // opened again and closed.
+    Form->CurrentWorkspace()->repaint();
+    bool again = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget())) {
+            again = true;
+            dialog->btnOk->click();
+        }
+    });
+    Form->Action("mi_ErgoAdmin")->trigger();
+    Pump();
+    EXPECT_TRUE(again);
+
+    if (!Recorded(c.Deletion))
+        return;
+    // One step of the plan's history, which its Undo takes back whole.
+    EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps + 1);
+    Form->Action("tlbOriz")->trigger();
+    Pump();
+    const auto deleted = Blocks();
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    ExpectBlocks(Blocks(), blocks, "Undo");
+    EXPECT_EQ(Held(), before);
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    ExpectBlocks(Blocks(), deleted, "Redo");
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    ExpectBlocks(Blocks(), blocks, "Undo after Redo");
+}
+
+std::string DeletionCaseName(const ::testing::TestParamInfo<TDeletionCase>& info) { return CaseName(info.param); }
+
+INSTANTIATE_TEST_SUITE_P(FromThePlan, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases(ShownWindows[0])),
+                         DeletionCaseName);
+INSTANTIATE_TEST_SUITE_P(FromTheProfile, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases(ShownWindows[1])),
+                         DeletionCaseName);
+INSTANTIATE_TEST_SUITE_P(FromTheCrossSections, RoadsManagerDeletion,
+                         ::testing::ValuesIn(DeletionCases(ShownWindows[2])), DeletionCaseName);
+INSTANTIATE_TEST_SUITE_P(FromThe3d, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases(ShownWindows[3])),
+                         DeletionCaseName);
+
+}  // namespace
+}  // namespace vialtro::testing
