@@ -382,38 +382,44 @@ int TProject::XSectionExist(int32_t roadSetId, int32_t xSectionIndex, int fromWh
     return SameTextIgnoringCase(at.Name, name) && SameStation(at.Station + start, station) ? 0 : 1;
 }
 
-void TProject::RegisterRoadSet(TRoadSet*)
+void TProject::RegisterRoadSet(TRoadSet* roadSet, std::unique_ptr<TCloneable> leftWith)
 {
+    if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()); scene && roadSet && leftWith)
+        scene->RoadSetRegistered(roadSet->Id, std::move(leftWith));
     if (MainForm)
         MainForm->UpdateRoads();
 }
 
-void TProject::UnregisterRoadSet(TRoadSet* roadSet)
+std::unique_ptr<TCloneable> TProject::UnregisterRoadSet(TRoadSet* roadSet)
 {
+    std::unique_ptr<TCloneable> left;
     if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()); scene && roadSet)
-        scene->RoadSetUnregistered(roadSet->Id);
+        left = scene->RoadSetUnregistered(roadSet->Id);
     if (MainForm)
         MainForm->UpdateRoads();
+    return left;
 }
 
-void TProject::RegisterTerrain(TCloneable& terrain)
+void TProject::RegisterTerrain(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith)
 {
     for (auto& view : ListOfGrx)
         view->RegisterTerrain(terrain);
     if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()))
-        scene->TerrainRegistered(terrain);
+        scene->TerrainRegistered(terrain, std::move(leftWith));
     if (OnTerrainsChanged)
         OnTerrainsChanged();
 }
 
-void TProject::UnregisterTerrain(TCloneable& terrain)
+std::unique_ptr<TCloneable> TProject::UnregisterTerrain(TCloneable& terrain)
 {
     for (auto& view : ListOfGrx)
         view->UnregisterTerrain(terrain);
+    std::unique_ptr<TCloneable> left;
     if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()))
-        scene->TerrainUnregistered(terrain);
+        left = scene->TerrainUnregistered(terrain);
     if (OnTerrainsChanged)
         OnTerrainsChanged();
+    return left;
 }
 
 void TProject::RegisterT3dObject(TT3dObject& object)

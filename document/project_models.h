@@ -244,10 +244,16 @@ class TScene3dModel {
 public:
     virtual ~TScene3dModel() = default;
     // A terrain added to or about to leave the project after a load.
-    virtual void TerrainRegistered(TCloneable& terrain) = 0;
-    virtual void TerrainUnregistered(TCloneable& terrain) = 0;
-    // A road set taken out of the project.
-    virtual void RoadSetUnregistered(int32_t roadSetId) = 0;
+    // Leaving, the scene's objects of it go and come back as what left
+    // with it (nothing when none went); joining with what left with it, the
+    // scene holds those objects again where they were, else it makes the
+    // objects a new terrain has.
+    virtual void TerrainRegistered(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith) = 0;
+    virtual std::unique_ptr<TCloneable> TerrainUnregistered(TCloneable& terrain) = 0;
+    // A road set taken out of the project, and one given back with what
+    // left with it.
+    virtual std::unique_ptr<TCloneable> RoadSetUnregistered(int32_t roadSetId) = 0;
+    virtual void RoadSetRegistered(int32_t roadSetId, std::unique_ptr<TCloneable> leftWith) = 0;
 };
 
 inline constexpr int32_t ViewTypePlan = 1;
