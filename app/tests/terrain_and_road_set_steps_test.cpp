@@ -43,14 +43,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
-
-TStartedProgram::TOptions InLanguage(const std::string& Language)
-{
-    TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
-    options.Language = Language;
-    return options;
-}
 
 using TBlocks = std::map<std::string, std::string>;
 
@@ -68,7 +60,7 @@ std::vector<std::string> Differing(const TBlocks& A, const TBlocks& B)
 }
 
 struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
-    TStartedProgram Program{InLanguage(GetParam())};
+    TStartedProgram Program{TStartedProgram::InLanguage(GetParam())};
     TMainForm* Form = nullptr;
     fs::path File;
 
@@ -78,7 +70,7 @@ struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
         Form = MainFormList.front();
         const std::string name = std::string(GetParam()) == "EN" ? "Sample_EN.qzw" : "Sample.qzw";
         File = Program.Root / name;
-        fs::copy_file(SourceRoot / "samples" / name, File, fs::copy_options::overwrite_existing);
+        fs::copy_file(TStartedProgram::SourceSample(name), File, fs::copy_options::overwrite_existing);
         Form->show();
         ASSERT_TRUE(Form->DoLoadFile(File));
         Form->InitializeProject();
@@ -107,24 +99,29 @@ struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
         Form->Action("mi_Redo")->trigger();
         Pump();
     }
-    // The plan's Terrain manager, as the user opens it, with Do done in it
-    // and the dialog then closed.
-    void InTheManager(const std::function<void(TTerrainManagerForm2&)>& Do)
+    // The modal dialog Opener shows, with Do done in it and the dialog then
+    // accepted.
+    template <class TDialog>
+    void InTheDialog(QAction* Opener, const std::function<void(TDialog&)>& Do)
     {
-        QAction* button = Plan()->findChild<QAction*>("tbTerrainManager");
-        ASSERT_NE(button, nullptr);
+        ASSERT_NE(Opener, nullptr);
         bool seen = false;
         QTimer::singleShot(0, [&] {
-            auto* dialog = dynamic_cast<TTerrainManagerForm2*>(QApplication::activeModalWidget());
+            auto* dialog = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             seen = true;
             Do(*dialog);
             dialog->accept();
         });
-        button->trigger();
+        Opener->trigger();
         Pump();
-        ASSERT_TRUE(seen) << "the terrain manager was shown";
+        ASSERT_TRUE(seen) << "the dialog was shown";
+    }
+    // The plan's Terrain manager, as the user opens it.
+    void InTheManager(const std::function<void(TTerrainManagerForm2&)>& Do)
+    {
+        InTheDialog(Plan()->findChild<QAction*>("tbTerrainManager"), Do);
     }
     // The terrain chosen in the manager's list, then its button pressed
     // (its question answered OK).
@@ -179,8 +176,9 @@ TEST_P(TerrainAndRoadSetSteps, NewAndCopyTerrainAreStepsOfTheirNamesThatUndoTake
 }
 
 // Delete terrain of a terrain just made, and of the sample's own survey
-// (the current terrain, shown by an object of the 3D scene): one step, and
-// Undo puts the terrain back in its place with its 3D object.
+// (the current terrain, shown by an object of the 3D scene), each with a
+// colour of its own in the plan: one step, and Undo puts the terrain back
+// in its place with its 3D object and its plan settings.
 TEST_P(TerrainAndRoadSetSteps, DeleteTerrainIsAStepWhoseUndoGivesBackTheTerrainInItsPlaceWithIts3dObject)
 {
     for (const bool sampleTerrain : {false, true}) {
@@ -188,6 +186,11 @@ TEST_P(TerrainAndRoadSetSteps, DeleteTerrainIsAStepWhoseUndoGivesBackTheTerrainI
         NewTerrain();
         TTerrain* gone = sampleTerrain ? Terrains().GetTerrain(0) : Terrains().GetTerrain(Terrains().Count() - 1);
         const bool current = Terrains().CurrentTerrain == gone;
+        // A colour of its own in the plan, which its view settings keep.
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = gone;
+            d.SetTerrainColor(sampleTerrain ? 0x2040a0 : 0x10c030);
+        });
         const int objects = Scene().Count();
         const TBlocks before = Blocks();
         const int steps = History().BlockCount();
@@ -266,34 +269,33 @@ TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dMo
     ASSERT_GE(model, 0) << "the sample's main alignment has a 3D model";
     const TBlocks before = Blocks();
     const int steps = History().BlockCount();
+    // The project as opened writes the file's own 3D scene.
+    const std::string scene = "Vialtro3d (2006.12.22) 0";
+    const TBlocks file = FileBlocks(File);
+    ASSERT_TRUE(file.count(scene) && before.count(scene));
+    ASSERT_EQ(file.at(scene), before.at(scene));
 
-    bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        seen = true;
-        dialog->ListView->clearSelection();
-        for (int i = 0; i < dialog->ListView->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = dialog->ListView->topLevelItem(i);
-            item->setSelected(item->data(0, Qt::UserRole).toInt() == id);
-        }
-        if (QAction* entry = dialog->DelPopup->findChild<QAction*>("miDelAll"))
-            entry->trigger();
-        dialog->accept();
-    });
     // OK to the management's question, Yes to the plan's about the
     // junctions.
     Program.Answers = {mrOk, mrYes};
-    Form->Action("mi_ErgoAdmin")->trigger();
-    Pump();
+    InTheDialog<TErgoAdminForm>(Form->Action("mi_ErgoAdmin"), [&](TErgoAdminForm& dialog) {
+        dialog.ListView->clearSelection();
+        for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog.ListView->topLevelItem(i);
+            item->setSelected(item->data(0, Qt::UserRole).toInt() == id);
+        }
+        QAction* entry = dialog.DelPopup->findChild<QAction*>("miDelAll");
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+    });
     Program.Answers.clear();
-    ASSERT_TRUE(seen) << "the management was shown";
     ASSERT_EQ(manager.RoadSetById(id), nullptr);
     EXPECT_EQ(modelOfTheRoad(), -1);
     ASSERT_NO_FATAL_FAILURE(ExpectStep("Διαγραφή Δρόμου", before, steps));
     Undo();
-    EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{});
+    const TBlocks undone = Blocks();
+    EXPECT_EQ(Differing(before, undone), std::vector<std::string>{});
+    EXPECT_TRUE(undone.count(scene) && undone.at(scene) == file.at(scene)) << "the file's 3D scene";
     EXPECT_EQ(modelOfTheRoad(), model) << "the model in its place";
     EXPECT_FALSE(Form->Project->Modified());
 }
