@@ -22,7 +22,9 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set.h"
+#include "view3d/scene/grx3d.h"
 #include "view3d/scene/scene_objects.h"
+#include "view3d/scene/view_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +90,17 @@ struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
     TTerrainSet& Terrains() { return dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet); }
     TVialtro3d& Scene() { return dynamic_cast<TVialtro3d&>(*Form->Project->Vialtro3d); }
     TUndo& History() { return *Form->Project->OrizUndo; }
+    TGrx3d* View3d() { return dynamic_cast<TGrx3d*>(Form->Project->GetGrxByClass(ViewType3d)); }
+    // The 3D view keeps each scene object's settings at the object's place
+    // in the scene, which its current object is the index of.
+    bool SettingsInTheScenesOrder()
+    {
+        TGrx3d* view = View3d();
+        for (int32_t i = 0; view && i < Scene().Count(); ++i)
+            if (!view->GetT3dObjectViewSettings(i) || view->GetT3dObjectViewSettings(i)->T3dObject != Scene().GetT3dObject(i))
+                return false;
+        return view != nullptr;
+    }
     TBlocks Blocks() { return SavedData(*Form->Project, Program.Root / "blocks.qzw"); }
     void Undo()
     {
@@ -196,12 +209,19 @@ TEST_P(TerrainAndRoadSetSteps, DeleteTerrainIsAStepWhoseUndoGivesBackTheTerrainI
         const int steps = History().BlockCount();
         InTheManager([&](TTerrainManagerForm2& d) { Press(d, gone, d.tbDeleteTerrain); });
         ASSERT_EQ(Scene().Count(), objects - 1) << "its 3D object went with it";
+        // The object the 3D view turned to stays its current one when the
+        // terrain's object comes back before it.
+        ASSERT_NE(View3d(), nullptr);
+        const TT3dObject* shownObject = View3d()->CurrentT3dObject();
+        ASSERT_NE(shownObject, nullptr);
         ASSERT_NO_FATAL_FAILURE(ExpectStep("Διαγραφή εδάφους", before, steps));
         Undo();
         EXPECT_EQ(Terrains().GetTerrain(sampleTerrain ? 0 : Terrains().Count() - 1), gone);
         EXPECT_EQ(Terrains().CurrentTerrain == gone, current);
         EXPECT_EQ(Scene().Count(), objects);
         EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{});
+        EXPECT_TRUE(SettingsInTheScenesOrder());
+        EXPECT_EQ(View3d()->CurrentT3dObject(), shownObject) << "the 3D view on the object it showed";
         Undo();
     }
     EXPECT_FALSE(Form->Project->Modified());
@@ -267,6 +287,12 @@ TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dMo
     };
     const int32_t model = modelOfTheRoad();
     ASSERT_GE(model, 0) << "the sample's main alignment has a 3D model";
+    // The 3D view shows the road's model; each object's settings stand at
+    // its place in the scene.
+    TGrx3d* view = View3d();
+    ASSERT_NE(view, nullptr) << "the sample's 3D view";
+    view->SetCurrentT3dObjectIndex(model);
+    ASSERT_TRUE(SettingsInTheScenesOrder());
     const TBlocks before = Blocks();
     const int steps = History().BlockCount();
     // The project as opened writes the file's own 3D scene.
@@ -297,6 +323,8 @@ TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dMo
     EXPECT_EQ(Differing(before, undone), std::vector<std::string>{});
     EXPECT_TRUE(undone.count(scene) && undone.at(scene) == file.at(scene)) << "the file's 3D scene";
     EXPECT_EQ(modelOfTheRoad(), model) << "the model in its place";
+    EXPECT_TRUE(SettingsInTheScenesOrder());
+    EXPECT_EQ(view->CurrentT3dObjectIndex(), model) << "the 3D view shows the model again";
     EXPECT_FALSE(Form->Project->Modified());
 }
 
