@@ -9,6 +9,7 @@
 #include "core/translate.h"
 #include "document/cloneable.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/terrain_set_view_settings.h"
 #include "platform/atomic_file.h"
@@ -723,10 +724,19 @@ void TTerrainManagerForm2::tbNewTerrainClick()
     TTerrainSet* set = TerrainSet();
     if (!set)
         return;
+    // One step of the plan's history, which Undo takes back.
+    TUndo* undo = set->GetUndo();
+    const bool own = undo && !undo->StartedBlock();
+    if (own)
+        undo->NewBlock(TranslateText("Νέο έδαφος#Terrain manager#"));
     TTerrain* made = set->NewTerrain();
     // The first terrain of a project is its current one.
     if (!set->CurrentTerrain)
         set->CurrentTerrain = made;
+    if (undo)
+        set->RecordCreated(*undo, *made);
+    if (own)
+        undo->BlockDone();
     UpdateTerrains();
     ChangeWorld();
     ParentUpdateControls();
@@ -740,9 +750,17 @@ void TTerrainManagerForm2::tbCopyTerrainClick()
     if (ShowMessageBoxEx(TranslateTextFmt("Να αντιγραφεί το έδαφος %s;", {CurrentTerrain->Name}),
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::OK, TMsgButton::Cancel})) != mrOk)
         return;
+    TUndo* undo = set->GetUndo();
+    const bool own = undo && !undo->StartedBlock();
+    if (own)
+        undo->NewBlock(TranslateText("Αντιγραφή εδάφους"));
     auto copy = std::make_unique<TTerrain>(set);
     copy->CopyFrom(*CurrentTerrain);
-    set->InsertTerrain(std::move(copy));
+    TTerrain* made = set->InsertTerrain(std::move(copy));
+    if (undo)
+        set->RecordCreated(*undo, *made);
+    if (own)
+        undo->BlockDone();
     UpdateTerrains();
     ChangeWorld();
     ParentUpdateControls();
@@ -770,7 +788,15 @@ void TTerrainManagerForm2::tbDeleteTerrainClick()
     ObjectInspectorTerrainLayers->EndMerge();
     FLayerRows.clear();
     const bool wasCurrent = set->CurrentTerrain == terrain;
-    set->RemoveTerrain(terrain);
+    // One step of the plan's history, which holds the terrain and its 3D
+    // object while it is done: Undo gives them back where they were.
+    TUndo* undo = set->GetUndo();
+    const bool own = undo && !undo->StartedBlock();
+    if (own)
+        undo->NewBlock(TranslateText("Διαγραφή εδάφους"));
+    set->DeleteTerrain(*terrain);
+    if (own)
+        undo->BlockDone();
     if (wasCurrent && set->Count() > 0)
         set->CurrentTerrain = set->GetTerrain(0);
     UpdateTerrains();

@@ -137,7 +137,8 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
                      rs);
     MaxId = std::max(MaxId, rs->Id);
     if (FProject)
-        FProject->RegisterRoadSet(rs);
+        FProject->RegisterRoadSet(rs, std::move(rs->LeftWith));
+    rs->LeftWith.reset();
     return nullptr;
 }
 
@@ -157,10 +158,11 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
     auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });
     if (it == RoadSets.end())
         return nullptr;
-    std::unique_ptr<TCloneable> taken = std::move(*it);
+    std::unique_ptr<TRoadSet> taken = std::move(*it);
     RoadSets.erase(it);
+    // The set's 3D objects go with it, to come back with it.
     if (FProject)
-        FProject->UnregisterRoadSet(static_cast<TRoadSet*>(taken.get()));
+        taken->LeftWith = FProject->UnregisterRoadSet(taken.get());
     return taken;
 }
 

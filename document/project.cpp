@@ -382,38 +382,64 @@ int TProject::XSectionExist(int32_t roadSetId, int32_t xSectionIndex, int fromWh
     return SameTextIgnoringCase(at.Name, name) && SameStation(at.Station + start, station) ? 0 : 1;
 }
 
-void TProject::RegisterRoadSet(TRoadSet*)
+void TProject::RegisterRoadSet(TRoadSet* roadSet, std::unique_ptr<TCloneable> leftWith)
 {
+    if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()); scene && roadSet && leftWith)
+        scene->RoadSetRegistered(roadSet->Id, std::move(leftWith));
     if (MainForm)
         MainForm->UpdateRoads();
 }
 
-void TProject::UnregisterRoadSet(TRoadSet* roadSet)
+std::unique_ptr<TCloneable> TProject::UnregisterRoadSet(TRoadSet* roadSet)
 {
+    std::unique_ptr<TCloneable> left;
     if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()); scene && roadSet)
-        scene->RoadSetUnregistered(roadSet->Id);
+        left = scene->RoadSetUnregistered(roadSet->Id);
     if (MainForm)
         MainForm->UpdateRoads();
+    return left;
 }
 
-void TProject::RegisterTerrain(TCloneable& terrain)
+namespace {
+
+// What the views and the 3D scene dropped when a terrain left: each view's
+// part under its serial, the scene's part.
+class TTerrainLeft final : public TCloneable {
+public:
+    std::vector<std::pair<uint64_t, std::unique_ptr<TCloneable>>> Views;
+    std::unique_ptr<TCloneable> Scene;
+};
+
+}  // namespace
+
+void TProject::RegisterTerrain(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith)
 {
-    for (auto& view : ListOfGrx)
-        view->RegisterTerrain(terrain);
+    auto* left = dynamic_cast<TTerrainLeft*>(leftWith.get());
+    for (auto& view : ListOfGrx) {
+        std::unique_ptr<TCloneable> part;
+        if (left)
+            for (auto& [serial, kept] : left->Views)
+                if (serial == view->Serial)
+                    part = std::move(kept);
+        view->RegisterTerrain(terrain, std::move(part));
+    }
     if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()))
-        scene->TerrainRegistered(terrain);
+        scene->TerrainRegistered(terrain, left ? std::move(left->Scene) : nullptr);
     if (OnTerrainsChanged)
         OnTerrainsChanged();
 }
 
-void TProject::UnregisterTerrain(TCloneable& terrain)
+std::unique_ptr<TCloneable> TProject::UnregisterTerrain(TCloneable& terrain)
 {
+    auto left = std::make_unique<TTerrainLeft>();
     for (auto& view : ListOfGrx)
-        view->UnregisterTerrain(terrain);
+        if (std::unique_ptr<TCloneable> part = view->UnregisterTerrain(terrain))
+            left->Views.emplace_back(view->Serial, std::move(part));
     if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()))
-        scene->TerrainUnregistered(terrain);
+        left->Scene = scene->TerrainUnregistered(terrain);
     if (OnTerrainsChanged)
         OnTerrainsChanged();
+    return left;
 }
 
 void TProject::RegisterT3dObject(TT3dObject& object)

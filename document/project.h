@@ -216,12 +216,18 @@ public:
     void AllGrxItemsLeaving();
 
     // ---- registration -----------------------------------------------------
-    void RegisterRoadSet(TRoadSet* roadSet);
-    void UnregisterRoadSet(TRoadSet* roadSet);
+    // A road set, or a terrain, joins the project or leaves it. Leaving,
+    // the 3D scene drops its objects of it and hands them back: what left
+    // with it, for the holder of what left (the history, which gives the
+    // set or the terrain back) to keep and give back when it joins again,
+    // so that the scene holds them again as they were; nothing when the
+    // scene kept none. Anyone else lets it go.
+    void RegisterRoadSet(TRoadSet* roadSet, std::unique_ptr<TCloneable> leftWith = nullptr);
+    std::unique_ptr<TCloneable> UnregisterRoadSet(TRoadSet* roadSet);
     // Terrains and terrain layers made or removed after a load: every view
     // is told (see TProjectView), then OnTerrainsChanged.
-    void RegisterTerrain(TCloneable& terrain);
-    void UnregisterTerrain(TCloneable& terrain);
+    void RegisterTerrain(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith = nullptr);
+    std::unique_ptr<TCloneable> UnregisterTerrain(TCloneable& terrain);
     void RegisterTerrainLayer(TTerrainLayer& layer);
     void UnregisterTerrainLayer(TTerrainLayer& layer);
     // Every view is told of a volume chunk made or about to go.

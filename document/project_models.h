@@ -16,6 +16,7 @@
 
 #include "core/real_point.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -175,6 +176,9 @@ public:
 class TProjectView {
 public:
     virtual ~TProjectView() = default;
+    // A number no other view of the process had: what names a view past
+    // one call names it by this, and finds it among the project's views.
+    const uint64_t Serial = NextSerial();
     virtual int32_t ViewType() const = 0;
     // Each view writes and reads its settings in its own block; the load
     // answers false when it cannot use the block.
@@ -209,9 +213,12 @@ public:
     virtual void ChangeWorld() {}
     // A terrain or a terrain layer added to or removed from the project
     // after a load: views that keep per-terrain or per-layer settings add or
-    // drop them (a plan view also forgets its height-search seed).
-    virtual void RegisterTerrain(TCloneable& terrain) {}
-    virtual void UnregisterTerrain(TCloneable& terrain) {}
+    // drop them (a plan view also forgets its height-search seed). A
+    // terrain's settings that leave are handed back (nothing when the view
+    // kept none); given back with the terrain, they return where they were,
+    // else the terrain gets new ones.
+    virtual void RegisterTerrain(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith) {}
+    virtual std::unique_ptr<TCloneable> UnregisterTerrain(TCloneable& terrain) { return nullptr; }
     virtual void RegisterTerrainLayer(TTerrainLayer& layer) {}
     virtual void UnregisterTerrainLayer(TTerrainLayer& layer) {}
     // A chunk of a volume class made or about to go: views that keep
@@ -235,6 +242,13 @@ public:
 
     bool Workspace = false;
     bool WorkspaceVisible = false;
+
+private:
+    static uint64_t NextSerial()
+    {
+        static std::atomic<uint64_t> next{1};
+        return next++;
+    }
 };
 
 // What the project tells its 3D scene (the model of the registry's
@@ -244,10 +258,16 @@ class TScene3dModel {
 public:
     virtual ~TScene3dModel() = default;
     // A terrain added to or about to leave the project after a load.
-    virtual void TerrainRegistered(TCloneable& terrain) = 0;
-    virtual void TerrainUnregistered(TCloneable& terrain) = 0;
-    // A road set taken out of the project.
-    virtual void RoadSetUnregistered(int32_t roadSetId) = 0;
+    // Leaving, the scene's objects of it go and come back as what left
+    // with it (nothing when none went); joining with what left with it, the
+    // scene holds those objects again where they were, else it makes the
+    // objects a new terrain has.
+    virtual void TerrainRegistered(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith) = 0;
+    virtual std::unique_ptr<TCloneable> TerrainUnregistered(TCloneable& terrain) = 0;
+    // A road set taken out of the project, and one given back with what
+    // left with it.
+    virtual std::unique_ptr<TCloneable> RoadSetUnregistered(int32_t roadSetId) = 0;
+    virtual void RoadSetRegistered(int32_t roadSetId, std::unique_ptr<TCloneable> leftWith) = 0;
 };
 
 inline constexpr int32_t ViewTypePlan = 1;

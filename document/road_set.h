@@ -62,6 +62,10 @@ public:
     std::unique_ptr<TRoadSetDiagrams> Diagrammata;
     TRoadSetOptions Options;
     int32_t TerrainId = -1;
+    // While the set is out of the project, held by the history: what the
+    // project's other models dropped with it (its 3D objects), given back
+    // when it joins again. Not part of its state.
+    std::unique_ptr<TCloneable> LeftWith;
 
 protected:
 

@@ -244,20 +244,47 @@ TTerrainViewSettings& TGrxOriz::TerrainViewSettings(const TTerrain* Terrain)
     return ViewVars.TerrainSet->Terrain.InsertTerrain(Terrain);
 }
 
-void TGrxOriz::RegisterTerrain(TCloneable& terrain)
-{
-    ZSearchSeed = -1;
-    if (auto* t = dynamic_cast<TTerrain*>(&terrain))
-        ViewVars.TerrainSet->Terrain.InsertTerrain(t);
-}
+namespace {
 
-void TGrxOriz::UnregisterTerrain(TCloneable& terrain)
+// A terrain's settings of the view that left with it, with their place.
+class TTerrainViewSettingsLeft final : public TCloneable {
+public:
+    std::unique_ptr<TTerrainViewSettings> Settings;
+    int32_t Index = -1;
+};
+
+}  // namespace
+
+void TGrxOriz::RegisterTerrain(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith)
 {
     ZSearchSeed = -1;
     auto* t = dynamic_cast<TTerrain*>(&terrain);
     if (!t)
         return;
-    ViewVars.TerrainSet->Terrain.RemoveTerrain(t);
+    TTerrainSetViewSettingsTerrain& part = ViewVars.TerrainSet->Terrain;
+    auto* left = dynamic_cast<TTerrainViewSettingsLeft*>(leftWith.get());
+    if (left && left->Settings && left->Settings->Terrain == t && !part.FindViewSettings(t)) {
+        const auto at = part.Settings.begin() + std::clamp<int32_t>(left->Index, 0, part.Count());
+        part.Settings.insert(at, std::move(left->Settings));
+        return;
+    }
+    part.InsertTerrain(t);
+}
+
+std::unique_ptr<TCloneable> TGrxOriz::UnregisterTerrain(TCloneable& terrain)
+{
+    ZSearchSeed = -1;
+    auto* t = dynamic_cast<TTerrain*>(&terrain);
+    if (!t)
+        return nullptr;
+    auto left = std::make_unique<TTerrainViewSettingsLeft>();
+    TTerrainSetViewSettingsTerrain& part = ViewVars.TerrainSet->Terrain;
+    left->Index = part.GetViewSettingsIndex(t);
+    if (left->Index >= 0) {
+        left->Settings = std::move(part.Settings[size_t(left->Index)]);
+        part.Settings.erase(part.Settings.begin() + left->Index);
+    }
+    part.RemoveTerrain(t);
     // Its element faces go with it, and out of every list first.
     auto faceOf = [t](TGrxItem* item) {
         auto* e = dynamic_cast<TTerrainElementItem*>(item);
@@ -272,6 +299,7 @@ void TGrxOriz::UnregisterTerrain(TCloneable& terrain)
         GrxLists[k].clear();
         GrxListsKinds[k].clear();
     }
+    return left;
 }
 
 void TGrxOriz::RegisterTerrainLayer(TTerrainLayer& layer)

@@ -171,8 +171,8 @@ public:
     TTerrainSetShading& TerrainShading() override;
     bool SnapGroundPoint() const override { return ViewVars.SnapGroundPoint; }
     bool SnapGroundTriangleLine() const override { return ViewVars.SnapGroundTriangleLine; }
-    void RegisterTerrain(TCloneable& terrain) override;
-    void UnregisterTerrain(TCloneable& terrain) override;
+    void RegisterTerrain(TCloneable& terrain, std::unique_ptr<TCloneable> leftWith) override;
+    std::unique_ptr<TCloneable> UnregisterTerrain(TCloneable& terrain) override;
     void RegisterTerrainLayer(TTerrainLayer& layer) override;
     void UnregisterTerrainLayer(TTerrainLayer& layer) override;
 

@@ -19,9 +19,11 @@
 
 namespace vialtro {
 
-TTerrainCreation::TTerrainCreation(TTerrainSet* aOwner, TTerrain* aTerrain) : TCloneable(aOwner), Terrain(aTerrain) {}
+TTerrainInHistory::TTerrainInHistory(TTerrainSet* aOwner, TTerrain* aTerrain) : TCloneable(aOwner), Terrain(aTerrain)
+{
+}
 
-TTerrainCreation::~TTerrainCreation() = default;
+TTerrainInHistory::~TTerrainInHistory() = default;
 
 TTerrainSet::TTerrainSet(TCloneable* AOwner) : TUndoClient(AOwner), Volume(std::make_unique<TTerrainVolume>())
 {
@@ -82,47 +84,76 @@ void TTerrainSet::RemoveTerrain(TTerrain* Terrain)
     Terrains.erase(Terrains.begin() + i);
     if (CurrentTerrain == Terrain)
         CurrentTerrain = Terrains.empty() ? nullptr : Terrains.front().get();
+    // A holder of the history no longer finds it.
+    for (auto& holder : FHolders)
+        if (holder->Terrain == Terrain)
+            holder->Terrain = nullptr;
     if (TProject* p = Project())
         p->UnregisterTerrain(*gone);
 }
 
+bool TTerrainSet::Member(const TTerrain& Terrain) const
+{
+    return std::any_of(Terrains.begin(), Terrains.end(), [&](const auto& t) { return t.get() == &Terrain; });
+}
+
 void TTerrainSet::RecordCreated(TUndo& Undo, TTerrain& Terrain)
 {
-    if (!Undo.StartedBlock() || std::none_of(Terrains.begin(), Terrains.end(), [&](const auto& t) { return t.get() == &Terrain; }))
+    if (!Undo.StartedBlock() || !Member(Terrain))
         return;
-    FCreations.push_back(std::make_unique<TTerrainCreation>(this, &Terrain));
-    Undo.AddAction(atCreated, FCreations.back().get());
+    FHolders.push_back(std::make_unique<TTerrainInHistory>(this, &Terrain));
+    Undo.AddAction(atCreated, FHolders.back().get());
+}
+
+void TTerrainSet::DeleteTerrain(TTerrain& Terrain)
+{
+    TUndo* undo = GetUndo();
+    if (!undo || !undo->StartedBlock() || !Member(Terrain)) {
+        RemoveTerrain(&Terrain);
+        return;
+    }
+    // The history takes the holder over, and with it the terrain.
+    FHolders.push_back(std::make_unique<TTerrainInHistory>(this, &Terrain));
+    undo->AddAction(atDeleted, FHolders.back().get());
 }
 
 std::unique_ptr<TCloneable> TTerrainSet::AddItem(std::unique_ptr<TCloneable> item)
 {
-    auto* creation = dynamic_cast<TTerrainCreation*>(item.get());
-    if (!creation || !creation->Held)
+    auto* holder = dynamic_cast<TTerrainInHistory*>(item.get());
+    if (!holder || !holder->Held)
         return item;
-    InsertTerrain(std::move(creation->Held));
-    if (!CurrentTerrain)
-        CurrentTerrain = creation->Terrain;
+    const auto at = Terrains.begin() + std::clamp<int32_t>(holder->Index, 0, Count());
+    holder->Held->Owner = this;
+    TTerrain* t = Terrains.insert(at, std::move(holder->Held))->get();
+    holder->Terrain = t;
+    if (holder->WasCurrent || !CurrentTerrain)
+        CurrentTerrain = t;
     item.release();
-    FCreations.emplace_back(creation);
+    FHolders.emplace_back(holder);
+    if (TProject* p = Project())
+        p->RegisterTerrain(*t, std::move(holder->LeftWith));
+    holder->LeftWith.reset();
     return nullptr;
 }
 
 std::unique_ptr<TCloneable> TTerrainSet::ExtractItem(TCloneable* item)
 {
-    const auto held = std::find_if(FCreations.begin(), FCreations.end(), [&](const auto& c) { return c.get() == item; });
-    if (held == FCreations.end())
+    const auto held = std::find_if(FHolders.begin(), FHolders.end(), [&](const auto& c) { return c.get() == item; });
+    if (held == FHolders.end() || !(*held)->Terrain)
         return nullptr;
     const auto it = std::find_if(Terrains.begin(), Terrains.end(), [&](const auto& t) { return t.get() == (*held)->Terrain; });
     if (it == Terrains.end())
         return nullptr;
-    std::unique_ptr<TTerrainCreation> taken = std::move(*held);
-    FCreations.erase(held);
+    std::unique_ptr<TTerrainInHistory> taken = std::move(*held);
+    FHolders.erase(held);
+    taken->Index = static_cast<int32_t>(it - Terrains.begin());
+    taken->WasCurrent = CurrentTerrain == taken->Terrain;
     taken->Held = std::move(*it);
     Terrains.erase(it);
     if (CurrentTerrain == taken->Terrain)
         CurrentTerrain = Terrains.empty() ? nullptr : Terrains.front().get();
     if (TProject* p = Project())
-        p->UnregisterTerrain(*taken->Held);
+        taken->LeftWith = p->UnregisterTerrain(*taken->Held);
     return taken;
 }
 

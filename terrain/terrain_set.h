@@ -16,16 +16,22 @@ class TTerrainSet;
 class TTerrainVolume;
 class TUndo;
 
-// A terrain an edit made, as one object of the history: while the terrain
-// is in its set, the set keeps the empty holder; when the history takes the
-// creation back the holder holds the terrain, and a redo hands it back.
-class TTerrainCreation : public TCloneable {
+// A terrain an edit made or deleted, as one object of the history: while
+// the terrain is in its set, the set keeps the empty holder; while the
+// history keeps the terrain out of the set, the holder holds it, with its
+// place in the set, whether it was the current terrain and what left the
+// project with it (its 3D objects), and gives it back there.
+class TTerrainInHistory : public TCloneable {
 public:
-    TTerrainCreation(TTerrainSet* aOwner, TTerrain* aTerrain);
-    ~TTerrainCreation() override;
+    TTerrainInHistory(TTerrainSet* aOwner, TTerrain* aTerrain);
+    ~TTerrainInHistory() override;
     bool Undoable() const override { return true; }
+    // The terrain while it is in the set; nothing once the set freed it.
     TTerrain* Terrain;
     std::unique_ptr<TTerrain> Held;
+    int32_t Index = -1;
+    bool WasCurrent = false;
+    std::unique_ptr<TCloneable> LeftWith;
 };
 
 // The block names, in the order Save writes them.
@@ -41,10 +47,16 @@ public:
 
     // The terrain's creation recorded in the history's open block (nothing
     // without one): its undo takes the terrain out of the set, its redo puts
-    // it back at the end.
+    // it back where it was.
     void RecordCreated(TUndo& Undo, TTerrain& Terrain);
-    // A terrain creation taken back, or given up again; anything else is not
-    // taken.
+    // The terrain out of the set. With a block of the history open the
+    // deletion is an act of it, which holds the terrain (and what left with
+    // it) while it is done: its undo gives the terrain back where it was,
+    // the current one again if it was. Without one it is freed as
+    // RemoveTerrain does.
+    void DeleteTerrain(TTerrain& Terrain);
+    // A terrain of the history given back, or taken out again; anything
+    // else is not taken.
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
 
@@ -102,8 +114,10 @@ public:
     void UpdateExtents();
 
 private:
-    // The holders of terrains in the set whose creation the history holds.
-    std::vector<std::unique_ptr<TTerrainCreation>> FCreations;
+    // The holders of terrains in the set whose creation or deletion the
+    // history holds.
+    std::vector<std::unique_ptr<TTerrainInHistory>> FHolders;
+    bool Member(const TTerrain& Terrain) const;
 };
 
 }  // namespace vialtro

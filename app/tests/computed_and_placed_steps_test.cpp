@@ -47,17 +47,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path SourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
-
-TStartedProgram::TOptions InLanguage(const std::string& Language)
-{
-    TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
-    options.Language = Language;
-    return options;
-}
 
 struct ComputedAndPlacedSteps : ::testing::TestWithParam<const char*> {
-    TStartedProgram Program{InLanguage(GetParam())};
+    TStartedProgram Program{TStartedProgram::InLanguage(GetParam())};
     TMainForm* Form = nullptr;
     fs::path File;
 
@@ -67,7 +59,7 @@ struct ComputedAndPlacedSteps : ::testing::TestWithParam<const char*> {
     {
         Form = MainFormList.front();
         File = Program.Root / SampleName();
-        fs::copy_file(SourceRoot / "samples" / SampleName(), File, fs::copy_options::overwrite_existing);
+        fs::copy_file(TStartedProgram::SourceSample(SampleName()), File, fs::copy_options::overwrite_existing);
         Form->show();
         ASSERT_TRUE(Form->DoLoadFile(File));
         Form->InitializeProject();

@@ -128,6 +128,18 @@ struct TStartedProgram {
         options.WelcomeScreen = WelcomeScreen;
         return options;
     }
+    // Without the start page, the interface in Language.
+    static TOptions InLanguage(const std::string& Language)
+    {
+        TOptions options = WithWelcomeScreen(false);
+        options.Language = Language;
+        return options;
+    }
+    // The source tree's sample of that name.
+    static std::filesystem::path SourceSample(const std::string& Name)
+    {
+        return std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / Name;
+    }
     explicit TStartedProgram(bool WelcomeScreen = true) : TStartedProgram(WithWelcomeScreen(WelcomeScreen)) {}
     explicit TStartedProgram(const TOptions& Options)
     {

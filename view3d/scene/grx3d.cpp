@@ -559,9 +559,14 @@ void TGrx3d::MadeForWorkspace()
 
 void TGrx3d::InsertT3dObject(TT3dObject& Object)
 {
-    ViewSettings->InsertT3dObject(&Object, Object.Terrain);
-    const std::shared_ptr<TKeptObjectView> replaced = std::move(FReplacedView);
+    // The settings follow the scene's order: an object given back to its
+    // place (an undone deletion) takes its place among them, and the
+    // current object stays current.
     const int32_t index = Scene.GetT3dObjectIndex(&Object);
+    ViewSettings->InsertT3dObject(&Object, Object.Terrain, index);
+    if (index >= 0 && FCurrentT3dObjectIndex >= index)
+        ++FCurrentT3dObjectIndex;
+    const std::shared_ptr<TKeptObjectView> replaced = std::move(FReplacedView);
     if (replaced && index >= 0 && Object.TerrainId == FReplacedTerrainId && Object.CSectionListSet &&
         Object.CSectionListSet->ConsistsOfRoads(FReplacedRoads)) {
         PutObjectView(*replaced, index);

@@ -644,11 +644,13 @@ TT3dObject& TVialtro3d::InsertT3dObject(std::unique_ptr<TT3dObject> Object)
     return o;
 }
 
-void TVialtro3d::RemoveT3dObject(TT3dObject* Object)
+void TVialtro3d::RemoveT3dObject(TT3dObject* Object) { TakeT3dObject(Object); }
+
+std::unique_ptr<TT3dObject> TVialtro3d::TakeT3dObject(TT3dObject* Object)
 {
     const int32_t i = GetT3dObjectIndex(Object);
     if (i < 0)
-        return;
+        return nullptr;
     if (LastUpdated == i)
         LastUpdated = -1;
     else if (LastUpdated > i)
@@ -659,6 +661,19 @@ void TVialtro3d::RemoveT3dObject(TT3dObject* Object)
     // The project terrain it showed stays, without a link to it.
     if (!owned->OwnsTerrain() && owned->Terrain && owned->Terrain->T3dObject == owned.get())
         owned->Terrain->T3dObject = nullptr;
+    return owned;
+}
+
+TT3dObject& TVialtro3d::InsertT3dObjectAt(int32_t Index, std::unique_ptr<TT3dObject> Object)
+{
+    const int32_t at = std::clamp(Index, 0, Count());
+    if (LastUpdated >= at)
+        ++LastUpdated;
+    TT3dObject& o = **T3dObjects.insert(T3dObjects.begin() + at, std::move(Object));
+    if (!o.OwnsTerrain() && o.Terrain)
+        o.Terrain->T3dObject = &o;
+    Host.RegisterT3dObject(o);
+    return o;
 }
 
 TT3dObject& TVialtro3d::AddTerrain(TTerrain& Terrain)
@@ -666,6 +681,7 @@ TT3dObject& TVialtro3d::AddTerrain(TTerrain& Terrain)
     std::unique_ptr<TT3dObject> o = NewT3dObject();
     o->Name = Terrain.Name;
     o->SetTerrain(&Terrain);
+    o->LastUpdatedBefore = LastUpdated;
     TT3dObject& inserted = InsertT3dObject(std::move(o));
     LastUpdated = Count() - 1;
     return inserted;

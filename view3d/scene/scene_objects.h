@@ -169,6 +169,9 @@ public:
     TTerrain* Terrain = nullptr;
     // Present exactly when the object owns its terrain.
     std::unique_ptr<TT3dRoadSet> CSectionListSet;
+    // The owner's LastUpdated before this object took it (AddTerrain), for
+    // the owner to go back to when the object leaves while it holds it.
+    int32_t LastUpdatedBefore = -1;
     polyra::vcTAxisAlignedBox3 BoundingBox{};
     // The next load or save passes the compact in-memory form to the
     // terrain's stream; cleared after every load and save.
@@ -283,6 +286,13 @@ public:
     TT3dObject& InsertT3dObject(std::unique_ptr<TT3dObject> Object);
     // Unregisters and frees the object; LastUpdated follows the list.
     void RemoveT3dObject(TT3dObject* Object);
+    // The same, the object handed to the caller instead of freed (nothing
+    // when the list does not hold it).
+    std::unique_ptr<TT3dObject> TakeT3dObject(TT3dObject* Object);
+    // An object taken out put back at Index (at the end past it) and
+    // registered with the project; a project terrain it shows links to it
+    // again.
+    TT3dObject& InsertT3dObjectAt(int32_t Index, std::unique_ptr<TT3dObject> Object);
     // A terrain-only object named after the terrain, LastUpdated at it.
     TT3dObject& AddTerrain(TTerrain& Terrain);
 

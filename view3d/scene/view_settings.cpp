@@ -217,11 +217,14 @@ void TT3dViewSettings::SetDefaults()
         s->SetDefaults();
 }
 
-TT3dObjectViewSettings& TT3dViewSettings::InsertT3dObject(TCameraScene* AT3dObject, const TTerrain* ATerrain)
+TT3dObjectViewSettings& TT3dViewSettings::InsertT3dObject(TCameraScene* AT3dObject, const TTerrain* ATerrain,
+                                                          int32_t Index)
 {
-    T3dObjectViewSettings.push_back(std::make_unique<TT3dObjectViewSettings>(this, AT3dObject, ATerrain));
-    T3dObjectViewSettings.back()->SetDefaults();
-    return *T3dObjectViewSettings.back();
+    const size_t at = Index < 0 ? T3dObjectViewSettings.size() : std::min(size_t(Index), T3dObjectViewSettings.size());
+    auto& made = *T3dObjectViewSettings.insert(T3dObjectViewSettings.begin() + std::ptrdiff_t(at),
+                                              std::make_unique<TT3dObjectViewSettings>(this, AT3dObject, ATerrain));
+    made->SetDefaults();
+    return *made;
 }
 
 void TT3dViewSettings::RemoveT3dObject(const TCameraScene* AT3dObject)

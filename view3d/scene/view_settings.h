@@ -122,8 +122,10 @@ public:
     TT3dViewSettings& operator=(const TT3dViewSettings&) = delete;
 
     void SetDefaults();
-    // Appends defaulted settings for a new scene object.
-    TT3dObjectViewSettings& InsertT3dObject(TCameraScene* AT3dObject, const TTerrain* ATerrain);
+    // Defaulted settings for a new scene object, at Index of the list (the
+    // object's place in the scene), appended when Index is past the end or
+    // negative.
+    TT3dObjectViewSettings& InsertT3dObject(TCameraScene* AT3dObject, const TTerrain* ATerrain, int32_t Index = -1);
     // Frees the settings of that object; the others keep their order.
     void RemoveT3dObject(const TCameraScene* AT3dObject);
     TT3dObjectViewSettings& GetT3dObjectViewSettings(int32_t Index) const;

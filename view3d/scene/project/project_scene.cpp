@@ -83,34 +83,92 @@ TProjectVialtro3d::TProjectVialtro3d(TProject& Project)
 {
 }
 
-void TProjectVialtro3d::TerrainRegistered(TCloneable& Terrain)
+namespace {
+
+// The scene's objects that left with a terrain or a road set, each with
+// the place it had, in the order they were taken (last place first), and
+// the object last updated then.
+class TT3dObjectsLeft final : public TCloneable {
+public:
+    std::vector<std::pair<int32_t, std::unique_ptr<TT3dObject>>> Objects;
+    int32_t LastUpdated = -1;
+};
+
+std::unique_ptr<TCloneable> Taken(TVialtro3d& Scene, const std::vector<int32_t>& Indices, int32_t LastUpdated)
 {
-    if (auto* t = dynamic_cast<TTerrain*>(&Terrain))
-        AddTerrain(*t);
+    auto left = std::make_unique<TT3dObjectsLeft>();
+    left->LastUpdated = LastUpdated;
+    // From the last place down, so that each place is the one it had
+    // with those before it still there.
+    int32_t before = -1;
+    for (auto i = Indices.rbegin(); i != Indices.rend(); ++i) {
+        if (*i == Scene.LastUpdated)
+            before = Scene.GetT3dObject(*i)->LastUpdatedBefore;
+        if (std::unique_ptr<TT3dObject> o = Scene.TakeT3dObject(Scene.GetT3dObject(*i)))
+            left->Objects.emplace_back(*i, std::move(o));
+    }
+    // An object made current by its coming (a new terrain's) leaves the
+    // scene's last update where it was before it came.
+    if (Scene.LastUpdated < 0 && before >= 0 && before < Scene.Count())
+        Scene.LastUpdated = before;
+    return left;
 }
 
-void TProjectVialtro3d::TerrainUnregistered(TCloneable& Terrain)
+// False when LeftWith is not what the scene handed out.
+bool GivenBack(TVialtro3d& Scene, TCloneable* LeftWith)
+{
+    auto* left = dynamic_cast<TT3dObjectsLeft*>(LeftWith);
+    if (!left)
+        return false;
+    for (auto o = left->Objects.rbegin(); o != left->Objects.rend(); ++o)
+        Scene.InsertT3dObjectAt(o->first, std::move(o->second));
+    left->Objects.clear();
+    if (left->LastUpdated < Scene.Count())
+        Scene.LastUpdated = left->LastUpdated;
+    return true;
+}
+
+}  // namespace
+
+void TProjectVialtro3d::TerrainRegistered(TCloneable& Terrain, std::unique_ptr<TCloneable> LeftWith)
+{
+    auto* t = dynamic_cast<TTerrain*>(&Terrain);
+    if (!t || GivenBack(*this, LeftWith.get()))
+        return;
+    AddTerrain(*t);
+}
+
+std::unique_ptr<TCloneable> TProjectVialtro3d::TerrainUnregistered(TCloneable& Terrain)
 {
     const auto* t = dynamic_cast<const TTerrain*>(&Terrain);
     if (!t)
-        return;
+        return nullptr;
     // Only the object that shows this very terrain: a road object's own
     // copy keeps the id of the terrain it came from.
+    std::vector<int32_t> gone;
     for (size_t i = 0; i < T3dObjects.size(); ++i)
         if (!T3dObjects[i]->OwnsTerrain() && T3dObjects[i]->Terrain == t) {
-            RemoveT3dObject(T3dObjects[i].get());
-            return;
+            gone.push_back(int32_t(i));
+            break;
         }
+    return Taken(*this, gone, LastUpdated);
 }
 
-void TProjectVialtro3d::RoadSetUnregistered(int32_t RoadSetId)
+std::unique_ptr<TCloneable> TProjectVialtro3d::RoadSetUnregistered(int32_t RoadSetId)
 {
     const TRoadSetIds alone{RoadSetId};
-    for (int32_t i = Count() - 1; i >= 0; --i) {
+    std::vector<int32_t> gone;
+    for (int32_t i = 0; i < Count(); ++i) {
         TT3dObject* o = T3dObjects[size_t(i)].get();
         if (o->CSectionListSet && o->CSectionListSet->ConsistsOfRoads(alone))
-            RemoveT3dObject(o);
+            gone.push_back(i);
     }
+    return Taken(*this, gone, LastUpdated);
+}
+
+void TProjectVialtro3d::RoadSetRegistered(int32_t, std::unique_ptr<TCloneable> LeftWith)
+{
+    GivenBack(*this, LeftWith.get());
 }
 
 void RegisterProjectScene3d()

@@ -46,13 +46,18 @@ class TProjectVialtro3d final : private scene_detail::TProjectHostHolder, public
 public:
     explicit TProjectVialtro3d(TProject& Project);
 
-    // A terrain-only object for the new terrain, LastUpdated at it.
-    void TerrainRegistered(TCloneable& Terrain) override;
-    // The terrain's terrain-only object goes; road objects built on it keep
-    // their own copy.
-    void TerrainUnregistered(TCloneable& Terrain) override;
-    // Every object that consists of that road set alone goes.
-    void RoadSetUnregistered(int32_t RoadSetId) override;
+    // A terrain-only object for the new terrain, LastUpdated at it; a
+    // terrain given back with what left with it gets back the objects that
+    // left, where they were.
+    void TerrainRegistered(TCloneable& Terrain, std::unique_ptr<TCloneable> LeftWith) override;
+    // The terrain's terrain-only object goes, handed back as what left with
+    // it; road objects built on it keep their own copy.
+    std::unique_ptr<TCloneable> TerrainUnregistered(TCloneable& Terrain) override;
+    // Every object that consists of that road set alone goes, handed back
+    // as what left with it; given back with the set, they return where they
+    // were.
+    std::unique_ptr<TCloneable> RoadSetUnregistered(int32_t RoadSetId) override;
+    void RoadSetRegistered(int32_t RoadSetId, std::unique_ptr<TCloneable> LeftWith) override;
 };
 
 // Makes every project created from now on hold a TProjectVialtro3d.

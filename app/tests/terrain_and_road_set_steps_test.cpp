@@ -1,0 +1,334 @@
+// The terrain manager's New, Copy and Delete terrain and the management's
+// Delete all, given through the started program's windows on the sample of
+// its language: each is one step of its name, and Edit > Undo and Redo give
+// back every block Save writes, the 3D scene's among them. A deleted
+// terrain that an earlier step had changed crashed Undo (the step held the
+// freed terrain), and a road set's 3D model was lost to Undo of its
+// deletion.
+#include "app/ergo_admin_form.h"
+#include "app/main_form.h"
+#include "app/terrain_manager_form.h"
+#include "app/tests/saved_blocks.h"
+#include "app/tests/started_program_fixture.h"
+
+#include "core/message_box.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "graphics/grx.h"
+#include "plan/ui/oriz_form.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_set.h"
+#include "view3d/scene/grx3d.h"
+#include "view3d/scene/scene_objects.h"
+#include "view3d/scene/view_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vialtro::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+
+using TBlocks = std::map<std::string, std::string>;
+
+std::vector<std::string> Differing(const TBlocks& A, const TBlocks& B)
+{
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : A)
+        if (const auto it = B.find(name); it == B.end() || it->second != bytes)
+            names.push_back(name + " (" + std::to_string(bytes.size()) + " bytes, then " +
+                            (it == B.end() ? std::string("none") : std::to_string(it->second.size())) + ")");
+    for (const auto& [name, bytes] : B)
+        if (!A.count(name))
+            names.push_back(name + " (none, then " + std::to_string(bytes.size()) + " bytes)");
+    return names;
+}
+
+struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
+    TStartedProgram Program{TStartedProgram::InLanguage(GetParam())};
+    TMainForm* Form = nullptr;
+    fs::path File;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(Program.Started);
+        Form = MainFormList.front();
+        const std::string name = std::string(GetParam()) == "EN" ? "Sample_EN.qzw" : "Sample.qzw";
+        File = Program.Root / name;
+        fs::copy_file(TStartedProgram::SourceSample(name), File, fs::copy_options::overwrite_existing);
+        Form->show();
+        ASSERT_TRUE(Form->DoLoadFile(File));
+        Form->InitializeProject();
+        Form->Action("mi_ShowOriz")->trigger();
+        Pump();
+        ASSERT_NE(Plan(), nullptr);
+        Program.Messages.clear();
+    }
+    static void Pump()
+    {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    TOrizForm* Plan() { return dynamic_cast<TOrizForm*>(Form->CurrentWorkspace()); }
+    TTerrainSet& Terrains() { return dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet); }
+    TVialtro3d& Scene() { return dynamic_cast<TVialtro3d&>(*Form->Project->Vialtro3d); }
+    TUndo& History() { return *Form->Project->OrizUndo; }
+    TGrx3d* View3d() { return dynamic_cast<TGrx3d*>(Form->Project->GetGrxByClass(ViewType3d)); }
+    // The 3D view keeps each scene object's settings at the object's place
+    // in the scene, which its current object is the index of.
+    bool SettingsInTheScenesOrder()
+    {
+        TGrx3d* view = View3d();
+        for (int32_t i = 0; view && i < Scene().Count(); ++i)
+            if (!view->GetT3dObjectViewSettings(i) || view->GetT3dObjectViewSettings(i)->T3dObject != Scene().GetT3dObject(i))
+                return false;
+        return view != nullptr;
+    }
+    TBlocks Blocks() { return SavedData(*Form->Project, Program.Root / "blocks.qzw"); }
+    void Undo()
+    {
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+    }
+    void Redo()
+    {
+        Form->Action("mi_Redo")->trigger();
+        Pump();
+    }
+    // The modal dialog Opener shows, with Do done in it and the dialog then
+    // accepted.
+    template <class TDialog>
+    void InTheDialog(QAction* Opener, const std::function<void(TDialog&)>& Do)
+    {
+        ASSERT_NE(Opener, nullptr);
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            Do(*dialog);
+            dialog->accept();
+        });
+        Opener->trigger();
+        Pump();
+        ASSERT_TRUE(seen) << "the dialog was shown";
+    }
+    // The plan's Terrain manager, as the user opens it.
+    void InTheManager(const std::function<void(TTerrainManagerForm2&)>& Do)
+    {
+        InTheDialog(Plan()->findChild<QAction*>("tbTerrainManager"), Do);
+    }
+    // The terrain chosen in the manager's list, then its button pressed
+    // (its question answered OK).
+    static void Press(TTerrainManagerForm2& Dialog, TTerrain* Terrain, QAction* Button)
+    {
+        if (Terrain)
+            Dialog.CurrentTerrain = Terrain;
+        ASSERT_TRUE(Button->isEnabled()) << Button->objectName().toStdString();
+        Button->trigger();
+    }
+    void NewTerrain()
+    {
+        InTheManager([](TTerrainManagerForm2& d) { Press(d, nullptr, d.tbNewTerrain); });
+    }
+    // A step of the caption was made, the blocks changed, and the history
+    // takes the step back and gives it again exactly.
+    void ExpectStep(const char* Caption, const TBlocks& Before, int Steps)
+    {
+        EXPECT_EQ(History().BlockCount(), Steps + 1) << "one step";
+        ASSERT_FALSE(History().UndoCaptions().empty());
+        EXPECT_EQ(History().UndoCaptions().front(), TranslateText(Caption));
+        const TBlocks after = Blocks();
+        EXPECT_NE(after, Before);
+        Undo();
+        EXPECT_EQ(Differing(Before, Blocks()), std::vector<std::string>{}) << "after Undo of " << Caption;
+        Redo();
+        EXPECT_EQ(Differing(after, Blocks()), std::vector<std::string>{}) << "after Redo of " << Caption;
+    }
+};
+
+TEST_P(TerrainAndRoadSetSteps, NewAndCopyTerrainAreStepsOfTheirNamesThatUndoTakesBackExactly)
+{
+    const TBlocks before = Blocks();
+    const int steps = History().BlockCount();
+    const int32_t count = Terrains().Count();
+    NewTerrain();
+    ASSERT_EQ(Terrains().Count(), count + 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectStep("Νέο έδαφος#Terrain manager#", before, steps));
+    EXPECT_EQ(Terrains().Count(), count + 1);
+
+    const TBlocks beforeCopy = Blocks();
+    TTerrain* sample = Terrains().GetTerrain(0);
+    InTheManager([&](TTerrainManagerForm2& d) { Press(d, sample, d.tbCopyTerrain); });
+    ASSERT_EQ(Terrains().Count(), count + 2);
+    ASSERT_NO_FATAL_FAILURE(ExpectStep("Αντιγραφή εδάφους", beforeCopy, steps + 1));
+    // Back to the file: both undone, nothing to save.
+    Undo();
+    Undo();
+    EXPECT_EQ(Terrains().Count(), count);
+    EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{});
+    EXPECT_FALSE(Form->Project->Modified());
+}
+
+// Delete terrain of a terrain just made, and of the sample's own survey
+// (the current terrain, shown by an object of the 3D scene), each with a
+// colour of its own in the plan: one step, and Undo puts the terrain back
+// in its place with its 3D object and its plan settings.
+TEST_P(TerrainAndRoadSetSteps, DeleteTerrainIsAStepWhoseUndoGivesBackTheTerrainInItsPlaceWithIts3dObject)
+{
+    for (const bool sampleTerrain : {false, true}) {
+        SCOPED_TRACE(sampleTerrain ? "the sample's terrain" : "a new terrain");
+        NewTerrain();
+        TTerrain* gone = sampleTerrain ? Terrains().GetTerrain(0) : Terrains().GetTerrain(Terrains().Count() - 1);
+        const bool current = Terrains().CurrentTerrain == gone;
+        // A colour of its own in the plan, which its view settings keep.
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = gone;
+            d.SetTerrainColor(sampleTerrain ? 0x2040a0 : 0x10c030);
+        });
+        const int objects = Scene().Count();
+        const TBlocks before = Blocks();
+        const int steps = History().BlockCount();
+        InTheManager([&](TTerrainManagerForm2& d) { Press(d, gone, d.tbDeleteTerrain); });
+        ASSERT_EQ(Scene().Count(), objects - 1) << "its 3D object went with it";
+        // The object the 3D view turned to stays its current one when the
+        // terrain's object comes back before it.
+        ASSERT_NE(View3d(), nullptr);
+        const TT3dObject* shownObject = View3d()->CurrentT3dObject();
+        ASSERT_NE(shownObject, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ExpectStep("Διαγραφή εδάφους", before, steps));
+        Undo();
+        EXPECT_EQ(Terrains().GetTerrain(sampleTerrain ? 0 : Terrains().Count() - 1), gone);
+        EXPECT_EQ(Terrains().CurrentTerrain == gone, current);
+        EXPECT_EQ(Scene().Count(), objects);
+        EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{});
+        EXPECT_TRUE(SettingsInTheScenesOrder());
+        EXPECT_EQ(View3d()->CurrentT3dObject(), shownObject) << "the 3D view on the object it showed";
+        Undo();
+    }
+    EXPECT_FALSE(Form->Project->Modified());
+}
+
+// New terrain, a survey point picked in the plan, Copy selected elements
+// into the new terrain (a step), Delete terrain of it, then Undo: the step
+// of the copy held the freed terrain and Undo crashed. Every Undo and Redo
+// gives back the blocks of its state.
+TEST_P(TerrainAndRoadSetSteps, UndoOfACopyIntoATerrainDeletedAfterItFindsTheTerrainBack)
+{
+    std::vector<TBlocks> states{Blocks()};
+    NewTerrain();
+    states.push_back(Blocks());
+    TTerrain* target = Terrains().GetTerrain(Terrains().Count() - 1);
+    TTerrain* survey = Terrains().GetTerrain(0);
+    ASSERT_GT(survey->PointCount(), 0);
+    Plan()->Grx()->ClearSelected();
+    survey->ElementItem(TTerrainElementKind::tePoint, 0).SelectItem();
+    InTheManager([&](TTerrainManagerForm2& d) { Press(d, target, d.tbCopySelected); });
+    ASSERT_EQ(target->PointCount(), 1);
+    states.push_back(Blocks());
+    InTheManager([&](TTerrainManagerForm2& d) { Press(d, target, d.tbDeleteTerrain); });
+    states.push_back(Blocks());
+    ASSERT_EQ(History().UndoCaptions().size(), 3u);
+    for (int i = 2; i >= 0; --i) {
+        Undo();
+        EXPECT_EQ(Differing(states[size_t(i)], Blocks()), std::vector<std::string>{}) << "Undo to state " << i;
+    }
+    EXPECT_FALSE(Form->Project->Modified());
+    for (int i = 1; i <= 3; ++i) {
+        Redo();
+        EXPECT_EQ(Differing(states[size_t(i)], Blocks()), std::vector<std::string>{}) << "Redo to state " << i;
+    }
+    EXPECT_EQ(Terrains().Count(), 1);
+    // And back again, the point's copy in the terrain given back.
+    Undo();
+    ASSERT_EQ(Terrains().Count(), 2);
+    EXPECT_EQ(Terrains().GetTerrain(1), target);
+    EXPECT_EQ(target->PointCount(), 1);
+}
+
+// Project > Management, the main alignment (the sample's road with a 3D
+// model), Delete > Delete all, OK, Yes: Undo gave back every block but the
+// 3D scene's, which lost the road's model (2.7 MB to 50 bytes), and Close
+// did not ask.
+TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dModel)
+{
+    TManager& manager = *Form->Project->Manager;
+    const std::string mainName = std::string(GetParam()) == "EN" ? "Main alignment" : "Κεντρικός άξονας";
+    TRoadSet* main = nullptr;
+    for (const auto& set : manager.RoadSets)
+        if (set->Name == mainName)
+            main = set.get();
+    ASSERT_NE(main, nullptr);
+    const int32_t id = main->Id;
+    const TRoadSetIds alone{id};
+    const auto modelOfTheRoad = [&] {
+        for (int32_t i = 0; i < Scene().Count(); ++i)
+            if (const TT3dObject* o = Scene().GetT3dObject(i); o->CSectionListSet && o->CSectionListSet->ConsistsOfRoads(alone))
+                return i;
+        return -1;
+    };
+    const int32_t model = modelOfTheRoad();
+    ASSERT_GE(model, 0) << "the sample's main alignment has a 3D model";
+    // The 3D view shows the road's model; each object's settings stand at
+    // its place in the scene.
+    TGrx3d* view = View3d();
+    ASSERT_NE(view, nullptr) << "the sample's 3D view";
+    view->SetCurrentT3dObjectIndex(model);
+    ASSERT_TRUE(SettingsInTheScenesOrder());
+    const TBlocks before = Blocks();
+    const int steps = History().BlockCount();
+    // The project as opened writes the file's own 3D scene.
+    const std::string scene = "Vialtro3d (2006.12.22) 0";
+    const TBlocks file = FileBlocks(File);
+    ASSERT_TRUE(file.count(scene) && before.count(scene));
+    ASSERT_EQ(file.at(scene), before.at(scene));
+
+    // OK to the management's question, Yes to the plan's about the
+    // junctions.
+    Program.Answers = {mrOk, mrYes};
+    InTheDialog<TErgoAdminForm>(Form->Action("mi_ErgoAdmin"), [&](TErgoAdminForm& dialog) {
+        dialog.ListView->clearSelection();
+        for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = dialog.ListView->topLevelItem(i);
+            item->setSelected(item->data(0, Qt::UserRole).toInt() == id);
+        }
+        QAction* entry = dialog.DelPopup->findChild<QAction*>("miDelAll");
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+    });
+    Program.Answers.clear();
+    ASSERT_EQ(manager.RoadSetById(id), nullptr);
+    EXPECT_EQ(modelOfTheRoad(), -1);
+    ASSERT_NO_FATAL_FAILURE(ExpectStep("Διαγραφή Δρόμου", before, steps));
+    Undo();
+    const TBlocks undone = Blocks();
+    EXPECT_EQ(Differing(before, undone), std::vector<std::string>{});
+    EXPECT_TRUE(undone.count(scene) && undone.at(scene) == file.at(scene)) << "the file's 3D scene";
+    EXPECT_EQ(modelOfTheRoad(), model) << "the model in its place";
+    EXPECT_TRUE(SettingsInTheScenesOrder());
+    EXPECT_EQ(view->CurrentT3dObjectIndex(), model) << "the 3D view shows the model again";
+    EXPECT_FALSE(Form->Project->Modified());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, TerrainAndRoadSetSteps, ::testing::Values("EN", "EL"));
+
+}  // namespace
+}  // namespace vialtro::testing
