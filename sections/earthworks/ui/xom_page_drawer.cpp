@@ -353,17 +353,24 @@ void TXomPageDrawer::Row(const TXomRun& run, const TXomRow& row)
     cell(XomFixed(row.DMinus, 2), false);
     if (FByLengths) {
         CurH += up;
-        cell(XomFixed(row.L, 2), false);
+        cell(row.Missing.empty() ? XomFixed(row.L, 2) : std::string(), false);
     }
-    for (size_t j = 0; j < FGroups.size(); ++j) {
-        c = FGroups[j].first;
-        for (size_t k = 0; k < FGroups[j].second - FGroups[j].first; ++k)
-            cell(j < row.Values.size() && k < row.Values[j].size() ? XomFixed(row.Values[j][k], 2) : std::string(), false);
-    }
-    if (FEarth) {
-        c = FEarthAt;
-        for (size_t k = 0; k < 5; ++k)
-            cell(XomFixed(row.Earth[k], 2), false);
+    const size_t firstValue = c;
+    if (!row.Missing.empty() && firstValue < FCols.size()) {
+        // A section without earthworks: its reason across the value columns.
+        DrawTableCell(FCols[firstValue].Left, FCols.back().Right, CurH, row.Missing, true, true, false);
+    } else {
+        for (size_t j = 0; j < FGroups.size(); ++j) {
+            c = FGroups[j].first;
+            for (size_t k = 0; k < FGroups[j].second - FGroups[j].first; ++k)
+                cell(j < row.Values.size() && k < row.Values[j].size() ? XomFixed(row.Values[j][k], 2) : std::string(),
+                     false);
+        }
+        if (FEarth) {
+            c = FEarthAt;
+            for (size_t k = 0; k < 5; ++k)
+                cell(row.HasEarth ? XomFixed(row.Earth[k], 2) : std::string(), false);
+        }
     }
     if (!FByLengths)
         CurH += up;
