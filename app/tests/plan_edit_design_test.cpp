@@ -607,6 +607,11 @@ TEST_F(PlanEditDesign, CancelAfterARefusedCalculationInTheVertexTableGivesBackWh
     ASSERT_GT(vertex, 0);
     const double x3 = road.iPI(vertex)->X;
     const std::string refused = TranslateText("Ο δρόμος δεν υπολογίστηκε. Οι αιτίες είναι στα μηνύματα.");
+    // What the good Apply left, as the table stays open after it.
+    std::map<std::string, std::string> goodApply;
+    const auto Kept = [&] {
+        return TTableStep([&](TfrmKoryfesList&) { goodApply = SavedData(Project(), Root / "good.qzw"); });
+    };
     const struct {
         const char* Name;
         std::vector<TTableStep> Steps;
@@ -620,7 +625,7 @@ TEST_F(PlanEditDesign, CancelAfterARefusedCalculationInTheVertexTableGivesBackWh
           Press("CancelButton")},
          2, false},
         {"AGoodApplyThenARefusedOneThenCancel",
-         {TypeX(vertex, x3 + 2), Press("ApplyButton"), TypeRadius(vertex, 90000), Press("ApplyButton"),
+         {TypeX(vertex, x3 + 2), Press("ApplyButton"), Kept(), TypeRadius(vertex, 90000), Press("ApplyButton"),
           Press("CancelButton")},
          1, true},
     };
@@ -644,8 +649,7 @@ TEST_F(PlanEditDesign, CancelAfterARefusedCalculationInTheVertexTableGivesBackWh
         if (row.KeepsAGoodApply) {
             // The good Apply's road, its radius as it was.
             EXPECT_EQ(road.iPI(vertex)->X, x3 + 2);
-            const std::map<std::string, std::string> now = SavedData(Project(), copy);
-            EXPECT_NE(now, untouched);
+            ExpectBlocks(SavedData(Project(), copy), goodApply, "Cancel");
             const auto* arc = dynamic_cast<const TCycleElement*>(road.iPI(vertex)->Element(1));
             ASSERT_NE(arc, nullptr);
             EXPECT_LT(arc->R, 70000);

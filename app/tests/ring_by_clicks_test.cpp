@@ -22,6 +22,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace vialtro::testing {
 namespace {
@@ -51,11 +52,15 @@ TEST_F(RingByClicks, ARingDrawnByTwoClicksIsCalculatedAtEveryRadius)
     // The centre of the ring, the sample's open ground north of its
     // main road.
     const TRealPoint centre{478401.911, 4205470.382};
-    const struct {
+    struct TRow {
         double Radius, Bearing;  // metres, degrees from east anticlockwise
-    } rows[] = {
+    };
+    std::vector<TRow> rows = {
         {267.5, 0}, {267.5, 90}, {267.5, 200}, {15, 0}, {42.25, 45}, {88.8, 135}, {150, 270}, {500, 315}, {1200, 10},
     };
+    // And a sweep of radii and bearings, each click where a pixel falls.
+    for (int i = 0; i < 16; ++i)
+        rows.push_back({60 + 73.7 * i, 17.0 * i});
     int ring = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE("R " + std::to_string(row.Radius) + " at " + std::to_string(row.Bearing) + "°");
@@ -114,7 +119,7 @@ TEST_F(RingByClicks, ARingDrawnByTwoClicksIsCalculatedAtEveryRadius)
             EXPECT_NEAR(road.EndXth(), 2 * std::numbers::pi * b, 0.01);
         }
     }
-    EXPECT_EQ(ring, static_cast<int>(std::size(rows)));
+    EXPECT_EQ(ring, static_cast<int>(rows.size()));
 }
 
 }  // namespace
