@@ -1129,6 +1129,10 @@ void TMainForm::RefreshDockConfigurations()
 
 void TMainForm::ShowUndoEntries(const std::vector<std::string>& captions)
 {
+    // The history tells after every edit, undo and redo: the open windows
+    // that keep a frame of a road draw it again.
+    if (DiagramsViewForm)
+        DiagramsViewForm->ProjectChanged();
     FillUndoPopup(FUndoPop, captions, true);
     UpdateCaption();
     Action("mi_Undo")->setEnabled(!captions.empty());
@@ -1482,6 +1486,18 @@ void TMainForm::InitializeProject()
             QMetaObject::invokeMethod(this, [this] { FollowProjectLists(); }, Qt::QueuedConnection);
         else
             FollowProjectLists();
+    };
+    // Whatever changes the project without a step of the history (a
+    // calculation, an update) redraws the open windows as an edit does.
+    Project->OnChange = [this] {
+        const auto follow = [this] {
+            if (DiagramsViewForm)
+                DiagramsViewForm->ProjectChanged();
+        };
+        if (QThread::currentThread() != thread())
+            QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
+        else
+            follow();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

@@ -329,15 +329,18 @@ bool CreateCircularPIs(TRoad& road, const TRoadEditState& s, bool DataFromForm, 
         }
         if (Angle == Undefined)
             Angle = s.PrePnt.size() >= 2 ? PointBearing(O, s.PrePnt[1]) : 0;
-        P0 = {O.xi + (b + 0.0004) * std::cos(DegToRad(Angle)), O.yi + (b + 0.0004) * std::sin(DegToRad(Angle))};
     } else {
         if (s.PrePnt.size() < 2)
             return false;
         O = s.PrePnt[0];
-        P0 = s.PrePnt[1];
-        b = PointDistance(O, P0);
-        Angle = PointBearing(O, P0);
+        b = PointDistance(O, s.PrePnt[1]);
+        Angle = PointBearing(O, s.PrePnt[1]);
     }
+    // The ring starts at the middle of the square's side, 0.4 mm outside
+    // the radius, whether typed or clicked: on the radius itself the first
+    // and last tangents are as long as their straights, and the calculation
+    // finds the curves overlapping by a rounding.
+    P0 = {O.xi + (b + 0.0004) * std::cos(DegToRad(Angle)), O.yi + (b + 0.0004) * std::sin(DegToRad(Angle))};
     // Nothing changes before the ring is known to be sound: the diameter
     // the mouse gives is checked as a typed one.
     TGradeOptions checked = g;

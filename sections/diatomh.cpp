@@ -221,6 +221,13 @@ TCurve* TDiatomh::Standard(int32_t aecode)
 
 TCurve* TDiatomh::Fys() { return Standard(1); }
 
+bool TDiatomh::HasNoGround() const
+{
+    int32_t at = -1;
+    const TCurve* ground = CurveByEKS(0, at, 1, 0, 0);
+    return !ground || ground->Count() < 2;
+}
+
 TCurve* TDiatomh::Tex()
 {
     if (Composite && CurRoad >= 0) {

@@ -136,6 +136,9 @@ public:
     TCurve* Next(const TCurve* acur) const;
     TCurve* Prev(const TCurve* acur) const;
 
+    // Its ground line is missing or has fewer than two points: no
+    // computation can give the section earthworks.
+    bool HasNoGround() const;
     // The standard curves, created when missing (branch and side 3).
     TCurve* Fys();
     TCurve* Tex();

@@ -96,10 +96,8 @@ std::string NotComputedText(TSecProjectModel& Set, const std::vector<TDiatomh*>&
     for (TDiatomh* d : Sections) {
         if (!d || d->CalcOk || d->MeTypikh == 3)
             continue;
-        int32_t at = -1;
-        const TCurve* ground = d->CurveByEKS(0, at, 1, 0, 0);
         std::string reason;
-        if (!ground || ground->Count() < 2)
+        if (d->HasNoGround())
             reason = TranslateText("δεν υπάρχει έδαφος κάτω από αυτές");
         else if (NothingToCompute(*d))
             reason = TranslateText("δεν ακολουθούν τυπική διατομή και δεν έχουν δική τους γραμμή έργου");

@@ -45,6 +45,7 @@
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -562,3 +563,105 @@ TEST_F(RoadOutlineWindow, EachRoadCalculationMessageIsListedOnceInTheMessagesWin
 }
 
 }  // namespace
+
+namespace {
+
+using vialtro::testing::InTheVertexTable;
+using TTableStep = vialtro::testing::TVertexTableStep;
+
+// The radius of vertex Index typed (the grid's columns are the table's from
+// its second), or its X.
+TTableStep TypeRadius(int Index, double R)
+{
+    return [=](TfrmKoryfesList& t) { t.Grid->item(Index, 8)->setText(QString::number(R, 'f', 3)); };
+}
+TTableStep TypeX(int Index, double X)
+{
+    return [=](TfrmKoryfesList& t) { t.Grid->item(Index, 1)->setText(QString::number(X, 'f', 3)); };
+}
+TTableStep Press(const char* Button)
+{
+    return [=](TfrmKoryfesList& t) { t.findChild<QPushButton*>(Button)->click(); };
+}
+TTableStep Escape()
+{
+    return [](TfrmKoryfesList& t) { QTest::keyClick(&t, Qt::Key_Escape); };
+}
+
+}  // namespace
+
+// A radius typed into the vertex table that makes the curves overlap, then
+// Apply: the road was left uncalculated ("The road was not calculated"),
+// and Cancel closed the table with the edit applied and the road still
+// uncalculated. Cancel (and Esc) now give back what was there, block for
+// block, and leave no step in the history; an Apply that calculated before
+// the refused one stays, as Cancel after any good Apply does.
+TEST_F(PlanEditDesign, CancelAfterARefusedCalculationInTheVertexTableGivesBackWhatWasThere)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TRoadSet* set = SetNamed(MainRoad);
+    ASSERT_NE(set, nullptr);
+    TRoad& road = *RoadOf(*set);
+    ASSERT_TRUE(road.Calculated);
+    const int vertex = Vertex(road, "Κ3");
+    ASSERT_GT(vertex, 0);
+    const double x3 = road.iPI(vertex)->X;
+    const std::string refused = TranslateText("Ο δρόμος δεν υπολογίστηκε. Οι αιτίες είναι στα μηνύματα.");
+    // What the good Apply left, as the table stays open after it.
+    std::map<std::string, std::string> goodApply;
+    const auto Kept = [&] {
+        return TTableStep([&](TfrmKoryfesList&) { goodApply = SavedData(Project(), Root / "good.qzw"); });
+    };
+    const struct {
+        const char* Name;
+        std::vector<TTableStep> Steps;
+        int Refusals;  // times the table says the road was not calculated
+        bool KeepsAGoodApply;
+    } rows[] = {
+        {"ApplyThenCancel", {TypeRadius(vertex, 90000), Press("ApplyButton"), Press("CancelButton")}, 1, false},
+        {"ApplyThenEsc", {TypeRadius(vertex, 90000), Press("ApplyButton"), Escape()}, 1, false},
+        {"TwoRefusedAppliesThenCancel",
+         {TypeRadius(vertex, 90000), Press("ApplyButton"), TypeRadius(vertex, 70000), Press("ApplyButton"),
+          Press("CancelButton")},
+         2, false},
+        {"AGoodApplyThenARefusedOneThenCancel",
+         {TypeX(vertex, x3 + 2), Press("ApplyButton"), Kept(), TypeRadius(vertex, 90000), Press("ApplyButton"),
+          Press("CancelButton")},
+         1, true},
+    };
+    const std::filesystem::path copy = Root / "copy.qzw";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::map<std::string, std::string> untouched = Untouched();
+        const size_t steps = Project().OrizUndo->UndoCaptions().size();
+        Messages.clear();
+        bool uncalculatedSeen = false;
+        std::vector<TTableStep> steps2 = row.Steps;
+        // Before Cancel the refused edit is in the road, uncalculated.
+        steps2.insert(steps2.end() - 1, [&](TfrmKoryfesList&) { uncalculatedSeen = !road.Calculated; });
+        ASSERT_TRUE(InTheVertexTable(*Plan, road, steps2));
+        int told = 0;
+        for (const TMessageRequest& m : Messages)
+            told += m.Text == refused ? 1 : 0;
+        EXPECT_EQ(told, row.Refusals);
+        EXPECT_TRUE(uncalculatedSeen) << "the radius was refused";
+        EXPECT_TRUE(road.Calculated);
+        if (row.KeepsAGoodApply) {
+            // The good Apply's road, its radius as it was.
+            EXPECT_EQ(road.iPI(vertex)->X, x3 + 2);
+            ExpectBlocks(SavedData(Project(), copy), goodApply, "Cancel");
+            const auto* arc = dynamic_cast<const TCycleElement*>(road.iPI(vertex)->Element(1));
+            ASSERT_NE(arc, nullptr);
+            EXPECT_LT(arc->R, 70000);
+            EXPECT_EQ(Project().OrizUndo->UndoCaptions().size(), steps + 1) << "the good Apply is a step";
+            EXPECT_TRUE(Project().OrizUndo->RedoCaptions().empty()) << "nothing given back to redo";
+            Form->Action("mi_Undo")->trigger();
+            Pump();
+        } else {
+            EXPECT_EQ(Project().OrizUndo->UndoCaptions().size(), steps) << "no step stays";
+            EXPECT_TRUE(Project().OrizUndo->RedoCaptions().empty()) << "nothing given back to redo";
+        }
+        ExpectBlocks(SavedData(Project(), copy), untouched, "Cancel");
+        EXPECT_EQ(road.iPI(vertex)->X, x3);
+    }
+}

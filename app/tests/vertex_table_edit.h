@@ -9,11 +9,19 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <functional>
+#include <vector>
+
 namespace vialtro::testing {
 
-// Vertex Index of the road (selected first) typed in at (X, Y); whether the
-// table of that road was shown.
-inline bool TypeVertexInTheTable(TOrizForm& Plan, TRoad& Road, int Index, double X, double Y)
+// One step of the user's in the open Road Vertex Table (a typed cell, a
+// button).
+using TVertexTableStep = std::function<void(TfrmKoryfesList&)>;
+
+// The Road Vertex Table of the road (selected first), each step given to it
+// in turn, the events between them served as the table's own loop serves
+// them; whether the table of that road was shown.
+inline bool InTheVertexTable(TOrizForm& Plan, TRoad& Road, const std::vector<TVertexTableStep>& Steps)
 {
     Road.SelectItem();
     bool shown = false;
@@ -22,10 +30,12 @@ inline bool TypeVertexInTheTable(TOrizForm& Plan, TRoad& Road, int Index, double
         if (!list || list->Road() != &Road)
             return int(QDialog::Rejected);
         shown = true;
-        // The grid's columns are the table's from its second (X, Y).
-        list->Grid->item(Index, 1)->setText(QString::number(X, 'f', 3));
-        list->Grid->item(Index, 2)->setText(QString::number(Y, 'f', 3));
-        list->findChild<QPushButton*>("OKButton")->click();
+        d.show();
+        for (const TVertexTableStep& step : Steps)
+            if (d.isVisible()) {
+                step(*list);
+                QApplication::processEvents();
+            }
         return d.result();
     };
     Plan.Command("mi_RoadKorifes")->trigger();
@@ -33,6 +43,19 @@ inline bool TypeVertexInTheTable(TOrizForm& Plan, TRoad& Road, int Index, double
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
     return shown;
+}
+
+// Vertex Index of the road (selected first) typed in at (X, Y); whether the
+// table of that road was shown.
+inline bool TypeVertexInTheTable(TOrizForm& Plan, TRoad& Road, int Index, double X, double Y)
+{
+    // The grid's columns are the table's from its second (X, Y).
+    return InTheVertexTable(Plan, Road,
+                            {[&](TfrmKoryfesList& list) {
+                                 list.Grid->item(Index, 1)->setText(QString::number(X, 'f', 3));
+                                 list.Grid->item(Index, 2)->setText(QString::number(Y, 'f', 3));
+                             },
+                             [](TfrmKoryfesList& list) { list.findChild<QPushButton*>("OKButton")->click(); }});
 }
 
 }  // namespace vialtro::testing

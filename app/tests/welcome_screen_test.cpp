@@ -22,6 +22,7 @@
 #include "document/rgb_image.h"
 #include "document/translation_file.h"
 #include "engine/context.h"
+#include "engine/qt/polyra_control.h"
 #include "engine/off_screen.h"
 #include "engine/state.h"
 #include "engine/state_stack.h"

@@ -363,6 +363,15 @@ void TDiagramsViewForm::InvalidateContext()
     PolyraControl->update();
 }
 
+void TDiagramsViewForm::ProjectChanged()
+{
+    if (!Project)
+        return;
+    SetRoadSetId(RoadSetId);
+    UpdateControls();
+    InvalidateContext();
+}
+
 // ---- the context ----------------------------------------------------------------
 
 void TDiagramsViewForm::InitializeContext()

@@ -152,6 +152,10 @@ public:
     // set kept while it exists.
     void UpdateRoads();
     void InvalidateContext();
+    // The project changed (an edit, an undo, a redo): the shown road set is
+    // looked up again, since a step may have replaced its road or its
+    // diagrams, and the next paint draws a fresh frame of what it holds now.
+    void ProjectChanged();
 
     // ---- tool bar and menu handlers ----
     void tbCurrentRoadClick();

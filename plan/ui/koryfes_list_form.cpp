@@ -209,7 +209,7 @@ TfrmKoryfesList::TfrmKoryfesList(QWidget* Parent) : QDialog(Parent)
         if (Check())
             SaveToErgo();
     });
-    connect(button("CancelButton", "Άκυρο"), &QPushButton::clicked, this, &QDialog::reject);
+    connect(button("CancelButton", "Άκυρο"), &QPushButton::clicked, this, &TfrmKoryfesList::reject);
     outer->addLayout(buttons);
     resize(1100, 420);
 }
@@ -516,13 +516,18 @@ bool TfrmKoryfesList::SaveToErgo()
     // (the session's end shows them, where there is one).
     if (!EndSession)
         fRoad->ShowRoadMessages();
-    if (Undo)
-        Undo->BlockDone();
+    const bool refused = fRoad->AutoCalculate && !fRoad->Calculated;
+    if (Undo && Undo->BlockDone()) {
+        // A refused commit waits on top of the history for Cancel to give
+        // it back; one that calculated keeps what came before it.
+        fRefusedSteps = refused ? fRefusedSteps + 1 : 0;
+        fRefusedAt = Undo->ActPos();
+    }
     if (Ergo && Ergo->Horiz)
         Ergo->Horiz->FixIntegrity();
     if (EndSession)
         EndSession();
-    if (fRoad->AutoCalculate && !fRoad->Calculated)
+    if (refused)
         ShowMessageBox(TranslateText("Ο δρόμος δεν υπολογίστηκε. Οι αιτίες είναι στα μηνύματα."), TMsgKind::Error);
     // The rows follow the road again: new vertices have their row, the end
     // vertices their place, the derived values the calculation's.
@@ -531,6 +536,28 @@ bool TfrmKoryfesList::SaveToErgo()
     if (current >= 0 && current < Grid->rowCount())
         Grid->setCurrentCell(current, std::max(column, 0));
     return true;
+}
+
+void TfrmKoryfesList::reject()
+{
+    // Only while the refused commits are still the history's newest steps
+    // (nothing else was recorded since).
+    if (Undo && fRefusedSteps > 0 && Undo->ActPos() == fRefusedAt && !Undo->StartedBlock()) {
+        if (Grx) {
+            Grx->ClearSelected();
+            if (OnSelectionChanged)
+                OnSelectionChanged();
+        }
+        for (; fRefusedSteps > 0; --fRefusedSteps)
+            Undo->UndoAction();
+        Undo->DeleteRedoRecord();
+        Undo->FillRedo();
+        if (Ergo && Ergo->Horiz)
+            Ergo->Horiz->FixIntegrity();
+        fGaveBack = true;
+    }
+    fRefusedSteps = 0;
+    QDialog::reject();
 }
 
 std::vector<std::vector<std::string>> TfrmKoryfesList::ExportTable() const

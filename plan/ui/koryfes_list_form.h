@@ -76,6 +76,8 @@ public:
     // names of the vertices from the first one inserted or deleted follow
     // their order, and the rows are the road's again.
     bool SaveToErgo();
+    // Whether Cancel gave back commits whose calculation was refused.
+    bool GaveBack() const { return fGaveBack; }
     // A typed cell of a data row (0 first) and column (1-16): false, with
     // the row unchanged, when the text is refused (message shown).
     bool SetCellText(int Row, int Col, const std::string& Text);
@@ -103,6 +105,11 @@ public:
     void RefreshGrid();
     QTableWidget* Grid = nullptr;
 
+    // Cancel (or Esc, or the window's close): the commits since the last
+    // one the road was calculated by are given back, newest first, and the
+    // history keeps none of them; an earlier commit that calculated stays.
+    void reject() override;
+
 private:
     void CompleteClothoid(TKoryfhData& Row, bool Entry);
     bool PlaceFromDistanceAngle(int Row);
@@ -111,6 +118,11 @@ private:
     TRoad* fRoad = nullptr;
     std::vector<std::unique_ptr<TKoryfhData>> fData, fToDelete;
     bool fRefreshing = false;
+    // The commits left on top of the history whose calculation the road
+    // refused, and the history's position after the last of them.
+    int fRefusedSteps = 0;
+    int32_t fRefusedAt = -1;
+    bool fGaveBack = false;
 };
 
 // The 17 column headers, translated ("#13" a line break).

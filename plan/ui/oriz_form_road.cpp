@@ -115,7 +115,7 @@ void TOrizForm::mi_KoryfesListClick()
     form.StartSession = [this] { StartOrizSession(); };
     form.EndSession = [this] { EndOrizSession(); };
     form.SetRoad(road);
-    if (ShowModal(form) == QDialog::Accepted)
+    if (ShowModal(form) == QDialog::Accepted || form.GaveBack())
         Project->Change();
     if (FGrx)
         FGrx->ChangeWorld();

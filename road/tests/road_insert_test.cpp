@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <limits>
 #include <string>
@@ -86,6 +87,45 @@ TEST(RoadInsertion, InsertBeforeShowsBothDistancesAndAfterTheLastRenumbersNothin
     SetMessageBoxHandler(previous);
 }
 
+// A ring drawn by two clicks started on the clicked radius while its
+// square's corners stood 0.4 mm further out: its first and last tangents
+// were as long as their straights, and at some radii and places the
+// calculation found the curves overlapping by a rounding ("Curves overlap
+// between PIs P1, P2: 267.52 + 0.00 = 267.52 > 267.516"). Every ring of the
+// table is calculated, its axis a whole circle of the clicked radius.
+TEST(RoadInsertion, ARingDrawnByTwoClicksIsCalculatedAtEveryRadiusAndPlace)
+{
+    const struct {
+        double X, Y, R, Bearing;
+    } rows[] = {
+        {478401.911, 4205470.382, 267.5, 0},   {478401.911, 4205470.382, 267.516, 0},
+        {478401.911, 4205470.382, 267.5, 90},  {478401.911, 4205470.382, 12.75, 30},
+        {478401.911, 4205470.382, 1000, 200},  {0, 0, 10, 0},
+        {350000.25, 4500000.5, 333.3, 271},  {478401.911, 4205470.382, 1400.9, 123.4},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("R " + std::to_string(row.R) + " at " + std::to_string(row.Bearing));
+        for (double step = 0; step < 1; step += 0.125) {
+            const double r = row.R + step * 1e-3, a = (row.Bearing + step) * std::numbers::pi / 180;
+            TRoad road;
+            TRoadEditState s;
+            std::string status;
+            ASSERT_EQ(RoadPreCreate(s, RoadCircle, 0), -3);
+            RoadPreInsert(road, s, row.X, row.Y, true, status);
+            RoadPreInsert(road, s, row.X + r * std::cos(a), row.Y + r * std::sin(a), true, status);
+            ASSERT_EQ(RoadPreDone(road, s, 0), -3);
+            road.Calculate();
+            std::string said;
+            for (const TRoadMessage& m : road.RoadMsg)
+                said += m.Text + "\n";
+            EXPECT_TRUE(road.Calculated) << r << " " << said;
+            if (road.Calculated) {
+                EXPECT_NEAR(road.EndXth(), 2 * std::numbers::pi * r, 1e-2 + r * 1e-6);
+            }
+        }
+    }
+}
+
 TEST(RoadInsertion, CircleDrawnWithTheMouseHasSixVerticesAroundTheCentre)
 {
     TRoad road;
@@ -98,9 +138,11 @@ TEST(RoadInsertion, CircleDrawnWithTheMouseHasSixVerticesAroundTheCentre)
     EXPECT_EQ(RoadPreInsert(road, s, 10, 0, true, status), 0);
     EXPECT_EQ(RoadPreDone(road, s, 0), -3);
     ASSERT_EQ(road.PICount(), 6);
-    EXPECT_EQ(road.iPI(0)->X, 10);
+    // The start on the clicked bearing, at the middle of the square's side
+    // 0.4 mm outside the radius, as the typed ring starts.
+    EXPECT_DOUBLE_EQ(road.iPI(0)->X, 10.0004);
     EXPECT_EQ(road.iPI(0)->Y, 0);
-    EXPECT_EQ(road.iPI(5)->X, 10);
+    EXPECT_DOUBLE_EQ(road.iPI(5)->X, 10.0004);
     EXPECT_EQ(road.iPI(5)->Y, 0);
     const double corners[] = {45, 135, 225, 315};
     for (int i = 1; i <= 4; ++i) {

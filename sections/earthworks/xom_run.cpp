@@ -1,6 +1,7 @@
 #include "sections/earthworks/xom_run.h"
 
 #include "core/text_format.h"
+#include "core/translate.h"
 #include "sections/sec_set.h"
 
 #include <charconv>
@@ -52,6 +53,14 @@ const TCalcedSthlh* CalcedValue(const TDiatomh& section, int32_t sCode)
 {
     const int32_t at = section.CalcedSthles.KeyExist(sCode);
     return at < 0 ? nullptr : static_cast<const TCalcedSthlh*>(section.CalcedSthles.GetItem(at));
+}
+
+std::string MissingEarthworks(const TDiatomh& section)
+{
+    // Sections taken from a composite set hold what the composite gave.
+    if (section.MeTypikh == 3 || section.CalcedSthles.Count() > 0 || !section.HasNoGround())
+        return {};
+    return TranslateText("Χωρίς έδαφος κάτω από τη διατομή");
 }
 
 std::string XomFixed(double v, int32_t decs)
@@ -129,6 +138,12 @@ TPosostaArray TXomSetSections::Pososta(int32_t i) const
     return e->Diatomh ? e->Diatomh->Pososta : TPosostaArray{};
 }
 
+std::string TXomSetSections::Missing(int32_t i) const
+{
+    const TIndexItem* e = Set.SecIndex[i];
+    return e->Diatomh ? MissingEarthworks(*e->Diatomh) : std::string();
+}
+
 void RoundValue(double& x, int32_t digits, int32_t decs)
 {
     (void)digits;  // the width pads the text only
@@ -183,6 +198,7 @@ bool TXomRun::DoCalculations(const TXomSections& sections, TXomTarget& target)
     const bool byLengths = tXom.MeEfMhkh;
     const auto r2 = [this](double x) { return R2(x); };
     double lastDPlus = 0;
+    bool lastMissing = false;
     for (int32_t i = 0; i < count; ++i) {
         if (!sections.Selected(i))
             continue;
@@ -198,8 +214,18 @@ bool TXomRun::DoCalculations(const TXomSections& sections, TXomTarget& target)
         if (i + 1 < count && (Participation || sections.Selected(i + 1)))
             row.DPlus = Finite(sections.Chainage(i + 1)) - km;
         row.DPlus = R2(row.DPlus);
-        row.L = (row.DMinus + row.DPlus) / 2;
+        // A neighbour without earthworks takes no length from this section:
+        // no volume is carried towards a station where nothing was found.
+        const bool previousMissing = i > 0 && !sections.Missing(i - 1).empty();
+        const bool nextMissing = i + 1 < count && !sections.Missing(i + 1).empty();
+        row.L = ((previousMissing ? 0.0 : row.DMinus) + (nextMissing ? 0.0 : row.DPlus)) / 2;
         const double D = byLengths ? row.L : row.DMinus;
+        row.Missing = sections.Missing(i);
+        // With mean areas a row holds what lies between its section and the
+        // one before: nothing when either has no earthworks (nor when the
+        // last section the run took had none).
+        row.Blank = !row.Missing.empty() || (!byLengths && (previousMissing || lastMissing));
+        lastMissing = !row.Missing.empty();
 
         TPosostaArray P = sections.Pososta(i);
         std::array<double, 5> Pr{};
@@ -221,6 +247,23 @@ bool TXomRun::DoCalculations(const TXomSections& sections, TXomTarget& target)
             return cv ? Positive(cv->Embado + cv->ePlus) : 0.0;
         };
 
+        if (row.Blank) {
+            // Nothing shown and nothing totalled; the means that follow
+            // start from this section's own values.
+            for (size_t j = 0; j < n; ++j) {
+                const TCalcedSthlh* cv = sections.CalcedValue(i, tXom.XomSthlh(static_cast<int32_t>(j))->sCode);
+                prevArea[j] = cv ? Positive(cv->Embado + cv->ePlus) : 0.0;
+                prevLength[j] = cv ? Positive(cv->Mhkos + cv->mPlus) : 0.0;
+            }
+            if (Gaies) {
+                prevArea[n] = areaOf(SynCode);
+                prevArea[n + 1] = areaOf(PlinCode);
+            }
+            row.Values.assign(n, {});
+            lastDPlus = row.DPlus;
+            target.Row(*this, row);
+            continue;
+        }
         row.Values.resize(n);
         for (size_t j = 0; j < n; ++j) {
             TXomSthlhItem& column = *tXom.XomSthlh(static_cast<int32_t>(j));

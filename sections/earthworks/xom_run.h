@@ -33,11 +33,17 @@ public:
     virtual const TCalcedSthlh* CalcedValue(int32_t i, int32_t sCode) const = 0;
     // The section's percentages of the five material classes.
     virtual TPosostaArray Pososta(int32_t i) const = 0;
+    // Why the section has no earthworks to show (it has no ground under
+    // it), empty when it has them.
+    virtual std::string Missing(int32_t) const { return {}; }
 };
 
 // The first computed value of that column code of a section, nullptr
 // when none.
 const TCalcedSthlh* CalcedValue(const TDiatomh& section, int32_t sCode);
+// Why a section has no earthworks to show: no ground under it and no
+// computed value (the batch could not compute it); empty otherwise.
+std::string MissingEarthworks(const TDiatomh& section);
 
 // Sections held in memory, in station order, each with its check mark.
 class TXomDiatomhList : public TXomSections {
@@ -57,6 +63,10 @@ public:
         return vialtro::CalcedValue(*Entries[static_cast<size_t>(i)].Section, sCode);
     }
     TPosostaArray Pososta(int32_t i) const override { return Entries[static_cast<size_t>(i)].Section->Pososta; }
+    std::string Missing(int32_t i) const override
+    {
+        return MissingEarthworks(*Entries[static_cast<size_t>(i)].Section);
+    }
 };
 
 class TSec;
@@ -73,6 +83,7 @@ public:
     bool Selected(int32_t i) const override;
     const TCalcedSthlh* CalcedValue(int32_t i, int32_t sCode) const override;
     TPosostaArray Pososta(int32_t i) const override;
+    std::string Missing(int32_t i) const override;
 };
 
 // x rounded as the table shows it: formatted with decs decimals and read
@@ -102,7 +113,15 @@ struct TXomRow {
     double DMinus = 0;  // distance to the previous section (rounded)
     double DPlus = 0;   // distance to the next section (rounded)
     double L = 0;       // applicable length (shown with applicable lengths)
-    // Per table column, its sub-columns' values in their order.
+    // Why the section has no earthworks (no ground under it): the row
+    // shows the reason and no value, no applicable length and no earth
+    // movement. Empty for a section that has them.
+    std::string Missing;
+    // The row shows no value: its section has none, or, with mean areas,
+    // the section before it has none (no volume between them).
+    bool Blank = false;
+    // Per table column, its sub-columns' values in their order (empty
+    // on a blank row).
     std::vector<std::vector<double>> Values;
     // With the earth movement: U, H, S+, S-, cumulative volume.
     bool HasEarth = false;

@@ -155,8 +155,11 @@ void TXomSheet::Row(const TXomRun& run, const TXomRow& row)
     Put(r, 1, row.Name).Bold = DoubleLines;
     // The chainage to the millimetre, as the printed table has it.
     PutNumber(r, 2, row.Chainage, 3);
-    if (run.tXom.MeEfMhkh)
+    if (run.tXom.MeEfMhkh && row.Missing.empty())
         PutNumber(r, 4, row.L, 2);
+    // A section without earthworks: its reason where its values would be.
+    if (!row.Missing.empty())
+        Put(r, FixedColumns + 1, row.Missing);
     for (size_t j = 0; j < row.Values.size() && j < FFirstColumn.size(); ++j)
         for (size_t k = 0; k < row.Values[j].size(); ++k)
             PutNumber(r, FFirstColumn[j] + static_cast<int32_t>(k), row.Values[j][k], 2);

@@ -8,7 +8,9 @@
 // values on the second); for the text file one.
 //
 // Numbers are kept as numbers rounded to the decimals the table shows,
-// with the text the table shows beside them.
+// with the text the table shows beside them. A row that shows no value
+// leaves its cells empty; a section without earthworks has its reason in
+// its first value cell.
 #include "sections/earthworks/xom_run.h"
 
 #include <cstdint>

@@ -26,6 +26,7 @@ struct TStandIn {
     bool Selected = true;
     std::map<int32_t, TCalcedSthlh> Values;
     TPosostaArray Pososta{100, 0, 0, 0, 0};
+    std::string Missing;
 };
 
 class TStandInSections : public TXomSections {
@@ -41,6 +42,7 @@ public:
         return it == S[i].Values.end() ? nullptr : &it->second;
     }
     TPosostaArray Pososta(int32_t i) const override { return S[i].Pososta; }
+    std::string Missing(int32_t i) const override { return S[i].Missing; }
     // A section whose column code has that area.
     void Add(double km, std::map<int32_t, double> areas, TPosostaArray p = {100, 0, 0, 0, 0})
     {
@@ -475,6 +477,80 @@ TEST(XomRunRounding, RoundValueReadsBackTheTwoDecimalText)
 
 namespace vialtro {
 namespace {
+
+// Sections with no ground under them were run as sections of area 0: they
+// showed 0.00 m² and 0 m³, and the sections beside them took half the
+// distance towards them as their own (a full 20 m applicable length at the
+// ground's edges), so the table summed volume across ground that is not
+// there. Sections at 0, 20, ..., 140 of area 10, those at 0, 60, 80 and 140
+// without ground: the rows of those sections show their reason and no
+// value, no length is carried towards them, and with mean areas nothing
+// lies between such a section and its neighbours. By hand: applicable
+// lengths L = -, 10, 10, -, -, 10, 10, - and volumes 100 each, total 400;
+// mean areas -, 0 (the first with a section before it is missing), 200,
+// -, -, -, 200, -, total 400. The earth movement of those rows is left
+// out: its cumulative volume grows only on the rows with values.
+TEST(XomRunVolumes, SectionsWithoutGroundShowTheirReasonAndCarryNoVolume)
+{
+    const std::string reason = "no ground";
+    const auto sections = [&] {
+        TStandInSections s;
+        for (int i = 0; i < 8; ++i)
+            s.Add(20.0 * i, {{1, 10}, {2, 4}});
+        for (int i : {0, 3, 4, 7}) {
+            s.S[static_cast<size_t>(i)].Values.clear();
+            s.S[static_cast<size_t>(i)].Missing = reason;
+        }
+        return s;
+    };
+    const struct {
+        bool ByLengths;
+        std::vector<double> L, V;  // -1: a blank row
+        double Total;
+    } cases[] = {
+        {true, {-1, 10, 10, -1, -1, 10, 10, -1}, {-1, 100, 100, -1, -1, 100, 100, -1}, 400},
+        {false, {}, {-1, -1, 200, -1, -1, -1, 200, -1}, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ByLengths ? "applicable lengths" : "mean areas");
+        const auto catalogue = SignedCatalogue();
+        TXomPinakas t;
+        t.MeEfMhkh = c.ByLengths;
+        SetColumns(t, {1}, {1, 2});
+        TXomRun run(t, *catalogue);
+        run.Gaies = true;
+        run.SyntelEpipl = {1, 1, 1, 1, 1};
+        run.PosostaKatal = {100, 100, 100, 100, 100};
+        TCollect out;
+        ASSERT_TRUE(run.DoCalculations(sections(), out));
+        ASSERT_EQ(out.Rows.size(), 8u);
+        double cumulative = 0;
+        for (size_t i = 0; i < 8; ++i) {
+            SCOPED_TRACE(i);
+            const TXomRow& row = out.Rows[i];
+            const bool missing = i == 0 || i == 3 || i == 4 || i == 7;
+            EXPECT_EQ(row.Missing, missing ? reason : std::string());
+            EXPECT_DOUBLE_EQ(row.DMinus, i == 0 ? 0 : 20) << "the distance is the stations'";
+            if (c.ByLengths && !missing) {
+                EXPECT_DOUBLE_EQ(row.L, c.L[i]);
+            }
+            EXPECT_EQ(row.Blank, c.V[i] < 0);
+            if (c.V[i] < 0) {
+                EXPECT_TRUE(row.Values.empty() || row.Values[0].empty());
+                EXPECT_FALSE(row.HasEarth);
+                continue;
+            }
+            ASSERT_EQ(row.Values.size(), 1u);
+            EXPECT_DOUBLE_EQ(row.Values[0][1], c.V[i]);
+            ASSERT_TRUE(row.HasEarth);
+            // U = 10 L (or 10 d- of the mean); V- = 4 of the same length.
+            cumulative += c.V[i] - 0.4 * c.V[i];
+            EXPECT_NEAR(row.Earth[4], cumulative, kLitre);
+        }
+        EXPECT_DOUBLE_EQ(out.Sum.Totals[0][1], c.Total);
+        EXPECT_NEAR(out.Sum.VApArxis, 0.6 * c.Total, kLitre);
+    }
+}
 
 TEST(XomRunSections, SectionObjectsAnswerTheirComputedColumnsByCode)
 {

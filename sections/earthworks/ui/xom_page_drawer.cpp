@@ -62,6 +62,7 @@ void TXomPageDrawer::ClearPage()
     FPainterPtr->setBrush(Qt::NoBrush);
     FPainterPtr->setPen(QPen(Qt::black, 1));
     FPainterPtr->setFont(FFont);
+    FReasonRows.clear();
     ++FPages;
 }
 
@@ -261,7 +262,17 @@ void TXomPageDrawer::OutputTotals(const TXomRun& run, int32_t kind, double dista
             isLong = true;
         if (static_cast<int32_t>(i) == FFixed - 1)
             isLong = true;
-        DrawRule(c.Right, StartH, c.Right, isLong ? y + gg : y);
+        const int32_t bottom = isLong ? y + gg : y;
+        // Inside a reason's span the rule stops above it and goes on below.
+        int32_t from = StartH;
+        if (i >= FFirstValue && i + 1 < FCols.size())
+            for (const auto& [top, end] : FReasonRows)
+                if (end > from && end <= bottom) {
+                    if (top > from)
+                        DrawRule(c.Right, from, c.Right, top);
+                    from = end;
+                }
+        DrawRule(c.Right, from, c.Right, bottom);
     }
 
     // The distance to the next section.
@@ -353,17 +364,27 @@ void TXomPageDrawer::Row(const TXomRun& run, const TXomRow& row)
     cell(XomFixed(row.DMinus, 2), false);
     if (FByLengths) {
         CurH += up;
-        cell(XomFixed(row.L, 2), false);
+        cell(row.Missing.empty() ? XomFixed(row.L, 2) : std::string(), false);
     }
-    for (size_t j = 0; j < FGroups.size(); ++j) {
-        c = FGroups[j].first;
-        for (size_t k = 0; k < FGroups[j].second - FGroups[j].first; ++k)
-            cell(j < row.Values.size() && k < row.Values[j].size() ? XomFixed(row.Values[j][k], 2) : std::string(), false);
-    }
-    if (FEarth) {
-        c = FEarthAt;
-        for (size_t k = 0; k < 5; ++k)
-            cell(XomFixed(row.Earth[k], 2), false);
+    const size_t firstValue = c;
+    FFirstValue = firstValue;
+    if (!row.Missing.empty() && firstValue < FCols.size()) {
+        // A section without earthworks: its reason across the value columns.
+        DrawTableCell(FCols[firstValue].Left, FCols.back().Right, CurH, row.Missing, true, true, false);
+        const int32_t bottom = CurH + Dh + rnd(keno * Dh);
+        FReasonRows.emplace_back(bottom - gg - 1, bottom);
+    } else {
+        for (size_t j = 0; j < FGroups.size(); ++j) {
+            c = FGroups[j].first;
+            for (size_t k = 0; k < FGroups[j].second - FGroups[j].first; ++k)
+                cell(j < row.Values.size() && k < row.Values[j].size() ? XomFixed(row.Values[j][k], 2) : std::string(),
+                     false);
+        }
+        if (FEarth) {
+            c = FEarthAt;
+            for (size_t k = 0; k < 5; ++k)
+                cell(row.HasEarth ? XomFixed(row.Earth[k], 2) : std::string(), false);
+        }
     }
     if (!FByLengths)
         CurH += up;

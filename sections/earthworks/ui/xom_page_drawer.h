@@ -111,6 +111,10 @@ private:
     // The painter's transform once the table's scale was applied to it.
     QTransform FFitted;
     bool FFitApplied = false;
+    // The rows of this page whose reason spans the value columns (top and
+    // bottom): the value columns' rules pass them by.
+    std::vector<std::pair<int32_t, int32_t>> FReasonRows;
+    size_t FFirstValue = 0;
 };
 
 }  // namespace vialtro
