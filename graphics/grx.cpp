@@ -38,11 +38,12 @@ namespace {
 
 double ClampScale(double s) { return std::clamp(s, MinViewScale, MaxViewScale); }
 
-// Every view alive on the views' thread, in the order they were made.
+// Every view alive on the views' thread, in the order they were made. Never
+// destroyed: items held in other statics (the clipboard's) end after it.
 std::vector<TGrx*>& LiveViews()
 {
-    static std::vector<TGrx*> views;
-    return views;
+    static auto* views = new std::vector<TGrx*>;
+    return *views;
 }
 
 }  // namespace

@@ -16,12 +16,14 @@
 #include "graphics/clip_list.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "junctions/ui/intersection_specs_form.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
 #include "road/par_line.h"
 #include "road/road.h"
+#include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
 
 #include <QApplication>
@@ -342,16 +344,23 @@ TEST_P(ViewItemEndsTable, NoViewReferenceNamesAnItemARouteFreedOrTookOut)
         const bool stays = edge ? std::any_of(MainRoad().ParLinesList.begin(), MainRoad().ParLinesList.end(),
                                               [item](const auto& l) { return l.get() == item; })
                                 : false;
-        if (!stays)
+        if (!stays) {
             EXPECT_EQ(HeldOf(item), std::vector<std::string>{});
+        }
         // Whatever the view holds selected is an item of the project.
         for (TGrxItem* selected : View().SelectedItems) {
-            if (auto* line = dynamic_cast<TParLine*>(selected))
+            if (auto* line = dynamic_cast<TParLine*>(selected)) {
                 EXPECT_TRUE(std::any_of(line->Road()->ParLinesList.begin(), line->Road()->ParLinesList.end(),
                                         [line](const auto& l) { return l.get() == line; }));
+            }
         }
         if (edge) {
-            EXPECT_NE(MainRoad().ParLineByID(edgeId), nullptr) << "the shift built the line again";
+            TParLine* again = MainRoad().ParLineByID(edgeId);
+            ASSERT_NE(again, nullptr) << "the shift built the line again";
+            if (holder != THolder::Hovered) {
+                EXPECT_EQ(View().SelectedItems, std::vector<TGrxItem*>{again}) << "the same line stays selected";
+                EXPECT_EQ(View().CurrentItem(), again);
+            }
         }
         UseTheWindow();
         Form->CloseFile(false);
@@ -403,9 +412,10 @@ TEST_P(ViewCreationsThrownAway, ACreationThrownAwayLeavesThePlanHoldingNothingOf
     QTest::mouseMove(Control(), At + QPoint(1, 0));
     QTest::mouseMove(Control(), At + QPoint(40, 25));
     PumpEvents();
-    const void* made = View().PreItem.get();
+    // The item being created, or the current item of a creation that makes
+    // it vertex by vertex.
+    const void* made = View().PreItem ? static_cast<const void*>(View().PreItem.get()) : View().CurrentItem();
     ASSERT_NE(made, nullptr) << "the plan creates the item";
-    ASSERT_TRUE(View().PreviewMode);
     const std::string then = row.Then;
     if (then == "Escape")
         QTest::keyClick(Control(), Qt::Key_Escape);

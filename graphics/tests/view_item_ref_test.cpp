@@ -40,8 +40,10 @@ TEST_F(ViewItemRefTest, AFreedItemLeavesNoReferenceOfAViewNamingIt)
     V().PreviewMode = true;
     V().CurrentData.PreMode = 4;
     V().SnapItem = &gone;
-    gone.SelectItem();
-    kept.SelectItem();
+    for (TTestItem* item : {&gone, &kept}) {
+        item->SetSelected(true);
+        V().SelectedItems.push_back(item);
+    }
     V().SetCurrentItem(&gone);
     V().SelectedData.Item = &gone;
     V().FillGrxList(GrxAllItems);
