@@ -51,6 +51,8 @@ struct ViewItemEnds : SampleWindow {
     {
         RegisterRoadRooms();
         RegisterIntersectionDialogs();
+        // The parcels' work, which the program's start registers too.
+        parcels::RegisterParcelsWork(ProjectModelRegistry());
         const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
                                                            "Resources" / "Common" / "i18n.alf");
         SetTranslations(table.Entries, table.Present);
@@ -386,15 +388,40 @@ INSTANTIATE_TEST_SUITE_P(Routes, ViewItemEndsTable, ::testing::Range<size_t>(0, 
 
 struct TAbandoned {
     const char* Begin;  // the command that begins the creation
-    const char* Then;   // the command or key that ends it ("Escape", "Ctrl+Y", a command)
+    // What ends it, in turn: a plan command, "Escape" (the key in the plan),
+    // "Redo" or "Undo" (Edit's, as Ctrl+Y and Ctrl+Z).
+    std::vector<const char*> Then;
 };
 
-struct ViewCreationsThrownAway : ViewItemEnds, ::testing::WithParamInterface<TAbandoned> {};
+struct ViewCreationsThrownAway : ViewItemEnds, ::testing::WithParamInterface<TAbandoned> {
+    // Whether the project still has an item at the address (the item, or
+    // one made since where it was).
+    bool InProject(const void* Item)
+    {
+        View().FillGrxList(GrxAllItems);
+        const bool found = std::find(View().GrxList.begin(), View().GrxList.end(), Item) != View().GrxList.end();
+        View().GrxList.clear();
+        return found;
+    }
+    void Step(const std::string& What)
+    {
+        if (What == "Escape")
+            QTest::keyClick(Control(), Qt::Key_Escape);
+        else if (What == "Redo")
+            Form->Action("mi_Redo")->trigger();
+        else if (What == "Undo")
+            Form->Action("mi_Undo")->trigger();
+        else
+            PlanCommand(What.c_str())->trigger();
+        PumpEvents();
+    }
+};
 
-// A parcel, a zone or a road begun with one click, the pointer moved, then
-// another command, Escape or Ctrl+Y: the creation thrown away freed its item,
-// which the plan went on holding as the item being created (a read of freed
-// memory at the next command or paint).
+// A parcel, a zone or a road begun with one click, the pointer moved a
+// pixel (it snaps on the vertex just given), then another command, Escape or
+// Edit > Redo: the creation thrown away freed its item, which the plan went
+// on holding (being created, snapped, under the pointer), read freed at the
+// next command, snap or paint.
 TEST_P(ViewCreationsThrownAway, ACreationThrownAwayLeavesThePlanHoldingNothingOfIt)
 {
     const TAbandoned& row = GetParam();
@@ -409,42 +436,47 @@ TEST_P(ViewCreationsThrownAway, ACreationThrownAwayLeavesThePlanHoldingNothingOf
     At = QPoint(Control()->width() / 2, Control()->height() / 2);
     QTest::mouseMove(Control(), At);
     QTest::mouseClick(Control(), Qt::LeftButton, {}, At);
+    // A pixel away: the pointer snaps on the vertex just given.
     QTest::mouseMove(Control(), At + QPoint(1, 0));
-    QTest::mouseMove(Control(), At + QPoint(40, 25));
     PumpEvents();
     // The item being created, or the current item of a creation that makes
     // it vertex by vertex.
     const void* made = View().PreItem ? static_cast<const void*>(View().PreItem.get()) : View().CurrentItem();
     ASSERT_NE(made, nullptr) << "the plan creates the item";
-    const std::string then = row.Then;
-    if (then == "Escape")
-        QTest::keyClick(Control(), Qt::Key_Escape);
-    else if (then == "Ctrl+Y")
-        QTest::keyClick(Control(), Qt::Key_Y, Qt::ControlModifier);
-    else
-        PlanCommand(row.Then)->trigger();
+    for (const char* step : row.Then)
+        ASSERT_NO_FATAL_FAILURE(Step(step));
+    if (!InProject(made)) {
+        EXPECT_EQ(HeldOf(made), std::vector<std::string>{});
+    }
+    // The window used on: another creation snapping where the item was,
+    // undo and redo, a paint, the properties.
+    Step("Escape");
+    Step("mi_NewCircularRoad");
+    QTest::mouseMove(Control(), At + QPoint(2, 1));
+    QTest::mouseMove(Control(), At);
     PumpEvents();
-    // Ended at last, if the new command still runs.
-    QTest::keyClick(Control(), Qt::Key_Escape);
-    QTest::keyClick(Control(), Qt::Key_Escape);
-    PumpEvents();
-    EXPECT_EQ(HeldOf(made), std::vector<std::string>{});
-    QTest::keyClick(Control(), Qt::Key_Y, Qt::ControlModifier);
-    QTest::keyClick(Control(), Qt::Key_Z, Qt::ControlModifier);
+    Step("Escape");
+    Step("Redo");
+    Step("Undo");
     UseTheWindow();
     Form->CloseFile(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Plan, ViewCreationsThrownAway,
-    ::testing::Values(TAbandoned{"mi_NewKthma", "mi_NewCircularRoad"}, TAbandoned{"mi_NewKthma", "Escape"},
-                      TAbandoned{"mi_NewKthma", "Ctrl+Y"}, TAbandoned{"mi_NewApal", "mi_NewCircularRoad"},
-                      TAbandoned{"mi_NewApal", "Escape"}, TAbandoned{"mi_NewApal", "Ctrl+Y"},
-                      TAbandoned{"mi_NewRoad", "Escape"}, TAbandoned{"mi_NewRoad", "mi_NewKthma"}),
+    ::testing::Values(TAbandoned{"mi_NewKthma", {"mi_NewCircularRoad", "Escape"}},
+                      TAbandoned{"mi_NewKthma", {"mi_NewCircularRoad", "Redo"}},
+                      TAbandoned{"mi_NewKthma", {"Escape"}}, TAbandoned{"mi_NewKthma", {"Escape", "Redo"}},
+                      TAbandoned{"mi_NewApal", {"mi_NewCircularRoad", "Escape"}},
+                      TAbandoned{"mi_NewApal", {"mi_NewCircularRoad", "Redo"}},
+                      TAbandoned{"mi_NewApal", {"Escape"}}, TAbandoned{"mi_NewRoad", {"Escape"}},
+                      TAbandoned{"mi_NewRoad", {"mi_NewKthma", "Escape"}}),
     [](const ::testing::TestParamInfo<TAbandoned>& info) {
-        std::string name = std::string(info.param.Begin) + "_" + info.param.Then;
+        std::string name = info.param.Begin;
+        for (const char* step : info.param.Then)
+            name += std::string("_") + step;
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
-        return name;
+        return name + std::to_string(info.index);
     });
 
 }  // namespace
