@@ -18,6 +18,8 @@
 #include "graphics/drawing_line.h"
 #include "junctions/ui/intersection_specs_form.h"
 #include "parcels/ergo/kthm_ergo.h"
+#include "plan/ui/koryfes_list_form.h"
+#include "plan/ui/road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
@@ -28,6 +30,8 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QtTest/QTest>
 
 #include <algorithm>
@@ -245,7 +249,20 @@ struct TRoute {
     std::function<TGrxItem*(ViewItemEnds&)> Target;
     // Ends it.
     std::function<void(ViewItemEnds&, TGrxItem&)> End;
+    // A road's line selected is selected again when built again (the
+    // shift); the road's dialogs clear the selection.
+    bool Reselects = false;
 };
+
+// The road the dialogs edit: the one of the current line, else the road
+// selected for them.
+void RoadForItsDialogs(ViewItemEnds& t)
+{
+    if (!t.View().CurrentItem()) {
+        t.MainRoad().SelectItem();
+        t.Plan->SelectionChanged();
+    }
+}
 
 void Delete(ViewItemEnds& t, TGrxItem& Item)
 {
@@ -309,7 +326,8 @@ const TRoute Routes[] = {
          t.Plan->Command("mi_Offset")->trigger();
          t.Plan->ExecDialog = nullptr;
          t.PumpEvents();
-     }},
+     },
+     true},
     {"Shift Project Elements 5/-3/0", PointerOnTheEdgeLine,
      [](ViewItemEnds& t, TGrxItem&) {
          t.Plan->ExecDialog = [](QDialog& d) {
@@ -320,6 +338,44 @@ const TRoute Routes[] = {
              return int(QDialog::Accepted);
          };
          t.Plan->Command("mi_Offset")->trigger();
+         t.Plan->ExecDialog = nullptr;
+         t.PumpEvents();
+     },
+     true},
+    {"A radius typed in the Road Vertex Table", PointerOnTheEdgeLine,
+     [](ViewItemEnds& t, TGrxItem&) {
+         t.Plan->ExecDialog = [](QDialog& d) {
+             auto* list = dynamic_cast<TfrmKoryfesList*>(&d);
+             if (!list)
+                 return int(QDialog::Rejected);
+             // The grid's columns are the table's from its second: the
+             // radius of the second vertex.
+             list->Grid->item(1, 8)->setText("333.000");
+             list->findChild<QPushButton*>("OKButton")->click();
+             return d.result();
+         };
+         RoadForItsDialogs(t);
+         t.Plan->Command("mi_RoadKorifes")->trigger();
+         t.Plan->ExecDialog = nullptr;
+         t.PumpEvents();
+     }},
+    {"Road Properties curve To all vertices", PointerOnTheEdgeLine,
+     [](ViewItemEnds& t, TGrxItem&) {
+         t.Plan->ExecDialog = [&t](QDialog& d) {
+             auto* form = dynamic_cast<TRoadForm*>(&d);
+             if (!form)
+                 return int(QDialog::Rejected);
+             auto* r = form->findChild<QLineEdit*>("Classic_R");
+             r->setText("444");
+             emit r->textEdited(r->text());
+             // Yes to the question whether every vertex takes it.
+             t.Answers = {mrYes};
+             form->findChild<QPushButton*>("btCopyCurve")->click();
+             form->findChild<QPushButton*>("OKButton")->click();
+             return d.result();
+         };
+         RoadForItsDialogs(t);
+         t.Plan->Command("mi_RoadProperties")->trigger();
          t.Plan->ExecDialog = nullptr;
          t.PumpEvents();
      }},
@@ -346,6 +402,9 @@ TEST_P(ViewItemEndsTable, NoViewReferenceNamesAnItemARouteFreedOrTookOut)
         const bool stays = edge ? std::any_of(MainRoad().ParLinesList.begin(), MainRoad().ParLinesList.end(),
                                               [item](const auto& l) { return l.get() == item; })
                                 : false;
+        if (edge) {
+            EXPECT_FALSE(stays) << "the route built the road's lines again";
+        }
         if (!stays) {
             EXPECT_EQ(HeldOf(item), std::vector<std::string>{});
         }
@@ -359,7 +418,7 @@ TEST_P(ViewItemEndsTable, NoViewReferenceNamesAnItemARouteFreedOrTookOut)
         if (edge) {
             TParLine* again = MainRoad().ParLineByID(edgeId);
             ASSERT_NE(again, nullptr) << "the shift built the line again";
-            if (holder != THolder::Hovered) {
+            if (holder != THolder::Hovered && route.Reselects) {
                 EXPECT_EQ(View().SelectedItems, std::vector<TGrxItem*>{again}) << "the same line stays selected";
                 EXPECT_EQ(View().CurrentItem(), again);
             }
