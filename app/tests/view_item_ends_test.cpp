@@ -6,8 +6,7 @@
 // the road's lines again) must leave none of these naming it. Run under the
 // sanitizers, a reference left behind is a read of freed memory at the next
 // paint, pointer move or layout.
-#include "sample_window_fixture.h"
-#include "road_rooms.h"
+#include "english_plan_window.h"
 
 #include "core/language.h"
 #include "core/translate.h"
@@ -41,36 +40,18 @@
 #include <vector>
 
 using namespace vialtro;
-using vialtro::testing::RegisterRoadRooms;
+using vialtro::testing::EnglishPlanWindow;
 using vialtro::testing::SampleWindow;
 
 namespace {
 
-struct ViewItemEnds : SampleWindow {
-    std::string SavedLanguage = CurrentLanguage;
-    TIntersectionDialogs SavedDialogs = IntersectionDialogs();
+struct ViewItemEnds : EnglishPlanWindow {
     QPoint At;
 
     ViewItemEnds()
     {
-        RegisterRoadRooms();
-        RegisterIntersectionDialogs();
         // The parcels' work, which the program's start registers too.
         parcels::RegisterParcelsWork(ProjectModelRegistry());
-        const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
-                                                           "Resources" / "Common" / "i18n.alf");
-        SetTranslations(table.Entries, table.Present);
-        SetTranslationLanguages("EL", "EN");
-        ClipList().Clear();
-    }
-    ~ViewItemEnds() override
-    {
-        while (!MainFormList.empty())
-            delete MainFormList.back();
-        ClipList().Clear();
-        SetTranslationLanguages("EL", SavedLanguage);
-        FreeTranslations();
-        IntersectionDialogs() = SavedDialogs;
     }
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     TGrx& View() const { return *Plan->Grx(); }
@@ -274,6 +255,21 @@ void Delete(ViewItemEnds& t, TGrxItem& Item)
     t.PumpEvents();
 }
 
+// Tools > Shift Project Elements, OK with the offsets given.
+void ShiftProjectElements(ViewItemEnds& t, const char* X, const char* Y, const char* Z)
+{
+    t.Plan->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<TTranslateProjectForm&>(d);
+        f.edXOfs->setText(X);
+        f.edYOfs->setText(Y);
+        f.edZOfs->setText(Z);
+        return int(QDialog::Accepted);
+    };
+    t.Plan->Command("mi_Offset")->trigger();
+    t.Plan->ExecDialog = nullptr;
+    t.PumpEvents();
+}
+
 const TRoute Routes[] = {
     {"Delete", PointerOnALine, [](ViewItemEnds& t, TGrxItem& item) { Delete(t, item); }},
     {"Undo of its creation",
@@ -316,32 +312,9 @@ const TRoute Routes[] = {
          t.PumpEvents();
      }},
     {"Shift Project Elements 0/0/0", PointerOnTheEdgeLine,
-     [](ViewItemEnds& t, TGrxItem&) {
-         t.Plan->ExecDialog = [](QDialog& d) {
-             auto& f = dynamic_cast<TTranslateProjectForm&>(d);
-             for (QLineEdit* e : {f.edXOfs, f.edYOfs, f.edZOfs})
-                 e->setText("0");
-             return int(QDialog::Accepted);
-         };
-         t.Plan->Command("mi_Offset")->trigger();
-         t.Plan->ExecDialog = nullptr;
-         t.PumpEvents();
-     },
-     true},
+     [](ViewItemEnds& t, TGrxItem&) { ShiftProjectElements(t, "0", "0", "0"); }, true},
     {"Shift Project Elements 5/-3/0", PointerOnTheEdgeLine,
-     [](ViewItemEnds& t, TGrxItem&) {
-         t.Plan->ExecDialog = [](QDialog& d) {
-             auto& f = dynamic_cast<TTranslateProjectForm&>(d);
-             f.edXOfs->setText("5");
-             f.edYOfs->setText("-3");
-             f.edZOfs->setText("0");
-             return int(QDialog::Accepted);
-         };
-         t.Plan->Command("mi_Offset")->trigger();
-         t.Plan->ExecDialog = nullptr;
-         t.PumpEvents();
-     },
-     true},
+     [](ViewItemEnds& t, TGrxItem&) { ShiftProjectElements(t, "5", "-3", "0"); }, true},
     {"A radius typed in the Road Vertex Table", PointerOnTheEdgeLine,
      [](ViewItemEnds& t, TGrxItem&) {
          t.Plan->ExecDialog = [](QDialog& d) {
