@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 namespace vialtro {
@@ -317,7 +318,8 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
     }
     // Roads with their printable lines (the axis, the edges, the slope
     // lines, the lanes: whatever a ticked print row takes, on the page or
-    // not), then the junctions of the plan, whatever their position.
+    // not), then the junctions of the plan (merges too), whatever their
+    // position.
     if (THoriz* plan = PlanOf(project)) {
         for (int32_t i = 0; i < plan->Count(); ++i) {
             TRoad* road = plan->Road(i);
@@ -330,12 +332,19 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
                     add(line, road->zIndex);
         }
         TProjectPlanContents contents(*project);
-        for (const auto& junctions : {contents.Interchanges(), contents.Intersections()})
+        for (const auto& junctions : {contents.Interchanges(), contents.Merges(), contents.Intersections()})
             for (TGrxItem* junction : junctions) {
                 const TRoad* main = contents.JunctionMainRoad(*junction);
                 add(junction, main ? main->zIndex : 0);
             }
     }
+    // The parcels work above the plan's other items, as the plan view
+    // draws it: parcels with their parts and names, zones, axes, burden
+    // and old-road zones, the vertex labels, those on the page.
+    if (project)
+        for (TGrxItem* item : TProjectPlanContents(*project).ParcelPrintItems())
+            if (passes(*item))
+                add(item, std::numeric_limits<int32_t>::max() - 1);
     std::stable_sort(list.begin(), list.end(), [](const TEntry& a, const TEntry& b) {
         return a.Primary != b.Primary ? a.Primary < b.Primary : a.Secondary < b.Secondary;
     });

@@ -311,6 +311,13 @@ void TOldRoad::PrintTo(vialtro::TGenericOutput& Output) const
     TKthmPolygon::PrintTo(Output);
 }
 
+void TApalBaseLine::PrintTo(vialtro::TGenericOutput& Output) const
+{
+    SetZonePen(Output, PrintOptionsOf(*this).Apal);
+    Output.SetLayer(PrintLayer);
+    TKthmPolygon::PrintTo(Output);
+}
+
 std::string TOldRoad::ObjectName(bool Plural, const vialtro::TFloatData&) const
 {
     return Plural ? TranslateText("Ζώνες παλιού δρόμου") : fName;
