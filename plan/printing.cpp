@@ -318,8 +318,7 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
     }
     // Roads with their printable lines (the axis, the edges, the slope
     // lines, the lanes: whatever a ticked print row takes, on the page or
-    // not), then the junctions of the plan (merges too), whatever their
-    // position.
+    // not), then the junctions of the plan, whatever their position.
     if (THoriz* plan = PlanOf(project)) {
         for (int32_t i = 0; i < plan->Count(); ++i) {
             TRoad* road = plan->Road(i);
@@ -332,7 +331,7 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
                     add(line, road->zIndex);
         }
         TProjectPlanContents contents(*project);
-        for (const auto& junctions : {contents.Interchanges(), contents.Merges(), contents.Intersections()})
+        for (const auto& junctions : {contents.Interchanges(), contents.Intersections()})
             for (TGrxItem* junction : junctions) {
                 const TRoad* main = contents.JunctionMainRoad(*junction);
                 add(junction, main ? main->zIndex : 0);

@@ -329,72 +329,36 @@ void TInterMerge::DrawSelected()
     polyra::vcPopState();
 }
 
-std::vector<std::vector<TRealPoint>> TInterMerge::VirtualLea() const
+void TInterMerge::DrawVirtualLea() const
 {
-    std::vector<std::vector<TRealPoint>> lines;
     if (LeaCrossX2 == Undefined || LeaCrossY2 == Undefined || LeaCrossX == Undefined || LeaCrossY == Undefined)
-        return lines;
+        return;
     for (const TRoad* road : {Road1(), Road2()}) {
         if (!road)
             continue;
         double d = 0;
         const double x = road->KmPosOfPoint(TRealPoint{LeaCrossX, LeaCrossY}, d);
         if (x != Undefined && std::isfinite(d))
-            if (std::vector<TRealPoint> line = RoadParLineSection(*road, d, x - 10, x); line.size() >= 2)
-                lines.push_back(std::move(line));
-    }
-    return lines;
-}
-
-void TInterMerge::DrawVirtualLea() const
-{
-    for (const std::vector<TRealPoint>& line : VirtualLea()) {
-        polyra::vcBegin(polyra::vcpmLineStrip);
-        for (const TRealPoint& p : line)
-            polyra::vcVertex2(p.xi, p.yi);
-        polyra::vcEnd();
+            DrawRoadParLineSection(*road, d, x - 10, x);
     }
 }
 
-void TInterMerge::Print()
+void TInterMerge::DrawRoadParLineSection(const TRoad& myRoad, double AxisDist, double XthStart, double XthStop)
 {
-    const TGrx* grx = GetGrx();
-    TGenericOutput* out = grx ? grx->Prn : nullptr;
-    const TRoad* r1 = Road1();
-    const TRoad* r2 = Road2();
-    if (!out || !((r1 && r1->PrintOptions.Print) || (r2 && r2->PrintOptions.Print)))
-        return;
-    const std::vector<std::vector<TRealPoint>> lines = VirtualLea();
-    if (lines.empty())
-        return;
-    out->SetLayer("Merge");
-    out->PrnSetPen(15, 10, 1, 1.0, false);
-    for (const std::vector<TRealPoint>& line : lines) {
-        out->PrnPolylineBegin(false);
-        for (const TRealPoint& p : line)
-            out->PrnPolyPoint(p.xi, p.yi);
-        out->PrnPolylineEnd(0);
-    }
-}
-
-std::vector<TRealPoint> TInterMerge::RoadParLineSection(const TRoad& myRoad, double AxisDist, double XthStart,
-                                                        double XthStop)
-{
-    std::vector<TRealPoint> points;
     if (!std::isfinite(XthStart) || !std::isfinite(XthStop) || !std::isfinite(AxisDist))
-        return points;
+        return;
     // About a point a metre; a stretch longer than the longest road asked
     // for is drawn with no more points than that.
     const double span = std::fabs(XthStop - XthStart);
     const int n = std::max(1, static_cast<int>(std::min(std::nearbyint(span), 1e6)));
-    points.reserve(static_cast<size_t>(n) + 1);
+    polyra::vcBegin(polyra::vcpmLineStrip);
     for (int i = 0; i <= n; ++i) {
         double x = 0, y = 0;
         int v = -1, e = -1;
         myRoad.PointPerpToAxis(XthStart + i * (XthStop - XthStart) / n, AxisDist, x, y, v, e, 0);
-        points.push_back({x, y});
+        polyra::vcVertex2(x, y);
     }
-    return points;
+    polyra::vcEnd();
 }
 
 double TInterMerge::DistFromItem(double xi, double yi, TFloatData&)

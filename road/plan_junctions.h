@@ -532,21 +532,15 @@ public:
     // hard-shoulder stretch before the crossing drawn with the gores.
     void Draw() override;
     void DrawSelected() override;
-    // On paper and in a DXF file the widened stretch alone (the handle is
-    // an editing aid), on the layer "Merge", while a branch prints.
-    void Print() override;
     void ReCalcLimits() override;
     double DistFromItem(double xi, double yi, TFloatData& floatData) override;
     bool SelectItemAt(double xi, double yi) override;
     bool HandlesVisible() const;
     bool ZebrasVisible() const;
     void DrawVirtualLea() const;
-    // The widened stretch of each branch, before the crossing.
-    std::vector<std::vector<TRealPoint>> VirtualLea() const;
     // The line at AxisDist from the road's axis between two stations, a
-    // point about every metre; nothing for a stretch that is not finite.
-    static std::vector<TRealPoint> RoadParLineSection(const TRoad& myRoad, double AxisDist, double XthStart,
-                                                      double XthStop);
+    // point about every metre.
+    static void DrawRoadParLineSection(const TRoad& myRoad, double AxisDist, double XthStart, double XthStop);
 
     // One record of 117 bytes: the five road ids and the handle, the side,
     // the chosen branch, the original vertex and the four crossings. A short
