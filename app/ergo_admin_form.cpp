@@ -913,7 +913,7 @@ void TErgoAdminForm::miDelClick(TDeleteKind Kind)
         TRoadSet* set = manager.RoadSetById(id);
         if (!set)
             continue;
-        const std::string name = set->ShortName();
+        const std::string name = set->Name;
         TGrx* view = ClientForm ? ClientForm->Grx() : nullptr;
         bool refreshPicker = false;
         switch (Kind) {

@@ -80,6 +80,12 @@ std::vector<TGrxItem*> TProjectPlanContents::ParcelItems(bool SelectableOnly, bo
     return hook ? hook(*FProject, SelectableOnly, WithLabels) : std::vector<TGrxItem*>{};
 }
 
+std::vector<TGrxItem*> TProjectPlanContents::ParcelPrintItems() const
+{
+    const auto& hook = PlanContentsHooks().ParcelPrintItems;
+    return hook ? hook(*FProject) : std::vector<TGrxItem*>{};
+}
+
 double TProjectPlanContents::SnapParcels(TGrx& View, double X, double Y, double& SX, double& SY, int& Code,
                                          TGrxItem*& Item) const
 {

@@ -50,6 +50,9 @@ public:
     // order: only those that may be picked when SelectableOnly, the label
     // grids when WithLabels.
     virtual std::vector<TGrxItem*> ParcelItems(bool SelectableOnly, bool WithLabels) const { return {}; }
+    // The items of the parcels work that go on paper and into a DXF file,
+    // in printing order, each printing itself once on its own layers.
+    virtual std::vector<TGrxItem*> ParcelPrintItems() const { return {}; }
     // The snap on those items; +infinity when nothing is near.
     virtual double SnapParcels(TGrx& View, double X, double Y, double& SX, double& SY, int& Code,
                                TGrxItem*& Item) const
@@ -73,6 +76,7 @@ struct TPlanContentsHooks {
     std::function<void(TDiaPlace&, const TPanelRect&, TSecPanel&)> DrawStationPreview;
     std::function<std::vector<TGrxItem*>(TProject&)> PrintPages;
     std::function<std::vector<TGrxItem*>(TProject&, bool SelectableOnly, bool WithLabels)> ParcelItems;
+    std::function<std::vector<TGrxItem*>(TProject&)> ParcelPrintItems;
     // The snap on the parcels work's items: the distance (+infinity when
     // nothing is near), the point, the result code and the item.
     std::function<double(TProject&, TGrx&, double X, double Y, double& SX, double& SY, int& Code, TGrxItem*& Item)>
@@ -95,6 +99,7 @@ public:
     TRoad* WideningCreatorMainRoad(const TDiaplat& widening) const override;
     std::vector<TGrxItem*> PrintPages() const override;
     std::vector<TGrxItem*> ParcelItems(bool SelectableOnly, bool WithLabels) const override;
+    std::vector<TGrxItem*> ParcelPrintItems() const override;
     double SnapParcels(TGrx& View, double X, double Y, double& SX, double& SY, int& Code,
                        TGrxItem*& Item) const override;
     bool HasSectionSet(int32_t roadSetId) const override;

@@ -51,6 +51,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <stdexcept>
 
 namespace vialtro {
@@ -336,6 +337,13 @@ void TPrinting::PrintZIndexedItems(TPrintingPage* aPl, const std::vector<double>
                 add(junction, main ? main->zIndex : 0);
             }
     }
+    // The parcels work above the plan's other items, as the plan view
+    // draws it: parcels with their parts and names, zones, axes, burden
+    // and old-road zones, the vertex labels, those on the page.
+    if (project)
+        for (TGrxItem* item : TProjectPlanContents(*project).ParcelPrintItems())
+            if (passes(*item))
+                add(item, std::numeric_limits<int32_t>::max() - 1);
     std::stable_sort(list.begin(), list.end(), [](const TEntry& a, const TEntry& b) {
         return a.Primary != b.Primary ? a.Primary < b.Primary : a.Secondary < b.Secondary;
     });

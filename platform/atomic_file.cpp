@@ -19,6 +19,14 @@ std::error_code LastError() { return {errno, std::generic_category()}; }
 
 TAtomicFileWriter::TAtomicFileWriter(const std::filesystem::path& target) : FTarget(ResolveLinks(target))
 {
+    // A name that is a folder ("a/b/", or a folder that is there) takes no
+    // file: said now, as the folder it is, before a temporary file is left
+    // inside it and the rename over the folder fails with another word.
+    struct stat existing {};
+    if (::stat(FTarget.c_str(), &existing) == 0 && S_ISDIR(existing.st_mode)) {
+        FError = std::make_error_code(std::errc::is_a_directory);
+        return;
+    }
     std::filesystem::path folder = FTarget.parent_path();
     if (folder.empty())
         folder = ".";

@@ -585,14 +585,21 @@ void TTerrainElementItem::DrawFlipState()
         DrawTriangleMark(Terrain, t, flips ? 0.f : 1.f, flips ? 1.f : 0.f, 0);
 }
 
+std::string TTerrainElementItem::PointDesignation() const
+{
+    if (Kind != Kind::tePoint || !Valid())
+        return {};
+    const std::string name = Terrain.PointList[static_cast<size_t>(Index)].FName;
+    return name.empty() ? std::to_string(Index + 1) : name;
+}
+
 std::string TTerrainElementItem::ObjectName(bool Plural, const TFloatData& floatData) const
 {
     switch (Kind) {
     case Kind::tePoint:
         if (Plural)
             return TranslateText("Σημεία εδάφους");
-        return TranslateTextFmt("Σημείο εδάφους", {Valid() ? Terrain.PointList[static_cast<size_t>(Index)].FName
-                                                           : std::string()});
+        return TranslateTextFmt("Σημείο εδάφους %s", {PointDesignation()});
     case Kind::teTriangle: return TranslateText("Τρίγωνο εδάφους");
     case Kind::teEdge: return TGrxItem::ObjectName(Plural, floatData);
     case Kind::teLine: {

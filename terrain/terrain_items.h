@@ -117,8 +117,13 @@ public:
     // into its index). Edges go only with their triangles.
     void DeleteItem() override;
 
+    // "Σημείο εδάφους %s" of a point: its name, or its number (1-based)
+    // when it has none.
     std::string ObjectName(bool Plural, const TFloatData& floatData) const override;
     std::string ObjectIdentifier() const override;
+    // A point's name, or its number when it has no name; empty for any
+    // other element.
+    std::string PointDesignation() const;
 };
 
 }  // namespace vialtro

@@ -29,6 +29,12 @@
 #include "graphics/line_type.h"
 #include "graphics/pdf/hpdf.h"
 #include "plan/printing.h"
+#include "plan/printing_page.h"
+#include "parcels/kernel/poly_set.h"
+#include "parcels/items/text_grid.h"
+#include "parcels/items/zone_items.h"
+#include "parcels/items/kthma.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "plan/ui/koryfes_list_form.h"
 #include "plan/ui/oriz_form.h"
 #include "profile/grx_lse.h"
@@ -75,6 +81,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 
 #include <QAction>
@@ -1166,6 +1173,224 @@ TEST_P(DayPrintBoth, NoTwoTextsOfTheProfileSuperelevationAndMassHaulSheetsTouch)
     lse->ExecDialog = nullptr;
 }
 
+// Parcels > New Parcel, Printing > Export Plan to DXF: "The export completed
+// successfully" and nothing of the parcel in the file; the page PDFs left it
+// out as well. The plan's page routine printed no item of the parcels work.
+// Every kind the plan draws is in the plan's DXF, in the pages' DXF and on
+// the pages of the PDF, each on a layer of its own: parcels drawn in the
+// plan with the mouse (their names and the parts the areas' calculation
+// gives, the vertex labels it numbers), an expropriation zone, a burden zone
+// and an old-road zone, read back by ezdxf and compared with the project.
+struct TDxfEntity {
+    std::string Layer, Type, Text;
+    std::vector<std::pair<double, double>> Points;
+};
+
+std::vector<TDxfEntity> ReadDxfEntities(const fs::path& Dxf, const fs::path& Script, std::string& Said)
+{
+    std::ofstream(Script) << "import sys, ezdxf\n"
+                             "doc = ezdxf.readfile(sys.argv[1])\n"
+                             "def out(e, pts, text=''):\n"
+                             "    print('%s|%s|%s|%s' % (e.dxf.layer, e.dxftype(), text.replace('|', ' '),\n"
+                             "          ';'.join('%.4f,%.4f' % (p[0], p[1]) for p in pts)))\n"
+                             "for e in doc.modelspace():\n"
+                             "    t = e.dxftype()\n"
+                             "    if t == 'LWPOLYLINE':\n"
+                             "        out(e, list(e.get_points('xy')))\n"
+                             "    elif t == 'POLYLINE':\n"
+                             "        out(e, [v.dxf.location for v in e.vertices])\n"
+                             "    elif t == 'LINE':\n"
+                             "        out(e, [e.dxf.start, e.dxf.end])\n"
+                             "    elif t == 'HATCH':\n"
+                             "        pts = []\n"
+                             "        for p in e.paths:\n"
+                             "            pts += [v[:2] for v in getattr(p, 'vertices', [])]\n"
+                             "        out(e, pts)\n"
+                             "    elif t == 'TEXT':\n"
+                             "        out(e, [e.dxf.insert], e.dxf.text)\n"
+                             "    elif t == 'MTEXT':\n"
+                             "        out(e, [e.dxf.insert], e.plain_text())\n"
+                             "    elif t in ('CIRCLE', 'ELLIPSE', 'ARC'):\n"
+                             "        out(e, [e.dxf.center])\n";
+    std::vector<TDxfEntity> entities;
+    const std::string python = vialtro::testing::PythonWith("ezdxf");
+    if (python.empty()) {
+        Said = "python3 with ezdxf is missing";
+        return entities;
+    }
+    int status = 0;
+    const std::string read = Shell(python + " '" + Script.string() + "' '" + Dxf.string() + "'", status);
+    if (status != 0) {
+        Said = read;
+        return entities;
+    }
+    std::istringstream in(read);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string s; std::getline(fields, s, '|');)
+            f.push_back(s);
+        if (f.size() < 3)
+            continue;
+        TDxfEntity e{f[0], f[1], f[2], {}};
+        if (f.size() > 3) {
+            std::istringstream pts(f[3]);
+            for (std::string p; std::getline(pts, p, ';');) {
+                const size_t comma = p.find(',');
+                if (comma != std::string::npos)
+                    e.Points.push_back({std::stod(p.substr(0, comma)), std::stod(p.substr(comma + 1))});
+            }
+        }
+        entities.push_back(std::move(e));
+    }
+    return entities;
+}
+
+// Whether an entity of the layer passes through every vertex of the rings
+// (to the tenth of a millimetre).
+bool LayerHoldsRings(const std::vector<TDxfEntity>& Entities, const std::string& Layer, const parcels::TPolySet& Rings)
+{
+    for (int32_t i = 0; i < Rings.Count(); ++i) {
+        const parcels::TVertexList* ring = Rings.Line(i);
+        for (const TDxfEntity& e : Entities) {
+            if (e.Layer != Layer)
+                continue;
+            bool all = ring->First() != nullptr;
+            for (const parcels::TVertex* v = ring->First(); all && v; v = v->NextV())
+                all = std::any_of(e.Points.begin(), e.Points.end(), [&](const auto& p) {
+                    return std::abs(p.first - v->X()) < 1e-4 && std::abs(p.second - v->Y()) < 1e-4;
+                });
+            if (all)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+TEST_P(DayPrintBoth, EveryKindThePlanDrawsIsInItsDxfAndOnItsPagesEachOnALayerOfItsOwn)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample(Sample()));
+    auto* work = dynamic_cast<parcels::TKthmErgo*>(Form->Project->KthmErgo.get());
+    ASSERT_NE(work, nullptr);
+    TPrinting* printing = ProjectPrinting(*Form->Project);
+    ASSERT_NE(printing, nullptr);
+    ASSERT_GT(printing->Count(), 0);
+    const TPrintingPage& page = *printing->PrintingPage(0);
+    const double cx = page.Xc(), cy = page.Yc();
+    // Drawn in the plan around the first page's centre, as a user draws
+    // them: the menu entry, a click at each corner, Esc.
+    QWidget* control = Plan->PolyraControl;
+    Plan->Grx()->SetExtents(cx - 60, cx + 60, cy - 60, cy + 60);
+    control->repaint();
+    QApplication::processEvents();
+    // Terrain points and drawing items are not picked while drawing.
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    using TCorners = std::vector<std::pair<double, double>>;
+    const auto draw = [&](const char* Command, const TCorners& Corners) {
+        Plan->Command(Command)->trigger();
+        QApplication::processEvents();
+        ASSERT_NE(Plan->MouseFunc(), 0) << Command;
+        for (const auto& [dx, dy] : Corners) {
+            double px = 0, py = 0;
+            Plan->Grx()->WorldToPixel(cx + dx, cy + dy, px, py);
+            const QPoint at(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+            ASSERT_TRUE(control->rect().contains(at)) << Command;
+            QTest::mouseMove(control, at);
+            QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        }
+        QTest::keyClick(control, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_EQ(Plan->MouseFunc(), 0) << Command;
+    };
+    const size_t parcels0 = work->Kthmata().size();
+    ASSERT_NO_FATAL_FAILURE(draw("mi_NewKthma", {{-30, -20}, {0, -20}, {0, 20}, {-30, 20}}));
+    ASSERT_NO_FATAL_FAILURE(draw("mi_NewKthma", {{0, -20}, {30, -20}, {30, 20}, {0, 20}}));
+    ASSERT_EQ(work->Kthmata().size(), parcels0 + 2) << Said();
+    ASSERT_NO_FATAL_FAILURE(draw("mi_NewApal", {{-40, -8}, {40, -8}, {40, 8}, {-40, 8}}));
+    ASSERT_NO_FATAL_FAILURE(draw("mi_NewEpiv", {{-40, -12}, {40, -12}, {40, 12}, {-40, 12}}));
+    ASSERT_NO_FATAL_FAILURE(draw("mi_NewOldRoad", {{-36, 25}, {36, 25}, {36, 30}, {-36, 30}}));
+    ASSERT_FALSE(work->Apals().empty());
+    ASSERT_FALSE(work->Epivs().empty());
+    ASSERT_FALSE(work->OldRoads().empty());
+    // Names of their own, and the areas' calculation: the parts of each
+    // parcel and the labels of the boundary vertices.
+    parcels::TKthma* west = work->Kthmata()[parcels0];
+    parcels::TKthma* east = work->Kthmata()[parcels0 + 1];
+    west->SetKthmaName("W731");
+    east->SetKthmaName("E842");
+    Messages.clear();
+    Plan->Command("mi_CalcKthmParts")->trigger();
+    QApplication::processEvents();
+    ASSERT_GT(work->VertexLabels().Items.Count(), 0) << Said();
+    ASSERT_GT(west->ApalPartCount(), 0) << "the zone crosses the parcel\n" << Said();
+
+    // The plan's DXF and the pages' DXF.
+    const std::string kthmata = work->PrintOptions().Kthmata.Layer, names = work->PrintOptions().KthmNames.Layer,
+                      apal = work->PrintOptions().Apal.Layer, epiv = work->PrintOptions().Epiv.Layer,
+                      oldRoad = work->PrintOptions().OldRoad.Layer, indices = work->PrintOptions().Indices.Layer,
+                      publicPart = work->PrintOptions().EpivArea.Layer;
+    for (const char* command : {"mi_DxfOut", "mi_DxfOutPages"}) {
+        SCOPED_TRACE(command);
+        const fs::path dxf = Out(std::string(command) + ".dxf");
+        Plan->AskSaveFileName = [&](const std::string&) { return dxf.string(); };
+        Messages.clear();
+        Plan->findChild<QAction*>(command)->trigger();
+        Plan->AskSaveFileName = nullptr;
+        ASSERT_TRUE(fs::exists(dxf)) << Said();
+        const auto audit = dxftest::AuditWithEzdxf(dxf);
+        ASSERT_TRUE(audit.Ran) << audit.Output;
+        EXPECT_TRUE(audit.Clean) << audit.Output;
+        std::string said;
+        const std::vector<TDxfEntity> entities = ReadDxfEntities(dxf, Out("read-dxf.py"), said);
+        ASSERT_FALSE(entities.empty()) << said;
+        const auto texts = [&](const std::string& Layer) {
+            std::multiset<std::string> t;
+            for (const TDxfEntity& e : entities)
+                if (e.Layer == Layer && (e.Type == "TEXT" || e.Type == "MTEXT"))
+                    t.insert(e.Text);
+            return t;
+        };
+        for (parcels::TKthma* k : {west, east})
+            EXPECT_TRUE(LayerHoldsRings(entities, kthmata, *k->PolySet())) << k->KthmaName() << " on " << kthmata;
+        EXPECT_EQ(texts(names).count("W731"), 1u) << names;
+        EXPECT_EQ(texts(names).count("E842"), 1u) << names;
+        for (parcels::TApal* z : work->Apals())
+            EXPECT_TRUE(LayerHoldsRings(entities, apal, *z->PolySet())) << apal;
+        for (parcels::TEpiv* z : work->Epivs())
+            EXPECT_TRUE(LayerHoldsRings(entities, epiv, *z->PolySet())) << epiv;
+        for (parcels::TOldRoad* z : work->OldRoads())
+            EXPECT_TRUE(LayerHoldsRings(entities, oldRoad, *z->PolySet())) << oldRoad;
+        // The public part of the parcel the zone crosses, filled.
+        EXPECT_TRUE(LayerHoldsRings(entities, publicPart, *west->ApalPart(0)->EpivPart()->PolySet())) << publicPart;
+        // Every vertex label, at its place.
+        std::multiset<std::string> labels;
+        for (auto* n = work->VertexLabels().Items.First(); n; n = static_cast<parcels::TTextGridItem*>(n->Next()))
+            labels.insert(n->Text());
+        EXPECT_EQ(texts(indices), labels) << indices;
+        // Each kind on a layer of its own.
+        EXPECT_EQ(std::set<std::string>({kthmata, names, apal, epiv, oldRoad, indices, publicPart}).size(), 7u);
+    }
+
+    // The pages' PDF: the names and the labels are texts of the first page
+    // (turned with the page, a text is read whole in the order it was
+    // written).
+    const fs::path pdf = Out("pages.pdf");
+    Plan->AskSaveFileName = [&](const std::string&) { return pdf.string(); };
+    Plan->findChild<QAction*>("mi_PrintPdf")->trigger();
+    Plan->AskSaveFileName = nullptr;
+    ASSERT_TRUE(fs::exists(pdf)) << Said();
+    int status = 0;
+    std::string first = Shell("pdftotext -raw -f 1 -l 1 '" + pdf.string() + "' -", status);
+    ASSERT_EQ(status, 0) << first;
+    std::erase_if(first, [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; });
+    EXPECT_NE(first.find("W731"), std::string::npos) << first;
+    EXPECT_NE(first.find("E842"), std::string::npos) << first;
+    for (auto* n = work->VertexLabels().Items.First(); n; n = static_cast<parcels::TTextGridItem*>(n->Next()))
+        EXPECT_NE(first.find(n->Text()), std::string::npos) << n->Text();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSamples, DayPrintBoth, ::testing::Values("EL", "EN"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
@@ -1878,10 +2103,12 @@ struct WriteFailure : DayPrint,
 // distances' sheets proposed one name, "<project>_Page 1.pdf", in the
 // printer file's folder: a Yes to replacing it wrote one sheet over
 // another. Each proposes its own sheet's name. The profile previews' status
-// bar said "No printer was found." of a printer that writes the file.
-TEST_F(DayPrint, EverySheetPrintedIntoThePrintersFileProposesANameOfItsOwn)
+// bar said "No printer was found." of a printer that writes the file. The
+// Greek interface proposed «Sample_Μηκοτομή_Page 1.pdf», its "Page" an
+// English word: the page's word is the interface's.
+TEST_P(DayPrintBoth, EverySheetPrintedIntoThePrintersFileProposesANameOfItsOwn)
 {
-    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    ASSERT_NO_FATAL_FAILURE(OpenSample(Sample()));
     const TPrinterPutBack putBack;
     ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
     ProgramPrinter().setOutputFileName(QString::fromStdString(Out("printer.pdf").string()));
@@ -1919,7 +2146,13 @@ TEST_F(DayPrint, EverySheetPrintedIntoThePrintersFileProposesANameOfItsOwn)
         EXPECT_EQ(name.rfind(stem + "_", 0), 0u) << name;
     EXPECT_EQ(std::set<std::string>(proposed.begin(), proposed.end()).size(), sheets)
         << "two sheets propose one file: " << ::testing::PrintToString(proposed);
-    EXPECT_EQ(proposed[0], stem + "_" + TranslateText("Μηκοτομή") + "_Page 1.pdf");
+    EXPECT_EQ(proposed[0], stem + "_" + TranslateText("Μηκοτομή") + "_" + TranslateText("Σελίδα") + " 1.pdf");
+    for (const std::string& name : proposed) {
+        SCOPED_TRACE(name);
+        const std::string page = GetParam() == "EN" ? "_Page 1.pdf" : "_Σελίδα 1.pdf";
+        ASSERT_GE(name.size(), page.size());
+        EXPECT_EQ(name.substr(name.size() - page.size()), page);
+    }
     for (const std::string& status : statuses)
         EXPECT_EQ(status.find(TranslateText("Δεν βρέθηκε εκτυπωτής")), std::string::npos) << status;
 }

@@ -5,6 +5,7 @@
 #include "app/ergo_admin_form.h"
 #include "sample_window_fixture.h"
 
+#include "core/codepage.h"
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/language.h"
@@ -286,6 +287,38 @@ TEST_F(ErgoAdmin, YesToAllIsOfferedForSeveralRoadSetsAndEndsTheQuestions)
     EXPECT_EQ(dialog->ListView->topLevelItemCount(), 0);
 }
 
+// Every deletion question names the road set in full: the Greek one cut it
+// to the list's width («Θέλετε να διαγράψετε το δρόμο (Κεντρικός άξο..);»).
+// Each is cancelled and the road set stays.
+void EveryDeletionQuestionNamesTheRoadSetInFull(ErgoAdmin& t)
+{
+    t.OpenSample();
+    auto dialog = t.NewDialog();
+    const TRoadSet* longest = nullptr;
+    for (const auto& set : t.Manager().RoadSets)
+        if (!longest || Utf8ToUtf16(set->Name).size() > Utf8ToUtf16(longest->Name).size())
+            longest = set.get();
+    ASSERT_NE(longest, nullptr);
+    ASSERT_GE(Utf8ToUtf16(longest->Name).size(), 16u) << longest->Name << ": a name the list cuts";
+    const int32_t id = longest->Id;
+    const std::string name = longest->Name;
+    for (auto kind : {TErgoAdminForm::TDeleteKind::All, TErgoAdminForm::TDeleteKind::Road,
+                      TErgoAdminForm::TDeleteKind::Profile, TErgoAdminForm::TDeleteKind::Sections,
+                      TErgoAdminForm::TDeleteKind::CompositeSections}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        t.Messages.clear();
+        ErgoAdmin::Select(*dialog, {id});
+        t.Answers = {mrCancel};
+        dialog->miDelClick(kind);
+        ASSERT_EQ(t.Messages.size(), 1u);
+        EXPECT_NE(t.Messages[0].Text.find("(" + name + ")"), std::string::npos) << t.Messages[0].Text;
+        EXPECT_EQ(t.Messages[0].Text.find(".."), std::string::npos) << t.Messages[0].Text;
+        ASSERT_NE(t.Manager().RoadSetById(id), nullptr);
+    }
+}
+
+TEST_F(ErgoAdmin, EveryDeletionQuestionNamesTheRoadSetInFull) { EveryDeletionQuestionNamesTheRoadSetInFull(*this); }
+
 // The old composite sections go only once the update proceeds: a hub that
 // declines keeps them.
 TEST_F(ErgoAdmin, CompositeSectionsStayWhenTheUpdateIsDeclined)
@@ -408,6 +441,11 @@ struct ErgoAdminInEnglish : ErgoAdmin {
         FreeTranslations();
     }
 };
+
+TEST_F(ErgoAdminInEnglish, EveryDeletionQuestionNamesTheRoadSetInFull)
+{
+    EveryDeletionQuestionNamesTheRoadSetInFull(*this);
+}
 
 TEST_F(ErgoAdminInEnglish, APlanRoadNeverUpdatedFromItsSectionsSaysJustThat)
 {

@@ -62,6 +62,7 @@ TEST_F(FileErrorTexts, EveryCodeAFileWriteMeetsSaysItsReasonInTheInterfacesLangu
         {ENOSPC, "No space left on the disk"},
         {EDQUOT, "The disk space allotted to you is used up"},
         {EISDIR, "A folder has this name"},
+        {ENOTEMPTY, "The folder is not empty"},
         {EROFS, "The disk is read-only"},
         {ENOENT, "The folder or file does not exist"},
         {ENOTDIR, "A part of the path is not a folder"},

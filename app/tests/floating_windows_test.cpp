@@ -860,6 +860,55 @@ TEST_F(EditPointEntry, TheSectionsEditPointEntryOpensTheEditorOfTheModeShownNotO
     }
 }
 
+// The section window's Find window stayed floating over the Plan after the
+// Plan's workspace button, where the line editor goes on the same switch.
+// A search window goes with the work window it searches, the other work
+// window's button pressed, in either language.
+struct SearchWindowsOnTheSwitch : ::testing::TestWithParam<std::tuple<std::string, std::string>> {
+    TStartedProgram Program{[] {
+        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+        options.Language = std::get<0>(GetParam());
+        return options;
+    }()};
+    void SetUp() override { ASSERT_TRUE(Program.Started); }
+    // The sections' shared editors go with the program.
+    void TearDown() override { FreeEditLineForm(); }
+};
+
+TEST_P(SearchWindowsOnTheSwitch, GoWithTheirWorkWindowWhenTheOtherWorkWindowsButtonIsPressed)
+{
+    const std::string name = std::get<1>(GetParam());
+    const auto row = std::find_if(FloatingRows().begin(), FloatingRows().end(),
+                                  [&](const TFloatingRow& r) { return r.Name == name; });
+    ASSERT_NE(row, FloatingRows().end());
+    const fs::path file = Program.Root / ("Switch " + name + ".qzw");
+    fs::copy_file(FloatingSourceRoot() / "samples" / (std::get<0>(GetParam()) == "EN" ? "Sample_EN.qzw" : "Sample.qzw"),
+                  file, fs::copy_options::overwrite_existing);
+    TMainForm* form = MainFormList.front()->LoadFile(file);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    Pump();
+    form->Action(row->Shower)->trigger();
+    Pump();
+    ASSERT_NE(form->CurrentWorkspace(), nullptr) << row->Shower;
+    QPointer<QWidget> floating = row->Open(*form);
+    Pump();
+    ASSERT_TRUE(floating) << name << " did not open";
+    ASSERT_TRUE(floating->isVisible());
+    const char* other = std::string(row->Shower) == "tlbSec" ? "mi_ShowOriz" : "tlbSec";
+    form->Action(other)->trigger();
+    Pump();
+    EXPECT_TRUE(!floating || !floating->isVisible()) << name << " still floats over the other work window";
+    Program.Answers.assign(20, mrNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, SearchWindowsOnTheSwitch,
+                         ::testing::Combine(::testing::Values("EN", "EL"),
+                                            ::testing::Values("SectionQuickSearch", "PlanQuickSearch", "EditLine")),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, std::string>>& info) {
+                             return std::get<1>(info.param) + "_" + std::get<0>(info.param);
+                         });
+
 std::string FloatingCaseName(const ::testing::TestParamInfo<TFloatingCase>& info)
 {
     return std::string(info.param.Row->Name) + "_" + GoesName(info.param.Goes);

@@ -3750,6 +3750,11 @@ const TPlanDeletion PlanDeletions[] = {
          const int32_t points = t.Terrain().PointCount();
          ASSERT_GT(points, 10);
          ASSERT_NO_FATAL_FAILURE(t.PickElement(TTerrainElementKind::tePoint, 5));
+         // The step names the point: its name, or its number when it has
+         // none ('Delete object "Terrain point "' named none).
+         const std::string name = t.Terrain().PointList[5].FName;
+         const std::string designation = name.empty() ? std::string("6") : name;
+         EXPECT_NE(t.Caption.find(" " + designation + "\""), std::string::npos) << t.Caption;
          t.Gone = [&t, points] { return t.Terrain().PointCount() == points - 1; };
      }},
     {"TerrainLine",

@@ -7,6 +7,8 @@
 
 #include "core/folders.h"
 #include "core/log.h"
+#include "document/translation_file.h"
+#include "core/language.h"
 #include "core/message_box.h"
 #include "core/program_globals.h"
 #include "core/program_settings.h"
@@ -44,6 +46,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 
@@ -211,6 +214,74 @@ TEST_F(TerrainManager, OnANewProjectItOpensEmptyAndItsFirstTerrainBecomesTheCurr
     EXPECT_TRUE(seen) << "the terrain manager opened";
     for (const TMessageRequest& m : Messages)
         ADD_FAILURE() << "a message: " << m.Text;
+}
+
+// New project, the terrain manager, "abc" typed into the one empty cell,
+// Enter: «TPropertyGrid2.SetEditText: ObjectProperty is nil.» with the
+// advice to Save As and restart, in either language. An empty grid has no
+// cell to edit: the keys change nothing and nothing is said.
+void TypingIntoAnEmptyGridOfTheTerrainManagerSaysNothingAndChangesNothing(TerrainManager& t)
+{
+    t.Form = new TMainForm();
+    t.Form->show();
+    t.Form->Action("mi_NewFileOriz")->trigger();
+    ASSERT_NE(t.Form->Project, nullptr);
+    t.Plan = dynamic_cast<TOrizForm*>(t.Form->CurrentWorkspace());
+    ASSERT_NE(t.Plan, nullptr);
+    auto* set = dynamic_cast<TTerrainSet*>(t.Form->Project->TerrainSet.get());
+    ASSERT_NE(set, nullptr);
+    const bool changed = t.Form->Project->Modified();
+    int typed = 0;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = dynamic_cast<TTerrainManagerForm2*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        for (TPropertyGrid2* grid : {dialog->pgTerrains, dialog->pgTerrainLayers}) {
+            grid->setFocus();
+            QApplication::processEvents();
+            QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+            QTest::keyClicks(keys, "abc");
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : grid, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_TRUE(grid->Items.empty());
+            ++typed;
+        }
+        dialog->accept();
+    });
+    t.Plan->findChild<QAction*>("tbTerrainManager")->trigger();
+    EXPECT_EQ(typed, 2) << "the terrain manager opened";
+    EXPECT_EQ(set->Count(), 0);
+    EXPECT_EQ(t.Form->Project->Modified(), changed);
+    for (const TMessageRequest& m : t.Messages)
+        ADD_FAILURE() << "a message: " << m.Text;
+}
+
+TEST_F(TerrainManager, TypingIntoAnEmptyGridSaysNothingAndChangesNothing)
+{
+    TypingIntoAnEmptyGridOfTheTerrainManagerSaysNothingAndChangesNothing(*this);
+}
+
+struct TerrainManagerInEnglish : TerrainManager {
+    std::string SavedLanguage = CurrentLanguage;
+    TerrainManagerInEnglish()
+    {
+        const TTranslationFile table =
+            ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
+    }
+    ~TerrainManagerInEnglish() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+};
+
+TEST_F(TerrainManagerInEnglish, TypingIntoAnEmptyGridSaysNothingAndChangesNothing)
+{
+    TypingIntoAnEmptyGridOfTheTerrainManagerSaysNothingAndChangesNothing(*this);
 }
 
 // The terrains' list was one row high: a second terrain needed the scroll

@@ -778,21 +778,54 @@ double TKthmErgo::SnapOnItem(vialtro::TGrx& Grx, const TVector2& MousePos, TVect
     return best;
 }
 
+std::vector<vialtro::TGrxItem*> TKthmErgo::PrintItems()
+{
+    std::vector<vialtro::TGrxItem*> items;
+    const TKthmPrintOptions& o = fPrintOptions;
+    if (!o.GenSettings.Printable)
+        return items;
+    auto notEmpty = [](const TKthmPolygon* p) { return p && p->PolySet()->Count() > 0; };
+    if (o.Kthmata.Printable)
+        for (const auto& k : fKthmata)
+            if (notEmpty(k.get()))
+                items.push_back(k.get());
+    if (o.Apal.Printable) {
+        for (const auto& a : fApals)
+            if (notEmpty(a.get()) && a->Level() == fApalLevel)
+                items.push_back(a.get());
+        if (notEmpty(fFinalApal.get()))
+            items.push_back(fFinalApal.get());
+        for (const auto& b : fApalBaseLines)
+            if (notEmpty(b.get()))
+                items.push_back(b.get());
+    }
+    if (o.Epiv.Printable) {
+        for (const auto& e : fEpivs)
+            if (notEmpty(e.get()))
+                items.push_back(e.get());
+        if (notEmpty(fFinalEpiv.get()))
+            items.push_back(fFinalEpiv.get());
+    }
+    if (o.OldRoad.Printable)
+        for (const auto& r : fOldRoads)
+            if (notEmpty(r.get()))
+                items.push_back(r.get());
+    if (o.Indices.Printable && fVertexLabels.Items.Count() > 0)
+        items.push_back(&fVertexLabelsView);
+    for (vialtro::TGrxItem* item : items)
+        if (item->GetLimitsInvalidated())
+            item->ReCalcLimits();
+    return items;
+}
+
 void TKthmErgo::Print(vialtro::TGenericOutput& Output)
 {
-    for (const auto& k : fKthmata)
-        if (k)
-            k->PrintTo(Output);
-    for (const auto& a : fApals)
-        if (a)
-            a->PrintTo(Output);
-    for (const auto& e : fEpivs)
-        if (e)
-            e->PrintTo(Output);
-    for (const auto& o : fOldRoads)
-        if (o)
-            o->PrintTo(Output);
-    fVertexLabels.Print(Output, fPrintOptions, false);
+    for (vialtro::TGrxItem* item : PrintItems()) {
+        if (auto* p = dynamic_cast<TKthmPolygon*>(item))
+            p->PrintTo(Output);
+        else if (item == &fVertexLabelsView)
+            fVertexLabels.Print(Output, fPrintOptions, false);
+    }
 }
 
 // ---- the block ----
@@ -1023,6 +1056,10 @@ void RegisterParcelsWork(vialtro::TProjectModelRegistry& Registry)
                 std::erase_if(items, [](vialtro::TGrxItem* i) { return dynamic_cast<TTextGridView*>(i) != nullptr; });
         }
         return items;
+    };
+    vialtro::PlanContentsHooks().ParcelPrintItems = [](vialtro::TProject& Project) {
+        auto* work = dynamic_cast<TKthmErgo*>(Project.KthmErgo.get());
+        return work ? work->PrintItems() : std::vector<vialtro::TGrxItem*>{};
     };
     vialtro::PlanContentsHooks().SnapParcels = [](vialtro::TProject& Project, vialtro::TGrx& Grx, double X, double Y,
                                                   double& SX, double& SY, int& Code, vialtro::TGrxItem*& Item) {

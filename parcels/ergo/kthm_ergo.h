@@ -178,7 +178,15 @@ public:
     // (+infinity, SnapRes 150, when none).
     double SnapOnItem(vialtro::TGrx& Grx, const TVector2& MousePos, TVector2& SnapPos, vialtro::TGrxItem*& SnapItem,
                     int32_t& SnapRes);
-    // Parcels, zones, burden zones, old-road zones, then the vertex labels.
+    // What goes on paper and into a DXF file, in printing order, each item
+    // printing itself once on the layers of the print options: the parcels
+    // (with their parts and names), the zones of the current level and the
+    // final zone, the expropriation axes, the burden zones and the final
+    // one, the old-road zones, then the vertex labels. Nothing when the
+    // options leave the parcels unprinted; a kind whose options are not
+    // printable is left out.
+    std::vector<vialtro::TGrxItem*> PrintItems();
+    // The items of PrintItems on the output.
     void Print(vialtro::TGenericOutput& Output);
 
     // ---- project model ----

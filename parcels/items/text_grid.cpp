@@ -257,6 +257,7 @@ void TTextGrid::Draw(vialtro::TGrx& AGrx, double Red, double Green, double Blue,
 void TTextGrid::Print(vialtro::TGenericOutput& Output, const TKthmPrintOptions& PrintOptions, bool DrawEllipse) const
 {
     const TKthmPrintOptions::TLetterPrintOptions& o = PrintOptions.Indices;
+    Output.SetLayer(o.Layer);
     for (auto* n = Items.First(); n; n = static_cast<TTextGridItem*>(n->Next()))
         if (Finite(n->Point))
             Output.PrnStringSimpleText(n->Text(), polyra::vcalTopLeft, o.FontName, o.Color, o.FontSize, 0, n->Point.X,

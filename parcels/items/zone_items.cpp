@@ -43,11 +43,17 @@ vialtro::THoriz* PlanOf(const vialtro::TCloneable& Item)
 }
 
 // The outline pen, an empty fill and the layer of one kind of zone.
-void SetZonePen(vialtro::TGenericOutput& Output, const TKthmPrintOptions::TLinePrintOptions& o)
+void SetZonePen(vialtro::TGenericOutput& Output, const TKthmPrintOptions::TLinePrintOptions& o,
+                const std::string& Layer)
 {
     Output.PrnSetPen(o.LineColor, o.LineWidth, o.LineType, 1.0, false);
     Output.PrnSetBrush(o.LineColor, &vialtro::NonePolygonPattern());
-    Output.SetLayer(o.Layer);
+    Output.SetLayer(Layer);
+}
+
+void SetZonePen(vialtro::TGenericOutput& Output, const TKthmPrintOptions::TLinePrintOptions& o)
+{
+    SetZonePen(Output, o, o.Layer);
 }
 
 int32_t PlanIndexOfRoadSet(const vialtro::TCloneable& Item, int32_t id)
@@ -308,6 +314,12 @@ TOldRoad::TOldRoad(vialtro::TCloneable* aOwner) : TKthmPolygon(aOwner)
 void TOldRoad::PrintTo(vialtro::TGenericOutput& Output) const
 {
     SetZonePen(Output, PrintOptionsOf(*this).OldRoad);
+    TKthmPolygon::PrintTo(Output);
+}
+
+void TApalBaseLine::PrintTo(vialtro::TGenericOutput& Output) const
+{
+    SetZonePen(Output, PrintOptionsOf(*this).Apal, PrintLayer);
     TKthmPolygon::PrintTo(Output);
 }
 

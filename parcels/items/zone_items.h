@@ -117,6 +117,10 @@ class TApalBaseLine : public TKthmPolygon {
 public:
     explicit TApalBaseLine(vialtro::TCloneable* aOwner = nullptr);
     bool Undoable() const override { return true; }
+    // The layer of the expropriation axes on paper and in a DXF file.
+    static constexpr const char* PrintLayer = "AXONES_APAL";
+    // With the pen of the zone outlines, on a layer of its own.
+    void PrintTo(vialtro::TGenericOutput& Output) const override;
     // Page "Γενικά", group "Βασικά": "Δρόμος" (the plan's roads).
     void RegisterProperties(vialtro::TObjectInspector& oi) override;
     std::string ObjectIdentifier() const override { return "ApalBaseLine"; }

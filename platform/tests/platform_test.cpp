@@ -306,6 +306,32 @@ TEST(AtomicFile, FailureInUnwritablePlaceReportsError)
     EXPECT_EQ(ReadFile(file), "x");
 }
 
+// A folder named as the file, with or without its final slash, was written
+// into (a temporary file left inside) and the rename over it said "System
+// error 39" (the folder not empty). It says the name is a folder and leaves
+// the folder as it was.
+TEST(AtomicFile, AFolderNamedAsTheFileIsSaidToBeAFolderAndKeptAsItWas)
+{
+    TempFolder t;
+    const fs::path folder = t.Path / "pages";
+    fs::create_directories(folder);
+    std::ofstream(folder / "kept.txt") << "kept";
+    const fs::path empty = t.Path / "empty";
+    fs::create_directories(empty);
+    for (const fs::path& target : {folder, folder / "", empty, empty / ""}) {
+        SCOPED_TRACE(target.string());
+        const std::error_code ec = WriteFileAtomically(target, "data");
+        EXPECT_EQ(ec, std::make_error_code(std::errc::is_a_directory)) << ec.message();
+    }
+    // A folder that is not there is said so.
+    EXPECT_EQ(WriteFileAtomically(t.Path / "missing" / "", "data"),
+              std::make_error_code(std::errc::no_such_file_or_directory));
+    EXPECT_EQ(ReadFile(folder / "kept.txt"), "kept");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(empty));
+    EXPECT_FALSE(fs::exists(t.Path / "missing"));
+}
+
 TEST(AtomicFile, ALinkIsSavedThroughAndStays)
 {
     // links.txt -> sub/chain.txt -> real.txt, relative to each link's folder.

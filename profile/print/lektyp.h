@@ -228,6 +228,10 @@ public:
     // (JobName offered in the folder of the printer's file), empty when
     // they cancelled.
     static bool PrinterWritesAFile(const std::string& JobName, std::string& File);
+    // The name such a print proposes for its file, without the extension:
+    // the project's name, the sheet's and the first page's, words in the
+    // interface's language ("Sample_Profile_Page 1").
+    static std::string PagesFileStem(const std::string& Project, const std::string& Sheet, int32_t FirstPage);
     // The name of the job's sheet in the interface's language, part of the
     // file a print into the printer's file proposes: the profile's, the
     // superelevation's and the mass haul's files of one project differ.

@@ -177,6 +177,11 @@ bool TLEktyp::PrinterWritesAFile(const std::string& JobName, std::string& File)
     return true;
 }
 
+std::string TLEktyp::PagesFileStem(const std::string& Project, const std::string& Sheet, int32_t FirstPage)
+{
+    return Project + "_" + Sheet + "_" + TranslateText("Σελίδα") + " " + std::to_string(FirstPage);
+}
+
 std::string TLEktyp::SheetName() const { return TranslateText("Μηκοτομή"); }
 
 void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int32_t ToPage)
@@ -191,7 +196,7 @@ void TLEktyp::Print(bool BlackAndWhite, IPrintView* AGrx, int32_t FromPage, int3
     // one file of their own through the PDF driver, texts as text, each on
     // its own paper.
     if (std::string file;
-        PrinterWritesAFile(stem + "_" + SheetName() + "_Page " + std::to_string(FromPage + 1), file)) {
+        PrinterWritesAFile(PagesFileStem(stem, SheetName(), FromPage + 1), file)) {
         if (!file.empty())
             PrintPDF(file, BlackAndWhite, AGrx, FromPage, ToPage);
         return;

@@ -110,7 +110,7 @@ bool TVisibilityPrint::Print(bool BlackAndWhite, int32_t FromPage, int32_t ToPag
     // file another print named, its letters pictures: the pages go into one
     // file of their own by the PDF driver instead.
     if (std::string file; TLEktyp::PrinterWritesAFile(
-            stem + "_" + TranslateText("Ορατότητα") + "_Page " + std::to_string(FromPage + 1), file))
+            TLEktyp::PagesFileStem(stem, TranslateText("Ορατότητα"), FromPage + 1), file))
         return !file.empty() && PrintPdf(file, BlackAndWhite, FromPage, ToPage);
     PRatio = 1.0;
     TSheetScaleScope scale(*this);

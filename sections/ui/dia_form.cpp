@@ -1054,6 +1054,10 @@ void TDiaForm::HideForms()
     if (!TypicalPanelHosted())
         TypicalPanel->hide();
     ClosePanelDialogs();
+    // The Find window searches this window's sections: it goes with the
+    // window, as the line editor does.
+    for (TD_QuickSearchForm* search : findChildren<TD_QuickSearchForm*>(Qt::FindDirectChildrenOnly))
+        search->close();
 }
 
 void TDiaForm::UpdateForms()

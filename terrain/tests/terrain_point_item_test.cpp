@@ -77,7 +77,22 @@ TEST(TerrainPointInspector, APointShowsItsPositionBasicsAndItsTerrain)
     EXPECT_EQ(f.Editor(TranslateText("Εμβαδό"))->GetValue(), FormatFixed(f.Terrain->CalculateArea(), 3));
     EXPECT_EQ(f.Editor(TranslateText("Ενότητα"))->GetValue(), f.Terrain->CurrentLayer->Name);
     ASSERT_EQ(f.Reader.ItemGroups.size(), 1u);
-    EXPECT_EQ(f.Reader.ItemGroups[0]->ItemSingular, TranslateTextFmt("Σημείο εδάφους", {std::string("Σ1")}));
+    EXPECT_EQ(f.Reader.ItemGroups[0]->ItemSingular, TranslateTextFmt("Σημείο εδάφους %s", {std::string("Σ1")}));
+}
+
+// A point was named "Σημείο εδάφους" with no name at all in Greek and
+// "Terrain point " in English: ten of them under a click read alike. A
+// point is named by its name, or by its number when it has none.
+TEST(TerrainPointInspector, APointIsNamedByItsNameOrByItsNumber)
+{
+    TFixture f(3);  // 9 points
+    f.Terrain->PointList[0].FName = "Σ1";
+    f.Terrain->PointList[4].FName = "";
+    f.Terrain->PointList[5].FName = "";
+    EXPECT_EQ(f.Point(0).ObjectName(false, TFloatData{}), "Σημείο εδάφους Σ1");
+    EXPECT_EQ(f.Point(4).ObjectName(false, TFloatData{}), "Σημείο εδάφους 5");
+    EXPECT_NE(f.Point(4).ObjectName(false, TFloatData{}), f.Point(5).ObjectName(false, TFloatData{}));
+    EXPECT_EQ(f.Point(4).ObjectName(true, TFloatData{}), "Σημεία εδάφους");
 }
 
 TEST(TerrainPointInspector, PointsAndTrianglesAreKindsOfTheirOwnAndPointsGoInBulkFromTheThreshold)

@@ -612,6 +612,12 @@ std::string TPropertyGrid2::GetEditText(int c, int r)
 void TPropertyGrid2::SetEditText(int c, int r, const std::string& text)
 {
     TGeneralProperty* p = CellProperty(c, r);
+    if (!p && FEditor && c == InplaceCol() && r == InplaceRow()) {
+        // The editor on a cell that holds no value (the one cell of an
+        // empty grid): what was typed there has nowhere to go.
+        FEditor->Fill(std::string());
+        return;
+    }
     if (!p)
         throw std::runtime_error("TPropertyGrid2.SetEditText: ObjectProperty is nil");
     if (p->ReadOnly)

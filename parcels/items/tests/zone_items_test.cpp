@@ -240,7 +240,8 @@ TEST_F(ZonesInAPlan, ZonesPrintWithThePenAndLayerOfTheirKind)
     TApal a(Project.get());
     TEpiv e(Project.get());
     TOldRoad o(Project.get());
-    for (TKthmPolygon* k : std::initializer_list<TKthmPolygon*>{&a, &e, &o}) {
+    TApalBaseLine b(Project.get());
+    for (TKthmPolygon* k : std::initializer_list<TKthmPolygon*>{&a, &e, &o, &b}) {
         TVertexList* l = k->NewLine();
         for (const TVector2& p : {TVector2{0, 0}, TVector2{10, 0}, TVector2{10, 10}})
             l->AddAfterLast(p);
@@ -249,8 +250,11 @@ TEST_F(ZonesInAPlan, ZonesPrintWithThePenAndLayerOfTheirKind)
     a.PrintTo(out);
     e.PrintTo(out);
     o.PrintTo(out);
+    // The expropriation axis printed with whatever pen and layer came
+    // before it: it has the zones' pen and a layer of its own.
+    b.PrintTo(out);
     EXPECT_EQ(out.Log, "pen 255 10 1;layer ZONH_APAL;[....]pen 16777215 10 1;layer ZONH_EPIV;[....]"
-                       "pen 16777215 10 1;layer ZONH_PALIOU_DROMOU;[....]");
+                       "pen 16777215 10 1;layer ZONH_PALIOU_DROMOU;[....]pen 255 10 1;layer AXONES_APAL;[....]");
 }
 
 TEST(ZoneItems, AnUndoCloneKeepsTheZonesRoadsAndWidth)
