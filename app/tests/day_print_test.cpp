@@ -2455,6 +2455,8 @@ const TSaveNameCase SaveNameCases[] = {
     {"AnotherExtension", "typed.txt", "typed.txt", nullptr},
     {"ADotInTheName", "road 1.2", "road 1.2", nullptr},
     {"AnExistingFileAndNo", "old", nullptr, "old"},
+    // "road 1.2" typed where "road 1.2.pdf" is: replaced with no question.
+    {"ADotAndAnExistingFileAndNo", "old 1.2", nullptr, "old 1.2"},
     {"AFolderOfThatName", "folder", nullptr, "folder"},
 };
 
@@ -2580,6 +2582,7 @@ TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
     const fs::path place = Root / "named";
     fs::create_directories(place);
     std::ofstream(place / ("old" + ext)) << "old";
+    std::ofstream(place / ("old 1.2" + ext)) << "old";
     fs::create_directories(place / ("folder" + ext));
     const auto listing = [&] {
         std::set<std::string> names;
@@ -2618,8 +2621,10 @@ TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
     if (Case().Written)
         expected.insert(std::string(Case().Written) + ext);
     EXPECT_EQ(listing(), expected) << Said();
-    std::ifstream old(place / ("old" + ext));
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << "the old file kept";
+    for (const char* kept : {"old", "old 1.2"}) {
+        std::ifstream old(place / (kept + ext));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << "the old file kept: " << kept;
+    }
     if (Case().Written) {
         const fs::path file = place / (std::string(Case().Written) + ext);
         ASSERT_TRUE(fs::is_regular_file(file)) << Said();
