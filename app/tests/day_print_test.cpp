@@ -400,6 +400,24 @@ struct DayPrint : vialtro::testing::SampleWindow {
                 found = a;
         return found;
     }
+    // The central road's earthworks table (Print Earthworks Table of its
+    // section window) given to Use, then closed; false when none opened.
+    bool WithEarthworksTable(const std::function<void(TD_XomForm&)>& Use)
+    {
+        auto* window = ShowSections();
+        if (!window)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* table = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget())) {
+                shown = true;
+                Use(*table);
+                table->reject();
+            }
+        });
+        window->findChild<QAction*>("btnPrintXom")->trigger();
+        return shown;
+    }
     TLseForm* ShowProfile()
     {
         Form->tlbLseTag = CentralRoadSet();
@@ -1789,18 +1807,7 @@ struct WriteFailure : DayPrint,
             return;
         }
         if (route == "EarthworksTableXlsx") {
-            auto* window = ShowSections();
-            ASSERT_NE(window, nullptr);
-            bool shown = false;
-            QTimer::singleShot(0, [&] {
-                if (auto* table = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget())) {
-                    shown = true;
-                    table->ExportSpreadsheet(File);
-                    table->reject();
-                }
-            });
-            window->findChild<QAction*>("btnPrintXom")->trigger();
-            ASSERT_TRUE(shown) << Said();
+            ASSERT_TRUE(WithEarthworksTable([&](TD_XomForm& table) { table.ExportSpreadsheet(File); })) << Said();
             return;
         }
         if (route == "EarthworksAllRoadsXlsx") {
@@ -2492,18 +2499,7 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
     {
         const std::string route = Row().Route;
         if (route.rfind("Earthworks", 0) == 0) {
-            auto* window = ShowSections();
-            ASSERT_NE(window, nullptr);
-            bool shown = false;
-            QTimer::singleShot(0, [&] {
-                if (auto* table = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget())) {
-                    shown = true;
-                    table->btnExport->click();
-                    table->reject();
-                }
-            });
-            window->findChild<QAction*>("btnPrintXom")->trigger();
-            ASSERT_TRUE(shown) << Said();
+            ASSERT_TRUE(WithEarthworksTable([](TD_XomForm& table) { table.btnExport->click(); })) << Said();
             return;
         }
         if (route.rfind("Plan", 0) == 0) {
