@@ -2,6 +2,7 @@
 
 #include "core/program_settings.h"
 #include "document/project.h"
+#include "engine/qt/save_file_dialog.h"
 
 #include <QFileDialog>
 
@@ -22,15 +23,15 @@ TFileDialogs QtFileDialogs()
     d.Save = [](QWidget* parent, const TFileDialogRequest& r) -> std::optional<std::filesystem::path> {
         QFileDialog dialog(parent, QString::fromStdString(r.Title), QString::fromStdString(r.InitialFolder.string()),
                            QString::fromStdString(QtFilterText(r.Filter)));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix(QString::fromStdString(r.DefaultExtension));
         dialog.setOptions(dialog.options() | QFileDialog::Options(static_cast<int>(r.Options)));
         if (!r.FileName.empty())
             dialog.selectFile(QString::fromStdString(r.FileName));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        // The name the question settles (the filter's extension added) and
+        // asked about is the one returned.
+        const QString file = AskFileToWrite(dialog);
+        if (file.isEmpty())
             return std::nullopt;
-        return std::filesystem::path(dialog.selectedFiles().front().toStdString());
+        return std::filesystem::path(file.toStdString());
     };
     return d;
 }

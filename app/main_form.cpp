@@ -161,6 +161,16 @@ bool ExtensionIs(const fs::path& file, std::string_view ext)
     return SameTextIgnoringAsciiCase(file.extension().string(), ext);
 }
 
+// The save question's filter of a project: its own type only, as the file
+// is written as one whatever name is typed (under "All files" a typed
+// "road.txt" was asked about and "road.qzw" written).
+std::string ProjectSaveFilter()
+{
+    const size_t type = FilterProject.find('|');
+    const size_t end = type == std::string::npos ? type : FilterProject.find('|', type + 1);
+    return FilterProject.substr(0, end);
+}
+
 bool IsRegularFile(const fs::path& file)
 {
     std::error_code ec;
@@ -1776,7 +1786,7 @@ bool TMainForm::SaveFile()
                            TMsgKind::Warning);
         TFileDialogRequest request;
         request.Title = TranslateText("Αποθήκευση ως");
-        request.Filter = FilterProject;
+        request.Filter = ProjectSaveFilter();
         request.DefaultExtension = "qzw";
         request.InitialFolder = LastProjectsFolder;
         const auto chosen = FileDialogs().Save(this, request);
@@ -1792,7 +1802,7 @@ bool TMainForm::SaveFileTo(const fs::path& chosen)
 {
     if (chosen.empty())
         return false;
-    const fs::path target = ChangeExtensionSafe(chosen.string(), ".qzw");
+    const fs::path target = ExtensionIs(chosen, ".qzw") ? chosen : fs::path(ChangeExtensionSafe(chosen.string(), ".qzw"));
     // The save shows its progress; a failure leaves the file and its
     // backups as they were, and the project its name, and is told, with
     // its reason.
@@ -1839,7 +1849,7 @@ bool TMainForm::SaveFileAs()
         name.pop_back();
     TFileDialogRequest request;
     request.Title = TranslateText("Αποθήκευση ως");
-    request.Filter = FilterProject;
+    request.Filter = ProjectSaveFilter();
     request.DefaultExtension = "qzw";
     request.FileName = name;
     request.InitialFolder = Project->FName.parent_path();

@@ -43,7 +43,7 @@ void BuildFileFilters()
     FilterSectionDataCsv = tr("Αρχεία στοιχείων διατομών") + " (*.axs)|*.axs|" + FilterCsv + "|" + all;
     FilterSuperelevation = tr("Αρχεία επικλίσεων δρόμου") + " (*.icl)|*.icl|" + all;
     FilterWideningCsv = tr("Αρχεία διαπλατύνσεων δρόμου") + " (*.wid)|*.wid|" + FilterCsv + "|" + all;
-    FilterDxf = tr("Αρχεία DXF") + " (Autocad 2007)|*.DXF|" + tr("Αρχεία DXF") + " (Autocad 2000)|*.DXF";
+    FilterDxf = tr("Αρχεία DXF") + " (Autocad 2007)|*.dxf|" + tr("Αρχεία DXF") + " (Autocad 2000)|*.dxf";
     FilterPdf = tr("Αρχεία PDF") + " (PDF)|*.PDF";
     FilterObj = tr("Αρχεία Wavefront OBJ") + " (*.obj)|*.obj|" + all;
     FilterGltf = tr("Αρχεία gltf 2.0") + " (*.gltf)|*.gltf|" + all;

@@ -75,6 +75,8 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/print_form.h"
 #include "terrain/export/tests/ezdxf_audit.h"
+#include "core/file_filters.h"
+#include "engine/qt/tests/save_question_answers.h"
 #include "ui/kesgrid/grid_preview.h"
 #include "ui/kesgrid/work_grid.h"
 #include "ui/workwindow/workspaces.h"
@@ -404,6 +406,24 @@ struct DayPrint : vialtro::testing::SampleWindow {
             if (a->property("secCommand").toString() == QString::fromUtf8(Command))
                 found = a;
         return found;
+    }
+    // The central road's earthworks table (Print Earthworks Table of its
+    // section window) given to Use, then closed; false when none opened.
+    bool WithEarthworksTable(const std::function<void(TD_XomForm&)>& Use)
+    {
+        auto* window = ShowSections();
+        if (!window)
+            return false;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* table = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget())) {
+                shown = true;
+                Use(*table);
+                table->reject();
+            }
+        });
+        window->findChild<QAction*>("btnPrintXom")->trigger();
+        return shown;
     }
     TLseForm* ShowProfile()
     {
@@ -2012,18 +2032,7 @@ struct WriteFailure : DayPrint,
             return;
         }
         if (route == "EarthworksTableXlsx") {
-            auto* window = ShowSections();
-            ASSERT_NE(window, nullptr);
-            bool shown = false;
-            QTimer::singleShot(0, [&] {
-                if (auto* table = dynamic_cast<TD_XomForm*>(QApplication::activeModalWidget())) {
-                    shown = true;
-                    table->ExportSpreadsheet(File);
-                    table->reject();
-                }
-            });
-            window->findChild<QAction*>("btnPrintXom")->trigger();
-            ASSERT_TRUE(shown) << Said();
+            ASSERT_TRUE(WithEarthworksTable([&](TD_XomForm& table) { table.ExportSpreadsheet(File); })) << Said();
             return;
         }
         if (route == "EarthworksAllRoadsXlsx") {
@@ -2655,5 +2664,209 @@ TEST_P(PrintRouteAfterAFile, WritesItsPagesIntoTheFileNamedForItAsText)
 
 INSTANTIATE_TEST_SUITE_P(EveryRoute, PrintRouteAfterAFile, ::testing::Range<size_t>(0, std::size(PrintRouteRows)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return PrintRouteRows[info.param].Name; });
+
+
+// Every writer route behind a save question, through the real dialog: the
+// name the question settles is the name written, the question of a file
+// written over and the word of a folder are about it. The routes wrote
+// other names than the ones asked about: the earthworks table's "ew" as
+// ew.xlsx after asking of ew.xls, "km 0.5" as "km 0.csv", the plan's PDFs
+// and the printer's file added ".pdf" after the question, the plan's DXF
+// went to "plan.DXF" beside a folder "plan.dxf", the profile preview's PDF
+// into a made-up path. Each file written is read back by its outside reader.
+struct TSaveRouteRow {
+    const char* Route;
+    const char* Extension;  // without the dot, as the route's filter gives it
+};
+const TSaveRouteRow SaveRouteRows[] = {
+    {"EarthworksXlsx", "xlsx"},  {"EarthworksCsv", "csv"},     {"PlanPdf", "pdf"},
+    {"PlanPrintPdfFile", "pdf"}, {"PlanDxf", "dxf"},           {"PlanDxfPages", "dxf"},
+    {"VertexListXlsx", "xlsx"},  {"VertexListCsv", "csv"},     {"ProfilePdf", "pdf"},
+    {"ProfilePrintFrame", "pdf"},
+};
+struct TSaveNameCase {
+    const char* Name;
+    const char* Typed;
+    const char* Written;  // before the route's extension; nullptr: nothing written
+    const char* Said;     // the name (before the extension) asked about or said a folder
+};
+const TSaveNameCase SaveNameCases[] = {
+    {"NoExtension", "typed", "typed", nullptr},
+    {"AnotherExtension", "typed.txt", "typed.txt", nullptr},
+    {"ADotInTheName", "road 1.2", "road 1.2", nullptr},
+    {"AnExistingFileAndNo", "old", nullptr, "old"},
+    // "road 1.2" typed where "road 1.2.pdf" is: replaced with no question.
+    {"ADotAndAnExistingFileAndNo", "old 1.2", nullptr, "old 1.2"},
+    {"AFolderOfThatName", "folder", nullptr, "folder"},
+};
+
+struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<size_t, size_t>> {
+    // The dialogs' filters, as the program builds them at its start.
+    SaveQuestionRoute() { BuildFileFilters(); }
+    const TSaveRouteRow& Row() const { return SaveRouteRows[std::get<0>(GetParam())]; }
+    const TSaveNameCase& Case() const { return SaveNameCases[std::get<1>(GetParam())]; }
+    ~SaveQuestionRoute() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+    }
+    QString Filter() const
+    {
+        const std::string ext = Row().Extension;
+        if (ext == "xlsx")
+            return QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xlsx)";
+        if (ext == "csv")
+            return QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
+        return QString();
+    }
+    void SelectCentralRoad()
+    {
+        TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+        ASSERT_NE(central, nullptr);
+        Plan->Grx()->ClearSelected();
+        central->SelectItem();
+        Plan->Grx()->SetCurrentItem(central);
+    }
+    // The route as a user runs it, up to its save question.
+    void Run()
+    {
+        const std::string route = Row().Route;
+        if (route.rfind("Earthworks", 0) == 0) {
+            ASSERT_TRUE(WithEarthworksTable([](TD_XomForm& table) { table.btnExport->click(); })) << Said();
+            return;
+        }
+        if (route.rfind("Plan", 0) == 0) {
+            Plan->AskSaveFileName = nullptr;
+            Plan->findChild<QAction*>(route == "PlanPdf"            ? "mi_PrintPdf"
+                                      : route == "PlanPrintPdfFile" ? "mi_PrintPdf2"
+                                      : route == "PlanDxf"          ? "mi_DxfOut"
+                                                                    : "mi_DxfOutPages")
+                ->trigger();
+            return;
+        }
+        if (route.rfind("VertexList", 0) == 0) {
+            ASSERT_NO_FATAL_FAILURE(SelectCentralRoad());
+            int shown = 0;
+            Plan->ExecDialog = [&](QDialog& d) {
+                if (auto* list = dynamic_cast<TfrmKoryfesList*>(&d)) {
+                    ++shown;
+                    list->findChild<QAction*>(route == "VertexListXlsx" ? "tbExportXlsx" : "tbExportCsv")->trigger();
+                }
+                return static_cast<int>(QDialog::Rejected);
+            };
+            Plan->findChild<QAction*>("mi_RoadKorifes")->trigger();
+            Plan->ExecDialog = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
+        const int shown = WithProfileSheet("Profile", [&](QDialog& d) {
+            if (auto* p = dynamic_cast<TL_PrintForm*>(&d)) {
+                p->AskFile = nullptr;
+                if (route == "ProfilePdf")
+                    p->pPDFClick();
+                else
+                    p->bPrintClick();
+            }
+        });
+        ASSERT_EQ(shown, 1) << Said();
+    }
+    // What the file's outside reader makes of it: empty when it reads it
+    // as a file of its kind with content, else what it said.
+    std::string ReadBack(const fs::path& File) const
+    {
+        const std::string ext = Row().Extension;
+        int status = 0;
+        if (ext == "pdf") {
+            const std::string info = vialtro::testing::Shell("pdfinfo '" + File.string() + "'", status);
+            const size_t at = info.find("Pages:");
+            return status == 0 && at != std::string::npos && std::atoi(info.c_str() + at + 6) > 0 ? std::string()
+                                                                                                 : info;
+        }
+        const std::string module = ext == "dxf" ? "ezdxf" : ext == "xlsx" ? "openpyxl" : "csv";
+        const std::string python = vialtro::testing::PythonWith(module);
+        if (python.empty())
+            return "no Python with " + module;
+        const std::string count =
+            ext == "dxf"    ? "n = len(ezdxf.readfile(f).modelspace())"
+            : ext == "xlsx" ? "n = openpyxl.load_workbook(f).active.max_row - 1"
+                            : "n = len(list(csv.reader(open(f, encoding=\"utf-8-sig\"), delimiter=\";\"))) - 1";
+        const std::string out = vialtro::testing::Shell(
+            python + " -c 'import sys, " + module + "\nf = sys.argv[1]\n" + count + "\nprint(\"rows\", n)' '" +
+                File.string() + "'",
+            status);
+        return status == 0 && out.rfind("rows ", 0) == 0 && std::atoi(out.c_str() + 5) > 0 ? std::string() : out;
+    }
+};
+
+TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const TPrinterPutBack putBack;
+    if (std::string(Row().Route) == "ProfilePrintFrame") {
+        // The program's printer writes a file: the Print frame asks for its own.
+        ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
+        ProgramPrinter().setOutputFileName(QString::fromStdString(Out("printer.pdf").string()));
+    }
+    const std::string ext = std::string(".") + Row().Extension;
+    const fs::path place = Root / "named";
+    fs::create_directories(place);
+    std::ofstream(place / ("old" + ext)) << "old";
+    std::ofstream(place / ("old 1.2" + ext)) << "old";
+    fs::create_directories(place / ("folder" + ext));
+    const auto listing = [&] {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(place))
+            names.insert(fs::relative(e.path(), place).string());
+        return names;
+    };
+    std::set<std::string> expected = listing();
+    const QString typed = QString::fromStdString((place / Case().Typed).string());
+    Messages.clear();
+    {
+        vialtro::testing::TSaveQuestionAnswers user({{typed, Filter()}}, {mrNo});
+        ASSERT_NO_FATAL_FAILURE(Run());
+        PumpEvents();
+        EXPECT_EQ(user.Shown, Case().Written ? 1 : 2) << "a No, or a folder, asks for a name again\n"
+                                                      << user.SaidText();
+        const std::string asked = TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;",
+                                                   {(place / (std::string(Case().Typed) + ext)).string()});
+        const std::string folder = QString::fromStdString(TranslateText("Το %1 είναι φάκελος.#13Επιλέξτε άλλο όνομα αρχείου."))
+                                       .arg(QString::fromStdString((place / ("folder" + ext)).string()))
+                                       .toStdString();
+        size_t questions = 0;
+        for (const std::string& said : user.Said)
+            if (said.find(place.string()) != std::string::npos && said.find("rows") == std::string::npos &&
+                (said == asked || said == folder || said.find(TranslateText("υπάρχει ήδη")) != std::string::npos))
+                ++questions;
+        if (Case().Said) {
+            ASSERT_FALSE(user.Said.empty());
+            EXPECT_TRUE(user.Said.front() == (std::string(Case().Name) == "AFolderOfThatName" ? folder : asked))
+                << user.SaidText();
+            EXPECT_EQ(questions, 1u) << user.SaidText();
+        } else {
+            EXPECT_EQ(questions, 0u) << "no question of a file that is not there\n" << user.SaidText();
+        }
+    }
+    if (Case().Written)
+        expected.insert(std::string(Case().Written) + ext);
+    EXPECT_EQ(listing(), expected) << Said();
+    for (const char* kept : {"old", "old 1.2"}) {
+        std::ifstream old(place / (kept + ext));
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << "the old file kept: " << kept;
+    }
+    if (Case().Written) {
+        const fs::path file = place / (std::string(Case().Written) + ext);
+        ASSERT_TRUE(fs::is_regular_file(file)) << Said();
+        EXPECT_EQ(ReadBack(file), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRouteAndName, SaveQuestionRoute,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(SaveRouteRows)),
+                                            ::testing::Range<size_t>(0, std::size(SaveNameCases))),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, size_t>>& info) {
+                             return std::string(SaveRouteRows[std::get<0>(info.param)].Route) + "_" +
+                                    SaveNameCases[std::get<1>(info.param)].Name;
+                         });
 
 }  // namespace

@@ -90,6 +90,14 @@ const TCase Cases[] = {
     {"mi_ShowLse", TStart::Empty, "Δεν βρέθηκαν δρόμοι στο έργο."},
     {"mi_DeleteAllPages", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
     {"mi_PreviewPage", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
+    // A file question came instead, and a PDF of no page was written with
+    // nothing said; the printer's dialog, the drawing and the pages' DXF
+    // likewise.
+    {"mi_PrintPdf", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
+    {"mi_PrintPdf2", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
+    {"mi_PrintPages", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
+    {"mi_PrintToDrawing", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
+    {"mi_DxfOutPages", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
     {"mi_DeleteDrawingItems", TStart::Empty, "Δεν υπάρχουν στοιχεία σχεδίου."},
     {"mi_DeleteEmptyLayers", TStart::Empty, "Δεν υπάρχουν κενές ενότητες."},
     {"mi_DeleteDrawingPolygonPatterns", TStart::Empty, "Δεν υπάρχουν διαγραμμίσεις."},

@@ -78,7 +78,7 @@ TEST_F(StartupTexts, FiltersAreTranslatedButNotTheirPatterns)
     Load("EN");
     BuildFileFilters();
     EXPECT_EQ(FilterProject, "Vialtro files (*.qzw)|*.qzw|All files (*.*)|*.*");
-    EXPECT_EQ(FilterDxf, "DXF files (Autocad 2007)|*.DXF|DXF files (Autocad 2000)|*.DXF");
+    EXPECT_EQ(FilterDxf, "DXF files (Autocad 2007)|*.dxf|DXF files (Autocad 2000)|*.dxf");
     EXPECT_EQ(Bars(FilterDxf), 3u);  // two entries, no all-files entry
     EXPECT_EQ(Bars(FilterPdf), 1u);
     EXPECT_EQ(FilterKml, "Google Earth KML (*.kml) | *.kml|All files (*.*)|*.*");

@@ -5,52 +5,99 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace vialtro {
 
-QString FilterExtension(const QString& Filter)
+QStringList FilterExtensions(const QString& Filter)
 {
     static const QRegularExpression pattern(QStringLiteral(R"(\*\.([A-Za-z0-9_]+))"));
-    const QRegularExpressionMatch m = pattern.match(Filter);
-    return m.hasMatch() ? m.captured(1) : QString();
+    QStringList found;
+    for (QRegularExpressionMatchIterator it = pattern.globalMatch(Filter); it.hasNext();)
+        found << it.next().captured(1);
+    return found;
+}
+
+QString FilterExtension(const QString& Filter)
+{
+    const QStringList all = FilterExtensions(Filter);
+    return all.isEmpty() ? QString() : all.front();
+}
+
+namespace {
+
+bool IsOfFilter(const QString& Extension, const QString& Filter)
+{
+    return FilterExtensions(Filter).contains(Extension, Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+QString FileToWrite(const QString& Typed, const QStringList& Filters, QString& Chosen)
+{
+    if (Typed.isEmpty())
+        return Typed;
+    const QString name = QFileInfo(Typed).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot > 0 ? name.mid(dot + 1) : QString();
+    const QString own = FilterExtension(Chosen);
+    if (!extension.isEmpty()) {
+        if (IsOfFilter(extension, Chosen))
+            return Typed;
+        for (const QString& other : Filters)
+            if (IsOfFilter(extension, other)) {
+                Chosen = other;
+                return Typed;
+            }
+    }
+    if (own.isEmpty())
+        return Typed;
+    // "plan." is plan.pdf, as the desktop's dialogs drop a name's last dot.
+    return (Typed.endsWith(u'.') ? Typed : Typed + u'.') + own;
+}
+
+QString AskFileToWrite(QFileDialog& Dialog)
+{
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setFileMode(QFileDialog::AnyFile);
+    const bool confirm = !Dialog.testOption(QFileDialog::DontConfirmOverwrite);
+    // The dialog adds and asks nothing itself: it would ask about the name
+    // typed, and its suffix would follow rules other than the final name's.
+    Dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    Dialog.setDefaultSuffix(QString());
+    for (;;) {
+        if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+            return QString();
+        QString chosen = Dialog.selectedNameFilter();
+        const QString file = FileToWrite(Dialog.selectedFiles().front(), Dialog.nameFilters(), chosen);
+        const QFileInfo info(file);
+        if (info.isDir()) {
+            ShowMessageBox(QString::fromStdString(TranslateText("Το %1 είναι φάκελος.#13Επιλέξτε άλλο όνομα αρχείου."))
+                               .arg(file)
+                               .toStdString(),
+                           TMsgKind::Error);
+            continue;
+        }
+        if (confirm && info.exists() &&
+            ShowMessageBoxEx(TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {file.toStdString()}),
+                             TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+            continue;
+        if (chosen != Dialog.selectedNameFilter())
+            Dialog.selectNameFilter(chosen);
+        return file;
+    }
 }
 
 QString AskFileToWrite(QWidget* Parent, const QString& Caption, const QString& Folder, const QString& Filter,
                         QString* SelectedFilter, QFileDialog::Options Options)
 {
     QFileDialog dialog(Parent, Caption, Folder, Filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOptions(Options);
     if (SelectedFilter && !SelectedFilter->isEmpty())
         dialog.selectNameFilter(*SelectedFilter);
-    const QStringList filters = dialog.nameFilters();
-    dialog.setDefaultSuffix(FilterExtension(SelectedFilter && !SelectedFilter->isEmpty()
-                                                ? *SelectedFilter
-                                                : (filters.isEmpty() ? QString() : filters.front())));
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& chosen) { dialog.setDefaultSuffix(FilterExtension(chosen)); });
-    for (;;) {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        QString file = dialog.selectedFiles().front();
-        // The dialog leaves the extension off a typed name that is also a
-        // folder's beside the program's working folder: the name is the
-        // dialog's folder's, so it gets its extension all the same, and the
-        // question of a file written over that the dialog did not ask.
-        const QString extension = FilterExtension(dialog.selectedNameFilter());
-        if (!extension.isEmpty() && !QFileInfo(file).fileName().contains(u'.') && !QFileInfo(file).isDir()) {
-            file += u'.' + extension;
-            if (QFileInfo::exists(file) && !(Options & QFileDialog::DontConfirmOverwrite) &&
-                ShowMessageBoxEx(TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {file.toStdString()}),
-                                 TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
-                continue;
-        }
-        if (SelectedFilter)
-            *SelectedFilter = dialog.selectedNameFilter();
-        return file;
-    }
+    const QString file = AskFileToWrite(dialog);
+    if (!file.isEmpty() && SelectedFilter)
+        *SelectedFilter = dialog.selectedNameFilter();
+    return file;
 }
 
 }  // namespace vialtro

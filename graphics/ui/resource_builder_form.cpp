@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "platform/atomic_file.h"
 
 #include <QAction>
@@ -147,11 +148,9 @@ void TResourceBuilderForm::SaveClick()
 void TResourceBuilderForm::SaveAsClick()
 {
     QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter("Resource configuration file (*.cfg);;Any file (*)");
-    dialog.setDefaultSuffix("cfg");
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-        SaveFile(dialog.selectedFiles().front().toStdString());
+    if (const QString file = AskFileToWrite(dialog); !file.isEmpty())
+        SaveFile(file.toStdString());
 }
 
 void TResourceBuilderForm::Process(bool Compile)

@@ -160,8 +160,6 @@ TT3dVideoRemoteFrame::TT3dVideoRemoteFrame(QWidget* owner) : QWidget(owner)
         if (chosen.isEmpty())
             return false;
         name = chosen.toStdString();
-        if (name.find('.') == std::string::npos)
-            name += ".avi";
         return true;
     };
     UpdateControls();

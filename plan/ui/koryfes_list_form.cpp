@@ -669,12 +669,9 @@ bool TfrmKoryfesList::ExportXlsx(const std::filesystem::path& FileName)
 void TfrmKoryfesList::ExportClick(bool Xlsx)
 {
     const QString filter = Xlsx ? Q(TranslateText("Αρχεία Excel")) + " (*.xlsx)" : Q(TranslateText("Αρχεία CSV")) + " (*.csv)";
-    QString name = AskFileToWrite(this, QString(), QString(), filter);
+    const QString name = AskFileToWrite(this, QString(), QString(), filter);
     if (name.isEmpty())
         return;
-    const QString ext = Xlsx ? ".xlsx" : ".csv";
-    if (!name.endsWith(ext, Qt::CaseInsensitive))
-        name += ext;
     const std::filesystem::path path = name.toStdString();
     if (Xlsx ? ExportXlsx(path) : ExportCsv(path))
         OpenFileFolder(path);

@@ -1,6 +1,7 @@
 // The land-take areas export of the plan window and its dialog.
 #include "road/road.h"
 
+#include "engine/qt/save_file_dialog.h"
 #include "plan/ui/land_take_areas.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "plan/ui/oriz_form.h"
@@ -48,14 +49,9 @@ std::string AskAreasFile(TOrizForm& Form)
         return Form.ChooseFile(true, FilterGroundPointsCsv, "CSV");
     QFileDialog dialog(Form.ParentForm ? Form.ParentForm : &Form, QString(), QString(),
                        QString::fromStdString(QtFilterText(FilterGroundPointsCsv)));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("CSV");
     if (Form.Project && !Form.Project->FName.empty())
         dialog.selectFile(QString::fromStdString(Form.Project->FName.stem().string() + ".csv"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front().toStdString();
+    return AskFileToWrite(dialog).toStdString();
 }
 
 }  // namespace

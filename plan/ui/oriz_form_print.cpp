@@ -155,6 +155,25 @@ void TOrizForm::BuildPrintPagesMenu(QMenu& Print)
     item("mi_DxfOutPages", Tr("Εξαγωγή Σελίδων σε DXF"), [this] { mi_DxfOutClick(true); });
 }
 
+namespace {
+
+// The printing of the project's pages when there is a page; otherwise
+// null, and said, as Delete Pages and Page Preview say it (a PDF of no page,
+// a print of nothing, a drawing of no page were written without a word).
+TPrinting* PagesToPrint(TOrizForm& Form)
+{
+    TPrinting* printing = Form.Project ? ProjectPrinting(*Form.Project) : nullptr;
+    if (!printing || !Form.Grx())
+        return nullptr;
+    if (printing->Count() == 0) {
+        ShowMessageBox(TranslateText("Δεν υπάρχουν σελίδες προς εκτύπωση."), TMsgKind::Information);
+        return nullptr;
+    }
+    return printing;
+}
+
+}  // namespace
+
 void TOrizForm::mi_NewPageClick(int32_t Mode)
 {
     TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
@@ -167,8 +186,8 @@ void TOrizForm::mi_NewPageClick(int32_t Mode)
 
 void TOrizForm::mi_PrintPagesClick()
 {
-    TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
-    if (!printing || !FGrx)
+    TPrinting* printing = PagesToPrint(*this);
+    if (!printing)
         return;
     QtHost().Form = this;
     QPrinter& printer = QtHost().QtPrinter();
@@ -239,18 +258,15 @@ std::string AskPdfFile(TOrizForm& Form, const char* Caption)
 {
     if (Form.AskSaveFileName)
         return Form.AskSaveFileName("pdf");
-    QString file = AskFileToWrite(&Form, Tr(Caption), QString(), "PDF (*.pdf)");
-    if (!file.isEmpty() && !file.endsWith(".pdf", Qt::CaseInsensitive))
-        file += ".pdf";
-    return file.toStdString();
+    return AskFileToWrite(&Form, Tr(Caption), QString(), "PDF (*.pdf)").toStdString();
 }
 
 }  // namespace
 
 void TOrizForm::mi_PrintPdfClick()
 {
-    TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
-    if (!printing || !FGrx)
+    TPrinting* printing = PagesToPrint(*this);
+    if (!printing)
         return;
     QtHost().Form = this;
     const std::string file = AskPdfFile(*this, "Εξαγωγή Σελίδων σε PDF");
@@ -263,8 +279,8 @@ void TOrizForm::mi_PrintPdfClick()
 
 void TOrizForm::mi_PrintPdf2Click()
 {
-    TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
-    if (!printing || !FGrx)
+    TPrinting* printing = PagesToPrint(*this);
+    if (!printing)
         return;
     QtHost().Form = this;
     const std::string file = AskPdfFile(*this, "Εκτύπωση Σελίδων σε Αρχείο PDF");
@@ -277,8 +293,8 @@ void TOrizForm::mi_PrintPdf2Click()
 
 void TOrizForm::mi_PrintToDrawingClick()
 {
-    TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
-    if (!printing || !FGrx)
+    TPrinting* printing = PagesToPrint(*this);
+    if (!printing)
         return;
     QtHost().Form = this;
     std::string file;
@@ -302,7 +318,7 @@ void TOrizForm::mi_PrintToDrawingClick()
 
 void TOrizForm::mi_DxfOutClick(bool Pages)
 {
-    TPrinting* printing = Project ? ProjectPrinting(*Project) : nullptr;
+    TPrinting* printing = Pages ? PagesToPrint(*this) : Project ? ProjectPrinting(*Project) : nullptr;
     if (!printing || !FGrx)
         return;
     QtHost().Form = this;

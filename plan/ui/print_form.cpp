@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
+#include "engine/qt/save_file_dialog.h"
 #include "graphics/drivers/ui/print_canvas.h"
 #include "graphics/grx.h"
 #include "plan/printing.h"
@@ -270,14 +271,10 @@ void TPrintForm::bPdfClick()
         file = AskPdfFileName(suggested);
     } else {
         QFileDialog dialog(QApplication::activeWindow());
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setDefaultSuffix("pdf");
-        dialog.setNameFilter(Tr("Αρχεία PDF") + " (*.PDF *.pdf)");
+        dialog.setNameFilter(Tr("Αρχεία PDF") + " (*.pdf)");
         dialog.selectFile(QString::fromStdString(suggested));
         SetSaveDialogInitialDir(dialog, projectFile);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            file = dialog.selectedFiles().front().toStdString();
+        file = AskFileToWrite(dialog).toStdString();
     }
     if (file.empty())
         return;

@@ -3,6 +3,7 @@
 #include "core/folders.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "script/bindings/vialtro_run_time.h"
 #include "script/editor/assist_function.h"
 #include "script/editor/code_assist_text.h"
@@ -110,11 +111,10 @@ std::string ScriptFileDialog(QWidget* parent, const QString& title, const std::s
 {
     QFileDialog dialog(parent, title, Q(start),
                        Tr("Αρχεία script") + QStringLiteral(" (*.txt);;") + Tr("Όλα τα αρχεία") + QStringLiteral(" (*)"));
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
     if (save)
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-    else
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        return AskFileToWrite(dialog).toStdString();
+    dialog.setDefaultSuffix(QStringLiteral("txt"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front().toStdString();

@@ -4,6 +4,7 @@
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "script/bindings/vialtro_run_time.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/script_text.h"
@@ -67,15 +68,13 @@ void WriteLines(const std::string& fileName, const QStringList& lines)
         throw std::runtime_error(FileErrorText(TFileStep::WriteFile, fileName, FileCreationError(fileName)));
 }
 
-// The save dialog of the tool windows: no folder, no filter, "txt".
+// The save dialog of the tool windows: no folder, text files first.
 std::string AskSaveName(QWidget* parent)
 {
-    QFileDialog dialog(parent);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(QStringLiteral("txt"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front().toStdString();
+    return AskFileToWrite(parent, QString(), QString(),
+                          Tr("Αρχεία κειμένου") + QStringLiteral(" (*.txt);;") + Tr("Όλα τα αρχεία") +
+                              QStringLiteral(" (*)"))
+        .toStdString();
 }
 
 // The context menu of a text tool window: "&Clear" and "&Save to File...".

@@ -199,9 +199,7 @@ void TSaveImageForm::SaveImage()
                                                .toStdString();
     if (file.empty())
         return;
-    std::string name = file;
-    if (name.find('.', name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/')) == std::string::npos)
-        name += ".BMP";
+    const std::string& name = file;
     std::unique_ptr<polyra::vcTSurface> image = RenderViewRectangle(
         *Grx, static_cast<int32_t>(*w), static_cast<int32_t>(*h), X1, X2, Y2, Y1);
     if (cbProcessImage->isChecked())

@@ -4,6 +4,7 @@
 #include "core/global_texts.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "ui/form_translation.h"
 
 #include <QApplication>
@@ -100,13 +101,14 @@ void PrepareDxfSaveDialog(QFileDialog& Dialog, const std::string& ProjectFileNam
 {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
-    Dialog.setDefaultSuffix("DXF");
     Dialog.setNameFilters(QtNameFilters(FilterDxf));
     Dialog.selectNameFilter(Dialog.nameFilters().value(0));
     Dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     SetSaveDialogInitialDir(Dialog, ProjectFileName);
+    // The project's name; an untitled project proposes none (not ".dxf").
     const std::string stem = std::filesystem::path(ProjectFileName).stem().string();
-    Dialog.selectFile(QString::fromStdString(stem + ".DXF"));
+    if (!stem.empty())
+        Dialog.selectFile(QString::fromStdString(stem + ".dxf"));
 }
 
 int32_t DxfVersionOfFilter(int32_t FilterIndex) { return FilterIndex == 0 ? 3 : 1; }
@@ -115,9 +117,10 @@ bool AskDxfFileName(const std::string& ProjectFileName, std::string& FileName, i
 {
     QFileDialog dialog;
     PrepareDxfSaveDialog(dialog, ProjectFileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString file = AskFileToWrite(dialog);
+    if (file.isEmpty())
         return false;
-    FileName = dialog.selectedFiles().front().toStdString();
+    FileName = file.toStdString();
     DxfVersion = DxfVersionOfFilter(static_cast<int32_t>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
     return true;
 }

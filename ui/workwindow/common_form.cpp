@@ -6,6 +6,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "engine/qt/polyra_control.h"
+#include "engine/qt/save_file_dialog.h"
 #include "ui/dialogs/alpha_hint_window.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/docking/dock_common.h"
@@ -603,6 +604,9 @@ std::string TCommonForm::ChooseCommandFile(bool Save, const std::string& Filter,
         else
             SetOpenDialogInitialDir(dialog, Project->FName.string());
     }
+    // A file to write: the name the question settles, asked about.
+    if (Save)
+        return AskFileToWrite(dialog).toStdString();
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().front().toStdString();

@@ -153,9 +153,7 @@ void TErrMsgForm::N1Click()
                                                       Tr("Αρχεία κειμένου") + " (*.txt);;" + Tr("Όλα τα αρχεία") + " (*)");
     if (name.isEmpty())
         return;
-    std::string file = name.toStdString();
-    if (!name.contains('.'))
-        file += ".txt";
+    const std::string file = name.toStdString();
     std::string error;
     if (!SaveLines(file, error))
         ShowMessageBox(TranslateText("Το αρχείο δεν γράφτηκε: ") + error, TMsgKind::Error);

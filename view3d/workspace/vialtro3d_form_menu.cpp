@@ -13,6 +13,7 @@
 #include "engine/application.h"
 #include "engine/context.h"
 #include "engine/image_files.h"
+#include "engine/qt/save_file_dialog.h"
 #include "engine/surface.h"
 #include "engine/qt/bitmap_bridge.h"
 #include "engine/state_stack.h"
@@ -390,9 +391,9 @@ void TVialtro3dForm::mi_ExportOBJClick()
         grid->addWidget(origin, grid->rowCount(), 0, 1, grid->columnCount());
     }
     SetSaveDialogInitialDir(dialog, Project->FName.string());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const std::string file = AskFileToWrite(dialog).toStdString();
+    if (file.empty())
         return;
-    const std::string file = dialog.selectedFiles().front().toStdString();
     if (ExportOBJ(file))
         OpenFileFolder(file);
 }

@@ -95,11 +95,9 @@ std::string TQtPrinterAccess::OutputFile() const
 
 std::string TQtPrinterAccess::AskOutputFile(const std::string& Proposed)
 {
-    QString file = AskFileToWrite(nullptr, QString::fromStdString(TranslateText("Εκτύπωση Σελίδων σε Αρχείο PDF")),
-                                                QString::fromStdString(Proposed), "PDF (*.pdf)");
-    if (!file.isEmpty() && !file.endsWith(".pdf", Qt::CaseInsensitive))
-        file += ".pdf";
-    return file.toStdString();
+    return AskFileToWrite(nullptr, QString::fromStdString(TranslateText("Εκτύπωση Σελίδων σε Αρχείο PDF")),
+                          QString::fromStdString(Proposed), "PDF (*.pdf)")
+        .toStdString();
 }
 
 }  // namespace vialtro

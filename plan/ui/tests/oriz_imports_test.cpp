@@ -638,7 +638,8 @@ TEST_F(OrizImports, ARectangleDrawnEitherWayGivesTheSameImage)
         g.ClearSelected();
         line->SelectItem();
         g.SetCurrentItem(line);
-        const std::string file = (Folder.Path / Name).string();
+        // The name the save question settled, its extension given.
+        const std::string file = (Folder.Path / Name).string() + ".BMP";
         SavePlanRectangleImage(*Form, [&](TSaveImageForm& F) {
             F.cbProcessImage->setChecked(false);
             F.AskFileName = [&] { return file; };
@@ -648,7 +649,7 @@ TEST_F(OrizImports, ARectangleDrawnEitherWayGivesTheSameImage)
         g.ClearSelected();
         g.SetCurrentItem(nullptr);
         line->Layer()->RemoveItem(line);
-        return QImage(QString::fromStdString(file + ".BMP"), "BMP");
+        return QImage(QString::fromStdString(file), "BMP");
     };
     const QImage a = save(true, "lower_right"), b = save(false, "upper_left");
     ASSERT_FALSE(a.isNull());

@@ -68,7 +68,8 @@ TEST_F(OrizSaveImage, ARectangleOfHundredByFiftyPixelsSavedThreeHundredWideIsABm
         F.edWidth->setText("300");
         EXPECT_EQ(F.edHeight->text().toStdString(), "150");
         F.cbProcessImage->setChecked(false);
-        F.AskFileName = [&] { return file.string(); };
+        // The name the save question settled, its extension given.
+        F.AskFileName = [&] { return file.string() + ".BMP"; };
         return true;
     });
     ASSERT_TRUE(asked);

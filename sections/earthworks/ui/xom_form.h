@@ -172,15 +172,11 @@ public:
     // ---- exports ----
     void btnExportClick();
     bool ExportClick_NoForm(const std::filesystem::path& FileName);
-    // The spreadsheet-only export: the save dialog, then XlsExportChosen.
+    // The spreadsheet-only export: the save question, then the workbook
+    // written to the name it settled.
     void XlsBtnClick();
-    // A chosen ".xls" name (in any case) is exported to the spreadsheet, any
-    // other name only when the dialog's first (spreadsheet) filter was
-    // chosen, with its extension made ".xls"; otherwise nothing happens and
-    // the result is false.
-    bool XlsExportChosen(const std::filesystem::path& Chosen, bool FirstFilter);
-    // False, nothing written, when no section is selected or the file
-    // cannot be written (the message says which).
+    // The file as named. False, nothing written, when no section is
+    // selected or the file cannot be written (the message says which).
     bool ExportSpreadsheet(const std::filesystem::path& FileName);
     // The spreadsheet's cells of the chosen sections (two rows a section);
     // false, with the warning, when none is chosen.

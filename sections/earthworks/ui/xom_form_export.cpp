@@ -58,9 +58,7 @@ bool TD_XomForm::ExportSpreadsheet(const std::filesystem::path& FileName)
     TXomSheet sheet(true);
     if (!RunSheet(sheet))
         return false;
-    // Workbooks are written in the newer format, whatever the name asked.
-    std::filesystem::path name = FileName;
-    name.replace_extension(".xlsx");
+    const std::filesystem::path& name = FileName;
     const std::string error = WriteXomWorkbook(sheet, name, TranslateText("Πίνακας Χωματισμών"));
     if (!error.empty()) {
         ShowMessageBox(TranslateText("Πρόβλημα κατά την εξαγωγή σε Excel.") + "\n" + error, TMsgKind::Error);
@@ -78,8 +76,7 @@ bool TD_XomForm::ExportText(const std::filesystem::path& FileName)
     TXomSheet sheet(false);
     if (!RunSheet(sheet))
         return false;
-    std::filesystem::path name = FileName;
-    name.replace_extension(".csv");
+    const std::filesystem::path& name = FileName;
     if (const std::error_code ec = platform::WriteFileAtomically(name, sheet.CsvText())) {
         ShowMessageBox(FileErrorText(TFileStep::WriteFile, name.string(), ec), TMsgKind::Error);
         return false;
@@ -91,8 +88,23 @@ bool TD_XomForm::ExportText(const std::filesystem::path& FileName)
 
 bool TD_XomForm::ExportClick_NoForm(const std::filesystem::path& FileName)
 {
-    return IsSpreadsheetName(FileName) ? ExportSpreadsheet(FileName) : ExportText(FileName);
+    // Workbooks are written in the newer format, whatever the name asked;
+    // any other name is the text table's.
+    std::filesystem::path name = FileName;
+    if (IsSpreadsheetName(FileName)) {
+        name.replace_extension(".xlsx");
+        return ExportSpreadsheet(name);
+    }
+    name.replace_extension(".csv");
+    return ExportText(name);
 }
+
+namespace {
+
+QString ExcelFilter() { return QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xlsx)"; }
+QString CsvFilter() { return QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)"; }
+
+}  // namespace
 
 void TD_XomForm::btnExportClick()
 {
@@ -100,30 +112,20 @@ void TD_XomForm::btnExportClick()
     if (const TRoadSet* road = aSec->GetRoadSet())
         suggested = road->Name;
     suggested = XomExportFileName(suggested);
-    const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xls *.xlsx)";
-    const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
+    const QString excel = ExcelFilter(), csv = CsvFilter();
     QString selected = LastFilterIndex() == 0 ? excel : csv;
+    // The name settled is the name written; its filter (the one chosen, or
+    // the one whose extension was typed) says which table is written.
     const QString chosen = AskFileToWrite(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
-                                                        QString::fromStdString(suggested), excel + ";;" + csv, &selected);
+                                          QString::fromStdString(suggested), excel + ";;" + csv, &selected);
     if (chosen.isEmpty())
         return;
     LastFilterIndex() = selected == excel ? 0 : 1;
     const std::filesystem::path name = chosen.toStdString();
-    if (IsSpreadsheetName(name) || LastFilterIndex() == 0)
+    if (LastFilterIndex() == 0)
         ExportSpreadsheet(name);
     else
         ExportText(name);
-}
-
-bool TD_XomForm::XlsExportChosen(const std::filesystem::path& Chosen, bool FirstFilter)
-{
-    if (Upper(Chosen.extension().string()) == ".XLS")
-        return ExportSpreadsheet(Chosen);
-    if (!FirstFilter)
-        return false;
-    std::filesystem::path name = Chosen;
-    name.replace_extension(".xls");
-    return ExportSpreadsheet(name);
 }
 
 void TD_XomForm::XlsBtnClick()
@@ -132,15 +134,10 @@ void TD_XomForm::XlsBtnClick()
     if (const TRoadSet* road = aSec->GetRoadSet())
         suggested = road->Name;
     suggested = XomExportFileName(suggested);
-    const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xls *.xlsx)";
-    const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
-    QString selected = LastFilterIndex() == 0 ? excel : csv;
     const QString chosen = AskFileToWrite(this, QString::fromStdString(TranslateText("Εξαγωγή σε αρχείο")),
-                                                        QString::fromStdString(suggested), excel + ";;" + csv, &selected);
-    if (chosen.isEmpty())
-        return;
-    LastFilterIndex() = selected == excel ? 0 : 1;
-    XlsExportChosen(chosen.toStdString(), LastFilterIndex() == 0);
+                                          QString::fromStdString(suggested), ExcelFilter());
+    if (!chosen.isEmpty())
+        ExportSpreadsheet(chosen.toStdString());
 }
 
 }  // namespace vialtro

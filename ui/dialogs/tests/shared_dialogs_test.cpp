@@ -25,7 +25,7 @@ TEST(SharedDialogs, TheDxfFiltersGiveThreeAndOne)
     const QStringList f = QtNameFilters(FilterDxf);
     ASSERT_EQ(f.size(), 2);
     EXPECT_TRUE(f[0].contains("(Autocad 2007)"));
-    EXPECT_TRUE(f[0].endsWith("(*.DXF)"));
+    EXPECT_TRUE(f[0].endsWith("(*.dxf)"));
     EXPECT_EQ(DxfVersionOfFilter(0), 3);
     EXPECT_EQ(DxfVersionOfFilter(1), 1);
     EXPECT_EQ(QtNameFilters("Texts|*.txt;*.asc|All|*.*"), (QStringList{"Texts (*.txt *.asc)", "All (*.*)"}));
@@ -41,8 +41,7 @@ TEST(SharedDialogs, ASavedProjectProposesItsNameAndStartsInItsFolder)
     d.setOption(QFileDialog::DontUseNativeDialog);
     PrepareDxfSaveDialog(d, folder + "/Road.qzw");
     EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(QString::fromStdString(folder)).canonicalPath());
-    EXPECT_EQ(d.defaultSuffix(), "DXF");
-    EXPECT_TRUE(d.selectedFiles().value(0).endsWith("Road.DXF"));
+    EXPECT_TRUE(d.selectedFiles().value(0).endsWith("Road.dxf"));
     // Remembering the last folder leaves the start to the system.
     RememberLastExportDir = true;
     QFileDialog e;

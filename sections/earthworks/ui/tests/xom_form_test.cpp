@@ -7,11 +7,14 @@
 #include "sections/earthworks/ui/xom_form.h"
 
 #include "core/message_box.h"
+#include "core/tests/shell_output.h"
+#include "core/translate.h"
 #include "core/tests/test_folders.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "engine/qt/tests/save_question_answers.h"
 #include "sections/earthworks/ui/proep_xom_form.h"
 #include "sections/earthworks/ui/xom_command.h"
 #include "sections/earthworks/ui/xom_page_drawer.h"
@@ -569,37 +572,83 @@ TEST(XomFormExport, TextExportNamesEndInCsvAndNothingSelectedWritesNothing)
     EXPECT_EQ(messages.Seen.size(), 3u);
 }
 
-TEST(XomFormExport, SpreadsheetOnlyExportTakesXlsNamesOrTheFirstFilterAndNothingElse)
+// The table's Export through its real save question: the file written is
+// the name the question settled, and a file or folder of that name is
+// asked about or said. The question checked "ew.xls" and the export then
+// wrote "ew.xlsx" over the old file; "km 0.5" typed under CSV wrote
+// "km 0.csv". Each file is read by the tools users open it with.
+TEST(XomFormExport, TheFileWrittenIsTheNameTheSaveQuestionSettled)
 {
+    const std::string python = vialtro::testing::PythonWith("openpyxl");
+    ASSERT_FALSE(python.empty()) << "openpyxl reads the workbooks";
     TSetFixture fx;
     TD_XomForm form(fx.Set, fx.Catalogue);
     form.ShowMessages = false;
     form.XomToForm(*fx.Table);
     form.FormShow();
     TempFolder dir;
-    struct Case {
-        const char* Chosen;
-        bool FirstFilter;
-        const char* Written;  // nullptr: nothing
-    };
-    const Case cases[] = {
-        {"a.XLS", false, "a.xlsx"},
-        {"b.csv", true, "b.xlsx"},
-        {"c", true, "c.xlsx"},
-        {"d.csv", false, nullptr},
-        {"e.xlsx", false, nullptr},
-    };
-    for (const Case& c : cases) {
-        const bool done = form.XlsExportChosen(dir.Path / c.Chosen, c.FirstFilter);
-        EXPECT_EQ(done, c.Written != nullptr) << c.Chosen;
-        if (c.Written) {
-            EXPECT_TRUE(fs::exists(dir.Path / c.Written)) << c.Chosen;
-        }
+    const QString folder = QString::fromStdString(dir.Path.string()) + "/";
+    const QString excel = QString::fromStdString(TranslateText("Αρχεία Excel")) + " (*.xlsx)";
+    const QString csv = QString::fromStdString(TranslateText("Αρχεία CSV")) + " (*.csv)";
+    {
+        std::ofstream(dir.Path / "old.xlsx") << "old";
+        std::ofstream(dir.Path / "old.csv") << "old";
     }
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& f : fs::directory_iterator(dir.Path))
-        ++files;
-    EXPECT_EQ(files, 3u);
+    fs::create_directory(dir.Path / "dir.xlsx");
+    struct TCase {
+        const char* Typed;
+        QString Filter;
+        int Reply;            // to the question, when there is one
+        const char* Written;  // nullptr: nothing
+        const char* Said;     // the name the question or the word is about; nullptr: none
+    };
+    const TCase cases[] = {
+        {"ew", excel, mrOk, "ew.xlsx", nullptr},
+        {"km 0.5", csv, mrOk, "km 0.5.csv", nullptr},
+        {"book.xls", excel, mrOk, "book.xls.xlsx", nullptr},
+        {"other.txt", csv, mrOk, "other.txt.csv", nullptr},
+        // The other filter's extension writes that filter's table.
+        {"typed.CSV", excel, mrOk, "typed.CSV", nullptr},
+        {"old", excel, mrNo, nullptr, "old.xlsx"},
+        {"old", csv, mrYes, "old.csv", "old.csv"},
+        {"dir", excel, mrOk, nullptr, "dir.xlsx"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        vialtro::testing::TSaveQuestionAnswers user({{folder + c.Typed, c.Filter}}, {c.Reply});
+        form.btnExport->click();
+        EXPECT_EQ(user.Shown, c.Written ? 1 : 2) << "a No, or a folder, asks for the name again";
+        if (c.Said) {
+            ASSERT_EQ(user.Said.size(), 1u) << user.SaidText();
+            EXPECT_NE(user.Said[0].find((dir.Path / c.Said).string()), std::string::npos) << user.Said[0];
+        } else {
+            EXPECT_TRUE(user.Said.empty()) << user.SaidText();
+        }
+        if (!c.Written)
+            continue;
+        const fs::path file = dir.Path / c.Written;
+        ASSERT_TRUE(fs::is_regular_file(file));
+        int status = 0;
+        const std::string read =
+            QString(c.Written).endsWith(".xlsx")
+                ? vialtro::testing::Shell(python + " -c 'import sys, openpyxl\n"
+                                                   "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                                   "print(any(c.value == \"Δ1\" for r in ws.iter_rows() for c in r))' '" +
+                                              file.string() + "'",
+                                          status)
+                : vialtro::testing::Shell(python + " -c 'import sys, csv\n"
+                                                   "rows = list(csv.reader(open(sys.argv[1], encoding=\"utf-8-sig\"), "
+                                                   "delimiter=\";\"))\n"
+                                                   "print(any(len(r) > 1 and r[1] == \"Δ1\" for r in rows))' '" +
+                                              file.string() + "'",
+                                          status);
+        EXPECT_EQ(status, 0) << read;
+        EXPECT_EQ(read, "True\n") << "the table's first section read back";
+    }
+    // Nothing else was written: no renamed file beside the settled ones.
+    EXPECT_EQ(ReadFile(dir.Path / "old.xlsx"), "old");
+    for (const char* never : {"ew.xls", "km 0.csv", "book.xlsx", "typed.xlsx", "dir.xlsx/dir.xlsx"})
+        EXPECT_FALSE(fs::exists(dir.Path / never)) << never;
 }
 
 TEST(XomFormSections, ChainageAndStateFiltersChooseAndUnchooseOnlyTheSectionsTheyLetThrough)
