@@ -1,6 +1,7 @@
 // The program itself, started as the user starts it: in an installation of
 // its own (a hard link of the built program beside a "Development" folder),
 // on the offscreen platform, with a runtime folder of its own.
+#include "core/tests/test_folders.h"
 #include "online/tests/local_server.h"
 
 #include <gtest/gtest.h>
@@ -25,13 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vialtro::testing::ReadFile;
 
 enum class TLayout { Portable, PerUser };
 
@@ -188,7 +183,8 @@ void ExpectFileHandedOver(const Installation& inst, const fs::path& file)
         << ReadFile(inst.Log());
 }
 
-std::vector<std::string> Lines(const std::string& text)
+// The lines of a text, LF or CR LF.
+std::vector<std::string> TextLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::stringstream ss(text);
@@ -261,7 +257,7 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     };
     // Up to the line the start ends with: what the running program does in
     // the background (the welcome screen's side bar) may log after it.
-    auto lines = Lines(ReadFile(inst.Log()));
+    auto lines = TextLines(ReadFile(inst.Log()));
     if (const auto end = std::find(lines.begin(), lines.end(), "Application running"); end != lines.end())
         lines.erase(end + 1, lines.end());
     ASSERT_EQ(lines.size(), expected.size()) << ReadFile(inst.Log());

@@ -157,20 +157,15 @@ struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
         return held;
     }
     // The project's blocks, the roads' calculation numbers and times aside
-    // (every calculation counts one more). The 3D scene's blocks are left
-    // aside too: the scene keeps no history, and a road's 3D object, which
-    // goes with its road set, does not come back with it.
+    // (every calculation counts one more); the 3D scene's blocks with them,
+    // as a road's 3D object comes back with its road set.
     std::map<std::string, std::string> Blocks()
     {
         for (const auto& road : dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList) {
             road->BuildInfo.RoadBuildNo = 0;
             road->BuildInfo.RoadBuildDate = 0;
         }
-        std::map<std::string, std::string> blocks = SavedData(*Form->Project, Program.Root / "copy.qzw");
-        std::erase_if(blocks, [](const auto& b) {
-            return b.first.rfind("Vialtro3d ", 0) == 0 || b.first.rfind("Terrain 3D view settings ", 0) == 0;
-        });
-        return blocks;
+        return SavedData(*Form->Project, Program.Root / "copy.qzw");
     }
     static void ExpectBlocks(const std::map<std::string, std::string>& Got,
                              const std::map<std::string, std::string>& Expected, const char* Step)
