@@ -231,7 +231,7 @@ TEST_P(ProfileDialogsBoth, ARadiusTypedTooLongForItsTangentsIsReducedWithAMessag
             last = slope;
         }
         EXPECT_LE(jump, 100 * 1.01 / std::min(after, k2.Radius())) << "per cent over a metre";
-        ASSERT_NO_FATAL_FAILURE(CloseMainWindowsAfterRoundTrip(Root));
+        ASSERT_NO_FATAL_FAILURE(vialtro::testing::CloseMainWindowsAfterRoundTrip(Root));
     }
 }
 
