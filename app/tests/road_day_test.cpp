@@ -138,6 +138,18 @@ struct RoadDay : SampleWindow {
     TRoadSet* Set = nullptr;
     TRoad* Road = nullptr;
 
+    // File > New Project in a main window of its own, its plan shown.
+    void OpenNewProjectPlan()
+    {
+        Form = new TMainForm();
+        Form->show();
+        Form->Action("mi_NewFileOriz")->trigger();
+        Pump();
+        ASSERT_NE(Form->Project, nullptr);
+        Form->Action("mi_ShowOriz")->trigger();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+    }
     void Open()
     {
         ASSERT_NO_FATAL_FAILURE(OpenSample());
@@ -1901,14 +1913,7 @@ class LandXmlGroundOutlivesThePlanEdit : public RoadDay, public ::testing::WithP
 
 TEST_P(LandXmlGroundOutlivesThePlanEdit, WhereTheTerrainDoesNotReach)
 {
-    Form = new TMainForm();
-    Form->show();
-    Form->Action("mi_NewFileOriz")->trigger();
-    Pump();
-    ASSERT_NE(Form->Project, nullptr);
-    Form->Action("mi_ShowOriz")->trigger();
-    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(Plan, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenNewProjectPlan());
     if (GetParam()) {
         const std::filesystem::path surface = Root / "far_surface.xml";
         std::ofstream(surface) << R"(<?xml version="1.0"?>
@@ -2012,14 +2017,7 @@ INSTANTIATE_TEST_SUITE_P(RoadDay, LandXmlGroundOutlivesThePlanEdit, ::testing::B
 // import's message counts each, and the plan edit keeps them.
 TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEnds)
 {
-    Form = new TMainForm();
-    Form->show();
-    Form->Action("mi_NewFileOriz")->trigger();
-    Pump();
-    ASSERT_NE(Form->Project, nullptr);
-    Form->Action("mi_ShowOriz")->trigger();
-    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(Plan, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenNewProjectPlan());
     // A plane: 40 + (y - 1000) / 100.
     const std::filesystem::path surface = Root / "part_surface.xml";
     std::ofstream(surface) << R"(<?xml version="1.0"?>
