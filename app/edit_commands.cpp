@@ -100,6 +100,50 @@ void DeleteRoadVertex(TRoad& Road, int32_t Item, TUndo* Undo)
     CloseBlock(Undo);
 }
 
+// Before the plan's Delete takes a road: the question that says what goes
+// with it (its stations and junctions) and what stays (its profile and
+// cross sections, which the road manager deletes); false for any answer
+// but Yes.
+bool ConfirmRoadDeletion(TProject& Project, TRoad& Road)
+{
+    const auto* plan = dynamic_cast<const THoriz*>(Road.Owner);
+    const std::vector<std::string> junctions =
+        plan ? plan->JunctionNamesOfRoad(Road.RoadSetID) : std::vector<std::string>{};
+    std::vector<std::string> parts;
+    const size_t stations = Road.DiaPlaceList.size();
+    if (stations == 1)
+        parts.push_back(TranslateText("τη 1 θέση διατομής του"));
+    else if (stations > 1)
+        parts.push_back(TranslateTextFmt("τις %d θέσεις διατομών του", {static_cast<long long>(stations)}));
+    if (!junctions.empty()) {
+        std::string list;
+        for (size_t k = 0; k < junctions.size(); ++k)
+            list += (k == 0 ? "" : k + 1 == junctions.size() ? " " + TranslateText("και") + " " : ", ") +
+                    junctions[k];
+        parts.push_back(TranslateTextFmt(junctions.size() == 1 ? "τον κόμβο του %s" : "τους κόμβους του %s", {list}));
+    }
+    std::string text;
+    if (parts.empty())
+        text = TranslateTextFmt("Ο δρόμος \"%s\" θα διαγραφεί.", {Road.Name()});
+    else
+        text = TranslateTextFmt("Ο δρόμος \"%s\" θα διαγραφεί μαζί με %s.",
+                                {Road.Name(), parts.size() == 1 ? parts[0]
+                                                                : parts[0] + " " + TranslateText("και") + " " +
+                                                                      parts[1]});
+    const bool profile = Project.LseByRoadSetId(Road.RoadSetID) != nullptr;
+    const TSectionSetModel* sec = Project.SecByRoadSetId(Road.RoadSetID, false);
+    const size_t sections = sec ? sec->SectionStations().size() : 0;
+    if (profile && sections > 0)
+        text += "\r" + TranslateTextFmt("Η μηκοτομή του και οι %d διατομές του μένουν στο έργο.",
+                                         {static_cast<long long>(sections)});
+    else if (profile)
+        text += "\r" + TranslateText("Η μηκοτομή του μένει στο έργο.");
+    else if (sections > 0)
+        text += "\r" + TranslateTextFmt("Οι %d διατομές του μένουν στο έργο.", {static_cast<long long>(sections)});
+    text += "\r" + TranslateText("Θέλετε να συνεχίσετε;");
+    return ShowMessageBoxEx(text, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+}
+
 // A road's cross-section station: the names after it with its code
 // renumbered.
 void DeleteRoadStation(TRoad& Road, int32_t Item, TUndo* Undo, IDeleteView& Grx)
@@ -222,6 +266,9 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
             Grx.UpdateForms();
         return true;
     }
+    // A road goes only on the answer Yes; No keeps it selected.
+    if (road && !line && !poly && !ground && Project.Manager && !ConfirmRoadDeletion(Project, *road))
+        return false;
     Grx.ClearSelected();
     if (line)
         DeleteWholeItem(*line, "Διαγραφή γραμμής", Undo);
@@ -230,7 +277,7 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
     else if (ground)
         DeleteWholeItem(*ground, "Διαγραφή μηκοτομής", Undo);
     else if (Project.Manager)
-        Project.Manager->DeleteRoad(road->RoadSetID, true);
+        Project.Manager->DeleteRoad(road->RoadSetID, false);
     Project.Change();
     return true;
 }
@@ -292,8 +339,11 @@ void RegisterDeleteRules()
     commands.RefuseDeletion = [](TGrxItem& item) {
         auto* road = dynamic_cast<TRoad*>(&item);
         auto* plan = road ? dynamic_cast<THoriz*>(road->Owner) : nullptr;
-        if (plan)
-            return plan->DeletingRoad(*road, true);
+        if (plan) {
+            if (road->Project() && !ConfirmRoadDeletion(*road->Project(), *road))
+                return true;
+            return plan->DeletingRoad(*road, false);
+        }
         if (auto* junction = dynamic_cast<TPlanJunction*>(&item))
             if (auto* owner = dynamic_cast<THoriz*>(junction->Owner)) {
                 owner->DeleteJunctionAndDesignItsRoads(*junction);

@@ -892,26 +892,12 @@ void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& ite
         summary.Leave("ProfSurf");
         return;
     }
-    TMhkoLine* line = lse.Fys();
-    bool reuse = line != nullptr;
-    if (line)
-        for (int64_t i = 0; i < line->Points.Count() && reuse; ++i)
-            reuse = !line->Points[i]->Valid;
-    if (reuse)
-        line->Points.Clear();
-    else
-        line = lse.NewMLine();
-    if (item.HasName)
-        line->Props.Name = item.Name;
-    double previous = 0;
+    // Each station's height on the file's line, where a stretch holds it.
+    std::vector<double> heights(static_cast<size_t>(n), 0);
     for (int32_t j = 0; j < n; ++j) {
         const int32_t k = holder[static_cast<size_t>(j)];
-        // A station without ground holds the last height before it (none
-        // before the first point), as the lines the plan fills do.
-        if (k < 0) {
-            line->Addpoint(-1, previous, false);
+        if (k < 0)
             continue;
-        }
         const TPairs& points = stretches[static_cast<size_t>(k)];
         const double x = std::clamp(lse.Sections[j]->x, points.front().first, points.back().first);
         // The first point past x and the one before it.
@@ -927,8 +913,55 @@ void PlaceGroundLine(TLse& lse, const TLxAlignment& a, const TLxProfileItem& ite
             const auto& [x1, y1] = *after;
             y = y0 + (y1 - y0) * (x - x0) / (x1 - x0);
         }
-        line->Addpoint(-1, y, true);
-        previous = y;
+        heights[static_cast<size_t>(j)] = y;
+    }
+    TMhkoLine* line = lse.Fys();
+    int32_t fromTerrain = 0;
+    if (line)
+        for (int64_t i = 0; i < line->Points.Count(); ++i)
+            fromTerrain += line->Points[i]->Valid ? 1 : 0;
+    // The current line the terrain gave where it reaches: the file's line
+    // gives it its heights where the terrain has none, and is placed
+    // beside it as well, as the file has it.
+    if (line && fromTerrain > 0 && fromTerrain < n && line->Points.Count() == n) {
+        int32_t fromFile = 0;
+        for (int32_t j = 0; j < n; ++j) {
+            TMhkoPoint& point = *line->Points[j];
+            if (point.Valid || holder[static_cast<size_t>(j)] < 0)
+                continue;
+            point.y = heights[static_cast<size_t>(j)];
+            point.Valid = true;
+            ++fromFile;
+        }
+        if (fromFile > 0)
+            line->ReCalcLimits();
+        summary.GroundLineNotes.push_back(TranslateTextFmt(
+            "Η τρέχουσα γραμμή εδάφους \"%s\" του δρόμου %s: υψόμετρα από το έδαφος σε %d θέσεις, από τη γραμμή "
+            "εδάφους \"%s\" του αρχείου σε %d θέσεις, χωρίς έδαφος %d θέσεις.",
+            {line->Props.Name, a.Name, static_cast<long long>(fromTerrain), name, static_cast<long long>(fromFile),
+             static_cast<long long>(n - fromTerrain - fromFile)}));
+        line = nullptr;
+    }
+    bool reuse = line != nullptr;
+    if (line)
+        for (int64_t i = 0; i < line->Points.Count() && reuse; ++i)
+            reuse = !line->Points[i]->Valid;
+    if (reuse)
+        line->Points.Clear();
+    else
+        line = lse.NewMLine();
+    if (item.HasName)
+        line->Props.Name = item.Name;
+    double previous = 0;
+    for (int32_t j = 0; j < n; ++j) {
+        // A station without ground holds the last height before it (none
+        // before the first point), as the lines the plan fills do.
+        if (holder[static_cast<size_t>(j)] < 0) {
+            line->Addpoint(-1, previous, false);
+            continue;
+        }
+        previous = heights[static_cast<size_t>(j)];
+        line->Addpoint(-1, previous, true);
     }
     line->ReCalcLimits();
     ++summary.GroundLines;

@@ -669,6 +669,8 @@ public:
     // the deletion leaves and are designed once after it. True when the
     // road must stay.
     bool CheckToDelIntersection(TRoad& Item, bool AskUser);
+    // The names of the junctions on the road of the road set.
+    std::vector<std::string> JunctionNamesOfRoad(int32_t RoadSetId) const;
     // A junction deleted by itself (the plan's Delete on it): its effects on
     // its roads undone, the junction recorded as deleted in the open block
     // (deleted at once without one), then each road it widened, on the

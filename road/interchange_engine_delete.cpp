@@ -155,10 +155,8 @@ bool THoriz::AddRoadItem(std::unique_ptr<TCloneable>& item)
     return PutBack(road->DiaplatList, item) || PutBack(road->ParLinesList, item) || PutBack(road->PIList, item);
 }
 
-bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
+std::vector<std::string> THoriz::JunctionNamesOfRoad(int32_t id) const
 {
-    // The question names the road and every junction that goes with it.
-    const int32_t id = Item.RoadSetID;
     std::vector<std::string> junctions;
     for (const auto& i : InterChangeList)
         if (i->MainRoadId == id || i->DivergeRoadId == id)
@@ -169,11 +167,30 @@ bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
     for (const auto& x : InterSectionList)
         if (x->MainRoadId == id || x->SecondaryRoadId == id)
             junctions.push_back(x->ObjectName(false, {}));
+    return junctions;
+}
+
+namespace {
+
+// "A, B and C".
+std::string NamesList(const std::vector<std::string>& Names)
+{
+    std::string list;
+    for (size_t k = 0; k < Names.size(); ++k)
+        list += (k == 0 ? "" : k + 1 == Names.size() ? " " + TranslateText("και") + " " : ", ") + Names[k];
+    return list;
+}
+
+}  // namespace
+
+bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
+{
+    // The question names the road and every junction that goes with it.
+    const int32_t id = Item.RoadSetID;
+    const std::vector<std::string> junctions = JunctionNamesOfRoad(id);
     if (junctions.empty())
         return false;
-    std::string list;
-    for (size_t k = 0; k < junctions.size(); ++k)
-        list += (k == 0 ? "" : k + 1 == junctions.size() ? " " + TranslateText("και") + " " : ", ") + junctions[k];
+    const std::string list = NamesList(junctions);
     const std::string q = TranslateTextFmt(
         junctions.size() == 1 ? "Ο δρόμος \"%s\" θα διαγραφεί μαζί με τον κόμβο του: %s. Θέλετε να συνεχίσετε;"
                               : "Ο δρόμος \"%s\" θα διαγραφεί μαζί με τους κόμβους του: %s. Θέλετε να συνεχίσετε;",

@@ -13,6 +13,9 @@
 #include "road/pointing_steps.h"
 #include "road/road.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vialtro {
 
 TInterchangeHooks& InterchangeHooks()
@@ -90,6 +93,19 @@ int TInterchange::PreDone()
         return discard;
     if (mode != 0)
         return r;
+    // The point given lies beside the road, within its cross sections'
+    // reach: one farther off, or beside no station, places no interchange.
+    if (const TRoad* road = MainRoad(); road && grx) {
+        double offset = 1e100;
+        const double xth = road->KmPosOfPoint(TRealPoint{grx->CurrentData.PreX, grx->CurrentData.PreY}, offset);
+        const double reach = std::max({std::fabs(road->Options.DiaZoneWidthLeft),
+                                       std::fabs(road->Options.DiaZoneWidthRight), road->Options.PlatosCircLeft +
+                                                                                      road->Options.PlatosCircRight});
+        if (xth == Undefined || offset == 1e100 || std::fabs(offset) > reach) {
+            ShowMessageBox(InterchangeErrorText(1, true), TMsgKind::Error);
+            return discard;
+        }
+    }
     const auto& edit = InterchangeHooks().EditNewInterchange;
     if (!edit || !edit(*this))
         return discard;

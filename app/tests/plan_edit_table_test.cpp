@@ -3862,7 +3862,8 @@ struct PlanRoadDeletion : JunctionUndoTable {
 
 // The box read "The road is connected to  1 at-grade intersection which
 // will be deleted." with an error's icon: one space between words, the
-// road and its junction named, a question's icon; No keeps everything.
+// road, its stations and its junction named, what stays said, a
+// question's icon; No keeps everything.
 TEST_P(PlanRoadDeletion, TheQuestionNamesTheRoadAndTheJunctionThatGoWithIt)
 {
     const TIntersection& j1 = *Horiz().InterSectionList.front();
@@ -3878,10 +3879,25 @@ TEST_P(PlanRoadDeletion, TheQuestionNamesTheRoadAndTheJunctionThatGoWithIt)
     ASSERT_EQ(Messages.size(), 1u);
     const TMessageRequest& asked = Messages.front();
     EXPECT_EQ(asked.Kind, TMsgKind::Confirmation);
-    EXPECT_EQ(asked.Text, (Greek() ? "Ο δρόμος \"Road 1\" θα διαγραφεί μαζί με τον κόμβο του: "
-                                   : "The road \"Road 1\" will be deleted together with its junction: ") +
-                              j1.ObjectName(false, TFloatData{}) +
-                              (Greek() ? ". Θέλετε να συνεχίσετε;" : ". Do you want to continue?"));
+    // What goes with the road (its stations and J1) and what stays.
+    const std::string stations = std::to_string(Road1->DiaPlaceList.size());
+    const std::string goes =
+        Greek() ? "Ο δρόμος \"Road 1\" θα διαγραφεί μαζί με τις " + stations +
+                      " θέσεις διατομών του και τον κόμβο του " + j1.ObjectName(false, TFloatData{}) + "."
+                : "The road \"Road 1\" will be deleted together with its " + stations +
+                      " cross-section stations and its junction " + j1.ObjectName(false, TFloatData{}) + ".";
+    const size_t sections = Sections(Road1Set) ? Sections(Road1Set)->SectionStations().size() : 0;
+    std::string stays;
+    if (Profile(Road1Set) && sections > 0)
+        stays = Greek() ? "Η μηκοτομή του και οι " + std::to_string(sections) + " διατομές του μένουν στο έργο."
+                        : "Its profile and its " + std::to_string(sections) + " cross sections stay in the project.";
+    else if (Profile(Road1Set))
+        stays = Greek() ? "Η μηκοτομή του μένει στο έργο." : "Its profile stays in the project.";
+    else if (sections > 0)
+        stays = Greek() ? "Οι " + std::to_string(sections) + " διατομές του μένουν στο έργο."
+                        : "Its " + std::to_string(sections) + " cross sections stay in the project.";
+    EXPECT_EQ(asked.Text, goes + (stays.empty() ? "" : "\r" + stays) + "\r" +
+                              (Greek() ? "Θέλετε να συνεχίσετε;" : "Do you want to continue?"));
     EXPECT_EQ(asked.Text.find("  "), std::string::npos) << asked.Text;
     EXPECT_EQ(Horiz().RoadByRoadSetID(Road1Set->Id), Road1) << "No keeps the road";
     EXPECT_EQ(Horiz().InterSectionList.size(), 1u) << "No keeps J1";
@@ -4438,6 +4454,41 @@ TEST_F(LaneOverJ1, WithTheDefaultsIsRefusedWithAWordAndChangesNothing)
         EXPECT_TRUE(Blocks() == before) << "nothing changed";
     }
 }
+
+struct NewDivergeBranch : JunctionUndoTable {};
+
+// The command on the main road with its point typed 500 m from the road:
+// the dialog opened at a station of the road. It is refused with a word,
+// no dialog, no step, nothing changed.
+TEST_P(NewDivergeBranch, APointFarFromTheRoadIsRefusedWithAWord)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const auto before = Blocks();
+    const int steps = Form->Project->OrizUndo->BlockCount();
+    bool asked = false;
+    Plan->ExecDialog = [&](QDialog&) {
+        asked = true;
+        return int(QDialog::Rejected);
+    };
+    Plan->Grx()->ClearSelected();
+    Road->SelectItem();
+    Plan->Grx()->SetCurrentItem(Road);
+    const char* entry = GetParam() == 1 ? "mi_NewDivergeRight" : "mi_NewDivergeLeft";
+    ASSERT_NO_FATAL_FAILURE(ClickCommand(entry, AxisPoint(*Road, 1801, GetParam() == 1 ? -500 : 500)));
+    Plan->ExecDialog = nullptr;
+    EXPECT_FALSE(asked) << "no dialog";
+    const std::string refused = TranslateText("Ο κόμβος είναι εκτός δρόμου και δεν θα εισαχθεί.");
+    EXPECT_EQ(std::count_if(Messages.begin(), Messages.end(),
+                            [&](const TMessageRequest& m) { return m.Text == refused; }),
+              1)
+        << MessageTexts();
+    EXPECT_TRUE(Horiz().InterChangeList.empty());
+    EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps) << "no step";
+    EXPECT_TRUE(Blocks() == before) << "nothing changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranch, ::testing::Range<size_t>(0, 2),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return i.param ? "Merge" : "Diverge"; });
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionBesideJ1, ::testing::Range<size_t>(0, std::size(JunctionsBeside)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return JunctionsBeside[info.param].Name; });

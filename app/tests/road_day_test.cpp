@@ -138,6 +138,18 @@ struct RoadDay : SampleWindow {
     TRoadSet* Set = nullptr;
     TRoad* Road = nullptr;
 
+    // File > New Project in a main window of its own, its plan shown.
+    void OpenNewProjectPlan()
+    {
+        Form = new TMainForm();
+        Form->show();
+        Form->Action("mi_NewFileOriz")->trigger();
+        Pump();
+        ASSERT_NE(Form->Project, nullptr);
+        Form->Action("mi_ShowOriz")->trigger();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+    }
     void Open()
     {
         ASSERT_NO_FATAL_FAILURE(OpenSample());
@@ -1901,14 +1913,7 @@ class LandXmlGroundOutlivesThePlanEdit : public RoadDay, public ::testing::WithP
 
 TEST_P(LandXmlGroundOutlivesThePlanEdit, WhereTheTerrainDoesNotReach)
 {
-    Form = new TMainForm();
-    Form->show();
-    Form->Action("mi_NewFileOriz")->trigger();
-    Pump();
-    ASSERT_NE(Form->Project, nullptr);
-    Form->Action("mi_ShowOriz")->trigger();
-    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(Plan, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenNewProjectPlan());
     if (GetParam()) {
         const std::filesystem::path surface = Root / "far_surface.xml";
         std::ofstream(surface) << R"(<?xml version="1.0"?>
@@ -2002,6 +2007,111 @@ INSTANTIATE_TEST_SUITE_P(RoadDay, LandXmlGroundOutlivesThePlanEdit, ::testing::B
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? "TerrainFiveKilometresAway" : "NoTerrain";
                          });
+
+// A LandXML surface over part of a road (0+300 to 0+500 here), then the
+// road with its ground line "EG": the current ground line was the
+// terrain's, with heights only where the terrain reaches, and "EG" a line
+// beside it; a vertex edit then said "No ground was found for N
+// stations." though the file gives them. The current line takes the
+// terrain's heights where it reaches and the file's elsewhere, the
+// import's message counts each, and the plan edit keeps them.
+TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenNewProjectPlan());
+    // A plane: 40 + (y - 1000) / 100.
+    const std::filesystem::path surface = Root / "part_surface.xml";
+    std::ofstream(surface) << R"(<?xml version="1.0"?>
+<LandXML><Surfaces><Surface name="Part ground"><Definition surfType="TIN"><Pnts>
+<P id="1">1300 900 43</P><P id="2">1500 900 45</P><P id="3">1500 1100 45</P><P id="4">1300 1100 43</P>
+</Pnts><Faces><F>1 2 3</F><F>1 3 4</F></Faces></Definition></Surface></Surfaces></LandXML>
+)";
+    Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return surface.string(); };
+    Plan->Command("mi_ImportLandXML")->trigger();
+    Plan->ChooseFile = nullptr;
+    Pump();
+    const std::filesystem::path file = Root / "part.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Part road" staStart="0">
+<CoordGeom><Line><Start>1000 1000</Start><End>1600 1000</End></Line>
+<Line><Start>1600 1000</Start><End>2000 1400</End></Line></CoordGeom>
+<Profile><ProfSurf name="EG"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1160 19.05</PntList2D></ProfSurf>
+</Profile></Alignment></Alignments></LandXML>
+)";
+    Plan->ClearOrizMessages();
+    Set = ImportLandXml(file, "Part road");
+    ASSERT_NE(Set, nullptr) << MessageTexts();
+    const std::string said = Plan->MessagesText();
+    Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
+    ASSERT_TRUE(Road && Road->Calculated);
+    ASSERT_NE(Profile(), nullptr);
+    // The file's heights by hand, between its points.
+    const std::vector<std::pair<double, double>> pairs = {{0, 16.5},    {200, 17.25}, {400, 18.1},  {600, 17.6},
+                                                          {800, 18.9},  {1000, 19.3}, {1160, 19.05}};
+    const auto fileHeight = [&](double x) {
+        for (size_t k = 1; k < pairs.size(); ++k)
+            if (x <= pairs[k].first + 1e-9)
+                return pairs[k - 1].second + (pairs[k].second - pairs[k - 1].second) * (x - pairs[k - 1].first) /
+                                                 (pairs[k].first - pairs[k - 1].first);
+        return pairs.back().second;
+    };
+    const auto check = [&](const char* when, bool fileCounts) {
+        const TLse& lse = *Profile();
+        const TMhkoLine* ground = lse.Fys();
+        ASSERT_NE(ground, nullptr) << when;
+        ASSERT_EQ(ground->Points.Count(), lse.SectionsCount()) << when;
+        int32_t fromTerrain = 0, fromFile = 0, reached = 0, none = 0;
+        for (int32_t i = 0; i < lse.SectionsCount(); ++i) {
+            const double x = lse.Sections[i]->x;
+            const TDiaPlace& p = *Road->DiaPlaceList[size_t(i)];
+            // The file's first coordinate (northing) and the second.
+            const bool northFirst = std::abs(Road->iPI(0)->X - Road->iPI(1)->X) < 1e-6;
+            const double along = northFirst ? p.Y : p.X, across = northFirst ? p.X : p.Y;
+            const bool onTerrain = along > 1300 + 0.01 && along < 1500 - 0.01 && std::abs(across - 1000) < 100;
+            const bool reaches = along >= 1300 - 0.01 && along <= 1500 + 0.01 && std::abs(across - 1000) <= 100.01;
+            reached += reaches;
+            if (x > 1160 + 1e-6) {
+                none += !reaches;
+                continue;
+            }
+            ASSERT_TRUE(ground->Points[i]->Valid) << when << " " << x;
+            if (onTerrain) {
+                EXPECT_NEAR(ground->GetPointY(i), 40 + (along - 1000) / 100, 0.002) << when << " " << x;
+                ++fromTerrain;
+            } else if (along < 1300 - 0.01 || along > 1500 + 0.01 || std::abs(across - 1000) > 100) {
+                if (fileCounts) {
+                    EXPECT_NEAR(ground->GetPointY(i), fileHeight(x), 1e-6) << when << " " << x;
+                }
+                ++fromFile;
+            }
+        }
+        EXPECT_GT(fromTerrain, 5) << when;
+        EXPECT_GT(fromFile, 20) << when;
+        if (fileCounts) {
+            const long long n = lse.SectionsCount();
+            EXPECT_NE(said.find(TranslateTextFmt("υψόμετρα από το έδαφος σε %d θέσεις, από τη γραμμή εδάφους \"EG\" "
+                                                 "του αρχείου σε %d θέσεις, χωρίς έδαφος %d θέσεις.",
+                                                 {static_cast<long long>(reached), n - reached - none,
+                                                  static_cast<long long>(none)})),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("\"EG\""), std::string::npos) << said;
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(check("imported", true));
+    // "EG" stays beside it, whole, as the file gives it.
+    int lines = 0;
+    for (int64_t i = 0; i < Profile()->MLines.Count(); ++i)
+        lines += Profile()->MLines[i]->Props.Name == "EG";
+    EXPECT_EQ(lines, 1);
+    Plan->ClearOrizMessages();
+    // The road's end moved 2 m in the Road Vertex Table.
+    const int end = Road->PICount() - 1;
+    ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road, end, Road->iPI(end)->X + 2, Road->iPI(end)->Y));
+    ASSERT_TRUE(Road->Calculated);
+    ASSERT_NO_FATAL_FAILURE(check("after the vertex edit", false));
+    const std::string edited = Plan->MessagesText();
+    EXPECT_NE(edited.find("κράτησε εκεί τα υψόμετρά της"), std::string::npos) << edited;
+}
 
 // ---- the plan edit and the design ----
 

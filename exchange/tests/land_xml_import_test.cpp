@@ -681,8 +681,11 @@ TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
         // height and reach no further station.
         ASSERT_EQ(ground->Points.Count(), lse->SectionsCount());
         EXPECT_NEAR(ground->GetPointY(0), 90, 1e-9);
-        ASSERT_EQ(Notes.size(), 2u);
-        EXPECT_NE(Notes[0].find("1+010.00"), std::string::npos) << Notes[0];
+        // The file's surface reaches part of the road: a note counts the
+        // current line's heights from it and from "EG".
+        ASSERT_EQ(Notes.size(), 3u);
+        EXPECT_NE(Notes[0].find("\"EG\""), std::string::npos) << Notes[0];
+        EXPECT_NE(Notes[1].find("1+010.00"), std::string::npos) << Notes[1];
         auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(id, false));
         ASSERT_NE(sec, nullptr);
         ASSERT_GT(sec->SecIndex.Count(), 0);

@@ -933,10 +933,18 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
                     // is the one selected, and the one Properties shows.
                     TFloatData named;
                     item->DistFromItem(wX, wY, named);
+                    // A road's entry names the road, or its vertex: a
+                    // station under the pointer is not what it names, and
+                    // the road is selected whole.
+                    const bool wholeRoad = dynamic_cast<TRoad*>(item) && named.SelMode == 1;
+                    if (wholeRoad)
+                        named = TFloatData{0, 0, -1};
                     g.ClearSelected();
                     item->SelectItemAt(wX, wY);
                     const TFloatData picked{g.CurrentData.SelMode, g.CurrentData.SelMode2, g.CurrentData.Item};
-                    if (g.CurrentItem() == item && item->ObjectName(false, picked) != item->ObjectName(false, named))
+                    if (g.CurrentItem() == item &&
+                        (item->ObjectName(false, picked) != item->ObjectName(false, named) ||
+                         (wholeRoad && (picked.SelMode != 0 || picked.Item != -1))))
                         item->SelectPart(named);
                     SelectionChanged();
                 }
