@@ -791,9 +791,7 @@ public:
     bool JunctionWideningsStale() const { return FJunctionWideningsStale; }
     void UpdateBuildInfo();
     void AutoUpdateLse();
-    // AxisKept: the design follows a change of the road's widths alone,
-    // every station where it was.
-    void AutoUpdateSec(bool AxisKept = false);
+    void AutoUpdateSec();
     // The calculated visibility results go; true when there were any.
     bool UncalculateVisibility();
     // The steps of the calculation that act on what hangs on the axis
@@ -1268,13 +1266,11 @@ private:
     int FJunctionsFirstHolds = 0;
     bool FJunctionWideningsStale = false;
     bool FDesignPending = false;
-    // A calculation was held with the design (the axis may have moved).
-    bool FDesignAxisMoved = false;
     double FPendingOldEnd = Undefined;
     // The design on the calculated axis: the junctions' widths in the width
     // diagrams, the diagrams that ended at OldEnd at the new end, the
     // automatic updates of the profile and the sections.
-    void DesignOnNewAxis(double OldEnd, bool AxisKept = false);
+    void DesignOnNewAxis(double OldEnd);
     void KeepPreviewBase();
     // CalculatePreviewOf's recalculation near Item; false, having changed
     // nothing that Calculate(true) does not make again, where it cannot.

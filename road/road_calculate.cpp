@@ -227,7 +227,6 @@ void TRoad::Calculate(bool Preview)
                 if (!FDesignPending)
                     FPendingOldEnd = oldEnd;
                 FDesignPending = true;
-                FDesignAxisMoved = true;
             } else {
                 DesignOnNewAxis(oldEnd);
             }
@@ -242,7 +241,7 @@ void TRoad::Calculate(bool Preview)
         services.ChangeWorld(*this);
 }
 
-void TRoad::DesignOnNewAxis(double OldEnd, bool AxisKept)
+void TRoad::DesignOnNewAxis(double OldEnd)
 {
     // The widenings of the road's junctions, which the widths just rebuilt
     // from the road's own widenings left out, over the new stations, before
@@ -252,7 +251,7 @@ void TRoad::DesignOnNewAxis(double OldEnd, bool AxisKept)
     if (OldEnd != Undefined && RoadHooks().DiagramsFollowRoadEnd)
         RoadHooks().DiagramsFollowRoadEnd(*this, OldEnd);
     AutoUpdateLse();
-    AutoUpdateSec(AxisKept);
+    AutoUpdateSec();
 }
 
 void TRoad::CalculateWithJunctions()
@@ -280,7 +279,7 @@ TRoad::TJunctionsFirst::~TJunctionsFirst()
     // Unwinding, the updates are given up with the edit.
     if (std::uncaught_exceptions() > 0) {
         if (--FRoad->FJunctionsFirstHolds == 0)
-            FRoad->FDesignPending = FRoad->FDesignAxisMoved = false;
+            FRoad->FDesignPending = false;
         return;
     }
     Release();
@@ -299,10 +298,8 @@ void TRoad::TJunctionsFirst::Release()
         return;
     road->FDesignPending = false;
     const double oldEnd = std::exchange(road->FPendingOldEnd, Undefined);
-    // No calculation held: only the widths changed, on the axis as it was.
-    const bool axisKept = !std::exchange(road->FDesignAxisMoved, false);
     if (road->Calculated)
-        road->DesignOnNewAxis(oldEnd, axisKept);
+        road->DesignOnNewAxis(oldEnd);
 }
 
 void TRoad::UnCalculate()
@@ -363,7 +360,7 @@ void TRoad::AutoUpdateLse()
     }
 }
 
-void TRoad::AutoUpdateSec(bool AxisKept)
+void TRoad::AutoUpdateSec()
 {
     const TRoadSet* set = GetRoadSet();
     if (!set || !set->AutoUpdateOrizToSec)
@@ -379,9 +376,9 @@ void TRoad::AutoUpdateSec(bool AxisKept)
     // The question is about what the update would lose: a section edited
     // by hand since the last ground update. Sections only computed since
     // (each computation counts the set's build on) lose nothing. No keeps
-    // every section as it is; on an axis that did not move, where each
-    // section keeps its station, No keeps those edited by hand and the
-    // others follow the road's new widths.
+    // those edited by hand as the user left them, and the others follow the
+    // road as it now is, whether its widths alone changed (a junction's
+    // corners) or its axis too (a branch deleted, a road calculated).
     int32_t flags = 0x5000;
     if (!DiaPlaceList.empty() && sections && sections->HoldsHandEdits()) {
         const std::string caption = Name() + " - " + TranslateText("Ενημέρωση Διατομών.");
@@ -391,8 +388,6 @@ void TRoad::AutoUpdateSec(bool AxisKept)
                                  "Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;"),
                              // clang-format on
                              TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes) {
-            if (!AxisKept)
-                return;
             // The update's "keep the sections edited by hand".
             flags |= 0x8000;
         }

@@ -2612,6 +2612,18 @@ size_t GroundQuestions(const JunctionUndoTable& t)
                                              [&](const TMessageRequest& m) { return m.Text == question; }));
 }
 
+// The road set and section names of the sections edited by hand.
+std::set<std::pair<std::string, std::string>> EditedNames(JunctionUndoTable& t, const std::vector<TGroundEdit>& Edited)
+{
+    std::set<std::pair<std::string, std::string>> names;
+    for (const TGroundEdit& e : Edited) {
+        const TRoadSet* set = t.Form->Project->Manager->RoadSetById(e.RoadSetId);
+        if (const TDiatomh* d = set && t.Sections(set) ? t.Sections(set)->GetCSectionById(e.SectionId) : nullptr)
+            names.insert({set->Name, d->Name()});
+    }
+    return names;
+}
+
 // Every computation counts the sections' build on, and the question read
 // that count: after a batch of the sections, which changes nothing the
 // ground update would lose, the command asked whether to update the
@@ -2673,6 +2685,10 @@ TEST_P(JunctionUndoTable, AfterAHandEditOfASectionTheCommandAsksAndNoKeepsTheEdi
     ASSERT_NO_FATAL_FAILURE(Recalculate(*Road));
     Answers.clear();
     EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
+    // No updated no section of a road the command or Recalculate Road
+    // calculated, so that a batch moved the areas of every section the
+    // junction widened: the sections not edited follow the roads.
+    ExpectBatchChangesNothing(std::string(Command().Name) + ", then Recalculate Road", EditedNames(*this, edited));
 }
 
 // ---- the sections window's batch works are edits by hand ----
@@ -3210,9 +3226,6 @@ struct TDeletionRoute {
     // The route deletes (a cut of the plan's roads and junctions does
     // nothing at all).
     bool Deletes = true;
-    // The roads that stay keep their axes (the merge's branches deleted
-    // put the merged road's end back where it was).
-    bool KeepsTheAxes = true;
 };
 
 struct JunctionDeletionTable : JunctionUndoTable {
@@ -3402,8 +3415,7 @@ const TDeletionRoute DeletionRoutes[] = {
          t.PickJunction();
          t.ChooseInPopupAt(t.JunctionPoint.xi, t.JunctionPoint.yi, 442);
          return true;
-     },
-     true, false},
+     }},
     {"CutOfTheRoad",
      [](JunctionDeletionTable& t) {
          t.PickRoad();
@@ -3573,9 +3585,10 @@ TEST_P(JunctionDeletionTable, LeavesTheRoadsThatStayAsIfItHadNeverBeenBuilt)
 // A section edited by hand on each road set after a batch of the sections:
 // the deletion designs the roads that stay on the widths it leaves, which
 // would take their ground again, so it asks. No keeps every section edited
-// by hand as the user left it; where the axes stay, the road's other
-// sections follow its new widths (No left them all on the junction's
-// widths). Undo and Redo give back the blocks.
+// by hand as the user left it, and the road's other sections follow its
+// new widths, where the axes stay and where they move: the merge's
+// branches deleted put the merged road's end back, and No there updated
+// no section of it. Undo and Redo give back the blocks.
 TEST_P(JunctionDeletionTable, AfterAHandEditNoKeepsTheEditAndTheOtherSectionsFollow)
 {
     if (!Route().Deletes)
@@ -3586,11 +3599,7 @@ TEST_P(JunctionDeletionTable, AfterAHandEditNoKeepsTheEditAndTheOtherSectionsFol
     ASSERT_NO_FATAL_FAILURE(BatchEverySet(*this));
     const auto edited = GroundEditedByHand(*this);
     ASSERT_FALSE(edited.empty());
-    std::set<std::pair<std::string, std::string>> names;
-    for (const TGroundEdit& e : edited) {
-        const TRoadSet* set = Form->Project->Manager->RoadSetById(e.RoadSetId);
-        names.insert({set->Name, Sections(set)->GetCSectionById(e.SectionId)->Name()});
-    }
+    const auto names = EditedNames(*this, edited);
     const auto before = Blocks();
     // No to the ground's question, Yes to the deletion's.
     const std::string question =
@@ -3630,8 +3639,7 @@ TEST_P(JunctionDeletionTable, AfterAHandEditNoKeepsTheEditAndTheOtherSectionsFol
     if (asked) {
         EXPECT_GE(GroundQuestions(*this), 1u) << MessageTexts();
     }
-    if (Route().KeepsTheAxes)
-        ExpectBatchChangesNothing(Route().Name, names);
+    ExpectBatchChangesNothing(Route().Name, names);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,

@@ -200,7 +200,11 @@ TEST_F(UpdateHubDrag, VertexDragsKeepTheTerrainsWalkCopyAndATerrainEditRenewsIt)
     EXPECT_NE(terrain->WalkNetwork(), nullptr);
 }
 
-TEST_F(UpdateHubDrag, NoToTheQuestionOnEditedSectionsKeepsThem)
+// No to the question kept every section as it was, the road moved under
+// them: the sections the user never touched stayed where the old axis had
+// them. No keeps the section edited by hand as the user left it, and the
+// others follow the road as the update gives them.
+TEST_F(UpdateHubDrag, NoToTheQuestionKeepsTheSectionEditedByHandAndUpdatesTheOthers)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
     Sections()->TSec::BuildInfo.SecBuildNo = 3;
@@ -212,8 +216,15 @@ TEST_F(UpdateHubDrag, NoToTheQuestionOnEditedSectionsKeepsThem)
     EXPECT_EQ(Messages[0].Text,
               TranslateText("Έχουν γίνει αλλαγές στις Διατομές που θα χαθούν, να γίνει η ενημέρωση εδάφους;"));
     EXPECT_EQ(Messages[0].Caption, Road->Name() + " - " + TranslateText("Ενημέρωση Διατομών."));
-    EXPECT_EQ(SectionBytes(), before);
-    EXPECT_EQ(Set->HorToSec(false), 3);
+    const std::vector<std::string> after = SectionBytes();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after[5], before[5]) << "the section edited by hand";
+    EXPECT_TRUE(Sections()->SecIndex.GetItem(5)->Diatomh->HandEdited);
+    size_t followed = 0;
+    for (size_t i = 0; i < after.size(); ++i)
+        followed += i != 5 && after[i] != before[i];
+    EXPECT_GT(followed, 0u) << "the others follow the road";
+    EXPECT_EQ(Set->HorToSec(false), 4);
     EXPECT_EQ(Set->HorToLse(), 4);
 }
 

@@ -267,6 +267,15 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
                    ? TangentLength(*PIList[i - 1], *PIList[i], *PIList[i + 1], PIList[i]->_ArcRadius)
                    : 0.0;
     };
+    // A curve longer than one of its sides has no room whatever its
+    // neighbours do (a height edit beside R 1e7 leaves it kilometres long).
+    const auto tooLongAlone = [&](int p) {
+        const TLsePolyPI& P = *PIList[p - 1];
+        const TLsePolyPI& V = *PIList[p];
+        const TLsePolyPI& N = *PIList[p + 1];
+        return TangentLength(P, V, N, V._ArcRadius) >
+               std::min(std::hypot(V.x - P.x, V.y - P.y), std::hypot(N.x - V.x, N.y - V.y)) + 0.001;
+    };
     // The edited PIs first, then their neighbours: a neighbour whose curve
     // the edit left no room for gives way, not the other way round.
     std::vector<int> order;
@@ -275,13 +284,21 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
     for (const int p : {from - 1, to + 1})
         if (p >= 1 && p <= n - 2 && (p < from || p > to))
             order.push_back(p);
-    for (const int p : order) {
+    // Each curve that does not fit takes the largest radius that does. First
+    // those too long for their sides, each beside the neighbours' curves
+    // that are not, so that a curve which fits keeps its radius; then those
+    // that overrun a neighbour's curve, in the order above.
+    const auto fit = [&](int p, bool aloneOnly) {
         TLsePolyPI& V = *PIList[p];
         const TLsePolyPI& P = *PIList[p - 1];
         const TLsePolyPI& N = *PIList[p + 1];
         // The room each tangent has: its side less the neighbour's tangent.
-        const double left = std::hypot(V.x - P.x, V.y - P.y) - curveOf(p - 1);
-        const double right = std::hypot(N.x - V.x, N.y - V.y) - curveOf(p + 1);
+        const auto beside = [&](int q) {
+            const bool givesWay = aloneOnly && std::find(order.begin(), order.end(), q) != order.end() && tooLongAlone(q);
+            return givesWay ? 0.0 : curveOf(q);
+        };
+        const double left = std::hypot(V.x - P.x, V.y - P.y) - beside(p - 1);
+        const double right = std::hypot(N.x - V.x, N.y - V.y) - beside(p + 1);
         const double unit = TangentLength(P, V, N, 1);
         const double old = V._ArcRadius;
         // A curve that does not fit; or a radius so large that the line
@@ -292,8 +309,8 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
         const bool overruns = HasCurve(p) ? !(V.OkL && V.OkR)
                                           : old > 0 && std::isfinite(old) &&
                                                 TangentLength(P, V, N, old) > std::min(left, right) + 0.001;
-        if (!overruns)
-            continue;
+        if (!overruns || (aloneOnly && !tooLongAlone(p)))
+            return;
         double r = unit > 0 ? std::min(left, right) / unit : 0;
         // To the centimetre below, so that the curve ends short of the
         // neighbours within the fit check's millimetre.
@@ -312,7 +329,10 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
                            : TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις γειτονικές της και "
                                               "αφαιρέθηκε.",
                                               {name}));
-    }
+    };
+    for (const bool aloneOnly : {true, false})
+        for (const int p : order)
+            fit(p, aloneOnly);
     return said;
 }
 

@@ -449,6 +449,46 @@ TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNaming
     }
 }
 
+// A height edit that lengthens a neighbour's curve: K3 at 1050 lowered to
+// 213 turns K2's R 1e7 into tangents of 35.7 km. K3's own curve, R 8000 (T
+// 121.8 m), fits; it was taken away because the fit tried it first beside
+// K2's 35.7 km, and K2 then took the whole side (R 61,461.02, a 3 % break at
+// K3). K2 alone gives way, to the room K1 and K3 leave it, and is the one
+// named.
+TEST(GradeLineCurve, AHeightEditReducesTheNeighbourThatNoLongerFitsAndKeepsTheEditedCurve)
+{
+    TLse lse;
+    TPolyLine* line =
+        GradeLine(lse, {{0, 240.4, 0}, {350, 226, 10000}, {700, 220.75, 1e7}, {1050, 215.493, 8000}, {1410.8, 216, 0}});
+    line->PIList[3]->y = 213;
+    line->CalcAllPIs();
+    const std::vector<std::string> said = line->FitCurves(3, 3);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("της κορυφής K2 "), std::string::npos) << said[0];
+    EXPECT_EQ(line->PIList[1]->Radius(), 10000);
+    EXPECT_EQ(line->PIList[3]->Radius(), 8000);
+    const TLsePolyPI& k1 = *line->PIList[1];
+    const TLsePolyPI& k2 = *line->PIList[2];
+    const TLsePolyPI& k3 = *line->PIList[3];
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(line->PIList[i]->OkL && line->PIList[i]->OkR) << i;
+    EXPECT_LT(k2.Radius(), 1e7);
+    // As little as needed: K2's curve reaches K1's within a few centimetres
+    // and leaves room before K3's.
+    EXPECT_GT(k2._ArcE1X - k1._ArcE2X, -1e-3);
+    EXPECT_LT(k2._ArcE1X - k1._ArcE2X, 0.05);
+    EXPECT_GT(k3._ArcE1X - k2._ArcE2X, 1);
+    // By hand: the tangents R tan(dg / 2) along each grade.
+    const auto tangent = [](double g1, double g2, double r) {
+        return r * std::tan(std::abs(std::atan(g2) - std::atan(g1)) / 2);
+    };
+    const double g1 = (226 - 240.4) / 350, g2 = (220.75 - 226) / 350, g3 = (213 - 220.75) / 350,
+                 g4 = (216 - 213) / 360.8;
+    const double room = std::hypot(350, 226 - 220.75) - tangent(g1, g2, 10000);
+    EXPECT_NEAR(tangent(g2, g3, k2.Radius()), room, 0.05);
+    EXPECT_LT(tangent(g2, g3, k2.Radius()) + tangent(g3, g4, 8000), std::hypot(350, 220.75 - 213));
+}
+
 // The active PI's radius set from the properties (R 1e10 between 1.986 and
 // 2.014 %, sides of 1,000 m) was kept as no curve, silently, the grade
 // broken there; it is reduced as the line editor reduces it, with one
