@@ -109,6 +109,35 @@ TEST(TexnikoCalc, WithoutLandTakeLinesTheCrossSlopesGiveTheEmbankment)
     EXPECT_EQ(d.fState.fCalcLevel, 3);
 }
 
+TEST(TexnikoCalc, ASkewedCulvertReachesTheToeOfTheEmbankmentByHand)
+{
+    // Deck at 50 out to 4.5 m from the axis, then 2:3 slopes, over the
+    // ground 23 + 0.2 y at the station 200 (z = 0.1 x + 0.2 y + 3). Along
+    // the culvert turned clockwise by phi, a point t from the centre lies
+    // t cos(phi) from the axis: the embankment there stands at
+    // 50 - (t cos(phi) - 4.5) / 1.5 and the ground at
+    // 43 +- t (0.1 sin(phi) + 0.2 cos(phi)). The invert ends lie where the
+    // embankment lowered by H0 meets the ground lowered by the topsoil.
+    for (double phi : {0.0, 30.0, 45.0}) {
+        TEmbankedRoad a(50, false);
+        TOrzTexnikoData d;
+        d.fKmPos = 200;
+        d.fPhi = phi;
+        TTexnikoSizes sizes;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors)) << phi;
+        const double c = std::cos(phi * M_PI / 180), sn = std::sin(phi * M_PI / 180);
+        const double rise = 50 + 4.5 / 1.5 - d.fH0 - (43 - d.fFytika);
+        const double tL = rise / (c / 1.5 + 0.1 * sn + 0.2 * c), tR = rise / (c / 1.5 - 0.1 * sn - 0.2 * c);
+        const TOrzTexnikoState& s = d.fState;
+        EXPECT_NEAR(std::hypot(s.fBottomL.X - 200, s.fBottomL.Y - 100), tL, 1e-4) << phi;
+        EXPECT_NEAR(std::hypot(s.fBottomR.X - 200, s.fBottomR.Y - 100), tR, 1e-4) << phi;
+        EXPECT_NEAR(s.fBottomL.X, 200 + tL * sn, 1e-4) << phi;
+        EXPECT_NEAR(s.fBottomR.Y, 100 - tR * c, 1e-4) << phi;
+        EXPECT_NEAR(s.fBottomL.Z, 43 - d.fFytika + tL * (0.1 * sn + 0.2 * c), 1e-4) << phi;
+    }
+}
+
 TEST(TexnikoCalc, OnlyTheExplicitResetTakesTheEmbankmentFromTheCrossSection)
 {
     TEmbankedRoad a(60);
