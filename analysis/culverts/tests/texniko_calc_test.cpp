@@ -14,6 +14,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "core/message_box.h"
+#include "core/translate.h"
 
 #include "analysis/culverts/texniko_placing.h"
 #include "analysis/culverts/texniko_record.h"
@@ -136,6 +137,25 @@ TEST(TexnikoCalc, ASkewedCulvertReachesTheToeOfTheEmbankmentByHand)
         EXPECT_NEAR(s.fBottomR.Y, 100 - tR * c, 1e-4) << phi;
         EXPECT_NEAR(s.fBottomL.Z, 43 - d.fFytika + tL * (0.1 * sn + 0.2 * c), 1e-4) << phi;
     }
+}
+
+// A culvert where the road runs in cut (the deck 13 m below the ground)
+// failed with no word.
+TEST(TexnikoCalc, ACulvertInCutSaysWhyItCannotBeCalculated)
+{
+    TEmbankedRoad a(30, false);
+    TOrzTexnikoData d;
+    d.fKmPos = 200;
+    d.fName = "C1";
+    TTexnikoSizes sizes;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("C1"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(TranslateText("Η γραμμή του τεχνικού δεν συναντά το έδαφος κάτω από τα πρανή επιχώματος "
+                                           "(ο δρόμος είναι σε όρυγμα εκεί)")),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST(TexnikoCalc, OnlyTheExplicitResetTakesTheEmbankmentFromTheCrossSection)
