@@ -121,12 +121,15 @@ private:
     {
         if (TTexnikoCalculator* c = Calc())
             (c->*M)(Value);
+        // The outline moved: the plan's extent of the culvert follows it.
+        SetLimitsInvalidated(true);
     }
     template <void (TTexnikoCalculator::*M)(int)>
     void CalcSetInt(int32_t Value)
     {
         if (TTexnikoCalculator* c = Calc())
             (c->*M)(Value);
+        SetLimitsInvalidated(true);
     }
     void CalcSetName(const std::string& Value);
     double ShownKmPos() const;

@@ -24,7 +24,7 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
     };
     TexnikoSizes(d, sizes.HeightCalc, sizes.WidthCalc);
     if (!PlaceOnRoad(d, road, sizes.WidthCalc))
-        return false;
+        return error("Ο δρόμος δεν έχει άκρα καταστρώματος στη θέση του τεχνικού");
     if (!CalcGround(d, road, terrain, &sizes.GroundSeed))
         return error("Δεν ήταν δυνατή η λήψη εδάφους");
     if (!(FromSection && PranesFromSection(d, road)) && !PranesFromParLines(d, road, terrain) &&
@@ -34,7 +34,7 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
     auto ground = SectionCurve(d.fGround);
     vcTVector2 L{}, R{};
     if (!BottomFromGround(*pranes, *ground, d.fH0, d.fState.fLeftSideType, d.fState.fRightSideType, L, R))
-        return false;
+        return error("Η γραμμή του τεχνικού δεν συναντά το έδαφος κάτω από τα πρανή επιχώματος (ο δρόμος είναι σε όρυγμα εκεί)");
     if (!StoreBottom(d, road, L, R))
         return error("Δεν ήταν δυνατός ο υπολογισμός της βάσης του τεχνικού");
     vcTVector2 TL{}, TR{};
@@ -42,7 +42,7 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
         return error("Πολύ μεγάλο ύψος για το πάνω μέρος του τεχνικού");
     StoreTop(d, TL, TR);
     if (!CalcHeads(d, sizes.WidthCalc, EdgeLine(road, -102, -101), EdgeLine(road, 102, 101)) || !CalcWings(d))
-        return false;
+        return error("Δεν ήταν δυνατός ο υπολογισμός των μετώπων και των πτερυγότοιχων του τεχνικού");
     d.fState.fCalcLevel = 3;
     return true;
 }

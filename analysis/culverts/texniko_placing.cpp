@@ -43,6 +43,25 @@ bool Beside(const TOrzTexnikoData& d, const TRoad& road, double offset, vcTVecto
     return true;
 }
 
+// Where the skewed line through the centre crosses the deck edge Line,
+// which lies Width from the axis at the station: Width / cos(skew) along
+// the skewed line on a straight road, the crossing itself on a curve.
+bool EdgeOnSkew(const TOrzTexnikoData& d, const TRoad& road, const TParLine& Line, double Width, vcTVector2& P)
+{
+    const double c = std::cos(d.fPhi * std::numbers::pi / 180);
+    if (!(c > 0) || !std::isfinite(Width))
+        return false;
+    if (!Beside(d, road, Width / c, P))
+        return false;
+    vcTVector2 far{};
+    if (Width == 0 || !Beside(d, road, 2 * Width / c, far))
+        return true;
+    vcTVector2 crossing{};
+    if (CrossParLine(d.fState.fCenter, far, Line, d.fKmPos, P.X, P.Y, crossing))
+        P = crossing;
+    return true;
+}
+
 // The ground along the centre -> To: (distance·sign, level − topsoil) of
 // each point with a level, skipping the first point when asked.
 // Whether the triangle T of the network holds the point (on its sides
@@ -108,7 +127,7 @@ bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
         wL == Undefined || wR == Undefined)
         return false;
     vcTVector2 PL{}, PR{};
-    if (!Beside(d, road, wL, PL) || !Beside(d, road, wR, PR))
+    if (!EdgeOnSkew(d, road, *left, wL, PL) || !EdgeOnSkew(d, road, *right, wR, PR))
         return false;
     s.fTopL = polyra::vcVector3(PL.X, PL.Y, NaN);
     s.fTopR = polyra::vcVector3(PR.X, PR.Y, NaN);

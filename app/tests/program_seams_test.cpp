@@ -44,6 +44,7 @@
 #include "plan/ui/koryfh_form.h"
 #include "plan/ui/oriz_form.h"
 #include "profile/model/lse.h"
+#include "properties/inspector_presenter.h"
 #include "properties/object_inspector.h"
 #include "properties/preview_editors.h"
 #include "road/dia_place.h"
@@ -70,6 +71,8 @@
 #include "ui/quicksettings/quick_settings_form.h"
 #include "ui/tests/timer_turns.h"
 #include "analysis/culverts/orz_texniko_item.h"
+#include "analysis/culverts/texniko_placing.h"
+#include "analysis/culverts/texniko_section.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "analysis/culverts/ui/debug_texnika_form.h"
 #include "ui/shell/general_options_form.h"
@@ -92,6 +95,8 @@
 #include <QImage>
 #include <QInputDialog>
 #include <QLineEdit>
+#include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -104,6 +109,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 
 namespace vialtro::testing {
@@ -923,6 +929,102 @@ TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOn
     onWindow([](TfrmDebugTexnika& form) { form.reject(); });
     Plan->cmdDebugTexnikaClick();
     EXPECT_EQ(undo->BlockCount(), blocks + 1);
+}
+
+// A skewed culvert was too short: its section kept the deck edge at the
+// edge's width along the skewed line, where the line meets the edge at
+// width / cos(skew), and only the slope was scaled. The culvert at 1496.634
+// on the main road (an 18 m fill), its Angle typed in the Properties panel:
+// the deck edge lies at width / cos(skew) along the culvert, and its top
+// ends on the 2:3 embankment by hand (the embankment at a distance n from
+// the axis stands (n - width) / 1.5 below the deck edge).
+TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentByHand)
+{
+    TRoad& road = MainRoad();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(&road);
+    Plan->Command("btnNewTexniko")->trigger();
+    const double station = 1496.634 - road.StartKilometer();
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
+    Plan->InsertItemPoint(x, y);
+    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    ASSERT_NE(culvert, nullptr);
+    ASSERT_NEAR(culvert->Data().fKmPos, station, 0.01);
+    double wL = 0, wR = 0;
+    TRealPoint at;
+    ASSERT_TRUE(EdgeLine(road, -102, -101)->ExtGetWidthXYAtXth(culvert->Data().fKmPos, wL, at));
+    ASSERT_TRUE(EdgeLine(road, 102, 101)->ExtGetWidthXYAtXth(culvert->Data().fKmPos, wR, at));
+    wL = std::fabs(wL), wR = std::fabs(wR);
+    const auto typeAngle = [&](double Angle) {
+        // Picked in the plan.
+        Plan->Grx()->ClearSelected();
+        culvert->SelectItem();
+        Plan->SelectionChanged();
+        if (!Form->HorInspectorForm->isVisible())
+            Form->Action("mi_Properties")->trigger();
+        TInspector2Form& inspector = *Form->HorInspectorForm;
+        inspector.Refill();
+        TInspectorPresenter& rows = inspector.Presenter();
+        int row = -1;
+        for (int r = 0; r < 200 && row < 0; ++r)
+            if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == TranslateText("Γωνία"))
+                row = r;
+        ASSERT_GE(row, 0);
+        rows.SetCurrentRow(row);
+        auto* line = qobject_cast<QLineEdit*>(inspector.Grid().Editor());
+        ASSERT_NE(line, nullptr);
+        line->setText(QString::number(Angle));
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    for (double phi : {30.0, 45.0, 0.0}) {
+        ASSERT_NO_FATAL_FAILURE(typeAngle(phi)) << phi;
+        const TOrzTexnikoData& d = culvert->Data();
+        ASSERT_EQ(d.fPhi, phi);
+        ASSERT_EQ(d.fState.fCalcLevel, 3) << phi;
+        const double c = std::cos(phi * M_PI / 180);
+        // The section's deck edges.
+        ASSERT_GE(d.fPranes.size(), 5u);
+        const auto nearest = [&](double X) {
+            double best = 1e9;
+            for (const TTexnikoCurveNode& n : d.fPranes)
+                if (std::fabs(n.X - X) < std::fabs(best - X))
+                    best = n.X;
+            return best;
+        };
+        EXPECT_NEAR(nearest(-wL / c), -wL / c, 0.01) << phi;
+        EXPECT_NEAR(nearest(wR / c), wR / c, 0.01) << phi;
+        // The top ends on the embankment by hand.
+        const auto deckLevel = [&](double X) {
+            for (const TTexnikoCurveNode& n : d.fPranes)
+                if (std::fabs(n.X - X) < 0.01)
+                    return n.Y;
+            return std::numeric_limits<double>::quiet_NaN();
+        };
+        const TOrzTexnikoState& s = d.fState;
+        double nL = 0, nR = 0;
+        road.KmPosOfPoint(TRealPoint{s.fTopL.X, s.fTopL.Y}, nL);
+        road.KmPosOfPoint(TRealPoint{s.fTopR.X, s.fTopR.Y}, nR);
+        nL = std::fabs(nL), nR = std::fabs(nR);
+        EXPECT_NEAR(s.fTopL.Z, deckLevel(nearest(-wL / c)) - (nL - wL) / 1.5, 0.02) << phi;
+        EXPECT_NEAR(s.fTopR.Z, deckLevel(nearest(wR / c)) - (nR - wR) / 1.5, 0.02) << phi;
+        // The top by hand over the culvert's invert line: where the line
+        // HeightCalc above it meets the embankment on either side.
+        double H = 0, W = 0;
+        TexnikoSizes(d, H, W);
+        const double lx = -std::hypot(s.fBottomL.X - s.fCenter.X, s.fBottomL.Y - s.fCenter.Y),
+                     rx = std::hypot(s.fBottomR.X - s.fCenter.X, s.fBottomR.Y - s.fCenter.Y);
+        const double g = (s.fBottomR.Z - s.fBottomL.Z) / (rx - lx);
+        const double zA = s.fBottomL.Z - lx * g + H;  // the top line at the centre
+        const double zEL = deckLevel(nearest(-wL / c)), zER = deckLevel(nearest(wR / c));
+        // zE - (t c - w) / 1.5 = zA -+ g t, t along the culvert.
+        const double tL = (zEL + wL / 1.5 - zA) / (c / 1.5 - g), tR = (zER + wR / 1.5 - zA) / (c / 1.5 + g);
+        const double program = std::hypot(s.fTopR.X - s.fTopL.X, s.fTopR.Y - s.fTopL.Y);
+        EXPECT_NEAR(program, tL + tR, 0.05) << phi;
+        std::printf("culvert angle %.0f: top %.2f m, by hand %.2f m\n", phi, program, tL + tR);
+    }
 }
 
 // On the sample as shipped the stations hold no free space (the plan takes

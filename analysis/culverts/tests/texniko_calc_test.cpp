@@ -14,6 +14,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
 #include "core/message_box.h"
+#include "core/translate.h"
 
 #include "analysis/culverts/texniko_placing.h"
 #include "analysis/culverts/texniko_record.h"
@@ -107,6 +108,54 @@ TEST(TexnikoCalc, WithoutLandTakeLinesTheCrossSlopesGiveTheEmbankment)
     std::vector<std::string> errors;
     EXPECT_TRUE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
     EXPECT_EQ(d.fState.fCalcLevel, 3);
+}
+
+TEST(TexnikoCalc, ASkewedCulvertReachesTheToeOfTheEmbankmentByHand)
+{
+    // Deck at 50 out to 4.5 m from the axis, then 2:3 slopes, over the
+    // ground 23 + 0.2 y at the station 200 (z = 0.1 x + 0.2 y + 3). Along
+    // the culvert turned clockwise by phi, a point t from the centre lies
+    // t cos(phi) from the axis: the embankment there stands at
+    // 50 - (t cos(phi) - 4.5) / 1.5 and the ground at
+    // 43 +- t (0.1 sin(phi) + 0.2 cos(phi)). The invert ends lie where the
+    // embankment lowered by H0 meets the ground lowered by the topsoil.
+    for (double phi : {0.0, 30.0, 45.0}) {
+        TEmbankedRoad a(50, false);
+        TOrzTexnikoData d;
+        d.fKmPos = 200;
+        d.fPhi = phi;
+        TTexnikoSizes sizes;
+        std::vector<std::string> errors;
+        ASSERT_TRUE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors)) << phi;
+        const double c = std::cos(phi * M_PI / 180), sn = std::sin(phi * M_PI / 180);
+        const double rise = 50 + 4.5 / 1.5 - d.fH0 - (43 - d.fFytika);
+        const double tL = rise / (c / 1.5 + 0.1 * sn + 0.2 * c), tR = rise / (c / 1.5 - 0.1 * sn - 0.2 * c);
+        const TOrzTexnikoState& s = d.fState;
+        EXPECT_NEAR(std::hypot(s.fBottomL.X - 200, s.fBottomL.Y - 100), tL, 1e-4) << phi;
+        EXPECT_NEAR(std::hypot(s.fBottomR.X - 200, s.fBottomR.Y - 100), tR, 1e-4) << phi;
+        EXPECT_NEAR(s.fBottomL.X, 200 + tL * sn, 1e-4) << phi;
+        EXPECT_NEAR(s.fBottomR.Y, 100 - tR * c, 1e-4) << phi;
+        EXPECT_NEAR(s.fBottomL.Z, 43 - d.fFytika + tL * (0.1 * sn + 0.2 * c), 1e-4) << phi;
+    }
+}
+
+// A culvert where the road runs in cut (the deck 13 m below the ground)
+// failed with no word.
+TEST(TexnikoCalc, ACulvertInCutSaysWhyItCannotBeCalculated)
+{
+    TEmbankedRoad a(30, false);
+    TOrzTexnikoData d;
+    d.fKmPos = 200;
+    d.fName = "C1";
+    TTexnikoSizes sizes;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(CalcTexnikoGeometry(d, a.road, &a.terrain, sizes, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("C1"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(TranslateText("Η γραμμή του τεχνικού δεν συναντά το έδαφος κάτω από τα πρανή επιχώματος "
+                                           "(ο δρόμος είναι σε όρυγμα εκεί)")),
+              std::string::npos)
+        << errors[0];
 }
 
 TEST(TexnikoCalc, OnlyTheExplicitResetTakesTheEmbankmentFromTheCrossSection)

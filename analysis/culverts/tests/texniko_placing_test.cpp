@@ -52,11 +52,27 @@ TEST(TexnikoPlacing, WithoutSkewTheTopEndsLieOnTheDeckEdgesOnTheNormal)
     EXPECT_NEAR(s.fBack[5].X, 199, 1e-9);
     EXPECT_NEAR(s.fBack[5].Y, 95.5, 1e-9);
 
-    // A skew of 30 degrees turns the top points about the centre clockwise.
-    d.fPhi = 30;
-    ASSERT_TRUE(PlaceOnRoad(d, a.road, 2));
-    EXPECT_NEAR(d.fState.fTopL.X, 200 + 4.5 * std::sin(M_PI / 6), 1e-9);
-    EXPECT_NEAR(d.fState.fTopL.Y, 100 + 4.5 * std::cos(M_PI / 6), 1e-9);
+}
+
+TEST(TexnikoPlacing, ASkewedCulvertsTopEndsStayOnTheDeckEdges)
+{
+    // The skew turns the culvert's line about the centre clockwise; its top
+    // ends are where that line crosses the deck edges, 4.5 m from the axis,
+    // i.e. 4.5 / cos(skew) along the culvert.
+    TStraightRoadOverPlane a;
+    for (double phi : {0.0, 30.0, 45.0}) {
+        TOrzTexnikoData d;
+        d.fKmPos = 200;
+        d.fPhi = phi;
+        ASSERT_TRUE(PlaceOnRoad(d, a.road, 2)) << phi;
+        const double t = std::tan(phi * M_PI / 180), along = 4.5 / std::cos(phi * M_PI / 180);
+        const TOrzTexnikoState& s = d.fState;
+        EXPECT_NEAR(s.fTopL.X, 200 + 4.5 * t, 1e-6) << phi;
+        EXPECT_NEAR(s.fTopL.Y, 104.5, 1e-6) << phi;
+        EXPECT_NEAR(s.fTopR.X, 200 - 4.5 * t, 1e-6) << phi;
+        EXPECT_NEAR(s.fTopR.Y, 95.5, 1e-6) << phi;
+        EXPECT_NEAR(std::hypot(s.fTopL.X - 200, s.fTopL.Y - 100), along, 1e-6) << phi;
+    }
 }
 
 TEST(TexnikoPlacing, TheGroundSectionRunsFromLeftToRightLoweredByTheTopsoil)
