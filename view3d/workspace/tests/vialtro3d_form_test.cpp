@@ -620,6 +620,33 @@ TEST_F(Vialtro3dWindow, TheStatusBarTellsTheGroundPointUnderThePointer)
     EXPECT_EQ(status.find("  Y=") - dot, 4u) << status;
 }
 
+// Fault: deleting an object the view did not show (the terrain object
+// before the road, or the road after the terrain) put the view on the first
+// object left. The view stays on the object it shows, its cameras in the
+// window's input.
+TEST_F(Vialtro3dWindow, DeletingAnotherObjectLeavesTheViewOnTheObjectItShows)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Project->Vialtro3d);
+    ASSERT_EQ(scene.Count(), 2);
+    TT3dObject* terrain = scene.GetT3dObject(0);
+    TT3dObject* road = scene.GetT3dObject(1);
+    TT3dObject& after = scene.InsertT3dObject(scene.NewT3dObject());
+    after.SetTerrain(terrain->Terrain);
+    Form->SetCurrentObject(1);
+    ASSERT_EQ(view.CurrentT3dObject(), road);
+    // One after the shown object, then one before it.
+    scene.RemoveT3dObject(&after);
+    EXPECT_EQ(view.CurrentT3dObject(), road);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), 1);
+    scene.RemoveT3dObject(terrain);
+    EXPECT_EQ(view.CurrentT3dObject(), road);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), 0);
+    Form->BindInput();
+    EXPECT_EQ(view.Cameras[0]->InputManager, &Form->InputManager);
+}
+
 TEST_F(Vialtro3dWindow, DeletingTheCurrentObjectLeavesTheViewOnTheOtherAndItsCamerasInTheInput)
 {
     Open();
