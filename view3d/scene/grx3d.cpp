@@ -589,9 +589,17 @@ void TGrx3d::RemoveT3dObject(TT3dObject& Object)
     }
     // The settings (and with them the cameras) go after the cameras have
     // left the input manager and the view points at no camera of theirs.
-    if (removed >= 0 && removed == FCurrentT3dObjectIndex)
+    const bool wasCurrent = removed >= 0 && removed == FCurrentT3dObjectIndex;
+    if (wasCurrent)
         SetCurrentT3dObjectIndex(-1);
     ViewSettings->RemoveT3dObject(&Object);
+    // Another object going (a render task's copy, one deleted in the
+    // object manager) leaves the view on the object it shows.
+    if (!wasCurrent && FCurrentT3dObjectIndex >= 0) {
+        if (removed >= 0 && removed < FCurrentT3dObjectIndex)
+            SetCurrentT3dObjectIndex(FCurrentT3dObjectIndex - 1);
+        return;
+    }
     // Object 0 of what remains; the list itself drops the object after us.
     int32_t first = -1;
     for (int32_t i = 0; i < Scene.Count(); ++i)

@@ -110,6 +110,7 @@
 #include <QToolBar>
 #include "ui/cursors.h"
 #include "view3d/video/video_state.h"
+#include "view3d/video/grid/video_grid_server.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -617,6 +618,33 @@ TEST_F(Vialtro3dWindow, TheStatusBarTellsTheGroundPointUnderThePointer)
     const size_t dot = status.find('.');
     ASSERT_NE(dot, std::string::npos);
     EXPECT_EQ(status.find("  Y=") - dot, 4u) << status;
+}
+
+// Fault: deleting an object the view did not show (the terrain object
+// before the road, or the road after the terrain) put the view on the first
+// object left. The view stays on the object it shows, its cameras in the
+// window's input.
+TEST_F(Vialtro3dWindow, DeletingAnotherObjectLeavesTheViewOnTheObjectItShows)
+{
+    Open();
+    TGrx3d& view = *Form->View();
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Project->Vialtro3d);
+    ASSERT_EQ(scene.Count(), 2);
+    TT3dObject* terrain = scene.GetT3dObject(0);
+    TT3dObject* road = scene.GetT3dObject(1);
+    TT3dObject& after = scene.InsertT3dObject(scene.NewT3dObject());
+    after.SetTerrain(terrain->Terrain);
+    Form->SetCurrentObject(1);
+    ASSERT_EQ(view.CurrentT3dObject(), road);
+    // One after the shown object, then one before it.
+    scene.RemoveT3dObject(&after);
+    EXPECT_EQ(view.CurrentT3dObject(), road);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), 1);
+    scene.RemoveT3dObject(terrain);
+    EXPECT_EQ(view.CurrentT3dObject(), road);
+    EXPECT_EQ(view.CurrentT3dObjectIndex(), 0);
+    Form->BindInput();
+    EXPECT_EQ(view.Cameras[0]->InputManager, &Form->InputManager);
 }
 
 TEST_F(Vialtro3dWindow, DeletingTheCurrentObjectLeavesTheViewOnTheOtherAndItsCamerasInTheInput)
@@ -2886,6 +2914,69 @@ TEST_F(Vialtro3dVideo, StoredStatesComeBackWhenLoadedAndStayWithTheViewAfterTheW
     auto* reopened = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
     ASSERT_EQ(reopened->ObjectStates()->Count(), before + 1);
     EXPECT_EQ(reopened->ObjectStates()->GetState(before).Name, stored);
+}
+
+// Fault: a render grid's server node brings the task's road object into
+// the window's own scene and takes it out again; the view was left on
+// another object, so the next video window showed that object's states:
+// only "Current settings", at its defaults. The user's stored state and the
+// object the window was on come back after the grid.
+TEST_F(Vialtro3dVideo, AGridRenderOnTheViewKeepsTheStoredStatesOfTheVideoWindow)
+{
+    TT3dVideoFormRecorder& r = OpenOnTheRoad();
+    r.edFinish->setText("20");
+    r.ControlsToState();
+    r.RunStatesForm = [](TT3dVideoStatesForm&) { return int(QDialog::Accepted); };
+    r.ShowStates(vmStore);
+    const int32_t count = r.ObjectStates()->Count();
+    ASSERT_GE(count, 2);
+    const std::string stored = r.ObjectStates()->GetState(count - 1).Name;
+    TT3dObject* road = Form->View()->CurrentT3dObject();
+    ASSERT_NE(road, nullptr);
+    // The stored state as the client sends it.
+    TMemoryStream stateBytes;
+    r.ObjectStates()->GetState(count - 1).SaveToStream(stateBytes);
+    Video.reset();
+
+    // A task as the server's main service makes it of a client's bytes,
+    // one frame rendered by a worker of the node, then the node's end.
+    {
+        TT3dVideoGridView view(Project.get(), *Form->View());
+        TT3dVideoGridServer node(1, view);
+        UseVideoGridClasses(node);
+        auto* worker = dynamic_cast<TT3dVideoGridWorker*>(node.Server.ClassWorker(&node.Server));
+        worker->AddRef();
+        node.ServerCreateWorker(worker);
+        TMemoryStream bytes;
+        road->UsingMemoryStream = true;
+        road->SaveToStream(bytes);
+        road->UsingMemoryStream = false;
+        TGridServerContext* object = node.Server.NewBenchContext(VideoGridObjectContext);
+        bytes.SetPosition(0);
+        object->Data->Deserialize(bytes);
+        bytes.SetSize(0);
+        TGridServerContext* stateContext = node.Server.NewBenchContext(VideoGridStateContext);
+        stateBytes.SetPosition(0);
+        stateContext->Data->Deserialize(stateBytes);
+        polyra::vcTSurface picture(32, 24, 32, true);
+        static_cast<TT3dVideoGridServerState&>(*stateContext->Data).State->Properties.Width = 32;
+        static_cast<TT3dVideoGridServerState&>(*stateContext->Data).State->Properties.Height = 24;
+        worker->RenderItem(static_cast<TT3dVideoGridServerObject&>(*object->Data),
+                           static_cast<TT3dVideoGridServerState&>(*stateContext->Data), 0, picture);
+        node.ServerDestroyWorker(worker);
+        worker->Release();
+        object->Release();
+        stateContext->Release();
+        node.Server.AbortBenchmark();
+    }
+
+    EXPECT_EQ(Form->View()->CurrentT3dObject(), road);
+    Video = Form->CreateVideoForm();
+    auto* again = dynamic_cast<TT3dVideoFormRecorder*>(Video->Page(TT3dVideoForm::fmRecorder));
+    ASSERT_NE(again->ObjectStates(), nullptr);
+    ASSERT_EQ(again->ObjectStates()->Count(), count);
+    EXPECT_EQ(again->ObjectStates()->GetState(count - 1).Name, stored);
+    EXPECT_EQ(again->ObjectStates()->GetState(count - 1).Path.Finish, 20);
 }
 
 TEST_F(Vialtro3dVideo, TheQualityPreviewShowsTheAverageOfTheFramesSubFrames)
