@@ -419,6 +419,44 @@ TEST_F(DxfIn, ThinningKeepsTheEndsOfANearlyStraightBreakline)
     EXPECT_EQ(t.POBList[0].Count(), 2);
 }
 
+TEST_F(DxfIn, ABreaklinesBulgesBecomeChordsOfItsArc)
+{
+    // As ezdxf reads the file back: the semicircle's centre (25, 0), radius
+    // 25, below the chord, at height 4; the quarter arc of centre (110, 0),
+    // radius 10.
+    TTerrain& t = Current();
+    ImportTerrain(Fixture("bulges.dxf"));
+    ASSERT_EQ(t.POBList.size(), 2u);
+    struct TArc {
+        double CX, CY, R, Z;
+        bool Below;
+    };
+    const TArc arcs[] = {{25, 0, 25, 4, true}, {110, 0, 10, 0, false}};
+    for (size_t i = 0; i < 2; ++i) {
+        const TTerrainLine& l = t.POBList[i];
+        const TArc& a = arcs[i];
+        ASSERT_GT(l.Count(), 5) << i;
+        double farthest = 0;
+        for (int32_t k = 0; k < l.Count(); ++k) {
+            const TTerrainPoint& p = t.PointList[static_cast<size_t>(l.POBPointList[static_cast<size_t>(k)])];
+            EXPECT_NEAR(std::hypot(p.FX - a.CX, p.FY - a.CY), a.R, 1e-6) << i << " " << k;
+            EXPECT_NEAR(p.FZ, a.Z, 1e-9);
+            if (a.Below) {
+                EXPECT_LE(p.FY, 1e-9);
+            }
+            farthest = std::max(farthest, std::fabs(p.FY));
+        }
+        EXPECT_NEAR(farthest, a.Below ? 25 : 10, 0.1) << i;
+        // Each chord stays within a tenth of the arc.
+        for (int32_t k = 0; k + 1 < l.Count(); ++k) {
+            const TTerrainPoint& p = t.PointList[static_cast<size_t>(l.POBPointList[static_cast<size_t>(k)])];
+            const TTerrainPoint& q = t.PointList[static_cast<size_t>(l.POBPointList[static_cast<size_t>(k + 1)])];
+            const double mid = std::hypot((p.FX + q.FX) / 2 - a.CX, (p.FY + q.FY) / 2 - a.CY);
+            EXPECT_LE(a.R - mid, 0.1 + 1e-9) << i << " " << k;
+        }
+    }
+}
+
 TEST_F(DxfIn, AClosedBreaklineStartsAndEndsOnOneVertex)
 {
     TTerrain& t = Current();

@@ -76,3 +76,14 @@ for version, name, modern in (("R12", "fixture_r12.dxf", False), ("R2000", "fixt
     doc = ezdxf.new(version)
     common(doc, modern)
     doc.saveas(os.path.join(out, name), encoding="cp1253" if version != "R2007" else "utf-8")
+
+# Breaklines with arcs: a semicircle of radius 25 from (0, 0) to (50, 0)
+# bulging below the chord at an elevation of 4, and a 2D polyline whose
+# quarter arc turns clockwise.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_lwpolyline([(0, 0, 0, 0, 1), (50, 0, 0, 0, 0)], format="xyseb",
+                   dxfattribs={"layer": "BRK", "elevation": 4})
+msp.add_polyline2d([(100, 0, 0, 0, -0.41421356237309503), (110, 10, 0, 0, 0)], format="xyseb",
+                   dxfattribs={"layer": "BRK"})
+doc.saveas(os.path.join(out, "bulges.dxf"))
