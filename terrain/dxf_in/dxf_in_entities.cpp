@@ -821,7 +821,21 @@ int32_t TDXFin::Import3DFace()
                 d = 3;
             } else if (same(1, 3) || same(2, 3)) {
             } else {
+                // Four corners: two triangles, split along the diagonal
+                // that lies inside the face (0-2 unless 1 and 3 lie on
+                // one side of it).
                 take = false;
+                const auto side = [&](int p, int q, int r) {
+                    return (c[q].X - c[p].X) * (c[r].Y - c[p].Y) - (c[q].Y - c[p].Y) * (c[r].X - c[p].X);
+                };
+                const bool across02 = side(0, 2, 1) * side(0, 2, 3) < 0;
+                const bool across13 = side(1, 3, 0) * side(1, 3, 2) < 0;
+                const std::array<std::array<int, 3>, 2> split =
+                    !across02 && across13 ? std::array<std::array<int, 3>, 2>{{{0, 1, 3}, {1, 2, 3}}}
+                                          : std::array<std::array<int, 3>, 2>{{{0, 1, 2}, {0, 2, 3}}};
+                for (const auto& t : split)
+                    Register3DFace(c[t[0]].X, c[t[0]].Y, c[t[0]].Z, c[t[1]].X, c[t[1]].Y, c[t[1]].Z, c[t[2]].X,
+                                   c[t[2]].Y, c[t[2]].Z);
             }
         }
         if (take)

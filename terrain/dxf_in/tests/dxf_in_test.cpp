@@ -338,7 +338,7 @@ TEST_F(DxfIn, ThePreProcessingPassCountsPerLayerAndMakesNothing)
     EXPECT_EQ(find("PTS")->Value[dxcPoints], 5);  // four points and one inside the block definition
     EXPECT_EQ(find("H")->Value[dxcHeights], 5);
     EXPECT_EQ(find("N")->Value[dxcNames], 4);
-    EXPECT_EQ(find("TRI")->Value[dxcTriangles], 3);
+    EXPECT_EQ(find("TRI")->Value[dxcTriangles], 4);  // faces, as written
     EXPECT_EQ(find("BRK")->Value[dxcBreaklines], 1);
     EXPECT_EQ(Drawing->Count(), 1);
     EXPECT_EQ(Drawing->GetDefaultLayer()->Count(), 0);
@@ -380,11 +380,25 @@ TEST_F(DxfIn, NearestMatchingGivesTheSameHeights)
     EXPECT_EQ(named, 1);
 }
 
-TEST_F(DxfIn, FacesSharingAnEdgeGiveFourPointsAndTheQuadrilateralNothing)
+TEST_F(DxfIn, FacesSharingAnEdgeGiveFourPointsAndAQuadrilateralTwoTrianglesInsideIt)
 {
     TTerrain& t = Current();
     ImportTerrain(Fixture("fixture_r2000.dxf"));
-    EXPECT_EQ(t.TriangleList.size(), 2u);
+    // Two faces, the square of 100 m2 and the dart of 50 m2 as two each.
+    EXPECT_EQ(t.TriangleList.size(), 6u);
+    double square = 0, dart = 0;
+    for (const auto& tri : t.TriangleList) {
+        const TTerrainPoint& p = t.PointList[static_cast<size_t>(tri.Points[0])];
+        const TTerrainPoint& q = t.PointList[static_cast<size_t>(tri.Points[1])];
+        const TTerrainPoint& r = t.PointList[static_cast<size_t>(tri.Points[2])];
+        const double area = std::fabs((q.FX - p.FX) * (r.FY - p.FY) - (q.FY - p.FY) * (r.FX - p.FX)) / 2;
+        if (p.FX >= 70)
+            dart += area;
+        else if (p.FX >= 50)
+            square += area;
+    }
+    EXPECT_NEAR(square, 100, 1e-9);
+    EXPECT_NEAR(dart, 50, 1e-9);
     int corners = 0;
     for (const TTerrainPoint& p : t.PointList)
         if (p.FName.empty() && p.FX >= 0 && p.FX <= 10 && p.FY >= 0 && p.FY <= 10)

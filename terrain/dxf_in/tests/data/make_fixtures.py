@@ -45,8 +45,9 @@ def common(doc, modern):
     # Two faces sharing an edge, one with its fourth corner on its third.
     msp.add_3dface([(0, 0, 1), (10, 0, 2), (10, 10, 3), (10, 10, 3)], dxfattribs={"layer": "TRI"})
     msp.add_3dface([(0, 0, 1), (10, 10, 3), (0, 10, 4)], dxfattribs={"layer": "TRI"})
-    # A true quadrilateral: no triangle.
+    # A true quadrilateral, and a dart whose inner diagonal is 1-3.
     msp.add_3dface([(50, 0, 1), (60, 0, 1), (60, 10, 1), (50, 10, 1)], dxfattribs={"layer": "TRI"})
+    msp.add_3dface([(70, 0, 1), (80, 5, 1), (90, 0, 1), (80, 10, 1)], dxfattribs={"layer": "TRI"})
     # A breakline of nearly collinear points.
     pl = msp.add_polyline3d([(0, 50, 1), (10, 50.5, 2), (20, 49.5, 3), (30, 50, 4)], dxfattribs={"layer": "BRK"})
     # A 2D polyline with an elevation.
