@@ -17,7 +17,9 @@
 #include "graphics/drawing_point.h"
 #include "graphics/drawing_string.h"
 #include "graphics/drawing_vertex.h"
+#include "graphics/drivers/ellipse_arc.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vialtro {
@@ -25,6 +27,47 @@ namespace vialtro {
 namespace {
 
 double Deg(double rad) { return rad * 180.0 / M_PI; }
+
+// A breakline's points in the polyline's own plane, each bulged segment
+// replaced by the chords the drawing's arcs are drawn with (within the
+// arc chord tolerance), heights running evenly along the arc; Map takes a
+// point of the plane into the world.
+template <class TV, class TMap>
+std::vector<TPoint3f> ChordedBreakline(const std::vector<TV>& Vertices, bool Closed, TMap Map)
+{
+    std::vector<TPoint3f> points;
+    points.reserve(Vertices.size());
+    auto add = [&](double x, double y, double z) {
+        Map(x, y, z);
+        points.push_back({x, y, z});
+    };
+    const size_t n = Vertices.size();
+    std::vector<polyra::vcTVector2> arc;
+    for (size_t i = 0; i < n; ++i) {
+        const TV& a = Vertices[i];
+        add(a.X, a.Y, a.Z);
+        if (a.Bulge == 0 || !std::isfinite(a.Bulge) || (i + 1 == n && !Closed))
+            continue;
+        const TV& b = Vertices[(i + 1) % n];
+        TRealPoint c;
+        double start = 0, end = 0, r = 0;
+        BulgeArc({a.X, a.Y}, {b.X, b.Y}, a.Bulge, c, start, end, r);
+        if (!(r > 0) || !std::isfinite(r))
+            continue;
+        EllipseArcPoints(c.xi, c.yi, r, r, 0, start * M_PI / 180, end * M_PI / 180, arc);
+        if (arc.size() < 3)
+            continue;
+        // The arc runs counter-clockwise; a negative bulge runs from b to a.
+        if (a.Bulge < 0)
+            std::reverse(arc.begin(), arc.end());
+        const size_t m = arc.size() - 1;
+        for (size_t k = 1; k < m; ++k) {
+            const double f = static_cast<double>(k) / static_cast<double>(m);
+            add(arc[k].X, arc[k].Y, a.Z + (b.Z - a.Z) * f);
+        }
+    }
+    return points;
+}
 
 // Whether the whole text reads as a number with '.' as separator.
 bool IsWholeNumber(std::string_view s)
@@ -248,16 +291,16 @@ int32_t TDXFin::ImportLWPolyline()
                 " " + TranslateText("Σημεία"));
     } else if (!InBlocksOutsideBlock()) {
         const auto m = ArbitraryAxisMatrix(nx, ny, nz);
+        if (!(cbLand_Checked && CurrentLayer == coLayerLand_Text) && IsBreaklineLayer())
+            RegisterBreakline(ChordedBreakline(vertices, closed,
+                                               [&](double& x, double& y, double& z) { MapPoint(m, x, y, z); }),
+                              closed);
         for (TV& v : vertices)
             MapPoint(m, v.X, v.Y, v.Z);
         if (cbLand_Checked && CurrentLayer == coLayerLand_Text) {
             // Land parcels are read elsewhere.
         } else if (IsBreaklineLayer()) {
-            std::vector<TPoint3f> points;
-            points.reserve(vertices.size());
-            for (const TV& v : vertices)
-                points.push_back({v.X, v.Y, v.Z});
-            RegisterBreakline(points, closed);
+            // Registered above, with its arcs.
         } else if (ImportDrawing) {
             if (auto line = NewItemIn<TDrawingLine>(ReNewLayer(CurrentLayer))) {
                 SetLineAttributes(*line);
@@ -351,17 +394,17 @@ int32_t TDXFin::ImportPolyline()
         AddHint(dxcBreaklines);
     } else if (valid && !InBlocksOutsideBlock()) {
         const auto m = ArbitraryAxisMatrix(nx, ny, nz);
-        for (TV& v : vertices) {
-            MapPoint(m, v.X, v.Y, v.Z);
+        const auto toWorld = [&](double& x, double& y, double& z) {
+            MapPoint(m, x, y, z);
             if (hasElevation && !zAfterElevation)
-                v.Z = elevation;
-        }
+                z = elevation;
+        };
+        if (IsBreaklineLayer())
+            RegisterBreakline(ChordedBreakline(vertices, closed, toWorld), closed);
+        for (TV& v : vertices)
+            toWorld(v.X, v.Y, v.Z);
         if (IsBreaklineLayer()) {
-            std::vector<TPoint3f> points;
-            points.reserve(vertices.size());
-            for (const TV& v : vertices)
-                points.push_back({v.X, v.Y, v.Z});
-            RegisterBreakline(points, closed);
+            // Registered above, with its arcs.
         } else if (ImportDrawing) {
             if (auto line = NewItemIn<TDrawingLine>(ReNewLayer(CurrentLayer))) {
                 SetLineAttributes(*line);
@@ -778,7 +821,21 @@ int32_t TDXFin::Import3DFace()
                 d = 3;
             } else if (same(1, 3) || same(2, 3)) {
             } else {
+                // Four corners: two triangles, split along the diagonal
+                // that lies inside the face (0-2 unless 1 and 3 lie on
+                // one side of it).
                 take = false;
+                const auto side = [&](int p, int q, int r) {
+                    return (c[q].X - c[p].X) * (c[r].Y - c[p].Y) - (c[q].Y - c[p].Y) * (c[r].X - c[p].X);
+                };
+                const bool across02 = side(0, 2, 1) * side(0, 2, 3) < 0;
+                const bool across13 = side(1, 3, 0) * side(1, 3, 2) < 0;
+                const std::array<std::array<int, 3>, 2> split =
+                    !across02 && across13 ? std::array<std::array<int, 3>, 2>{{{0, 1, 3}, {1, 2, 3}}}
+                                          : std::array<std::array<int, 3>, 2>{{{0, 1, 2}, {0, 2, 3}}};
+                for (const auto& t : split)
+                    Register3DFace(c[t[0]].X, c[t[0]].Y, c[t[0]].Z, c[t[1]].X, c[t[1]].Y, c[t[1]].Z, c[t[2]].X,
+                                   c[t[2]].Y, c[t[2]].Z);
             }
         }
         if (take)

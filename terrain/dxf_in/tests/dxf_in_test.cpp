@@ -338,7 +338,7 @@ TEST_F(DxfIn, ThePreProcessingPassCountsPerLayerAndMakesNothing)
     EXPECT_EQ(find("PTS")->Value[dxcPoints], 5);  // four points and one inside the block definition
     EXPECT_EQ(find("H")->Value[dxcHeights], 5);
     EXPECT_EQ(find("N")->Value[dxcNames], 4);
-    EXPECT_EQ(find("TRI")->Value[dxcTriangles], 3);
+    EXPECT_EQ(find("TRI")->Value[dxcTriangles], 4);  // faces, as written
     EXPECT_EQ(find("BRK")->Value[dxcBreaklines], 1);
     EXPECT_EQ(Drawing->Count(), 1);
     EXPECT_EQ(Drawing->GetDefaultLayer()->Count(), 0);
@@ -380,11 +380,25 @@ TEST_F(DxfIn, NearestMatchingGivesTheSameHeights)
     EXPECT_EQ(named, 1);
 }
 
-TEST_F(DxfIn, FacesSharingAnEdgeGiveFourPointsAndTheQuadrilateralNothing)
+TEST_F(DxfIn, FacesSharingAnEdgeGiveFourPointsAndAQuadrilateralTwoTrianglesInsideIt)
 {
     TTerrain& t = Current();
     ImportTerrain(Fixture("fixture_r2000.dxf"));
-    EXPECT_EQ(t.TriangleList.size(), 2u);
+    // Two faces, the square of 100 m2 and the dart of 50 m2 as two each.
+    EXPECT_EQ(t.TriangleList.size(), 6u);
+    double square = 0, dart = 0;
+    for (const auto& tri : t.TriangleList) {
+        const TTerrainPoint& p = t.PointList[static_cast<size_t>(tri.Points[0])];
+        const TTerrainPoint& q = t.PointList[static_cast<size_t>(tri.Points[1])];
+        const TTerrainPoint& r = t.PointList[static_cast<size_t>(tri.Points[2])];
+        const double area = std::fabs((q.FX - p.FX) * (r.FY - p.FY) - (q.FY - p.FY) * (r.FX - p.FX)) / 2;
+        if (p.FX >= 70)
+            dart += area;
+        else if (p.FX >= 50)
+            square += area;
+    }
+    EXPECT_NEAR(square, 100, 1e-9);
+    EXPECT_NEAR(dart, 50, 1e-9);
     int corners = 0;
     for (const TTerrainPoint& p : t.PointList)
         if (p.FName.empty() && p.FX >= 0 && p.FX <= 10 && p.FY >= 0 && p.FY <= 10)
@@ -417,6 +431,44 @@ TEST_F(DxfIn, ThinningKeepsTheEndsOfANearlyStraightBreakline)
     ImportTerrain(Fixture("fixture_r2000.dxf"));
     ASSERT_EQ(t.POBList.size(), 1u);
     EXPECT_EQ(t.POBList[0].Count(), 2);
+}
+
+TEST_F(DxfIn, ABreaklinesBulgesBecomeChordsOfItsArc)
+{
+    // As ezdxf reads the file back: the semicircle's centre (25, 0), radius
+    // 25, below the chord, at height 4; the quarter arc of centre (110, 0),
+    // radius 10.
+    TTerrain& t = Current();
+    ImportTerrain(Fixture("bulges.dxf"));
+    ASSERT_EQ(t.POBList.size(), 2u);
+    struct TArc {
+        double CX, CY, R, Z;
+        bool Below;
+    };
+    const TArc arcs[] = {{25, 0, 25, 4, true}, {110, 0, 10, 0, false}};
+    for (size_t i = 0; i < 2; ++i) {
+        const TTerrainLine& l = t.POBList[i];
+        const TArc& a = arcs[i];
+        ASSERT_GT(l.Count(), 5) << i;
+        double farthest = 0;
+        for (int32_t k = 0; k < l.Count(); ++k) {
+            const TTerrainPoint& p = t.PointList[static_cast<size_t>(l.POBPointList[static_cast<size_t>(k)])];
+            EXPECT_NEAR(std::hypot(p.FX - a.CX, p.FY - a.CY), a.R, 1e-6) << i << " " << k;
+            EXPECT_NEAR(p.FZ, a.Z, 1e-9);
+            if (a.Below) {
+                EXPECT_LE(p.FY, 1e-9);
+            }
+            farthest = std::max(farthest, std::fabs(p.FY));
+        }
+        EXPECT_NEAR(farthest, a.Below ? 25 : 10, 0.1) << i;
+        // Each chord stays within a tenth of the arc.
+        for (int32_t k = 0; k + 1 < l.Count(); ++k) {
+            const TTerrainPoint& p = t.PointList[static_cast<size_t>(l.POBPointList[static_cast<size_t>(k)])];
+            const TTerrainPoint& q = t.PointList[static_cast<size_t>(l.POBPointList[static_cast<size_t>(k + 1)])];
+            const double mid = std::hypot((p.FX + q.FX) / 2 - a.CX, (p.FY + q.FY) / 2 - a.CY);
+            EXPECT_LE(a.R - mid, 0.1 + 1e-9) << i << " " << k;
+        }
+    }
 }
 
 TEST_F(DxfIn, AClosedBreaklineStartsAndEndsOnOneVertex)

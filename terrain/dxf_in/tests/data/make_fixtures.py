@@ -45,8 +45,9 @@ def common(doc, modern):
     # Two faces sharing an edge, one with its fourth corner on its third.
     msp.add_3dface([(0, 0, 1), (10, 0, 2), (10, 10, 3), (10, 10, 3)], dxfattribs={"layer": "TRI"})
     msp.add_3dface([(0, 0, 1), (10, 10, 3), (0, 10, 4)], dxfattribs={"layer": "TRI"})
-    # A true quadrilateral: no triangle.
+    # A true quadrilateral, and a dart whose inner diagonal is 1-3.
     msp.add_3dface([(50, 0, 1), (60, 0, 1), (60, 10, 1), (50, 10, 1)], dxfattribs={"layer": "TRI"})
+    msp.add_3dface([(70, 0, 1), (80, 5, 1), (90, 0, 1), (80, 10, 1)], dxfattribs={"layer": "TRI"})
     # A breakline of nearly collinear points.
     pl = msp.add_polyline3d([(0, 50, 1), (10, 50.5, 2), (20, 49.5, 3), (30, 50, 4)], dxfattribs={"layer": "BRK"})
     # A 2D polyline with an elevation.
@@ -76,3 +77,14 @@ for version, name, modern in (("R12", "fixture_r12.dxf", False), ("R2000", "fixt
     doc = ezdxf.new(version)
     common(doc, modern)
     doc.saveas(os.path.join(out, name), encoding="cp1253" if version != "R2007" else "utf-8")
+
+# Breaklines with arcs: a semicircle of radius 25 from (0, 0) to (50, 0)
+# bulging below the chord at an elevation of 4, and a 2D polyline whose
+# quarter arc turns clockwise.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_lwpolyline([(0, 0, 0, 0, 1), (50, 0, 0, 0, 0)], format="xyseb",
+                   dxfattribs={"layer": "BRK", "elevation": 4})
+msp.add_polyline2d([(100, 0, 0, 0, -0.41421356237309503), (110, 10, 0, 0, 0)], format="xyseb",
+                   dxfattribs={"layer": "BRK"})
+doc.saveas(os.path.join(out, "bulges.dxf"))
