@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& p)
+std::string ReadLogText(const fs::path& p)
 {
     std::ifstream in(p, std::ios::binary);
     std::stringstream ss;
@@ -156,7 +156,7 @@ struct Installation {
     {
         auto end = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < end) {
-            if (done(ReadFile(Log())))
+            if (done(ReadLogText(Log())))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
@@ -185,10 +185,10 @@ void ExpectFileHandedOver(const Installation& inst, const fs::path& file)
     ASSERT_GT(pid, 0);
     EXPECT_EQ(WaitExit(pid), 0);
     EXPECT_TRUE(inst.WaitForLogLine("Open request: " + file.string(), std::chrono::seconds(20)))
-        << ReadFile(inst.Log());
+        << ReadLogText(inst.Log());
 }
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> LogLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::stringstream ss(text);
@@ -208,7 +208,7 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     Installation inst;
     pid_t first = inst.Start({});
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadLogText(inst.Log());
 
     const std::vector<std::string> expected = {
         "Kestomar Vialtro log file",
@@ -261,10 +261,10 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
     };
     // Up to the line the start ends with: what the running program does in
     // the background (the welcome screen's side bar) may log after it.
-    auto lines = Lines(ReadFile(inst.Log()));
+    auto lines = LogLines(ReadLogText(inst.Log()));
     if (const auto end = std::find(lines.begin(), lines.end(), "Application running"); end != lines.end())
         lines.erase(end + 1, lines.end());
-    ASSERT_EQ(lines.size(), expected.size()) << ReadFile(inst.Log());
+    ASSERT_EQ(lines.size(), expected.size()) << ReadLogText(inst.Log());
     for (size_t i = 0; i < expected.size(); ++i) {
         if (i != 1 && expected[i] != "::") {
             EXPECT_EQ(lines[i], expected[i]) << "line " << i;
@@ -277,12 +277,12 @@ TEST(Program, StartsInOrderAndSecondStartHandsItsFileToFirst)
 
     ExpectFileHandedOver(inst, inst.Root / "Οδός Α 1.qzw");
     // The second start created no window of its own.
-    EXPECT_EQ(ReadFile(inst.Log()).find("Creating forms"), std::string::npos);
+    EXPECT_EQ(ReadLogText(inst.Log()).find("Creating forms"), std::string::npos);
 
     // Ended as the session ends it, the program still writes its settings.
     ::kill(first, SIGTERM);
     EXPECT_EQ(WaitExit(first), 0);
-    EXPECT_NE(ReadFile(inst.Root / "Vialtro.ini").find("[Interface Settings]"), std::string::npos);
+    EXPECT_NE(ReadLogText(inst.Root / "Vialtro.ini").find("[Interface Settings]"), std::string::npos);
 }
 
 // The start-up check runs in the background once the window shows: the
@@ -295,14 +295,14 @@ TEST(Program, TheStartUpVersionCheckAsksTheServerInTheBackgroundAndKeepsItsTime)
     inst.UseVersionServer(server.Address());
     pid_t pid = inst.Start({});
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(inst.WaitForLogLine("Version check: success")) << ReadFile(inst.Log());
-    const std::string log = ReadFile(inst.Log());
+    ASSERT_TRUE(inst.WaitForLogLine("Version check: success")) << ReadLogText(inst.Log());
+    const std::string log = ReadLogText(inst.Log());
     EXPECT_LT(log.find("Starting version check"), log.find("Application running"));
     EXPECT_EQ(server.Requests(), 1);
     EXPECT_NE(server.LastRequest().find("GET /download/VialtroVersion.txt"), std::string::npos);
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid), 0);
-    const std::string settings = ReadFile(inst.Root / "Vialtro.ini");
+    const std::string settings = ReadLogText(inst.Root / "Vialtro.ini");
     EXPECT_EQ(settings.find("Last Checked Version=1899-12-30\r\n"), std::string::npos) << settings;
     EXPECT_NE(settings.find("Last Checked Version=20"), std::string::npos) << settings;
 
@@ -311,10 +311,10 @@ TEST(Program, TheStartUpVersionCheckAsksTheServerInTheBackgroundAndKeepsItsTime)
     other.UseVersionServer("http://127.0.0.1:9");
     pid = other.Start({});
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(other.WaitForLogLine("Version check: could not connect")) << ReadFile(other.Log());
+    ASSERT_TRUE(other.WaitForLogLine("Version check: could not connect")) << ReadLogText(other.Log());
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid), 0);
-    EXPECT_NE(ReadFile(other.Root / "Vialtro.ini").find("Last Checked Version=1899-12-30\r\n"), std::string::npos);
+    EXPECT_NE(ReadLogText(other.Root / "Vialtro.ini").find("Last Checked Version=1899-12-30\r\n"), std::string::npos);
 }
 
 // A start-up that cannot finish (here: the program's hatch patterns are
@@ -326,11 +326,11 @@ TEST(Program, AStartUpFailureIsToldAndMakesNoWindow)
     pid_t pid = inst.Start({});
     ASSERT_GT(pid, 0);
     EXPECT_TRUE(inst.WaitForLog([](const std::string& log) { return log.find("Start-up failed: ") != std::string::npos; }))
-        << ReadFile(inst.Log());
+        << ReadLogText(inst.Log());
     // The box waits for the user; ended by the session, no window came.
     ::kill(pid, SIGTERM);
     WaitExit(pid);
-    EXPECT_EQ(ReadFile(inst.Log()).find("Creating forms"), std::string::npos);
+    EXPECT_EQ(ReadLogText(inst.Log()).find("Creating forms"), std::string::npos);
 }
 
 // With no settings file, the user's locale decides the language, which the
@@ -341,17 +341,17 @@ TEST(Program, FirstStartTakesTheLanguageOfTheLocale)
         Installation inst;
         pid_t pid = inst.Start({}, locale);
         ASSERT_GT(pid, 0);
-        ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+        ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadLogText(inst.Log());
         ::kill(pid, SIGTERM);
         EXPECT_EQ(WaitExit(pid), 0);
-        const std::string log = ReadFile(inst.Log());
+        const std::string log = ReadLogText(inst.Log());
         EXPECT_EQ(log.find("I18N not initialized"), std::string::npos) << log;
-        const std::string settings = ReadFile(inst.Root / "Vialtro.ini");
+        const std::string settings = ReadLogText(inst.Root / "Vialtro.ini");
         EXPECT_NE(settings.find(std::string("\r\nLanguage=") + language + "\r\n"), std::string::npos) << settings;
         EXPECT_NE(settings.find(std::string("\r\nNextLanguage=") + language + "\r\n"), std::string::npos);
         EXPECT_TRUE(fs::is_directory(inst.Root / "Projects" / "Backup"));
         // The built-in road templates were written, and the setting names one.
-        const std::string templates = ReadFile(inst.Root / "Library" / "Common" / "RoadTemplates.ini");
+        const std::string templates = ReadLogText(inst.Root / "Library" / "Common" / "RoadTemplates.ini");
         EXPECT_NE(templates.find("[Τύπος η1]"), std::string::npos);
         EXPECT_NE(settings.find(std::string("Road Template=") + (language == std::string("EL") ? "Τύπος 1" : "Type 1")),
                   std::string::npos);
@@ -369,10 +369,10 @@ TEST(Program, QuitSignalDuringStartUpBoxStillWritesTheSettings)
     pid_t pid = inst.Start({damaged.string()});
     ASSERT_GT(pid, 0);
     ASSERT_TRUE(inst.WaitForLog([](const std::string& log) { return log.find("Not a project file") != std::string::npos; }))
-        << ReadFile(inst.Log());
+        << ReadLogText(inst.Log());
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid), 0);
-    EXPECT_TRUE(fs::exists(inst.Settings / "Vialtro.ini")) << ReadFile(inst.Log());
+    EXPECT_TRUE(fs::exists(inst.Settings / "Vialtro.ini")) << ReadLogText(inst.Log());
 }
 
 // A second start given no file is refused with a box that waits for the user;
@@ -382,7 +382,7 @@ TEST(Program, SecondStartWithoutFilesIsRefusedAndFirstKeepsRunning)
     Installation inst;
     pid_t first = inst.Start({});
     ASSERT_GT(first, 0);
-    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadLogText(inst.Log());
 
     pid_t second = inst.Start({});
     ASSERT_GT(second, 0);
@@ -390,9 +390,9 @@ TEST(Program, SecondStartWithoutFilesIsRefusedAndFirstKeepsRunning)
     ASSERT_TRUE(inst.WaitForLog([](const std::string& log) {
         return !Installation::HasLine(log, "Application running") &&
                Installation::HasLine(log, "Checking for running instances");
-    })) << ReadFile(inst.Log());
+    })) << ReadLogText(inst.Log());
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string log = ReadFile(inst.Log());
+    const std::string log = ReadLogText(inst.Log());
     EXPECT_FALSE(Installation::HasLine(log, "Checking for read only media")) << log;
     EXPECT_FALSE(Installation::HasLine(log, "Creating forms")) << log;
     int status = 0;
@@ -414,7 +414,7 @@ TEST(Program, PerUserCopyKeepsItsFilesInTheUsersFolders)
     Installation inst(TLayout::PerUser);
     pid_t pid = inst.Start({});
     ASSERT_GT(pid, 0);
-    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadFile(inst.Log());
+    ASSERT_TRUE(inst.WaitForLogLine("Application running")) << ReadLogText(inst.Log());
     const fs::path documents = inst.Home / "Documents" / "Kestomar Vialtro";
     for (const fs::path& folder :
          {documents / "Projects" / "Backup", documents / "Export" / "AutoCAD" / "Hatches",
@@ -428,7 +428,7 @@ TEST(Program, PerUserCopyKeepsItsFilesInTheUsersFolders)
         vehicles += e.path().extension() == ".json";
     EXPECT_EQ(vehicles, 34);
     EXPECT_FALSE(fs::exists(inst.Root / "VialtroLog.txt"));
-    EXPECT_TRUE(Installation::HasLine(ReadFile(inst.Log()), "Vista+ file structure assumed"));
+    EXPECT_TRUE(Installation::HasLine(ReadLogText(inst.Log()), "Vista+ file structure assumed"));
     ::kill(pid, SIGTERM);
     EXPECT_EQ(WaitExit(pid), 0);
     EXPECT_TRUE(fs::is_regular_file(inst.Settings / "Vialtro.ini"));
