@@ -258,4 +258,21 @@ TEST_F(ParcelsJob, EachCommandOfTheJobIsOneStepOfItsName)
     EXPECT_EQ(markerCount(), made) << "Redo draws them again";
 }
 
+// Undo then Redo of Calculate Areas lost the vertex numbers the
+// calculation gave.
+TEST_F(ParcelsJob, RedoOfCalculateAreasBringsTheVertexNumbersBack)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    ASSERT_NO_FATAL_FAILURE(Run("mi_CalcKthmParts"));
+    const int32_t numbers = Work().VertexLabels().Items.Count();
+    ASSERT_GT(numbers, 0);
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(Work().VertexLabels().Items.Count(), 0);
+    Form->Action("mi_Redo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(Work().VertexLabels().Items.Count(), numbers);
+}
+
 }  // namespace
