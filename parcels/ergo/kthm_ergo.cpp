@@ -227,9 +227,14 @@ std::unique_ptr<vialtro::TCloneable> TKthmErgo::AddItem(std::unique_ptr<vialtro:
             return AItem;
         // Merged zones exist only while the parts are calculated: one
         // coming back (a redo) freezes the work again.
-        if (a->Level() == TApalLevel::apalFrozen)
-            fApalLevel = TApalLevel::apalFrozen;
-        return adopt(fApals, a);
+        if (a->Level() != TApalLevel::apalFrozen)
+            return adopt(fApals, a);
+        fApalLevel = TApalLevel::apalFrozen;
+        std::unique_ptr<vialtro::TCloneable> out = adopt(fApals, a);
+        // The parts are back before their merged zones: so are the vertex
+        // numbers the calculation gave them.
+        RenumberVertices();
+        return out;
     }
     if (auto* e = dynamic_cast<TEpiv*>(item))
         return e == fFinalEpiv.get() ? std::move(AItem) : adopt(fEpivs, e);

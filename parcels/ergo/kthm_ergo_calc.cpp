@@ -7,6 +7,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "parcels/items/kthm_names.h"
 #include "parcels/kernel/poly_intersect.h"
@@ -501,11 +502,18 @@ void TKthmErgo::InsertApalLabels()
     const vialtro::THoriz* plan = Plan();
     if (!drawing || !plan)
         return;
+    // One undo step of the command's name: the markers of an earlier run
+    // that go, the layer or the markers that come.
+    vialtro::TUndo* undo = GetUndo();
+    if (undo)
+        undo->NewBlock(TranslateText("Εισαγωγή Δεικτών Ορίων"));
     vialtro::TDrawingLayer* layer = drawing->LayerByName(Options.fApalLabelsLayer);
-    if (!layer)
+    const bool newLayer = !layer;
+    if (newLayer)
         layer = drawing->NewLayer(Options.fApalLabelsLayer);
     else if (Options.fClearApalLabelsLayer)
         layer->DeleteAll();
+    const int32_t kept = layer->Count();
     for (const auto& a : fApals) {
         if (!a)
             continue;
@@ -515,6 +523,14 @@ void TKthmErgo::InsertApalLabels()
         for (int32_t i = 0; i < a->PolySet()->Count(); ++i)
             for (const TVertex* v = a->PolySet()->Line(i)->First(); v; v = v->NextV())
                 TApalLabelInserter::AnnotateVertex(*road, v->Point, *layer);
+    }
+    if (undo) {
+        if (newLayer)
+            undo->AddAction(vialtro::atCreated, layer);  // with its markers
+        else
+            for (int32_t i = kept; i < layer->Count(); ++i)
+                undo->AddAction(vialtro::atCreated, layer->Item(i));
+        undo->BlockDone();
     }
     ChangeProject();
 }

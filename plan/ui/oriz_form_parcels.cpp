@@ -238,7 +238,7 @@ void TOrizForm::BuildParcelsMenu()
     });
     item(menu, "mi_InsertApalLabels", Tr("Εισαγωγή Δεικτών Ορίων"), [this, has] {
         if (has(&TKthmErgo::ApalCount))
-            RunParcelsCommand([](TKthmErgo& w) { w.InsertApalLabels(); }, true);
+            RunParcelsCommand([](TKthmErgo& w) { w.InsertApalLabels(); });
     });
     menu->addSeparator();
     QMenu* tools = menu->addMenu(Tr("Εργαλεία"));
