@@ -380,18 +380,17 @@ TEST_F(ExternalRaster, WorldFilePlacesThePictureByItsPixelCornersAndSizes)
          3 * std::sin(2 * M_PI / 3), -3 * std::cos(2 * M_PI / 3), 12345.25, -678.5, 60, 20},
     };
     P->View->PrintScaleX = P->View->PrintScaleY = 500;
-    const platform::TGdalApi& g = platform::Gdal();
+    GDALAllRegister();
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         const std::string pic = Picture(std::string(c.Name) + ".png", c.W, c.H);
         std::ofstream((Folder.Path / (std::string(c.Name) + ".pgw")).string())
             << std::setprecision(17) << c.A << "\n" << c.D << "\n" << c.B << "\n" << c.E << "\n" << c.C << "\n" << c.F << "\n";
-        void* ds = g.GDALOpenEx(pic.c_str(), platform::GdalOfRaster | platform::GdalOfReadOnly, nullptr, nullptr,
-                                nullptr);
+        GDALDatasetH ds = GDALOpen(pic.c_str(), GA_ReadOnly);
         ASSERT_NE(ds, nullptr);
         double gt[6];
-        ASSERT_EQ(g.GDALGetGeoTransform(ds, gt), 0);
-        g.GDALClose(ds);
+        ASSERT_EQ(GDALGetGeoTransform(ds, gt), CE_None);
+        GDALClose(ds);
         auto corner = [&](double col, double row) {
             return std::pair{gt[0] + col * gt[1] + row * gt[2], gt[3] + col * gt[4] + row * gt[5]};
         };
