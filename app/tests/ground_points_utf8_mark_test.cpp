@@ -24,9 +24,7 @@
 #include <fstream>
 #include <string>
 
-using namespace vialtro;
-using namespace vialtro::testing;
-
+namespace vialtro::testing {
 namespace {
 
 struct GroundPointsUtf8Mark : ::testing::Test {
@@ -86,3 +84,4 @@ TEST_F(GroundPointsUtf8Mark, TheMarkChoosesUtf8AndStaysOutOfTheFirstName)
 }
 
 }  // namespace
+}  // namespace vialtro::testing
