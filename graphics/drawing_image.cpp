@@ -182,6 +182,30 @@ bool ReadWorldFile(std::string_view Text, TWorldFile& World)
     return true;
 }
 
+bool PlaceByWorldFile(const TWorldFile& W, int32_t Columns, int32_t Rows, TWorldPlacement& Place)
+{
+    // x = A col + B row + C, y = D col + E row + F at a pixel's centre: the
+    // picture's corner lies half a pixel up and left of (C, F).
+    const double A = W.PixelWidth, D = W.RotationY, B = W.RotationX, E = W.PixelHeight;
+    const double across = std::hypot(A, D), down = std::hypot(B, E);
+    if (Columns <= 0 || Rows <= 0 || !std::isfinite(across) || !std::isfinite(down) || across <= 0 || down <= 0)
+        return false;
+    Place.X = W.X - (A + B) / 2;
+    Place.Y = W.Y - (D + E) / 2;
+    if (!std::isfinite(Place.X) || !std::isfinite(Place.Y))
+        return false;
+    // Rows run down the picture: a turned row step is the column step
+    // turned a right angle clockwise; anything else shears or mirrors.
+    const double cosine = (A * B + D * E) / (across * down), cross = (A * E - D * B) / (across * down);
+    Place.Upright = std::abs(cosine) <= 1e-9 && cross < 0;
+    Place.Angle = AngleOfVector(A, D);
+    Place.Height = Rows * down;
+    const double columns = std::round(Columns * across / down);
+    Place.Columns = std::abs(across - down) <= 1e-12 * down ? Columns
+                                                            : static_cast<int32_t>(std::clamp(columns, 1.0, 65536.0));
+    return true;
+}
+
 TDrawingImage::TDrawingImage(TCloneable* aOwner) : TDrawingItem(aOwner, DrawingImageKind)
 {
     Attributes = 0;
@@ -312,8 +336,9 @@ int64_t TDrawingImage::GetImageBytes() const { return Image ? int64_t(Image->Wid
 
 void TDrawingImage::LoadImage(const std::string& FileName)
 {
+    std::unique_ptr<polyra::vcTSurface> surface;
     try {
-        std::unique_ptr<polyra::vcTSurface> surface = polyra::vcTSurface::LoadFromFile(FileName, 0);
+        surface = polyra::vcTSurface::LoadFromFile(FileName, 0);
         SetFromSurface(*surface);
     } catch (const polyra::EPolyraCreateSurfaceFailed&) {
         LoadImageFailed = true;
@@ -336,15 +361,32 @@ void TDrawingImage::LoadImage(const std::string& FileName)
     f.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(f.gcount()));
     TWorldFile w;
-    if (!ReadWorldFile(text, w)) {
+    TWorldPlacement place;
+    if (!ReadWorldFile(text, w) || !PlaceByWorldFile(w, surface->Width, surface->Height, place)) {
         ShowMessageBox(TranslateTextFmt("Το αρχείο γεωτοποθεσίας %s δεν είναι έγκυρο.", {world}), TMsgKind::Error);
         return;
     }
+    if (!place.Upright) {
+        ShowMessageBox(TranslateTextFmt("Το αρχείο γεωτοποθεσίας %s στρεβλώνει ή κατοπτρίζει την εικόνα· η εικόνα "
+                                        "δεν τοποθετήθηκε.",
+                                        {world}),
+                       TMsgKind::Error);
+        return;
+    }
+    if (place.Columns != surface->Width) {
+        // Pixels taller or wider than they are long: the picture is
+        // resampled to square pixels, the only ones the item draws.
+        std::unique_ptr<polyra::vcTSurface> square;
+        polyra::vcCreateSurface(square, place.Columns, surface->Height);
+        surface->ResizeTo(*square);
+        SetFromSurface(*square);
+    }
     double sx, sy;
     GetPrintScales(sx, sy);
-    SetX(w.X);
-    SetY(w.Y);
-    SetSize(Image->Height * -w.PixelHeight * 100 / sy);
+    SetX(place.X);
+    SetY(place.Y);
+    SetAngle(place.Angle);
+    SetSize(place.Height * 100 / sy);
     SetAlignment(0);
     GeolocationUsed = true;
 }

@@ -250,8 +250,9 @@ TEST_F(ProgramOnSample, TheDrawingMenusNewImageLoadsThePictureAndPlacesItByItsWo
     image = dynamic_cast<TDrawingImage*>(layer.List.back().get());
     ASSERT_NE(image, nullptr);
     EXPECT_TRUE(image->GeolocationUsed);
-    EXPECT_DOUBLE_EQ(image->X, 1000.5);
-    EXPECT_DOUBLE_EQ(image->Y, 2000.25);
+    // The outer corner: half a pixel up and left of the first pixel's centre.
+    EXPECT_DOUBLE_EQ(image->X, 1000.25);
+    EXPECT_DOUBLE_EQ(image->Y, 2000.5);
     EXPECT_DOUBLE_EQ(image->Alpha, 0.6);
     EXPECT_FALSE(Plan->Grx()->PreviewMode);
     const std::vector<std::string> steps = Project().OrizUndo->UndoCaptions();

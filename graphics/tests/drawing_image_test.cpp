@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iomanip>
 
 #ifdef VIALTRO_TEST_GDAL
 #include <gdal.h>
@@ -122,8 +123,8 @@ TEST_F(DrawingImage, WorldFileNamesAndTheQuestionOnlyInThePlan)
     img->LoadImage(pic);
     ASSERT_EQ(Asked.size(), 1u);
     EXPECT_TRUE(img->GeolocationUsed);
-    EXPECT_EQ(img->X, 1000.25);
-    EXPECT_EQ(img->Y, 2000.5);
+    EXPECT_EQ(img->X, 1000) << "the outer corner, half a pixel from the first pixel's centre";
+    EXPECT_EQ(img->Y, 2000.75);
     EXPECT_EQ(img->Alignment, 0);
     EXPECT_NEAR(img->Size, 400 * 0.5 * 100 / 500, 1e-12);
     P->View->Kind = TDrawingViewKind::Profile;
@@ -360,6 +361,71 @@ protected:
 };
 
 }  // namespace
+
+// GDAL reads the world file beside the picture: its geotransform is the
+// independent answer for where the picture's four corners lie.
+TEST_F(ExternalRaster, WorldFilePlacesThePictureByItsPixelCornersAndSizes)
+{
+    struct TCase {
+        const char* Name;
+        double A, D, B, E, C, F;
+        int32_t W, H;
+    } const cases[] = {
+        {"square 2 m", 2, 0, 0, -2, 478001, 4206099, 50, 40},
+        {"1 m wide, 2 m tall", 1, 0, 0, -2, 1000.5, 2000, 100, 50},
+        {"3 m wide, 1 m tall", 3, 0, 0, -1, -50, 70, 20, 60},
+        {"square, turned 30", 2 * std::cos(M_PI / 6), 2 * std::sin(M_PI / 6), 2 * std::sin(M_PI / 6),
+         -2 * std::cos(M_PI / 6), 500, 600, 40, 30},
+        {"1.5 x 3 m, turned 120", 1.5 * std::cos(2 * M_PI / 3), 1.5 * std::sin(2 * M_PI / 3),
+         3 * std::sin(2 * M_PI / 3), -3 * std::cos(2 * M_PI / 3), 12345.25, -678.5, 60, 20},
+    };
+    P->View->PrintScaleX = P->View->PrintScaleY = 500;
+    GDALAllRegister();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string pic = Picture(std::string(c.Name) + ".png", c.W, c.H);
+        std::ofstream((Folder.Path / (std::string(c.Name) + ".pgw")).string())
+            << std::setprecision(17) << c.A << "\n" << c.D << "\n" << c.B << "\n" << c.E << "\n" << c.C << "\n" << c.F << "\n";
+        GDALDatasetH ds = GDALOpen(pic.c_str(), GA_ReadOnly);
+        ASSERT_NE(ds, nullptr);
+        double gt[6];
+        ASSERT_EQ(GDALGetGeoTransform(ds, gt), CE_None);
+        GDALClose(ds);
+        auto corner = [&](double col, double row) {
+            return std::pair{gt[0] + col * gt[1] + row * gt[2], gt[3] + col * gt[4] + row * gt[5]};
+        };
+        Asked.clear();
+        TDrawingImage* img = New();
+        img->LoadImage(pic);
+        ASSERT_EQ(Asked.size(), 1u) << "only the question";
+        ASSERT_TRUE(img->GeolocationUsed);
+        img->ReCalcLimits();
+        // Bottom-left, bottom-right, top-right, top-left.
+        const std::pair<double, double> expected[4] = {corner(0, c.H), corner(c.W, c.H), corner(c.W, 0),
+                                                       corner(0, 0)};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(img->Rect.P[i].X, expected[i].first, 1e-6) << "corner " << i;
+            EXPECT_NEAR(img->Rect.P[i].Y, expected[i].second, 1e-6) << "corner " << i;
+        }
+    }
+}
+
+TEST_F(DrawingImage, ShearedOrMirroredWorldFileIsRefusedWithItsReason)
+{
+    P->View->PrintScaleX = P->View->PrintScaleY = 500;
+    for (const char* text : {"1\n0.5\n0\n-1\n100\n200\n", "1\n0\n0\n1\n100\n200\n", "0\n0\n0\n-1\n100\n200\n"}) {
+        SCOPED_TRACE(text);
+        const std::string pic = Picture("odd.png", 8, 8);
+        std::ofstream(Folder.Path / "odd.pgw", std::ios::trunc) << text;
+        Asked.clear();
+        TDrawingImage* img = New();
+        img->LoadImage(pic);
+        EXPECT_NE(img->Image, nullptr) << "the picture stays";
+        EXPECT_FALSE(img->GeolocationUsed);
+        ASSERT_EQ(Asked.size(), 2u) << "the question, then the reason";
+        EXPECT_NE(Asked[1].find("odd.pgw"), std::string::npos);
+    }
+}
 
 TEST_F(ExternalRaster, OneBandIsRefusedAndAMissingLibraryOrFileIsAPlaceholder)
 {

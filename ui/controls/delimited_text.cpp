@@ -83,6 +83,25 @@ TDelimitedTextFile::TDelimitedTextFile(const std::string& fileName, bool utf8) :
     FIn.seekg(0, std::ios::end);
     FSize = std::max<int64_t>(0, static_cast<int64_t>(FIn.tellg()));
     FIn.seekg(0);
+    // A UTF-8 mark says the file's encoding: it is taken off the first line
+    // and the file read as UTF-8, whichever the caller asked for.
+    char mark[3] = {};
+    FIn.read(mark, 3);
+    if (FIn.gcount() == 3 && std::string_view(mark, 3) == Utf8ByteOrderMark) {
+        FUtf8 = true;
+        FBytesRead = 3;
+    } else {
+        FIn.clear();
+        FIn.seekg(0);
+    }
+}
+
+bool StartsWithUtf8Mark(const std::string& fileName)
+{
+    std::ifstream in(fileName, std::ios::binary);
+    char mark[3] = {};
+    in.read(mark, 3);
+    return in.gcount() == 3 && std::string_view(mark, 3) == Utf8ByteOrderMark;
 }
 
 bool TDelimitedTextFile::ReadRaw(std::string& line)

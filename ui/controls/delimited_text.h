@@ -25,9 +25,13 @@ std::vector<std::string> SplitDelimitedLine(std::string_view line, const TASciiD
                                             bool mergeDelimiters, size_t maxFields = SIZE_MAX);
 
 // A text file read line by line in UTF-8 or in the system's 8-bit code page
-// (the byte-order mark is not looked at, as the import wants). Lines end at
+// (a file that opens with the UTF-8 mark is UTF-8, the mark not part of its
+// first line). Lines end at
 // LF, CR LF or CR; a line longer than MaxLineBytes fails with an error
 // rather than filling the memory.
+// True when the file opens with the UTF-8 byte-order mark.
+bool StartsWithUtf8Mark(const std::string& fileName);
+
 class TDelimitedTextFile {
 public:
     static constexpr size_t MaxLineBytes = size_t{16} << 20;

@@ -138,6 +138,9 @@ void TImportASCIIForm::PrepareImportForm(bool, const std::string& aFileName, con
         ColIndexDef[i] = static_cast<int32_t>(i);
     GuessColIndeces = true;
     MandatoryFields = Mandatory;
+    // The file's own mark says its encoding.
+    if (StartsWithUtf8Mark(FileName))
+        radUtf8->setChecked(true);
 }
 
 void TImportASCIIForm::showEvent(QShowEvent* E)

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 using namespace vialtro;
 
 TEST(StringSplit, NextNumberTakesTheTokenBeforeTheSpaceOrEmptiesTheText)
@@ -106,4 +108,33 @@ TEST(DelimitedText, LinesEndAtAnyLineBreakAndAreDecodedByTheChosenEncoding)
     }
     std::filesystem::remove(path);
     EXPECT_THROW(TDelimitedTextFile("/nonexistent/x.txt", true), std::exception);
+}
+
+TEST(DelimitedText, TheUtf8MarkSaysTheEncodingAndIsNoPartOfTheFirstLine)
+{
+    const auto path =
+        std::filesystem::temp_directory_path() / ("vialtro-delimited-mark-" + std::to_string(::getpid()) + ".txt");
+    const struct {
+        std::string Bytes;
+        bool Utf8;
+        std::vector<std::string> Lines;
+        bool Marked;
+    } rows[] = {
+        {"\xEF\xBB\xBF" "1,2,3,\xCE\xA3\n\xCE\xB1", false, {"1,2,3,\xCE\xA3", "\xCE\xB1"}, true},
+        {"\xEF\xBB\xBF" "x\r\ny", true, {"x", "y"}, true},
+        {"\xEF\xBB\xBF", false, {}, true},
+        {"\xEF\xBB", true, {"\xEF\xBB"}, false},
+    };
+    for (const auto& row : rows) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << row.Bytes;
+        EXPECT_EQ(StartsWithUtf8Mark(path.string()), row.Marked);
+        TDelimitedTextFile f(path.string(), row.Utf8);
+        std::vector<std::string> lines;
+        std::string line;
+        while (f.ReadLine(line))
+            lines.push_back(line);
+        EXPECT_EQ(lines, row.Lines);
+        EXPECT_EQ(f.BytesRead(), f.Size());
+    }
+    std::filesystem::remove(path);
 }
