@@ -37,7 +37,7 @@ bool TGrxItem::GetSubObjectCenter(double& xc, double& yc) const
     return false;
 }
 
-TGrxItem::~TGrxItem() { TGrx::ItemEnds(this); }
+TGrxItem::~TGrxItem() = default;
 
 TRealPoint TGrxItem::GetBarycenter() const
 {

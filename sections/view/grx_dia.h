@@ -18,7 +18,6 @@
 #include "graphics/grx2d.h"
 #include "properties/code_editors.h"
 #include "sections/curve_view.h"
-#include "sections/sec_point.h"
 
 #include <cstdint>
 #include <memory>
@@ -179,18 +178,18 @@ public:
     TGrxSecViewSettings ViewVars;
     // Sections chosen by the work window; not owned.
     std::vector<TDiatomh*> DiatomesSelected;
-    TViewItemRef<TGrxItem> DiaCurItem;
+    TGrxItem* DiaCurItem = nullptr;
     TCurrentData DiaCurData;
-    TViewItemRef<TGrxItem> TypCurItem;
+    TGrxItem* TypCurItem = nullptr;
     TCurrentData TypCurData;
     double DiatomesViewX = 0, DiatomesViewY = 0, DiatomesViewScaleX = 1, DiatomesViewScaleY = 1;
     double TypikesViewX = 0, TypikesViewY = 0, TypikesViewScaleX = 1, TypikesViewScaleY = 1;
     // From creation until settings are loaded.
     bool isNew = true;
     // The curve vertex of the last vertex snap; cleared by every snap query.
-    TViewItemRef<TSecPoint> SnapSecPoint;
+    TSecPoint* SnapSecPoint = nullptr;
     bool FirstCurveRefPntOK = false;
-    TViewItemRef<TSecPoint> FirstCurveRefPntP;
+    TSecPoint* FirstCurveRefPntP = nullptr;
     bool AutoToixioOn = false;
     double AutoToixioX = 0, AutoToixioY = 0;
     bool AutoCropAxisOn = false;
