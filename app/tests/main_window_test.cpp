@@ -1940,10 +1940,12 @@ TEST_F(MainWindow, UndoingARoadsDeletionBringsItsRoadSetBackAsItWas)
                manager.RoadSets.size() == sets;
     };
 
-    // Edit > "Διαγραφή", undo, the repair of a later edit, redo, undo.
+    // Edit > "Διαγραφή" (Yes to the question of what goes with the road),
+    // undo, the repair of a later edit, redo, undo.
     grx->ClearSelected();
     road->SelectItem();
     plan->SelectionChanged();
+    Answers = {mrYes};
     form->Action("mi_Del")->trigger();
     EXPECT_EQ(manager.RoadSetById(id), nullptr);
     form->Action("mi_Undo")->trigger();
