@@ -417,6 +417,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TPlanContentsHooks::DrawStationPreview", PlanContentsHooks().DrawStationPreview),
         WIRED("TPlanContentsHooks::PrintPages", PlanContentsHooks().PrintPages),
         WIRED("TPlanContentsHooks::ParcelItems", PlanContentsHooks().ParcelItems),
+        WIRED("TPlanContentsHooks::ParcelPrintItems", PlanContentsHooks().ParcelPrintItems),
         WIRED("TPlanContentsHooks::SnapParcels", PlanContentsHooks().SnapParcels),
         WIRED("TOrizEditHooks::Delete", OrizEditHooks().Delete),
         WIRED("TOrizEditHooks::CopyWithBasePoint", OrizEditHooks().CopyWithBasePoint),
