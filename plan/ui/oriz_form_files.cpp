@@ -371,7 +371,7 @@ void TOrizForm::ImportDxfFile(const std::string& File)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
-    // What was read before a failure stays, as one step.
+    // A file the reader refused leaves nothing of itself, and no step.
     step.Finish(TranslateText("Εισαγωγή από DXF"), DrawingItemsAndLayers(*drawing) != before);
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());

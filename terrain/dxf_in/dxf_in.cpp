@@ -8,6 +8,7 @@
 #include "core/error.h"
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "core/real_point.h"
 #include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
@@ -171,25 +172,32 @@ bool TDXFin::lReadEntry()
         Value.clear();
         return false;
     }
-    // Leading blanks, a sign and the digits that follow; no digits give 0.
+    // A group code is a whole integer between blanks (a byte-order mark
+    // before the first one).
     std::string_view s = line;
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
+    if (LineCounter == 1 && s.substr(0, 3) == "\xEF\xBB\xBF")
+        s.remove_prefix(3);
+    s = TrimBlanks(s);
+    std::string_view digits = s;
+    if (!digits.empty() && (digits.front() == '-' || digits.front() == '+'))
+        digits.remove_prefix(1);
+    int32_t code = 0;
+    const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), code);
+    if (digits.empty() || r.ec != std::errc() || r.ptr != digits.data() + digits.size()) {
+        std::string shown(s.substr(0, 40));
+        if (s.size() > 40)
+            shown += "...";
+        throw EVialtroError(TranslateTextFmt(
+            "Η γραμμή %d του αρχείου %s έχει «%s» εκεί όπου χρειάζεται κωδικός ομάδας DXF: το αρχείο δεν είναι "
+            "αρχείο DXF κειμένου ή είναι κατεστραμμένο.",
+            {LineCounter, FPassFileName, shown}));
     }
-    int64_t v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9')
-            break;
-        v = std::min<int64_t>(v * 10 + (c - '0'), std::numeric_limits<int32_t>::max());
-    }
-    const int32_t code = static_cast<int32_t>(negative ? -v : v);
+    if (!s.empty() && s.front() == '-')
+        code = -code;
     if (!lReadLine(Value)) {
         Code = -1;
         Value.clear();
+        FCutInsidePair = true;
         return false;
     }
     Code = code;
@@ -208,6 +216,16 @@ void TDXFin::lOpenFile(const std::string& AFileName)
     FileStream.open(AFileName, std::ios::binary);
     if (!FileStream.is_open())
         throw EVialtroError(TranslateTextFmt("Το αρχείο %s δεν βρέθηκε", {AFileName}));
+    // A binary DXF opens with its sentinel.
+    char head[18] = {};
+    FileStream.read(head, sizeof head);
+    if (FileStream.gcount() == sizeof head && std::string_view(head, sizeof head) == "AutoCAD Binary DXF")
+        throw EVialtroError(TranslateTextFmt(
+            "Το αρχείο %s είναι δυαδικό αρχείο DXF: το πρόγραμμα διαβάζει αρχεία DXF κειμένου (ASCII). "
+            "Αποθηκεύστε το σχέδιο ως DXF ASCII.",
+            {AFileName}));
+    FileStream.clear();
+    FileStream.seekg(0);
     FUtf8 = false;
     GetAcadVersion();
 }
@@ -268,6 +286,7 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
     LineCounter = 0;
     Code = -1;
     Value.clear();
+    FPassFileName = AFileName;
     FLastLayer = nullptr;
     FLastLayerDrawing = nullptr;
     FLastLayerName.clear();
@@ -278,9 +297,46 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
     CurrentBlock = nullptr;
     CurrentSection.clear();
     ResetAttributes();
+    const TDrawingMark mark = PreProcessing ? TDrawingMark() : MarkDrawing();
+    try {
+        ReadSections();
+    } catch (...) {
+        FileStream.close();
+        Blocks.clear();
+        BlockStarted = false;
+        CurrentBlock = nullptr;
+        DxfText.clear();
+        if (!PreProcessing)
+            BackToMark(mark);
+        if (Grx)
+            Grx->ReCalcLimits(true);
+        throw;
+    }
+    FileStream.close();
+    if (!PreProcessing)
+        EndOfPass();
+    else
+        Blocks.clear();
+    if (Grx)
+        Grx->ReCalcLimits(true);
+}
+
+void TDXFin::ReadSections()
+{
     bool stop = false;
+    bool ended = false;
+    FCutInsidePair = false;
     while (!stop && (!Value.empty() || lReadEntry())) {
         const std::string v(TrimBlanks(Value));
+        if (Code == 0 && v == "EOF") {
+            ended = true;
+            break;
+        }
+        if (Code == 0 && v == "ENDSEC") {
+            CurrentSection.clear();
+            Value.clear();
+            continue;
+        }
         if (v == "SECTION") {
             if (!lReadEntry())
                 break;
@@ -300,7 +356,7 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
                 Value.clear();
                 if (!lReadEntry())
                     break;
-                GlobalLineFactor = ToReal(Value) * PrintScaleX() / 1000.0;
+                GlobalLineFactor = Real() * PrintScaleX() / 1000.0;
             }
             Value.clear();
         } else if (CurrentSection == "TABLES") {
@@ -356,13 +412,62 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
             Value.clear();
         }
     }
-    FileStream.close();
-    if (!PreProcessing)
-        EndOfPass();
-    else
-        Blocks.clear();
-    if (Grx)
-        Grx->ReCalcLimits(true);
+    // A file cut short: inside a section, or between a group code and its
+    // value. One that closed its last section and only lacks EOF is whole.
+    if (!stop && !ended && (FCutInsidePair || !CurrentSection.empty())) {
+        if (LineCounter == 0)
+            throw EVialtroError(TranslateTextFmt("Το αρχείο %s είναι κενό.", {FPassFileName}));
+        throw EVialtroError(TranslateTextFmt(
+            "Το αρχείο %s τελειώνει στη γραμμή %d, μέσα στην ενότητα %s: είναι ελλιπές και δεν εισήχθη τίποτα από αυτό.",
+            {FPassFileName, LineCounter, CurrentSection.empty() ? std::string("?") : CurrentSection}));
+    }
+    if (LineCounter == 0)
+        throw EVialtroError(TranslateTextFmt("Το αρχείο %s είναι κενό.", {FPassFileName}));
+}
+
+TDXFin::TDrawingMark TDXFin::MarkDrawing() const
+{
+    TDrawingMark mark;
+    mark.LineTypes = LineTypeCount();
+    if (!Drawing)
+        return mark;
+    mark.Layers.reserve(Drawing->LayerList.size());
+    for (const auto& layer : Drawing->LayerList)
+        mark.Layers.push_back({layer.get(), layer->List.size(), layer->Color, layer->LWidth, layer->LType,
+                               Grx ? layer->GetVisible(Grx) : true});
+    return mark;
+}
+
+void TDXFin::BackToMark(const TDrawingMark& Mark)
+{
+    FLastLayer = nullptr;
+    FLastLayerDrawing = nullptr;
+    FLastLayerName.clear();
+    ItemsCreated = 0;
+    if (Drawing) {
+        // The views let go of what they may hold of the pass's items.
+        if (Ergo)
+            Ergo->AllGrxItemsLeaving();
+        // The pass only appends: layers at the end of the list, items at the
+        // end of a layer's.
+        std::vector<TDrawingLayer*> added;
+        for (const auto& layer : Drawing->LayerList)
+            if (std::none_of(Mark.Layers.begin(), Mark.Layers.end(),
+                             [&](const TDrawingMark::TLayer& l) { return l.Layer == layer.get(); }))
+                added.push_back(layer.get());
+        for (TDrawingLayer* layer : added)
+            Drawing->DeleteLayer(layer);
+        for (const TDrawingMark::TLayer& l : Mark.Layers) {
+            if (l.Layer->List.size() > l.Items)
+                l.Layer->List.resize(l.Items);
+            l.Layer->Color = l.Color;
+            l.Layer->LWidth = l.LWidth;
+            l.Layer->LType = l.LType;
+            if (Grx)
+                l.Layer->SetVisible(l.Visible, Grx);
+        }
+    }
+    TakeLineTypesFrom(Mark.LineTypes + 1);
 }
 
 void TDXFin::EndOfPass()
@@ -517,14 +622,14 @@ int32_t TDXFin::ImportLType()
             name = std::string(TrimBlanks(Value));
             break;
         case 40:
-            total = ToReal(Value);
+            total = Real();
             break;
         case 73:
             count = ToInt(Value);
             break;
         case 49:
             // Never more elements than the file holds lines.
-            elements.push_back(ToReal(Value));
+            elements.push_back(Real());
             break;
         case 74:
             if (ToInt(Value) != 0) {
@@ -575,7 +680,7 @@ bool TDXFin::CheckCommon()
             RegisterLayer(CurrentLayer);
         return true;
     case 48: {
-        const double f = ToReal(Value);
+        const double f = Real();
         CurrentLineFactor = f == 0 ? 1 : f;
         return true;
     }
@@ -702,6 +807,38 @@ double TDXFin::ToReal(std::string_view s)
     if (r.ec != std::errc() || !std::isfinite(v))
         return 0;
     return negative ? -v : v;
+}
+
+double TDXFin::Real() const
+{
+    std::string_view s = TrimBlanks(Value);
+    std::string_view t = s;
+    if (!t.empty() && t.front() == '+')
+        t.remove_prefix(1);
+    std::string text(t);
+    if (!text.empty() && text.front() == '.')
+        text.insert(text.begin(), '0');
+    else if (text.size() > 1 && text.front() == '-' && text[1] == '.')
+        text.insert(text.begin() + 1, '0');
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    const bool whole = !text.empty() && r.ptr == text.data() + text.size();
+    const bool huge = whole && r.ec == std::errc::result_out_of_range;
+    if (whole && r.ec == std::errc() && std::isfinite(v) && std::fabs(v) <= MaxProjectCoordinate)
+        return v;
+    // Too small for a double is nothing.
+    if (huge && text.find_first_of("eE") != std::string::npos &&
+        text[text.find_first_of("eE") + 1] == '-')
+        return 0;
+    std::string shown(s.substr(0, 40));
+    if (s.size() > 40)
+        shown += "...";
+    if (huge || (whole && r.ec == std::errc() && std::isfinite(v)))
+        throw EVialtroError(TranslateTextFmt(
+            "Η γραμμή %d του αρχείου %s έχει τον αριθμό %s, εκτός των ορίων του έργου (±1e9 m).",
+            {LineCounter, FPassFileName, shown}));
+    throw EVialtroError(TranslateTextFmt("Η γραμμή %d του αρχείου %s έχει «%s» εκεί όπου χρειάζεται αριθμός.",
+                                         {LineCounter, FPassFileName, shown}));
 }
 
 int32_t TDXFin::ToInt(std::string_view s)

@@ -10,8 +10,12 @@
 // ENTITIES. Files of version AC1021 and later are UTF-8, older ones
 // windows-1253. A pre-processing pass only counts, per layer, what could
 // become terrain data (the import dialog lists it); the import pass makes
-// the items. Malformed numbers read as what their leading characters give
-// (0 when none); entities without their essential data produce nothing.
+// the items. Entities without their essential data produce nothing. A file
+// that is not a text DXF (a binary DXF, a line where a group code belongs),
+// a number that does not read whole, is not finite or lies beyond the
+// project's limits, and a file that ends inside a section stop the pass
+// with EVialtroError naming the line; an import pass stopped so takes out
+// of the drawing whatever it had put there, and gives the terrain nothing.
 // Memory grows with what is read, never with a count the file announces.
 #include "core/text_helpers.h"
 #include "document/project_models.h"
@@ -220,7 +224,11 @@ public:
     bool CheckCommon();
     TDrawingLayer* ReNewLayer(const std::string& LayerName);
     TDrawingLayer* CreateNewLayerIndirect(const std::string& aName);
+    // Lenient: what the leading characters give, 0 when none or not finite.
     static double ToReal(std::string_view s);
+    // The current group's value as a real number: the whole value, finite
+    // and within the project's limits, else EVialtroError naming the line.
+    double Real() const;
     static int32_t ToInt(std::string_view s);
     static int32_t DxfColorToKesColor(int32_t c);
     void AddHint(int32_t LayerHint);
@@ -289,6 +297,22 @@ private:
     TDrawingItem* PlaceItem(std::unique_ptr<TDrawingItem> Item);
     bool IsBreaklineLayer() const;
     void SkipToNextEntity();
+    // The pass's main loop over the file's sections.
+    void ReadSections();
+    // What the drawing held before an import pass, to take out again what
+    // a stopped pass put there.
+    struct TDrawingMark {
+        struct TLayer {
+            TDrawingLayer* Layer;
+            size_t Items;
+            int32_t Color, LWidth, LType;
+            bool Visible;
+        };
+        std::vector<TLayer> Layers;
+        int32_t LineTypes = 0;
+    };
+    TDrawingMark MarkDrawing() const;
+    void BackToMark(const TDrawingMark& Mark);
     // The blocks being expanded, to stop at a cycle.
     std::vector<const TBlock*> FExpanding;
     // The layer the last lookup found: entities come in runs on one layer.
@@ -298,6 +322,10 @@ private:
 
     std::ifstream FileStream;
     bool FUtf8 = false;
+    // The file ended after a group code, before its value.
+    bool FCutInsidePair = false;
+    // The file the pass reads, for its messages.
+    std::string FPassFileName;
     std::vector<char> FBuffer;
 };
 

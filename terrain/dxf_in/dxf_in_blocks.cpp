@@ -34,9 +34,9 @@ int32_t TDXFin::ImportBlock()
         case 1: path = std::string(TrimBlanks(Value)); break;
         case 2: case 3: name = std::string(TrimBlanks(Value)); break;
         case 5: handle = std::string(TrimBlanks(Value)); break;
-        case 10: bx = ToReal(Value); break;
-        case 20: by = ToReal(Value); break;
-        case 30: bz = ToReal(Value); break;
+        case 10: bx = Real(); break;
+        case 20: by = Real(); break;
+        case 30: bz = Real(); break;
         case 67: space = ToInt(Value); break;
         default: break;
         }
@@ -70,15 +70,15 @@ int32_t TDXFin::ImportInsert()
             break;
         switch (Code) {
         case 2: name = std::string(TrimBlanks(Value)); break;
-        case 10: x = ToReal(Value); break;
-        case 20: y = ToReal(Value); break;
-        case 30: z = ToReal(Value); break;
-        case 41: sx = ToReal(Value); break;
-        case 42: sy = ToReal(Value); break;
-        case 50: angle = ToReal(Value); break;
-        case 210: nx = ToReal(Value); break;
-        case 220: ny = ToReal(Value); break;
-        case 230: nz = ToReal(Value); break;
+        case 10: x = Real(); break;
+        case 20: y = Real(); break;
+        case 30: z = Real(); break;
+        case 41: sx = Real(); break;
+        case 42: sy = Real(); break;
+        case 50: angle = Real(); break;
+        case 210: nx = Real(); break;
+        case 220: ny = Real(); break;
+        case 230: nz = Real(); break;
         default: CheckCommon(); break;
         }
     }

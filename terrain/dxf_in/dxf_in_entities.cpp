@@ -210,12 +210,12 @@ int32_t TDXFin::ImportLine()
         if (Code == 0)
             break;
         switch (Code) {
-        case 10: x1 = ToReal(Value); break;
-        case 20: y1 = ToReal(Value); break;
-        case 30: z1 = ToReal(Value); break;
-        case 11: x2 = ToReal(Value); break;
-        case 21: y2 = ToReal(Value); break;
-        case 31: z2 = ToReal(Value); break;
+        case 10: x1 = Real(); break;
+        case 20: y1 = Real(); break;
+        case 30: z1 = Real(); break;
+        case 11: x2 = Real(); break;
+        case 21: y2 = Real(); break;
+        case 31: z2 = Real(); break;
         case 210: case 220: case 230: break;
         default: CheckCommon(); break;
         }
@@ -263,20 +263,20 @@ int32_t TDXFin::ImportLWPolyline()
                 Value.clear();
             }
             break;
-        case 10: pendingX = ToReal(Value); break;
+        case 10: pendingX = Real(); break;
         case 20:
             // The vertex list grows with what is read, never with the count.
-            vertices.push_back({pendingX, ToReal(Value), elevation, 0});
+            vertices.push_back({pendingX, Real(), elevation, 0});
             break;
-        case 38: elevation = ToReal(Value); break;
+        case 38: elevation = Real(); break;
         case 42:
             if (!vertices.empty())
-                vertices.back().Bulge = ToReal(Value);
+                vertices.back().Bulge = Real();
             break;
         case 70: closed = (ToInt(Value) & 1) != 0; break;
-        case 210: nx = ToReal(Value); break;
-        case 220: ny = ToReal(Value); break;
-        case 230: nz = ToReal(Value); break;
+        case 210: nx = Real(); break;
+        case 220: ny = Real(); break;
+        case 230: nz = Real(); break;
         default: CheckCommon(); break;
         }
         if (early)
@@ -346,7 +346,7 @@ int32_t TDXFin::ImportPolyline()
         if (!inVertex) {
             switch (Code) {
             case 30:
-                elevation = ToReal(Value);
+                elevation = Real();
                 hasElevation = true;
                 break;
             case 70: {
@@ -356,9 +356,9 @@ int32_t TDXFin::ImportPolyline()
                     mesh = true;
                 break;
             }
-            case 210: nx = ToReal(Value); break;
-            case 220: ny = ToReal(Value); break;
-            case 230: nz = ToReal(Value); break;
+            case 210: nx = Real(); break;
+            case 220: ny = Real(); break;
+            case 230: nz = Real(); break;
             default: CheckCommon(); break;
             }
             continue;
@@ -368,21 +368,21 @@ int32_t TDXFin::ImportPolyline()
         switch (Code) {
         case 10:
             vertices.push_back({});
-            vertices.back().X = ToReal(Value);
+            vertices.back().X = Real();
             break;
         case 20:
             if (!vertices.empty())
-                vertices.back().Y = ToReal(Value);
+                vertices.back().Y = Real();
             break;
         case 30:
             if (!vertices.empty()) {
-                vertices.back().Z = ToReal(Value);
+                vertices.back().Z = Real();
                 zAfterElevation = true;
             }
             break;
         case 42:
             if (!vertices.empty())
-                vertices.back().Bulge = ToReal(Value);
+                vertices.back().Bulge = Real();
             bulgeDone = true;
             break;
         case 70: break;
@@ -433,9 +433,9 @@ int32_t TDXFin::ImportCircle()
         if (Code == 0)
             break;
         switch (Code) {
-        case 10: cx = ToReal(Value); break;
-        case 20: cy = ToReal(Value); break;
-        case 40: r = ToReal(Value); break;
+        case 10: cx = Real(); break;
+        case 20: cy = Real(); break;
+        case 40: r = Real(); break;
         case 30: case 210: case 220: case 230: break;
         default: CheckCommon(); break;
         }
@@ -465,15 +465,15 @@ int32_t TDXFin::ImportArc()
         if (Code == 0)
             break;
         switch (Code) {
-        case 10: cx = ToReal(Value); break;
-        case 20: cy = ToReal(Value); break;
-        case 30: cz = ToReal(Value); break;
-        case 40: r = ToReal(Value); break;
-        case 50: a1 = ToReal(Value); break;
-        case 51: a2 = ToReal(Value); break;
-        case 210: nx = ToReal(Value); break;
-        case 220: ny = ToReal(Value); break;
-        case 230: nz = ToReal(Value); break;
+        case 10: cx = Real(); break;
+        case 20: cy = Real(); break;
+        case 30: cz = Real(); break;
+        case 40: r = Real(); break;
+        case 50: a1 = Real(); break;
+        case 51: a2 = Real(); break;
+        case 210: nx = Real(); break;
+        case 220: ny = Real(); break;
+        case 230: nz = Real(); break;
         default: CheckCommon(); break;
         }
     }
@@ -523,22 +523,22 @@ int32_t TDXFin::ImportEllipse()
         if (Code == 0)
             break;
         switch (Code) {
-        case 10: cx = ToReal(Value); break;
-        case 20: cy = ToReal(Value); break;
-        case 11: mx = ToReal(Value); break;
-        case 21: my = ToReal(Value); break;
+        case 10: cx = Real(); break;
+        case 20: cy = Real(); break;
+        case 11: mx = Real(); break;
+        case 21: my = Real(); break;
         case 40:
             rx = std::hypot(mx, my);
-            ry = rx * ToReal(Value);
+            ry = rx * Real();
             angle = Deg(std::atan2(my, mx));
             break;
-        case 41: p1 = ToReal(Value); break;
+        case 41: p1 = Real(); break;
         case 42:
-            p2 = ToReal(Value);
+            p2 = Real();
             stop = true;
             Value.clear();
             break;
-        case 230: nz = ToReal(Value); break;
+        case 230: nz = Real(); break;
         case 30: case 31: case 210: case 220: break;
         default: CheckCommon(); break;
         }
@@ -602,14 +602,14 @@ int32_t TDXFin::ImportText()
         switch (Code) {
         case 1: text = DecodeDxfString(Value); break;
         case 7: font = GetFontFromStyle(std::string(TrimBlanks(Value))); break;
-        case 10: case 11: x = ToReal(Value); break;
-        case 20: case 21: y = ToReal(Value); break;
+        case 10: case 11: x = Real(); break;
+        case 20: case 21: y = Real(); break;
         case 40:
-            height = psy != 0 ? ToReal(Value) * 100.0 / psy : 0;
+            height = psy != 0 ? Real() * 100.0 / psy : 0;
             if (!(height > 1e-5) || !std::isfinite(height))
                 height = 0.3;
             break;
-        case 50: angle = ToReal(Value); break;
+        case 50: angle = Real(); break;
         case 70: flags = ToInt(Value); break;
         case 72: horizontal = ToInt(Value); break;
         case 73:
@@ -678,27 +678,27 @@ int32_t TDXFin::ImportMText()
             chunks.clear();
             break;
         }
-        case 10: x = ToReal(Value); break;
-        case 20: y = ToReal(Value); break;
+        case 10: x = Real(); break;
+        case 20: y = Real(); break;
         case 11:
-            dx = ToReal(Value);
+            dx = Real();
             angle = dx == 0 && dy == 0 ? 720 : Deg(std::atan2(dy, dx));
             break;
         case 21:
-            dy = ToReal(Value);
+            dy = Real();
             angle = dx == 0 && dy == 0 ? 720 : Deg(std::atan2(dy, dx));
             break;
         case 40:
-            height = psy != 0 ? ToReal(Value) * 100.0 / psy : 0;
+            height = psy != 0 ? Real() * 100.0 / psy : 0;
             if (!(height > 0.001) || !std::isfinite(height))
                 height = 0.3;
             break;
         case 41:
-            width = psy != 0 ? ToReal(Value) * 100.0 / psy : 0;
+            width = psy != 0 ? Real() * 100.0 / psy : 0;
             if (!(width > 0.001) || !std::isfinite(width))
                 width = 0;
             break;
-        case 50: angle = ToReal(Value); break;
+        case 50: angle = Real(); break;
         case 71: attachment = ToInt(Value); break;
         case 101:
             // An embedded object: everything up to the next entity.
@@ -747,9 +747,9 @@ int32_t TDXFin::ImportPoint()
         if (Code == 0)
             break;
         switch (Code) {
-        case 10: x = ToReal(Value); break;
-        case 20: y = ToReal(Value); break;
-        case 30: z = ToReal(Value); break;
+        case 10: x = Real(); break;
+        case 20: y = Real(); break;
+        case 30: z = Real(); break;
         default: CheckCommon(); break;
         }
     }
@@ -790,7 +790,7 @@ int32_t TDXFin::Import3DFace()
             break;
         if (Code >= 10 && Code <= 33 && Code % 10 <= 3) {
             const int32_t k = Code % 10, axis = Code / 10 - 1;
-            const double v = ToReal(Value);
+            const double v = Real();
             if (k == 3 && axis == 0)
                 fourth = true;
             if (axis == 0)

@@ -198,6 +198,57 @@ TEST_F(DxfInFormTest, ABadNumberChangesNothingAndTheDialogStaysOpen)
     EXPECT_EQ(Terrain().PointCount(), before);
 }
 
+// A file cut short, or with a number that is none, is refused by both
+// import commands with the line it stands on: the drawing, the terrain and
+// the history stay as they were (the cut file used to come in as far as it
+// went, the nan as 0).
+TEST_F(DxfInFormTest, ACutFileOrANanIsRefusedWithItsLineAndChangesNothing)
+{
+    const std::string head = "  0\nSECTION\n  2\nENTITIES\n";                                     // lines 1-4
+    const std::string line = "  0\nLINE\n  8\nCut\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n";               // 12 lines
+    const std::string point = "  0\nPOINT\n  8\nCut\n 10\n5\n 20\n5\n 30\n%Z\n";                    // 10 lines
+    std::string nan = head + line + point + "  0\nENDSEC\n  0\nEOF\n";
+    nan.replace(nan.find("%Z"), 2, "nan");                                                         // line 26
+    const struct {
+        const char* Command;
+        std::string Text;
+        const char* Told;
+    } rows[] = {
+        {"mi_ImportDXF", head + line + line + line + line.substr(0, 20), "γραμμή 45,"},
+        {"mi_ImportDXF", nan, "γραμμή 26 "},
+        {"mi_ImportDXFTerrain", head + line + line + line + line.substr(0, 20), "γραμμή 45,"},
+        {"mi_ImportDXFTerrain", nan, "γραμμή 26 "},
+    };
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<TDxfInForm&>(d);
+        f.FormActivate();
+        // The pass before the dialog's choices refuses the file: only
+        // Cancel is left.
+        EXPECT_FALSE(f.DXFin->PreProcessed);
+        EXPECT_FALSE(f.bnOk->isEnabled());
+        EXPECT_TRUE(f.bnCancel->isEnabled());
+        return int(QDialog::Rejected);
+    };
+    for (const auto& row : rows) {
+        Fixture = (Folder.Path / "refused.dxf").string();
+        std::ofstream(Fixture, std::ios::binary | std::ios::trunc) << row.Text;
+        const size_t layers = Form->GetDrawing()->LayerList.size();
+        const int32_t points = Terrain().PointCount();
+        const auto steps = Project->GetUndo()->UndoCaptions();
+        const bool changed = Project->Modified();
+        Boxes.clear();
+        Trigger(row.Command);
+        ASSERT_EQ(Boxes.size(), 1u) << row.Command;
+        EXPECT_NE(Boxes[0].find(row.Told), std::string::npos) << row.Command << ": " << Boxes[0];
+        EXPECT_NE(Boxes[0].find("refused.dxf"), std::string::npos) << Boxes[0];
+        EXPECT_EQ(Form->GetDrawing()->LayerByName("Cut"), nullptr) << row.Command;
+        EXPECT_EQ(Form->GetDrawing()->LayerList.size(), layers) << row.Command;
+        EXPECT_EQ(Terrain().PointCount(), points) << row.Command;
+        EXPECT_EQ(Project->GetUndo()->UndoCaptions(), steps) << row.Command;
+        EXPECT_EQ(Project->Modified(), changed) << row.Command;
+    }
+}
+
 namespace {
 
 // A DXF group of code and value lines.

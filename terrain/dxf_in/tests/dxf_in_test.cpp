@@ -550,7 +550,7 @@ TEST_F(DxfIn, ASelfInsertingBlockStopsAndAnEarlyOrPaperSpaceInsertMakesNothing)
     EXPECT_TRUE(Items<TDrawingLine>("S").empty());
 }
 
-TEST_F(DxfIn, BrokenAndShortEntitiesProduceNothingAndReadingGoesOn)
+TEST_F(DxfIn, ShortEntitiesProduceNothingAndReadingGoesOn)
 {
     const std::string entities =
         "  0\nLWPOLYLINE\n  8\nA\n 90\n1\n 10\n0\n 20\n0\n"                   // a count of 1 ends at once
@@ -558,26 +558,106 @@ TEST_F(DxfIn, BrokenAndShortEntitiesProduceNothingAndReadingGoesOn)
         "  0\nCIRCLE\n  8\nA\n 40\n0\n"                                          // no radius
         "  0\nTEXT\n  8\nA\n  1\n\n"                                             // no text
         "  0\nATTRIB\n  8\nA\n  1\nhidden\n 70\n1\n"                             // invisible attribute
-        "  0\n3DFACE\n  8\nA\n 10\n0\n 20\n0\n 11\n1\n 21\n0\n 12\n1\n 22\n1\n 13\n0\n 23\n1\n"
         "  0\nDIMENSION\n  8\nA\n  2\n*D1\n"
-        "  0\nLINE\n  8\nA\n 10\nxyz\n 20\n1e999\n 11\n1\n 21\n1\n";            // bad numbers read as 0
+        "  0\nLINE\n  8\nA\n 10\n+.5\n 20\n-.25\n 11\n1E+2\n 21\n1\n";         // numbers as writers spell them
     Import(Snippet(File("AC1015", entities)));
     const auto lines = Items<TDrawingLine>("A");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->Count(), 3);
-    EXPECT_DOUBLE_EQ(lines[1]->GetPointX(0), 0);
-    EXPECT_DOUBLE_EQ(lines[1]->GetPointY(0), 0);
+    EXPECT_DOUBLE_EQ(lines[1]->GetPointX(0), 0.5);
+    EXPECT_DOUBLE_EQ(lines[1]->GetPointY(0), -0.25);
+    EXPECT_DOUBLE_EQ(lines[1]->GetPointX(1), 100);
     EXPECT_TRUE(Items<TDrawingCircle>("A").empty());
     EXPECT_TRUE(Items<TDrawingString>("A").empty());
 }
 
-TEST_F(DxfIn, AMissingFileRaisesAndEmptyOrTruncatedFilesReadAsNothing)
+// A file the reader cannot read whole is refused with the line it stands
+// on, and the pass takes back what it had made: the drawing's layers, their
+// items and colours and the line types are as before, and the terrain gets
+// nothing. The line numbers are counted by hand in the texts below.
+TEST_F(DxfIn, BadNumbersCodesBinaryAndCutFilesAreRefusedWithTheirLineAndLeaveAllAsItWas)
+{
+    // Lines 1-10: the header; 11-18 open TABLES and its LAYER table.
+    const std::string tables = "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n"
+                               "  0\nLAYER\n  2\nOld\n 62\n1\n"     // lines 19-24: the existing layer turns red
+                               "  0\nLAYER\n  2\nFresh\n 62\n3\n"   // lines 25-30: a new layer
+                               "  0\nENDTAB\n  0\nENDSEC\n";        // lines 31-34
+    // Lines 35-38 open ENTITIES: a line on each layer (39-50, 51-62) and a
+    // terrain point (63-72); a bad line from line 73 on, its X on line 78
+    // and its Y on line 80.
+    const std::string good = "  0\nLINE\n  8\nOld\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n"
+                             "  0\nLINE\n  8\nFresh\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n"
+                             "  0\nPOINT\n  8\nPTS\n 10\n5\n 20\n5\n 30\n7\n";
+    const auto bad = [&](const std::string& x, const std::string& y) {
+        return File("AC1015", good + "  0\nLINE\n  8\nOld\n 10\n" + x + "\n 20\n" + y + "\n 11\n0\n 21\n0\n",
+                    tables);
+    };
+    const std::string whole = File("AC1015", good, tables);
+    const std::string upToThePoint = whole.substr(0, whole.find("  0\nPOINT"));
+    const struct {
+        const char* Case;
+        std::string Text;
+        std::vector<std::string> Told;  // what the message names
+    } rows[] = {
+        {"nan", bad("nan", "0"), {"γραμμή 78 ", "«nan»"}},
+        {"a decimal comma", bad("12,5", "0"), {"γραμμή 78 ", "«12,5»"}},
+        {"trailing letters", bad("1", "3e2x"), {"γραμμή 80 ", "«3e2x»"}},
+        {"no number", bad("", "0"), {"γραμμή 78 ", "«»"}},
+        {"infinite", bad("1", "-inf"), {"γραμμή 80 ", "«-inf»"}},
+        {"beyond the limits", bad("1e300", "0"), {"γραμμή 78 ", "1e300", "±1e9"}},
+        {"beyond a double", bad("1", "1e999"), {"γραμμή 80 ", "1e999", "±1e9"}},
+        {"a code that is no number", File("AC1015", good + "  0\nLINE\n  8\nOld\nten\n1\n", tables),
+         {"γραμμή 77 ", "«ten»"}},
+        {"cut inside the entities", upToThePoint + "  0\nPOINT\n  8\nPTS\n 10\n5\n", {"γραμμή 68,", "ENTITIES"}},
+        {"cut after a code", upToThePoint + "  0\nPOINT\n  8\nPTS\n 10", {"γραμμή 67,", "ENTITIES"}},
+        {"cut before its last ENDSEC", whole.substr(0, whole.rfind("  0\nENDSEC")), {"γραμμή 72,", "ENTITIES"}},
+        {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string(40, '\x01'), {"ASCII"}},
+        {"garbage", "garbage\n\n\n", {"γραμμή 1 ", "«garbage»"}},
+        {"text of another kind", "x;y;z\n1;2;3\n", {"γραμμή 1 ", "«x;y;z»"}},
+        {"empty", "", {"κενό"}},
+    };
+    Reader->ImportClass = {true, false, false, false, false, false};
+    Reader->ImportClassLayer = {"PTS", "", "", "", "", ""};
+    TDrawingLayer* old = Drawing->NewLayer("Old");
+    old->SetColor(0x00FF00);
+    old->NewLine();
+    const int32_t lineTypes = LineTypeCount();
+    for (const auto& row : rows) {
+        const fs::path file = Snippet(row.Text);
+        std::string told;
+        try {
+            Import(file);
+        } catch (const EVialtroError& e) {
+            told = e.what();
+        }
+        ASSERT_FALSE(told.empty()) << row.Case << ": read as if whole";
+        for (const std::string& part : row.Told)
+            EXPECT_NE(told.find(part), std::string::npos) << row.Case << ": " << told;
+        EXPECT_NE(told.find(file.filename().string()), std::string::npos) << row.Case << ": " << told;
+        EXPECT_EQ(Drawing->LayerByName("Fresh"), nullptr) << row.Case;
+        EXPECT_EQ(Drawing->LayerByName("PTS"), nullptr) << row.Case;
+        EXPECT_EQ(old->Count(), 1) << row.Case;
+        EXPECT_EQ(old->Color, 0x00FF00) << row.Case;
+        EXPECT_EQ(Drawing->Count(), 2) << row.Case;  // the default layer and Old
+        EXPECT_EQ(LineTypeCount(), lineTypes) << row.Case;
+        EXPECT_EQ(Current().PointCount(), 0) << row.Case;
+    }
+    // The same file whole reads, and one that closed its sections without
+    // EOF is whole too.
+    for (const std::string& text : {whole, whole.substr(0, whole.rfind("  0\nEOF"))}) {
+        Drawing = std::make_unique<TDrawing>(&Project);
+        Reader->Drawing = Drawing.get();
+        Import(Snippet(text));
+        EXPECT_EQ(Items<TDrawingLine>("Old").size(), 1u);
+        EXPECT_EQ(Items<TDrawingLine>("Fresh").size(), 1u);
+        EXPECT_GT(Current().PointCount(), 0);
+    }
+}
+
+TEST_F(DxfIn, AMissingFileRaises)
 {
     Reader->SetFileName((Dir.Path / "missing.dxf").string());
     EXPECT_THROW(Reader->ImportDXF(), EVialtroError);
-    for (const std::string& text : {std::string(), std::string("  0\n"), std::string("  0\nSECTION\n  2\n"),
-                                   std::string("garbage\n\n\n"), File("AC1015", "  0\nLINE\n  8\nL\n 10\n")})
-        EXPECT_NO_THROW(Import(Snippet(text)));
 }
 
 TEST_F(DxfIn, InsertsAtADownwardExtrusionMirrorTheirPoint)
@@ -633,4 +713,26 @@ TEST_F(DxfIn, TheProgramsOwnTerrainExportReadsBackIntoTheSameTerrain)
     // Nothing went into the drawing.
     for (int32_t i = 0; i < Drawing->Count(); ++i)
         EXPECT_EQ(Drawing->Layer(i)->Count(), 0) << Drawing->Layer(i)->Name;
+}
+
+// The strict reading keeps every drawing the program ships and its tests
+// read: the templates, the vehicle drawings and the files its own writers
+// made.
+TEST_F(DxfIn, EveryDrawingOfTheRepositoryReadsWhole)
+{
+    const fs::path root = fs::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / "..";
+    int files = 0;
+    for (const char* dir : {"resources/dxf", "analysis/swept/ui/tests/data", "graphics/drivers/tests/data",
+                            "profile/print/tests/data", "road/sight/tests/data", "sections/print/tests/data/golden",
+                            "terrain/export/tests/data", "view3d/export/tests/data"})
+        for (const auto& entry : fs::directory_iterator(root / dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".dxf" && ext != ".DXF")
+                continue;
+            ++files;
+            Drawing = std::make_unique<TDrawing>(&Project);
+            Reader->Drawing = Drawing.get();
+            EXPECT_NO_THROW(Import(entry.path())) << entry.path();
+        }
+    EXPECT_EQ(files, 11);
 }
