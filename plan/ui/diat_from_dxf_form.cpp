@@ -493,6 +493,12 @@ void TD_DiatFromDxfForm::btnSaveClick()
         ShowMessageBox(out.Error, TMsgKind::Error);
         return;
     }
+    // Nothing made, nothing written: each chainage had its section.
+    if (out.Made == 0) {
+        ShowMessageBox(TranslateText("Δεν αποθηκεύτηκε καμία διατομή: σε κάθε Χ.Θ. του καταλόγου υπάρχει ήδη διατομή."),
+                       TMsgKind::Information);
+        return;
+    }
     try {
         if (!aErgoToSave || !aErgoToSave->SaveToFile(nullptr))
             return;
@@ -500,7 +506,13 @@ void TD_DiatFromDxfForm::btnSaveClick()
         ShowMessageBox(e.what(), TMsgKind::Error);
         return;
     }
-    ShowMessageBox(TranslateText("Οι διατομές αποθηκεύτηκαν."), TMsgKind::Information);
+    if (out.Notes.empty())
+        ShowMessageBox(TranslateText("Οι διατομές αποθηκεύτηκαν."), TMsgKind::Information);
+    else
+        ShowMessageBox(TranslateTextFmt("Αποθηκεύτηκαν %d διατομές. %d παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη "
+                                        "διατομή.",
+                                        {out.Made, static_cast<int32_t>(out.Notes.size())}),
+                       TMsgKind::Information);
 }
 
 void TD_DiatFromDxfForm::GetPointClick(int Which)
@@ -527,10 +539,9 @@ void TD_DiatFromDxfForm::GetPointClick(int Which)
         (Which == 1 ? d.DesiredP1X : d.DesiredP2X) = TextValue(*lower);
         (Which == 1 ? d.DesiredP1Y : d.DesiredP2Y) = TextValue(*upper);
     }
-    FShowing = true;
-    (Which == 1 ? ledPointX : ledPoint2X)->setText(Num(x));
-    (Which == 1 ? ledPointY : ledPoint2Y)->setText(Num(y));
-    FShowing = false;
+    // Every page shows the point: the axis and datum page reads the same
+    // reference as the guide point's.
+    ShowValues();
 }
 
 void TD_DiatFromDxfForm::btDxfAxisClick()

@@ -42,9 +42,13 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 using namespace vialtro;
 
@@ -204,6 +208,95 @@ TEST_F(DiatFromDxf, ADrawnSectionPickedFromThePlanIsSavedIntoTheOtherFilesRoadAn
     EXPECT_NEAR(section->Fys()->GetY(0), 100.5, 1e-9);
     ASSERT_EQ(set->DxfToDia->Count(), 1);
     EXPECT_EQ(set->DxfToDia->Layer(0)->LayerName, "EG");
+}
+
+// The guide point picked and its desired place typed, as a user does: the
+// saved section lies at the desired place (by hand: 480 - 490 - 10 = -20,
+// 1010 - 1012 + 112 = 110, and so on), both reference pages read the same
+// point, and a definition whose chainage the road already has writes
+// nothing and says so.
+TEST_F(DiatFromDxf, ATypedGuidePointPlacesTheSectionAndAChainageAlreadyThereWritesNothing)
+{
+    TD_DiatFromDxfForm& d = *Dialog;
+    d.show();
+    TDrawingLine* ground = NewLine({{480, 1010}, {490, 1012}, {520, 1009}});
+    Select({ground});
+    d.btnGetLines->click();
+    Form->Grx()->CurrentData.Item = 1;
+    d.PivotTabs->setCurrentIndex(d.PivotTabs->count() - 1);  // the guide point
+    d.sbGetPoint1->click();
+    const auto type = [](QLineEdit* e, const char* text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    };
+    type(d.ledDesiredPointX, "-10");
+    type(d.ledDesiredPointY, "112");
+    type(d.ledDiaName, "S1");
+    type(d.ledDiaKmPos, "25");
+    EXPECT_EQ(d.ledPointX->text().toStdString(), "490.000");
+    EXPECT_EQ(d.ledPointY->text().toStdString(), "1012.000");
+    d.PivotTabs->setCurrentIndex(d.PivotTabs->count() - 2);  // the axis and datum
+    EXPECT_EQ(d.edDxfAxis->text().toStdString(), "490.000");
+    EXPECT_EQ(d.edDxfHor->text().toStdString(), "1012.000");
+    EXPECT_EQ(d.edDiaAxis->text().toStdString(), "-10.000");
+    EXPECT_EQ(d.edDiaHor->text().toStdString(), "112.000");
+    d.btnMakeDiat->click();
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    TDxfLayerList mapping;
+    auto item = std::make_unique<TDxfLayerItem>();
+    item->LayerName = "EG";
+    item->TaskId = 1;
+    mapping.Add(std::move(item));
+    d.CloneList(mapping);
+    d.btnSave->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Οι διατομές αποθηκεύτηκαν.");
+    {
+        TProject reread;
+        ASSERT_TRUE(reread.LoadFromFile(TargetFile));
+        auto* set = dynamic_cast<TSec*>(reread.SecByRoadSetId(SetId, false));
+        ASSERT_NE(set, nullptr);
+        const int32_t at = set->SecIndex.KmPosExist(25, 0.0005);
+        ASSERT_GE(at, 0);
+        const TCurve* fys = set->GetCSectionByIndex(at)->Fys();
+        ASSERT_NE(fys, nullptr);
+        ASSERT_EQ(fys->Count(), 3);
+        const double want[3][2] = {{-20, 110}, {-10, 112}, {20, 109}};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_NEAR(fys->GetX(i), want[i][0], 1e-9) << i;
+            EXPECT_NEAR(fys->GetY(i), want[i][1], 1e-9) << i;
+        }
+    }
+    // Saved again, every definition finds its chainage taken: the file is
+    // not written and the box says why.
+    const auto bytes = [this] {
+        std::ifstream in(TargetFile, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string before = bytes();
+    Boxes.clear();
+    d.btnSave->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Δεν αποθηκεύτηκε καμία διατομή: σε κάθε Χ.Θ. του καταλόγου υπάρχει ήδη διατομή.");
+    EXPECT_EQ(bytes(), before);
+    // One new beside one taken: the new one is written and the box counts both.
+    Select({ground});
+    d.btnGetLines->click();
+    type(d.ledDiaName, "S2");
+    type(d.ledDiaKmPos, "27");
+    d.btnMakeDiat->click();
+    Boxes.clear();
+    d.btnSave->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Αποθηκεύτηκαν 1 διατομές. 1 παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη διατομή.");
+    TProject reread;
+    ASSERT_TRUE(reread.LoadFromFile(TargetFile));
+    auto* set = dynamic_cast<TSec*>(reread.SecByRoadSetId(SetId, false));
+    ASSERT_NE(set, nullptr);
+    EXPECT_GE(set->SecIndex.KmPosExist(27, 0.0005), 0);
 }
 
 TEST_F(DiatFromDxf, TheMappingDialogKeepsUnappliedChangesUntilTheUserLetsThemGo)
