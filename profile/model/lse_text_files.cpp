@@ -9,6 +9,7 @@
 #include "core/program_settings.h"
 #include "core/shared_tools.h"
 #include "core/text_file_lines.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/road_set.h"
 #include "platform/atomic_file.h"
@@ -341,6 +342,32 @@ bool TLse::LoadMhkoFromBytes(const std::string& Bytes, TLineFileKind Kind, int32
     // Only a file that states its start chainage changes the road set's.
     TRoadSet* roadSet = GetRoadSet();
     const double newStart = start && roadSet ? *start : StartKilometer();
+    // The stations of a road come from its plan: a file rebuilds them only
+    // where it holds the same stations (its names and heights then replace
+    // the profile's). A file of other stations, another road's, is refused
+    // before anything changes.
+    if (rebuild && stations > 0) {
+        // By chainage: a file that states another start chainage for the
+        // same stations moves the start, not the stations.
+        int32_t foreign = 0;
+        double first = 0;
+        const double oldStart = StartKilometer();
+        for (const TStationRow& row : rows) {
+            bool there = false;
+            for (int64_t j = 0; j < stations && !there; ++j)
+                there = std::fabs(oldStart + Sections[j]->x - row.Chainage) <= 0.0005;
+            if (!there && foreign++ == 0)
+                first = row.Chainage;
+        }
+        if (foreign > 0) {
+            ShowMessageBox(TranslateTextFmt("Οι διατομές του αρχείου δεν είναι του δρόμου: %d από τις %d βρίσκονται σε Χ.Θ. "
+                                            "όπου ο δρόμος δεν έχει διατομή (η πρώτη στη Χ.Θ. %s). Η γραμμή εδάφους δεν "
+                                            "εισήχθη.",
+                                            {foreign, static_cast<int32_t>(rows.size()), ChainageText(first)}),
+                           TMsgKind::Error);
+            return false;
+        }
+    }
     TMhkoLine* line = lineIndex < 0 ? NewMLine() : MLines[lineIndex];
     if (start && roadSet)
         roadSet->Options.StartKilometer = newStart;

@@ -716,9 +716,13 @@ void TLseForm::LoadLineClick(bool Mhko)
         undo->BlockDone();
     }
     DoChange();
-    if (FGrx)
-        FGrx->ChangeWorld();
     UpdateControls();
+    // The view shows what came in, wherever it lies.
+    if (FGrx) {
+        FGrx->ReCalcLimits();
+        FGrx->ZoomExtents();
+        FGrx->ChangeWorld();
+    }
 }
 
 void TLseForm::SaveLineClick(int32_t What)

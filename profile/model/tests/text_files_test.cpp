@@ -259,6 +259,40 @@ TEST(ProfileTextFiles, CsvStatesItsStartChainageInItsMarkedHeader)
     ASSERT_EQ(messages.Shown.size(), 1u);
 }
 
+// A road's stations come from its plan: the current ground line takes a
+// file of the same stations (its names and heights), and a file of another
+// road's stations (one 0.25 m past the end, one between two stations) is
+// refused with its count and first chainage, the profile untouched. It used
+// to take the file's stations in place of the road's.
+TEST(ProfileTextFiles, AGroundFileOfOtherStationsIsRefusedAndOneOfTheRoadsStationsIsTaken)
+{
+    TProfile p;
+    p.Lse.CurrentMhko = 0;
+    const auto stations = [&p] {
+        std::vector<std::pair<std::string, double>> out;
+        for (int64_t i = 0; i < p.Lse.Sections.Count(); ++i)
+            out.emplace_back(p.Lse.Sections[i]->Name, p.Lse.Sections[i]->x);
+        return out;
+    };
+    const auto before = stations();
+    for (const std::string& bytes : {std::string("---\r\nB1 1000 1\r\nB2 1050 2\r\nB3 1100 3\r\nEA 1150.25 4\r\n"),
+                                     std::string("---\r\nB1 1000 1\r\nB2 1025 2\r\nB3 1100 3\r\nB4 1150 4\r\n")}) {
+        TMessages messages;
+        EXPECT_FALSE(p.Lse.LoadMhkoFromBytes(bytes, TLse::lfTable, 0));
+        ASSERT_EQ(messages.Shown.size(), 1u);
+        EXPECT_NE(messages.Shown[0].find("1 από τις 4"), std::string::npos) << messages.Shown[0];
+        EXPECT_EQ(stations(), before);
+        EXPECT_DOUBLE_EQ(p.Lse.MLines[0]->Points[0]->y, 100);
+    }
+    TMessages messages;
+    ASSERT_TRUE(p.Lse.LoadMhkoFromBytes("---\r\nB1 1000 1\r\nB2 1050 2\r\nB3 1100 3\r\nB4 1150.0004 4\r\n",
+                                        TLse::lfTable, 0));
+    EXPECT_TRUE(messages.Shown.empty());
+    ASSERT_EQ(p.Lse.Sections.Count(), 4);
+    EXPECT_EQ(p.Lse.Sections[3]->Name, "B4");
+    EXPECT_DOUBLE_EQ(p.Lse.MLines[0]->Points[3]->y, 4);
+}
+
 TEST(ProfileTextFiles, DecimalCommaAndSpacedNames)
 {
     TProject project;

@@ -65,6 +65,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -1659,6 +1661,68 @@ TEST_F(LseFormSample, LoadingALineFileGoesIntoANewLineOrTheChosenOne)
     Action("mi_lseMhkLoad")->trigger();
     EXPECT_FALSE(asked);
     EXPECT_EQ(Lse->MLines.Count(), before);
+}
+
+// Another road's ground line read into this road's current ground line is
+// refused with its reason: no step, the stations as they were (it used to
+// put the other road's stations in place of this road's, one past its end).
+// A file of the road's own stations is taken, and the view then shows the
+// profile wherever it had been looking.
+TEST_F(LseFormSample, AnotherRoadsGroundFileIsRefusedAndTheRoadsOwnIsTakenIntoView)
+{
+    BuildFileFilters();
+    TMessages messages;
+    TempFolder folder;
+    // The other road's table: the same count of stations, its last one
+    // 0.25 m past this road's end.
+    const std::string foreign = (folder.Path / "other.txt").string();
+    const std::string own = (folder.Path / "own.txt").string();
+    {
+        std::ofstream out(foreign, std::ios::binary);
+        out << "---\r\n";
+        const int64_t n = Lse->Sections.Count();
+        for (int64_t i = 0; i < n; ++i)
+            out << "B" << i << " " << Lse->StartKilometer() + Lse->Sections[i]->x + (i == n - 1 ? 0.25 : 0) << " 100\r\n";
+    }
+    ASSERT_TRUE(Lse->SaveMhkoToFile(own, Lse->CurrentMhko));
+    std::vector<double> stations;
+    for (int64_t i = 0; i < Lse->Sections.Count(); ++i)
+        stations.push_back(Lse->Sections[i]->x);
+    const auto steps = Lse->GetUndo()->UndoCaptions();
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& form = dynamic_cast<TL_SelectLineInOutForm&>(d);
+        form.rbChooseLine->click();
+        form.ListView1->selectRow(Lse->CurrentMhko);
+        form.btnOkClick();
+        return form.result();
+    };
+    std::string file = foreign;
+    Form->ChooseFile = [&](bool, const std::string&, const std::string&) { return file; };
+    Action("mi_lseMhkLoad")->trigger();
+    ASSERT_FALSE(messages.Texts.empty());
+    EXPECT_NE(messages.Texts.back().find("Η γραμμή εδάφους δεν εισήχθη"), std::string::npos) << messages.Texts.back();
+    std::vector<double> after;
+    for (int64_t i = 0; i < Lse->Sections.Count(); ++i)
+        after.push_back(Lse->Sections[i]->x);
+    EXPECT_EQ(after, stations);
+    EXPECT_EQ(Lse->GetUndo()->UndoCaptions(), steps);
+    // Looking far off, the road's own file comes in and into view.
+    TGrxLse* grx = Form->LseGrx();
+    ASSERT_NE(grx, nullptr);
+    grx->ZoomExtents();
+    double l0, r0, b0, t0;
+    grx->GetExtents(l0, r0, b0, t0);
+    const double w = r0 - l0;
+    grx->SetExtents(l0 + 50 * w, l0 + 50.5 * w, b0 + 50 * (t0 - b0), b0 + 50.5 * (t0 - b0));
+    messages.Texts.clear();
+    file = own;
+    Action("mi_lseMhkLoad")->trigger();
+    EXPECT_TRUE(messages.Texts.empty()) << messages.Texts.front();
+    EXPECT_EQ(Lse->GetUndo()->UndoCaptions().size(), steps.size() + 1);
+    double l, r, b, t;
+    grx->GetExtents(l, r, b, t);
+    EXPECT_NEAR(l, l0, 1e-6 * w);
+    EXPECT_NEAR(r, r0, 1e-6 * w);
 }
 
 // The line choice of a ground-line load over the sample, as committed.
