@@ -47,6 +47,7 @@ bool TTexnikoCalculator::Calculated() const { return FRoad.Calculated; }
 
 void TTexnikoCalculator::Error(const char* Text)
 {
+    LastError = TranslateText(Text);
     FRoad.SaveRoadMessage(2, TexnikoMessagePrefix(FData.fName, GetKmPos()) + " " + TranslateText(Text),
                           NewMsgEvent(1, FData.fState.fCenter.X, FData.fState.fCenter.Y));
     FRoad.ShowRoadMessages();
@@ -64,6 +65,11 @@ bool TTexnikoCalculator::Recalc(bool FromSection)
 {
     std::vector<std::string> errors;
     const bool ok = CalcTexnikoGeometry(FData, FRoad, Terrain, Sizes, errors, FromSection);
+    LastError.clear();
+    if (!errors.empty()) {
+        const std::string prefix = TexnikoMessagePrefix(FData.fName, GetKmPos()) + " ";
+        LastError = errors.back().starts_with(prefix) ? errors.back().substr(prefix.size()) : errors.back();
+    }
     for (const std::string& e : errors)
         FRoad.SaveRoadMessage(2, e, NewMsgEvent(1, FData.fState.fCenter.X, FData.fState.fCenter.Y));
     if (!errors.empty())
@@ -75,9 +81,12 @@ double TTexnikoCalculator::GetKmPos() const { return FData.fKmPos + FRoad.StartK
 
 bool TTexnikoCalculator::Prepare()
 {
+    LastError.clear();
     TexnikoSizes(FData, Sizes.HeightCalc, Sizes.WidthCalc);
-    if (!PlaceOnRoad(FData, FRoad, Sizes.WidthCalc))
+    if (!PlaceOnRoad(FData, FRoad, Sizes.WidthCalc)) {
+        Error("Ο δρόμος δεν έχει άκρα καταστρώματος στη θέση του τεχνικού");
         return false;
+    }
     if (!CalcGround(FData, FRoad, Terrain, &Sizes.GroundSeed)) {
         Error("Δεν ήταν δυνατή η λήψη εδάφους");
         return false;
@@ -121,13 +130,18 @@ void TTexnikoCalculator::RecalcKeepingBottom()
     if (!hadBottom || std::isnan(oldL.Z) || std::isnan(oldR.Z)) {
         auto pranes = SectionCurve(FData.fPranes);
         auto ground = SectionCurve(FData.fGround);
-        if (!BottomFromGround(*pranes, *ground, FData.fH0, s.fLeftSideType, s.fRightSideType, L, R))
+        if (!BottomFromGround(*pranes, *ground, FData.fH0, s.fLeftSideType, s.fRightSideType, L, R)) {
+            Error("Η γραμμή του τεχνικού δεν συναντά το έδαφος κάτω από τα πρανή επιχώματος (ο δρόμος είναι σε όρυγμα εκεί)");
             return;
+        }
         if (!StoreBottom(FData, FRoad, L, R)) {
             Error("Δεν ήταν δυνατός ο υπολογισμός της βάσης του τεχνικού");
             return;
         }
     } else {
+        // The invert stays where it was found.
+        s.fBottomL = oldL;
+        s.fBottomR = oldR;
         s.fCalcLevel = 2;
         L = polyra::vcVector2(-std::hypot(oldL.X - s.fCenter.X, oldL.Y - s.fCenter.Y), oldL.Z);
         R = polyra::vcVector2(std::hypot(oldR.X - s.fCenter.X, oldR.Y - s.fCenter.Y), oldR.Z);

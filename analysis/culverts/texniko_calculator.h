@@ -39,6 +39,10 @@ public:
 
     // The station the user sees: the stored one plus the start chainage.
     double GetKmPos() const;
+    // Why the last calculation could not reach the whole culvert (what the
+    // road's messages said of it, without the culvert's name); empty after
+    // one that did.
+    std::string LastError;
 
     void SetHeight(double Value);
     void SetDiameter(double Value);

@@ -131,6 +131,11 @@ bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
         return false;
     s.fTopL = polyra::vcVector3(PL.X, PL.Y, NaN);
     s.fTopR = polyra::vcVector3(PR.X, PR.Y, NaN);
+    // Until the invert is found here its ends stand at this station's deck
+    // edges, without levels: nothing of a station the culvert left stays
+    // with it (nor in the file).
+    s.fBottomL = polyra::vcVector3(PL.X, PL.Y, NaN);
+    s.fBottomR = polyra::vcVector3(PR.X, PR.Y, NaN);
     ProvisionalOutline(d, WidthCalc);
     s.fCalcLevel = 1;
     return true;

@@ -72,6 +72,7 @@
 #include "ui/tests/timer_turns.h"
 #include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/culverts/texniko_placing.h"
+#include "analysis/culverts/texniko_record.h"
 #include "analysis/culverts/texniko_section.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "analysis/culverts/ui/debug_texnika_form.h"
@@ -1026,6 +1027,84 @@ TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentBy
         EXPECT_NEAR(program, tL + tR, 0.05) << phi;
         std::printf("culvert angle %.0f: top %.2f m, by hand %.2f m\n", phi, program, tL + tR);
     }
+}
+
+// The culvert at 1496.634 (an 18 m fill) with its Station typed as 505 in
+// Properties, where the road runs in a 10 m cut: nothing was said, the
+// Properties kept the old station's slope and levels and the invert ends
+// stayed 1.2 km away, where the plan drew the culvert. The Messages and the
+// Properties say why it cannot be calculated there, and the culvert stands
+// at its new station.
+TEST_F(ProgramOnSample, ACulvertMovedIntoACutSaysWhyInMessagesAndPropertiesAndStandsWhereItIs)
+{
+    TRoad& road = MainRoad();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(&road);
+    Plan->Command("btnNewTexniko")->trigger();
+    const double station = 1496.634 - road.StartKilometer();
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
+    Plan->InsertItemPoint(x, y);
+    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    ASSERT_NE(culvert, nullptr);
+    ASSERT_EQ(culvert->Data().fState.fCalcLevel, 3);
+    Plan->Grx()->ClearSelected();
+    culvert->SelectItem();
+    Plan->SelectionChanged();
+    if (!Form->HorInspectorForm->isVisible())
+        Form->Action("mi_Properties")->trigger();
+    TInspector2Form& inspector = *Form->HorInspectorForm;
+    inspector.Refill();
+    TInspectorPresenter& rows = inspector.Presenter();
+    const auto rowOf = [&](const std::string& Name) {
+        for (int r = 0; r < 200; ++r)
+            if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == Name)
+                return r;
+        return -1;
+    };
+    const int row = rowOf(TranslateText("Χ.Θ."));
+    ASSERT_GE(row, 0);
+    rows.SetCurrentRow(row);
+    auto* line = qobject_cast<QLineEdit*>(inspector.Grid().Editor());
+    ASSERT_NE(line, nullptr);
+    line->setText("505");
+    QTest::keyClick(line, Qt::Key_Return);
+    QApplication::processEvents();
+    inspector.Refill();
+    QApplication::processEvents();
+
+    const TOrzTexnikoData& d = culvert->Data();
+    const TOrzTexnikoState& st = d.fState;
+    EXPECT_NEAR(d.fKmPos, 505 - road.StartKilometer(), 1e-9);
+    EXPECT_NE(st.fCalcLevel, 3);
+    const std::string why =
+        TranslateText("Η γραμμή του τεχνικού δεν συναντά το έδαφος κάτω από τα πρανή επιχώματος (ο δρόμος είναι σε όρυγμα εκεί)");
+    // The Messages.
+    const auto said = std::find_if(road.RoadMsg.begin(), road.RoadMsg.end(),
+                                   [&](const TRoadMessage& m) { return m.Text.find(why) != std::string::npos; });
+    EXPECT_NE(said, road.RoadMsg.end()) << "the Messages say why";
+    // The Properties: why, and none of the old station's slope and levels.
+    const int state = rowOf(TranslateText("Κατάσταση"));
+    ASSERT_GE(state, 0) << "the Properties say why";
+    EXPECT_EQ(rows.GetEditText(state), why);
+    EXPECT_LT(rowOf(TranslateText("Κλίση (%)")), 0);
+    // Where it is: at its new station, the invert ends and the plan's extent
+    // with it, in the file too.
+    double cx = 0, cy = 0;
+    road.PointPerpToAxis(d.fKmPos, 0, cx, cy, k, e, 0);
+    EXPECT_NEAR(st.fCenter.X, cx, 0.01);
+    EXPECT_NEAR(st.fCenter.Y, cy, 0.01);
+    for (const polyra::vcTVector3* p : {&st.fBottomL, &st.fBottomR, &st.fTopL, &st.fTopR})
+        EXPECT_LT(std::hypot(p->X - cx, p->Y - cy), 50) << "an end of the culvert 1.2 km away";
+    culvert->ReCalcLimits();
+    EXPECT_LT(std::max({std::fabs(culvert->GetminX() - cx), std::fabs(culvert->GetmaxX() - cx),
+                        std::fabs(culvert->GetminY() - cy), std::fabs(culvert->GetmaxY() - cy)}),
+              50);
+    TOrzTexnikoData back;
+    ASSERT_TRUE(ReadTexnikoRecord(WriteTexnikoRecord(d), back)) << "the file reads the culvert back";
+    EXPECT_LT(std::hypot(back.fState.fBottomL.X - cx, back.fState.fBottomL.Y - cy), 50);
+    EXPECT_LT(std::hypot(back.fState.fBottomR.X - cx, back.fState.fBottomR.Y - cy), 50);
 }
 
 // On the sample as shipped the stations hold no free space (the plan takes
