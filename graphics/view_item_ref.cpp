@@ -22,7 +22,8 @@ bool TViewItemRefBase::OnViewsThread()
 {
     const std::thread::id self = std::this_thread::get_id();
     std::thread::id expected{};
-    // The first thread to ask becomes the views' thread.
+    // The first thread to ask becomes the views' thread: the loading one
+    // (below), unless a static of another library asked before.
     if (ViewsThread().compare_exchange_strong(expected, self))
         return true;
     return expected == self;
@@ -59,5 +60,15 @@ bool TViewItemRefBase::ItemEnds(const TGrxItem* Gone)
             r->FItem = nullptr;
     return true;
 }
+
+namespace {
+
+// The thread that loads the program's code (its main thread, which makes the
+// windows) shows the views: taken here, before a worker that computes sections
+// could end a scratch item first and take the registry for itself, leaving
+// every view of the main thread untold for the rest of the run.
+[[maybe_unused]] const bool LoadingThreadShowsTheViews = TViewItemRefBase::OnViewsThread();
+
+}  // namespace
 
 }  // namespace vialtro

@@ -23,8 +23,8 @@ public:
     // The item ends: every reference to it is emptied. False on a thread
     // other than the views' (nothing looked at).
     static bool ItemEnds(const TGrxItem* Gone);
-    // Whether the calling thread is the one that shows the views (the first
-    // to hold a reference or make a view).
+    // Whether the calling thread is the one that shows the views: the thread
+    // that loaded the program's code.
     static bool OnViewsThread();
 
 protected:

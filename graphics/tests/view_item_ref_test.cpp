@@ -123,4 +123,24 @@ TEST_F(ViewItemRefTest, AnItemFreedOnAnotherThreadReadsNoView)
     EXPECT_EQ(V().PreItem, &shown);
 }
 
+// A worker that computes sections ends its scratch items before the main
+// thread has made any view or reference: the views made afterwards on the
+// main thread still let go of their items when they end. Its own suite, so that its process has made no view
+// before it.
+TEST(ViewItemRefWorkerFirst, AWorkersItemEndingBeforeAnyViewLeavesTheViewsToldOfTheirItemsEnds)
+{
+    std::thread worker([] { TTestItem scratch(nullptr, nullptr, "scratch"); });
+    worker.join();
+    TViewFixture f;
+    TTestItem& item = f.Add("item");
+    f.View->SnapItem = &item;
+    item.SelectItem();
+    TViewItemRef<TGrxItem> window(&item);
+    std::erase(f.View->Items, &item);
+    f.Items.clear();
+    EXPECT_EQ(f.View->SnapItem, nullptr);
+    EXPECT_TRUE(f.View->SelectedItems.empty());
+    EXPECT_EQ(window, nullptr);
+}
+
 }  // namespace
