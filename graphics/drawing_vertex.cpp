@@ -9,6 +9,7 @@
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_math.h"
+#include "graphics/grx.h"
 #include "graphics/drawing_view.h"
 #include "platform/memory_advice.h"
 
@@ -21,6 +22,8 @@
 #include <vector>
 
 namespace vialtro {
+
+TDrawingVertex::~TDrawingVertex() { TGrx::ExtensionVertexEnds(this); }
 
 void TDrawingVertex::InvalidateOwner() const
 {

@@ -20,6 +20,8 @@ class TStream;
 class TDrawingVertex : public TCloneable, public IExtensionVertex {
 public:
     explicit TDrawingVertex(TCloneable* aOwner) : TCloneable(aOwner) {}
+    // No view keeps the vertex marked for extension snaps.
+    ~TDrawingVertex() override;
 
     double x() const { return _x; }
     double y() const { return _y; }

@@ -38,6 +38,14 @@ namespace {
 
 double ClampScale(double s) { return std::clamp(s, MinViewScale, MaxViewScale); }
 
+// Every view alive on the views' thread, in the order they were made. Never
+// destroyed: items held in other statics (the clipboard's) end after it.
+std::vector<TGrx*>& LiveViews()
+{
+    static auto* views = new std::vector<TGrx*>;
+    return *views;
+}
+
 }  // namespace
 
 TGrx::TGrx(TCloneable* aOwner) : TCloneable(aOwner)
@@ -52,10 +60,13 @@ TGrx::TGrx(TCloneable* aOwner) : TCloneable(aOwner)
             DPIScale = s;
     }
     PanelManager = std::make_unique<TDrawablePanelManager>(this);
+    if (TViewItemRefBase::OnViewsThread())
+        LiveViews().push_back(this);
 }
 
 TGrx::~TGrx()
 {
+    std::erase(LiveViews(), this);
     PanelManager.reset();
     const vcTContext* current = vcGetContext();
     if (current && (current == ContextD.get() || current == ContextR.get() || current == ContextW.get()))
@@ -579,13 +590,20 @@ void TGrx::ClearSelected()
 
 namespace {
 
-// The item, or a part of it (its vertices, its labels).
+// The item, or a part of it (its vertices, its labels). Part is a live item
+// or nothing: every reference of a view is emptied by its item's end.
 bool PartOf(const TCloneable* Part, const TCloneable& Item)
 {
     for (const TCloneable* o = Part; o; o = o->Owner)
         if (o == &Item)
             return true;
     return false;
+}
+
+template <class T, class U>
+bool Holds(const std::vector<T>& List, const U* Gone)
+{
+    return std::find(List.begin(), List.end(), Gone) != List.end();
 }
 
 }  // namespace
@@ -613,6 +631,8 @@ void TGrx::ItemsLeaving()
     GrxList.clear();
     for (auto& list : GrxLists)
         list.clear();
+    // The snap item is found again by the next snap.
+    SnapItem = nullptr;
     // A creation or a drag keeps the vertices it snaps on; it never runs
     // beside a deletion.
     if (!PreviewMode) {
@@ -621,6 +641,75 @@ void TGrx::ItemsLeaving()
     }
     if (OnItemsLeaving)
         OnItemsLeaving();
+}
+
+void TGrx::ItemEnds(const TGrxItem* Gone)
+{
+    // The views first: the end of the item being created ends its creation,
+    // which the emptied reference would no longer tell.
+    if (!TViewItemRefBase::OnViewsThread())
+        return;
+    for (TGrx* view : LiveViews())
+        view->ForgetItem(Gone);
+    TViewItemRefBase::ItemEnds(Gone);
+}
+
+void TGrx::ExtensionVertexEnds(const IExtensionVertex* Gone)
+{
+    if (LiveViews().empty() || !TViewItemRefBase::OnViewsThread())
+        return;
+    for (TGrx* view : LiveViews())
+        view->ForgetExtensionVertex(Gone);
+}
+
+void TGrx::ForgetItem(const TGrxItem* Gone)
+{
+    if (PreItem.get() == Gone) {
+        PreItem = nullptr;
+        PreviewMode = false;
+        CurrentData.PreMode = -1;
+        // CachingOff without its virtual context look-up.
+        for (vcTContext* c : {static_cast<vcTContext*>(ContextW.get()), static_cast<vcTContext*>(ContextR.get()),
+                              static_cast<vcTContext*>(ContextD.get())})
+            if (c && c->Surface)
+                c->Surface->SetCaching(false);
+        WorldCaching = TWorldCaching::wcOff;
+        TGrx::ChangeWorld();
+    }
+    if (_CurrentItem.get() == Gone) {
+        _CurrentItem = nullptr;
+        CurrentData.Item = -1;
+        CurrentData.Count = 0;
+        CurrentData.SubItemPicked = false;
+    }
+    // The lists the view fills for itself are filled again when needed.
+    bool listed = Holds(GrxList, Gone) || Holds(FloatObjects, static_cast<const TCloneable*>(Gone));
+    for (const auto& list : GrxLists)
+        listed = listed || Holds(list, Gone);
+    if (listed) {
+        FloatObjects.clear();
+        FloatTexts.clear();
+        GrxList.clear();
+        for (auto& list : GrxLists)
+            list.clear();
+    }
+    for (TExtSnap& snap : ExtSnaps)
+        if (snap.Key == Gone)
+            snap = {};
+    if (const auto it = std::find(SelectedItems.begin(), SelectedItems.end(), Gone); it != SelectedItems.end()) {
+        SelectedItems.erase(it);
+        TGrx::ChangeWorld();
+        if (SelectionLost)
+            SelectionLost();
+    }
+}
+
+void TGrx::ForgetExtensionVertex(const IExtensionVertex* Gone)
+{
+    if (ExtPntCandidate == Gone)
+        ExtPntCandidate = nullptr;
+    if (std::erase(ExtMarkedPnt, Gone) > 0)
+        ExtSnaps = {};
 }
 
 void TGrx::SelectionCleared()
@@ -684,6 +773,7 @@ int TGrx::SnapOnExtension(double xi, double yi, double& sX, double& sY)
         }
         TExtSnap& snap = ExtSnaps[static_cast<size_t>(counted)];
         snap.Item = v->ExtensionOwner();
+        snap.Key = dynamic_cast<const TGrxItem*>(snap.Item);
         snap.X = sX;
         snap.Y = sY;
         if (snap.Item && snap.Item->DrawsExtensions())

@@ -20,6 +20,7 @@
 #include "document/cloneable.h"
 #include "document/project_models.h"
 #include "graphics/grx_item.h"
+#include "graphics/view_item_ref.h"
 
 #include <array>
 #include <cstdint>
@@ -109,13 +110,15 @@ struct TCurrentData {
 // The inspector row and item of the selection.
 struct TSelectedData {
     int InspRow = 0;
-    TCloneable* Item = nullptr;
+    TViewItemRef<TGrxItem> Item;
 };
 
 // One of the last two extension snaps: the drawing item whose extension was
 // hit, the vertex index and the snapped point.
 struct TExtSnap {
     IExtensionOwner* Item = nullptr;
+    // The same item as a view item, which its end is told by.
+    const TGrxItem* Key = nullptr;
     int Index = 0;
     double X = 0, Y = 0;
 };
@@ -237,7 +240,7 @@ public:
     virtual std::vector<TGrxItem*> FindItemListNear(double xi, double yi, double MouseNear) = 0;
     virtual TGrxItem* FindItemNear(double xi, double yi, double MouseNear, TFloatData& floatData) = 0;
     virtual double SnapOnItem(double xi, double yi, double& sX, double& sY) = 0;
-    TGrxItem* CurrentItem() const { return _CurrentItem; }
+    TGrxItem* CurrentItem() const { return _CurrentItem.get(); }
     // Stores a different current item and sets CurrentData.Item to 0.
     void SetCurrentItem(TGrxItem* Value)
     {
@@ -261,6 +264,19 @@ public:
     // Told after the items under the pointer were dropped (the view's
     // window lets go of the hint and the status text that name them).
     std::function<void()> OnItemsLeaving;
+    // The item's end, told by TGrxItem's destructor: every live view lets go
+    // of it, comparing addresses only (the item is half destroyed). A
+    // creation of it ends; it leaves the selection, the snap, the current
+    // item and the extension snaps; the lists of items the views fill for
+    // themselves are dropped when they hold it. Nothing virtual is called:
+    // a view may be ending too (its own members going).
+    static void ItemEnds(const TGrxItem* Gone);
+    // A drawing vertex ends: no view keeps it marked for extension snaps.
+    static void ExtensionVertexEnds(const IExtensionVertex* Gone);
+    // Told when the selection lost an item that ended, inside the item's
+    // end: the work window over the view refreshes what shows the selection
+    // later (queued, once for many).
+    std::function<void()> SelectionLost;
     // ClearSelected, leaving the marks of the items Leave accepts to their
     // owner, which resets them in its own storage.
     template <class TLeave>
@@ -335,7 +351,7 @@ public:
     bool PreChanged = false;
     bool CurrentChanged = false;
     bool Changed = false;
-    TGrxItem* PreItem = nullptr;
+    TViewItemRef<TGrxItem> PreItem;
     std::vector<TGrxItem*> GrxList;
     std::array<std::vector<TGrxItem*>, 5> GrxLists;
     // The view's Selected list, in selection order.
@@ -370,7 +386,7 @@ public:
     IExtensionVertex* ExtPntCandidate = nullptr;
     std::vector<IExtensionVertex*> ExtMarkedPnt;
     std::array<TExtSnap, 2> ExtSnaps{};
-    TGrxItem* SnapItem = nullptr;
+    TViewItemRef<TGrxItem> SnapItem;
     bool SnapEnabled = true;
     int FindMode = 0;
     TGenericOutput* Prn = nullptr;
@@ -396,7 +412,11 @@ private:
     // internal features).
     double RotationRadians() const;
 
-    TGrxItem* _CurrentItem = nullptr;
+    // What the view lets go of when an item ends (see ItemEnds).
+    void ForgetItem(const TGrxItem* Gone);
+    void ForgetExtensionVertex(const IExtensionVertex* Gone);
+
+    TViewItemRef<TGrxItem> _CurrentItem;
     bool FRendering = false;
     int32_t FRenderWidth = 0, FRenderHeight = 0;
 };

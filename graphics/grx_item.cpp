@@ -37,7 +37,7 @@ bool TGrxItem::GetSubObjectCenter(double& xc, double& yc) const
     return false;
 }
 
-TGrxItem::~TGrxItem() = default;
+TGrxItem::~TGrxItem() { TGrx::ItemEnds(this); }
 
 TRealPoint TGrxItem::GetBarycenter() const
 {

@@ -69,7 +69,7 @@ TRoad* TGrxOriz::DraggedRoad() const
         return nullptr;
     if (CurrentData.PreMode != RoadMoveVertex && CurrentData.PreMode != RoadSetRadius)
         return nullptr;
-    return dynamic_cast<TRoad*>(PreItem);
+    return dynamic_cast<TRoad*>(PreItem.get());
 }
 
 bool TGrxOriz::MoveDraggedRoad(const std::function<void()>& Move, TPixelRect& Dirty)

@@ -264,7 +264,7 @@ TGrxItem* TGrxLse::DraggedPreview() const
 {
     if (!PreviewMode || WorldCaching != TWorldCaching::wcOn || !PreItem || PreItem != CurrentItem())
         return nullptr;
-    return dynamic_cast<TPolyLine*>(PreItem) ? PreItem : nullptr;
+    return dynamic_cast<TPolyLine*>(PreItem.get()) ? PreItem.get() : nullptr;
 }
 
 TGrxLse::TPixelRect TGrxLse::WholeWindow() { return {0, 0, ContextWidth() - 1, ContextHeight() - 1}; }

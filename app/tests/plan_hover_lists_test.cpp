@@ -5,8 +5,7 @@
 // manager stayed in that list while the pointer rested, so that Alt+click at
 // the same place selected and drew a part of the gone road, and Delete then
 // made a step of an object that lived only in the undo history.
-#include "sample_window_fixture.h"
-#include "road_rooms.h"
+#include "english_plan_window.h"
 
 #include "app/ergo_admin_form.h"
 #include "core/language.h"
@@ -46,16 +45,14 @@
 #include <vector>
 
 using namespace vialtro;
+using vialtro::testing::EnglishPlanWindow;
 using vialtro::testing::SampleWindow;
-using vialtro::testing::RegisterRoadRooms;
 
 namespace {
 
 void PumpHoverEvents() { SampleWindow::PumpEvents(); }
 
-struct PlanHoverLists : SampleWindow, ::testing::WithParamInterface<size_t> {
-    std::string SavedLanguage = CurrentLanguage;
-    TIntersectionDialogs SavedDialogs = IntersectionDialogs();
+struct PlanHoverLists : EnglishPlanWindow, ::testing::WithParamInterface<size_t> {
     TRoad* Road1 = nullptr;
     int32_t Road1Set = -1;
     TDrawingLine* Line = nullptr;
@@ -64,25 +61,6 @@ struct PlanHoverLists : SampleWindow, ::testing::WithParamInterface<size_t> {
     QPoint At;
     bool DrawingLocked = false, TerrainLocked = false;
 
-    PlanHoverLists()
-    {
-        RegisterRoadRooms();
-        RegisterIntersectionDialogs();
-        const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
-                                                           "Resources" / "Common" / "i18n.alf");
-        SetTranslations(table.Entries, table.Present);
-        SetTranslationLanguages("EL", "EN");
-        ClipList().Clear();
-    }
-    ~PlanHoverLists() override
-    {
-        while (!MainFormList.empty())
-            delete MainFormList.back();
-        ClipList().Clear();
-        SetTranslationLanguages("EL", SavedLanguage);
-        FreeTranslations();
-        IntersectionDialogs() = SavedDialogs;
-    }
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     TGrx& View() const { return *Plan->Grx(); }
     QWidget* Control() const { return Plan->PolyraControl; }

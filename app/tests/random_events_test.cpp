@@ -104,7 +104,8 @@ fs::path SourceRoot() { return fs::path(VIALTRO_TEST_DATA).parent_path().parent_
 // ---- the events, from the seed alone -------------------------------------------------------------
 
 enum class TKind {
-    Menu, Key, Keys, Click, Drag, Wheel, WindowClick, Resize, UndoRedo, WorkWindow, MainWindow, Close, Open, Example
+    Menu, Key, Keys, Click, Drag, Wheel, WindowClick, Resize, UndoRedo, WorkWindow, MainWindow, Close, Open, Example,
+    Creation, Delete, Shift
 };
 
 struct TKindWeight {
@@ -120,6 +121,8 @@ constexpr TKindWeight Kinds[] = {
     {TKind::UndoRedo, "undo/redo", 7},  {TKind::WorkWindow, "work window", 8},
     {TKind::MainWindow, "main window", 2}, {TKind::Close, "close", 2},
     {TKind::Open, "open", 3},           {TKind::Example, "example", 2},
+    {TKind::Creation, "creation", 6},   {TKind::Delete, "delete", 4},
+    {TKind::Shift, "shift", 2},
 };
 
 struct TEvent {
@@ -292,6 +295,20 @@ public:
             break;
         }
         case TKind::Example: Example(E); break;
+        case TKind::Creation: Creation(*form, E); break;
+        case TKind::Delete: Delete(*form, E); break;
+        case TKind::Shift: {
+            // Tools > Shift Project Elements of the plan, its dialog answered
+            // as it opens (its offsets 0 when accepted).
+            const char* name = "mi_Offset";
+            Say(Prefix + " " + name);
+            QAction* a = nullptr;
+            for (QAction* found : form->findChildren<QAction*>(name))
+                a = found;
+            if (a && a->isEnabled())
+                a->trigger();
+            break;
+        }
         }
         Settle();
     }
@@ -447,6 +464,65 @@ private:
             QTest::mouseDClick(view, button, modifiers, at);
         else
             QTest::mouseClick(view, button, modifiers, at);
+    }
+
+    // A creation of the plan begun (a parcel, a zone, a road, a circular
+    // road, a drawing line), with one or two clicks and pointer moves
+    // between them; the next events meet it unfinished.
+    void Creation(TMainForm& F, const TEvent& E)
+    {
+        static const char* const commands[] = {"mi_NewKthma", "mi_NewApal", "mi_NewRoad", "mi_NewCircularRoad",
+                                               "mi_NewEpiv"};
+        const char* name = commands[E.R[0] % std::size(commands)];
+        QAction* a = nullptr;
+        for (QAction* found : F.findChildren<QAction*>(name))
+            a = found;
+        if (!a || !a->isEnabled() || !F.CurrentWorkspace() || !F.CurrentWorkspace()->PolyraControl ||
+            !F.CurrentWorkspace()->PolyraControl->isVisible() || !a->isVisible()) {
+            Say(Prefix + " " + name + ": not here");
+            return;
+        }
+        QWidget* view = View(F);
+        const QPoint first = PointIn(*view, E.R[1], E.R[2]), second = PointIn(*view, E.R[3], E.R[4]);
+        const int clicks = 1 + static_cast<int>(E.R[5] % 2);
+        Say(Prefix + " " + name + ", " + std::to_string(clicks) + " click(s) at " + At(first) +
+            (clicks > 1 ? " and " + At(second) : "") + " of " + vialtro::testing::Name(*view));
+        a->trigger();
+        QApplication::processEvents();
+        const QPointer<QWidget> alive(view);
+        if (!alive)
+            return;
+        QTest::mouseMove(view, first);
+        if (alive)
+            QTest::mouseClick(view, Qt::LeftButton, {}, first);
+        for (int step = 1; step <= 3 && alive; ++step) {
+            QTest::mouseMove(view, first + (second - first) * step / 3);
+            QApplication::processEvents();
+        }
+        if (clicks > 1 && alive) {
+            QTest::mouseClick(view, Qt::LeftButton, {}, second);
+            if (alive)
+                QTest::mouseMove(view, second + QPoint(1, 1));
+        }
+    }
+
+    // Edit > Delete of what a click at a point picks (or of the selection
+    // as it is).
+    void Delete(TMainForm& F, const TEvent& E)
+    {
+        QWidget* view = View(F);
+        const QPoint at = PointIn(*view, E.R[0], E.R[1]);
+        const bool pick = E.R[2] % 3 != 0;
+        Say(Prefix + (pick ? " of what is at " + At(at) + " of " + vialtro::testing::Name(*view) : " of the selection"));
+        const QPointer<QWidget> alive(view);
+        if (pick) {
+            QTest::mouseMove(view, at);
+            if (alive)
+                QTest::mouseClick(view, Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+        }
+        if (QAction* del = F.Action("mi_Del"); del && del->isEnabled())
+            del->trigger();
     }
 
     void Drag(TMainForm& F, const TEvent& E)

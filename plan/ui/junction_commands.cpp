@@ -310,19 +310,58 @@ void ShowViewInWebMap(TOrizForm& Form)
     ShowInWebMap(Form, x, y);
 }
 
+namespace {
+
+// A road's line the plan has selected, named by its road and id: the shift
+// builds the road's lines again, and the line of that id is selected anew.
+struct TSelectedRoadLine {
+    TViewItemRef<TGrxItem> Road;
+    int32_t Id = 0;
+    bool Current = false;
+};
+
+std::vector<TSelectedRoadLine> SelectedRoadLines(TGrx& View)
+{
+    std::vector<TSelectedRoadLine> lines;
+    for (TGrxItem* item : View.SelectedItems)
+        if (auto* line = dynamic_cast<TParLine*>(item); line && line->Road())
+            lines.push_back({line->Road(), line->ID, View.CurrentItem() == item});
+    return lines;
+}
+
+void SelectRoadLinesAgain(TGrx& View, const std::vector<TSelectedRoadLine>& Lines)
+{
+    for (const TSelectedRoadLine& kept : Lines) {
+        auto* road = dynamic_cast<TRoad*>(kept.Road.get());
+        TParLine* line = road ? road->ParLineByID(kept.Id) : nullptr;
+        if (!line)
+            continue;
+        if (!line->GetSelected())
+            line->SelectItem();
+        if (kept.Current)
+            View.SetCurrentItem(line);
+    }
+}
+
+}  // namespace
+
 void ShiftProjectCommand(TOrizForm& Form)
 {
     TTranslateProjectForm dialog(&Form);
     if (Form.ShowModal(dialog) == QDialog::Accepted && Form.Project) {
+        const std::vector<TSelectedRoadLine> lines = Form.Grx() ? SelectedRoadLines(*Form.Grx()) : std::vector<TSelectedRoadLine>{};
         // Every offset must be a number before anything moves.
         bool numbers = true;
         for (const QLineEdit* edit : {dialog.edXOfs, dialog.edYOfs, dialog.edZOfs}) {
             double value = 0;
             numbers = numbers && TryReadNumber(edit->text().trimmed().toStdString(), value) && std::isfinite(value);
         }
-        if (numbers)
+        if (numbers) {
             ApplyProjectTranslation(dialog, *Form.Project);
-        else
+            if (Form.Grx())
+                SelectRoadLinesAgain(*Form.Grx(), lines);
+            Form.SelectionChanged();
+        } else
             ShowMessageBox(Tr("Μη αποδεκτός αριθμός."), TMsgKind::Error);
     }
     if (Form.Grx())

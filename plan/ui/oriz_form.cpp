@@ -843,8 +843,8 @@ void TOrizForm::SelectionChanged()
     FGrx->SelectionChanged();
     FGrx->ChangeWorld();
     for (TCloneable* o = FGrx->CurrentItem(); o; o = o->Owner)
-        if (dynamic_cast<TRoad*>(o)) {
-            LastRoadSelected = o;
+        if (auto* road = dynamic_cast<TRoad*>(o)) {
+            LastRoadSelected = road;
             break;
         }
     FollowVertexDialog();

@@ -15,6 +15,7 @@
 #include "plan/ui/quick_search_form.h"
 #include "terrain/editing/terrain_triangle_insertion.h"
 #include "terrain/ui/boundaries_form.h"
+#include "graphics/view_item_ref.h"
 #include "ui/workwindow/common_form.h"
 
 #include <QPointer>
@@ -435,7 +436,8 @@ public:
     // become terrain, anything else a geo-referenced image; the message
     // tree says which. Also the main window's drop of raster files.
     void ImportWithGDAL(const std::string& FileName);
-    TCloneable* LastRoadSelected = nullptr;
+    // Emptied by the road's end.
+    TViewItemRef<TGrxItem> LastRoadSelected;
     // The right-click menu of a world point (mode 0): the plan's context
     // menu, unless a test puts its own handler here.
     std::function<void(double X, double Y)> OnContextMenu;

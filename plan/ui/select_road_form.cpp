@@ -137,7 +137,7 @@ void TSelectRoadForm::FillForm(const std::vector<TRoad*>& Roads, const std::vect
         const auto it = std::find(inView.begin(), inView.end(), r);
         return r && it != inView.end() ? *it : nullptr;
     };
-    TRoad* candidate = inViewAs(dynamic_cast<const TRoad*>(Plan->LastRoadSelected));
+    TRoad* candidate = inViewAs(dynamic_cast<const TRoad*>(Plan->LastRoadSelected.get()));
     if (!candidate)
         candidate = inViewAs(LastChosen());
     if (!candidate && !inView.empty())

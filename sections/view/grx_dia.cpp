@@ -140,7 +140,7 @@ void TGrxDia::StartObjectPick(int32_t inspectorRow)
 
 bool TGrxDia::PickedCurve(int32_t& id, int32_t& calcOrder) const
 {
-    const auto* curve = dynamic_cast<const TCurve*>(SelectedData.Item);
+    const auto* curve = dynamic_cast<const TCurve*>(SelectedData.Item.get());
     if (!curve)
         return false;
     id = curve->id;

@@ -18,6 +18,7 @@
 #include "graphics/grx2d.h"
 #include "properties/code_editors.h"
 #include "sections/curve_view.h"
+#include "sections/sec_point.h"
 
 #include <cstdint>
 #include <memory>
@@ -178,18 +179,18 @@ public:
     TGrxSecViewSettings ViewVars;
     // Sections chosen by the work window; not owned.
     std::vector<TDiatomh*> DiatomesSelected;
-    TGrxItem* DiaCurItem = nullptr;
+    TViewItemRef<TGrxItem> DiaCurItem;
     TCurrentData DiaCurData;
-    TGrxItem* TypCurItem = nullptr;
+    TViewItemRef<TGrxItem> TypCurItem;
     TCurrentData TypCurData;
     double DiatomesViewX = 0, DiatomesViewY = 0, DiatomesViewScaleX = 1, DiatomesViewScaleY = 1;
     double TypikesViewX = 0, TypikesViewY = 0, TypikesViewScaleX = 1, TypikesViewScaleY = 1;
     // From creation until settings are loaded.
     bool isNew = true;
     // The curve vertex of the last vertex snap; cleared by every snap query.
-    TSecPoint* SnapSecPoint = nullptr;
+    TViewItemRef<TSecPoint> SnapSecPoint;
     bool FirstCurveRefPntOK = false;
-    TSecPoint* FirstCurveRefPntP = nullptr;
+    TViewItemRef<TSecPoint> FirstCurveRefPntP;
     bool AutoToixioOn = false;
     double AutoToixioX = 0, AutoToixioY = 0;
     bool AutoCropAxisOn = false;

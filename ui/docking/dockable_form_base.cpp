@@ -500,9 +500,11 @@ void TDockableForm::dbMaximizeClick(TDockButton&)
     TDockZoneEx* zone = GetZone();
     if (!site || !zone)
         return;
+    // As the title button allows: a zone alone in its tree has no size to
+    // give or take (the system menu offers the entry all the same).
     if (zone->IsMaximized())
         site->SiteDockTree().ResizeZones(false);
-    else
+    else if (zone->CanBeMaximized())
         site->SiteDockTree().MaximizeZone(*this);
 }
 
@@ -514,7 +516,7 @@ void TDockableForm::dbMinimizeClick(TDockButton&)
         return;
     if (zone->IsMinimized())
         site->SiteDockTree().RestoreZone(*this);
-    else
+    else if (zone->CanBeMinimized())
         site->SiteDockTree().MinimizeZone(*this);
 }
 

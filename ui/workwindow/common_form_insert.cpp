@@ -20,6 +20,10 @@
 #include "ui/docking/dock_common.h"
 #include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/menu_tools.h"
+#include "ui/inspector/inspector2_form.h"
+
+#include <QPointer>
+#include <QTimer>
 
 #include <QFileDialog>
 #include <QMenu>
@@ -70,6 +74,20 @@ void TCommonForm::AttachView(TGrx* View, std::function<void(int32_t)> OnDelete)
     View->OnItemsLeaving = [window = QPointer<TCommonForm>(this)] {
         if (window)
             window->HoverItemsLeft();
+    };
+    // An item of the selection ended inside a route that did not tell the
+    // window (a recalculation that built a road's lines again): the
+    // properties read the selection again once the route is over, once for
+    // every item that went.
+    View->SelectionLost = [form = QPointer<TCommonForm>(this), pending = std::make_shared<bool>(false)] {
+        if (!form || *pending)
+            return;
+        *pending = true;
+        QTimer::singleShot(0, form.data(), [form, pending] {
+            *pending = false;
+            if (TInspector2Form* inspector = form ? form->GetInspectorForm() : nullptr)
+                inspector->SelectionChanged();
+        });
     };
     if (!View->GetContext())
         View->CreateContext(PolyraControl->Host());

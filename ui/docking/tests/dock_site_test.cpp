@@ -395,3 +395,29 @@ TEST_F(DockSite, AnUndockedFormFloatsAtItsZonesScreenPlaceWithItsUndockSize)
     s3.B.UndockHeight = 120;
     EXPECT_EQ(s3.B.FloatRect(), QRect(zoneTopLeft, QSize(150, 120)));
 }
+
+// A form alone in its site (the only window of a side panel) has no size to
+// give or take: Minimise and Maximise of its system menu, which offers them
+// whatever the zone, leave it as it is and throw nothing out of the menu.
+TEST_F(DockSite, MinimiseAndMaximiseOfALoneFormLeaveItAsItIs)
+{
+    TTestDockSite site;
+    site.resize(300, 200);
+    TColouredForm f("F", Qt::white);
+    site.DockForm(f, alTop, nullptr);
+    const QRect before = f.geometry();
+    ASSERT_NE(f.bnMinimize, nullptr);
+    ASSERT_NE(f.bnMaximize, nullptr);
+    EXPECT_NO_THROW(f.dbMinimizeClick(*f.bnMinimize));
+    EXPECT_NO_THROW(f.dbMaximizeClick(*f.bnMaximize));
+    EXPECT_EQ(f.geometry(), before);
+    // Beside a second form both still work.
+    TColouredForm g("G", Qt::white);
+    site.DockForm(g, alBottom, &f);
+    TDockZoneEx* zone = site.Tree().GetZoneFromControl(&f);
+    ASSERT_TRUE(zone->CanBeMinimized());
+    f.dbMinimizeClick(*f.bnMinimize);
+    EXPECT_TRUE(zone->IsMinimized());
+    f.dbMinimizeClick(*f.bnMinimize);
+    EXPECT_FALSE(zone->IsMinimized());
+}
