@@ -29,16 +29,26 @@ double Cross(TRealPoint o, TRealPoint a, TRealPoint b)
     return (a.xi - o.xi) * (b.yi - o.yi) - (a.yi - o.yi) * (b.xi - o.xi);
 }
 
-// The outline's elements walked one after the other into points, arcs and
-// lines in steps of at most ArcStep, each element turned round when its far end
-// meets the points so far; empty for an outline with a circle or no
-// number in it.
-std::vector<TRealPoint> OutlinePoints(const TIsland& island)
+// One element of an outline and the points it is walked through, in the
+// outline's running order: an arc or a line in steps of at most ArcStep,
+// a point alone. Moved tells whether a point was shifted since.
+struct TPiece {
+    const TIslandElement* E = nullptr;
+    std::vector<TRealPoint> P;
+    bool Moved = false;
+};
+
+// The outline's elements walked one after the other, each turned round
+// when its far end meets the points so far; empty for an outline with a
+// circle or no number in it.
+std::vector<TPiece> OutlinePieces(const TIsland& island)
 {
-    std::vector<TRealPoint> points;
+    std::vector<TPiece> pieces;
     for (int i = 0; i < island.Count(); ++i) {
         const TIslandElement* e = island.Element(i);
-        std::vector<TRealPoint> own;
+        TPiece piece;
+        piece.E = e;
+        std::vector<TRealPoint>& own = piece.P;
         switch (e->Kind) {
         case TIslandElement::TKind::Point:
             own.push_back(static_cast<const TIslandPoint*>(e)->P);
@@ -50,7 +60,9 @@ std::vector<TRealPoint> OutlinePoints(const TIsland& island)
             const int n = std::max(1, int(std::ceil(PointDistance(l->P1, l->P2) / ArcStep)));
             for (int k = 0; k <= n; ++k) {
                 const double t = double(k) / n;
-                own.push_back({l->P1.xi + (l->P2.xi - l->P1.xi) * t, l->P1.yi + (l->P2.yi - l->P1.yi) * t});
+                own.push_back(k == n ? l->P2
+                                     : TRealPoint{l->P1.xi + (l->P2.xi - l->P1.xi) * t,
+                                                  l->P1.yi + (l->P2.yi - l->P1.yi) * t});
             }
             break;
         }
@@ -60,23 +72,37 @@ std::vector<TRealPoint> OutlinePoints(const TIsland& island)
             if (!(sweep > 0) || sweep >= 359.999 || !(a->R > 0))
                 return {};
             const int n = std::max(1, int(std::ceil(a->Length() / ArcStep)));
-            for (int k = 0; k <= n; ++k) {
+            own.push_back(a->FirstPoint());
+            for (int k = 1; k < n; ++k) {
                 const double t = double(k) / n;
                 own.push_back(a->PointAt(a->CCW ? a->A1 + sweep * t : a->A2 - sweep * t));
             }
+            own.push_back(a->LastPoint());
             break;
         }
         }
-        if (!points.empty() && own.size() > 1 &&
-            PointDistance(points.back(), own.back()) < PointDistance(points.back(), own.front()))
-            std::reverse(own.begin(), own.end());
-        for (TRealPoint p : own) {
+        for (TRealPoint p : own)
             if (!Finite(p))
                 return {};
+        if (!pieces.empty() && own.size() > 1) {
+            const TRealPoint last = pieces.back().P.back();
+            if (PointDistance(last, own.back()) < PointDistance(last, own.front()))
+                std::reverse(own.begin(), own.end());
+        }
+        pieces.push_back(std::move(piece));
+    }
+    return pieces;
+}
+
+// The pieces' points one after the other, a point shared by two pieces
+// once, the first not repeated at the end.
+std::vector<TRealPoint> RingPoints(const std::vector<TPiece>& Pieces)
+{
+    std::vector<TRealPoint> points;
+    for (const TPiece& piece : Pieces)
+        for (TRealPoint p : piece.P)
             if (points.empty() || PointDistance(points.back(), p) > 1e-9)
                 points.push_back(p);
-        }
-    }
     if (points.size() > 1 && PointDistance(points.front(), points.back()) <= 1e-9)
         points.pop_back();
     return points;
@@ -193,29 +219,135 @@ std::vector<TCornerEdge> CornerEdges(TIntersection& x, int side)
     return edges;
 }
 
-// Moves every point of P that lies beyond an edge, or within Clearance of
-// it, to Clearance inside; whether one moved.
-bool KeepInside(std::vector<TRealPoint>& P, const std::vector<TCornerEdge>& Edges, double Clearance)
+// Moves p to Clearance inside the edges when it lies beyond one, or
+// within Clearance of it; whether it moved.
+bool KeepInside(TRealPoint& p, const std::vector<TCornerEdge>& Edges, double Clearance)
 {
     bool moved = false;
-    for (TRealPoint& p : P)
-        for (const TCornerEdge& e : Edges) {
-            TRealPoint foot, normal;
-            if (e.Signed(p, foot, normal) < Clearance - 1e-6) {
-                p = {foot.xi + normal.xi * Clearance, foot.yi + normal.yi * Clearance};
-                moved = true;
-            }
+    for (const TCornerEdge& e : Edges) {
+        TRealPoint foot, normal;
+        if (e.Signed(p, foot, normal) < Clearance - 1e-6) {
+            p = {foot.xi + normal.xi * Clearance, foot.yi + normal.yi * Clearance};
+            moved = true;
         }
+    }
     return moved;
 }
 
-void Rebuild(TIsland& island, const std::vector<TRealPoint>& P)
+// Every point of the pieces kept inside the edges; a point two joined
+// pieces share is moved once and stays shared, and a piece whose own end
+// moved with its neighbour's counts as moved. Whether one moved.
+bool KeepInside(std::vector<TPiece>& Pieces, const std::vector<TCornerEdge>& Edges, double Clearance)
 {
+    const size_t n = Pieces.size();
+    const auto joined = [&](size_t i) {  // piece i starts where the one before it ends
+        const size_t before = (i + n - 1) % n;
+        return n > 1 && PointDistance(Pieces[before].P.back(), Pieces[i].P.front()) <= 1e-6;
+    };
+    std::vector<char> startsJoined(n);
+    for (size_t i = 0; i < n; ++i) startsJoined[i] = joined(i);
+    bool moved = false;
+    for (size_t i = 0; i < n; ++i) {
+        TPiece& piece = Pieces[i];
+        for (size_t k = startsJoined[i] && piece.P.size() > 1 ? 1 : 0; k < piece.P.size(); ++k)
+            if (KeepInside(piece.P[k], Edges, Clearance))
+                piece.Moved = moved = true;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!startsJoined[i])
+            continue;
+        const TPiece& before = Pieces[(i + n - 1) % n];
+        TPiece& piece = Pieces[i];
+        if (piece.P.size() == 1) {
+            // A point alone moved on its own; the piece before it ends there.
+            continue;
+        }
+        if (PointDistance(piece.P.front(), before.P.back()) > 1e-9) {
+            piece.P.front() = before.P.back();
+            piece.Moved = true;
+        }
+    }
+    return moved;
+}
+
+// The points From .. To of P as few straight lines as stay within 1 mm of
+// every point between their ends.
+void AddStraights(TIsland& island, const std::vector<TRealPoint>& P)
+{
+    constexpr double Tolerance = 0.001;
+    size_t s = 0;
+    const auto fits = [&](size_t from, size_t to) {
+        const TRealPoint a = P[from], b = P[to];
+        const double len = PointDistance(a, b);
+        if (!(len > 1e-9))
+            return false;
+        for (size_t k = from + 1; k < to; ++k)
+            if (std::abs(Cross(a, b, P[k])) / len > Tolerance)
+                return false;
+        return true;
+    };
+    for (size_t k = 1; k < P.size(); ++k) {
+        if (k + 1 < P.size() && fits(s, k + 1))
+            continue;
+        if (PointDistance(P[s], P[k]) > 1e-9) {
+            island.AddLine(P[s], P[k]);
+            s = k;
+        }
+    }
+}
+
+// The outline made again from its pieces: each piece none of whose points
+// moved as the element it was, each moved one as straight lines through
+// its points from the end of the piece before it, a moved point alone as
+// that point; so the moved stretch joins the unmoved elements on either
+// side where they joined before.
+void Rebuild(TIsland& island, const std::vector<TPiece>& Pieces)
+{
+    struct TCopy {
+        TIslandElement::TKind Kind;
+        bool OnCut, PenUp;
+        TIslandArc Arc;
+        TIslandLine Line;
+        TRealPoint P;
+        std::vector<TRealPoint> Points;
+        bool Moved;
+    };
+    std::vector<TCopy> copies;
+    for (const TPiece& piece : Pieces) {
+        TCopy c{piece.E->Kind, piece.E->OnCut, piece.E->PenUp, {}, {}, {}, piece.P, piece.Moved};
+        if (piece.E->Kind == TIslandElement::TKind::Arc) {
+            const auto* a = static_cast<const TIslandArc*>(piece.E);
+            c.Arc.K = a->K;
+            c.Arc.R = a->R;
+            c.Arc.A1 = a->A1;
+            c.Arc.A2 = a->A2;
+            c.Arc.CCW = a->CCW;
+        } else if (piece.E->Kind == TIslandElement::TKind::Line) {
+            const auto* l = static_cast<const TIslandLine*>(piece.E);
+            c.Line.P1 = l->P1;
+            c.Line.P2 = l->P2;
+        } else {
+            c.P = static_cast<const TIslandPoint*>(piece.E)->P;
+        }
+        copies.push_back(std::move(c));
+    }
     const bool cut = island.OnCut;
     island.Clear();
+    for (const TCopy& c : copies) {
+        island.OnCut = c.OnCut;
+        const int first = island.Count();
+        if (c.Kind == TIslandElement::TKind::Point)
+            island.AddPoint(c.Moved ? c.Points.front() : c.P);
+        else if (!c.Moved && c.Kind == TIslandElement::TKind::Arc)
+            island.AddArc(c.Arc.K, c.Arc.R, c.Arc.A1, c.Arc.A2, c.Arc.CCW);
+        else if (!c.Moved)
+            island.AddLine(c.Line.P1, c.Line.P2);
+        else
+            AddStraights(island, c.Points);
+        if (c.PenUp && island.Count() > first)
+            island.EditElement(island.Count() - 1)->PenUp = true;
+    }
     island.OnCut = cut;
-    for (TRealPoint p : P) island.AddPoint(p);
-    island.AddPoint(P.front());
 }
 
 }  // namespace
@@ -236,20 +368,22 @@ void KeepTeardropsOnPavement(TIntersection& x, double Clearance)
         if (edges.empty())
             continue;
         bool smaller = false, fits = true;
-        std::vector<std::pair<TIsland*, std::vector<TRealPoint>>> changed;
+        std::vector<std::pair<TIsland*, std::vector<TPiece>>> changed;
         for (TIsland* island : islands) {
-            std::vector<TRealPoint> P = OutlinePoints(*island);
-            if (P.size() < 3)
+            std::vector<TPiece> pieces = OutlinePieces(*island);
+            const std::vector<TRealPoint> was = RingPoints(pieces);
+            if (was.size() < 3)
                 continue;
-            const double before = Area(P);
-            if (!KeepInside(P, edges, Clearance))
+            const double before = Area(was);
+            if (!KeepInside(pieces, edges, Clearance))
                 continue;
             smaller = true;
             // An outline squeezed to a sliver, or folded over itself, no
             // longer holds an island.
-            if (Area(P) < std::max(2.0, 0.25 * before) || CrossesItself(P))
+            const std::vector<TRealPoint> P = RingPoints(pieces);
+            if (P.size() < 3 || Area(P) < std::max(2.0, 0.25 * before) || CrossesItself(P))
                 fits = false;
-            changed.push_back({island, std::move(P)});
+            changed.push_back({island, std::move(pieces)});
         }
         if (!smaller)
             continue;
@@ -260,7 +394,7 @@ void KeepTeardropsOnPavement(TIntersection& x, double Clearance)
                                               {side}));
             continue;
         }
-        for (auto& [island, P] : changed) Rebuild(*island, P);
+        for (auto& [island, pieces] : changed) Rebuild(*island, pieces);
         x.SaveMessage(3, TranslateTextFmt("Η σταγόνα %d μίκρυνε ώστε να μένει %f m μέσα από τα άκρα οδοστρώματος "
                                           "των γωνιών.",
                                           {side, Clearance}));
