@@ -75,7 +75,7 @@ TCorridorFrame::TCorridorFrame(QWidget* Parent) : QWidget(Parent)
     lblLeftLaneNote->setObjectName("lblLeftLaneNote");
     lblLeftLaneNote->setWordWrap(true);
     lblLeftLaneNote->hide();
-    g->addWidget(lblLeftLaneNote, 2, 0, 1, 6);
+    g->addWidget(lblLeftLaneNote, 2, 0, 1, 5);
     chkMAcross = check("chkMAcross", "Απέναντι");
     chkMAcross->setChecked(true);
     g->addWidget(chkMAcross, 3, 0);
