@@ -242,6 +242,8 @@ bool TDesignIntersection::CalculateIntersection(bool AllowFlip)
     for (int i = 0; i < count && result; ++i)
         result = access ? SolveAccessCorners(*lines[i].first, lines[i].second)
                         : SolveCorners(*lines[i].first, lines[i].second);
+    if (!access && result)
+        KeepTeardropsOnPavement(*this);
 
     if (access && result) {
         if (steps.CalcFixedMiddleAxes)

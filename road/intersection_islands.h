@@ -147,6 +147,19 @@ bool CalcLargeTeardrop(TIntersection& x, int side, int quarter2, TRealPoint& Cen
                        double& RExit, TRealPoint& MedianIn, TRealPoint& MedianOut,
                        const TQuarterArray<TIntersectionOptions>& Opts);
 
+// The teardrops of both sides kept on the pavement the corners of their
+// quarters bound (1 and 3 for side 1, 2 and 4 for side 2), once the corners
+// are solved: the points of an outline or hatched tail beyond a corner's
+// pavement edge (line 51, carried on straight 40 m past the corner's ends)
+// or within Clearance of it are moved to Clearance inside, with a warning:
+// an element with a moved point becomes straight lines through its points,
+// joined end to start with the elements on either side, which stay as they
+// were, so the outline stays one closed ring; a side whose outline is left
+// folded over itself or with less than a quarter of its area (2 m2 at
+// least) loses its teardrop, with a warning. Nothing on an access.
+constexpr double TeardropEdgeClearance = 0.5;
+void KeepTeardropsOnPavement(TIntersection& x, double Clearance = TeardropEdgeClearance);
+
 // ---- the main road's median ----
 //
 // Side 1 works on the median line 250 and its opposite -250, side 2 the

@@ -133,6 +133,8 @@ bool CalculateTwin(TIntersection& Self, TIntersection& Twin)
         if (result)
             result = SolveLine(*x, x->RLea, 245);
     }
+    if (result)
+        for (TIntersection* x : {&Self, &Twin}) KeepTeardropsOnPavement(*x);
 
     // One median clip for the pair, on Self.
     TMedianClip& a = Self.MedianClip;

@@ -35,6 +35,7 @@
 #include "app/script_application.h"
 #include "junctions/ui/connected_ras_frame.h"
 #include "junctions/ui/connected_road_specs_form.h"
+#include "junctions/ui/corridor_frame.h"
 #include "junctions/ui/intersection_specs_form.h"
 #include "junctions/ui/ras_frame.h"
 #include "plan/ui/diverge_form.h"
@@ -66,6 +67,7 @@
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
 #include "road/plan_junctions.h"
+#include "ui/line_edit_numbers.h"
 #include "road/road.h"
 #include "road/road_insert.h"
 #include "road/road_services.h"
@@ -101,6 +103,8 @@
 #include "profile/masshaul/mass_haul_sections.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -2430,6 +2434,126 @@ TEST_P(JunctionUndoTable, UndoGivesBackEveryBlockAndRedoTheCommandsOwn)
     const auto after = Blocks();
     ASSERT_NE(after, before);
     ExpectUndoRedo(before, after);
+}
+
+// ---- the junction dialog's left-turn lanes ----
+
+// J1's dialog offered a left-turn lane in every quarter, though only the
+// main road has them, in quarters 2 and 3, and beside a lane of quarter 2
+// the lane of quarter 3 takes quarter 2's width and shift: the 1st
+// quarter's lane and the 3rd's width changed nothing. Those boxes are shown
+// disabled with a note; the values that hold reach the widenings as the
+// same options set on the model give them, and with quarter 2's lane
+// cleared quarter 3's own width takes effect.
+struct JunctionLeftTurnLanes : JunctionUndoTable {
+    // The main road's widenings J1 made: line, station, width, length.
+    std::vector<std::tuple<int, double, double, double>> Widenings() const
+    {
+        std::vector<std::tuple<int, double, double, double>> w;
+        const TIntersection& j1 = *Horiz().InterSectionList.front();
+        if (const TRoad* main = j1.MainRoad())
+            for (const auto& d : main->DiaplatList)
+                if (d->CreatedBy == &j1)
+                    w.emplace_back(d->ParID, std::round(d->Xth() * 1000) / 1000,
+                                   std::round(d->Width() * 1000) / 1000, std::round(d->Length() * 1000) / 1000);
+        std::sort(w.begin(), w.end());
+        return w;
+    }
+    // The options set on J1 itself and J1 calculated again as Apply does.
+    std::vector<std::tuple<int, double, double, double>> OnTheModel(
+        const std::function<void(TQuarterArray<TIntersectionOptions>&)>& Set)
+    {
+        TIntersection& j1 = *Horiz().InterSectionList.front();
+        Set(j1.Options);
+        Horiz().MarkForRecalcIntersection(j1, 0);
+        Horiz().FinalizeInterchanges();
+        Pump();
+        return Widenings();
+    }
+    void Undo()
+    {
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+    }
+};
+
+TEST_F(JunctionLeftTurnLanes, TheQuartersLanesThatCannotTakeEffectAreShownSoAndTheOthersAreBuiltFromTheirValues)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_EQ(Horiz().InterSectionList.size(), 1u);
+    const TQuarterArray<TIntersectionOptions> stored = Horiz().InterSectionList.front()->Options;
+    ASSERT_TRUE(stored[2].LeftTurn && stored[2].LeftWaitingLane) << "J1's 2nd quarter has a left-turn lane";
+    ASSERT_TRUE(stored[3].LeftTurn && stored[3].LeftWaitingLane) << "J1's 3rd quarter has a left-turn lane";
+    const auto before = Widenings();
+    ASSERT_FALSE(before.empty());
+    const double length3 = stored[3].LeftTurnDecLength + 7.5, trans3 = stored[3].LeftTurnDecTransLength + 4;
+    const double width2 = stored[2].LeftTurnDecLaneWidth + 0.4, width3 = stored[3].LeftTurnDecLaneWidth - 0.35;
+
+    // Beside quarter 2's lane: the 1st and 4th quarters' lanes and the 3rd's
+    // width are disabled with their note, the 3rd's lengths and the 2nd's
+    // values are open; the 3rd's lengths and the 2nd's width typed, OK.
+    ASSERT_NO_FATAL_FAILURE(SpecificationsInTheProperties(*Horiz().InterSectionList.front(), [&](QDialog& d) {
+        auto& f = dynamic_cast<TIntersectionSpecsForm&>(d);
+        for (int q : {0, 3}) {
+            SCOPED_TRACE("quarter " + std::to_string(q + 1));
+            const TCorridorFrame& c = *f.C[q];
+            for (QWidget* w : std::initializer_list<QWidget*>{c.chkMLeftLane, c.edMLDecLaneWidth, c.edMLDecLength,
+                                                              c.edMLDecTransLength, c.edMLWidRight})
+                EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+            EXPECT_FALSE(c.lblLeftLaneNote->isHidden());
+            EXPECT_EQ(c.lblLeftLaneNote->text().toStdString(),
+                      "Only the main road has left-turn lanes, in the 2nd and 3rd quarters.");
+            EXPECT_EQ(c.edMLDecLength->toolTip(), c.lblLeftLaneNote->text());
+        }
+        const TCorridorFrame& c2 = *f.C[1];
+        const TCorridorFrame& c3 = *f.C[2];
+        for (QWidget* w : std::initializer_list<QWidget*>{c2.chkMLeftLane, c2.edMLDecLaneWidth, c2.edMLDecLength,
+                                                          c2.edMLDecTransLength, c2.edMLWidRight, c3.chkMLeftLane,
+                                                          c3.edMLDecLength, c3.edMLDecTransLength})
+            EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(c2.lblLeftLaneNote->isHidden());
+        EXPECT_FALSE(c3.edMLDecLaneWidth->isEnabled());
+        EXPECT_FALSE(c3.edMLWidRight->isEnabled());
+        EXPECT_FALSE(c3.lblLeftLaneNote->isHidden());
+        EXPECT_EQ(c3.lblLeftLaneNote->text().toStdString(),
+                  "The width and right shift of the 2nd quarter's lane hold for this lane too.");
+        SetEditReal(c3.edMLDecLength, length3);
+        SetEditReal(c3.edMLDecTransLength, trans3);
+        SetEditReal(c2.edMLDecLaneWidth, width2);
+        return int(QDialog::Accepted);
+    }));
+    const auto typed = Widenings();
+    EXPECT_NE(typed, before) << "the 3rd quarter's lengths and the 2nd's width reach the widenings";
+    Undo();
+    EXPECT_EQ(Widenings(), before) << "Undo";
+    EXPECT_EQ(typed, OnTheModel([&](TQuarterArray<TIntersectionOptions>& o) {
+                  o[3].LeftTurnDecLength = length3;
+                  o[3].LeftTurnDecTransLength = trans3;
+                  o[2].LeftTurnDecLaneWidth = width2;
+              }));
+    ASSERT_EQ(OnTheModel([&](TQuarterArray<TIntersectionOptions>& o) { o = stored; }), before);
+
+    // Quarter 2's lane cleared in the dialog: the 3rd quarter's width opens,
+    // its note goes, and the width typed there is its lane's.
+    ASSERT_NO_FATAL_FAILURE(SpecificationsInTheProperties(*Horiz().InterSectionList.front(), [&](QDialog& d) {
+        auto& f = dynamic_cast<TIntersectionSpecsForm&>(d);
+        const TCorridorFrame& c3 = *f.C[2];
+        f.C[1]->chkMLeftLane->click();
+        EXPECT_TRUE(c3.edMLDecLaneWidth->isEnabled());
+        EXPECT_TRUE(c3.edMLWidRight->isEnabled());
+        EXPECT_TRUE(c3.lblLeftLaneNote->isHidden());
+        EXPECT_TRUE(c3.edMLDecLaneWidth->toolTip().isEmpty());
+        SetEditReal(c3.edMLDecLaneWidth, width3);
+        return int(QDialog::Accepted);
+    }));
+    const auto own = Widenings();
+    Undo();
+    const auto withoutLane2 = OnTheModel([&](TQuarterArray<TIntersectionOptions>& o) { o[2].LeftWaitingLane = false; });
+    EXPECT_NE(own, withoutLane2) << "the 3rd quarter's own width takes effect";
+    EXPECT_EQ(own, OnTheModel([&](TQuarterArray<TIntersectionOptions>& o) {
+                  o[2].LeftWaitingLane = false;
+                  o[3].LeftTurnDecLaneWidth = width3;
+              }));
 }
 
 // After the command, File > Save, Close, Open and Save As give the file

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace vialtro {
 
 namespace {
@@ -69,6 +71,11 @@ TCorridorFrame::TCorridorFrame(QWidget* Parent) : QWidget(Parent)
     edMLAccLaneWidth = box(2, 1, "edMLAccLaneWidth");
     edMLAccLength = box(2, 2, "edMLAccLength");
     edMLAccTransLength = box(2, 3, "edMLAccTransLength");
+    lblLeftLaneNote = new QLabel(p);
+    lblLeftLaneNote->setObjectName("lblLeftLaneNote");
+    lblLeftLaneNote->setWordWrap(true);
+    lblLeftLaneNote->hide();
+    g->addWidget(lblLeftLaneNote, 2, 0, 1, 5);
     chkMAcross = check("chkMAcross", "Απέναντι");
     chkMAcross->setChecked(true);
     g->addWidget(chkMAcross, 3, 0);
@@ -141,13 +148,42 @@ void TCorridorFrame::ShowSecondSet(bool Shown)
         SetNumberBoxUnread(e, !Shown);
 }
 
+void TCorridorFrame::SetLeftLaneUse(TLeftLaneUse Use)
+{
+    FLeftLaneUse = Use;
+    const QString note = Use == TLeftLaneUse::None
+                             ? Tr("Μόνο ο κύριος δρόμος έχει λωρίδες αριστερής στροφής, στο 2ο και στο 3ο "
+                                  "τεταρτημόριο.")
+                         : Use == TLeftLaneUse::LengthsOnly
+                             ? Tr("Το πλάτος και η μετατόπιση δεξιά της λωρίδας του 2ου τεταρτημορίου ισχύουν "
+                                  "και για αυτή τη λωρίδα.")
+                             : QString();
+    lblLeftLaneNote->setText(note);
+    lblLeftLaneNote->setVisible(!note.isEmpty());
+    // The boxes that cannot take effect carry the note as their tip too.
+    const std::vector<QWidget*> lane{chkMLeftLane, edMLDecLaneWidth, edMLDecLength, edMLDecTransLength,
+                                     edMLWidRight};
+    for (QWidget* w : lane) {
+        const bool held = Use == TLeftLaneUse::None ||
+                          (Use == TLeftLaneUse::LengthsOnly && (w == edMLDecLaneWidth || w == edMLWidRight));
+        w->setToolTip(held ? note : QString());
+    }
+    chkMLeftClick();
+}
+
 void TCorridorFrame::chkMLeftClick()
 {
     const bool on = chkMLeft->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{chkMLeftLane, chkMLeftLaneAcc, edMLDecLaneWidth, edMLDecLength,
-                                                      edMLDecTransLength, edMLAccLaneWidth, edMLAccLength,
-                                                      edMLAccTransLength, edMLWidRight})
+    const bool lane = on && FLeftLaneUse != TLeftLaneUse::None;
+    const bool width = on && FLeftLaneUse == TLeftLaneUse::Own;
+    for (QWidget* w : std::initializer_list<QWidget*>{chkMLeftLaneAcc, edMLAccLaneWidth, edMLAccLength,
+                                                      edMLAccTransLength})
         w->setEnabled(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{chkMLeftLane, edMLDecLength, edMLDecTransLength})
+        w->setEnabled(lane);
+    for (QWidget* w : std::initializer_list<QWidget*>{edMLDecLaneWidth, edMLWidRight})
+        w->setEnabled(width);
+    lblLeftLaneNote->setEnabled(on);
 }
 
 void TCorridorFrame::chkMRightClick()

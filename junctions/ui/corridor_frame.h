@@ -29,6 +29,16 @@ public:
     // radius directly below the island row either way.
     void ShowSecondSet(bool Shown);
 
+    // Which of the quarter's left-turn lane values take effect: all of them
+    // (the main road's lane of quarter 2 or 3, and the defaults), none
+    // (quarters 1 and 4: only the main road has left-turn lanes), or the
+    // lengths alone (quarter 3 beside a lane of quarter 2, whose width and
+    // shift to the right hold for both). The boxes that cannot take effect
+    // are disabled and a note under the lane says why.
+    enum class TLeftLaneUse { Own, None, LengthsOnly };
+    void SetLeftLaneUse(TLeftLaneUse Use);
+    TLeftLaneUse LeftLaneUse() const { return FLeftLaneUse; }
+
     // The groups follow their movement.
     void chkMLeftClick();
     void chkMRightClick();
@@ -45,6 +55,10 @@ public:
     QLabel *lblDist1, *lblDist2, *lblDist3, *lblRadius, *lblMRConstrRadius;
     QLabel *lblLeftWidth, *lblLeftLength, *lblLeftTrans, *lblLeftRight;
     QLabel *lblRightWidth, *lblRightLength, *lblRightTrans, *lblRightLea;
+    QLabel* lblLeftLaneNote;
+
+private:
+    TLeftLaneUse FLeftLaneUse = TLeftLaneUse::Own;
 };
 
 }  // namespace vialtro

@@ -72,6 +72,11 @@ void TIntersectionSpecsForm::FillFormFromIntersection(TIntersection* AIntersecti
     CreateCorridorFrames();
     for (int q = 1; q <= 4; ++q)
         FillFormCorridor(*AIntersection, q);
+    if (!EditingDefaults && C[1]) {
+        for (QCheckBox* c : {C[1]->chkMLeft, C[1]->chkMLeftLane})
+            connect(c, &QCheckBox::toggled, this, &TIntersectionSpecsForm::ShowLeftLaneUses);
+        ShowLeftLaneUses();
+    }
     CreateStagonaFrames();
     FillFormStagones(Stagona[0], 1);
     FillFormStagones(Stagona[1], 2);
@@ -128,6 +133,31 @@ void TIntersectionSpecsForm::FillFormCorridor(const TIntersection& A, int q)
         if (q == 1 || q == 4)
             c.chkMRightCorridor->setText(c.chkMRightCorridor2->text());
     }
+}
+
+void TIntersectionSpecsForm::ShowLeftLaneUses()
+{
+    if (EditingDefaults || !myIntersection)
+        return;
+    using TUse = TCorridorFrame::TLeftLaneUse;
+    for (int q : {1, 4})
+        if (C[q - 1])
+            C[q - 1]->SetLeftLaneUse(TUse::None);
+    if (!C[2])
+        return;
+    // In a twin pair quarter 2 belongs to the intersection whose quarter 1
+    // is not active.
+    const TIntersection& x = *myIntersection;
+    const TIntersection* twin = x.TwinExists ? x.TwinIntersection() : nullptr;
+    const TIntersection* second = twin && x.Options[1].Active ? twin : &x;
+    bool lane2 = false;
+    if (second == &x) {
+        lane2 = C[1] && C[1]->chkMLeft->isChecked() && C[1]->chkMLeftLane->isChecked();
+    } else {
+        const TIntersectionOptions& o = second->Options[2];
+        lane2 = o.LeftTurn && o.LeftWaitingLane;
+    }
+    C[2]->SetLeftLaneUse(lane2 ? TUse::LengthsOnly : TUse::Own);
 }
 
 void TIntersectionSpecsForm::FillIntersectionFromForm()

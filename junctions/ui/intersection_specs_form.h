@@ -34,6 +34,11 @@ public:
     void FillIntersectionFromCorridor(int q);
     void CreateRasFrames();
     void CreateCorridorFrames();
+    // The quarters' left-turn lanes shown as the calculation takes them:
+    // only quarters 2 and 3 have one, and beside a lane of quarter 2 the
+    // lane of quarter 3 takes its width and shift (of the twin's quarter 2
+    // in a pair); follows quarter 2's check boxes.
+    void ShowLeftLaneUses();
 
     // "Προτεινόμενες τιμές": the main road's widenings suggested from the
     // left turns of quarters 2 (first) and 3 and the island width.

@@ -24,7 +24,9 @@
 #include <QAction>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +65,22 @@ for e in doc.modelspace():
     else:
         continue
     print('line|%s|%d|%s' % (e.dxf.layer, int(closed), ' '.join('%.9f %.9f' % p for p in pts)))
+)";
+
+// The islands' outlines and the roads' pavement and deck edges, arcs
+// flattened to 1 cm: "island|layer|closed|x1 y1 ..." and
+// "edge|layer|closed|x1 y1 ...".
+const char* ReadEdges = R"(import sys, ezdxf
+from ezdxf import recover, path
+doc, auditor = recover.readfile(sys.argv[1])
+for e in doc.modelspace():
+    layer = e.dxf.layer.upper()
+    what = 'island' if layer.endswith('NHSIDES') else 'edge' if layer.endswith(('ODOSTROMA', 'KATASTROMA')) else None
+    if what is None or e.dxftype() not in ('LWPOLYLINE', 'POLYLINE', 'LINE', 'ARC'):
+        continue
+    pts = [(v.x, v.y) for v in path.make_path(e).flattening(0.01)]
+    closed = int(bool(getattr(e, 'closed', False) or (e.dxftype() == 'POLYLINE' and e.is_closed)))
+    print('%s|%s|%d|%s' % (what, e.dxf.layer, closed, ' '.join('%.9f %.9f' % p for p in pts)))
 )";
 
 struct TPolyline {
@@ -165,6 +183,34 @@ protected:
             }
         }
         return lines;
+    }
+    // The flattened islands and edges of the DXF file the last
+    // ExportedIslands wrote.
+    std::pair<std::vector<TPolyline>, std::vector<TPolyline>> ExportedIslandsAndEdges()
+    {
+        const fs::path script = Dir / "edges.py";
+        std::ofstream(script) << ReadEdges;
+        int status = 0;
+        const std::string out = vialtro::testing::Shell(
+            "/usr/bin/python3 '" + script.string() + "' '" + (Dir / "out.dxf").string() + "'", status);
+        EXPECT_EQ(status, 0) << out.substr(0, 2000);
+        std::pair<std::vector<TPolyline>, std::vector<TPolyline>> read;
+        std::istringstream in(out);
+        std::string row;
+        while (std::getline(in, row)) {
+            const size_t k = row.find('|'), a = k == std::string::npos ? k : row.find('|', k + 1),
+                         b = a == std::string::npos ? a : row.find('|', a + 1);
+            if (b == std::string::npos)
+                continue;
+            TPolyline p;
+            p.Layer = row.substr(k + 1, a - k - 1);
+            p.Closed = row.substr(a + 1, b - a - 1) == "1";
+            std::istringstream l(row.substr(b + 1));
+            double x, y;
+            while (l >> x >> y) p.P.emplace_back(x, y);
+            (row.substr(0, k) == "island" ? read.first : read.second).push_back(std::move(p));
+        }
+        return read;
     }
     fs::path Dir;
     TRoadPrintOptions SavedPrintDefaults = GeneralPrintOptions();
@@ -342,6 +388,70 @@ protected:
     }
 };
 
+// Whether p lies inside the closed outline P (crossing count).
+bool InsideOutline(std::pair<double, double> p, const std::vector<std::pair<double, double>>& P)
+{
+    bool in = false;
+    for (size_t i = 0, j = P.size() - 1; i < P.size(); j = i++) {
+        const auto [xi, yi] = P[i];
+        const auto [xj, yj] = P[j];
+        if ((yi > p.second) != (yj > p.second) && p.first < (xj - xi) * (p.second - yi) / (yj - yi) + xi)
+            in = !in;
+    }
+    return in;
+}
+
+double DistanceToOutline(std::pair<double, double> p, const std::vector<std::pair<double, double>>& P)
+{
+    double best = HUGE_VAL;
+    for (size_t i = 0, j = P.size() - 1; i < P.size(); j = i++) {
+        const auto [ax, ay] = P[j];
+        const auto [bx, by] = P[i];
+        const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+        const double t = len2 > 0 ? std::clamp(((p.first - ax) * dx + (p.second - ay) * dy) / len2, 0.0, 1.0) : 0;
+        best = std::min(best, std::hypot(p.first - ax - t * dx, p.second - ay - t * dy));
+    }
+    return best;
+}
+
+// How far the edges on the layers whose name ends in Layer run inside
+// the islands' closed outlines standing off the main road's axis (the
+// stem's teardrop, not the median beside it): the largest distance from an
+// island's outline of an edge point inside it, the edges walked in steps
+// of 5 cm; 0 when every island lies on the pavement.
+double LargestOverlap(const std::vector<TPolyline>& Islands, const std::vector<TPolyline>& Edges,
+                      const std::string& Layer, double X, double Y)
+{
+    double largest = 0;
+    for (const TPolyline& island : Islands) {
+        if (island.P.size() < 3 || !Same(island.P.front(), island.P.back()))
+            continue;
+        bool near = true, off = false;
+        for (auto [px, py] : island.P) {
+            near = near && std::hypot(px - X, py - Y) < 150;
+            off = off || std::fabs(py - Y) > 6;
+        }
+        if (!near || !off)
+            continue;
+        for (const TPolyline& edge : Edges) {
+            if (edge.Layer.size() < Layer.size() ||
+                edge.Layer.compare(edge.Layer.size() - Layer.size(), Layer.size(), Layer) != 0)
+                continue;
+            for (size_t i = 1; i < edge.P.size(); ++i) {
+                const auto [ax, ay] = edge.P[i - 1];
+                const auto [bx, by] = edge.P[i];
+                const int n = std::max(1, int(std::ceil(std::hypot(bx - ax, by - ay) / 0.05)));
+                for (int k = 0; k <= n; ++k) {
+                    const std::pair<double, double> p{ax + (bx - ax) * k / n, ay + (by - ay) * k / n};
+                    if (std::hypot(p.first - X, p.second - Y) < 150 && InsideOutline(p, island.P))
+                        largest = std::max(largest, DistanceToOutline(p, island.P));
+                }
+            }
+        }
+    }
+    return largest;
+}
+
 // The main road west to east, the stem from the north or the south at 45
 // to 135 degrees, ending 1 m past it, one T or two 300 m apart on one side
 // or on either. The median beside the left turn had no nose on the stem's
@@ -366,7 +476,11 @@ protected:
 // on the axis from the island's tip to the road's end. Flatter still, at 30
 // to 40 degrees, the tangent of the island's tail touched its exit circle
 // before the head ended there, and the island's outline stayed open on
-// that side.
+// that side. The stem's island was built from the roads' axes and the main
+// road's edge alone, not from the corners: at 30 to 50 degrees (130 to 150
+// the other way round) its side towards the sharp corner ran across that
+// corner's pavement and deck edges, the red line inside the white island
+// and ground off the pavement inside its outline.
 TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlone)
 {
     // A main road of 300 m; 600 m for two T's 300 m apart, and for each of
@@ -395,8 +509,19 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
         }
     }
     const std::vector<TPolyline> lines = ExportedIslands();
+    const auto [islands, edges] = ExportedIslandsAndEdges();
     for (int t = 0; t < ts; ++t) {
         SCOPED_TRACE("T " + std::to_string(t + 1));
+        // Every island on the pavement its corners bound: no pavement edge
+        // (the grey line) nor deck edge (the red one) runs inside it, alone
+        // or beside the other T.
+        for (double y : ts > 1 ? std::vector<double>{alone[t], MainY} : std::vector<double>{alone[t]})
+            for (const char* layer : {"ODOSTROMA", "KATASTROMA"}) {
+                const double overlap = LargestOverlap(islands, edges, layer, Crossings[t], y);
+                std::printf("island-overlap %s T%d %s %s %.3f\n", Row().Name.c_str(), t + 1,
+                            y == MainY && ts > 1 ? "beside" : "alone", layer, overlap);
+                EXPECT_LT(overlap, 0.001) << layer << " inside an island at " << (y == MainY ? "the pair" : "alone");
+            }
         // The T alone: its island closes, no side of it runs on the axis
         // and none is written twice.
         const std::vector<TPolyline> own = Near(lines, Crossings[t], alone[t]);
