@@ -5,10 +5,13 @@
 #include "core/translate.h"
 #include "geometry/kor_element.h"
 #include "document/project.h"
+#include "document/project_models.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
 #include "profile/model/poly_line.h"
 #include "road/alignment_elements.h"
+#include "road/dia_place.h"
+#include "road/road.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -16,6 +19,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/text_line_reader.h"
+#include "updates/section_ground.h"
 
 #include <pugixml.hpp>
 
@@ -1077,6 +1081,30 @@ void PlaceSections(TProject& project, TSec& sec, const TLxAlignment& a, TLandXml
     }
 }
 
+// The sections the plan made where the terrain does not reach have no
+// ground: each takes the profile's ground height at its station, which the
+// file's ground line gave, level across its zone.
+void GroundWhereTheTerrainEnds(TProject& project, int32_t id, TLandXmlSummary& summary)
+{
+    auto* sec = dynamic_cast<TSec*>(project.SecByRoadSetId(id, false));
+    const TRoad* road = project.Horiz ? dynamic_cast<const TRoad*>(project.Horiz->RoadByRoadSetId(id)) : nullptr;
+    if (!sec || !road)
+        return;
+    int32_t level = 0;
+    std::string name;
+    for (const auto& place : road->DiaPlaceList) {
+        const int32_t at = sec->SecIndex.KmAAExist(place->KiloPos, StationTolerance);
+        TDiatomh* d = at >= 0 ? sec->GetCSectionByIndex(at) : nullptr;
+        TCurve* ground = d ? d->Fys() : nullptr;
+        if (!ground || ground->Count() > 0 || !LevelGroundFromProfile(*place, *ground, &name))
+            continue;
+        d->NeedSave = true;
+        ++level;
+    }
+    if (level > 0)
+        summary.GroundLineNotes.push_back(LevelGroundText(level, name));
+}
+
 void PlaceAlignment(TProject& project, const TLxAlignment& a, TLandXmlSummary& summary)
 {
     int32_t id = -1;
@@ -1091,8 +1119,10 @@ void PlaceAlignment(TProject& project, const TLxAlignment& a, TLandXmlSummary& s
     }
     ++summary.Roads;
     if (a.HasProfile)
-        if (auto* lse = dynamic_cast<TLse*>(project.LseByRoadSetId(id)))
+        if (auto* lse = dynamic_cast<TLse*>(project.LseByRoadSetId(id))) {
             PlaceProfile(project, *lse, a, summary);
+            GroundWhereTheTerrainEnds(project, id, summary);
+        }
     if (a.HasCrossSects)
         if (auto* sec = dynamic_cast<TSec*>(project.SecByRoadSetId(id, false)))
             PlaceSections(project, *sec, a, summary);

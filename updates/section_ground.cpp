@@ -1,9 +1,13 @@
 #include "updates/section_ground.h"
 
 #include "core/real_point.h"
+#include "core/translate.h"
 #include "document/prefs.h"
 #include "document/project.h"
 #include "geometry/space_helpers.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
+#include "profile/model/section.h"
 #include "road/dia_place.h"
 #include "road/road.h"
 #include "sections/curve.h"
@@ -313,6 +317,60 @@ void GetSecPoints(const TDiaPlace& P, TCurve& Curve, bool WithDependents, int32_
         Curve.NewPoint(-1, spPoint, q.U > t0 ? d : -d, q.Z, 0);
     }
     FinishSecPoints(Curve);
+}
+
+bool LevelGroundFromProfile(const TDiaPlace& P, TCurve& Curve, std::string* LineName)
+{
+    const TRoad* road = P.Road();
+    TProject* project = P.Project();
+    const auto* lse = road && project ? dynamic_cast<const TLse*>(project->LseByRoadSetId(road->RoadSetID)) : nullptr;
+    const TMhkoLine* line = lse ? lse->Fys() : nullptr;
+    if (!line)
+        return false;
+    // The profile's station at the station's own place: the same index
+    // when the profile follows the road's stations, else the nearest.
+    constexpr double Near = 0.0005;
+    const int32_t n = std::min(lse->SectionsCount(), static_cast<int32_t>(line->Points.Count()));
+    int32_t at = -1;
+    const int32_t own = P.Index();
+    if (own >= 0 && own < n && std::fabs(lse->Sections[own]->x - P.KiloPos) <= Near)
+        at = own;
+    for (int32_t j = 0; j < n && at < 0; ++j)
+        if (std::fabs(lse->Sections[j]->x - P.KiloPos) <= Near)
+            at = j;
+    if (at < 0 || !line->Points[at]->Valid)
+        return false;
+    const double y = line->GetPointY(at);
+    if (!std::isfinite(y) || y == Undefined)
+        return false;
+    // A side of no width adds no point; a line of the axis point alone gets
+    // a second a metre on, as a sampled one does.
+    const TRoadOptions& o = road->Options;
+    const double left = std::isfinite(o.DiaZoneWidthLeft) ? std::fabs(o.DiaZoneWidthLeft) : 0;
+    const double right = std::isfinite(o.DiaZoneWidthRight) ? std::fabs(o.DiaZoneWidthRight) : 0;
+    std::vector<double> offsets;
+    if (left > 0.001)
+        offsets.push_back(-left);
+    offsets.push_back(0);
+    offsets.push_back(right > 0.001 ? right : 1.0);
+    for (const double x : offsets)
+        if (TSecPoint* s = Curve.NewPoint(-1, spPoint, x, y, 0))
+            s->IsWhat = -1;
+    Curve.ReCalcLimits();
+    if (LineName)
+        *LineName = line->Props.Name;
+    return true;
+}
+
+std::string LevelGroundText(int32_t Count, const std::string& LineName)
+{
+    if (Count == 1)
+        return TranslateTextFmt("Το έδαφος δεν φτάνει σε 1 διατομή: το έδαφός της είναι οριζόντιο στο υψόμετρο της "
+                                "γραμμής εδάφους \"%s\" της μηκοτομής στον άξονα.",
+                                {LineName});
+    return TranslateTextFmt("Το έδαφος δεν φτάνει σε %s διατομές: το έδαφός τους είναι οριζόντιο στο υψόμετρο της "
+                            "γραμμής εδάφους \"%s\" της μηκοτομής στον άξονα.",
+                            {std::to_string(Count), LineName});
 }
 
 }  // namespace vialtro

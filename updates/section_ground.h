@@ -10,6 +10,7 @@
 #include "road/dia_place.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -77,5 +78,17 @@ bool SamplesTerrainPaths(const TProject& Project);
 // the project has no current terrain).
 void GetSecPoints(const TDiaPlace& Place, TCurve& Curve, bool WithDependents, int32_t& SeedTriangle,
                   bool& TerrainError, bool& Discontinuity, int32_t& NoGroundCount);
+
+// The ground of a station that the terrain does not reach, from its road
+// set's profile: the height of the profile's current ground line at the
+// station (a LandXML road's own ground line, a height a plan edit kept),
+// level across the station's zone by the road's zone widths, appended to
+// Curve. False, and Curve untouched, when the profile has no valid height
+// there; LineName receives the ground line's name.
+bool LevelGroundFromProfile(const TDiaPlace& Place, TCurve& Curve, std::string* LineName = nullptr);
+
+// What the ground update and the LandXML import say of the Count sections
+// whose ground the profile's line LineName gave.
+std::string LevelGroundText(int32_t Count, const std::string& LineName);
 
 }  // namespace vialtro

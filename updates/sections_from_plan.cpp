@@ -469,6 +469,9 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
     sec->BuildInfo.SecBuildDate = DateTimeNow();
     bool terrainError = false;
     int32_t noGround = 0;
+    // The stations the terrain did not reach whose ground the profile gave.
+    int32_t levelGround = 0;
+    std::string levelLine;
     std::vector<std::string> own;
     if ((run.Ground && run.WorkCode == 1) || run.Stations) {
         const TRoadOptions& o = road->Options;
@@ -633,6 +636,13 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
                     if (TSecPoint* q = line->NewPoint(-1, spPoint, job.Sampled->GetX(i), job.Sampled->GetY(i), 0))
                         q->IsWhat = job.Sampled->Point(i).IsWhat;
                 line->ReCalcLimits();
+                // A station the terrain does not reach takes the profile's
+                // ground height there, level across its zone.
+                if (job.NoGround > 0 && line->Count() == 0 && run.WorkCode == 1 && !composite &&
+                    LevelGroundFromProfile(*job.Place, *line, &levelLine)) {
+                    noGround -= job.NoGround;
+                    ++levelGround;
+                }
             }
             if (run.WorkCode == 1) {
                 // The section's ground is the plan's again: an edit by hand
@@ -751,6 +761,8 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
         }
     }
     // 11. The terrain report.
+    if (levelGround > 0)
+        ReportUpdateMessage(LevelGroundText(levelGround, levelLine), Messages, TMsgKind::Information);
     if (run.Ground && (noGround > 0 || terrainError)) {
         std::string first, second;
         if (terrainError) {

@@ -2014,7 +2014,10 @@ INSTANTIATE_TEST_SUITE_P(RoadDay, LandXmlGroundOutlivesThePlanEdit, ::testing::B
 // beside it; a vertex edit then said "No ground was found for N
 // stations." though the file gives them. The current line takes the
 // terrain's heights where it reaches and the file's elsewhere, the
-// import's message counts each, and the plan edit keeps them.
+// import's message counts each, and the plan edit keeps them. The cross
+// sections where the terrain ends had no ground at all, at the import and
+// after the edit: each takes the file's height at its axis, level across
+// its zone, and the messages say how many.
 TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEnds)
 {
     ASSERT_NO_FATAL_FAILURE(OpenNewProjectPlan());
@@ -2034,7 +2037,7 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEn
 <LandXML><Alignments><Alignment name="Part road" staStart="0">
 <CoordGeom><Line><Start>1000 1000</Start><End>1600 1000</End></Line>
 <Line><Start>1600 1000</Start><End>2000 1400</End></Line></CoordGeom>
-<Profile><ProfSurf name="EG"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1160 19.05</PntList2D></ProfSurf>
+<Profile><ProfSurf name="EG"><PntList2D>0 16.5 200 17.25 400 18.1 600 17.6 800 18.9 1000 19.3 1170 19.05</PntList2D></ProfSurf>
 </Profile></Alignment></Alignments></LandXML>
 )";
     Plan->ClearOrizMessages();
@@ -2046,7 +2049,7 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEn
     ASSERT_NE(Profile(), nullptr);
     // The file's heights by hand, between its points.
     const std::vector<std::pair<double, double>> pairs = {{0, 16.5},    {200, 17.25}, {400, 18.1},  {600, 17.6},
-                                                          {800, 18.9},  {1000, 19.3}, {1160, 19.05}};
+                                                          {800, 18.9},  {1000, 19.3}, {1170, 19.05}};
     const auto fileHeight = [&](double x) {
         for (size_t k = 1; k < pairs.size(); ++k)
             if (x <= pairs[k].first + 1e-9)
@@ -2069,7 +2072,7 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEn
             const bool onTerrain = along > 1300 + 0.01 && along < 1500 - 0.01 && std::abs(across - 1000) < 100;
             const bool reaches = along >= 1300 - 0.01 && along <= 1500 + 0.01 && std::abs(across - 1000) <= 100.01;
             reached += reaches;
-            if (x > 1160 + 1e-6) {
+            if (x > 1170 + 1e-6) {
                 none += !reaches;
                 continue;
             }
@@ -2086,6 +2089,45 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEn
         }
         EXPECT_GT(fromTerrain, 5) << when;
         EXPECT_GT(fromFile, 20) << when;
+        // Every section of the road has ground: the terrain's where it
+        // reaches, the file's height at the axis, level, where it does not.
+        TSecProjectModel* sec = Sections();
+        ASSERT_NE(sec, nullptr) << when;
+        int32_t levelSections = 0;
+        for (int32_t i = 0; i < lse.SectionsCount(); ++i) {
+            const TDiaPlace& p = *Road->DiaPlaceList[size_t(i)];
+            const int32_t at = sec->SecIndex.KmAAExist(p.KiloPos, 0.001);
+            ASSERT_GE(at, 0) << when << " a section at " << p.KiloPos;
+            TDiatomh* d = sec->GetCSectionByIndex(at);
+            ASSERT_NE(d, nullptr) << when << " " << p.KiloPos;
+            TCurve* line = d->Fys();
+            ASSERT_TRUE(line && line->Count() >= 2) << when << " the section at " << p.KiloPos << " has ground";
+            if (p.KiloPos > 1170 + 1e-6)
+                continue;
+            line->ReCalcLimits();
+            double y = 0;
+            int32_t index = -1;
+            ASSERT_TRUE(line->YatX(0, y, index, 1)) << when << " " << p.KiloPos;
+            const bool northFirst = std::abs(Road->iPI(0)->X - Road->iPI(1)->X) < 1e-6;
+            const double along = northFirst ? p.Y : p.X, across = northFirst ? p.X : p.Y;
+            const bool reaches = along >= 1300 - 0.01 && along <= 1500 + 0.01 && std::abs(across - 1000) <= 100.01;
+            if (reaches) {
+                EXPECT_NEAR(y, 40 + (along - 1000) / 100, 0.002) << when << " " << p.KiloPos;
+                continue;
+            }
+            ++levelSections;
+            // After the edit the stations past the bend stand a hair from
+            // where they stood, with the heights the profile carried there
+            // (the end, 1.4 m on, the old end's).
+            const double near = fileCounts ? 1e-6 : 0.005;
+            EXPECT_NEAR(y, fileHeight(p.KiloPos), near) << when << " " << p.KiloPos;
+            EXPECT_DOUBLE_EQ(y, ground->GetPointY(i)) << when << " " << p.KiloPos;
+            for (int32_t k = 0; k < line->Count(); ++k)
+                EXPECT_DOUBLE_EQ(line->GetY(k), y) << when << " level at " << p.KiloPos;
+            EXPECT_NEAR(line->GetX(0), -Road->Options.DiaZoneWidthLeft, 1e-6) << when;
+            EXPECT_NEAR(line->GetX(line->Count() - 1), Road->Options.DiaZoneWidthRight, 1e-6) << when;
+        }
+        EXPECT_GT(levelSections, 20) << when;
         if (fileCounts) {
             const long long n = lse.SectionsCount();
             EXPECT_NE(said.find(TranslateTextFmt("υψόμετρα από το έδαφος σε %d θέσεις, από τη γραμμή εδάφους \"EG\" "
@@ -2111,6 +2153,12 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesTheCurrentLineItsHeightsWhereTheTerrainEn
     ASSERT_NO_FATAL_FAILURE(check("after the vertex edit", false));
     const std::string edited = Plan->MessagesText();
     EXPECT_NE(edited.find("κράτησε εκεί τα υψόμετρά της"), std::string::npos) << edited;
+    // No word of stations without ground: the sections say where theirs
+    // came from.
+    for (const std::string& text : {said, edited}) {
+        EXPECT_EQ(text.find("Δεν βρέθηκε έδαφος"), std::string::npos) << text;
+        EXPECT_NE(text.find("οριζόντιο στο υψόμετρο"), std::string::npos) << text;
+    }
 }
 
 // ---- the plan edit and the design ----

@@ -29,6 +29,7 @@
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_start.h"
 #include "updates/road_update_hub.h"
+#include "updates/section_ground.h"
 
 #include <gtest/gtest.h>
 
@@ -723,8 +724,10 @@ TEST_F(LandXml, GroundLineReusesTheEmptyCurrentOneAndOneThatReachesNoStationIsRe
     EXPECT_FALSE(ground->Points[2]->Valid);
     // The stations past 1+020 are said to have no ground.
     EXPECT_TRUE(Messages.empty());
-    // The line, then the stations without ground.
-    ASSERT_EQ(Notes.size(), 2u);
+    // The line, then the stations without ground, then the sections the
+    // line gave their ground (the two stations it reaches).
+    ASSERT_EQ(Notes.size(), 3u);
+    EXPECT_EQ(Notes[2], LevelGroundText(2, "EG"));
     EXPECT_NE(Notes[0].find("EG"), std::string::npos);
     EXPECT_NE(Notes[1].find(ChainageText(lse->Sections[2]->x + 1000)), std::string::npos) << Notes[1];
     EXPECT_NE(Notes[1].find(ChainageText(lse->Sections[stations - 1]->x + 1000)), std::string::npos) << Notes[1];
@@ -800,7 +803,28 @@ TEST_F(LandXml, GroundLinePointsStandAtTheirOwnStationsNotAtTheProfilesKthStatio
         outside += past;
     }
     ASSERT_GT(outside, 0);
-    ASSERT_EQ(Notes.size(), 2u);
+    // Over no terrain every section the file's line reaches has its
+    // height, level across the zone; those past it have no ground.
+    auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(Project->Manager->RoadSets.front()->Id, false));
+    ASSERT_NE(sec, nullptr);
+    ASSERT_EQ(sec->SecIndex.Count(), n);
+    for (int32_t i = 0; i < n; ++i) {
+        TDiatomh* d = sec->GetCSectionByIndex(i);
+        ASSERT_NE(d, nullptr);
+        const TCurve& line = *d->Fys();
+        if (!ground->Points[i]->Valid) {
+            EXPECT_EQ(line.Count(), 0) << "station " << lse->Sections[i]->x;
+            continue;
+        }
+        ASSERT_EQ(line.Count(), 3) << "station " << lse->Sections[i]->x;
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_DOUBLE_EQ(line.GetY(k), ground->GetPointY(i)) << "station " << lse->Sections[i]->x;
+        EXPECT_LT(line.GetX(0), 0);
+        EXPECT_DOUBLE_EQ(line.GetX(1), 0);
+        EXPECT_GT(line.GetX(2), 0);
+    }
+    ASSERT_EQ(Notes.size(), 3u);
+    EXPECT_EQ(Notes[2], LevelGroundText(n - outside, "Ground"));
     const std::string m = Notes[0] + "\n" + Notes[1];
     for (const std::string& text : {std::string("\"Ground\""), std::string("Survey road"), std::string("0+000.00"),
                                     std::string("1+200.00"), ChainageText(lse->Sections[n - outside]->x),
@@ -854,7 +878,8 @@ TEST_F(LandXml, EveryPointListOfAGroundLineIsAStretchOfItAndTheGapHasNoGround)
     }
     EXPECT_GT(checked, 20);
     ASSERT_GT(gap, 0);
-    ASSERT_EQ(Notes.size(), 2u);
+    ASSERT_EQ(Notes.size(), 3u);
+    EXPECT_NE(Notes[2].find(std::to_string(checked)), std::string::npos) << Notes[2];
     const std::string m = Notes[0] + "\n" + Notes[1];
     for (const std::string& text : {std::string("0+000.00"), std::string("1+000.00"), firstGap,
                                     std::to_string(gap) + ")", std::string("1+270.00")})

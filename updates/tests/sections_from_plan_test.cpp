@@ -4,6 +4,8 @@
 // partial runs, missing terrain, refusals; and the ground sampling's own
 // rules (marks of the ends, a one-point line, the raster thinning).
 #include "sample_updates_fixture.h"
+#include "profile/model/lse.h"
+#include "profile/model/mhko_line.h"
 #include "core/text_helpers.h"
 #include "sections/section_index.h"
 #include "sections/works/walls.h"
@@ -150,16 +152,54 @@ TEST_F(SectionsFromPlan, AutomaticUpdateGivesItsNewSectionsTheNeighboursTypicalS
 }
 
 // Without terrain under the stations the sections are still made, the run
-// is a success and the report counts them.
+// is a success and the report counts them. Where the profile's current
+// ground line has a height (a LandXML road's own line, a height a plan
+// edit kept), a section takes it at its axis, level across its zone, and
+// the report says so; only the others are said to have no ground.
 TEST_F(SectionsFromPlan, StationsWithoutTerrainAreCountedInOneReport)
 {
     dynamic_cast<TTerrainSet&>(*Project->TerrainSet).CurrentTerrain = nullptr;
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Set->Id));
+    ASSERT_NE(lse, nullptr);
+    TMhkoLine* profileGround = lse->Fys();
+    ASSERT_NE(profileGround, nullptr);
+    const int32_t n = static_cast<int32_t>(Road->DiaPlaceList.size());
+    ASSERT_EQ(profileGround->Points.Count(), n);
+    ASSERT_GT(n, 20);
+    // The profile's ground with no height at the first ten stations.
+    for (int32_t i = 0; i < 10; ++i)
+        profileGround->Points[i]->Valid = false;
     std::vector<std::string> messages;
     ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent, &messages));
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0], LevelGroundText(n - 10, profileGround->Props.Name));
+    EXPECT_EQ(messages[1], "\r" + TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.", {std::string("10")}));
+    TSecProjectModel* sec = Sections();
+    ASSERT_EQ(sec->SecIndex.Count(), n);
+    for (int32_t i = 0; i < n; ++i) {
+        const TDiaPlace& p = *Road->DiaPlaceList[size_t(i)];
+        const int32_t at = sec->SecIndex.KmAAExist(p.KiloPos, StationTolerance);
+        ASSERT_GE(at, 0);
+        const TCurve& ground = *sec->GetCSectionByIndex(at)->Fys();
+        if (i < 10) {
+            EXPECT_EQ(ground.Count(), 0) << p.KiloPos;
+            continue;
+        }
+        ASSERT_EQ(ground.Count(), 3) << p.KiloPos;
+        EXPECT_DOUBLE_EQ(ground.GetX(0), -Road->Options.DiaZoneWidthLeft);
+        EXPECT_DOUBLE_EQ(ground.GetX(1), 0);
+        EXPECT_DOUBLE_EQ(ground.GetX(2), Road->Options.DiaZoneWidthRight);
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_DOUBLE_EQ(ground.GetY(k), profileGround->GetPointY(i)) << p.KiloPos;
+    }
+    // A profile with no ground height anywhere: every station is counted.
+    for (int32_t i = 0; i < n; ++i)
+        profileGround->Points[i]->Valid = false;
+    messages.clear();
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Project, Set->Id, psRebuild | psSilent, &messages));
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "\r" + TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.",
-                                                    {std::to_string(Road->DiaPlaceList.size())}));
-    EXPECT_EQ(Sections()->SecIndex.Count(), static_cast<int32_t>(Road->DiaPlaceList.size()));
+    EXPECT_EQ(messages[0], "\r" + TranslateTextFmt("Δεν βρέθηκε έδαφος για %s διατομές.", {std::to_string(n)}));
+    EXPECT_EQ(Sections()->SecIndex.Count(), n);
 }
 
 // A terrain whose heights are not numbers (NaN where the first station
