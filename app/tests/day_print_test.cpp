@@ -85,7 +85,15 @@
 #include "terrain/export/tests/ezdxf_audit.h"
 #include "core/file_filters.h"
 #include "engine/qt/tests/save_question_answers.h"
+#include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
+#include "view3d/video/ui/snapshot_form.h"
+#include "view3d/video/ui/video_form.h"
+#include "view3d/video/ui/video_form_recorder.h"
+#include "view3d/video/ui/video_states_form.h"
+#include "view3d/workspace/vialtro3d_form.h"
 #include "ui/kesgrid/grid_preview.h"
+#include "ui/propgrid/inspector_list_form.h"
 #include "ui/kesgrid/work_grid.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -2708,6 +2716,12 @@ const TSaveRouteRow SaveRouteRows[] = {
     // The plan's terrain points and the repeat survey's parameters.
     {"GroundPointsGrd", "GRD"},
     {"RepeatSurveyParametersTxt", "txt"},
+    // The Properties' list of the selected road.
+    {"InspectorListCsv", "csv"},
+    // The 3D window's picture of its view.
+    {"ThreeDSnapshotBmp", "bmp"},
+    // The video window's states, exported from its states' manager.
+    {"VideoStatesAvs", "avs"},
 };
 struct TSaveNameCase {
     const char* Name;
@@ -2837,6 +2851,91 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
             ASSERT_EQ(shown, 1) << Said();
             return;
         }
+        if (route == "VideoStatesAvs") {
+            Form->Action("mi_Show3d")->trigger();
+            PumpEvents();
+            auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+            ASSERT_NE(window, nullptr) << Said();
+            const fs::path savedFolder = VideoStatesFolder;
+            bool shown = false, states = false;
+            QTimer finder;
+            QObject::connect(&finder, &QTimer::timeout, [&] {
+                auto* video = dynamic_cast<TT3dVideoForm*>(QApplication::activeModalWidget());
+                if (shown || !video || !video->isVisible())
+                    return;
+                shown = true;
+                finder.stop();
+                if (auto* recorder = dynamic_cast<TT3dVideoFormRecorder*>(video->Page(TT3dVideoForm::fmRecorder))) {
+                    recorder->RunStatesForm = [&](TT3dVideoStatesForm& manager) {
+                        states = true;
+                        manager.show();
+                        manager.tbExportStates->trigger();
+                        return static_cast<int>(QDialog::Rejected);
+                    };
+                    recorder->miManageStates->trigger();
+                    recorder->RunStatesForm = nullptr;
+                }
+                video->reject();
+            });
+            finder.start(0);
+            window->findChild<QAction*>("mi_VideoRecorder")->trigger();
+            VideoStatesFolder = savedFolder;
+            ASSERT_TRUE(shown && states) << Said();
+            return;
+        }
+        if (route == "ThreeDSnapshotBmp") {
+            Form->Action("mi_Show3d")->trigger();
+            PumpEvents();
+            auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+            ASSERT_NE(window, nullptr) << Said();
+            bool shown = false;
+            QTimer finder;
+            QObject::connect(&finder, &QTimer::timeout, [&] {
+                auto* form = dynamic_cast<TT3dSnapshotForm*>(QApplication::activeModalWidget());
+                if (shown || !form || !form->isVisible())
+                    return;
+                shown = true;
+                finder.stop();
+                form->cbAutoFileName->setChecked(false);
+                form->tbSaveImageClick();
+                form->reject();
+            });
+            finder.start(0);
+            window->findChild<QAction*>("mi_Snapshot")->trigger();
+            ASSERT_TRUE(shown) << Said();
+            return;
+        }
+        if (route == "InspectorListCsv") {
+            // The Properties window shown from the menu, on the road selected.
+            Form->Action("mi_Properties")->trigger();
+            PumpEvents();
+            ASSERT_NE(Form->HorInspectorForm, nullptr);
+            TInspector2Form& inspector = *Form->HorInspectorForm;
+            // Two vertices of the central road selected in the plan.
+            TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+            ASSERT_TRUE(central && central->PICount() > 2);
+            Plan->Grx()->ClearSelected();
+            central->iPI(1)->SelectItem();
+            central->iPI(2)->SelectItem();
+            Plan->Grx()->SetCurrentItem(central->iPI(2));
+            Plan->SelectionChanged();
+            inspector.show();
+            inspector.Refill();
+            PumpEvents();
+            int shown = 0;
+            inspector.ListFormRunner = [&](TInspectorListForm& list) {
+                ++shown;
+                EXPECT_FALSE(list.Properties.empty())
+                    << "the Properties list has no object: " << inspector.Grid().GetRowCount() << " rows, "
+                    << (inspector.BoundView() ? "bound" : "not bound");
+                list.show();
+                list.ExportToCsvClick();
+            };
+            inspector.OpenListForm();
+            inspector.ListFormRunner = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
         if (route == "RepeatSurveyParametersTxt") {
             int shown = 0;
             Plan->ExecDialog = [&](QDialog& d) {
@@ -2917,6 +3016,21 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
             const size_t at = info.find("Pages:");
             return status == 0 && at != std::string::npos && std::atoi(info.c_str() + at + 6) > 0 ? std::string()
                                                                                                  : info;
+        }
+        if (ext == "bmp") {
+            // A Windows bitmap: "BM", its size as the file's, 24 bits a pixel.
+            std::ifstream in(File, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            const auto word = [&](size_t At, size_t Size) {
+                uint32_t v = 0;
+                for (size_t i = 0; i < Size && At + i < bytes.size(); ++i)
+                    v |= uint32_t(uint8_t(bytes[At + i])) << (8 * i);
+                return v;
+            };
+            return bytes.size() > 54 && bytes.compare(0, 2, "BM") == 0 && word(2, 4) == bytes.size() &&
+                           word(18, 4) > 0 && word(22, 4) > 0 && word(28, 2) == 24
+                       ? std::string()
+                       : "not a bitmap of " + std::to_string(bytes.size()) + " bytes";
         }
         if (ext != "dxf" && ext != "xlsx" && ext != "csv") {
             // A text file of its lines: read as text, its lines of content counted.
@@ -3007,7 +3121,10 @@ TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
     if (Case().Written) {
         const fs::path file = place / Written();
         ASSERT_TRUE(fs::is_regular_file(file)) << Said();
-        EXPECT_EQ(ReadBack(file), "");
+        std::ifstream in(file, std::ios::binary);
+        std::string head(400, '\0');
+        head.resize(size_t(in.read(head.data(), std::streamsize(head.size())).gcount()));
+        EXPECT_EQ(ReadBack(file), "") << "the file begins: " << head;
     }
 }
 
