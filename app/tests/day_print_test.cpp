@@ -67,17 +67,33 @@
 #include "graphics/drawing.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "sections/libraries/lib_curve.h"
+#include "sections/libraries/lib_gfx.h"
 #include "sections/print/section_print_job.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
 #include "sections/batch/select4print_form.h"
 #include "sections/earthworks/ui/xom_form.h"
 #include "sections/ui/dia_form.h"
+#include "sections/ui/lib_gfx_form.h"
+#include "sections/ui/maz_sec_info_form.h"
+#include "sections/ui/pososta_form.h"
 #include "sections/ui/print_form.h"
+#include "sections/ui/toixia_edit_form.h"
+#include "terrain/ui/ground_ascii_form.h"
+#include "terrain/ui/platform_ground_dlg.h"
 #include "terrain/export/tests/ezdxf_audit.h"
 #include "core/file_filters.h"
 #include "engine/qt/tests/save_question_answers.h"
+#include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
+#include "view3d/video/ui/snapshot_form.h"
+#include "view3d/video/ui/video_form.h"
+#include "view3d/video/ui/video_form_recorder.h"
+#include "view3d/video/ui/video_states_form.h"
+#include "view3d/workspace/vialtro3d_form.h"
 #include "ui/kesgrid/grid_preview.h"
+#include "ui/propgrid/inspector_list_form.h"
 #include "ui/kesgrid/work_grid.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -2677,12 +2693,35 @@ INSTANTIATE_TEST_SUITE_P(EveryRoute, PrintRouteAfterAFile, ::testing::Range<size
 struct TSaveRouteRow {
     const char* Route;
     const char* Extension;  // without the dot, as the route's filter gives it
+    // The extensions of the route's other filters: a name typed with one
+    // of them is written as typed.
+    std::vector<std::string> Others = {};
 };
 const TSaveRouteRow SaveRouteRows[] = {
-    {"EarthworksXlsx", "xlsx"},  {"EarthworksCsv", "csv"},     {"PlanPdf", "pdf"},
-    {"PlanPrintPdfFile", "pdf"}, {"PlanDxf", "dxf"},           {"PlanDxfPages", "dxf"},
-    {"VertexListXlsx", "xlsx"},  {"VertexListCsv", "csv"},     {"ProfilePdf", "pdf"},
+    {"EarthworksXlsx", "xlsx"},
+    {"EarthworksCsv", "csv"},
+    {"PlanPdf", "pdf"},
+    {"PlanPrintPdfFile", "pdf"},
+    {"PlanDxf", "dxf"},
+    {"PlanDxfPages", "dxf"},
+    {"VertexListXlsx", "xlsx"},
+    {"VertexListCsv", "csv"},
+    {"ProfilePdf", "pdf"},
     {"ProfilePrintFrame", "pdf"},
+    // The section window's libraries and tables, written as text.
+    {"SectionDrawingsCsv", "csv", {"txt", "kdr"}},
+    {"SectionDataCsv", "csv", {"txt"}},
+    {"SectionPercentagesAps", "aps", {"csv"}},
+    {"SectionWallsCsv", "csv", {"txt", "kst"}},
+    // The plan's terrain points and the repeat survey's parameters.
+    {"GroundPointsGrd", "GRD"},
+    {"RepeatSurveyParametersTxt", "txt"},
+    // The Properties' list of the selected road.
+    {"InspectorListCsv", "csv"},
+    // The 3D window's picture of its view.
+    {"ThreeDSnapshotBmp", "bmp"},
+    // The video window's states, exported from its states' manager.
+    {"VideoStatesAvs", "avs"},
 };
 struct TSaveNameCase {
     const char* Name;
@@ -2727,10 +2766,191 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
         central->SelectItem();
         Plan->Grx()->SetCurrentItem(central);
     }
+    // The section window's command shown, its window given to Use once it
+    // shows, then closed; false when none showed.
+    template <class TWindow>
+    bool WithSectionsWindow(const char* Command, const std::function<void(TWindow&)>& Use)
+    {
+        auto* window = ShowSections();
+        QAction* action = window ? SectionsCommand(*window, Command) : nullptr;
+        if (!action)
+            return false;
+        bool shown = false;
+        QTimer finder;
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            auto* form = dynamic_cast<TWindow*>(QApplication::activeModalWidget());
+            if (shown || !form || !form->isVisible())
+                return;
+            shown = true;
+            finder.stop();
+            Use(*form);
+            form->reject();
+        });
+        finder.start(0);
+        action->trigger();
+        return shown;
+    }
     // The route as a user runs it, up to its save question.
     void Run()
     {
         const std::string route = Row().Route;
+        if (route == "SectionDrawingsCsv") {
+            // The sample's library has no drawing: one drawn first.
+            TDiaForm* window = ShowSections();
+            ASSERT_TRUE(window && window->Sec) << Said();
+            if (window->Sec->LibGfx.Count() == 0) {
+                TLibCurve* kerb = window->Sec->LibGfx.Append(TLibGfx::NewCurve());
+                kerb->Name = "Kerb";
+                for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{0.15, 0.0}, std::pair{0.15, 0.3}})
+                    kerb->NewPoint(-1, x, y);
+            }
+            ASSERT_TRUE(WithSectionsWindow<TD_LibGfxForm>("Βιβλιοθήκη Σχεδίων", [](TD_LibGfxForm& f) {
+                f.btnExportDrawingCSVClick();
+            })) << Said();
+            return;
+        }
+        if (route == "SectionDataCsv") {
+            ASSERT_TRUE(WithSectionsWindow<TD_MazSecInfoForm>("Στοιχεία Διατομών",
+                                                              [](TD_MazSecInfoForm& f) { f.ExportClick(); }))
+                << Said();
+            return;
+        }
+        if (route == "SectionPercentagesAps") {
+            ASSERT_TRUE(WithSectionsWindow<TD_PosostaForm>("Ποσοστά Προϊόντων Εκσκαφής",
+                                                           [](TD_PosostaForm& f) { f.ExportClick(); }))
+                << Said();
+            return;
+        }
+        if (route == "SectionWallsCsv") {
+            ASSERT_TRUE(WithSectionsWindow<TD_ToixiaEditForm>("Βιβλιοθήκη Τοιχίων",
+                                                              [](TD_ToixiaEditForm& f) { f.btnExportClick(); }))
+                << Said();
+            return;
+        }
+        if (route == "GroundPointsGrd") {
+            // The points alone, named with the browse button; written by OK
+            // when a name was settled, else the window closed.
+            int shown = 0;
+            Plan->ExecDialog = [&](QDialog& d) {
+                auto* form = dynamic_cast<TGroundASCIIForm*>(&d);
+                if (!form)
+                    return static_cast<int>(QDialog::Rejected);
+                ++shown;
+                d.show();
+                form->cbPoints->setChecked(true);
+                form->cbTriangles->setChecked(false);
+                form->cbBreakLines->setChecked(false);
+                const QString before = form->coPoints->currentText();
+                form->bnPointsBrowse->click();
+                if (form->coPoints->currentText() != before)
+                    form->bnOk->click();
+                return d.result();
+            };
+            Plan->findChild<QAction*>("mi_SaveAsciiGround")->trigger();
+            Plan->ExecDialog = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
+        if (route == "VideoStatesAvs") {
+            Form->Action("mi_Show3d")->trigger();
+            PumpEvents();
+            auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+            ASSERT_NE(window, nullptr) << Said();
+            const fs::path savedFolder = VideoStatesFolder;
+            bool shown = false, states = false;
+            QTimer finder;
+            QObject::connect(&finder, &QTimer::timeout, [&] {
+                auto* video = dynamic_cast<TT3dVideoForm*>(QApplication::activeModalWidget());
+                if (shown || !video || !video->isVisible())
+                    return;
+                shown = true;
+                finder.stop();
+                if (auto* recorder = dynamic_cast<TT3dVideoFormRecorder*>(video->Page(TT3dVideoForm::fmRecorder))) {
+                    recorder->RunStatesForm = [&](TT3dVideoStatesForm& manager) {
+                        states = true;
+                        manager.show();
+                        manager.tbExportStates->trigger();
+                        return static_cast<int>(QDialog::Rejected);
+                    };
+                    recorder->miManageStates->trigger();
+                    recorder->RunStatesForm = nullptr;
+                }
+                video->reject();
+            });
+            finder.start(0);
+            window->findChild<QAction*>("mi_VideoRecorder")->trigger();
+            VideoStatesFolder = savedFolder;
+            ASSERT_TRUE(shown && states) << Said();
+            return;
+        }
+        if (route == "ThreeDSnapshotBmp") {
+            Form->Action("mi_Show3d")->trigger();
+            PumpEvents();
+            auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+            ASSERT_NE(window, nullptr) << Said();
+            bool shown = false;
+            QTimer finder;
+            QObject::connect(&finder, &QTimer::timeout, [&] {
+                auto* form = dynamic_cast<TT3dSnapshotForm*>(QApplication::activeModalWidget());
+                if (shown || !form || !form->isVisible())
+                    return;
+                shown = true;
+                finder.stop();
+                form->cbAutoFileName->setChecked(false);
+                form->tbSaveImageClick();
+                form->reject();
+            });
+            finder.start(0);
+            window->findChild<QAction*>("mi_Snapshot")->trigger();
+            ASSERT_TRUE(shown) << Said();
+            return;
+        }
+        if (route == "InspectorListCsv") {
+            // The Properties window shown from the menu, on the road selected.
+            Form->Action("mi_Properties")->trigger();
+            PumpEvents();
+            ASSERT_NE(Form->HorInspectorForm, nullptr);
+            TInspector2Form& inspector = *Form->HorInspectorForm;
+            // Two vertices of the central road selected in the plan.
+            TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+            ASSERT_TRUE(central && central->PICount() > 2);
+            Plan->Grx()->ClearSelected();
+            central->iPI(1)->SelectItem();
+            central->iPI(2)->SelectItem();
+            Plan->Grx()->SetCurrentItem(central->iPI(2));
+            Plan->SelectionChanged();
+            inspector.show();
+            inspector.Refill();
+            PumpEvents();
+            int shown = 0;
+            inspector.ListFormRunner = [&](TInspectorListForm& list) {
+                ++shown;
+                EXPECT_FALSE(list.Properties.empty())
+                    << "the Properties list has no object: " << inspector.Grid().GetRowCount() << " rows, "
+                    << (inspector.BoundView() ? "bound" : "not bound");
+                list.show();
+                list.ExportToCsvClick();
+            };
+            inspector.OpenListForm();
+            inspector.ListFormRunner = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
+        if (route == "RepeatSurveyParametersTxt") {
+            int shown = 0;
+            Plan->ExecDialog = [&](QDialog& d) {
+                if (auto* dlg = dynamic_cast<TPlatformGroundDlg*>(&d)) {
+                    ++shown;
+                    d.show();
+                    dlg->miAsciiOutClick();
+                }
+                return static_cast<int>(QDialog::Rejected);
+            };
+            Plan->findChild<QAction*>("mi_TeacherVolume")->trigger();
+            Plan->ExecDialog = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+            return;
+        }
         if (route.rfind("Earthworks", 0) == 0) {
             ASSERT_TRUE(WithEarthworksTable([](TD_XomForm& table) { table.btnExport->click(); })) << Said();
             return;
@@ -2772,15 +2992,54 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
     }
     // What the file's outside reader makes of it: empty when it reads it
     // as a file of its kind with content, else what it said.
+    // The file the case writes, as the route's question settles it: the
+    // name typed with the route's extension, or as typed when that has the
+    // extension of another of its filters; empty when nothing is written.
+    std::string Written() const
+    {
+        if (!Case().Written)
+            return {};
+        const std::string typed = Case().Written;
+        const size_t dot = typed.rfind('.');
+        const std::vector<std::string>& others = Row().Others;
+        if (dot != std::string::npos && (typed.substr(dot + 1) == Row().Extension ||
+                                         std::find(others.begin(), others.end(), typed.substr(dot + 1)) != others.end()))
+            return typed;
+        return typed + "." + Row().Extension;
+    }
     std::string ReadBack(const fs::path& File) const
     {
-        const std::string ext = Row().Extension;
+        const std::string ext = File.extension().string().substr(1);
         int status = 0;
         if (ext == "pdf") {
             const std::string info = vialtro::testing::Shell("pdfinfo '" + File.string() + "'", status);
             const size_t at = info.find("Pages:");
             return status == 0 && at != std::string::npos && std::atoi(info.c_str() + at + 6) > 0 ? std::string()
                                                                                                  : info;
+        }
+        if (ext == "bmp") {
+            // A Windows bitmap: "BM", its size as the file's, 24 bits a pixel.
+            std::ifstream in(File, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+            const auto word = [&](size_t At, size_t Size) {
+                uint32_t v = 0;
+                for (size_t i = 0; i < Size && At + i < bytes.size(); ++i)
+                    v |= uint32_t(uint8_t(bytes[At + i])) << (8 * i);
+                return v;
+            };
+            return bytes.size() > 54 && bytes.compare(0, 2, "BM") == 0 && word(2, 4) == bytes.size() &&
+                           word(18, 4) > 0 && word(22, 4) > 0 && word(28, 2) == 24
+                       ? std::string()
+                       : "not a bitmap of " + std::to_string(bytes.size()) + " bytes";
+        }
+        if (ext != "dxf" && ext != "xlsx" && ext != "csv") {
+            // A text file of its lines: read as text, its lines of content counted.
+            const std::string out = vialtro::testing::Shell(
+                "python3 -c 'import sys\nprint(\"rows\", sum(1 for l in open(sys.argv[1], "
+                "encoding=\"latin-1\") if l.strip()))' '" +
+                    File.string() + "'",
+                status);
+            return status == 0 && out.rfind("rows ", 0) == 0 && std::atoi(out.c_str() + 5) > 0 ? std::string() : out;
         }
         const std::string module = ext == "dxf" ? "ezdxf" : ext == "xlsx" ? "openpyxl" : "csv";
         const std::string python = vialtro::testing::PythonWith(module);
@@ -2789,7 +3048,10 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
         const std::string count =
             ext == "dxf"    ? "n = len(ezdxf.readfile(f).modelspace())"
             : ext == "xlsx" ? "n = openpyxl.load_workbook(f).active.max_row - 1"
-                            : "n = len(list(csv.reader(open(f, encoding=\"utf-8-sig\"), delimiter=\";\"))) - 1";
+                            : "b = open(f, \"rb\").read()\n"
+                              "try:\n t = b.decode(\"utf-8-sig\")\n"
+                              "except UnicodeDecodeError:\n t = b.decode(\"cp1253\")\n"
+                              "n = len(list(csv.reader(t.splitlines(), delimiter=\";\"))) - 1";
         const std::string out = vialtro::testing::Shell(
             python + " -c 'import sys, " + module + "\nf = sys.argv[1]\n" + count + "\nprint(\"rows\", n)' '" +
                 File.string() + "'",
@@ -2823,7 +3085,9 @@ TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
     const QString typed = QString::fromStdString((place / Case().Typed).string());
     Messages.clear();
     {
-        vialtro::testing::TSaveQuestionAnswers user({{typed, Filter()}}, {mrNo});
+        // The terrain's export asks of points it names itself: answered OK.
+        const int reply = Case().Written && std::string(Row().Route) == "GroundPointsGrd" ? mrOk : mrNo;
+        vialtro::testing::TSaveQuestionAnswers user({{typed, Filter()}}, {reply});
         ASSERT_NO_FATAL_FAILURE(Run());
         PumpEvents();
         EXPECT_EQ(user.Shown, Case().Written ? 1 : 2) << "a No, or a folder, asks for a name again\n"
@@ -2848,16 +3112,19 @@ TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
         }
     }
     if (Case().Written)
-        expected.insert(std::string(Case().Written) + ext);
+        expected.insert(Written());
     EXPECT_EQ(listing(), expected) << Said();
     for (const char* kept : {"old", "old 1.2"}) {
         std::ifstream old(place / (kept + ext));
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << "the old file kept: " << kept;
     }
     if (Case().Written) {
-        const fs::path file = place / (std::string(Case().Written) + ext);
+        const fs::path file = place / Written();
         ASSERT_TRUE(fs::is_regular_file(file)) << Said();
-        EXPECT_EQ(ReadBack(file), "");
+        std::ifstream in(file, std::ios::binary);
+        std::string head(400, '\0');
+        head.resize(size_t(in.read(head.data(), std::streamsize(head.size())).gcount()));
+        EXPECT_EQ(ReadBack(file), "") << "the file begins: " << head;
     }
 }
 

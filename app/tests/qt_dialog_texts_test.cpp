@@ -9,6 +9,7 @@
 
 #include "core/folders.h"
 #include "core/language.h"
+#include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/translation_file.h"
@@ -174,18 +175,29 @@ TTexts DialogTexts(QFileDialog& Dialog)
 }
 
 // Runs the command; on every turn of the event loop looks for the file
-// dialog it opens, reads it, types the file name in and accepts it, reads
-// the question that follows with its buttons, answers it with its default
-// and cancels the dialog.
-TTexts RunDialog(const std::function<void()>& Command, const QString& FileName)
+// dialog it opens, reads it, types the file name in and accepts it. A
+// question that follows is read with its buttons: Qt's own (File > Open of
+// a missing file) answered with its default, the program's own (the save
+// question of a file that is there) kept in Asked and answered No, after
+// which the dialog shows again and is cancelled.
+TTexts RunDialog(const std::function<void()>& Command, const QString& FileName,
+                 std::vector<std::string>* Asked = nullptr)
 {
     TTexts texts;
     int step = 0;
+    std::vector<std::string> asked;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        asked.push_back(r.Text);
+        return static_cast<int>(mrNo);
+    });
     QTimer finder;
     finder.setInterval(0);
     QObject::connect(&finder, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* d = qobject_cast<QFileDialog*>(modal); d && step == 0) {
+        auto* d = qobject_cast<QFileDialog*>(modal);
+        if (d && !d->isVisible())
+            return;
+        if (d && step == 0) {
             texts = DialogTexts(*d);
             d->findChild<QLineEdit*>("fileNameEdit")->setText(FileName);
             step = 1;
@@ -202,13 +214,11 @@ TTexts RunDialog(const std::function<void()>& Command, const QString& FileName)
             }
             step = 2;
             box->reject();
-        } else if (auto* asked = qobject_cast<QDialog*>(modal);
-                   asked && step == 1 && !qobject_cast<QFileDialog*>(modal)) {
-            // The program's own question about the name the dialog settled
-            // (its words are the save question's tests'), answered No.
+        } else if (d && step == 1 && !asked.empty()) {
+            // The program's question was answered No: the dialog asks again.
             step = 2;
-            asked->reject();
-        } else if (auto* d = qobject_cast<QFileDialog*>(modal); d && step == 2) {
+        }
+        if (d && step == 2) {
             finder.stop();
             d->reject();
         }
@@ -216,6 +226,9 @@ TTexts RunDialog(const std::function<void()>& Command, const QString& FileName)
     finder.start();
     Command();
     finder.stop();
+    SetMessageBoxHandler(saved);
+    if (Asked)
+        *Asked = asked;
     return texts;
 }
 
@@ -240,9 +253,17 @@ TEST_P(QtDialogTexts, TheFileDialogOfSaveAsOpenAndTheDxfExportSpeaksTheInterface
     const QString project = QString::fromStdString(Form->Project->FName.filename().string());
 
     // File > Save As on the project's own file: the dialog, then the
-    // program's own question whether to replace it (not Qt's), answered No.
-    const TTexts saveAs = RunDialog([&] { Form->Action("mi_SaveFileAs")->trigger(); }, project);
+    // program's own question whether to replace it (not Qt's) about that
+    // very file, in the interface's language, answered No.
+    std::vector<std::string> asked;
+    const TTexts saveAs = RunDialog([&] { Form->Action("mi_SaveFileAs")->trigger(); }, project, &asked);
     EXPECT_EQ(saveAs.count("Replace question"), 0u);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front(), TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;",
+                                              {Form->Project->FName.string()}));
+    if (std::string(GetParam().Code) == "EN") {
+        EXPECT_FALSE(HasGreek(QString::fromStdString(asked.front()))) << asked.front();
+    }
     ExpectTexts(saveAs, GetParam(), "File > Save As");
 
     // The save dialog of the plan's export to DXF (and of every DXF export),
@@ -352,6 +373,5 @@ TEST_P(QtDialogTexts, ThePrintDialogAndItsFileDialogSpeakTheInterfacesLanguage)
     EXPECT_EQ(fileTitle.toStdString(), english ? "Print To File ..." : "Εκτύπωση σε αρχείο ...");
 }
 
-// Left out until its dialog walk meets the program's own save question (it waits for Qt's).
-INSTANTIATE_TEST_SUITE_P(DISABLED_InterfaceLanguages, QtDialogTexts, ::testing::Values(English, Greek),
+INSTANTIATE_TEST_SUITE_P(InterfaceLanguages, QtDialogTexts, ::testing::Values(English, Greek),
                          [](const auto& Info) { return std::string(Info.param.Code); });

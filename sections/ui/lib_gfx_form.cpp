@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "sections/libraries/lib_curve.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/project/sec_project_model.h"
@@ -110,9 +111,8 @@ TD_LibGfxForm::TD_LibGfxForm(QWidget* Parent) : QDialog(Parent)
             ask.setNameFilters({"ASCII (*.kdr *.KDR *.txt *.TXT)", "CSV (*.csv *.CSV)", "* (*)"});
         } else {
             ask.setWindowTitle(Tr("Εξαγωγή Σχεδίων σε ASCII"));
-            ask.setAcceptMode(QFileDialog::AcceptSave);
-            ask.setDefaultSuffix("CSV");
             ask.setNameFilters({"CSV (*.csv *.CSV)", "ASCII (*.txt *.TXT *.kdr *.KDR)", "* (*)"});
+            return AskFileToWrite(ask).toStdString();
         }
         if (ask.exec() != QDialog::Accepted || ask.selectedFiles().isEmpty())
             return std::string();

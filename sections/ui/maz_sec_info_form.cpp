@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/text_file_lines.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/ui/dia_form.h"
@@ -202,11 +203,18 @@ TD_MazSecInfoForm::TD_MazSecInfoForm(TSecProjectModel& Sec, QWidget* parent) : Q
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
 
     ChooseFile = [this](std::string& FileName, bool Save) {
+        const QString text = Tr("Αρχεία κειμένου ASCII") + " (*.txt)", all = Tr("Όλα τα αρχεία") + " (*)";
+        if (Save) {
+            // The grid is written as CSV: its filter first.
+            QFileDialog d(this, Tr("Εξαγωγή Στοιχείων Διατομών σε ASCII"));
+            d.setNameFilters({Tr("Αρχεία CSV") + " (*.csv)", text, all});
+            FileName = AskFileToWrite(d).toStdString();
+            return !FileName.empty();
+        }
         QFileDialog d(this, Tr("Εισαγωγή Στοιχείων Διατομών από ASCII"));
-        d.setNameFilters({Tr("Αρχεία κειμένου ASCII") + " (*.txt)", Tr("Όλα τα αρχεία") + " (*)"});
-        d.setDefaultSuffix(Save ? "csv" : "txt");
-        d.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        d.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        d.setNameFilters({text, all});
+        d.setDefaultSuffix("txt");
+        d.setFileMode(QFileDialog::ExistingFile);
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
             return false;
         FileName = d.selectedFiles().front().toStdString();

@@ -7,6 +7,7 @@
 #include "core/shared_tools.h"
 #include "core/text_file_lines.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "sections/diatomh.h"
 #include "sections/pososta_text.h"
 #include "sections/project/sec_project_model.h"
@@ -210,9 +211,12 @@ TD_PosostaForm::TD_PosostaForm(TSecProjectModel& Sec, QWidget* parent) : QDialog
         const QStringList filters = QtNameFilters(FilterSectionPercentagesCsv);
         QFileDialog d(this, Save ? Tr("Εξαγωγή Ποσοστών σε ASCII") : Tr("Εισαγωγή Ποσοστών από ASCII"));
         d.setNameFilters(filters);
+        if (Save) {
+            FileName = AskFileToWrite(d).toStdString();
+            return !FileName.empty();
+        }
         d.setDefaultSuffix("aps");
-        d.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        d.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        d.setFileMode(QFileDialog::ExistingFile);
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
             return false;
         FileName = d.selectedFiles().front().toStdString();

@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
+#include "engine/qt/save_file_dialog.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/libraries/toixia_lib.h"
 #include "sections/project/sec_project_model.h"
@@ -375,13 +376,10 @@ std::string TD_ToixiaEditForm::ChooseFileDialog(bool Save)
 {
     QFileDialog ask(this, Tr(Save ? "Εξαγωγή Τοιχίων σε ASCII" : "Εισαγωγή Τοιχίων από ASCII"));
     ask.setNameFilters({"CSV (*.csv *.CSV)", "ASCII (*.txt *.TXT *.kst *.KST)", "* (*)"});
+    if (Save)
+        return AskFileToWrite(ask).toStdString();
     ask.setDefaultSuffix("CSV");
-    if (Save) {
-        ask.setAcceptMode(QFileDialog::AcceptSave);
-        ask.setFileMode(QFileDialog::AnyFile);
-    } else {
-        ask.setFileMode(QFileDialog::ExistingFile);
-    }
+    ask.setFileMode(QFileDialog::ExistingFile);
     if (ask.exec() != QDialog::Accepted || ask.selectedFiles().isEmpty())
         return {};
     return ask.selectedFiles().front().toStdString();

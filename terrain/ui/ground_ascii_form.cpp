@@ -5,6 +5,7 @@
 #include "core/file_filters.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "platform/atomic_file.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_ascii_files.h"
@@ -191,11 +192,14 @@ bool TGroundASCIIForm::FileDialog(int SrcIndex)
         chosen = ChooseFile(save, filter, DefaultExtensions[SrcIndex], initial);
     } else {
         QFileDialog dialog(this, QString(), QString::fromStdString(initial), QString::fromStdString(QtFilterText(filter)));
-        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        dialog.setDefaultSuffix(DefaultExtensions[SrcIndex]);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            chosen = dialog.selectedFiles().front().toStdString();
+        if (save) {
+            chosen = AskFileToWrite(dialog).toStdString();
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setDefaultSuffix(DefaultExtensions[SrcIndex]);
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                chosen = dialog.selectedFiles().front().toStdString();
+        }
     }
     if (chosen.empty())
         return false;

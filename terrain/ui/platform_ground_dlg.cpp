@@ -6,6 +6,7 @@
 #include "core/text_file_lines.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "engine/qt/save_file_dialog.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
@@ -242,8 +243,9 @@ std::string TPlatformGroundDlg::Choose(bool Save, const std::string& Filter, con
         return ChooseFile(Save, Filter, DefaultExt);
     QFileDialog dialog(this, QString::fromStdString(TranslateText("Επιλογή αρχείου")), QString(),
                        QString::fromStdString(QtFilterText(Filter)));
-    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (Save)
+        return AskFileToWrite(dialog).toStdString();
+    dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(QString::fromStdString(DefaultExt));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         return dialog.selectedFiles().front().toStdString();

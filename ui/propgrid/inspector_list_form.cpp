@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/undo.h"
+#include "engine/qt/save_file_dialog.h"
 #include "properties/general_property.h"
 #include "properties/property_editor.h"
 #include "properties/property_error.h"
@@ -222,11 +223,7 @@ void TInspectorListForm::ExportToCsvClick()
     if (ChooseCsvFile) {
         name = ChooseCsvFile();
     } else {
-        QFileDialog dialog(this, QString(), QString(), Tr("Αρχεία CSV") + " (*.csv)");
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix("csv");
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
-            name = dialog.selectedFiles().front().toStdString();
+        name = AskFileToWrite(this, QString(), QString(), Tr("Αρχεία CSV") + " (*.csv)").toStdString();
     }
     if (!name.empty())
         ExportToCsv(name);

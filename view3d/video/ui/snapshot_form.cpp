@@ -10,6 +10,7 @@
 #include "core/translate.h"
 #include "engine/control.h"
 #include "engine/image_files.h"
+#include "engine/qt/save_file_dialog.h"
 #include "engine/state_stack.h"
 #include "engine/surface.h"
 #include "engine/qt/bitmap_bridge.h"
@@ -595,13 +596,9 @@ std::string TT3dSnapshotForm::ChooseFileName()
     if (AskFileName)
         return AskFileName();
     QFileDialog dialog(this);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDirectory(QString::fromStdString(folder.string()));
     dialog.setNameFilters(QtNameFilters(FilterBitmap));
-    dialog.setDefaultSuffix("bmp");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().front().toStdString();
+    return AskFileToWrite(dialog).toStdString();
 }
 
 void TT3dSnapshotForm::tbSaveImageClick()

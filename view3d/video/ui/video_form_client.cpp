@@ -3,6 +3,7 @@
 #include "core/file_error_text.h"
 #include "core/translate.h"
 #include "engine/control.h"
+#include "engine/qt/save_file_dialog.h"
 #include "engine/vectors.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "view3d/video/ui/display_control.h"
@@ -413,18 +414,24 @@ bool RunFileDialog(QWidget* Parent, bool Save, std::string& FileName, std::strin
                    const std::string& Filter, const std::string& DefaultExt)
 {
     QFileDialog dialog(Parent);
-    dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDirectory(QString::fromStdString(Folder));
     dialog.setNameFilters(QtNameFilters(Filter));
-    dialog.setDefaultSuffix(QString::fromStdString(DefaultExt.size() > 1 && DefaultExt[0] == '.'
-                                                       ? DefaultExt.substr(1)
-                                                       : DefaultExt));
     if (!FileName.empty())
         dialog.selectFile(QString::fromStdString(FileName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    QString file;
+    if (Save) {
+        file = AskFileToWrite(dialog);
+    } else {
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QString::fromStdString(DefaultExt.size() > 1 && DefaultExt[0] == '.'
+                                                           ? DefaultExt.substr(1)
+                                                           : DefaultExt));
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+            file = dialog.selectedFiles().front();
+    }
+    if (file.isEmpty())
         return false;
-    const std::filesystem::path chosen = dialog.selectedFiles().front().toStdString();
+    const std::filesystem::path chosen = file.toStdString();
     FileName = chosen.string();
     Folder = chosen.parent_path().string();
     return true;

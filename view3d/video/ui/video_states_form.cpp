@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/project/video_camera.h"
 #include "view3d/sky/sky_state.h"
@@ -193,14 +194,19 @@ TT3dVideoStatesForm::TT3dVideoStatesForm(QWidget* Parent) : QDialog(Parent)
         if (AskFileName)
             return AskFileName(Save);
         QFileDialog dialog(this);
-        dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         dialog.setDirectory(QString::fromStdString(VideoStatesFolder.string()));
         dialog.setNameFilters(QtNameFilters(FilterVideoStates));
-        dialog.setDefaultSuffix("avs");
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        std::string file;
+        if (Save) {
+            file = AskFileToWrite(dialog).toStdString();
+        } else {
+            dialog.setFileMode(QFileDialog::ExistingFile);
+            dialog.setDefaultSuffix("avs");
+            if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+                file = dialog.selectedFiles().front().toStdString();
+        }
+        if (file.empty())
             return {};
-        const std::string file = dialog.selectedFiles().front().toStdString();
         VideoStatesFolder = fs::path(file).parent_path();
         return file;
     };
