@@ -946,7 +946,7 @@ void TErgoAdminForm::miDelClick(TDeleteKind Kind)
                                ask))
                 continue;
             ClearViewSelection();
-            manager.DeleteLse(id);
+            manager.DeleteLseStep(id);
             manager.FixIntegrity();
             break;
         case TDeleteKind::Sections:
@@ -960,7 +960,7 @@ void TErgoAdminForm::miDelClick(TDeleteKind Kind)
             if (composite)
                 manager.DeleteCompSec(id);
             else
-                manager.DeleteSec(id);
+                manager.DeleteSecStep(id);
             manager.FixIntegrity();
             refreshPicker = true;
             break;

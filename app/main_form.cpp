@@ -816,8 +816,24 @@ void TMainForm::ShowMenuBar(QMenuBar* bar)
         setMenuBar(bar);
         bar->show();
     }
-    if (old && old != bar)
-        old->deleteLater();
+    // A menu of the bar taken off may be the one whose entry started the
+    // command now running (the roads manager's deletion freeing the work
+    // window whose menus were merged in): freed under its click, the menu
+    // left the entry dead for every later click. Such a bar waits until
+    // the command is over.
+    const bool running = QApplication::activeModalWidget() || QApplication::activePopupWidget();
+    if (!running) {
+        for (const QPointer<QMenuBar>& retired : FRetiredMenus)
+            if (retired && retired != bar)
+                retired->deleteLater();
+        FRetiredMenus.clear();
+    }
+    if (old && old != bar) {
+        if (running)
+            FRetiredMenus.emplace_back(old);
+        else
+            old->deleteLater();
+    }
 }
 
 void TMainForm::RefreshOpenRecentCustom(QMenuBar* menu)

@@ -405,6 +405,9 @@ private:
     QMenu* FDockSettingsPopup = nullptr;
     QMenuBar* FVialtroMenu = nullptr;
     QMenuBar* FMergedMenu = nullptr;
+    // Merged menu bars taken off while a command chosen in one of their
+    // menus may still run (its dialog open): freed once none is open.
+    std::vector<QPointer<QMenuBar>> FRetiredMenus;
     std::map<QString, QAction*> FActions;
     std::map<QString, QMenu*> FTopMenus;
     QMenu* FRecentFilesPopup = nullptr;

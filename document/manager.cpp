@@ -151,8 +151,10 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
             return nullptr;
         std::unique_ptr<TRoadSetModelsRemoval> taken = std::move(*held);
         FUndoneRemovals.erase(held);
-        taken->Profiles = TakeLse(taken->RoadSetId);
-        taken->Sections = TakeSec(taken->RoadSetId);
+        if (taken->TakesProfiles)
+            taken->Profiles = TakeLse(taken->RoadSetId);
+        if (taken->TakesSections)
+            taken->Sections = TakeSec(taken->RoadSetId);
         return taken;
     }
     auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });
@@ -426,6 +428,41 @@ void TManager::DeleteLseAndSec(int32_t id)
     FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
     undo->AddAction(atDeleted, FUndoneRemovals.back().get());
 }
+
+void TManager::DeleteModelsStep(int32_t id, bool Profiles, bool Sections, const std::string& Caption)
+{
+    TUndo* undo = FProject ? FProject->GetUndo() : nullptr;
+    if (!undo) {
+        if (Profiles)
+            DeleteLse(id);
+        if (Sections)
+            DeleteSec(id);
+        FixIntegrity();
+        return;
+    }
+    if (!RoadSetById(id) || ((!Profiles || !FProject->LseByRoadSetId(id)) &&
+                             (!Sections || !FProject->SecByRoadSetId(id, false))))
+        return;
+    const bool own = !undo->StartedBlock();
+    if (own)
+        undo->NewBlock(Caption);
+    // Held here until the history takes it over through ExtractItem, which
+    // fills it with the models.
+    FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
+    FUndoneRemovals.back()->TakesProfiles = Profiles;
+    FUndoneRemovals.back()->TakesSections = Sections;
+    undo->AddAction(atDeleted, FUndoneRemovals.back().get());
+    // A set left with nothing goes in the same step, to come back with it.
+    if (TRoadSet* set = RoadSetById(id); set && !OutlivesAnOpen(*set))
+        undo->AddAction(atDeleted, set);
+    if (own)
+        undo->BlockDone();
+    FixIntegrity();
+}
+
+void TManager::DeleteLseStep(int32_t id) { DeleteModelsStep(id, true, false, TranslateText("Διαγραφή Μηκοτομής")); }
+
+void TManager::DeleteSecStep(int32_t id) { DeleteModelsStep(id, false, true, TranslateText("Διαγραφή Διατομών")); }
 
 void TManager::RenameRoadSet(TRoadSet& set, const std::string& name)
 {

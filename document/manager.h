@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -42,6 +43,10 @@ public:
     ~TRoadSetModelsRemoval() override;
     bool Undoable() const override { return true; }
     int32_t RoadSetId;
+    // What the removal takes out of the project: the profiles, the
+    // ordinary section sets, or both.
+    bool TakesProfiles = true;
+    bool TakesSections = true;
     std::vector<std::unique_ptr<TProfileModel>> Profiles;
     std::vector<std::unique_ptr<TSectionSetModel>> Sections;
 };
@@ -99,6 +104,13 @@ public:
     // project's history recorded as one deletion, which undo reverses (the
     // models come back into the project), else the models are freed.
     void DeleteLseAndSec(int32_t id);
+    // The road set's profile, respectively its ordinary sections, deleted
+    // as one step of the project's history named after it (or as acts of
+    // the block already open), with the set when nothing else holds it:
+    // undo gives them back, redo takes them again. Without a history the
+    // models are freed.
+    void DeleteLseStep(int32_t id);
+    void DeleteSecStep(int32_t id);
     // The profile and ordinary section sets of the road set, just made,
     // recorded as created in the open block of the project's history: undo
     // takes them out of the project, redo brings them back. Nothing without
@@ -123,6 +135,7 @@ public:
 
 private:
     std::unique_ptr<TRoadSet> NewRoadSet();
+    void DeleteModelsStep(int32_t id, bool Profiles, bool Sections, const std::string& Caption);
     // The road set's profiles, respectively ordinary section sets, out of
     // the project (their windows closed, composite links repaired).
     std::vector<std::unique_ptr<TProfileModel>> TakeLse(int32_t id);

@@ -26,13 +26,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -79,11 +83,20 @@ const char* DeletionName(TDeletion D)
     return "";
 }
 
-// Whether the deletion is recorded as a step of the plan's history.
-bool Recorded(TDeletion D)
+// The step of the plan's history each deletion makes (a deletion of the
+// profile or of the sections alone made none: Save wrote another project
+// with nothing to take it back).
+const char* StepCaption(TDeletion D)
 {
-    return D == TDeletion::DeleteButton || D == TDeletion::DeleteAllEntry || D == TDeletion::DeleteRoadEntry;
+    switch (D) {
+    case TDeletion::DeleteProfileEntry: return "Delete Profile";
+    case TDeletion::DeleteSectionsEntry: return "Delete Cross Sections";
+    default: return "Delete road";
+    }
 }
+
+// Whether the deletion takes the profile or the sections alone.
+bool OfModelsAlone(TDeletion D) { return D == TDeletion::DeleteProfileEntry || D == TDeletion::DeleteSectionsEntry; }
 
 struct TDeletionCase {
     const TShownWindow* Window;
@@ -99,7 +112,7 @@ std::vector<TDeletionCase> DeletionCases(const TShownWindow& Window)
         for (TDeletion d : {TDeletion::DeleteButton, TDeletion::DeleteAllEntry, TDeletion::DeleteRoadEntry,
                             TDeletion::DeleteProfileEntry, TDeletion::DeleteSectionsEntry})
             // Only the main road has a profile and sections in the sample.
-            if (std::string(road) == "Main alignment" || Recorded(d))
+            if (std::string(road) == "Main alignment" || !OfModelsAlone(d))
                 cases.push_back({&Window, road, d});
     return cases;
 }
@@ -178,6 +191,47 @@ struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
                 << (b == Got.end() ? 0 : b->second.size()) << ")";
         }
     }
+    // Project > Management opens (and is closed with its OK).
+    bool ManagerOpens()
+    {
+        bool opened = false;
+        EXPECT_TRUE(ChooseInMenuBar("Project", "Management", [&] {
+            if (auto* dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget())) {
+                opened = true;
+                dialog->btnOk->click();
+            }
+        })) << "the menu bar shows no Project > Management";
+        Pump();
+        return opened;
+    }
+    // The entry Caption of the top menu Menu chosen as the user chooses
+    // it: the menu of the menu bar the main window shows opened and the
+    // entry clicked with the mouse, the menu's own handling of the click
+    // around the command.
+    bool ChooseInMenuBar(const QString& Menu, const QString& Caption, const std::function<void()>& InTheDialog)
+    {
+        QMenuBar* bar = Form->menuBar();
+        if (!bar)
+            return false;
+        for (QAction* top : bar->actions()) {
+            QMenu* menu = top->menu();
+            if (top->text() != Menu || !menu)
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* entry : menu->actions())
+                if (entry->text() == Caption && entry->isVisible()) {
+                    menu->popup(bar->mapToGlobal(bar->actionGeometry(top).bottomLeft()));
+                    if (!QTest::qWaitForWindowExposed(menu))
+                        return false;
+                    const QPoint at = menu->actionGeometry(entry).center();
+                    QTest::mouseMove(menu, at);
+                    QTimer::singleShot(0, InTheDialog);
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+                    return true;
+                }
+        }
+        return false;
+    }
     // The manager opened from the main window's Project menu, the road
     // chosen in its list and deleted as the case says, OK to the question
     // and Yes to the junction's, then the manager closed with its OK.
@@ -187,7 +241,7 @@ struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
         ASSERT_NE(set, nullptr) << Road;
         const int32_t id = set->Id;
         bool seen = false;
-        QTimer::singleShot(0, [&] {
+        const auto inTheDialog = [&] {
             QPointer<TErgoAdminForm> dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
@@ -210,9 +264,13 @@ struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
             }
             Pump();
             ASSERT_TRUE(dialog) << "the manager went with the deletion";
-            dialog->btnOk->click();
-        });
-        Form->Action("mi_ErgoAdmin")->trigger();
+            // The manager's own loop goes round before its OK, as it does
+            // while the user reads the list: what the deletion let go of
+            // is freed under the command.
+            QTimer::singleShot(0, dialog, [dialog] { dialog->btnOk->click(); });
+        };
+        ASSERT_TRUE(ChooseInMenuBar("Project", "Management", inTheDialog))
+            << "the menu bar shows no Project > Management";
         Program.Answers.clear();
         Pump();
         ASSERT_TRUE(seen) << "the manager did not open";
@@ -278,34 +336,35 @@ TEST_P(RoadsManagerDeletion, LeavesAWorkWindowShownTheProjectWholeAndUndoGivesTh
     // The window shown and the plan still answer: a redraw, the manager
     // opened again and closed.
     Form->CurrentWorkspace()->repaint();
-    bool again = false;
-    QTimer::singleShot(0, [&] {
-        if (auto* dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget())) {
-            again = true;
-            dialog->btnOk->click();
-        }
-    });
-    Form->Action("mi_ErgoAdmin")->trigger();
-    Pump();
-    EXPECT_TRUE(again);
+    EXPECT_TRUE(ManagerOpens()) << "after the deletion";
 
-    if (!Recorded(c.Deletion))
-        return;
-    // One step of the plan's history, which its Undo takes back whole.
+    // One step of the plan's history named after the deletion, which its
+    // Undo takes back whole; Close asks.
     EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps + 1);
-    Form->Action("tlbOriz")->trigger();
-    Pump();
+    const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
+    EXPECT_TRUE(!captions.empty() && captions.front() == StepCaption(c.Deletion))
+        << (captions.empty() ? std::string("no step") : captions.front());
+    EXPECT_TRUE(Form->Project->Modified()) << "Close would not ask";
+    // The plan shown as the user finds it (the deletion may have shown it
+    // already, in place of the window gone).
+    if (!dynamic_cast<TOrizForm*>(Form->CurrentWorkspace())) {
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+    }
     const auto deleted = Blocks();
     Form->Action("mi_Undo")->trigger();
     Pump();
     ExpectBlocks(Blocks(), blocks, "Undo");
     EXPECT_EQ(Held(), before);
+    EXPECT_TRUE(ManagerOpens()) << "after Undo";
     Form->Action("mi_Redo")->trigger();
     Pump();
     ExpectBlocks(Blocks(), deleted, "Redo");
+    EXPECT_TRUE(ManagerOpens()) << "after Redo";
     Form->Action("mi_Undo")->trigger();
     Pump();
     ExpectBlocks(Blocks(), blocks, "Undo after Redo");
+    EXPECT_TRUE(ManagerOpens()) << "after Undo after Redo";
 }
 
 std::string DeletionCaseName(const ::testing::TestParamInfo<TDeletionCase>& info) { return CaseName(info.param); }
