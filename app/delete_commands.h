@@ -48,6 +48,11 @@ public:
     // The command kept for replay is forgotten when it works on the current
     // item (a view without a main window keeps none).
     virtual void ForgetCommandOnCurrentItem() {}
+    // What a deletion calculates (a road without the vertex, its
+    // junctions) is told as one calculation of the window: its messages,
+    // and why a road is left uncalculated, shown when it ends.
+    virtual void StartCalculation() {}
+    virtual void EndCalculation() {}
 };
 
 struct TDeleteCommands {

@@ -8,6 +8,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
 #include "graphics/grx_item.h"
+#include "plan/ui/oriz_form.h"
 #include "profile/grx_lse.h"
 #include "profile/model/lse.h"
 #include "profile/model/mhko_line.h"
@@ -52,6 +53,18 @@ void TWorkWindowDeleteView::ForgetCommandOnCurrentItem()
         return;
     if (auto* replay = F.ParentForm->findChild<TCommandReplay*>("LastCommand", Qt::FindDirectChildrenOnly))
         replay->ForgetCommandOn(G.CurrentItem());
+}
+
+void TWorkWindowDeleteView::StartCalculation()
+{
+    if (auto* plan = dynamic_cast<TOrizForm*>(&F))
+        plan->StartOrizSession();
+}
+
+void TWorkWindowDeleteView::EndCalculation()
+{
+    if (auto* plan = dynamic_cast<TOrizForm*>(&F))
+        plan->EndOrizSession();
 }
 
 namespace {
@@ -248,7 +261,9 @@ bool DeleteCurrentItem(TProject& Project, IDeleteView& Grx, TUndo* Undo)
         } else if (d->SelMode == 0) {
             if (i < 0 || i >= road->PICount() || RoadKeepsItsLastVertices(*road))
                 return false;
+            Grx.StartCalculation();
             DeleteRoadVertex(*road, i, Undo);
+            Grx.EndCalculation();
             done = true;
         } else {
             if (i < 0 || i >= static_cast<int32_t>(road->DiaPlaceList.size()))

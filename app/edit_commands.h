@@ -23,6 +23,8 @@ public:
     void UpdateForms() override;
     TCurrentData* CurrentData() override;
     void ForgetCommandOnCurrentItem() override;
+    void StartCalculation() override;
+    void EndCalculation() override;
 
 private:
     TCommonForm& F;

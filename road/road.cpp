@@ -372,6 +372,20 @@ void TRoad::ShowRoadMessages() const
     pane->ClearOrizMessages();
     for (const TRoadMessage& m : RoadMsg)
         pane->AddOrizMessage(m.Text, m.Event.get(), 0);
+    // A road left uncalculated says why in the status bar too.
+    if (!Calculated && services.StatusMessage)
+        if (const std::string why = UncalculatedReason(); !why.empty())
+            services.StatusMessage(*this, why);
+}
+
+std::string TRoad::UncalculatedReason() const
+{
+    if (Calculated)
+        return {};
+    for (const TRoadMessage& m : RoadMsg)
+        if (m.Event && m.Event->ErrorType == 2)
+            return m.Text;
+    return TranslateTextFmt("Ο δρόμος (%s) δεν μπορεί να υπολογιστεί.", {Name()});
 }
 
 // ---- limits ----

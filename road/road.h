@@ -352,7 +352,12 @@ public:
     // warning); a new event is made when none is given.
     void SaveRoadMessage(int aType, const std::string& str, std::unique_ptr<TMsgEvent> MsgEvent = nullptr);
     void ClearRoadMsg();
+    // The road's messages in its plan's message pane; a road left
+    // uncalculated gives the reason in the status bar as well.
     void ShowRoadMessages() const;
+    // Why the road is not calculated: its first error, else that it cannot
+    // be calculated; empty when it is calculated.
+    std::string UncalculatedReason() const;
 
     // ---- chain helpers ----
     void EndofPrevKor(int aNPoint, double& Xth, double& X, double& Y) const;

@@ -12,6 +12,7 @@
 
 #include "app/main_form.h"
 #include "core/translate.h"
+#include "document/manager.h"
 #include "document/project.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
@@ -251,6 +252,95 @@ TEST_P(ComputedAndPlacedSteps, SweptPathsCalculatedAndDeletedAreStepsOfTheirName
     ASSERT_NO_FATAL_FAILURE(Run("mi_ShowOriz", "mi_delSweptPaths"));
     EXPECT_EQ(history.UndoCaptions(), after) << "a deletion of nothing is no step";
     Form->CloseFile(false);
+}
+
+// Profile > New Structure showed "Input form" with no prompt, and the
+// structure a click placed was no step: Undo took back the step before it.
+// Given up with Esc, it still took a number from the project's counter. It
+// now says where to click, is one step of its name that Undo and Redo take
+// back and give back byte for byte, and the step keeps the structures'
+// records: Delete All > Structures after it (which freed the structure a
+// step held) and Undo of both give the profile back as its file holds it.
+TEST_P(ComputedAndPlacedSteps, ANewStructureIsAStepOfItsNameThatOwnsWhatItRecords)
+{
+    for (const char* entry : {"mi_InsertTexniko", "bt_LseNewTexniko"})
+        for (const bool giveUp : {true, false}) {
+            SCOPED_TRACE(std::string(entry) + (giveUp ? " given up" : " placed"));
+            ASSERT_NO_FATAL_FAILURE(Open());
+            TLseForm* profile = Profile();
+            ASSERT_NE(profile, nullptr);
+            ASSERT_NE(profile->Lse, nullptr);
+            TLse& lse = *profile->Lse;
+            TUndo* history = profile->GetUndo();
+            ASSERT_NE(history, nullptr);
+            const auto file = BlockDigests(*Form->Project);
+            const std::vector<std::string> steps = history->UndoCaptions();
+            const int64_t structures = lse.Texnika.Count();
+            const int64_t nextID = Form->Project->Manager->MaxTexnikoID;
+            ASSERT_NO_FATAL_FAILURE(Run("tlbLse", entry));
+            ASSERT_EQ(profile->MouseFunc(), 401) << "the structure is placed by a click";
+            EXPECT_EQ(profile->CurrentMsgArray()[2].s,
+                      TranslateText("Επιλέξτε τη θέση του τεχνικού (το μέσο της διατομής του)"))
+                << "the command says where to click";
+            QWidget* control = profile->PolyraControl;
+            const QPoint at(control->width() / 2, control->height() / 3);
+            QTest::mouseMove(control, at);
+            if (giveUp) {
+                QTest::keyClick(control, Qt::Key_Escape);
+                QApplication::processEvents();
+                EXPECT_EQ(profile->MouseFunc(), 0);
+                EXPECT_EQ(lse.Texnika.Count(), structures);
+                EXPECT_EQ(history->UndoCaptions(), steps);
+                EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "") << "given up, it leaves no mark";
+                CloseWithoutQuestion();
+                continue;
+            }
+            QTest::mouseClick(control, Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+            EXPECT_EQ(profile->MouseFunc(), 0);
+            ASSERT_EQ(lse.Texnika.Count(), structures + 1);
+            const TLseTexniko& made = *lse.Texnika.Last();
+            double wx = 0, wy = 0;
+            profile->Grx()->PixelToWorld(at.x(), at.y(), wx, wy);
+            EXPECT_NEAR(made.KmPos(), wx, 1e-6) << "placed where clicked";
+            EXPECT_NEAR(made.BaseAltitude(), wy - made.fHeight / 2, 1e-6) << "the click is the section's middle";
+            EXPECT_EQ(made.ID(), nextID) << "the structure takes the counter's next number";
+            ASSERT_EQ(history->UndoCaptions().size(), steps.size() + 1);
+            EXPECT_EQ(history->UndoCaptions().front(), TranslateText("Νέο τεχνικό"));
+            EXPECT_TRUE(CloseAsks());
+            const auto placed = BlockDigests(*Form->Project);
+            ASSERT_NE(ChangedBlocks(file, placed), "");
+
+            Form->Action("mi_Undo")->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(lse.Texnika.Count(), structures);
+            EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "") << "Undo gives the profile back";
+            EXPECT_FALSE(CloseAsks());
+            Form->Action("mi_Redo")->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(ChangedBlocks(placed, BlockDigests(*Form->Project)), "") << "Redo gives the structure back";
+
+            // Delete All > Structures frees every structure: the steps before
+            // it keep their records, and Undo of both gives the file back.
+            ASSERT_NO_FATAL_FAILURE(Run("tlbLse", "mi_DelAllTexnika"));
+            EXPECT_TRUE(lse.Texnika.Empty());
+            ASSERT_EQ(history->UndoCaptions().size(), steps.size() + 2);
+            EXPECT_EQ(history->UndoCaptions().front(),
+                      TranslateText("Διαγραφή Όλων") + " " + TranslateText("Τεχνικών"));
+            const auto deleted = BlockDigests(*Form->Project);
+            Form->Action("mi_Undo")->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(ChangedBlocks(placed, BlockDigests(*Form->Project)), "") << "Undo gives every structure back";
+            Form->Action("mi_Undo")->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(ChangedBlocks(file, BlockDigests(*Form->Project)), "");
+            EXPECT_FALSE(CloseAsks());
+            Form->Action("mi_Redo")->trigger();
+            Form->Action("mi_Redo")->trigger();
+            QApplication::processEvents();
+            EXPECT_EQ(ChangedBlocks(deleted, BlockDigests(*Form->Project)), "");
+            Form->CloseFile(false);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, ComputedAndPlacedSteps, ::testing::Values("EL", "EN"),

@@ -274,6 +274,12 @@ struct PlanEditFresh : SampleWindow {
     // metres away, as a user does with the mouse.
     void DragHandle(double X, double Y, double DX, double DY, int SelMode2)
     {
+        ASSERT_NO_FATAL_FAILURE(MoveHandle(X, Y, DX, DY, SelMode2));
+        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    }
+    // The same, whatever the road's calculation gives.
+    void MoveHandle(double X, double Y, double DX, double DY, int SelMode2)
+    {
         QWidget* control = PlanAround(X, Y);
         const QPoint p = Pixel(*Plan->Grx(), X, Y);
         QTest::mouseMove(control, p);
@@ -287,7 +293,6 @@ struct PlanEditFresh : SampleWindow {
         QTest::mouseClick(control, Qt::LeftButton, {}, q);
         Pump();
         ASSERT_EQ(Plan->MouseFunc(), 0);
-        ASSERT_TRUE(Road->Calculated) << RoadMessages();
     }
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     // The project's blocks, the roads' calculation numbers and times aside
@@ -4618,6 +4623,125 @@ TEST_P(NewDivergeBranch, APointFarFromTheRoadIsRefusedWithAWord)
     EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps) << "no step";
     EXPECT_TRUE(Blocks() == before) << "nothing changed";
 }
+
+// Delete on the Main alignment's P7 left the road drawn dashed and said
+// nothing: only Recalculate Road told why ("Curves overlap between PIs
+// P7, P8: ...", "The calculation of intersection J1 failed."), and then
+// left a step that changed nothing Save writes. Every plan edit that
+// recalculates a road and leaves it uncalculated now says why at once, in
+// the Messages and in the status bar, and Recalculate Road after it,
+// which finds the road as the edit left it, is no step.
+struct TUncalculatingEdit {
+    const char* Name;
+    std::function<void(PlanEditFresh&)> Edit;
+};
+
+void PickVertex(PlanEditFresh& T, const std::string& Name, QWidget*& Control, int& Index)
+{
+    Index = T.Vertex(Name);
+    ASSERT_GE(Index, 0) << Name;
+    const double x = T.Road->iPI(Index)->X, y = T.Road->iPI(Index)->Y;
+    Control = T.PlanAround(x, y);
+    const QPoint p = Pixel(*T.Plan->Grx(), x, y);
+    QTest::mouseMove(Control, p);
+    QTest::mouseClick(Control, Qt::LeftButton, {}, p);
+    Pump();
+    ASSERT_EQ(T.Plan->Grx()->CurrentItem(), T.Road);
+    ASSERT_EQ(T.Plan->Grx()->CurrentData.Item, Index);
+}
+
+const TUncalculatingEdit UncalculatingEdits[] = {
+    {"P7DeletedWithTheDeleteKey",
+     [](PlanEditFresh& T) {
+         QWidget* control = nullptr;
+         int i = -1;
+         ASSERT_NO_FATAL_FAILURE(PickVertex(T, "P7", control, i));
+         QTest::keyClick(control, Qt::Key_Delete);
+         Pump();
+     }},
+    {"P7DeletedWithEditDelete",
+     [](PlanEditFresh& T) {
+         QWidget* control = nullptr;
+         int i = -1;
+         ASSERT_NO_FATAL_FAILURE(PickVertex(T, "P7", control, i));
+         T.Form->Action("mi_Del")->trigger();
+         Pump();
+     }},
+    {"P8DraggedBesideP7",
+     [](PlanEditFresh& T) {
+         const int i = T.Vertex("P8");
+         ASSERT_GT(i, 0);
+         const TRoadPI& a = *T.Road->iPI(i - 1);
+         const TRoadPI& b = *T.Road->iPI(i);
+         const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+         // To 20 m past P7 on its tangent, 5 m beside it.
+         const double x = a.X + (b.X - a.X) / l * 20 - (b.Y - a.Y) / l * 5;
+         const double y = a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5;
+         ASSERT_NO_FATAL_FAILURE(T.MoveHandle(b.X, b.Y, x - b.X, y - b.Y, 0));
+     }},
+    {"P7RadiusInTheVertexDialog",
+     [](PlanEditFresh& T) {
+         const int i = T.Vertex("P7");
+         ASSERT_GE(i, 0);
+         auto dialog = std::make_unique<TKoryfhForm>(T.Form);
+         dialog->ShowVertex(*T.Road->iPI(i));
+         dialog->edWay1_R->setText("20000");
+         dialog->edWay1_R->setModified(true);
+         emit dialog->edWay1_R->textEdited(dialog->edWay1_R->text());
+         dialog->ApplyButton->click();
+         Pump();
+         dialog->hide();
+     }},
+};
+
+struct AnEditThatLeavesTheRoadUncalculated : PlanEditFresh, ::testing::WithParamInterface<size_t> {};
+
+TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfterItIsNoStep)
+{
+    const TUncalculatingEdit& edit = UncalculatingEdits[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_TRUE(Road->Calculated);
+    Plan->ClearOrizMessages();
+    Plan->ClearMsg(3);
+    const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
+    ASSERT_NO_FATAL_FAILURE(edit.Edit(*this));
+    ASSERT_FALSE(Road->Calculated) << "the edit leaves the road uncalculated\n" << RoadMessages();
+    ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + 1) << "the edit is a step";
+    const std::string why = Road->UncalculatedReason();
+    ASSERT_FALSE(why.empty());
+    const std::string shown = Plan->MessagesText();
+    EXPECT_NE(shown.find(why), std::string::npos) << "the Messages say why\n" << shown;
+    EXPECT_EQ(Plan->CurrentMsgArray()[3].s, why) << "the status bar says why";
+    if (std::string(edit.Name).find("P7Deleted") == 0) {
+        // The curves that meet where P7 was.
+        const std::string format = TranslateText("Επικάλυψη καμπυλών ανάμεσα στις κορυφές %s, %s");
+        const std::string overlap = format.substr(0, format.find("%s"));
+        const std::string junction = TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {"J1"});
+        EXPECT_NE(why.find(overlap), std::string::npos) << why;
+        EXPECT_NE(shown.find(junction), std::string::npos) << shown;
+    }
+    // Recalculate Road finds the road as the edit left it: it says the same
+    // and is no step.
+    const auto edited = Blocks();
+    Plan->ClearOrizMessages();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(Road);
+    Plan->Command("mi_RecalcRoad")->trigger();
+    Pump();
+    EXPECT_FALSE(Road->Calculated);
+    EXPECT_EQ(Road->UncalculatedReason(), why);
+    EXPECT_NE(Plan->MessagesText().find(why), std::string::npos) << Plan->MessagesText();
+    EXPECT_TRUE(Blocks() == edited) << "nothing Save writes changed";
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + 1) << "a recalculation that changed nothing";
+    // Undo takes the edit back: the road is calculated as the file holds it.
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    EXPECT_TRUE(Road->Calculated);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, AnEditThatLeavesTheRoadUncalculated,
+                         ::testing::Range<size_t>(0, std::size(UncalculatingEdits)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return UncalculatingEdits[i.param].Name; });
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranch, ::testing::Range<size_t>(0, 2),
                          [](const ::testing::TestParamInfo<size_t>& i) { return i.param ? "Merge" : "Diverge"; });

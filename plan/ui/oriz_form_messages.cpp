@@ -190,6 +190,13 @@ void TOrizForm::EndOrizSession()
         return a.Event->EventMicroSecs < b.Event->EventMicroSecs;
     });
     AddOrizMessages(list);
+    // A road of the session left uncalculated says why in the status bar
+    // at once, as the messages do.
+    for (TRoad* road : FLink->PlanRoads())
+        if (road && road->OrizSession == PlanSessionCounter && !road->Calculated) {
+            AddMsg(road->UncalculatedReason(), 3);
+            break;
+        }
 }
 
 // ---- the road of a command ----------------------------------------------------------

@@ -46,13 +46,18 @@ TRoad* RoadOf(TOrizForm& Form) { return Form.CurrentRoadOrSelect(false).Road; }
 
 // One undo block with the road recorded as modified before it changes;
 // closed when it goes out of scope.
+// A checked block is dropped when the project's saved data came out as
+// they were: a command that changed nothing leaves no step.
 class TRoadUndoBlock {
 public:
-    TRoadUndoBlock(TOrizForm& Form, const char* Caption, TRoad* Road) : FUndo(Form.GetUndo())
+    TRoadUndoBlock(TOrizForm& Form, const char* Caption, TRoad* Road, bool Checked = false) : FUndo(Form.GetUndo())
     {
         if (!FUndo)
             return;
-        FUndo->NewBlock(Tr(Caption));
+        if (Checked)
+            FUndo->NewCheckedBlock(Tr(Caption));
+        else
+            FUndo->NewBlock(Tr(Caption));
         if (Road)
             FUndo->AddAction(atModified, Road);
     }
@@ -123,10 +128,12 @@ void RecalcRoadCommand(TOrizForm& Form)
     if (!road)
         return;
     ClearSelection(Form);
-    road->AutoCalculate = true;
     Form.StartOrizSession();
     {
-        TRoadUndoBlock block(Form, "Επανυπολογισμός Δρόμου", road);
+        // A recalculation that gives the road as it was (a road an edit
+        // left uncalculated for the same reason) is no step.
+        TRoadUndoBlock block(Form, "Επανυπολογισμός Δρόμου", road, true);
+        road->AutoCalculate = true;
         road->UnCalculate();
         road->CalculateWithJunctions();
     }

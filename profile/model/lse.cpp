@@ -440,9 +440,9 @@ void TLse::RemoveItem(TCloneable* Item)
 
 // ---- structures ----
 
-TLseTexniko* TLse::NewTexniko()
+TLseTexniko* TLse::NewTexniko(bool AllocateID)
 {
-    auto t = std::make_unique<TLseTexniko>(this, true);
+    auto t = std::make_unique<TLseTexniko>(this, AllocateID);
     t->fName = TranslateTextFmt("Τεχνικό %s", {std::to_string(Texnika.Count() + 1)});
     return Texnika.Add(std::move(t));
 }

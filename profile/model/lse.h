@@ -9,6 +9,7 @@
 #include "document/undo_client.h"
 #include "profile/model/line_header.h"
 #include "profile/model/lse_grade_state.h"
+#include "profile/model/lse_structures_state.h"
 #include "profile/model/lse_mass_haul_state.h"
 #include "profile/model/lse_printing.h"
 #include "profile/model/lse_stations_state.h"
@@ -248,8 +249,9 @@ public:
     bool LoadTexnika(TStream& st);
 
     // ---- structures ----
-    // A new structure with an id of its own, named "Τεχνικό <count + 1>".
-    TLseTexniko* NewTexniko();
+    // A new structure named "Τεχνικό <count + 1>", with an id of its own
+    // (without AllocateID it takes one when it is placed).
+    TLseTexniko* NewTexniko(bool AllocateID = true);
     TLseTexniko* TexnikoByID(int64_t ID) const;
     void DellAllTexnika();
     // Deletes every structure whose level is not a number.
@@ -292,6 +294,9 @@ public:
     // The current grade line's version and what follows it (the road's
     // copy, the road set's diagrams) as one object of LseUndo.
     TLseGradeState GradeState{this};
+    // The structures and the project's structure counter as one object of
+    // LseUndo.
+    TLseStructuresState StructuresState{this};
     // The curve's state before an edit, for RecordMassHaulEdit (nothing
     // without a history).
     std::unique_ptr<TCloneable> MassHaulBefore() const;

@@ -236,6 +236,15 @@ int TLseTexniko::PreDone()
     if (data.PrePhase == 1) {
         fCalculated = false;
         answer = 0;
+        if (data.PreMode == 1) {
+            // A new structure placed is complete (the window makes it a
+            // step); one made without a number takes it now, so that one
+            // given up takes none from the project.
+            if (fID < 0)
+                if (TProject* project = Project(); project && project->Manager)
+                    fID = project->Manager->AllocateTexnikoID();
+            answer = -3;
+        }
     } else {
         answer = data.PreMode == 1 ? -2 : -1;
     }
@@ -243,6 +252,8 @@ int TLseTexniko::PreDone()
     data.PreMode = -1;
     return answer;
 }
+
+std::string TLseTexniko::PrePrompt() { return TranslateText("Επιλέξτε τη θέση του τεχνικού (το μέσο της διατομής του)"); }
 
 // ---- hit test, selection, limits ----
 

@@ -103,12 +103,14 @@ public:
 
     // Placing (mode 1, a new structure: -3) and moving (mode 2: -4); any
     // other mode raises "Invalid mode". The final click is the middle of
-    // the section. PreDone answers 0 when placed, -2 for an abandoned new
-    // structure (to be deleted), -1 for an abandoned move.
+    // the section. PreDone answers -3 when a new structure is placed (it
+    // takes its id then when it has none), 0 when a moved one is, -2 for an
+    // abandoned new structure (to be deleted), -1 for an abandoned move.
     int PreCreate(int mode) override;
     int PreInsert(double px, double py, bool pfinal) override;
     void PreDraw() override;
     int PreDone() override;
+    std::string PrePrompt() override;
 
     // The inspector's setters; all but the name mark the project changed,
     // and the sizes, station, level and slope clear fCalculated.

@@ -166,13 +166,16 @@ public:
     // aligned as chosen in the dialog of that name.
     void AlignFlagsClick();
     void NewMandatoryPointClick();
-    // A new structure placed by the next click (its section's middle).
+    // A new structure placed by the next click (its section's middle), one
+    // step of the profile's history; given up, it leaves the project as it
+    // was.
     void NewTexnikoClick();
     void DrawingToolClick(int32_t Tool);
     // Every mandatory point deleted in one undo block of the profile.
     void DelAllMandatoryPointsClick();
     // "Διαγραφή Όλων > Τεχνικών": every structure of the profile deleted,
-    // without a question; a structure selected is let go first.
+    // without a question, as one step of the profile's history; a structure
+    // selected is let go first.
     void DelAllTexnikaClick();
     void LseOptionsClick();
     void RedLineToNewMhkoLine();
@@ -246,7 +249,13 @@ public:
     // Paints of the engine control so far.
     int64_t PaintCount = 0;
 
+protected:
+    // A placed structure becomes the step of its command.
+    void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
+
 private:
+    // The profile's structures before New Structure, for its step.
+    std::unique_ptr<TCloneable> FStructuresBefore;
     // Binds the grade line's drag messages to this window.
     void HearEditMessages();
     // Presents the frame drawn by the view's paint.

@@ -452,7 +452,24 @@ void TLseForm::NewTexnikoClick()
     if (!Lse)
         return;
     EndRunningCommand();
-    StartInsertion(*Lse->NewTexniko(), 1, "Νέο τεχνικό");
+    // The structure takes its number when it is placed: one given up
+    // leaves the project's counter as it was.
+    FStructuresBefore = Lse->StructuresState.CloneObject();
+    StartInsertion(*Lse->NewTexniko(false), 1, "Νέο τεχνικό");
+}
+
+void TLseForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
+{
+    TCommonForm::InsertionCompleted(Item, Kind);
+    auto* structure = dynamic_cast<TLseTexniko*>(&Item);
+    std::unique_ptr<TCloneable> before = std::move(FStructuresBefore);
+    if (!structure || !Lse || structure->Owner != Lse || !before)
+        return;
+    // The history keeps the structures' records, never the structure:
+    // whatever deletes it later leaves this step whole.
+    if (TUndo* undo = GetUndo())
+        undo->AddModifiedStep(TranslateText("Νέο τεχνικό"), &Lse->StructuresState, std::move(before));
+    DoChange();
 }
 
 void TLseForm::DrawingToolClick(int32_t Tool)
@@ -502,12 +519,17 @@ void TLseForm::DelAllTexnikaClick()
         return;
     if (dynamic_cast<TLseTexniko*>(FGrx->CurrentItem()))
         FGrx->ClearSelected();
-    // A structure is no item of the profile's history: as the deletion of
-    // one, the deletion of all is not undone, and the project is saved
-    // whatever its history says.
+    // One step of the profile's history that keeps the structures'
+    // records; without a history the project is saved whatever it says.
+    TUndo* undo = GetUndo();
+    std::unique_ptr<TCloneable> before = undo ? Lse->StructuresState.CloneObject() : nullptr;
     Lse->DellAllTexnika();
+    if (undo)
+        undo->AddModifiedStep(TranslateText("Διαγραφή Όλων") + " " + TranslateText("Τεχνικών"), &Lse->StructuresState,
+                              std::move(before));
     if (Project) {
-        Project->ForceSave = true;
+        if (!undo)
+            Project->ForceSave = true;
         Project->Change();
     }
     DoChange();

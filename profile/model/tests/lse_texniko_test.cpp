@@ -61,7 +61,7 @@ TEST(ProfileStructure, AClickIsTheMiddleOfTheSectionAndTheAnswersFollowThePhase)
         EXPECT_EQ(t->PreInsert(100, 52, true), 0);
         EXPECT_EQ(t->fCenter.X, 100);
         EXPECT_EQ(t->fCenter.Y, c.Base);
-        EXPECT_EQ(t->PreDone(), 0);
+        EXPECT_EQ(t->PreDone(), -3) << "a new structure placed is complete";
         EXPECT_FALSE(t->fCalculated);
     }
     TProfileInView p;
