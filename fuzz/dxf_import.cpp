@@ -11,6 +11,7 @@
 #include "graphics/drawing_layer.h"
 #include "graphics/line_type.h"
 #include "terrain/dxf_in/dxf_in.h"
+#include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 
 #include <cstdint>
