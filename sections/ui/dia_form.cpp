@@ -1072,6 +1072,11 @@ void TDiaForm::UpdateForms()
     } else {
         Sec->SetState(ssTypicals);
         CopyUserDiagramsToTypical();
+        // A set first shown in this mode (a project saved in it, opened
+        // again) gets its panel filled and its preview computed as the
+        // mode's switch gives them.
+        if (TypicalPanel->tDia != Sec->TypDiatomh.get())
+            ShowTypicalPanel(true);
     }
     if (FGrx)
         FGrx->ReCalcLimits();

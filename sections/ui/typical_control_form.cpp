@@ -193,6 +193,8 @@ void TTypicalControlForm::InitializeForm()
     WithUndo = true;
     UndoInProgress = false;
     CurTypSelection = {};
+    // The panel is filled anew for the set it is now given.
+    tDia = nullptr;
 }
 
 TTypikh* TTypicalControlForm::Typikh() const
