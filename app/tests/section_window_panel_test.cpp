@@ -2,6 +2,7 @@
 // again, through the main window on a copy of the sample.
 #include "road_rooms.h"
 #include "sample_window_fixture.h"
+#include "saved_blocks.h"
 
 #include "document/manager.h"
 #include "document/road_set.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,86 @@ TEST_F(SectionWindowPanel, AProjectSavedInTheTypicalModeOpensWithItsTypicalSecti
     ASSERT_EQ(ShowSections(), sections);
     EXPECT_EQ(PanelState(*sections), before);
     EXPECT_TRUE(Messages.empty());
+}
+
+// The names of the blocks two saves of the project hold differently.
+std::string DifferingBlocks(const std::map<std::string, std::string>& A, const std::map<std::string, std::string>& B)
+{
+    std::string names;
+    for (const auto& [name, bytes] : A)
+        if (auto it = B.find(name); it == B.end() || it->second != bytes)
+            names += " " + name;
+    for (const auto& [name, bytes] : B)
+        if (!A.count(name))
+            names += " +" + name;
+    return names;
+}
+
+// An edit of the typical section through the panel, then Undo: every value
+// came back, but the typical section's carriageways, levels and slopes were
+// numbered anew (twelve ids more), so the file saved after the Undo was not
+// the file before the edit. Now Undo gives back the file before, block by
+// block.
+TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    sections->findChild<QAction*>("mi_DStateTypikes")->trigger();
+    PumpEvents();
+    ASSERT_EQ(sections->Sec->State(), ssTypicals);
+    TTypicalControlForm& panel = *sections->TypicalPanel;
+    const std::filesystem::path copy = Root / "Saved.qzw";
+    const struct {
+        const char* Name;
+        QPushButton* Button;
+        int Answer;
+    } rows[] = {
+        {"CopyCarriageway", panel.BtnNewOdos, mrYes},
+        {"DeleteCarriageway", panel.BtnDelOdos, mrYes},
+        {"InnerCarriageway", panel.btnMakeEsoteriki, mrYes},
+        {"CopySlope", panel.BtnNewPran, mrYes},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::map<std::string, std::string> before = SavedData(*Form->Project, copy);
+        if (row.Button == panel.BtnDelOdos) {
+            // A third carriageway to delete, then its own step undone.
+            panel.BtnNewOdos->click();
+            PumpEvents();
+        }
+        const std::map<std::string, std::string> edited = SavedData(*Form->Project, copy);
+        Answers = {row.Answer};
+        ASSERT_TRUE(row.Button->isEnabled());
+        row.Button->click();
+        PumpEvents();
+        Answers.clear();
+        const std::map<std::string, std::string> changed = SavedData(*Form->Project, copy);
+        ASSERT_FALSE(changed == edited) << "the edit changed nothing";
+        QAction* undo = Form->Action("mi_Undo");
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        PumpEvents();
+        const std::map<std::string, std::string> after = SavedData(*Form->Project, copy);
+        EXPECT_TRUE(after == edited) << "blocks that differ:" << DifferingBlocks(edited, after);
+        // Redo gives back the edit's file, Undo again the file before it.
+        QAction* redo = Form->Action("mi_Redo");
+        ASSERT_TRUE(redo->isEnabled());
+        redo->trigger();
+        PumpEvents();
+        EXPECT_TRUE(SavedData(*Form->Project, copy) == changed)
+            << "blocks that differ after Redo:" << DifferingBlocks(changed, SavedData(*Form->Project, copy));
+        undo->trigger();
+        PumpEvents();
+        EXPECT_TRUE(SavedData(*Form->Project, copy) == edited)
+            << "blocks that differ after Undo again:" << DifferingBlocks(edited, SavedData(*Form->Project, copy));
+        if (row.Button == panel.BtnDelOdos) {
+            undo->trigger();
+            PumpEvents();
+            EXPECT_TRUE(SavedData(*Form->Project, copy) == before)
+                << "blocks that differ:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
+        }
+    }
 }
 
 }  // namespace

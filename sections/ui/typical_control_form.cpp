@@ -264,6 +264,7 @@ void TTypicalControlForm::UpdateTypikh(bool withPushPop)
     }
     d->MeTypikh = 1;
     d->ManOdos = d->ManPranh = d->ManKladoi = d->ManFytika = false;
+    typ->CopiedIn = false;
     TSectionComputation(*d, typ, Sec->TypDiagrammata.get()).ComputeSection(false, false, true);
     if (withPushPop)
         PopTypSelected();
