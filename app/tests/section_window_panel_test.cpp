@@ -4,12 +4,16 @@
 #include "sample_window_fixture.h"
 #include "saved_blocks.h"
 
+#include "core/text_helpers.h"
+#include "core/translate.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/sec_point.h"
+#include "sections/ui/section_control_form.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
@@ -227,6 +231,52 @@ TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
                 << "blocks that differ:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
         }
     }
+}
+
+// Calculation of a section that cannot be computed: the message named a
+// section without a name "??" and repeated the reason's kind and the
+// section after the full stop with no space ("Cross section ?? could not
+// be computed.[Error] Cross section ??: The line ..."). Now a section
+// without a name is named by its station, and each reason stands on a
+// line of its own as the computation said it.
+TEST_F(SectionWindowPanel, ASectionThatCannotBeComputedIsNamedByItsStationAndItsReasonStandsOnItsOwnLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    TDiatomh* d = sections->Sec->Diatomh;
+    ASSERT_NE(d, nullptr);
+    const std::string named = d->Name();
+    const struct {
+        const char* Name;
+        std::string Section;  // the section's name
+        std::string Label;    // what the message calls it
+    } rows[] = {
+        {"Named", named, named},
+        {"WithoutAName", "??", StationTextDec(d->KmAA())},
+        {"WithAnEmptyName", "", StationTextDec(d->KmAA())},
+    };
+    // A ground line of one point cannot be computed.
+    TCurve* ground = d->Fys();
+    const double x = ground->GetX(0), y = ground->GetY(0);
+    ground->ClearPoints();
+    ground->NewPoint(-1, spPoint, x, y, 0);
+    const std::string reason = TranslateTextFmt("Η γραμμή \"%s\" έχει μόνο ένα σημείο.", {ground->GetName()});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        d->SetName(row.Section);
+        Messages.clear();
+        sections->SectionControlForm->D_CalcDiatomh->click();
+        PumpEvents();
+        ASSERT_EQ(Messages.size(), 1u);
+        const std::string text = Messages[0].Text;
+        const std::string head = TranslateTextFmt("Η διατομή %s δεν υπολογίστηκε.", {row.Label});
+        EXPECT_EQ(text.substr(0, head.size() + 1), head + "\n") << text;
+        EXPECT_NE(text.find("\n" + reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("??"), std::string::npos) << text;
+        EXPECT_EQ(text.find(TranslateText("[Λάθος]")), std::string::npos) << text;
+    }
+    d->SetName(named);
 }
 
 }  // namespace
