@@ -1,5 +1,7 @@
 #include "sections/diatomh.h"
 
+#include "core/text_helpers.h"
+
 #include "core/memory_stream.h"
 #include "core/translate.h"
 #include "document/manager.h"
@@ -297,6 +299,13 @@ void TDiatomh::SortAllById()
 }
 
 // ---- creating and deleting ----
+
+std::string TDiatomh::MsgOwnerName() const
+{
+    if ((_Name.empty() || _Name == "??") && _KmAA != UnsetKmAA && std::isfinite(_KmAA))
+        return StationTextDec(_KmAA);
+    return _Name;
+}
 
 TCurve* TDiatomh::NewCurve()
 {

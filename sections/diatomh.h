@@ -257,7 +257,8 @@ public:
     double JoinAxisX(int32_t k) const override;
     std::string RoadShortName(int32_t roadId) const override;
     bool IsSectionMsgOwner() const override { return true; }
-    std::string MsgOwnerName() const override { return _Name; }
+    // Its name; a section without one ("??") by its station.
+    std::string MsgOwnerName() const override;
     // The typical-section editing section (id below 0) records its messages
     // under the typical section it shows.
     TSecMsgOwner* EditingTypical() const override;

@@ -282,8 +282,8 @@ bool UpdateProfileFromPlan(TProject& Project, int32_t RoadSetId, uint32_t Option
         return false;
     }
     if (!(Options & ppSilent)) {
-        std::string question = TranslateTextFmt("Θέλετε να γίνει ενημέρωση της Μηκοτομής του δρόμου \"%s\"#13με",
-                                                {road->Name()});
+        std::string question =
+            TranslateTextFmt("Θέλετε να γίνει ενημέρωση της Μηκοτομής του δρόμου \"%s\" με", {road->Name()});
         const std::pair<bool, const char*> parts[] = {{ground, "έδαφος"},
                                                       {grade, "πολυγωνική"},
                                                       {pavement, "έδαφος οριογρ. οδοστρώματος"},

@@ -121,6 +121,23 @@ std::string NotComputedText(TSecProjectModel& Set, const std::vector<TDiatomh*>&
     return TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {lines});
 }
 
+std::string NothingToPrintText(TSecProjectModel& Set, const std::vector<int32_t>& Indices)
+{
+    std::vector<TDiatomh*> sections;
+    for (int32_t i : Indices)
+        if (const TIndexItem* e = Set.SecIndex.GetItem(i); e && e->Diatomh)
+            sections.push_back(e->Diatomh.get());
+    if (sections.empty() ||
+        std::any_of(sections.begin(), sections.end(), [](const TDiatomh* d) { return d->CalcOk; }))
+        return {};
+    if (std::string missing = NoGradeLineFor(Set, sections); !missing.empty())
+        return missing;
+    if (std::all_of(sections.begin(), sections.end(),
+                    [](const TDiatomh* d) { return d->HasNoGround() || NothingToCompute(*d); }))
+        return NotComputedText(Set, sections);
+    return {};
+}
+
 std::string ComputeSectionsForUser(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections)
 {
     if (std::string missing = NoGradeLineFor(Set, Sections); !missing.empty())

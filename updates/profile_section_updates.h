@@ -54,6 +54,14 @@ bool NothingToCompute(const TDiatomh& Section);
 // error the section's computation put into the set's messages. Empty when
 // every section of the list is computed.
 std::string NotComputedText(TSecProjectModel& Set, const std::vector<TDiatomh*>& Sections);
+// Why the sheets of these sections (by their index in the set) would show
+// nothing of a design, when none of them is computed and no computation
+// could give them one: the road has no grade line for those that follow a
+// typical section, or NotComputedText's words when each has no ground
+// under it or nothing to compute. Empty when one of them is computed, or
+// one was left not computed for another reason (a section read from a file
+// prints as it was read).
+std::string NothingToPrintText(TSecProjectModel& Set, const std::vector<int32_t>& Indices);
 // The computation of these sections for a route that computes them before
 // it shows what it reads of them (the mass haul, the earthworks table):
 // nothing when the road has no grade line for those that follow a typical

@@ -72,6 +72,10 @@
 #include "road/road_insert.h"
 #include "road/road_services.h"
 #include "sections/batch/batch_commands.h"
+#include "sections/batch/export_ascii_form.h"
+#include "sections/batch/select4print_form.h"
+#include "sections/ui/print_form.h"
+#include "updates/profile_section_updates.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_diax_form.h"
@@ -109,6 +113,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QListWidget>
 #include <QMenu>
@@ -1709,6 +1714,116 @@ TEST_F(CrossingRoads, EveryRouteThatComputesSectionsSaysWhyEachWasNotAndDrawsNon
     SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
     SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
     SectionCommands().erase("Διαχείριση Ομάδων Διατομών");
+}
+
+// The section window's prints of a road whose sections are not computed:
+// a new road typed over the terrain without a grade line, and one off the
+// terrain (no ground under its sections). Print Sections and the export of
+// the sections to DXF said "The selected sections do not fit on the
+// page." and wrote nothing, the section's preview "The selected section
+// does not fit on the page.": their sheets have nothing to print. Now each
+// says why (the road has no grade line, or no ground under the sections),
+// before any file is asked for, and writes nothing.
+TEST_F(CrossingRoads, ThePrintsOfSectionsNotComputedSayWhyInsteadOfThatTheyDoNotFit)
+{
+    const auto savedCommands = SectionCommands();
+    RegisterBatchSectionCommands();
+    RegisterExportAsciiCommands();
+    RegisterSectionPrintCommands();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TRoad* over = Typed({{477256, 4205225}, {477106, 4205597}});
+    Recalculated(*over);
+    TRoad* off = Typed({{400000, 4100000}, {400200, 4100300}});
+    Recalculated(*off);
+    // The grade line of each, never made.
+    for (TRoad* road : {over, off}) {
+        TLse* lse = Profile(road->GetRoadSet());
+        ASSERT_TRUE(!lse || lse->CurrentPoly() < 0);
+    }
+    const std::string notFit[] = {TranslateText("Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα."),
+                                  TranslateText("Η επιλεγμένη διατομή δεν χωρά στη σελίδα.")};
+    const std::string noGround = TranslateText("δεν υπάρχει έδαφος κάτω από αυτές");
+    const std::string nothing =
+        TranslateText("δεν ακολουθούν τυπική διατομή και δεν έχουν δική τους γραμμή έργου");
+    const std::filesystem::path out = Root / "printed";
+    enum TRoute { Print, Dxf, Preview };
+    const struct {
+        const char* Name;
+        TRoad* Road;
+        TRoute Route;
+    } rows[] = {
+        {"PrintSectionsWithoutAGradeLine", over, Print}, {"DxfWithoutAGradeLine", over, Dxf},
+        {"PreviewWithoutAGradeLine", over, Preview},     {"PrintSectionsOffTheTerrain", off, Print},
+        {"DxfOffTheTerrain", off, Dxf},                  {"PreviewOffTheTerrain", off, Preview},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TRoadSet* of = row.Road->GetRoadSet();
+        ASSERT_NE(of, nullptr);
+        TSecProjectModel* sec = Sections(of);
+        ASSERT_NE(sec, nullptr);
+        ASSERT_GT(sec->SecIndex.Count(), 1);
+        for (const TIndexItem* e : sec->SecIndex)
+            ASSERT_FALSE(e->Diatomh && e->Diatomh->CalcOk) << e->Name;
+        Form->tlbSecTag = of->Id;
+        Form->tlbSecIsComp = false;
+        Form->Action("tlbSec")->trigger();
+        Pump();
+        auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->Sec, sec);
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        const std::filesystem::path file = out / (row.Route == Dxf ? "sections.dxf" : "sections.pdf");
+        int asked = 0, shown = 0;
+        window->ChooseFile = [&](bool, const std::string&, const std::string&) {
+            ++asked;
+            return file.string();
+        };
+        window->ExecDialog = [&](QDialog& d) {
+            ++shown;
+            auto* form = dynamic_cast<TD_Select4PrintForm*>(&d);
+            if (!form)
+                return static_cast<int>(QDialog::Rejected);
+            form->show();
+            for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+                sec->SecIndex[i]->Checked = true;
+            // A printer writing into a file it asks for, as without one.
+            form->Printer().setOutputFormat(QPrinter::PdfFormat);
+            form->Printer().setOutputFileName(QString());
+            form->AskPdfFile = [&] {
+                ++asked;
+                return file.string();
+            };
+            form->BtnPrintClick();
+            return static_cast<int>(QDialog::Rejected);
+        };
+        Messages.clear();
+        const char* command = row.Route == Print ? "Εκτύπωση Διατομών"
+                              : row.Route == Dxf ? "Εξαγωγή σε DXF"
+                                                 : "Προεπισκόπιση διατομής";
+        ASSERT_TRUE(SectionCommands().count(command)) << command;
+        SectionCommands()[command](*window, sec);
+        Pump();
+        window->ExecDialog = nullptr;
+        window->ChooseFile = nullptr;
+        EXPECT_EQ(shown, row.Route == Preview ? 0 : 1);
+        const std::string told = MessageTexts();
+        for (const std::string& text : notFit)
+            EXPECT_EQ(told.find(text), std::string::npos) << told;
+        // The road without a grade line: its sections follow no typical
+        // section and have no design line of their own.
+        const std::string why = row.Road == over ? nothing : noGround;
+        EXPECT_NE(told.find(TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {"\n"})), std::string::npos)
+            << told;
+        EXPECT_NE(told.find(": " + why), std::string::npos) << told;
+        EXPECT_FALSE(NoGradeLineText(*Form->Project, of->Id).empty());
+        EXPECT_EQ(asked, 0) << "a file asked for with nothing to write";
+        EXPECT_TRUE(std::filesystem::is_empty(out)) << told;
+        for (TIndexItem* e : sec->SecIndex)
+            e->Checked = false;
+    }
+    SectionCommands() = savedCommands;
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleEdits, PlanEditTable, ::testing::Range<size_t>(0, std::size(PlanEdits)),

@@ -130,7 +130,7 @@ TEST_F(ProfileFromPlan, EdgeLinesAreReplacedAndTheQuestionEndsInTheLanguagesQues
     EXPECT_FALSE(UpdateProfileFromPlan(*Form->Project, Set->Id, Ground | PavementEdges));
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Text, "Θέλετε να γίνει ενημέρωση της Μηκοτομής του δρόμου \"" + Road->Name() +
-                                    "\"\rμε έδαφος, έδαφος οριογρ. οδοστρώματος;");
+                                    "\" με έδαφος, έδαφος οριογρ. οδοστρώματος;");
     EXPECT_EQ(Lse->MLines.Count(), lines);
 
     // In English it ends in the English question mark, not the Greek one.
@@ -146,6 +146,8 @@ TEST_F(ProfileFromPlan, EdgeLinesAreReplacedAndTheQuestionEndsInTheLanguagesQues
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_EQ(Messages[1].Text.back(), '?') << Messages[1].Text;
     EXPECT_EQ(Messages[1].Text.find(';'), std::string::npos) << Messages[1].Text;
+    // The road's name and the words after it on one line, a space between.
+    EXPECT_NE(Messages[1].Text.find("\" with ground"), std::string::npos) << Messages[1].Text;
 }
 
 TEST_F(ProfileFromPlan, ARoadWithoutAProfileGetsOneWithAGroundLine)

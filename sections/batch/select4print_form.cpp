@@ -12,6 +12,7 @@
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
 #include "sections/ui/section_printer_routes.h"
+#include "updates/profile_section_updates.h"
 
 #include <QFileDialog>
 #include <QGroupBox>
@@ -182,13 +183,31 @@ void TD_Select4PrintForm::BtnPrintClick()
     const auto paperW = static_cast<int32_t>(std::lround(paper.width() * 1000));
     const auto paperH = static_cast<int32_t>(std::lround(paper.height() * 1000));
     const int32_t marked = MarkedCount(*aSec);
+    // Marked sections none of which is computed, nor could be (a road
+    // without a grade line, no ground under them), are said with the
+    // reason, before a file is asked for: their sheets hold no design.
+    std::vector<int32_t> markedIndices;
+    for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i)
+        if (aSec->SecIndex[i]->Checked)
+            markedIndices.push_back(i);
+    if (const std::string why = NothingToPrintText(*aSec, markedIndices); !why.empty()) {
+        ShowMessageBox(why, TMsgKind::Error);
+        return;
+    }
+    TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH, paperMargins);
+    if (laid == TLayoutResult::NoPaper) {
+        warn("Δεν βρέθηκε εκτυπωτής.");
+        return;
+    }
     std::string dxfFile;
     if (_DxfMode == 1) {
         dxfFile = AskDxfFile ? AskDxfFile()
                              : AskFileToWrite(this, Tr("Εξαγωγή DXF"), QString(), "DXF (*.dxf)")
                                    .toStdString();
-        if (dxfFile.empty())
+        if (dxfFile.empty()) {
+            job.FreePages();
             return;
+        }
     }
     // Without a printer the dialog's printer writes a PDF file, which it
     // cannot start without a name: the file is asked for first, for this
@@ -201,13 +220,10 @@ void TD_Select4PrintForm::BtnPrintClick()
                              : AskFileToWrite(this, Tr("Εκτύπωση Σελίδων σε Αρχείο PDF"), QString(),
                                                             "PDF (*.pdf)")
                                    .toStdString();
-        if (pdfFile.empty())
+        if (pdfFile.empty()) {
+            job.FreePages();
             return;
-    }
-    TLayoutResult laid = job.CreatePages(_DxfMode == 1, paperW, paperH, paperMargins);
-    if (laid == TLayoutResult::NoPaper) {
-        warn("Δεν βρέθηκε εκτυπωτής.");
-        return;
+        }
     }
     if (!job.Layout.Unfitted.empty()) {
         // Sections whose sheet fits no page at the chosen scales: named with

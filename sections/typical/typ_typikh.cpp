@@ -497,6 +497,7 @@ std::unique_ptr<TCloneable> TTypikh::NewClone(TCloneable* aOwner) const
 void TTypikh::AssignTo(TCloneable& clone) const
 {
     auto& t = dynamic_cast<TTypikh&>(clone);
+    t.CopiedIn = true;
     t.id = id;
     t.FName = FName;
     t.KmAA = KmAA;

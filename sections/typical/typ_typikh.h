@@ -70,6 +70,11 @@ public:
     bool OdoYfistamenosDel = false;
 
     bool Undoable() const override { return true; }
+    // Its values were last copied in from another (the history giving back
+    // a step, whose record holds the preview computed from them), not
+    // computed since: the preview needs no computation, which would number
+    // its lines, and the ids the modules keep of them, anew.
+    bool CopiedIn = false;
     void RefreshAllNames();
 
     TTypOdostrosia* Odostrosia(int32_t i) const;

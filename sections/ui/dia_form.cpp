@@ -745,7 +745,18 @@ void TDiaForm::HistoryStepped()
     } else if (TypicalPanel) {
         const bool withUndo = TypicalPanel->WithUndo;
         TypicalPanel->WithUndo = false;
-        TypicalPanel->UpdateTypikh(true);
+        // A step of the panel gives back the typical section with the
+        // preview computed from it; computed again, the preview's lines
+        // would take new ids, which the modules keep in the file, and an
+        // undone edit would not leave the file as it was.
+        TTypikh* typ = TypicalPanel->Typikh();
+        if (typ && typ->CopiedIn) {
+            typ->CopiedIn = false;
+            if (FGrx)
+                FGrx->ClearSelected();
+        } else {
+            TypicalPanel->UpdateTypikh(true);
+        }
         TypicalPanel->TUpdateTypPropsForm();
         TypicalPanel->WithUndo = withUndo;
     }
@@ -1072,6 +1083,11 @@ void TDiaForm::UpdateForms()
     } else {
         Sec->SetState(ssTypicals);
         CopyUserDiagramsToTypical();
+        // A set first shown in this mode (a project saved in it, opened
+        // again) gets its panel filled and its preview computed as the
+        // mode's switch gives them.
+        if (TypicalPanel->tDia != Sec->TypDiatomh.get())
+            ShowTypicalPanel(true);
     }
     if (FGrx)
         FGrx->ReCalcLimits();

@@ -17,6 +17,7 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/section_printer_routes.h"
+#include "updates/profile_section_updates.h"
 #include "ui/workwindow/section_commands.h"
 #include "visuals/image_resampler.h"
 
@@ -145,6 +146,14 @@ TD_PrintForm::TD_PrintForm(TProject* aErgo, TSecProjectModel* Sec, TGrx* aGrx, b
     for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i)
         if (aSec->SecIndex[i]->Checked)
             FSections.push_back(i);
+    // Sections none of which is computed, nor could be, are said with the
+    // reason: their sheets hold no design.
+    if (!isTypikh)
+        if (const std::string why = NothingToPrintText(*aSec, FSections); !why.empty()) {
+            ShowMessageBox(why, TMsgKind::Error);
+            OkToShow = false;
+            return;
+        }
     if (!LaidOrSaid(LayOut(FDxfMode > 0))) {
         OkToShow = false;
         return;
@@ -175,9 +184,9 @@ bool TD_PrintForm::LaidOrSaid(TLayoutResult r) const
     const auto warn = [](const char* Text) {
         ShowMessageBoxEx(TranslateText(Text), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
     };
-    if (isTypikh)
+    if (isTypikh) {
         warn("Η Τυπ. Διατομή δεν χωρά στη σελίδα.");
-    else if (FSections.size() == 1)
+    } else if (FSections.size() == 1)
         warn("Η επιλεγμένη διατομή δεν χωρά στη σελίδα.");
     else if (FSections.size() > 1)
         warn("Οι επιλεγμένες διατομές δεν χωρούν στη σελίδα.");

@@ -757,11 +757,14 @@ void TSectionControlForm::D_CalcDiatomhClick()
     UpdateMyControls();
     // A section that could not be computed says why where it was asked.
     if (ComputeSection && !d->CalcOk) {
+        // Each reason on a line of its own, without the kind and the name
+        // the first line says.
         std::string why;
         for (int32_t i = 0; d->Errors && i < d->Errors->Count(); ++i)
             if (const TSecError* e = d->Errors->Item(i); e && e->Kind == secError && e->Msg.Owner == d)
-                why += "\r" + e->Msg.Mess;
-        ShowMessageBox(TranslateTextFmt("Η διατομή %s δεν υπολογίστηκε.", {d->Name()}) + why, TMsgKind::Error);
+                why += "\n" + e->Said;
+        ShowMessageBox(TranslateTextFmt("Η διατομή %s δεν υπολογίστηκε.", {d->MsgOwnerName()}) + why,
+                       TMsgKind::Error);
     }
 }
 

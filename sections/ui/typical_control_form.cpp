@@ -193,6 +193,8 @@ void TTypicalControlForm::InitializeForm()
     WithUndo = true;
     UndoInProgress = false;
     CurTypSelection = {};
+    // The panel is filled anew for the set it is now given.
+    tDia = nullptr;
 }
 
 TTypikh* TTypicalControlForm::Typikh() const
@@ -262,6 +264,7 @@ void TTypicalControlForm::UpdateTypikh(bool withPushPop)
     }
     d->MeTypikh = 1;
     d->ManOdos = d->ManPranh = d->ManKladoi = d->ManFytika = false;
+    typ->CopiedIn = false;
     TSectionComputation(*d, typ, Sec->TypDiagrammata.get()).ComputeSection(false, false, true);
     if (withPushPop)
         PopTypSelected();

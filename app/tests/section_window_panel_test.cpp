@@ -1,0 +1,283 @@
+// The section window's typical-section panel after the project is opened
+// again, through the main window on a copy of the sample.
+#include "road_rooms.h"
+#include "sample_window_fixture.h"
+#include "saved_blocks.h"
+
+#include "core/text_helpers.h"
+#include "core/translate.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "road/road_services.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_point.h"
+#include "sections/ui/section_control_form.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/typical_control_form.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace vialtro::testing {
+namespace {
+
+struct SectionWindowPanel : SampleWindow {
+    SectionWindowPanel() { RegisterRoadRooms(); }
+    ~SectionWindowPanel() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        RoadServices().UpdateHub = nullptr;
+    }
+    TRoadSet* Set = nullptr;
+
+    void Open(const std::filesystem::path& File = {})
+    {
+        if (File.empty()) {
+            ASSERT_NO_FATAL_FAILURE(OpenSample());
+        } else {
+            Form = new TMainForm();
+            Form->show();
+            ASSERT_TRUE(Form->DoLoadFile(File));
+            Form->InitializeProject();
+        }
+        Set = nullptr;
+        for (const auto& set : Form->Project->Manager->RoadSets)
+            if (set->Name == "Κεντρικός άξονας")
+                Set = set.get();
+        ASSERT_NE(Set, nullptr);
+        Messages.clear();
+    }
+    TSecProjectModel* Sections() const
+    {
+        return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
+    }
+    TDiaForm* ShowSections()
+    {
+        Form->tlbSecTag = Set->Id;
+        Form->tlbSecIsComp = false;
+        Form->Action("tlbSec")->trigger();
+        PumpEvents();
+        return dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    }
+};
+
+// What the typical panel shows and the preview holds.
+struct TPanelState {
+    std::string Typical;
+    int CarriagewayRows = -1;
+    std::vector<std::string> FillCut;
+    int PreviewLines = -1;
+    bool operator==(const TPanelState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& Out, const TPanelState& S)
+{
+    Out << "typical '" << S.Typical << "', " << S.CarriagewayRows << " carriageway rows, fill/cut lists";
+    for (const std::string& c : S.FillCut)
+        Out << " [" << c << "]";
+    return Out << ", " << S.PreviewLines << " preview lines";
+}
+
+TPanelState PanelState(TDiaForm& Window)
+{
+    TTypicalControlForm& panel = *Window.TypicalPanel;
+    TPanelState s;
+    s.Typical = panel.TypComboBox->currentText().toStdString();
+    s.CarriagewayRows = panel.T_OdoGrid->rowCount();
+    for (QComboBox* c : {panel.T_PranELCmb, panel.T_PranERCmb, panel.T_PranOLCmb, panel.T_PranORCmb})
+        s.FillCut.push_back(std::to_string(c->count()) + ":" + c->currentText().toStdString());
+    int lines = 0;
+    if (TDiatomh* d = Window.Sec ? Window.Sec->TypDiatomh.get() : nullptr)
+        for (int32_t i = 0; i < d->Curves.Count(); ++i)
+            lines += d->Curves[i]->Count() > 0;
+    s.PreviewLines = lines;
+    return s;
+}
+
+// A project saved in the typical-section mode and opened again: the panel
+// showed no typical section, a carriageway table without rows and empty
+// fill and cut lists, and Calculation did nothing visible until the mode
+// was left and taken again. Opened again, the window shows what the mode's
+// own switch showed before the save, and its Calculation computes the
+// preview.
+TEST_F(SectionWindowPanel, AProjectSavedInTheTypicalModeOpensWithItsTypicalSectionInThePanel)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    QAction* typical = sections->findChild<QAction*>("mi_DStateTypikes");
+    ASSERT_NE(typical, nullptr);
+    typical->trigger();
+    PumpEvents();
+    ASSERT_EQ(sections->Sec->State(), ssTypicals);
+    const TPanelState before = PanelState(*sections);
+    ASSERT_FALSE(before.Typical.empty());
+    ASSERT_GT(before.CarriagewayRows, 0);
+    ASSERT_GT(before.PreviewLines, 1);
+    const std::filesystem::path file = Form->Project->FName;
+    Form->Action("mi_SaveFile")->trigger();
+    ASSERT_FALSE(Form->ProjectModified());
+    Form->Action("mi_CloseFile")->trigger();
+    ASSERT_EQ(Form->Project, nullptr);
+    delete Form;
+    Form = nullptr;
+
+    ASSERT_NO_FATAL_FAILURE(Open(file));
+    ASSERT_EQ(Sections()->State(), ssTypicals);
+    sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(PanelState(*sections), before);
+    // Calculation computes the preview afresh to the same lines.
+    TDiatomh* preview = sections->Sec->TypDiatomh.get();
+    ASSERT_NE(preview, nullptr);
+    for (int32_t i = 0; i < preview->Curves.Count(); ++i)
+        if (preview->Curves[i]->Count() > 0 && preview->Curves[i] != preview->Fys())
+            preview->Curves[i]->ClearPoints();
+    sections->TypicalPanel->T_TypCalculate->click();
+    PumpEvents();
+    EXPECT_EQ(PanelState(*sections), before);
+    // The plan and back again leave it so.
+    Form->Action("tlbOriz")->trigger();
+    PumpEvents();
+    ASSERT_EQ(ShowSections(), sections);
+    EXPECT_EQ(PanelState(*sections), before);
+    EXPECT_TRUE(Messages.empty());
+}
+
+// The names of the blocks two saves of the project hold differently.
+std::string DifferingBlocks(const std::map<std::string, std::string>& A, const std::map<std::string, std::string>& B)
+{
+    std::string names;
+    for (const auto& [name, bytes] : A)
+        if (auto it = B.find(name); it == B.end() || it->second != bytes)
+            names += " " + name;
+    for (const auto& [name, bytes] : B)
+        if (!A.count(name))
+            names += " +" + name;
+    return names;
+}
+
+// An edit of the typical section through the panel, then Undo: every value
+// came back, but the typical section's carriageways, levels and slopes were
+// numbered anew (twelve ids more), so the file saved after the Undo was not
+// the file before the edit. Now Undo gives back the file before, block by
+// block.
+TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    sections->findChild<QAction*>("mi_DStateTypikes")->trigger();
+    PumpEvents();
+    ASSERT_EQ(sections->Sec->State(), ssTypicals);
+    TTypicalControlForm& panel = *sections->TypicalPanel;
+    const std::filesystem::path copy = Root / "Saved.qzw";
+    const struct {
+        const char* Name;
+        QPushButton* Button;
+        int Answer;
+    } rows[] = {
+        {"CopyCarriageway", panel.BtnNewOdos, mrYes},
+        {"DeleteCarriageway", panel.BtnDelOdos, mrYes},
+        {"InnerCarriageway", panel.btnMakeEsoteriki, mrYes},
+        {"CopySlope", panel.BtnNewPran, mrYes},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::map<std::string, std::string> before = SavedData(*Form->Project, copy);
+        if (row.Button == panel.BtnDelOdos) {
+            // A third carriageway to delete, then its own step undone.
+            panel.BtnNewOdos->click();
+            PumpEvents();
+        }
+        const std::map<std::string, std::string> edited = SavedData(*Form->Project, copy);
+        Answers = {row.Answer};
+        ASSERT_TRUE(row.Button->isEnabled());
+        row.Button->click();
+        PumpEvents();
+        Answers.clear();
+        const std::map<std::string, std::string> changed = SavedData(*Form->Project, copy);
+        ASSERT_FALSE(changed == edited) << "the edit changed nothing";
+        QAction* undo = Form->Action("mi_Undo");
+        ASSERT_TRUE(undo->isEnabled());
+        undo->trigger();
+        PumpEvents();
+        const std::map<std::string, std::string> after = SavedData(*Form->Project, copy);
+        EXPECT_TRUE(after == edited) << "blocks that differ:" << DifferingBlocks(edited, after);
+        // Redo gives back the edit's file, Undo again the file before it.
+        QAction* redo = Form->Action("mi_Redo");
+        ASSERT_TRUE(redo->isEnabled());
+        redo->trigger();
+        PumpEvents();
+        EXPECT_TRUE(SavedData(*Form->Project, copy) == changed)
+            << "blocks that differ after Redo:" << DifferingBlocks(changed, SavedData(*Form->Project, copy));
+        undo->trigger();
+        PumpEvents();
+        EXPECT_TRUE(SavedData(*Form->Project, copy) == edited)
+            << "blocks that differ after Undo again:" << DifferingBlocks(edited, SavedData(*Form->Project, copy));
+        if (row.Button == panel.BtnDelOdos) {
+            undo->trigger();
+            PumpEvents();
+            EXPECT_TRUE(SavedData(*Form->Project, copy) == before)
+                << "blocks that differ:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
+        }
+    }
+}
+
+// Calculation of a section that cannot be computed: the message named a
+// section without a name "??" and repeated the reason's kind and the
+// section after the full stop with no space ("Cross section ?? could not
+// be computed.[Error] Cross section ??: The line ..."). Now a section
+// without a name is named by its station, and each reason stands on a
+// line of its own as the computation said it.
+TEST_F(SectionWindowPanel, ASectionThatCannotBeComputedIsNamedByItsStationAndItsReasonStandsOnItsOwnLine)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    TDiatomh* d = sections->Sec->Diatomh;
+    ASSERT_NE(d, nullptr);
+    const std::string named = d->Name();
+    const struct {
+        const char* Name;
+        std::string Section;  // the section's name
+        std::string Label;    // what the message calls it
+    } rows[] = {
+        {"Named", named, named},
+        {"WithoutAName", "??", StationTextDec(d->KmAA())},
+        {"WithAnEmptyName", "", StationTextDec(d->KmAA())},
+    };
+    // A ground line of one point cannot be computed.
+    TCurve* ground = d->Fys();
+    const double x = ground->GetX(0), y = ground->GetY(0);
+    ground->ClearPoints();
+    ground->NewPoint(-1, spPoint, x, y, 0);
+    const std::string reason = TranslateTextFmt("Η γραμμή \"%s\" έχει μόνο ένα σημείο.", {ground->GetName()});
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        d->SetName(row.Section);
+        Messages.clear();
+        sections->SectionControlForm->D_CalcDiatomh->click();
+        PumpEvents();
+        ASSERT_EQ(Messages.size(), 1u);
+        const std::string text = Messages[0].Text;
+        const std::string head = TranslateTextFmt("Η διατομή %s δεν υπολογίστηκε.", {row.Label});
+        EXPECT_EQ(text.substr(0, head.size() + 1), head + "\n") << text;
+        EXPECT_NE(text.find("\n" + reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("??"), std::string::npos) << text;
+        EXPECT_EQ(text.find(TranslateText("[Λάθος]")), std::string::npos) << text;
+    }
+    d->SetName(named);
+}
+
+}  // namespace
+}  // namespace vialtro::testing
