@@ -299,6 +299,34 @@ TEST_F(DiatFromDxf, ATypedGuidePointPlacesTheSectionAndAChainageAlreadyThereWrit
     EXPECT_GE(set->SecIndex.KmPosExist(27, 0.0005), 0);
 }
 
+// Desired values typed before the pick are replaced by the two labels under
+// the picked vertex, as the guide point's pick reads them: the edits then
+// show what the section will be placed by (they kept the typed text while
+// the definition held the labels' values).
+TEST_F(DiatFromDxf, APickedGuidePointsLabelsShowInTheEditsTheyReplace)
+{
+    TD_DiatFromDxfForm& d = *Dialog;
+    d.show();
+    TDrawingLine* datum = NewLine({{1010, 490}, {1030, 490}});
+    NewText(1010, 480, "0");
+    NewText(1010, 484, "95.5");
+    d.PivotTabs->setCurrentIndex(d.PivotTabs->count() - 1);
+    for (auto [edit, text] : {std::pair{d.ledDesiredPointX, "-10"}, std::pair{d.ledDesiredPointY, "112"}}) {
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+    }
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->DesiredP1X, -10);
+    Select({datum});
+    Form->Grx()->CurrentData.Item = 0;
+    d.sbGetPoint1->click();
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->DesiredP1X, 0);
+    EXPECT_DOUBLE_EQ(d.aDiatFromDxf->DesiredP1Y, 95.5);
+    EXPECT_EQ(d.ledDesiredPointX->text().toStdString(), "0.000");
+    EXPECT_EQ(d.ledDesiredPointY->text().toStdString(), "95.500");
+    EXPECT_EQ(d.edDiaAxis->text().toStdString(), "0.000");
+}
+
 TEST_F(DiatFromDxf, TheMappingDialogKeepsUnappliedChangesUntilTheUserLetsThemGo)
 {
     TLayerToTaskForm f(Works, Form->Grx(), TDxfLayerList{}, nullptr);
