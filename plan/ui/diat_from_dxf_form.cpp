@@ -509,8 +509,8 @@ void TD_DiatFromDxfForm::btnSaveClick()
     if (out.Notes.empty())
         ShowMessageBox(TranslateText("Οι διατομές αποθηκεύτηκαν."), TMsgKind::Information);
     else
-        ShowMessageBox(TranslateTextFmt("Αποθηκεύτηκαν %d διατομές. %d παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη "
-                                        "διατομή.",
+        ShowMessageBox(TranslateTextFmt("Διατομές που αποθηκεύτηκαν: %d. Παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη "
+                                        "διατομή: %d.",
                                         {out.Made, static_cast<int32_t>(out.Notes.size())}),
                        TMsgKind::Information);
 }

@@ -291,7 +291,7 @@ TEST_F(DiatFromDxf, ATypedGuidePointPlacesTheSectionAndAChainageAlreadyThereWrit
     Boxes.clear();
     d.btnSave->click();
     ASSERT_EQ(Boxes.size(), 1u);
-    EXPECT_EQ(Boxes[0], "Αποθηκεύτηκαν 1 διατομές. 1 παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη διατομή.");
+    EXPECT_EQ(Boxes[0], "Διατομές που αποθηκεύτηκαν: 1. Παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη διατομή: 1.");
     TProject reread;
     ASSERT_TRUE(reread.LoadFromFile(TargetFile));
     auto* set = dynamic_cast<TSec*>(reread.SecByRoadSetId(SetId, false));
