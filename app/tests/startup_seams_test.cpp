@@ -234,6 +234,7 @@ const std::vector<TSeamRow>& SeamTable()
         OPTIONAL("graphics/screen_drawing.cpp: GVectorGlyphs",
                  "a test's glyphs of known shapes; the engine's vector font without"),
         STATE("graphics/drawing_vertex.cpp: VertexPool()", "the pool of drawing vertices"),
+        STATE("graphics/grx.cpp: LiveViews()", "the views alive on the views' thread, each added as it is made"),
         STATE("TPolygonPattern::Pattern", "the line definition of the built-in hatch patterns"),
         WIRED("TStyleComboClasses::Color", StyleComboClasses().Color),
         WIRED("TStyleComboClasses::LineType", StyleComboClasses().LineType),
