@@ -1521,9 +1521,8 @@ void TMainForm::InitializeProject()
             if (DiagramsViewForm)
                 DiagramsViewForm->ProjectChanged();
             // What the scene's own following changes (the road's safety
-            // table read again) asks for no further following. A run of
-            // changes (a drag) is followed once, when it pauses.
-            if (F3dRoadsFollow && !F3dRoadsFollowing)
+            // table read again) asks for no further following.
+            if (F3dRoadsFollow && !F3dRoadsFollowing && !F3dRoadsFollow->isActive())
                 F3dRoadsFollow->start();
         };
         if (QThread::currentThread() != thread())
@@ -1551,7 +1550,7 @@ void TMainForm::InitializeProject()
         F3dRoadsFollow = new QTimer(this);
         F3dRoadsFollow->setObjectName("T3dRoadsFollow");
         F3dRoadsFollow->setSingleShot(true);
-        F3dRoadsFollow->setInterval(150);
+        F3dRoadsFollow->setInterval(0);
         connect(F3dRoadsFollow, &QTimer::timeout, this, [this] { FollowRoadsIn3d(); });
     }
     F3dRoadsFollow->stop();
