@@ -20,6 +20,7 @@
 #include "profile/model/lse_poly_pi.h"
 #include "road/record_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -254,12 +255,27 @@ void TLse::Save(TKesFile& AF)
     // came back with them.
     UpdateFlags();
     const TAsReadBack asRead(*this);
+    // A line being drawn has no point yet, and the reader leaves such lines
+    // out (and the stations with the last ground line): the file holds the
+    // lines it will read back, and the current lines as the reader then
+    // has them.
+    std::vector<const TMhkoLine*> ground;
+    for (const auto& line : MLines)
+        if (!line->Points.Empty())
+            ground.push_back(line.get());
+    std::vector<const TPolyLine*> grade;
+    for (const auto& line : PLines)
+        if (!line->PIList.Empty())
+            grade.push_back(line.get());
+    const int32_t groundCount = static_cast<int32_t>(ground.size());
+    const int32_t gradeCount = static_cast<int32_t>(grade.size());
+    const bool stations = groundCount > 0;
     TRecordStream s = TRecordStream::CreateNew(AF, LseDescriptor);
     TFieldWriter w(s);
     StreamBeginRecord(s);
-    w.Int32(static_cast<int32_t>(Sections.Count()));
-    w.Int32(static_cast<int32_t>(MLines.Count()));
-    w.Int32(static_cast<int32_t>(PLines.Count()));
+    w.Int32(stations ? static_cast<int32_t>(Sections.Count()) : 0);
+    w.Int32(groundCount);
+    w.Int32(gradeCount);
     WriteZeros(w, 8);
     WriteZeros(w, 16 * 4);
     WriteZeros(w, 8);
@@ -298,8 +314,8 @@ void TLse::Save(TKesFile& AF)
     w.Int32(-1);
     WriteZeros(w, 13 * 4);
     WriteZeros(w, 13);
-    w.Int32(CurrentMhko);
-    w.Int32(_CurrentPoly);
+    w.Int32(groundCount > 0 ? std::clamp(CurrentMhko, 0, groundCount - 1) : -1);
+    w.Int32(gradeCount > 0 ? std::clamp(_CurrentPoly, 0, gradeCount - 1) : -1);
     w.Bool(Interpolate);
     w.Double(Interp_Interval);
     w.Bool(HideSameValues);
@@ -320,10 +336,11 @@ void TLse::Save(TKesFile& AF)
     w.Bool(PlotLabelsInEveryPage);
     StreamEndRecord(s);
 
-    Sections.SaveToStream(s);
-    for (const auto& line : MLines)
+    if (stations)
+        Sections.SaveToStream(s);
+    for (const TMhkoLine* line : ground)
         line->SaveToStream(s);
-    for (const auto& line : PLines)
+    for (const TPolyLine* line : grade)
         line->SaveToStream(s);
     for (size_t i = 0; i < Printing.DefPrints.Count(); ++i)
         Printing.DefPrints.GetItem(static_cast<int64_t>(i))->SaveToStream(s);

@@ -296,6 +296,31 @@ TEST(ProfileStorage, RoundTripKeepsEveryPartAndComesBackInModeZero)
 // writes with their record, was not read back (the record was read only
 // when it held structures): a layer, colour or name given to the
 // structures before there were any went back to the defaults on opening.
+// A ground line and a grade line being drawn have no point yet: the file
+// holds the lines the reader keeps, so the profile read back saves as it
+// was saved (the empty lines were written and then left out by the reader,
+// the current line's number with them).
+TEST(ProfileStorage, LinesBeingDrawnAreNotWrittenAndTheProfileReadBackSavesTheSame)
+{
+    TStoredProfile stored;
+    auto [p, lse, file] = stored.Parts();
+    SaveProfile(*lse, file);
+    const std::string whole = BlockBytes(file, lse->LseDescriptor);
+    lse->NewMLine();
+    lse->NewPLine();
+    lse->CurrentMhko = 2;
+    lse->SetCurrentPoly(1);
+    SaveProfile(*lse, file);
+    const std::string drawing = BlockBytes(file, lse->LseDescriptor);
+    EXPECT_EQ(drawing.size(), whole.size());
+    TLoaded loaded = LoadProfile(p, file);
+    ASSERT_EQ(loaded.Lse->MLines.Count(), 2);
+    ASSERT_EQ(loaded.Lse->PLines.Count(), 1);
+    const fs::path again = stored.Folder.Path / "b.qzw";
+    SaveProfile(*loaded.Lse, again);
+    EXPECT_EQ(BlockBytes(again, loaded.Lse->LseDescriptor), drawing);
+}
+
 TEST(ProfileStorage, TheStructuresStyleOfAProfileWithoutStructuresComesBack)
 {
     TTempFolder folder;
