@@ -80,7 +80,6 @@
 #include "engine/drawing_turn.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/workwindow/workspaces.h"
-#include "view3d/scene/scene_objects.h"
 #include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 
@@ -1520,10 +1519,6 @@ void TMainForm::InitializeProject()
         const auto follow = [this] {
             if (DiagramsViewForm)
                 DiagramsViewForm->ProjectChanged();
-            // What the scene's own following changes (the road's safety
-            // table read again) asks for no further following.
-            if (F3dRoadsFollow && !F3dRoadsFollowing && !F3dRoadsFollow->isActive())
-                F3dRoadsFollow->start();
         };
         if (QThread::currentThread() != thread())
             QMetaObject::invokeMethod(this, follow, Qt::QueuedConnection);
@@ -1544,39 +1539,6 @@ void TMainForm::InitializeProject()
     if (auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get()))
         plan->Initialize();
     Project->InitializeSec();
-    // The scene's road objects as they open are what their roads give now:
-    // an edit from here on is followed.
-    if (!F3dRoadsFollow) {
-        F3dRoadsFollow = new QTimer(this);
-        F3dRoadsFollow->setObjectName("T3dRoadsFollow");
-        F3dRoadsFollow->setSingleShot(true);
-        F3dRoadsFollow->setInterval(0);
-        connect(F3dRoadsFollow, &QTimer::timeout, this, [this] { FollowRoadsIn3d(); });
-    }
-    F3dRoadsFollow->stop();
-    FollowRoadsIn3d();
-}
-
-void TMainForm::FollowRoadsIn3d()
-{
-    auto* scene = Project ? dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get()) : nullptr;
-    if (!scene || FClosingProject)
-        return;
-    polyra::vcTPaintTurn turn;
-    if (!turn.Taken()) {
-        QTimer::singleShot(polyra::TPolyraControl::PaintRetryMs, this, [this] { FollowRoadsIn3d(); });
-        return;
-    }
-    F3dRoadsFollowing = true;
-    struct TFollowed {
-        bool& Following;
-        ~TFollowed() { Following = false; }
-    } followed{F3dRoadsFollowing};
-    try {
-        scene->FollowRoads();
-    } catch (const std::exception& e) {
-        LogLine(std::string("The 3D scene did not follow the roads: ") + e.what());
-    }
 }
 
 namespace {

@@ -131,11 +131,6 @@ public:
     // went); while another thread holds the engine's drawing turn, a little
     // later.
     void FollowT3dObjects();
-    // The scene's road objects follow the project's edits, undos and redos
-    // once the change is done (once however many changes it made), so that
-    // every 3D window shows the road as it now is; while another thread
-    // holds the engine's drawing turn, a little later.
-    void FollowRoadsIn3d();
     // The quick settings of every work window list the project's terrains
     // and roads again.
     void FollowProjectLists();
@@ -427,8 +422,6 @@ private:
     // the command that made it is done (the road joins the plan after its
     // set), once however many came.
     bool FRoadsFollowDue = false;
-    QTimer* F3dRoadsFollow = nullptr;
-    bool F3dRoadsFollowing = false;
     bool FLayoutApplied = false;
     bool FAutoSaveFailureReported = false;
     std::map<int32_t, TCommonForm*> FWorkspaceForms;

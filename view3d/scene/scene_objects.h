@@ -25,7 +25,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -308,16 +307,6 @@ public:
     // reporting steps of 24.
     TT3dObject* UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& RoadSetIds,
                                 const TProgressCallback& AProgressCallback);
-    // The road objects follow the edits of their road sets. An object whose
-    // road models, as its road sets give them now, differ from the ones it
-    // was built from is built again in its place (id, name and place in the
-    // list kept, the views on it staying on it), or takes back the version
-    // it had before when that one was built from these (an undone edit
-    // gives back the very object). An object met here for the first time is
-    // taken as built from what its road sets give now. An object whose
-    // roads cannot be built now, or whose terrain is gone, stays as it is.
-    // True when an object changed.
-    bool FollowRoads();
 
     void Load(TKesFile& AFile) override;
     void Save(TKesFile& AFile) override;
@@ -329,22 +318,6 @@ public:
     void SaveMoreRoadModels(TStream& St) const;
     // One terrain-only object per project terrain, in the set's order.
     void CreateTerrainObjects();
-
-private:
-    using TModelsDigest = std::array<uint8_t, 32>;
-    // A road object of the road sets with its models through the first
-    // build stage; the rest of the build clips the terrain and ends it.
-    std::unique_ptr<TT3dObject> StartRoadObject(const TRoadSetIds& RoadSetIds);
-    void FinishRoadObject(TT3dObject& Object, int32_t TerrainId, const TProgressCallback& Progress);
-    static TModelsDigest ModelsDigest(const TT3dObject& Object);
-    // What each road object (by id) was built from, and the version it had
-    // before its last rebuild with what that was built from.
-    std::map<int32_t, TModelsDigest> FBuiltFrom;
-    struct TKeptObject {
-        TModelsDigest BuiltFrom{};
-        std::unique_ptr<TT3dObject> Object;
-    };
-    std::map<int32_t, TKeptObject> FKept;
 };
 
 // A terrain of the project renamed (from OldName, when known): the 3D object
