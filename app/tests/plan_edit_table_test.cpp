@@ -2218,7 +2218,9 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     // station, on its left (on its right when Side is negative), its
     // dialog's OK with the diverge or the merge chosen: one interchange and
     // one road more.
-    void NewInterchange(double Station, bool Merge, double Side = 3, const char* Entry = "mi_NewDivergeLeft")
+    // Values, when given, types other values into the dialog before OK.
+    void NewInterchange(double Station, bool Merge, double Side = 3, const char* Entry = "mi_NewDivergeLeft",
+                        const std::function<void(TDivergeForm&)>& Values = {})
     {
         const size_t interchanges = Horiz().InterChangeList.size(), roads = Horiz().RoadList.size();
         bool asked = false;
@@ -2227,6 +2229,8 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
             if (!f)
                 return int(QDialog::Rejected);
             (Merge ? f->radTypeMerge : f->radTypeDiverge)->setChecked(true);
+            if (Values)
+                Values(*f);
             asked = true;
             return int(QDialog::Accepted);
         };
@@ -4738,6 +4742,126 @@ TEST_P(NewDivergeBranch, APointFarFromTheRoadIsRefusedWithAWord)
     EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps) << "no step";
     EXPECT_TRUE(Blocks() == before) << "nothing changed";
 }
+
+// Road > New Road with Left Diverge/Right Merge makes the branch without
+// cross-section stations, so that the command's own dialog can still change
+// its geometry; the interchange's pop-up entry "Insert the interchange's
+// sections on the branch" gives them. The branch was left with no stations,
+// no profile and no sections, and nothing said so: the command now says at
+// its end that the branch has no stations yet and names the entry, and the
+// entry is one step of its name after which the profile and the sections
+// windows offer the branch.
+struct TDivergeBranchStations {
+    const char* Name;
+    double Station;
+    bool Merge;
+    double Side;
+    std::function<void(TDivergeForm&)> Values;
+};
+
+const TDivergeBranchStations DivergeBranchStations[] = {
+    {"LeftDivergeAt1801WithTheDefaults", 1801, false, 3, {}},
+    {"RightMergeAt1396WithTheDefaults", 1396.858, true, -3, {}},
+    {"LeftDivergeAt1801WithOtherValues", 1801, false, 3,
+     [](TDivergeForm& f) {
+         f.edDstRadius->setText("95");
+         f.edD1Length->setText("35");
+         f.edDstRoadWidth->setText("4.25");
+     }},
+    {"RightMergeAt1396WithOtherValues", 1396.858, true, -3,
+     [](TDivergeForm& f) {
+         f.edDstRadius->setText("110");
+         f.edD1Length->setText("30");
+     }},
+};
+
+struct NewDivergeBranchStations : JunctionUndoTable {
+    const TDivergeBranchStations& Case() const { return DivergeBranchStations[GetParam()]; }
+    // The entry of the main window's road list of a work window for the
+    // road set, when it offers one.
+    QAction* WindowEntry(const char* Kind, const TRoadSet& Of) const
+    {
+        return Form->findChild<QAction*>(QString(Kind) + QString::number(Of.Id));
+    }
+};
+
+TEST_P(NewDivergeBranchStations, TheCommandSaysTheBranchHasNoStationsAndThePopupEntryGivesThemInOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    Plan->ClearOrizMessages();
+    Plan->ClearMsg(3);
+    ASSERT_NO_FATAL_FAILURE(NewInterchange(Case().Station, Case().Merge, Case().Side, "mi_NewDivergeLeft", Case().Values));
+    TInterchange& inter = *Horiz().InterChangeList.back();
+    TRoad* branch = inter.DivergeRoad();
+    ASSERT_NE(branch, nullptr);
+    ASSERT_TRUE(branch->Calculated) << Plan->MessagesText();
+    TRoadSet* set = branch->GetRoadSet();
+    ASSERT_NE(set, nullptr);
+    if (Case().Values) {
+        EXPECT_NEAR(inter.DivergeRec.D1Length, Case().Merge ? 30 : 35, 1e-9);
+    }
+    // The command leaves the branch without stations, and says so where the
+    // user looks: the Messages and the status bar name the pop-up entry.
+    EXPECT_TRUE(branch->DiaPlaceList.empty());
+    const std::string said = TranslateTextFmt(
+        "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
+        {branch->Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
+    EXPECT_NE(Plan->MessagesText().find(said), std::string::npos) << Plan->MessagesText();
+    EXPECT_EQ(Plan->CurrentMsgArray()[3].s, said) << "the status bar";
+    EXPECT_EQ(WindowEntry("mi_ShowLseRoadPopup", *set), nullptr);
+    EXPECT_EQ(WindowEntry("mi_ShowSecRoadPopup", *set), nullptr);
+
+    // The interchange picked on its handle's ring, and the entries chosen
+    // by a right click there: the main road's stations at the
+    // interchange's points first, as the branch's follow them.
+    TUndo& undo = *Form->Project->OrizUndo;
+    ASSERT_NE(inter.HandleX, Undefined);
+    const auto pick = [&] {
+        Plan->Grx()->ClearSelected();
+        ClickAt(inter.HandleX + 4.25, inter.HandleY);
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), &inter) << "the click picks the interchange";
+    };
+    ASSERT_NO_FATAL_FAILURE(pick());
+    const size_t mainStations = Road->DiaPlaceList.size();
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(inter.HandleX + 4.25, inter.HandleY, 431));
+    EXPECT_GT(Road->DiaPlaceList.size(), mainStations) << "the main road's interchange stations";
+    ASSERT_FALSE(undo.UndoCaptions().empty());
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Εισαγωγή διατομών κόμβου στον κύριο"));
+    EXPECT_TRUE(branch->DiaPlaceList.empty());
+    const auto before = Blocks();
+    const int steps = undo.BlockCount();
+    ASSERT_NO_FATAL_FAILURE(pick());
+    ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(inter.HandleX + 4.25, inter.HandleY, 435));
+    RecordProperty("BranchStations", std::to_string(branch->DiaPlaceList.size()));
+    EXPECT_GT(branch->DiaPlaceList.size(), 3u) << "the branch has its stations";
+    const size_t dependent = std::count_if(branch->DiaPlaceList.begin(), branch->DiaPlaceList.end(),
+                                           [](const auto& d) { return d->Dependence != 0; });
+    EXPECT_GT(dependent, 0u) << "stations taken across both roads";
+    EXPECT_EQ(undo.BlockCount(), steps + 1) << "one step";
+    ASSERT_FALSE(undo.UndoCaptions().empty());
+    EXPECT_EQ(undo.UndoCaptions().front(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο"));
+    EXPECT_TRUE(Form->Project->Modified());
+    // The profile and the sections windows offer the branch, with its
+    // sections one for each station.
+    QAction* profile = WindowEntry("mi_ShowLseRoadPopup", *set);
+    QAction* sections = WindowEntry("mi_ShowSecRoadPopup", *set);
+    EXPECT_NE(profile, nullptr) << "the profile window offers the branch";
+    EXPECT_NE(sections, nullptr) << "the sections window offers the branch";
+    EXPECT_NE(Sections(set), nullptr);
+    if (Sections(set)) {
+        EXPECT_EQ(AllSections(set).size(), branch->DiaPlaceList.size());
+    }
+    const auto after = Blocks();
+    ASSERT_NE(after, before);
+    ExpectUndoRedo(before, after);
+    EXPECT_TRUE(branch->DiaPlaceList.empty()) << "Undo takes the stations back";
+    EXPECT_EQ(WindowEntry("mi_ShowLseRoadPopup", *set), nullptr);
+    EXPECT_EQ(WindowEntry("mi_ShowSecRoadPopup", *set), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranchStations,
+                         ::testing::Range<size_t>(0, std::size(DivergeBranchStations)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return DivergeBranchStations[i.param].Name; });
 
 // Delete on the Main alignment's P7 left the road drawn dashed and said
 // nothing: only Recalculate Road told why ("Curves overlap between PIs

@@ -205,6 +205,17 @@ void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
     if (auto* station = dynamic_cast<TDiaPlace*>(&Item); station && Kind == 0)
         if (TRoad* road = station->Road())
             StartDiaplaceTool(0, "Νέα Διατομή", road);
+    // A new diverge or merge makes its branch without cross-section
+    // stations (its dialog can change the branch's geometry while it has
+    // none): the user is told where they come from.
+    if (auto* inter = dynamic_cast<TInterchange*>(&Item))
+        if (const TRoad* branch = inter->DivergeRoad(); branch && branch->DiaPlaceList.empty()) {
+            const std::string text = TranslateTextFmt(
+                "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
+                {branch->Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
+            AddOrizMessage(text, nullptr, true);
+            AddMsg(text, 3);
+        }
 }
 
 void TOrizForm::mi_ImageFromWMSClick()

@@ -861,8 +861,19 @@ void TOrizForm::PopupClicked(const std::vector<TCloneable*>* Objects, int32_t Po
             if (undo) {
                 undo->NewBlock(Tr(onMain ? "Εισαγωγή διατομών κόμβου στον κύριο" : "Εισαγωγή διατομών κόμβου στον κλάδο"));
                 undo->AddAction(atModified, road);
+                // The branch's stations fit the main road's diagrams to
+                // the interchange.
+                if (TRoad* main = inter->MainRoad(); !onMain && main && main != road)
+                    undo->AddAction(atModified, main);
             }
             step(*inter);
+            // A branch that had no stations has no profile or sections
+            // yet: they are made from the plan as a calculated road's are,
+            // so that the profile and the sections windows offer it.
+            if (!onMain && !road->DiaPlaceList.empty()) {
+                road->AutoUpdateLse();
+                road->AutoUpdateSec();
+            }
             if (undo)
                 undo->BlockDone();
             g.ChangeWorld();
