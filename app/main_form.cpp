@@ -177,6 +177,26 @@ bool IsRegularFile(const fs::path& file)
     return fs::is_regular_file(file, ec);
 }
 
+// A road picked in the plan that the profile or the sections window does
+// not offer, for it has no cross-section stations: the plan says so,
+// rather than the window showing another road with no word.
+void SayWhyThePickedRoadIsNotOffered(TCommonForm* Current, const TProject* Project, bool Profile)
+{
+    if (!Current || !Project || !Project->Manager || !Current->Grx())
+        return;
+    const auto* road = dynamic_cast<const TRoad*>(Current->Grx()->CurrentItem());
+    if (!road || !road->DiaPlaceList.empty())
+        return;
+    const TRoadSet* set = Project->Manager->RoadSetById(road->RoadSetID);
+    if (!set || (Profile ? set->LseExists : set->SecExists))
+        return;
+    const std::string text = TranslateTextFmt(
+        "Ο δρόμος «%s» δεν έχει ακόμη διατομές, γι' αυτό δεν έχει μηκοτομή ούτε διατομές να δείξει.",
+        {road->Name()});
+    Current->AddFormMessage(text, nullptr, true);
+    Current->AddMsg(text, 3);
+}
+
 }  // namespace
 
 // The clipboard outlives the project its items were last placed in.
@@ -427,6 +447,7 @@ void TMainForm::CreateMenus()
             ShowMessageBox(TranslateText("Δεν βρέθηκαν δρόμοι στο έργο."), TMsgKind::Information);
             return;
         }
+        SayWhyThePickedRoadIsNotOffered(FCurrentWorkspace, Project.get(), true);
         ShowWorkspace(WorkspaceProfile);
     });
     AddCommand(view, "mi_Show3d", Q(TranslateText("3D")), {}, 0, [this] { ShowWorkspace(Workspace3d); })
@@ -707,9 +728,17 @@ void TMainForm::CreateToolBars()
     AddButton(FWorkspaceToolBar, "tlbOriz", Q(TranslateText("Οριζοντιογραφία")), "00_general_horiz", 22,
               [this] { ShowWorkspace(WorkspacePlan); });
     AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22,
-              [this] { ShowWorkspace(WorkspaceProfile); }, FLsePopup);
+              [this] {
+                  SayWhyThePickedRoadIsNotOffered(FCurrentWorkspace, Project.get(), true);
+                  ShowWorkspace(WorkspaceProfile);
+              },
+              FLsePopup);
     AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22,
-              [this] { ShowWorkspace(WorkspaceSections); }, FSecPopup);
+              [this] {
+                  SayWhyThePickedRoadIsNotOffered(FCurrentWorkspace, Project.get(), false);
+                  ShowWorkspace(WorkspaceSections);
+              },
+              FSecPopup);
     FWorkspaceToolBar->hide();
     GiveMenuItemsTheirIcons();
 }

@@ -4810,6 +4810,29 @@ TEST_P(NewDivergeBranchStations, TheCommandSaysTheBranchHasNoStationsAndThePopup
     EXPECT_EQ(Plan->CurrentMsgArray()[3].s, said) << "the status bar";
     EXPECT_EQ(WindowEntry("mi_ShowLseRoadPopup", *set), nullptr);
     EXPECT_EQ(WindowEntry("mi_ShowSecRoadPopup", *set), nullptr);
+    // The branch picked in the plan and the profile's or the sections'
+    // button: the window shows another road, and the plan says why.
+    const std::string none = TranslateTextFmt(
+        "Ο δρόμος «%s» δεν έχει ακόμη διατομές, γι' αυτό δεν έχει μηκοτομή ούτε διατομές να δείξει.",
+        {branch->Name()});
+    for (const char* button : {"tlbLse", "tlbSec"}) {
+        // On its vertex away from the main road.
+        const TRoadPI* a = branch->iPI(0);
+        const TRoadPI* b = branch->iPI(-1);
+        const bool last = std::hypot(b->X - inter.X, b->Y - inter.Y) > std::hypot(a->X - inter.X, a->Y - inter.Y);
+        const TRealPoint on{last ? b->X : a->X, last ? b->Y : a->Y};
+        Plan->Grx()->ClearSelected();
+        ClickAt(on.xi, on.yi);
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), branch) << "the click picks the branch";
+        Plan->ClearOrizMessages();
+        Plan->ClearMsg(3);
+        Form->Action(button)->trigger();
+        Pump();
+        EXPECT_NE(Plan->MessagesText().find(none), std::string::npos) << button << "\n" << Plan->MessagesText();
+        EXPECT_EQ(Plan->CurrentMsgArray()[3].s, none) << button << ": the status bar";
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+    }
 
     // The interchange picked on its handle's ring, and the entries chosen
     // by a right click there: the main road's stations at the
