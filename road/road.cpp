@@ -18,6 +18,8 @@
 #include "geometry/egg_element.h"
 #include "geometry/plane_geometry.h"
 #include "road/dia_place.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/diaplat.h"
 #include "road/par_line.h"
 #include "road/road_axis_cache.h"
@@ -27,6 +29,7 @@
 #include "road/road_record.h"
 #include "road/road_services.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <chrono>
@@ -372,6 +375,22 @@ void TRoad::ShowRoadMessages() const
     pane->ClearOrizMessages();
     for (const TRoadMessage& m : RoadMsg)
         pane->AddOrizMessage(m.Text, m.Event.get(), 0);
+    // The junctions on the road were calculated with it: what they said
+    // follows (an intersection that failed with the road, for one).
+    if (const auto* plan = dynamic_cast<const THoriz*>(Owner)) {
+        const auto say = [&](const TPlanJunction& j, std::initializer_list<const TRoad*> Roads) {
+            if (j.OrizSession != OrizSession || std::find(Roads.begin(), Roads.end(), this) == Roads.end())
+                return;
+            for (const TJunctionMessage& m : j.MessageList)
+                pane->AddOrizMessage(m.Text, nullptr, 0);
+        };
+        for (const auto& j : plan->InterSectionList)
+            say(*j, {j->MainRoad(), j->SecRoad()});
+        for (const auto& j : plan->InterChangeList)
+            say(*j, {j->MainRoad(), j->DivergeRoad()});
+        for (const auto& j : plan->InterMergeList)
+            say(*j, {j->MainRoad()});
+    }
     // A road left uncalculated says why in the status bar too.
     if (!Calculated && services.StatusMessage)
         if (const std::string why = UncalculatedReason(); !why.empty())

@@ -401,7 +401,7 @@ struct PlanEditFresh : SampleWindow {
     }
     // The vertex picked in the plan, shown in the Properties panel, and a
     // coordinate of it ("X" or "Y") typed there with Return.
-    void TypeInTheProperties(const std::string& Name, const std::string& Row, double Value)
+    void TypeInTheProperties(const std::string& Name, const std::string& Row, double Value, bool Calculates = true)
     {
         int i = -1;
         ASSERT_NE(SelectVertex(Name, i), nullptr) << Name;
@@ -425,7 +425,9 @@ struct PlanEditFresh : SampleWindow {
         QTest::keyClick(line, Qt::Key_Return);
         Pump();
         ASSERT_NEAR(Row == "X" ? Road->iPI(i)->X : Road->iPI(i)->Y, Value, 0.001);
-        ASSERT_TRUE(Road->Calculated) << RoadMessages();
+        if (Calculates) {
+            ASSERT_TRUE(Road->Calculated) << RoadMessages();
+        }
     }
     // The vertex moved by (DX, DY) by its coordinates typed in the
     // Properties panel.
@@ -4896,6 +4898,8 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranchStations,
 struct TUncalculatingEdit {
     const char* Name;
     std::function<void(PlanEditFresh&)> Edit;
+    // The steps the edit makes (X and Y typed are two).
+    int Steps = 1;
 };
 
 void PickVertex(PlanEditFresh& T, const std::string& Name, QWidget*& Control, int& Index)
@@ -4941,6 +4945,63 @@ const TUncalculatingEdit UncalculatingEdits[] = {
          const double y = a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5;
          ASSERT_NO_FATAL_FAILURE(T.MoveHandle(b.X, b.Y, x - b.X, y - b.Y, 0));
      }},
+    // A vertex put in 10% along P7's tangent towards P8, 3 m beside it, with
+    // the pop-up menu's extension towards the end from P7 and a click.
+    {"VertexInsertedAfterP7",
+     [](PlanEditFresh& T) {
+         int i = -1;
+         QWidget* control = T.SelectVertex("P7", i);
+         ASSERT_NE(control, nullptr);
+         const int count = T.Road->PICount();
+         const TRoadPI& a = *T.Road->iPI(i);
+         const TRoadPI& b = *T.Road->iPI(i + 1);
+         const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+         const double x = a.X + (b.X - a.X) * 0.1 - (b.Y - a.Y) / l * 3;
+         const double y = a.Y + (b.Y - a.Y) * 0.1 + (b.X - a.X) / l * 3;
+         ASSERT_NO_FATAL_FAILURE(T.ChooseInPopupAt(a.X, a.Y, 440));
+         ASSERT_EQ(T.Plan->MouseFunc(), 401);
+         QWidget* view = T.PlanAround(x, y);
+         const QPoint q = Pixel(*T.Plan->Grx(), x, y);
+         QTest::mouseMove(view, q);
+         QTest::mouseClick(view, Qt::LeftButton, {}, q);
+         QTest::mouseClick(view, Qt::RightButton, {}, q);
+         Pump();
+         ASSERT_EQ(T.Plan->MouseFunc(), 0);
+         ASSERT_EQ(T.Road->PICount(), count + 1);
+     }},
+    // P8 put 20 m past P7 on its tangent, 5 m beside it, by its coordinates
+    // typed in the Road Vertex Table and OK.
+    {"P8BesideP7InTheVertexTable",
+     [](PlanEditFresh& T) {
+         const int i = T.Vertex("P8");
+         ASSERT_GT(i, 0);
+         const TRoadPI& a = *T.Road->iPI(i - 1);
+         const TRoadPI& b = *T.Road->iPI(i);
+         const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+         const double x = a.X + (b.X - a.X) / l * 20 - (b.Y - a.Y) / l * 5;
+         const double y = a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5;
+         ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*T.Plan, *T.Road, i, x, y)) << "the table is shown";
+     }},
+    // P8's X and then its Y typed in the Properties panel, to the same
+    // point: the road is left uncalculated by the Y at the latest.
+    {"P8BesideP7InTheProperties",
+     [](PlanEditFresh& T) {
+         const int i = T.Vertex("P8");
+         ASSERT_GT(i, 0);
+         const TRoadPI& a = *T.Road->iPI(i - 1);
+         const TRoadPI& b = *T.Road->iPI(i);
+         const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+         const double x = a.X + (b.X - a.X) / l * 20 - (b.Y - a.Y) / l * 5;
+         const double y = a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5;
+         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "X", x, false));
+         T.Plan->ClearOrizMessages();
+         T.Plan->ClearMsg(3);
+         // Picked afresh (a click on the picked vertex would pick up its
+         // handle).
+         T.Plan->Grx()->ClearSelected();
+         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "Y", y, false));
+     },
+     2},
     {"P7RadiusInTheVertexDialog",
      [](PlanEditFresh& T) {
          const int i = T.Vertex("P7");
@@ -4968,19 +5029,21 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
     ASSERT_NO_FATAL_FAILURE(edit.Edit(*this));
     ASSERT_FALSE(Road->Calculated) << "the edit leaves the road uncalculated\n" << RoadMessages();
-    ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + 1) << "the edit is a step";
+    ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + edit.Steps)
+        << "the edit is a step: " << ::testing::PrintToString(Form->Project->OrizUndo->UndoCaptions());
     const std::string why = Road->UncalculatedReason();
     ASSERT_FALSE(why.empty());
     const std::string shown = Plan->MessagesText();
     EXPECT_NE(shown.find(why), std::string::npos) << "the Messages say why\n" << shown;
     EXPECT_EQ(Plan->CurrentMsgArray()[3].s, why) << "the status bar says why";
+    // J1 lies on the road: its failure is said too, whatever the route.
+    const std::string junction = TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {"J1"});
+    EXPECT_NE(shown.find(junction), std::string::npos) << shown;
     if (std::string(edit.Name).find("P7Deleted") == 0) {
         // The curves that meet where P7 was.
         const std::string format = TranslateText("Επικάλυψη καμπυλών ανάμεσα στις κορυφές %s, %s");
         const std::string overlap = format.substr(0, format.find("%s"));
-        const std::string junction = TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {"J1"});
         EXPECT_NE(why.find(overlap), std::string::npos) << why;
-        EXPECT_NE(shown.find(junction), std::string::npos) << shown;
     }
     // Recalculate Road finds the road as the edit left it: it says the same
     // and is no step.
@@ -4994,10 +5057,13 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     EXPECT_EQ(Road->UncalculatedReason(), why);
     EXPECT_NE(Plan->MessagesText().find(why), std::string::npos) << Plan->MessagesText();
     EXPECT_TRUE(Blocks() == edited) << "nothing Save writes changed";
-    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + 1) << "a recalculation that changed nothing";
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + edit.Steps)
+        << "a recalculation that changed nothing";
     // Undo takes the edit back: the road is calculated as the file holds it.
-    Form->Action("mi_Undo")->trigger();
-    Pump();
+    for (int i = 0; i < edit.Steps; ++i) {
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+    }
     EXPECT_TRUE(Road->Calculated);
 }
 

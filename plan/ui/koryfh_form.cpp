@@ -18,6 +18,8 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "plan/ui/koryfh_form.h"
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_workspace.h"
 #include "ui/line_edit_numbers.h"
 
 #include <QApplication>
@@ -984,9 +986,18 @@ bool TKoryfhForm::FillKoryfhFromForm()
     TempOwned.reset();
     TempKoryfh = Koryfh;
     if (FRoad->AutoCalculate) {
+        // One calculation of the plan window, as Recalculate Road's: what
+        // the road, its junctions and the updates said reach the plan's
+        // messages, and a road left uncalculated says why in the status
+        // bar.
+        TOrizForm* plan = OrizFormOf(project);
+        if (plan)
+            plan->StartOrizSession();
         FRoad->CalculateWithJunctions();
-        // What the calculation and the updates said, in the plan's messages.
-        FRoad->ShowRoadMessages();
+        if (plan)
+            plan->EndOrizSession();
+        else
+            FRoad->ShowRoadMessages();
     }
     if (undo)
         undo->BlockDone();

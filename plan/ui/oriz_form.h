@@ -595,6 +595,9 @@ public:
     // A terrain line drawn or edited with the mouse: one step of the plan's
     // history with the terrain's elements as they were before it.
     void EditCompleted(TGrxItem& Item) override;
+    // A road left uncalculated by the tool that just ended says why in the
+    // status bar.
+    void SayWhyUncalculated(const TGrxItem& Item);
     // The terrain's elements before a terrain command that changes them,
     // and the step they become once it did (a step of the plan's history
     // named Caption); nothing without a history.

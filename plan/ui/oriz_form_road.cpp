@@ -199,9 +199,19 @@ void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* O
     BeginInsertItem(Mode, TranslateText(Caption));
 }
 
+void TOrizForm::SayWhyUncalculated(const TGrxItem& Item)
+{
+    // The end of the tool cleared the status bar: a road the edit left
+    // uncalculated says why there again.
+    if (const auto* road = dynamic_cast<const TRoad*>(&Item); road && !road->Calculated)
+        if (const std::string why = road->UncalculatedReason(); !why.empty())
+            AddMsg(why, 3);
+}
+
 void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
 {
     EndTerrainLineEdit(Item);
+    SayWhyUncalculated(Item);
     if (auto* station = dynamic_cast<TDiaPlace*>(&Item); station && Kind == 0)
         if (TRoad* road = station->Road())
             StartDiaplaceTool(0, "Νέα Διατομή", road);

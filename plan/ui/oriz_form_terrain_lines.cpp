@@ -78,7 +78,11 @@ void TOrizForm::EndTerrainLineEdit(TGrxItem& Item)
         TerrainStep(line->Terrain, edit.Caption.c_str(), std::move(edit.Before));
 }
 
-void TOrizForm::EditCompleted(TGrxItem& Item) { EndTerrainLineEdit(Item); }
+void TOrizForm::EditCompleted(TGrxItem& Item)
+{
+    EndTerrainLineEdit(Item);
+    SayWhyUncalculated(Item);
+}
 
 void TOrizForm::mi_NewTerrainLineClick(int32_t Kind)
 {
