@@ -4916,6 +4916,16 @@ void PickVertex(PlanEditFresh& T, const std::string& Name, QWidget*& Control, in
     ASSERT_EQ(T.Plan->Grx()->CurrentData.Item, Index);
 }
 
+// The point 20 m past P7 on its tangent towards P8 (vertex P8 of the
+// road), 5 m beside it: P8 put there leaves no room for the curves.
+TRealPoint BesideP7(PlanEditFresh& T, int P8)
+{
+    const TRoadPI& a = *T.Road->iPI(P8 - 1);
+    const TRoadPI& b = *T.Road->iPI(P8);
+    const double l = std::hypot(b.X - a.X, b.Y - a.Y);
+    return {a.X + (b.X - a.X) / l * 20 - (b.Y - a.Y) / l * 5, a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5};
+}
+
 const TUncalculatingEdit UncalculatingEdits[] = {
     {"P7DeletedWithTheDeleteKey",
      [](PlanEditFresh& T) {
@@ -4937,13 +4947,9 @@ const TUncalculatingEdit UncalculatingEdits[] = {
      [](PlanEditFresh& T) {
          const int i = T.Vertex("P8");
          ASSERT_GT(i, 0);
-         const TRoadPI& a = *T.Road->iPI(i - 1);
          const TRoadPI& b = *T.Road->iPI(i);
-         const double l = std::hypot(b.X - a.X, b.Y - a.Y);
-         // To 20 m past P7 on its tangent, 5 m beside it.
-         const double x = a.X + (b.X - a.X) / l * 20 - (b.Y - a.Y) / l * 5;
-         const double y = a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5;
-         ASSERT_NO_FATAL_FAILURE(T.MoveHandle(b.X, b.Y, x - b.X, y - b.Y, 0));
+         const TRealPoint p = BesideP7(T, i);
+         ASSERT_NO_FATAL_FAILURE(T.MoveHandle(b.X, b.Y, p.xi - b.X, p.yi - b.Y, 0));
      }},
     // A vertex put in 10% along P7's tangent towards P8, 3 m beside it, with
     // the pop-up menu's extension towards the end from P7 and a click.
@@ -4975,12 +4981,8 @@ const TUncalculatingEdit UncalculatingEdits[] = {
      [](PlanEditFresh& T) {
          const int i = T.Vertex("P8");
          ASSERT_GT(i, 0);
-         const TRoadPI& a = *T.Road->iPI(i - 1);
-         const TRoadPI& b = *T.Road->iPI(i);
-         const double l = std::hypot(b.X - a.X, b.Y - a.Y);
-         const double x = a.X + (b.X - a.X) / l * 20 - (b.Y - a.Y) / l * 5;
-         const double y = a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5;
-         ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*T.Plan, *T.Road, i, x, y)) << "the table is shown";
+         const TRealPoint p = BesideP7(T, i);
+         ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*T.Plan, *T.Road, i, p.xi, p.yi)) << "the table is shown";
      }},
     // P8's X and then its Y typed in the Properties panel, to the same
     // point: the road is left uncalculated by the Y at the latest.
@@ -4988,18 +4990,14 @@ const TUncalculatingEdit UncalculatingEdits[] = {
      [](PlanEditFresh& T) {
          const int i = T.Vertex("P8");
          ASSERT_GT(i, 0);
-         const TRoadPI& a = *T.Road->iPI(i - 1);
-         const TRoadPI& b = *T.Road->iPI(i);
-         const double l = std::hypot(b.X - a.X, b.Y - a.Y);
-         const double x = a.X + (b.X - a.X) / l * 20 - (b.Y - a.Y) / l * 5;
-         const double y = a.Y + (b.Y - a.Y) / l * 20 + (b.X - a.X) / l * 5;
-         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "X", x, false));
+         const TRealPoint p = BesideP7(T, i);
+         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "X", p.xi, false));
          T.Plan->ClearOrizMessages();
          T.Plan->ClearMsg(3);
          // Picked afresh (a click on the picked vertex would pick up its
          // handle).
          T.Plan->Grx()->ClearSelected();
-         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "Y", y, false));
+         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "Y", p.yi, false));
      },
      2},
     {"P7RadiusInTheVertexDialog",
