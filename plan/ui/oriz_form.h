@@ -55,6 +55,7 @@ class TDiatomh;
 class TOrzTexniko;
 class TRoad;
 class THoriz;
+class TInterchange;
 class TInterMerge;
 struct TOrizOrderObject;
 class TTerrain;
@@ -598,6 +599,9 @@ public:
     // A road left uncalculated by the tool that just ended says why in the
     // status bar.
     void SayWhyUncalculated(const TGrxItem& Item);
+    // A new interchange's branch without cross-section stations says where
+    // they come from, in the messages and the status bar.
+    void SayBranchHasNoStations(const TInterchange& Interchange);
     // The terrain's elements before a terrain command that changes them,
     // and the step they become once it did (a step of the plan's history
     // named Caption); nothing without a history.

@@ -10,6 +10,8 @@
 #include "core/translate.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/grx.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 #include "road/road_services.h"
 #include "plan/ui/oriz_plan_link.h"
@@ -190,6 +192,11 @@ void TOrizForm::EndOrizSession()
         return a.Event->EventMicroSecs < b.Event->EventMicroSecs;
     });
     AddOrizMessages(list);
+    // A branch the session's interchanges built without stations.
+    if (const THoriz* plan = Plan())
+        for (const auto& inter : plan->InterChangeList)
+            if (inter->OrizSession == PlanSessionCounter)
+                SayBranchHasNoStations(*inter);
     // A road of the session left uncalculated says why in the status bar
     // at once, as the messages do.
     for (TRoad* road : FLink->PlanRoads())

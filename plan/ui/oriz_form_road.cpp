@@ -219,13 +219,22 @@ void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
     // stations (its dialog can change the branch's geometry while it has
     // none): the user is told where they come from.
     if (auto* inter = dynamic_cast<TInterchange*>(&Item))
-        if (const TRoad* branch = inter->DivergeRoad(); branch && branch->DiaPlaceList.empty()) {
-            const std::string text = TranslateTextFmt(
-                "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
-                {branch->Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
-            AddOrizMessage(text, nullptr, true);
-            AddMsg(text, 3);
-        }
+        SayBranchHasNoStations(*inter);
+}
+
+void TOrizForm::SayBranchHasNoStations(const TInterchange& Interchange)
+{
+    const TRoad* branch = Interchange.DivergeRoad();
+    if (!branch || !branch->DiaPlaceList.empty())
+        return;
+    const std::string text = TranslateTextFmt(
+        "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
+        {branch->Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
+    // Once, whichever of the command's end and its calculation's end comes
+    // last (a calculation that ends later clears the messages before).
+    if (MessagesText().find(text) == std::string::npos)
+        AddOrizMessage(text, nullptr, true);
+    AddMsg(text, 3);
 }
 
 void TOrizForm::mi_ImageFromWMSClick()
