@@ -80,6 +80,7 @@
 #include "engine/drawing_turn.h"
 #include "engine/qt/polyra_control.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/scene/scene_objects.h"
 #include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 
@@ -1554,6 +1555,12 @@ void TMainForm::InitializeProject()
         else
             follow();
     };
+    // A step made, undone or redone: the 3D views show the roads it left,
+    // once the turn's work is done (a drag's step waits for its drop).
+    Project->OnHistoryStepped = [this] {
+        if (F3dRoadsFollow && !F3dRoadsFollow->isActive())
+            F3dRoadsFollow->start();
+    };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();
     DiagramsViewForm->ZoomExtents();
@@ -1568,6 +1575,43 @@ void TMainForm::InitializeProject()
     if (auto* plan = dynamic_cast<THoriz*>(Project->Horiz.get()))
         plan->Initialize();
     Project->InitializeSec();
+    // The scene's road objects as they open are what their roads give now:
+    // an edit from here on is followed.
+    if (!F3dRoadsFollow) {
+        F3dRoadsFollow = new QTimer(this);
+        F3dRoadsFollow->setObjectName("T3dRoadsFollow");
+        F3dRoadsFollow->setSingleShot(true);
+        F3dRoadsFollow->setInterval(0);
+        connect(F3dRoadsFollow, &QTimer::timeout, this, [this] { FollowRoadsIn3d(); });
+    }
+    F3dRoadsFollow->stop();
+    FollowRoadsIn3d(true);
+}
+
+void TMainForm::FollowRoadsIn3d(bool Opening)
+{
+    auto* scene = Project ? dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get()) : nullptr;
+    if (!scene || FClosingProject)
+        return;
+    // A mouse edit under way (a vertex dragged) made its step when it
+    // began: the roads are followed at its drop, whose step asks again.
+    if (!Opening && FCurrentWorkspace && FCurrentWorkspace->MouseFunc() != 0)
+        return;
+    polyra::vcTPaintTurn turn;
+    if (!turn.Taken()) {
+        QTimer::singleShot(polyra::TPolyraControl::PaintRetryMs, this, [this, Opening] { FollowRoadsIn3d(Opening); });
+        return;
+    }
+    try {
+        // Opening, the objects are taken as built from the roads as they
+        // open; after a step, only when one asked.
+        if (Opening)
+            scene->FollowRoads();
+        else
+            scene->FollowRoadsWhenDue();
+    } catch (const std::exception& e) {
+        LogLine(std::string("The 3D scene did not follow the roads: ") + e.what());
+    }
 }
 
 namespace {

@@ -131,6 +131,13 @@ public:
     // went); while another thread holds the engine's drawing turn, a little
     // later.
     void FollowT3dObjects();
+    // The scene's road objects follow the history's steps (an edit, an
+    // undo, a redo) once the step is done, so that every 3D window shows
+    // the road as it now is; while another thread holds the engine's
+    // drawing turn, a little later; while a mouse edit is under way, at its
+    // drop. Opening, the objects are taken as built from the roads as
+    // they open.
+    void FollowRoadsIn3d(bool Opening = false);
     // The quick settings of every work window list the project's terrains
     // and roads again.
     void FollowProjectLists();
@@ -422,6 +429,7 @@ private:
     // the command that made it is done (the road joins the plan after its
     // set), once however many came.
     bool FRoadsFollowDue = false;
+    QTimer* F3dRoadsFollow = nullptr;
     bool FLayoutApplied = false;
     bool FAutoSaveFailureReported = false;
     std::map<int32_t, TCommonForm*> FWorkspaceForms;

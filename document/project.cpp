@@ -442,6 +442,14 @@ std::unique_ptr<TCloneable> TProject::UnregisterTerrain(TCloneable& terrain)
     return left;
 }
 
+void TProject::HistoryStepped()
+{
+    if (auto* scene = dynamic_cast<TScene3dModel*>(Vialtro3d.get()))
+        scene->HistoryStepped();
+    if (OnHistoryStepped)
+        OnHistoryStepped();
+}
+
 void TProject::RegisterT3dObject(TT3dObject& object)
 {
     for (auto& view : ListOfGrx)

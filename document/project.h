@@ -241,6 +241,11 @@ public:
     void RegisterT3dObject(TT3dObject& object);
     void UnregisterT3dObject(TT3dObject& object);
     std::function<void()> OnT3dObjectsChanged;
+    // A step of a history made, undone or redone: the 3D scene is told
+    // (its road objects follow the roads before its block is next written),
+    // then OnHistoryStepped, where the main window has the 3D views follow.
+    void HistoryStepped();
+    std::function<void()> OnHistoryStepped;
     // A plan road joined at, or about to leave, position index of the plan's
     // roads: every view is told (see TProjectView).
     void RegisterRoad(int32_t index);

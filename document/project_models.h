@@ -268,6 +268,8 @@ public:
     // left with it.
     virtual std::unique_ptr<TCloneable> RoadSetUnregistered(int32_t roadSetId) = 0;
     virtual void RoadSetRegistered(int32_t roadSetId, std::unique_ptr<TCloneable> leftWith) = 0;
+    // A step of a history made, undone or redone: the roads may be others.
+    virtual void HistoryStepped() {}
 };
 
 inline constexpr int32_t ViewTypePlan = 1;

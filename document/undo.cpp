@@ -287,6 +287,8 @@ bool TUndo::BlockDone()
     FillUndo();
     FillRedo();
     FStartedBlock = false;
+    if (Project)
+        Project->HistoryStepped();
     return true;
 }
 

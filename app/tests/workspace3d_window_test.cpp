@@ -4,12 +4,18 @@
 #include "app/tests/sample_window_fixture.h"
 #include "app/script_application.h"
 #include "app/tests/script_run_support.h"
+#include "app/tests/vertex_table_edit.h"
+#include "core/digest.h"
+#include "core/memory_stream.h"
+#include "document/undo.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 
 #include "diagrams/model/diagrammata.h"
 #include "engine/qt/polyra_control.h"
 #include "sections/project/sec_project_model.h"
+#include "road/road_services.h"
+#include "updates/road_update_hub.h"
 #include "view3d/export/tests/obj_read_back.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/grx3d_editor.h"
@@ -789,6 +795,240 @@ TEST_F(Workspace3dDock, APlanRoadDragRendersNothingInTheDockedViewWhileLineAndTe
         EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
         ServeFrame(*dock);
     }
+}
+
+// The road object's models and terrain as the file holds them: their size
+// and digest.
+std::string ObjectBytes(TT3dObject& Object)
+{
+    TMemoryStream bytes;
+    Object.SaveToStream(bytes);
+    TSha256 digest;
+    digest.Add(bytes.Memory(), size_t(bytes.DataSize()));
+    std::string text = std::to_string(bytes.DataSize()) + " bytes, ";
+    for (const uint8_t b : digest.Finish())
+        text += "0123456789abcdef"[b >> 4], text += "0123456789abcdef"[b & 15];
+    return text;
+}
+
+// Turns of the event loop until the scene has followed the project's
+// change.
+void ServeRoadsFollow(TMainForm& Form)
+{
+    auto* follow = Form.findChild<QTimer*>("T3dRoadsFollow");
+    ASSERT_NE(follow, nullptr);
+    ASSERT_TRUE(ServeUntil([&] { return !follow->isActive(); })) << "the 3D scene never followed";
+    QApplication::processEvents();
+}
+
+// The road objects' triangles.
+int32_t RoadTriangles(const TT3dObject& Object)
+{
+    int32_t n = 0;
+    for (const auto& road : Object.CSectionListSet->CSectionLists)
+        n += road->TriangleCount();
+    return n;
+}
+
+// The scene's saved block, as Save writes it.
+std::vector<TProject::TSavedBlock> SceneBlocks(TProject& Project)
+{
+    std::vector<TProject::TSavedBlock> scene;
+    for (const TProject::TSavedBlock& b : Project.SavedBlocks())
+        if (b.Name.rfind("Vialtro3d", 0) == 0)
+            scene.push_back(b);
+    return scene;
+}
+
+// Properties of PI P5, Y 4205850 -> 4205900: the plan moved while the
+// docked 3D view and the 3D window kept the old road, after Undo and Redo
+// too; only the 3D window's full update brought the road in. Every 3D view
+// now shows the road as the edit, its undo and its redo leave it: the road
+// object equals the one the full update builds afresh of the edited
+// project, the undo gives back the very object the file held, and the
+// dock's picture is of the new road. What Save writes holds the followed
+// road as soon as the step is made (before the views follow), and the
+// project is marked as the edit and its undo mark it, no more.
+TEST_F(Workspace3dDock, EveryThreeDimensionalViewFollowsARoadEditItsUndoAndItsRedo)
+{
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    // As the program runs: the plan's edits bring the profile and the
+    // sections up to date.
+    RegisterUpdateHub();
+    struct THubGone {
+        ~THubGone() { RoadServices().UpdateHub = nullptr; }
+    } hubGone;
+    OpenDocked();
+    if (HasFatalFailure())
+        return;
+    TT3dViewForm* dock = Dock;
+    // The 3D window open on the same road object, the plan current again.
+    Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+    TT3dObject* before = dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->HasRoads());
+    const int32_t index = scene.GetT3dObjectIndex(before);
+    window->SetCurrentObject(index);
+    ASSERT_EQ(window->View()->CurrentT3dObject(), before);
+    Form->Action("mi_ShowOriz")->trigger();
+    QApplication::processEvents();
+    const int32_t id = before->Id;
+    const std::string name = before->Name;
+    const std::string original = ObjectBytes(*before);
+    const int32_t originalTriangles = RoadTriangles(*before);
+    const auto blocks = Form->Project->SavedBlocks();
+    ASSERT_FALSE(Form->Project->Modified());
+    ServeFrame(*dock);
+    const QImage originalPicture = ShownPicture(*dock);
+
+    // P5 of the object's road, 50 m north, typed in the road's vertex table.
+    auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+    TRoad* road = plan.RoadByRoadSetID(before->CSectionListSet->GetCSectionList(0).RoadSetId());
+    ASSERT_NE(road, nullptr);
+    int p5 = -1;
+    for (int i = 0; i < road->PICount(); ++i)
+        if (std::abs(road->iPI(i)->Y - 4205850) < 1)
+            p5 = i;
+    ASSERT_GE(p5, 0) << "the sample's P5 at Y 4205850";
+    const double x = road->iPI(p5)->X;
+    ASSERT_TRUE(TypeVertexInTheTable(*Plan, *road, p5, x, 4205900));
+    ASSERT_NEAR(road->iPI(p5)->Y, 4205900, 1e-6);
+    EXPECT_TRUE(Form->Project->Modified());
+    ServeRoadsFollow(*Form);
+    if (HasFatalFailure())
+        return;
+    const auto editedScene = SceneBlocks(*Form->Project);
+
+    // Both views on the followed object, in the same place of the list.
+    TT3dObject* followed = dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(followed, nullptr);
+    EXPECT_EQ(window->View()->CurrentT3dObject(), followed);
+    EXPECT_EQ(scene.GetT3dObjectIndex(followed), index);
+    EXPECT_EQ(followed->Id, id);
+    EXPECT_EQ(followed->Name, name);
+    const std::string edited = ObjectBytes(*followed);
+    EXPECT_NE(edited, original) << "the 3D road did not move";
+    // The whole road, not its stretch up to the moved vertex.
+    EXPECT_GT(RoadTriangles(*followed), originalTriangles * 9 / 10);
+    ServeFrame(*dock);
+    EXPECT_EQ(ShownPicture(*dock), RenderedPicture(*dock));
+    EXPECT_NE(ShownPicture(*dock), originalPicture) << "the dock shows the old road";
+
+    // Undo: the object the file held, and the project as it was opened;
+    // Redo: the edited one again, the project marked.
+    // What Save writes right after the step, before the views follow,
+    // already holds the road the step left: a save follows first.
+    TUndo* undo = Form->Project->GetUndo();
+    ASSERT_NE(undo, nullptr);
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_TRUE(scene.RoadsFollowDue());
+    EXPECT_EQ(Form->Project->SavedBlocks(), blocks) << "the save wrote the scene behind the roads after Undo";
+    EXPECT_FALSE(scene.RoadsFollowDue());
+    ServeRoadsFollow(*Form);
+    ASSERT_NE(dock->Grx3d->CurrentT3dObject(), nullptr);
+    EXPECT_EQ(window->View()->CurrentT3dObject(), dock->Grx3d->CurrentT3dObject());
+    EXPECT_EQ(ObjectBytes(*dock->Grx3d->CurrentT3dObject()), original) << "after Undo";
+    EXPECT_EQ(Form->Project->SavedBlocks(), blocks) << "Undo gives back every byte";
+    EXPECT_FALSE(Form->Project->Modified()) << "after Undo";
+    ServeFrame(*dock);
+    EXPECT_EQ(ShownPicture(*dock), originalPicture) << "after Undo";
+    Form->Action("mi_Redo")->trigger();
+    EXPECT_TRUE(scene.RoadsFollowDue());
+    EXPECT_EQ(SceneBlocks(*Form->Project), editedScene) << "the save wrote the scene behind the roads after Redo";
+    ServeRoadsFollow(*Form);
+    ASSERT_NE(dock->Grx3d->CurrentT3dObject(), nullptr);
+    EXPECT_EQ(window->View()->CurrentT3dObject(), dock->Grx3d->CurrentT3dObject());
+    EXPECT_EQ(ObjectBytes(*dock->Grx3d->CurrentT3dObject()), edited) << "after Redo";
+    EXPECT_TRUE(Form->Project->Modified()) << "after Redo";
+
+    // The same project built afresh: the 3D window's full update.
+    Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    window->SetCurrentObject(scene.GetT3dObjectIndex(dock->Grx3d->CurrentT3dObject()));
+    QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
+    ASSERT_NE(full, nullptr);
+    full->trigger();
+    QApplication::processEvents();
+    TT3dObject* fresh = window->View()->CurrentT3dObject();
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_TRUE(fresh->HasRoads());
+    // The full update's object goes to the end of the list under a new id.
+    fresh->Id = id;
+    EXPECT_EQ(ObjectBytes(*fresh), edited) << "the followed road against one built afresh";
+}
+
+// The same through the plan's mouse: a road vertex dragged. The steps of
+// the drag, with the event loop turning between them, leave the road's 3D
+// object as it was (the drag is not followed, nor slowed, step by step);
+// the drop brings the edited road into the 3D views, and Undo the object
+// the file held.
+TEST_F(Workspace3dDock, ADraggedRoadVertexIsFollowedAtItsDropAndNotAtItsSteps)
+{
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    RegisterUpdateHub();
+    struct THubGone {
+        ~THubGone() { RoadServices().UpdateHub = nullptr; }
+    } hubGone;
+    OpenDocked();
+    if (HasFatalFailure())
+        return;
+    TT3dViewForm* dock = Dock;
+    TT3dObject* before = dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->HasRoads());
+    const std::string original = ObjectBytes(*before);
+    const auto blocks = Form->Project->SavedBlocks();
+    auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+    TRoad* road = plan.RoadByRoadSetID(before->CSectionListSet->GetCSectionList(0).RoadSetId());
+    ASSERT_NE(road, nullptr);
+    ASSERT_GT(road->PICount(), 3);
+    const TRoadPI& pi = *road->iPI(3);
+    const double y = pi.Y;
+    QWidget* control = Plan->PolyraControl;
+    Plan->Grx()->MoveWorldAbsolute(pi.X, pi.Y);
+    Plan->Grx()->SetViewScale(1);
+    QApplication::processEvents();
+    double px, py;
+    Plan->Grx()->WorldToPixel(pi.X, pi.Y, px, py);
+    const QPoint picked(int(std::lround(px)), int(std::lround(py)));
+    QTest::mouseMove(control, picked);
+    QTest::mouseClick(control, Qt::LeftButton, {}, picked);
+    if (Plan->MouseFunc() != 400)
+        QTest::mouseClick(control, Qt::LeftButton, {}, picked);
+    ASSERT_EQ(Plan->MouseFunc(), 400) << "the vertex is picked up";
+    for (int i = 1; i <= 12; ++i) {
+        const QPoint at = picked + QPoint(i, i / 2);
+        QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(control, &move);
+        for (int k = 0; k < 3; ++k)
+            QApplication::processEvents();
+    }
+    EXPECT_EQ(dock->Grx3d->CurrentT3dObject(), before) << "the drag's steps rebuilt the 3D road";
+    EXPECT_EQ(ObjectBytes(*before), original) << "the drag's steps rebuilt the 3D road";
+    QTest::mouseClick(control, Qt::LeftButton, {}, picked + QPoint(12, 6));
+    ASSERT_EQ(Plan->MouseFunc(), 0);
+    ASSERT_GT(std::abs(road->iPI(3)->Y - y), 0.01) << "the vertex moved";
+    ServeRoadsFollow(*Form);
+    TT3dObject* followed = dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(followed, nullptr);
+    const std::string dropped = ObjectBytes(*followed);
+    EXPECT_NE(dropped, original) << "the drop left the 3D road as it was";
+    Form->Action("mi_Undo")->trigger();
+    EXPECT_EQ(Form->Project->SavedBlocks(), blocks) << "Undo gives back every byte";
+    ServeRoadsFollow(*Form);
+    ASSERT_NE(dock->Grx3d->CurrentT3dObject(), nullptr);
+    EXPECT_EQ(ObjectBytes(*dock->Grx3d->CurrentT3dObject()), original) << "after Undo";
+    Form->Action("mi_Redo")->trigger();
+    ServeRoadsFollow(*Form);
+    ASSERT_NE(dock->Grx3d->CurrentT3dObject(), nullptr);
+    EXPECT_EQ(ObjectBytes(*dock->Grx3d->CurrentT3dObject()), dropped) << "after Redo";
 }
 
 }  // namespace

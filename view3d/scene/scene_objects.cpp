@@ -1,6 +1,8 @@
 #include "view3d/scene/scene_objects.h"
 
+#include "core/digest.h"
 #include "core/error.h"
+#include "core/memory_stream.h"
 #include "core/log.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -8,6 +10,7 @@
 #include "document/kes_file.h"
 #include "document/record_stream.h"
 #include "document/stream_helpers.h"
+#include "engine/drawing_turn.h"
 #include "engine/matrices.h"
 #include "engine/quad_tree.h"
 #include "engine/vectors.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <mutex>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -712,6 +716,54 @@ bool TVialtro3d::ValidateRoads(const TRoadSetIds& RoadSetIds, std::string& Error
     return true;
 }
 
+std::unique_ptr<TT3dObject> TVialtro3d::StartRoadObject(const TRoadSetIds& RoadSetIds)
+{
+    std::unique_ptr<TT3dObject> object = NewT3dObject();
+    object->CSectionListSet = std::make_unique<TT3dRoadSet>();
+    for (const int32_t id : RoadSetIds) {
+        object->CSectionListSet->CSectionLists.push_back(Host.NewCSectionList(id, *object));
+        object->CSectionListSet->CSectionLists.back()->Update1();
+    }
+    return object;
+}
+
+void TVialtro3d::FinishRoadObject(TT3dObject& Object, int32_t TerrainId, const TProgressCallback& Progress)
+{
+    TTerrain* source = Host.TerrainSet().GetTerrainById(TerrainId);
+    if (!source)
+        throw EVialtroError("Terrain " + std::to_string(TerrainId) + " not found");
+    auto copy = std::make_unique<TTerrain>(&Host.TerrainSet());
+    copy->CopyFrom(*source);
+    for (int32_t index = 0; index < Object.CSectionListSet->Count(); ++index) {
+        TT3dRoadModel& road = Object.CSectionListSet->GetCSectionList(index);
+        const int32_t step = index + 1;
+        std::unique_ptr<TTerrain> clipped =
+            Host.ClipAgainstRoad(*copy, road, [&](int32_t, int32_t) { Report(Progress, step); });
+        clipped->Name = source->Name;
+        copy = std::move(clipped);
+    }
+    Object.SetOwnTerrain(TerrainId, std::move(copy));
+    Report(Progress, 22);
+    Object.CalculateBoundingBox();
+    for (const auto& road : Object.CSectionListSet->CSectionLists)
+        road->Update2();
+}
+
+TVialtro3d::TModelsDigest TVialtro3d::ModelsDigest(const TT3dObject& Object)
+{
+    TSha256 digest;
+    digest.Add(&Object.TerrainId, sizeof Object.TerrainId);
+    TMemoryStream bytes;
+    for (const auto& road : Object.CSectionListSet->CSectionLists) {
+        const int32_t id = road->RoadSetId();
+        digest.Add(&id, sizeof id);
+        bytes.Clear();
+        road->SaveToStream(bytes);
+        digest.Add(bytes.Memory(), size_t(bytes.DataSize()));
+    }
+    return digest.Finish();
+}
+
 TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& RoadSetIds,
                                         const TProgressCallback& AProgressCallback)
 {
@@ -730,37 +782,101 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
     const int32_t existing = GetT3dObjectIndexByContents(TerrainId, RoadSetIds);
     if (existing >= 0)
         name = T3dObjects[size_t(existing)]->Name;
-    std::unique_ptr<TT3dObject> object = NewT3dObject();
-    object->Name = name;
     Report(AProgressCallback, 0);
-
-    object->CSectionListSet = std::make_unique<TT3dRoadSet>();
-    auto copy = std::make_unique<TTerrain>(&Host.TerrainSet());
-    copy->CopyFrom(*source);
-    for (size_t index = 0; index < RoadSetIds.size(); ++index) {
-        object->CSectionListSet->CSectionLists.push_back(Host.NewCSectionList(RoadSetIds[index], *object));
-        TT3dRoadModel& road = *object->CSectionListSet->CSectionLists.back();
-        road.Update1();
-        const int32_t step = int32_t(index) + 1;
-        std::unique_ptr<TTerrain> clipped =
-            Host.ClipAgainstRoad(*copy, road, [&](int32_t, int32_t) { Report(AProgressCallback, step); });
-        clipped->Name = source->Name;
-        copy = std::move(clipped);
-    }
-    object->SetOwnTerrain(TerrainId, std::move(copy));
-    Report(AProgressCallback, 22);
-
-    object->CalculateBoundingBox();
-    for (const auto& road : object->CSectionListSet->CSectionLists)
-        road->Update2();
+    std::unique_ptr<TT3dObject> object = StartRoadObject(RoadSetIds);
+    object->Name = name;
+    object->TerrainId = TerrainId;
+    const TModelsDigest builtFrom = ModelsDigest(*object);
+    FinishRoadObject(*object, TerrainId, AProgressCallback);
     if (existing >= 0) {
+        const int32_t oldId = T3dObjects[size_t(existing)]->Id;
+        FBuiltFrom.erase(oldId);
+        FKept.erase(oldId);
         RemoveT3dObject(T3dObjects[size_t(existing)].get());
         // The id as the list stands after the removal.
         object->Id = NewT3dObject()->Id;
     }
+    FBuiltFrom[object->Id] = builtFrom;
+    FKept.erase(object->Id);
     TT3dObject& inserted = InsertT3dObject(std::move(object));
     Report(AProgressCallback, 23);
     return &inserted;
+}
+
+bool TVialtro3d::FollowRoads()
+{
+    // Reading the roads again (their operating speeds computed afresh)
+    // changes nothing of the project: the views are told of an object
+    // rebuilt, not of the reading.
+    THeldProjectChanges held;
+    bool changed = false;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TT3dObject& current = *T3dObjects[size_t(i)];
+        if (!current.HasRoads() || !current.OwnsTerrain() || TerrainGone(current))
+            continue;
+        TRoadSetIds ids;
+        for (const auto& road : current.CSectionListSet->CSectionLists)
+            ids.push_back(road->RoadSetId());
+        std::string why;
+        if (!ValidateRoads(ids, why))
+            continue;
+        std::unique_ptr<TT3dObject> fresh;
+        try {
+            fresh = StartRoadObject(ids);
+        } catch (const EVialtroError&) {
+            continue;
+        }
+        fresh->TerrainId = current.TerrainId;
+        const TModelsDigest now = ModelsDigest(*fresh);
+        const auto built = FBuiltFrom.find(current.Id);
+        if (built == FBuiltFrom.end()) {
+            FBuiltFrom[current.Id] = now;
+            continue;
+        }
+        if (built->second == now)
+            continue;
+        const int32_t id = current.Id;
+        const TModelsDigest before = built->second;
+        std::vector<TKeptObject>& kept = FKept[id];
+        const auto same = std::find_if(kept.begin(), kept.end(),
+                                       [&now](const TKeptObject& k) { return k.BuiltFrom == now && k.Object; });
+        std::unique_ptr<TT3dObject> replacement;
+        if (same != kept.end()) {
+            replacement = std::move(same->Object);
+            kept.erase(same);
+        } else {
+            try {
+                FinishRoadObject(*fresh, current.TerrainId, nullptr);
+            } catch (const EVialtroError&) {
+                continue;
+            }
+            fresh->Id = id;
+            fresh->Name = current.Name;
+            replacement = std::move(fresh);
+        }
+        // The place in the list and the object last updated stay as they
+        // were: the list saves as it would have, had the object been built
+        // from these roads in the first place.
+        const int32_t lastUpdated = LastUpdated;
+        std::unique_ptr<TT3dObject> old = TakeT3dObject(&current);
+        InsertT3dObjectAt(i, std::move(replacement));
+        LastUpdated = lastUpdated;
+        kept.push_back(TKeptObject{before, std::move(old)});
+        if (kept.size() > MaxKeptVersions)
+            kept.erase(kept.begin());
+        FBuiltFrom[id] = now;
+        changed = true;
+    }
+    return changed;
+}
+
+bool TVialtro3d::FollowRoadsWhenDue()
+{
+    if (!FRoadsFollowDue)
+        return false;
+    std::lock_guard<std::recursive_mutex> turn(polyra::vcDrawingTurn());
+    FRoadsFollowDue = false;
+    return FollowRoads();
 }
 
 void TVialtro3d::CreateTerrainObjects()
@@ -785,6 +901,9 @@ void TVialtro3d::SaveToStream(TStream& St)
 
 void TVialtro3d::LoadFromStream(TStream& St)
 {
+    FBuiltFrom.clear();
+    FKept.clear();
+    FRoadsFollowDue = false;
     TFieldReader head(St);
     const int32_t stored = head.Int32();
     // Every object takes at least a record's size: a count beyond the
@@ -893,6 +1012,9 @@ void TVialtro3d::Load(TKesFile& AFile)
 
 void TVialtro3d::Save(TKesFile& AFile)
 {
+    // The block holds the road objects of the roads as the last step left
+    // them.
+    FollowRoadsWhenDue();
     {
         TRecordStream st = TRecordStream::CreateNew(AFile, BlockName);
         SaveToStream(st);

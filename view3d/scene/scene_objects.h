@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -307,6 +308,26 @@ public:
     // reporting steps of 24.
     TT3dObject* UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& RoadSetIds,
                                 const TProgressCallback& AProgressCallback);
+    // The road objects follow the edits of their road sets. An object whose
+    // road models, as its road sets give them now, differ from the ones it
+    // was built from is built again in its place (id, name and place in the
+    // list kept, the views on it staying on it), or takes back the version
+    // it had before when that one was built from these (an undone edit
+    // gives back the very object). An object met here for the first time is
+    // taken as built from what its road sets give now. An object whose
+    // roads cannot be built now, or whose terrain is gone, stays as it is.
+    // True when an object changed.
+    bool FollowRoads();
+    // A step of the history was made, undone or redone: the road objects
+    // follow their roads at the next FollowRoadsWhenDue, which every save
+    // of the scene's block runs first, so that what Save writes is the
+    // scene of the roads the step left.
+    void MarkRoadsFollowDue() { FRoadsFollowDue = true; }
+    bool RoadsFollowDue() const { return FRoadsFollowDue; }
+    // FollowRoads when a step asked for it, holding the engine's drawing
+    // turn (a render grid's thread may be drawing the objects): true when
+    // an object changed.
+    bool FollowRoadsWhenDue();
 
     void Load(TKesFile& AFile) override;
     void Save(TKesFile& AFile) override;
@@ -318,6 +339,25 @@ public:
     void SaveMoreRoadModels(TStream& St) const;
     // One terrain-only object per project terrain, in the set's order.
     void CreateTerrainObjects();
+
+private:
+    using TModelsDigest = std::array<uint8_t, 32>;
+    // A road object of the road sets with its models through the first
+    // build stage; the rest of the build clips the terrain and ends it.
+    std::unique_ptr<TT3dObject> StartRoadObject(const TRoadSetIds& RoadSetIds);
+    void FinishRoadObject(TT3dObject& Object, int32_t TerrainId, const TProgressCallback& Progress);
+    static TModelsDigest ModelsDigest(const TT3dObject& Object);
+    // What each road object (by id) was built from, and the versions it
+    // had before its last rebuilds with what each was built from, newest
+    // last: an undo or redo of the edits takes the very object back.
+    std::map<int32_t, TModelsDigest> FBuiltFrom;
+    struct TKeptObject {
+        TModelsDigest BuiltFrom{};
+        std::unique_ptr<TT3dObject> Object;
+    };
+    static constexpr size_t MaxKeptVersions = 4;
+    std::map<int32_t, std::vector<TKeptObject>> FKept;
+    bool FRoadsFollowDue = false;
 };
 
 // A terrain of the project renamed (from OldName, when known): the 3D object

@@ -58,6 +58,8 @@ public:
     // were.
     std::unique_ptr<TCloneable> RoadSetUnregistered(int32_t RoadSetId) override;
     void RoadSetRegistered(int32_t RoadSetId, std::unique_ptr<TCloneable> LeftWith) override;
+    // The road objects follow their roads before the block is next written.
+    void HistoryStepped() override { MarkRoadsFollowDue(); }
 };
 
 // Makes every project created from now on hold a TProjectVialtro3d.

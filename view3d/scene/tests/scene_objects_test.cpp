@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include <unistd.h>
@@ -124,10 +125,13 @@ public:
         return false;
     }
     std::set<int32_t> Failing;
+    std::map<int32_t, int32_t> Tags;
     std::unique_ptr<TT3dRoadModel> NewCSectionList(int32_t Id, const TT3dObject&) override
     {
         auto road = std::make_unique<TFakeRoad>(Id, &Log);
         road->Fails = Failing.count(Id) > 0;
+        // What the road set gives now (an edit of the road changes it).
+        road->Tag = Tags[Id];
         return road;
     }
     std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TT3dRoadModel& Road,
@@ -239,7 +243,9 @@ TEST_F(SceneObjects, UpdateNamesTheRoadsThenTheTerrainAndReportsStepsOfTwentyFou
     ASSERT_NE(o, nullptr);
     EXPECT_EQ(o->Name, "A, B, T");
     EXPECT_EQ(steps, (std::vector<std::pair<int32_t, int32_t>>{{0, 24}, {1, 24}, {2, 24}, {22, 24}, {23, 24}}));
-    EXPECT_EQ(Host.Log, (std::vector<std::string>{"Update1 1", "Clip 1", "Update1 2", "Clip 2", "Update2 1",
+    // Every road's first stage, then the clips in the roads' order (a clip
+    // reads its own road alone), then the second stages.
+    EXPECT_EQ(Host.Log, (std::vector<std::string>{"Update1 1", "Update1 2", "Clip 1", "Clip 2", "Update2 1",
                                                   "Update2 2"}));
     // The copy is clipped by both roads; the project terrain is untouched.
     EXPECT_TRUE(o->OwnsTerrain());
@@ -254,6 +260,72 @@ TEST_F(SceneObjects, UpdateNamesTheRoadsThenTheTerrainAndReportsStepsOfTwentyFou
     EXPECT_EQ(Scene.GetT3dObjectIndexByContents(5), 0);
     // The local frame starts at the box's minimum corner, y up.
     EXPECT_TRUE(vcVector3Same(o->TransformVector(110, 210, 13), vcTVector3{{{10, 2, 10}}}, 1e-12));
+}
+
+// The road objects follow their road sets: an edit of a road builds the
+// object again in its place, with its id, name and the list's LastUpdated;
+// the road given back as it was gives back the very object it had; a road
+// that cannot be built, a terrain-only object and an object whose roads
+// give the same models stay as they are.
+TEST_F(SceneObjects, AnEditedRoadRebuildsItsObjectInPlaceAndItsUndoGivesBackTheSameObject)
+{
+    TTerrain& t = Host.AddTerrain(5, "T");
+    Scene.AddTerrain(t);
+    Host.RoadNames = {{1, "A"}, {2, "B"}};
+    TT3dObject* one = Scene.UpdateT3dObject(5, MakeRoadSetIds({1}), {});
+    TT3dObject* two = Scene.UpdateT3dObject(5, MakeRoadSetIds({2}), {});
+    one->Name = "Mine";
+    Scene.LastUpdated = 2;
+    const int32_t oneId = one->Id;
+    const auto tagOf = [&](int32_t Index) {
+        return static_cast<TFakeRoad&>(Scene.GetT3dObject(Index)->CSectionListSet->GetCSectionList(0)).Tag;
+    };
+
+    // Nothing changed: nothing is built past the first stages.
+    Host.Log.clear();
+    EXPECT_FALSE(Scene.FollowRoads());
+    EXPECT_EQ(Scene.GetT3dObject(1), one);
+    EXPECT_EQ(Scene.GetT3dObject(2), two);
+    EXPECT_EQ(std::count(Host.Log.begin(), Host.Log.end(), "Clip 1"), 0);
+
+    struct TCase {
+        const char* Name;
+        int32_t Tag;          // what road 1 gives
+        bool Ready;           // road 1 can be built
+        bool Changed;         // the follow changes the scene
+        int32_t ShownTag;     // the object's model afterwards
+        bool SameAsFirst;     // the very object built first
+    };
+    const std::vector<TCase> cases = {
+        {"an edit", 7, true, true, 7, false},
+        {"the same again", 7, true, false, 7, false},
+        {"its undo", 0, true, true, 0, true},
+        {"its redo", 7, true, true, 7, false},
+        {"a road that cannot be built", 9, false, false, 7, false},
+        {"the undo of both", 0, true, true, 0, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Host.Tags[1] = c.Tag;
+        if (c.Ready)
+            Host.NotReady.erase(1);
+        else
+            Host.NotReady[1] = "not ready";
+        EXPECT_EQ(Scene.FollowRoads(), c.Changed);
+        ASSERT_EQ(Scene.Count(), 3);
+        TT3dObject* shown = Scene.GetT3dObject(1);
+        EXPECT_EQ(shown->Id, oneId);
+        EXPECT_EQ(shown->Name, "Mine");
+        EXPECT_EQ(tagOf(1), c.ShownTag);
+        EXPECT_EQ(shown == one, c.SameAsFirst);
+        EXPECT_TRUE(shown->OwnsTerrain());
+        EXPECT_EQ(shown->Terrain->PointList[0].FZ, 11);
+        // The other objects and the list's own state stay.
+        EXPECT_EQ(Scene.GetT3dObject(2), two);
+        EXPECT_EQ(Scene.LastUpdated, 2);
+        EXPECT_EQ(std::count(Host.Registered.begin(), Host.Registered.end(), shown), 1);
+        EXPECT_EQ(Host.Registered.size(), 3u);
+    }
 }
 
 TEST_F(SceneObjects, RebuildKeepsTheNameGoesToTheEndAndTakesItsIdAfterTheRemoval)
