@@ -31,6 +31,10 @@ namespace vialtro {
 
 namespace {
 
+// A diverge's K1 read back within this of the station the interchange holds
+// is taken as standing at it.
+constexpr double KeptStationTolerance = 1e-3;
+
 TRealPoint At(const TRoadPI& pi) { return {pi.X, pi.Y}; }
 
 double Station(const TRoad& road, TRealPoint p)
@@ -307,7 +311,12 @@ TRoad* THoriz::NewDivergeRoad(TInterchange& inter, double OldXth, bool MoveK1, b
             reset();
             return fail();
         }
-        r.Xth = xth;
+        // K1 read back where the last build put it keeps the station it was
+        // built for: an egg's start lies 0.1 mm past its station (the curve's
+        // start on the vertex line), and taking that back as the station
+        // moved the ramp 0.1 mm at every recalculation of an unchanged road.
+        if (r.DetectedOrMoved || !(std::abs(xth - r.Xth) < KeptStationTolerance))
+            r.Xth = xth;
     }
 
     // A moved interchange takes its old speed-change lane line along.

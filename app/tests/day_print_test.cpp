@@ -80,6 +80,7 @@
 #include "sections/ui/pososta_form.h"
 #include "sections/ui/print_form.h"
 #include "sections/ui/toixia_edit_form.h"
+#include "sections/libraries/toixio_matrix.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/platform_ground_dlg.h"
 #include "terrain/export/tests/ezdxf_audit.h"
@@ -94,6 +95,10 @@
 #include "view3d/workspace/vialtro3d_form.h"
 #include "ui/kesgrid/grid_preview.h"
 #include "ui/propgrid/inspector_list_form.h"
+#include "ui/propgrid/property_grid2.h"
+#include "properties/general_property.h"
+#include "properties/value_kinds.h"
+#include "core/program_globals.h"
 #include "ui/kesgrid/work_grid.h"
 #include "ui/workwindow/workspaces.h"
 
@@ -422,6 +427,30 @@ struct DayPrint : vialtro::testing::SampleWindow {
             if (a->property("secCommand").toString() == QString::fromUtf8(Command))
                 found = a;
         return found;
+    }
+    // The section window's command shown, its window given to Use once it
+    // shows, then closed; false when none showed.
+    template <class TWindow>
+    bool WithSectionsWindow(const char* Command, const std::function<void(TWindow&)>& Use)
+    {
+        auto* window = ShowSections();
+        QAction* action = window ? SectionsCommand(*window, Command) : nullptr;
+        if (!action)
+            return false;
+        bool shown = false;
+        QTimer finder;
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            auto* form = dynamic_cast<TWindow*>(QApplication::activeModalWidget());
+            if (shown || !form || !form->isVisible())
+                return;
+            shown = true;
+            finder.stop();
+            Use(*form);
+            form->reject();
+        });
+        finder.start(0);
+        action->trigger();
+        return shown;
     }
     // The central road's earthworks table (Print Earthworks Table of its
     // section window) given to Use, then closed; false when none opened.
@@ -2766,30 +2795,6 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
         central->SelectItem();
         Plan->Grx()->SetCurrentItem(central);
     }
-    // The section window's command shown, its window given to Use once it
-    // shows, then closed; false when none showed.
-    template <class TWindow>
-    bool WithSectionsWindow(const char* Command, const std::function<void(TWindow&)>& Use)
-    {
-        auto* window = ShowSections();
-        QAction* action = window ? SectionsCommand(*window, Command) : nullptr;
-        if (!action)
-            return false;
-        bool shown = false;
-        QTimer finder;
-        QObject::connect(&finder, &QTimer::timeout, [&] {
-            auto* form = dynamic_cast<TWindow*>(QApplication::activeModalWidget());
-            if (shown || !form || !form->isVisible())
-                return;
-            shown = true;
-            finder.stop();
-            Use(*form);
-            form->reject();
-        });
-        finder.start(0);
-        action->trigger();
-        return shown;
-    }
     // The route as a user runs it, up to its save question.
     void Run()
     {
@@ -2822,6 +2827,11 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
             return;
         }
         if (route == "SectionWallsCsv") {
+            // The sample's library has no table of walls: one made first.
+            TDiaForm* window = ShowSections();
+            ASSERT_TRUE(window && window->Sec) << Said();
+            if (window->Sec->ToixiaLib.Count() == 0)
+                window->Sec->ToixiaLib.NewMatrix(1.5, 200)->NewToixioItem(2, 2.2, 0.4, 0.3, 0.5, 1.1, 0.4, 0.5);
             ASSERT_TRUE(WithSectionsWindow<TD_ToixiaEditForm>("Βιβλιοθήκη Τοιχίων",
                                                               [](TD_ToixiaEditForm& f) { f.btnExportClick(); }))
                 << Said();
@@ -3135,5 +3145,237 @@ INSTANTIATE_TEST_SUITE_P(EveryRouteAndName, SaveQuestionRoute,
                              return std::string(SaveRouteRows[std::get<0>(info.param)].Route) + "_" +
                                     SaveNameCases[std::get<1>(info.param)].Name;
                          });
+
+// The exports with nothing to write, and the same exports with something,
+// by every route to their writers: the drawings library's text (its
+// window's button and the sections window's Export to ASCII command), the
+// walls library's (the same two), and the Properties' list. An empty library
+// or list wrote an empty file (or one of titles alone), the drawings window
+// adding that the export succeeded: now it says there is nothing to export,
+// asks for no file and writes none. A filled one is read back by Python's
+// csv module and compared with the project.
+struct TNothingToExportRow {
+    const char* Route;
+    const char* Said;  // what an empty one says, before translation
+};
+const TNothingToExportRow NothingToExportRows[] = {
+    {"DrawingsWindow", "Η βιβλιοθήκη σχεδίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."},
+    {"DrawingsCommand", "Η βιβλιοθήκη σχεδίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."},
+    {"WallsWindow", "Η βιβλιοθήκη τοιχίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."},
+    {"WallsCommand", "Η βιβλιοθήκη τοιχίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."},
+    {"PropertiesList", "Ο πίνακας δεν έχει τιμές: δεν υπάρχει τίποτα για εξαγωγή."},
+};
+
+struct ExportOfALibraryOrList : DayPrint, ::testing::WithParamInterface<std::tuple<size_t, bool>> {
+    const TNothingToExportRow& Row() const { return NothingToExportRows[std::get<0>(GetParam())]; }
+    bool Empty() const { return std::get<1>(GetParam()); }
+    // The route as a user runs it.
+    void Run()
+    {
+        const std::string route = Row().Route;
+        if (route == "DrawingsWindow") {
+            ASSERT_TRUE(WithSectionsWindow<TD_LibGfxForm>("Βιβλιοθήκη Σχεδίων", [](TD_LibGfxForm& f) {
+                f.btnExportDrawingCSV->click();
+            })) << Said();
+        } else if (route == "WallsWindow") {
+            ASSERT_TRUE(WithSectionsWindow<TD_ToixiaEditForm>("Βιβλιοθήκη Τοιχίων",
+                                                              [](TD_ToixiaEditForm& f) { f.btnExportClick(); }))
+                << Said();
+        } else if (route == "DrawingsCommand" || route == "WallsCommand") {
+            TDiaForm* window = ShowSections();
+            ASSERT_NE(window, nullptr);
+            QAction* command =
+                SectionsCommand(*window, route == "WallsCommand" ? "Εξαγωγή σε ASCII: Βιβλιοθήκης Τοιχίων"
+                                                                 : "Εξαγωγή σε ASCII: Βιβλιοθήκης Σχεδίων");
+            ASSERT_NE(command, nullptr);
+            command->trigger();
+        } else {
+            // The Properties of the central road.
+            Form->Action("mi_Properties")->trigger();
+            PumpEvents();
+            ASSERT_NE(Form->HorInspectorForm, nullptr);
+            TInspector2Form& inspector = *Form->HorInspectorForm;
+            TRoad* central = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(CentralRoadSet()));
+            ASSERT_TRUE(central && central->PICount() > 2);
+            Plan->Grx()->ClearSelected();
+            central->SelectItem();
+            Plan->Grx()->SetCurrentItem(central);
+            Plan->SelectionChanged();
+            inspector.show();
+            inspector.Refill();
+            PumpEvents();
+            int shown = 0;
+            inspector.ListFormRunner = [&](TInspectorListForm& list) {
+                ++shown;
+                list.show();
+                // The table as the user sees it: a title a column, a text a cell.
+                if (auto* grid = list.findChild<TPropertyGrid2*>()) {
+                    ListShown.assign(1, {});
+                    for (const auto& c : grid->Columns)
+                        ListShown.front().push_back(c->Identifier);
+                    for (size_t i = 0; i < grid->Items.size(); ++i) {
+                        std::vector<std::string> row;
+                        for (size_t c = 0; c < grid->Columns.size(); ++c) {
+                            TGeneralProperty* p = grid->Cells[c][i];
+                            auto* real = dynamic_cast<TRealProperty*>(p);
+                            row.push_back(!p ? std::string() : real ? ShortestRealText(real->GetRealValue(-1)) : p->GetValue(-1));
+                        }
+                        ListShown.push_back(row);
+                    }
+                }
+                for (QToolButton* b : list.findChildren<QToolButton*>())
+                    if (b->text() == "CSV")
+                        b->click();
+            };
+            inspector.OpenListForm();
+            inspector.ListFormRunner = nullptr;
+            ASSERT_EQ(shown, 1) << Said();
+        }
+    }
+    // The Properties' list as it showed: its titles, then a row an object.
+    std::vector<std::vector<std::string>> ListShown;
+    // The rows of a CSV file as Python's csv module reads them, the fields
+    // of a row joined by "|"; the comment rows of the libraries left out.
+    std::vector<std::string> CsvRows(const fs::path& File, char Separator) const
+    {
+        const std::string python = vialtro::testing::PythonWith("csv");
+        if (python.empty())
+            return {"no Python"};
+        int status = 0;
+        const std::string out = vialtro::testing::Shell(
+            python + " -c 'import sys, csv\nb = open(sys.argv[1], \"rb\").read()\n"
+                     "try:\n t = b.decode(\"utf-8-sig\")\nexcept UnicodeDecodeError:\n t = b.decode(\"cp1253\")\n"
+                     "for r in csv.reader(t.splitlines(), delimiter=sys.argv[2]):\n"
+                     " if r and not r[0].startswith(\"#\"): print(\"|\".join(f.strip() for f in r))' '" +
+                File.string() + "' '" + std::string(1, Separator) + "'",
+            status);
+        std::vector<std::string> rows;
+        std::istringstream in(out);
+        for (std::string l; std::getline(in, l);)
+            rows.push_back(l);
+        return rows;
+    }
+};
+
+TEST_P(ExportOfALibraryOrList, WithNothingToWriteSaysSoAndWritesNoFileElseWritesTheProjectsValues)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TDiaForm* window = ShowSections();
+    ASSERT_TRUE(window && window->Sec) << Said();
+    TSecProjectModel& set = *window->Sec;
+    const std::string route = Row().Route;
+    const bool drawings = route.rfind("Drawings", 0) == 0, walls = route.rfind("Walls", 0) == 0;
+    if (drawings) {
+        // Two drawings of the user's, or none.
+        set.LibGfx.Clear();
+        if (!Empty())
+            for (const auto& [name, points] :
+                 {std::pair{"Kerb", std::vector<std::pair<double, double>>{{0, 0}, {0.15, 0}, {0.15, 0.3}}},
+                  std::pair{"Ditch", std::vector<std::pair<double, double>>{{-1.25, 0}, {-0.5, -0.75}, {0.5, -0.75}}}}) {
+                TLibCurve* c = set.LibGfx.Append(TLibGfx::NewCurve());
+                c->Name = name;
+                for (const auto& [x, y] : points)
+                    c->NewPoint(-1, x, y);
+            }
+    }
+    if (walls) {
+        // Two tables of the user's, or none.
+        set.ToixiaLib.Clear();
+        if (!Empty()) {
+            TToixioMatrix* steep = set.ToixiaLib.NewMatrix(1.5, 200);
+            steep->NewToixioItem(2, 2.2, 0.4, 0.3, 0.5, 1.1, 0.4, 0.5);
+            steep->NewToixioItem(4.5, 4.75, 0.45, 0.35, 0.8, 2.35, 0.5, 0.65);
+            set.ToixiaLib.NewMatrix(2.25, 150)->NewToixioItem(3, 3.3, 0.4, 0.3, 0.6, 1.6, 0.45, 0.55);
+        }
+    }
+    const fs::path place = Root / "exported";
+    fs::create_directories(place);
+    const fs::path file = place / "exported.csv";
+    Messages.clear();
+    {
+        BuildFileFilters();
+        vialtro::testing::TSaveQuestionAnswers user({{QString::fromStdString(file.string())}}, {});
+        ASSERT_NO_FATAL_FAILURE(Run());
+        PumpEvents();
+        if (Empty()) {
+            EXPECT_EQ(user.Shown, 0) << "a file asked for";
+            EXPECT_EQ(user.Said, std::vector<std::string>{TranslateText(Row().Said)});
+            EXPECT_TRUE(fs::is_empty(place)) << "a file written of nothing";
+            return;
+        }
+        EXPECT_EQ(user.Shown, 1) << user.SaidText();
+        for (const std::string& said : user.Said)
+            EXPECT_EQ(said.find(TranslateText("κενή")), std::string::npos) << said;
+    }
+    ASSERT_TRUE(fs::is_regular_file(file)) << Said();
+    // The libraries' files are separated by ";", the list by the user's separator.
+    const std::vector<std::string> rows = CsvRows(file, drawings || walls ? ';' : CsvSeparator);
+    const auto number = [](const std::string& text) { return std::strtod(text.c_str(), nullptr); };
+    const auto fields = [](const std::string& row) {
+        std::vector<std::string> f;
+        std::istringstream in(row);
+        for (std::string x; std::getline(in, x, '|');)
+            f.push_back(x);
+        return f;
+    };
+    if (drawings) {
+        // A name row, then a row of X and height for each point.
+        std::vector<std::string> expected;
+        for (const auto& c : set.LibGfx.CList) {
+            expected.push_back(c->Name + "|");
+            for (const auto& p : c->PList)
+                expected.push_back(QString::asprintf("%.2f|%.2f", p->X, p->Y).toStdString());
+        }
+        EXPECT_EQ(rows, expected);
+    } else if (walls) {
+        // Per table its slope and ground stress, then a row per wall.
+        size_t at = 0;
+        for (int32_t m = 0; m < set.ToixiaLib.Count(); ++m) {
+            const TToixioMatrix& matrix = *set.ToixiaLib.GetItem(m);
+            ASSERT_LT(at, rows.size());
+            const std::vector<std::string> head = fields(rows[at++]);
+            ASSERT_GE(head.size(), 2u) << rows[at - 1];
+            EXPECT_NEAR(number(head[0]), matrix.yota, 0.005);
+            EXPECT_NEAR(number(head[1]), matrix.sigma, 0.005);
+            for (int32_t k = 0; k < matrix.Toixia.Count(); ++k) {
+                const TToixioItem& t = *matrix.Toixia.GetItem(k);
+                ASSERT_LT(at, rows.size());
+                const std::vector<std::string> f = fields(rows[at++]);
+                const double values[] = {t.Hact, t.h1, t.b0, t.bu, t.b1, t.b2, t.d1, t.d2};
+                ASSERT_EQ(f.size(), std::size(values)) << rows[at - 1];
+                for (size_t i = 0; i < f.size(); ++i)
+                    EXPECT_NEAR(number(f[i]), values[i], 0.005) << rows[at - 1];
+            }
+        }
+        EXPECT_EQ(at, rows.size());
+    } else {
+        // A row of titles, then one per object, as the list showed them.
+        ASSERT_GT(ListShown.size(), 1u) << "the list showed no object";
+        std::vector<std::string> expected;
+        for (const std::vector<std::string>& row : ListShown) {
+            std::string joined;
+            for (size_t c = 0; c < row.size(); ++c)
+                joined += (c ? "|" : "") + QString::fromStdString(row[c]).trimmed().toStdString();
+            expected.push_back(joined);
+        }
+        // The titles' row as read; the first title is no comment.
+        EXPECT_EQ(rows, expected);
+    }
+}
+
+std::string ExportOfALibraryOrListName(const ::testing::TestParamInfo<std::tuple<size_t, bool>>& info)
+{
+    return std::string(NothingToExportRows[std::get<0>(info.param)].Route) +
+           (std::get<1>(info.param) ? "_Empty" : "_Filled");
+}
+INSTANTIATE_TEST_SUITE_P(EveryRoute, ExportOfALibraryOrList,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(NothingToExportRows) - 1),
+                                            ::testing::Bool()),
+                         ExportOfALibraryOrListName);
+// The Properties always list the drawing's properties of what they show, in
+// the program: their list of nothing is the list form's own test.
+INSTANTIATE_TEST_SUITE_P(PropertiesList, ExportOfALibraryOrList,
+                         ::testing::Values(std::tuple<size_t, bool>(std::size(NothingToExportRows) - 1, false)),
+                         ExportOfALibraryOrListName);
 
 }  // namespace

@@ -1112,6 +1112,62 @@ TEST_F(MainWindow, ADroppedDrawingGoesIntoThePlanWindowsDrawing)
 }
 
 
+// A drawing the reader refuses (a number that is none, a file cut short),
+// or one with nothing to draw, leaves the plan's view where the user had
+// it, by File > Import as by a drop: the import zoomed to the extents all
+// the same.
+TEST_F(MainWindow, ARefusedDrawingImportLeavesThePlansViewAsItWas)
+{
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    const std::string head = "  0\nSECTION\n  2\nENTITIES\n";
+    const std::string line = "  0\nLINE\n  8\nRefused\n 10\n1\n 20\n1\n 11\n2\n 21\n2\n";
+    const std::string end = "  0\nENDSEC\n  0\nEOF\n";
+    std::string nan = head + line + end;
+    nan.replace(nan.find(" 20\n1\n"), 7, " 20\nnan\n");
+    const struct {
+        const char* Text;
+        std::string File;
+    } files[] = {
+        {"a nan", nan},
+        {"cut short", head + line + line.substr(0, 20)},
+        {"nothing to draw", head + end},
+    };
+    for (const bool dropped : {false, true})
+        for (const auto& f : files) {
+            SCOPED_TRACE(std::string(dropped ? "dropped, " : "File > Import, ") + f.Text);
+            const fs::path dxf = Root / "Refused.dxf";
+            std::ofstream(dxf, std::ios::binary | std::ios::trunc) << f.File;
+            // The user looks at a part of the plan, not at its extents.
+            TGrx& view = *sample.Plan->Grx();
+            view.ZoomExtents();
+            view.ZoomWorld(8);
+            view.MoveWorld(35, -20);
+            double l0, r0, b0, t0;
+            view.GetExtents(l0, r0, b0, t0);
+            const size_t layers = sample.Plan->GetDrawing()->LayerList.size();
+            Messages.clear();
+            if (dropped) {
+                sample.Form->DropFiles({dxf});
+            } else {
+                sample.Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return dxf.string(); };
+                QAction* entry = sample.Plan->findChild<QAction*>("mi_ImportDXF");
+                ASSERT_NE(entry, nullptr);
+                entry->trigger();
+                sample.Plan->ChooseFile = nullptr;
+            }
+            QApplication::processEvents();
+            EXPECT_EQ(Messages.size(), 1u) << "the refusal is said once";
+            EXPECT_EQ(sample.Plan->GetDrawing()->LayerList.size(), layers);
+            double l, r, b, t;
+            view.GetExtents(l, r, b, t);
+            EXPECT_DOUBLE_EQ(l, l0);
+            EXPECT_DOUBLE_EQ(r, r0);
+            EXPECT_DOUBLE_EQ(b, b0);
+            EXPECT_DOUBLE_EQ(t, t0);
+        }
+}
+
 // A dropped raster goes through the plan window: a one-band GeoTIFF (any
 // letter case) becomes the current terrain's grid, a picture of three
 // bands a geo-referenced image of the drawing.

@@ -5069,6 +5069,70 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, AnEditThatLeavesTheRoadUncalculated,
                          ::testing::Range<size_t>(0, std::size(UncalculatingEdits)),
                          [](const ::testing::TestParamInfo<size_t>& i) { return UncalculatingEdits[i.param].Name; });
 
+// Recalculate Road on a ramp of the sample's main road, again and again on
+// an unchanged project, gives the ramp of the first recalculation: a
+// merge's egg curve, whose start lies 0.1 mm past its station, moved the
+// ramp 0.1-0.2 mm each time. Both commands, diverge and merge, in the main
+// road's curve nearest 0+1801.
+struct TRampRow {
+    const char* Name;
+    bool Merge;
+    double Side;
+    const char* Entry;
+};
+const TRampRow RampRows[] = {
+    {"LeftDiverge", false, 3, "mi_NewDivergeLeft"},
+    {"RightMerge", true, -3, "mi_NewDivergeLeft"},
+    {"RightDiverge", false, -3, "mi_NewDivergeRight"},
+    {"LeftMerge", true, 3, "mi_NewDivergeRight"},
+};
+struct RampRecalculated : JunctionUndoTable {};
+
+TEST_P(RampRecalculated, AgainAndAgainGivesTheRampOfTheFirstTime)
+{
+    const TRampRow& row = RampRows[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    // The middle of the main road's curve nearest 0+1801.
+    double station = 1801, best = 1e30;
+    for (int i = 1; i < Road->PICount() - 1; ++i)
+        if (const double s = Road->iPI(i)->KKiloPos; std::abs(s - 1801) < best) {
+            best = std::abs(s - 1801);
+            station = s;
+        }
+    ASSERT_NO_FATAL_FAILURE(NewInterchange(station, row.Merge, row.Side, row.Entry));
+    TInterchange& inter = *Horiz().InterChangeList.back();
+    TRoad* ramp = inter.DivergeRoad();
+    ASSERT_NE(ramp, nullptr);
+    const auto shape = [&] {
+        std::vector<TRealPoint> points;
+        for (int i = 0; i < ramp->PICount(); ++i)
+            points.push_back({ramp->iPI(i)->X, ramp->iPI(i)->Y});
+        for (double s = 0; s < ramp->EndXth(); s += 5) {
+            TRealPoint p;
+            ramp->ItemsofAxis(s, p);
+            points.push_back(p);
+        }
+        return points;
+    };
+    ASSERT_NO_FATAL_FAILURE(Recalculate(*ramp));
+    const std::vector<TRealPoint> first = shape();
+    const double xth = inter.DivergeRec.Xth;
+    for (int n = 2; n <= 6; ++n) {
+        SCOPED_TRACE("recalculation " + std::to_string(n));
+        ASSERT_NO_FATAL_FAILURE(Recalculate(*ramp));
+        EXPECT_EQ(inter.DivergeRec.Xth, xth);
+        const std::vector<TRealPoint> now = shape();
+        ASSERT_EQ(now.size(), first.size());
+        double moved = 0;
+        for (size_t i = 0; i < now.size(); ++i)
+            moved = std::max(moved, std::hypot(now[i].xi - first[i].xi, now[i].yi - first[i].yi));
+        EXPECT_LT(moved, 1e-9) << "the ramp moved " << moved << " m";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, RampRecalculated, ::testing::Range<size_t>(0, std::size(RampRows)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return RampRows[i.param].Name; });
+
 INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranch, ::testing::Range<size_t>(0, 2),
                          [](const ::testing::TestParamInfo<size_t>& i) { return i.param ? "Merge" : "Diverge"; });
 

@@ -372,11 +372,15 @@ void TOrizForm::ImportDxfFile(const std::string& File)
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
     // A file the reader refused leaves nothing of itself, and no step.
-    step.Finish(TranslateText("Εισαγωγή από DXF"), DrawingItemsAndLayers(*drawing) != before);
+    const bool read = DrawingItemsAndLayers(*drawing) != before;
+    step.Finish(TranslateText("Εισαγωγή από DXF"), read);
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
     FGrx->ReCalcLimits(true);
-    FGrx->ZoomExtents();
+    // The view goes over the drawing only when something came in: a file
+    // refused, or one with nothing to draw, leaves it where the user had it.
+    if (read)
+        FGrx->ZoomExtents();
     FGrx->ChangeWorld();
 }
 

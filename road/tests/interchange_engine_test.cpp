@@ -1613,3 +1613,64 @@ TEST(InterchangeDelete, UndoOfAnIntersectionsEffectsBringsItsHelpRoadsBackWithTh
     ASSERT_TRUE(undo->RedoAction());
     EXPECT_EQ(project.LseByRoadSetId(in->RoadSetID), nullptr);
 }
+
+// A ramp's Recalculate Road, again and again on an unchanged road, gives the
+// ramp of the first time: a merge's egg curve starts 0.1 mm past its station,
+// and reading that back as the station moved the ramp 0.1 mm each time. The
+// diverge and the merge on both sides of the curved road, each in its curve.
+TEST(InterchangeRecalc, RecalculatingAnUnchangedRampGivesTheSameRampEachTime)
+{
+    for (const bool diverge : {true, false})
+        for (const int side : {1, -1}) {
+            SCOPED_TRACE(std::string(diverge ? "diverge" : "merge") + (side == 1 ? " right" : " left"));
+            TPlanProject P;
+            THoriz& plan = P.Plan();
+            TRoad* main = vialtro::test_plan::CurvedMainRoad(plan);
+            TInterchange* inter = plan.NewInterchange();
+            inter->MainRoadId = main->RoadSetID;
+            inter->DivergeRec = TDivergeRec();
+            inter->DivergeRec.SrcSide = side;
+            // In the curve of the second vertex, towards the ramp on the
+            // right, away from it on the left.
+            inter->DivergeRec.Xth = diverge ? 6300 : 6500;
+            inter->DivergeRec.Diverge = diverge;
+            inter->DivergeRec.DstApoklisi = diverge;
+            ASSERT_TRUE(Compute(plan, *inter));
+            TRoad* ramp = inter->DivergeRoad();
+            ASSERT_NE(ramp, nullptr);
+            // The ramp's vertices, and its axis every 5 m.
+            const auto shape = [&] {
+                std::vector<TRealPoint> points;
+                for (int i = 0; i < ramp->PICount(); ++i)
+                    points.push_back(At3(*ramp->iPI(i)));
+                for (double s = 0; s < ramp->EndXth(); s += 5) {
+                    double x = 0, y = 0;
+                    int k = -1, e = -1;
+                    ramp->PointPerpToAxis(s, 0, x, y, k, e, 0);
+                    points.push_back({x, y});
+                }
+                return points;
+            };
+            const auto recalculate = [&] {
+                ramp->AutoCalculate = true;
+                ramp->UnCalculate();
+                ramp->CalculateWithJunctions();
+                ASSERT_TRUE(ramp->Calculated);
+                ASSERT_TRUE(inter->Calculated);
+            };
+            ASSERT_NO_FATAL_FAILURE(recalculate());
+            const std::vector<TRealPoint> first = shape();
+            const double station = inter->DivergeRec.Xth;
+            for (int n = 2; n <= 10; ++n) {
+                SCOPED_TRACE("recalculation " + std::to_string(n));
+                ASSERT_NO_FATAL_FAILURE(recalculate());
+                EXPECT_EQ(inter->DivergeRec.Xth, station);
+                const std::vector<TRealPoint> now = shape();
+                ASSERT_EQ(now.size(), first.size());
+                double moved = 0;
+                for (size_t i = 0; i < now.size(); ++i)
+                    moved = std::max(moved, PointDistance(now[i], first[i]));
+                EXPECT_LT(moved, 1e-9);
+            }
+        }
+}

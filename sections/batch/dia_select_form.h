@@ -5,6 +5,8 @@
 // each chosen section to the derived form's operation in station order
 // with a progress bar. The choice lives in the marks of the set's index
 // entries, shared by every batch dialog.
+#include "sections/batch/section_choice_list.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -54,14 +56,14 @@ struct TBatchFilter {
     bool Passes(const TIndexItem& Entry) const;
 };
 
-class TD_DiaSelectForm : public QDialog {
+class TD_DiaSelectForm : public QDialog, public TSectionChoiceList {
 public:
     TD_DiaSelectForm(TSecProjectModel* mySec, TGrx* AGrx, QWidget* AOwner);
     ~TD_DiaSelectForm() override;
 
     // ---- the protocol of the derived forms ----
     // Every change of the chosen count goes through here.
-    virtual void SetSelectedCount(int32_t Value);
+    void SetSelectedCount(int32_t Value) override;
     // The run over the chosen sections; true.
     virtual bool DoCalculations();
     // The operation on one chosen section, row its row in the list.
@@ -85,24 +87,15 @@ public:
     void FillForm();
     void FillDiatList();
     void ResetFilters();
-    // The filters' choice: unchosen rows passing every active filter become
-    // chosen; chosen rows passing them become unchosen.
-    void SelectBtnClick();
-    void DeselectBtnClick();
     // Whether row i passes every active filter.
-    bool PassesFilters(int32_t i) const;
+    bool PassesFilters(int32_t i) const override;
     // The texts of the list's columns of row i.
     QString RowText(int32_t i, int32_t column) const;
-    // The typical-section column of a section.
-    std::string TypText(const TDiatomh& d) const;
-    // The list's keys: Space, Insert, Delete, Ctrl+A, Shift+Up/Down.
-    bool ListKey(int key, Qt::KeyboardModifiers mods);
-    void ToggleRow(int32_t row);
-    bool RowChecked(int32_t row) const;
-    int32_t CurrentRow() const;
-    void SetCurrentRow(int32_t row);
-    void RedrawList();
-    int32_t RowCount() const;
+    void RedrawList() override;
+    int32_t RowCount() const override;
+    TSecProjectModel* ChoiceSet() const override;
+    int32_t ChosenCount() const override { return FSelectedCount; }
+    QTableView* ChoiceView() const override { return List; }
 
     int32_t SelectedCount() const { return FSelectedCount; }
 

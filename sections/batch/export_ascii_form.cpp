@@ -339,6 +339,13 @@ void RegisterExportAsciiCommands()
             auto* set = dynamic_cast<TSecProjectModel*>(Sec);
             if (!set)
                 return;
+            // An empty library has nothing to write: no file is asked for.
+            if ((Walls ? set->ToixiaLib.Count() : set->LibGfx.Count()) == 0) {
+                ShowMessageBox(TranslateText(Walls ? "Η βιβλιοθήκη τοιχίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."
+                                                   : "Η βιβλιοθήκη σχεδίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."),
+                               TMsgKind::Warning);
+                return;
+            }
             const std::string filter =
                 Walls ? TranslateText("Αρχεία βιβλιοθήκης τοιχίων") + " (*.kst)|*.kst|" + FilterCsv + "|" + AllFiles()
                       : FilterSectionDrawingsCsv;

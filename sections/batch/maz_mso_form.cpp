@@ -332,7 +332,7 @@ void TD_MazMSOForm::showEvent(QShowEvent* E)
 void TD_MazMSOForm::SetSelectedCount(int32_t Value)
 {
     SelectedCount = Value;
-    gbList->setTitle(Tr("Επιλεγμένες διατομές") + " " + QString::number(Value) + "/" + QString::number(RowCount()));
+    ShowChosenCount(*gbList, Value);
 }
 
 void TD_MazMSOForm::InitializeForm()
@@ -347,18 +347,7 @@ void TD_MazMSOForm::InitializeForm()
 
 void TD_MazMSOForm::FillForm()
 {
-    cbTyp->blockSignals(true);
-    cbTyp->clear();
-    cbTyp->addItem("-");
-    cbTyp->addItem(QString::fromStdString(SecPointsName()));
-    cbTyp->addItem(QString::fromStdString(SecFromCompositeName()));
-    if (aSec)
-        for (int32_t i = 0; i < aSec->TypikhCount(); ++i)
-            if (const TTypikh* t = aSec->TypikhAt(i))
-                cbTyp->addItem(QString::fromStdString(t->Name()));
-    cbTyp->setCurrentIndex(cbTyp->count() - 1);
-    cbTyp->blockSignals(false);
-    FltDTyp = cbTyp->currentIndex() >= 3 && aSec ? aSec->TypikhAt(cbTyp->currentIndex() - 3) : nullptr;
+    FltDTyp = FillTypicalChoice(*cbTyp);
     const int32_t n = aSec ? aSec->SecIndex.Count() : 0;
     ProgressBar->setRange(0, std::max(0, n - 1));
     ProgressBar->setValue(0);
@@ -426,15 +415,6 @@ void TD_MazMSOForm::UpdateOptionControls()
 
 int32_t TD_MazMSOForm::RowCount() const { return static_cast<const TMsoListModel*>(Model)->Rows; }
 
-std::string TD_MazMSOForm::TypText(const TDiatomh& d) const
-{
-    if (d.MeTypikh == 1 || d.MeTypikh == 2) {
-        const TTypikh* t = aSec ? aSec->TypikhById(d.TypikhId) : nullptr;
-        return t ? t->Name() : "-";
-    }
-    return d.MeTypikh == 3 ? SecFromCompositeName() : SecPointsName();
-}
-
 QString TD_MazMSOForm::RowText(int32_t i, int32_t column) const
 {
     const TIndexItem* e = aSec ? aSec->SecIndex.GetItem(i) : nullptr;
@@ -458,12 +438,6 @@ int32_t TD_MazMSOForm::Status(int32_t side, int32_t row) const
     return row >= 0 && row < static_cast<int32_t>(s.size()) ? s[static_cast<size_t>(row)] : 0;
 }
 
-bool TD_MazMSOForm::RowChecked(int32_t row) const
-{
-    const TIndexItem* e = aSec ? aSec->SecIndex.GetItem(row) : nullptr;
-    return e && e->Checked;
-}
-
 bool TD_MazMSOForm::PassesFilters(int32_t i) const
 {
     const TIndexItem* e = aSec ? aSec->SecIndex.GetItem(i) : nullptr;
@@ -484,113 +458,13 @@ bool TD_MazMSOForm::PassesFilters(int32_t i) const
     return true;
 }
 
-void TD_MazMSOForm::SelectBtnClick()
-{
-    if (!aSec)
-        return;
-    int32_t count = 0;
-    for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i) {
-        TIndexItem* e = aSec->SecIndex[i];
-        if (!e->Checked)
-            e->Checked = PassesFilters(i);
-        count += e->Checked ? 1 : 0;
-    }
-    SetSelectedCount(count);
-    RedrawList();
-}
-
-void TD_MazMSOForm::DeselectBtnClick()
-{
-    if (!aSec)
-        return;
-    int32_t count = 0;
-    for (int32_t i = 0; i < aSec->SecIndex.Count(); ++i) {
-        TIndexItem* e = aSec->SecIndex[i];
-        if (e->Checked)
-            e->Checked = !PassesFilters(i);
-        count += e->Checked ? 1 : 0;
-    }
-    SetSelectedCount(count);
-    RedrawList();
-}
-
-int32_t TD_MazMSOForm::CurrentRow() const { return List->currentIndex().isValid() ? List->currentIndex().row() : -1; }
-
-void TD_MazMSOForm::SetCurrentRow(int32_t row)
-{
-    if (row >= 0 && row < RowCount())
-        List->setCurrentIndex(Model->index(row, 0));
-}
-
-void TD_MazMSOForm::ToggleRow(int32_t row)
-{
-    TIndexItem* e = aSec ? aSec->SecIndex.GetItem(row) : nullptr;
-    if (!e)
-        return;
-    e->Checked = !e->Checked;
-    SetSelectedCount(SelectedCount + (e->Checked ? 1 : -1));
-}
-
 void TD_MazMSOForm::RedrawList() { static_cast<TMsoListModel*>(Model)->Redraw(); }
 
-bool TD_MazMSOForm::ListKey(int key, Qt::KeyboardModifiers mods)
-{
-    const int32_t row = CurrentRow();
-    TIndexItem* e = aSec ? aSec->SecIndex.GetItem(row) : nullptr;
-    const bool shift = mods & Qt::ShiftModifier;
-    switch (key) {
-    case Qt::Key_Space:
-        if (e)
-            ToggleRow(row);
-        RedrawList();
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (!shift)
-            return false;
-        if (e)
-            ToggleRow(row);
-        SetCurrentRow(row + (key == Qt::Key_Up ? -1 : 1));
-        RedrawList();
-        return true;
-    case Qt::Key_Insert:
-    case Qt::Key_Delete:
-        if (e) {
-            const bool choose = key == Qt::Key_Insert;
-            if (e->Checked != choose) {
-                e->Checked = choose;
-                SetSelectedCount(SelectedCount + (choose ? 1 : -1));
-            }
-            SetCurrentRow(row + 1);
-        }
-        RedrawList();
-        return true;
-    case Qt::Key_A:
-        if (!(mods & Qt::ControlModifier) || !aSec)
-            return false;
-        {
-            const bool all = SelectedCount == RowCount() &&
-                             std::all_of(aSec->SecIndex.begin(), aSec->SecIndex.end(),
-                                         [](const TIndexItem* i) { return i->Checked; });
-            for (TIndexItem* i : aSec->SecIndex)
-                i->Checked = !all;
-            SetSelectedCount(all ? 0 : RowCount());
-        }
-        RedrawList();
-        return true;
-    default:
-        return false;
-    }
-}
+TSecProjectModel* TD_MazMSOForm::ChoiceSet() const { return aSec; }
 
 bool TD_MazMSOForm::eventFilter(QObject* Watched, QEvent* E)
 {
-    if (Watched == List && E->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(E);
-        if (ListKey(k->key(), k->modifiers()))
-            return true;
-    }
-    return QDialog::eventFilter(Watched, E);
+    return ChoiceListEvent(Watched, E) || QDialog::eventFilter(Watched, E);
 }
 
 void TD_MazMSOForm::ComputeNewKmAA()

@@ -6,6 +6,8 @@
 // offending sections marked in the list. The form carries its own copy of
 // the batch list and its run protocol: it opens with nothing chosen and
 // shows the barrier state of each side instead of the branches.
+#include "sections/batch/section_choice_list.h"
+
 #include <QDialog>
 
 #include <cstdint>
@@ -40,13 +42,13 @@ struct TSecGroup {
 using TGrpArray = std::vector<TSecGroup>;
 using TIntArray = std::vector<int32_t>;
 
-class TD_MazMSOForm : public QDialog {
+class TD_MazMSOForm : public QDialog, public TSectionChoiceList {
 public:
     TD_MazMSOForm(TSecProjectModel* mySec, QWidget* AOwner);
     ~TD_MazMSOForm() override;
 
     // ---- the run protocol ----
-    virtual void SetSelectedCount(int32_t Value);
+    void SetSelectedCount(int32_t Value) override;
     virtual bool DoCalculations();
     virtual void DoCalcPerSec(TDiatomh*& aDia, int32_t row);
     virtual void InitializeForm();
@@ -54,18 +56,13 @@ public:
     void FillForm();
     void FillDiatList();
     void ResetFilters();
-    void SelectBtnClick();
-    void DeselectBtnClick();
-    bool PassesFilters(int32_t i) const;
+    bool PassesFilters(int32_t i) const override;
     QString RowText(int32_t i, int32_t column) const;
-    std::string TypText(const TDiatomh& d) const;
-    bool ListKey(int key, Qt::KeyboardModifiers mods);
-    void ToggleRow(int32_t row);
-    bool RowChecked(int32_t row) const;
-    int32_t CurrentRow() const;
-    void SetCurrentRow(int32_t row);
-    void RedrawList();
-    int32_t RowCount() const;
+    void RedrawList() override;
+    int32_t RowCount() const override;
+    TSecProjectModel* ChoiceSet() const override;
+    int32_t ChosenCount() const override { return SelectedCount; }
+    QTableView* ChoiceView() const override { return List; }
 
     // Every entry's share of road: half the distance between its
     // neighbours' stations, half the distance to the only one at the ends.

@@ -343,6 +343,11 @@ void TD_LibGfxForm::btnExportDrawingCSVClick()
 {
     if (!aSec)
         return;
+    if (aSec->LibGfx.Count() == 0) {
+        ShowMessageBox(TranslateText("Η βιβλιοθήκη σχεδίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."),
+                       TMsgKind::Warning);
+        return;
+    }
     const std::string file = ChooseFile(2);
     if (file.empty())
         return;

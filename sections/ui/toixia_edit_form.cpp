@@ -311,6 +311,11 @@ void TD_ToixiaEditForm::btnExportClick()
 {
     if (!ToixiaLib)
         return;
+    if (ToixiaLib->Count() == 0) {
+        ShowMessageBox(TranslateText("Η βιβλιοθήκη τοιχίων είναι κενή: δεν υπάρχει τίποτα για εξαγωγή."),
+                       TMsgKind::Warning);
+        return;
+    }
     const std::string file = ChooseFile(true);
     if (file.empty())
         return;

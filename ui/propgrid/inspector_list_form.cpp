@@ -219,6 +219,12 @@ bool TInspectorListForm::ExportToCsv(const std::string& fileName)
 
 void TInspectorListForm::ExportToCsvClick()
 {
+    // A list of no object or no property has nothing to write: no file is
+    // asked for.
+    if (FGrid->Columns.empty() || FGrid->Items.empty()) {
+        ShowMessageBox(TranslateText("Ο πίνακας δεν έχει τιμές: δεν υπάρχει τίποτα για εξαγωγή."), TMsgKind::Warning);
+        return;
+    }
     std::string name;
     if (ChooseCsvFile) {
         name = ChooseCsvFile();

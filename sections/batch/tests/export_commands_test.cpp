@@ -25,6 +25,7 @@
 #include "sections/diatomh.h"
 #include "sections/libraries/lib_gfx.h"
 #include "sections/libraries/toixia_lib.h"
+#include "sections/libraries/toixio_matrix.h"
 #include "sections/project/diagram_text.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
@@ -372,7 +373,12 @@ TEST_F(SectionExports, LibrariesExportReadBackThroughTheLibrariesImports)
     EXPECT_EQ(back.ImportTxt(File.string()), drawings);
     EXPECT_NE(back.CurveByName("Τρίγωνο"), nullptr);
 
-    const int32_t walls = set.ToixiaLib.Count();
+    // A table of walls of the user's: an empty library writes nothing.
+    if (set.ToixiaLib.Count() == 0)
+        set.ToixiaLib.NewMatrix(1.5, 200)->NewToixioItem(2, 2.2, 0.4, 0.3, 0.5, 1.1, 0.4, 0.5);
+    int32_t walls = 0;
+    for (int32_t m = 0; m < set.ToixiaLib.Count(); ++m)
+        walls += set.ToixiaLib.GetItem(m)->Toixia.Count();
     Run("Εξαγωγή σε ASCII: Βιβλιοθήκης Τοιχίων", "walls.kst");
     ASSERT_TRUE(std::filesystem::exists(File));
     TToixiaLib wallsBack;

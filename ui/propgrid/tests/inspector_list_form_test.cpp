@@ -2,7 +2,9 @@
 // inspector told, the CSV file, fitting itself to its data, its golden.
 #include "ui/propgrid/inspector_list_form.h"
 
+#include "core/message_box.h"
 #include "core/program_globals.h"
+#include "core/translate.h"
 #include "core/tests/test_folders.h"
 #include "document/undo.h"
 #include "grid_objects.h"
@@ -104,6 +106,38 @@ TEST_F(InspectorListForm, TheCsvFileIsUtf8WithTheIdentifiersAndQuotedFields)
     Form->ChooseCsvFile = [] { return std::string(); };
     Form->ExportToCsvClick();
     CsvSeparator = previous;
+}
+
+// A list of no object, or of no property, has nothing to write: its
+// export says so and asks for no file (it wrote a file of an empty line).
+TEST_F(InspectorListForm, AnExportOfAnEmptyListSaysSoAndAsksForNoFile)
+{
+    std::vector<TMessageRequest> said;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        said.push_back(r);
+        return int(mrOk);
+    });
+    for (const bool objects : {false, true}) {
+        SCOPED_TRACE(objects ? "objects, no property" : "no object");
+        if (objects)
+            Objects.Add("a", 1);
+        Open();
+        if (objects)
+            Form->Properties.clear();
+        Form->Fill();
+        int asked = 0;
+        Form->ChooseCsvFile = [&] {
+            ++asked;
+            return std::string();
+        };
+        said.clear();
+        Form->ExportToCsvClick();
+        EXPECT_EQ(asked, 0);
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_EQ(said[0].Text, TranslateText("Ο πίνακας δεν έχει τιμές: δεν υπάρχει τίποτα για εξαγωγή."));
+        EXPECT_EQ(said[0].Kind, TMsgKind::Warning);
+    }
+    SetMessageBoxHandler(old);
 }
 
 TEST_F(InspectorListForm, FittingCapsEachSideAt1024AndMakesRoomForTheOtherSidesScrollBar)
