@@ -7,6 +7,8 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 
+#include <algorithm>
+
 namespace vialtro {
 
 TUndoClient* NearestUndoClient(TCloneable* obj)
@@ -355,6 +357,41 @@ void TUndo::DeleteRedoRecord()
     if (FSavedPos > FActPos)
         FSavedPos = Unreachable;
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
+}
+
+void TUndo::ForgetObject(const TCloneable* Obj)
+{
+    if (!Obj)
+        return;
+    const auto names = [Obj](const TAct& a) { return a.ActType != atHeader && a.After == Obj && !a.Owned; };
+    if (std::none_of(FActList.begin(), FActList.end(), [&](const auto& a) { return names(*a); }))
+        return;
+    // The positions past an act taken out move back by one.
+    const auto removeAt = [this](int32_t i) {
+        FActList.erase(FActList.begin() + i);
+        for (int32_t* pos : {&FActPos, &FSavedPos, &FStartPos})
+            if (*pos >= i)
+                --*pos;
+    };
+    for (int32_t i = static_cast<int32_t>(FActList.size()) - 1; i >= 0; --i) {
+        if (!names(*FActList[static_cast<size_t>(i)]))
+            continue;
+        removeAt(i);
+        // Its step's header goes when nothing else is left under it (the
+        // open block keeps its own).
+        int32_t header = i - 1;
+        while (header >= 0 && FActList[static_cast<size_t>(header)]->ActType != atHeader)
+            --header;
+        const bool empty = header >= 0 && (header + 1 == static_cast<int32_t>(FActList.size()) ||
+                                           FActList[static_cast<size_t>(header + 1)]->ActType == atHeader);
+        const bool open = FStartedBlock && header == FStartPos;
+        if (empty && !open) {
+            removeAt(header);
+            i = header;
+        }
+    }
+    FillUndo();
+    FillRedo();
 }
 
 void TUndo::Reset()

@@ -86,6 +86,10 @@ public:
     bool UndoAction();
     bool RedoAction();
     void DeleteRedoRecord();
+    // An object that leaves with no act of the history (an item whose
+    // creation was thrown away before it was recorded): the acts that name
+    // it go, and the steps they leave empty; the rest keeps its order.
+    void ForgetObject(const TCloneable* Obj);
     // Gives the history up: every act goes with what it owns; ActPos and
     // SavedPos become -1.
     void Reset();

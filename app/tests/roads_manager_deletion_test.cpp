@@ -8,6 +8,7 @@
 // shown, the project whole, and the plan's Undo giving back the file's
 // blocks as they were.
 #include "app/ergo_admin_form.h"
+#include "app/tests/ergo_admin_choice.h"
 #include "app/main_form.h"
 #include "app/tests/saved_blocks.h"
 #include "app/tests/started_program_fixture.h"
@@ -246,13 +247,7 @@ struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
             if (!dialog)
                 return;
             seen = true;
-            dialog->ListView->clearSelection();
-            for (int i = 0; i < dialog->ListView->topLevelItemCount(); ++i)
-                if (QTreeWidgetItem* item = dialog->ListView->topLevelItem(i);
-                    item->data(0, Qt::UserRole).toInt() == id) {
-                    dialog->ListView->setCurrentItem(item);
-                    item->setSelected(true);
-                }
+            ChooseRoadSetInManager(*dialog, id);
             Program.Answers = {mrOk, mrYes};
             emit dialog->DelPopup->aboutToShow();
             switch (Deletion) {

@@ -8,6 +8,10 @@
 // paint, pointer move or layout.
 #include "english_plan_window.h"
 
+#include "analysis/culverts/orz_texniko_item.h"
+#include "app/ergo_admin_form.h"
+#include "app/tests/ergo_admin_choice.h"
+
 #include "core/language.h"
 #include "core/translate.h"
 #include "document/translation_file.h"
@@ -17,17 +21,29 @@
 #include "graphics/drawing_line.h"
 #include "junctions/ui/intersection_specs_form.h"
 #include "parcels/ergo/kthm_ergo.h"
+#include "parcels/items/kthma.h"
+#include "parcels/items/zone_items.h"
 #include "plan/ui/koryfes_list_form.h"
 #include "plan/ui/road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
 #include "road/par_line.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
+#include "road/road_services.h"
 #include "properties/inspector_presenter.h"
+#include "plan/grx_oriz.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_items.h"
+#include "terrain/terrain_set.h"
 #include "ui/inspector/inspector2_form.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,6 +53,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 using namespace vialtro;
@@ -148,18 +165,26 @@ struct ViewItemEnds : EnglishPlanWindow {
         Properties().SelectionChanged();
         Properties().repaint();
         Control()->repaint();
+        // A key pressed in the plan, the pointer moved again.
+        QTest::keyClick(Control(), Qt::Key_Escape);
+        QTest::mouseMove(Control(), At + QPoint(-2, 3));
+        PumpEvents();
+        Control()->repaint();
     }
 };
 
 // ---- how the plan holds an item ------------------------------------------------------------
 
-enum class THolder { Hovered, Selected, CurrentInProperties };
+// Snapped: a drawing line being drawn snaps on the item, the pointer
+// resting on it between the line's clicks.
+enum class THolder { Hovered, Selected, CurrentInProperties, Snapped };
 const char* HolderName(THolder H)
 {
     switch (H) {
     case THolder::Hovered: return "hovered";
     case THolder::Selected: return "selected";
     case THolder::CurrentInProperties: return "current in Properties";
+    case THolder::Snapped: return "snapped";
     }
     return "?";
 }
@@ -188,6 +213,7 @@ void Hold(ViewItemEnds& t, TGrxItem& Item, THolder H)
             ASSERT_FALSE(t.Properties().Presenter().Reader.ItemGroups.empty()) << "the properties show it";
         }
         break;
+    case THolder::Snapped: FAIL() << "a line being drawn snaps on it where the table begins the line"; break;
     }
 }
 
@@ -510,5 +536,535 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
         return name + std::to_string(info.index);
     });
+
+// ---- every kind of item, on every route that deletes it ------------------------------------
+
+// The pointer moved onto the item: a pixel of the plan where the plan finds
+// it, looked for about its limits' centre and corners and its barycentre.
+bool PointerOnItem(ViewItemEnds& t, TGrxItem& Item)
+{
+    const TRealPoint c = Item.GetBarycenter();
+    const double x0 = Item.GetminX(), x1 = Item.GetmaxX(), y0 = Item.GetminY(), y1 = Item.GetmaxY();
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
+             {(x0 + x1) / 2, (y0 + y1) / 2}, {c.xi, c.yi}, {x0, y0}, {x1, y1}, {x0, y1}, {x1, y0}}) {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            continue;
+        if (t.PointerOn(x, y, [&Item](TGrxItem* i) { return i == &Item; }))
+            return true;
+    }
+    // A point of a grid over its limits where the plan finds it (an item
+    // under others at its centre, a culvert between the road's lines).
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1))
+        return false;
+    t.Look((x0 + x1) / 2, (y0 + y1) / 2);
+    for (int i = 0; i <= 16; ++i)
+        for (int j = 0; j <= 16; ++j) {
+            const double x = x0 + (x1 - x0) * i / 16, y = y0 + (y1 - y0) * j / 16;
+            TFloatData data;
+            if (t.View().FindItemNear(x, y, t.View().MouseClickNearX, data) == &Item &&
+                t.PointerOn(x, y, [&Item](TGrxItem* i) { return i == &Item; }))
+                return true;
+        }
+    return false;
+}
+
+// The first item of the plan of type T that Accept takes, with the pointer
+// on it.
+template <class T>
+T* PointerOnA(ViewItemEnds& t, const std::function<bool(T&)>& Accept = {})
+{
+    t.View().FillGrxList(GrxAllItems | GrxSelectableLayers);
+    std::vector<T*> found;
+    for (TGrxItem* item : t.View().GrxList)
+        if (auto* x = dynamic_cast<T*>(item); x && (!Accept || Accept(*x)))
+            found.push_back(x);
+    t.View().GrxList.clear();
+    for (T* item : found)
+        if (PointerOnItem(t, *item))
+            return item;
+    return nullptr;
+}
+
+// The item of the same type as Like where the pointer was (an item given
+// back by Undo is a new object).
+TGrxItem* AgainWhereThePointerWas(ViewItemEnds& t, const std::type_info& Like)
+{
+    double x, y;
+    t.View().PixelToWorld(t.At.x(), t.At.y(), x, y);
+    TGrxItem* found = nullptr;
+    t.PointerOn(x, y, [&](TGrxItem* i) {
+        if (i && typeid(*i) == Like)
+            found = i;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// The sample's second road with the pointer on its axis.
+TGrxItem* PointerOnRoadOne(ViewItemEnds& t)
+{
+    for (const auto& road : t.Horiz().RoadList) {
+        if (road.get() == &t.MainRoad())
+            continue;
+        for (double station : {60.0, 30.0, 120.0, 10.0}) {
+            TRealPoint p;
+            road->ItemsofAxis(station, p);
+            if (t.PointerOn(p.xi, p.yi, [&road](TGrxItem* i) { return i == road.get(); }))
+                return road.get();
+        }
+    }
+    return nullptr;
+}
+
+// The clicks of a creation at pixels of the plan beside the main road,
+// then Escape.
+void CreateByClicks(ViewItemEnds& t, const char* Command, const std::vector<QPoint>& Offsets)
+{
+    TRealPoint p;
+    t.MainRoad().ItemsofAxis(300, p);
+    t.Look(p.xi + 60, p.yi + 60);
+    QAction* begin = t.PlanCommand(Command);
+    ASSERT_NE(begin, nullptr) << Command;
+    begin->trigger();
+    t.PumpEvents();
+    const QPoint centre(t.Control()->width() / 2, t.Control()->height() / 2);
+    for (const QPoint& o : Offsets) {
+        QTest::mouseMove(t.Control(), centre + o);
+        QTest::mouseClick(t.Control(), Qt::LeftButton, {}, centre + o);
+    }
+    QTest::keyClick(t.Control(), Qt::Key_Escape);
+    t.PumpEvents();
+}
+
+parcels::TKthmErgo& Parcels(ViewItemEnds& t) { return dynamic_cast<parcels::TKthmErgo&>(*t.Form->Project->KthmErgo); }
+
+// A parcel or a zone drawn with three clicks, the pointer on it.
+template <class T>
+TGrxItem* DrawnPolygon(ViewItemEnds& t, const char* Command)
+{
+    const auto have = [&t] {
+        if constexpr (std::is_same_v<T, parcels::TKthma>)
+            return Parcels(t).Kthmata();
+        else
+            return Parcels(t).Apals();
+    };
+    const auto before = have();
+    CreateByClicks(t, Command, {{-150, -80}, {150, -80}, {0, 120}});
+    const auto after = have();
+    T* made = nullptr;
+    for (T* item : after)
+        if (std::find(before.begin(), before.end(), item) == before.end())
+            made = item;
+    if (!made)
+        return nullptr;
+    // On its first side.
+    const QPoint centre(t.Control()->width() / 2, t.Control()->height() / 2);
+    double x, y;
+    t.View().PixelToWorld(centre.x(), centre.y() - 80, x, y);
+    return t.PointerOn(x, y, [made](TGrxItem* i) { return i == made; }) ? made : nullptr;
+}
+
+// A drawing line drawn with two clicks, the pointer on it.
+TGrxItem* DrawnLine(ViewItemEnds& t)
+{
+    CreateByClicks(t, "mi_NewLine", {{-150, -80}, {150, -80}});
+    const QPoint centre(t.Control()->width() / 2, t.Control()->height() / 2);
+    double x, y;
+    t.View().PixelToWorld(centre.x() + 40, centre.y() - 80, x, y);
+    TGrxItem* found = nullptr;
+    t.PointerOn(x, y, [&found](TGrxItem* i) {
+        if (dynamic_cast<TDrawingLine*>(i))
+            found = i;
+        return found != nullptr;
+    });
+    return found;
+}
+
+// A culvert placed on the main road with Road > New culvert, the pointer on it.
+TGrxItem* PlacedCulvert(ViewItemEnds& t)
+{
+    TRoad& road = t.MainRoad();
+    const size_t before = road.Texnika.size();
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(1500, 1, x, y, k, e, 0);
+    t.Look(x, y);
+    // The road's culverts shown (the plan's road layer switch).
+    TGrxOriz& plan = dynamic_cast<TGrxOriz&>(t.View());
+    for (size_t i = 0; i < t.Horiz().RoadList.size(); ++i)
+        plan.RoadSettings(int32_t(i))->ShowTexnika = true;
+    plan.ItemsLeaving();
+    t.View().ClearSelected();
+    t.View().SetCurrentItem(&road);
+    t.Plan->Command("btnNewTexniko")->trigger();
+    t.PumpEvents();
+    double px, py;
+    t.View().WorldToPixel(x, y, px, py);
+    const QPoint at{int(px), int(py)};
+    QTest::mouseMove(t.Control(), at);
+    QTest::mouseClick(t.Control(), Qt::LeftButton, {}, at);
+    t.PumpEvents();
+    EXPECT_EQ(road.Texnika.size(), before + 1) << "the click places a culvert";
+    if (road.Texnika.size() != before + 1)
+        return nullptr;
+    TGrxItem* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    if (!culvert)
+        return nullptr;
+    // Where it was placed, else about its limits.
+    if (t.PointerOn(x, y, [culvert](TGrxItem* i) { return i == culvert; }))
+        return culvert;
+    culvert->ReCalcLimits();
+    return PointerOnItem(t, *culvert) ? culvert : nullptr;
+}
+
+// A point of the sample's terrain near the main road, the pointer on it.
+TGrxItem* PointerOnATerrainPoint(ViewItemEnds& t)
+{
+    auto* set = dynamic_cast<TTerrainSet*>(t.Form->Project->TerrainSet.get());
+    if (!set || !set->CurrentTerrain)
+        return nullptr;
+    TTerrain& ground = *set->CurrentTerrain;
+    TRealPoint p;
+    t.MainRoad().ItemsofAxis(300, p);
+    // The points nearest the road's station 0+300 first.
+    std::vector<int32_t> order(size_t(ground.PointCount()));
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int32_t(i);
+    const auto dist = [&](int32_t i) {
+        const TTerrainPoint& q = ground.GetPoint(i);
+        return std::hypot(q.X() - p.xi, q.Y() - p.yi);
+    };
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return dist(a) < dist(b); });
+    for (size_t k = 0; k < std::min<size_t>(order.size(), 12); ++k) {
+        TTerrainElementItem* item = TGrxOriz::TerrainItem(ground, TTerrainElementKind::tePoint, order[k]);
+        const TTerrainPoint& q = ground.GetPoint(order[k]);
+        if (item && t.PointerOn(q.X(), q.Y(), [item](TGrxItem* i) { return i == item; }))
+            return item;
+    }
+    return nullptr;
+}
+
+// Project > Management, the road chosen in its list, its Delete button or
+// the Delete All entry of its drop-down, OK to the question and Yes to the
+// junction's, then the manager's OK.
+void DeleteInTheManager(ViewItemEnds& t, TGrxItem& Item, bool All)
+{
+    auto* road = dynamic_cast<TRoad*>(&Item);
+    ASSERT_NE(road, nullptr);
+    const int32_t id = road->RoadSetID;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        QPointer<TErgoAdminForm> dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seen = true;
+        vialtro::testing::ChooseRoadSetInManager(*dialog, id);
+        t.Answers = {mrOk, mrYes};
+        emit dialog->DelPopup->aboutToShow();
+        if (All)
+            dialog->miDelAll->trigger();
+        else
+            dialog->btnDelete->click();
+        t.PumpEvents();
+        if (dialog)
+            QTimer::singleShot(0, dialog, [dialog] { dialog->btnOk->click(); });
+    });
+    t.Form->Action("mi_ErgoAdmin")->trigger();
+    t.Answers.clear();
+    t.PumpEvents();
+    ASSERT_TRUE(seen) << "the manager did not open";
+}
+
+// Edit > Delete of the item alone, Yes to the questions it asks.
+void DeleteAsked(ViewItemEnds& t, TGrxItem& Item)
+{
+    t.Answers = {mrYes, mrYes, mrYes};
+    Delete(t, Item);
+    t.Answers.clear();
+}
+
+// The entry chosen, Yes to its questions and OK to the dialog it opens
+// (Delete All of the terrain's points asks what to delete with a boundary
+// or a line selected).
+void Trigger(ViewItemEnds& t, const char* Name)
+{
+    t.Answers = {mrYes, mrYes, mrYes};
+    QAction* a = t.PlanCommand(Name);
+    if (!a)
+        a = t.Form->Action(Name);
+    ASSERT_NE(a, nullptr) << Name;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->accept();
+    });
+    answer.start(20);
+    a->trigger();
+    answer.stop();
+    t.PumpEvents();
+    t.Answers.clear();
+}
+
+struct TKind {
+    const char* Name;
+    // The item, found in the sample or made as the user makes it, with the
+    // pointer on it.
+    std::function<TGrxItem*(ViewItemEnds&)> Find;
+    // The plan's entry that deletes every item of the kind (none: nullptr).
+    const char* DeleteAll = nullptr;
+    // Made by the user, so that Undo takes back its creation.
+    bool Made = false;
+    // The plan's snap switches that make a line being drawn snap on it
+    // (none: the plan never snaps on the kind).
+    void (*Snaps)(ViewItemEnds&, TGrxItem&) = nullptr;
+};
+
+TGrxPlanViewSettings& PlanSettings(ViewItemEnds& t) { return dynamic_cast<TGrxOriz&>(t.View()).ViewVars; }
+
+const TKind Kinds[] = {
+    // A road snaps on its vertices: the pointer on its second.
+    {"road", PointerOnRoadOne, nullptr, false,
+     [](ViewItemEnds& t, TGrxItem& item) {
+         PlanSettings(t).SnapRoadKor = true;
+         auto& road = dynamic_cast<TRoad&>(item);
+         const auto& pi = road.PIList[std::min<size_t>(1, road.PIList.size() - 1)];
+         t.Look(pi->X, pi->Y);
+         double px, py;
+         t.View().WorldToPixel(pi->X, pi->Y, px, py);
+         t.At = QPoint(int(std::lround(px)), int(std::lround(py)));
+     }},
+    {"junction", [](ViewItemEnds& t) -> TGrxItem* { return PointerOnA<TIntersection>(t); }},
+    {"parcel", [](ViewItemEnds& t) { return DrawnPolygon<parcels::TKthma>(t, "mi_NewKthma"); },
+     "mi_DeleteCadastreProperties", true,
+     [](ViewItemEnds& t, TGrxItem&) { Parcels(t).ViewOptions.SnapKthmaLine = Parcels(t).ViewOptions.SnapKthmaPoint = true; }},
+    {"zone", [](ViewItemEnds& t) { return DrawnPolygon<parcels::TApal>(t, "mi_NewApal"); }, "mi_DeleteCadastreZones",
+     true,
+     [](ViewItemEnds& t, TGrxItem&) { Parcels(t).ViewOptions.SnapZoneLine = Parcels(t).ViewOptions.SnapZonePoint = true; }},
+    {"terrain point", PointerOnATerrainPoint, "mi_DeleteTerrainPoints", false,
+     [](ViewItemEnds& t, TGrxItem&) { PlanSettings(t).SnapGroundPoint = true; }},
+    {"drawing line", DrawnLine, "mi_DeleteDrawingItems", true,
+     [](ViewItemEnds& t, TGrxItem&) { PlanSettings(t).SnapDrawingLine = true; }},
+    {"culvert", PlacedCulvert, nullptr, true},
+};
+
+enum class TKindRoute { EditDelete, DeleteAll, Management, ManagementDeleteAll, UndoOfCreation, RedoOfDeletion };
+const char* KindRouteName(TKindRoute R)
+{
+    switch (R) {
+    case TKindRoute::EditDelete: return "EditDelete";
+    case TKindRoute::DeleteAll: return "DeleteAll";
+    case TKindRoute::Management: return "ManagementDelete";
+    case TKindRoute::ManagementDeleteAll: return "ManagementDeleteAll";
+    case TKindRoute::UndoOfCreation: return "UndoOfItsCreation";
+    case TKindRoute::RedoOfDeletion: return "RedoOfItsDeletion";
+    }
+    return "?";
+}
+
+struct TKindCase {
+    const TKind* Kind;
+    TKindRoute Route;
+};
+
+std::vector<TKindCase> KindCases()
+{
+    std::vector<TKindCase> cases;
+    for (const TKind& kind : Kinds) {
+        cases.push_back({&kind, TKindRoute::EditDelete});
+        if (kind.DeleteAll)
+            cases.push_back({&kind, TKindRoute::DeleteAll});
+        if (std::string(kind.Name) == "road") {
+            cases.push_back({&kind, TKindRoute::Management});
+            cases.push_back({&kind, TKindRoute::ManagementDeleteAll});
+        }
+        if (kind.Made)
+            cases.push_back({&kind, TKindRoute::UndoOfCreation});
+        cases.push_back({&kind, TKindRoute::RedoOfDeletion});
+    }
+    return cases;
+}
+
+struct ViewItemKindEnds : ViewItemEnds, ::testing::WithParamInterface<TKindCase> {
+    // The plan's culverts, as the program's start registers them.
+    decltype(RoadServices().NewTexniko) SavedNewTexniko = RoadServices().NewTexniko;
+    decltype(RoadServices().RecalcTexnika) SavedRecalcTexnika = RoadServices().RecalcTexnika;
+    ViewItemKindEnds() { TOrzTexnikoItem::Register(); }
+    ~ViewItemKindEnds() override
+    {
+        RoadServices().NewTexniko = SavedNewTexniko;
+        RoadServices().RecalcTexnika = SavedRecalcTexnika;
+    }
+    bool InProject(const void* Item)
+    {
+        View().FillGrxList(GrxAllItems);
+        const bool found = std::find(View().GrxList.begin(), View().GrxList.end(), Item) != View().GrxList.end();
+        View().GrxList.clear();
+        return found;
+    }
+};
+
+// Each kind of item (a road, a junction, a parcel, a zone, a terrain point,
+// a drawing line, a culvert) deleted on each of its routes (Edit > Delete,
+// the kind's Delete All, the management window's Delete and Delete All,
+// Undo of its creation, Redo of its deletion) while the plan has it under
+// the pointer, picked, or snapped on by a line being drawn; then the pointer
+// moved over the plan, the plan painted and a key pressed. Under the
+// sanitizers a reference the route left is a read of freed memory there.
+TEST_P(ViewItemKindEnds, NoViewReferenceNamesAnItemItsRouteDeleted)
+{
+    const TKindCase& c = GetParam();
+    for (THolder holder : {THolder::Hovered, THolder::Selected, THolder::Snapped}) {
+        // A line begun clears the selection, which Edit > Delete deletes:
+        // the snapped item is deleted by the other routes.
+        if (holder == THolder::Snapped && (!c.Kind->Snaps || c.Route == TKindRoute::EditDelete))
+            continue;
+        SCOPED_TRACE(std::string(c.Kind->Name) + ", " + KindRouteName(c.Route) + ", the item " +
+                     HolderName(holder));
+        ASSERT_NO_FATAL_FAILURE(Open());
+        TGrxItem* item = c.Kind->Find(*this);
+        ASSERT_NE(item, nullptr) << "the pointer finds the " << c.Kind->Name;
+        if (c.Route == TKindRoute::RedoOfDeletion) {
+            const std::type_info& type = typeid(*item);
+            DeleteAsked(*this, *item);
+            Form->Action("mi_Undo")->trigger();
+            PumpEvents();
+            item = AgainWhereThePointerWas(*this, type);
+            ASSERT_NE(item, nullptr) << "Undo gives the " << c.Kind->Name << " back";
+        }
+        if (holder == THolder::Snapped) {
+            // The plan's snap on the kind's items alone (the quick settings'
+            // switches), so that the line snaps on the item and not beside it.
+            TGrxPlanViewSettings& v = dynamic_cast<TGrxOriz&>(View()).ViewVars;
+            for (bool* snap : {&v.SnapDrawingPoint, &v.SnapDrawingLine, &v.SnapDrawingExt, &v.SnapRoadKor,
+                               &v.SnapRoadDia, &v.SnapRoadLine, &v.SnapRoadLinePoint, &v.SnapRoadIntersection,
+                               &v.SnapGroundPoint, &v.SnapGroundTriangleLine})
+                *snap = false;
+            c.Kind->Snaps(*this, *item);
+            const QPoint on = At;
+            PlanCommand("mi_NewLine")->trigger();
+            PumpEvents();
+            const QPoint first = on + QPoint(0, 90);
+            QTest::mouseMove(Control(), first);
+            QTest::mouseClick(Control(), Qt::LeftButton, {}, first);
+            QTest::mouseMove(Control(), on + QPoint(1, 0));
+            QTest::mouseMove(Control(), on);
+            PumpEvents();
+            At = on;
+            ASSERT_NE(View().PreItem.get(), nullptr) << "the line is being drawn";
+            ASSERT_EQ(View().SnapItem.get(), item) << "the line being drawn snaps on the " << c.Kind->Name;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(Hold(*this, *item, holder));
+        }
+        switch (c.Route) {
+        case TKindRoute::EditDelete: DeleteAsked(*this, *item); break;
+        case TKindRoute::DeleteAll: ASSERT_NO_FATAL_FAILURE(Trigger(*this, c.Kind->DeleteAll)); break;
+        case TKindRoute::Management: ASSERT_NO_FATAL_FAILURE(DeleteInTheManager(*this, *item, false)); break;
+        case TKindRoute::ManagementDeleteAll: ASSERT_NO_FATAL_FAILURE(DeleteInTheManager(*this, *item, true)); break;
+        case TKindRoute::UndoOfCreation: ASSERT_NO_FATAL_FAILURE(Trigger(*this, "mi_Undo")); break;
+        case TKindRoute::RedoOfDeletion: ASSERT_NO_FATAL_FAILURE(Trigger(*this, "mi_Redo")); break;
+        }
+        // A terrain's element items stay with the terrain (an item names an
+        // index of its list); every other item deleted is freed.
+        if (!dynamic_cast<TTerrainElementItem*>(item) && !InProject(item)) {
+            EXPECT_EQ(HeldOf(item), std::vector<std::string>{});
+        }
+        UseTheWindow();
+        // The line being drawn (or a new one) snapping where the item was,
+        // then Undo and Redo of the deletion with the pointer on its place.
+        PlanCommand("mi_NewLine")->trigger();
+        QTest::mouseMove(Control(), At + QPoint(2, 1));
+        QTest::mouseMove(Control(), At);
+        PumpEvents();
+        QTest::keyClick(Control(), Qt::Key_Escape);
+        Form->Action("mi_Undo")->trigger();
+        QTest::mouseMove(Control(), At + QPoint(1, 1));
+        PumpEvents();
+        Form->Action("mi_Redo")->trigger();
+        QTest::mouseMove(Control(), At);
+        PumpEvents();
+        UseTheWindow();
+        Form->CloseFile(false);
+        PumpEvents();
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        Form = nullptr;
+        Plan = nullptr;
+        std::filesystem::remove(Root / "Sample_EN.qzw");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ViewItemKindEnds, ::testing::ValuesIn(KindCases()),
+                         [](const ::testing::TestParamInfo<TKindCase>& info) {
+                             std::string name = info.param.Kind->Name;
+                             std::erase(name, ' ');
+                             return name + "_" + KindRouteName(info.param.Route);
+                         });
+
+}  // namespace
+namespace {
+
+// A parcel or a zone being drawn (two clicks) is the current item, which
+// Properties shows: a value typed there (its name) was a step of the plan's
+// history holding the item. Another command, or Escape, then threw the
+// half-made item away and freed it, and Edit > Undo of that step read the
+// freed item (a crash; seed 1011 of the random events on offscreen).
+struct ThrownAwayWhileEdited : ViewItemEnds, ::testing::WithParamInterface<std::pair<const char*, const char*>> {};
+
+TEST_P(ThrownAwayWhileEdited, AValueTypedInPropertiesOfAnItemBeingDrawnGoesWithTheItemThrownAway)
+{
+    const auto [begin, end] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TRealPoint p;
+    MainRoad().ItemsofAxis(300, p);
+    Look(p.xi + 30, p.yi + 30);
+    const std::vector<std::string> before = Form->Project->OrizUndo->UndoCaptions();
+    PlanCommand(begin)->trigger();
+    PumpEvents();
+    for (const QPoint at : {QPoint(162, 151), QPoint(89, 218)}) {
+        QTest::mouseMove(Control(), at);
+        QTest::mouseClick(Control(), Qt::LeftButton, {}, at);
+    }
+    PumpEvents();
+    ASSERT_NE(View().CurrentItem(), nullptr) << "the item being drawn is current";
+    // The first value of Properties that takes "5" typed, as its in-place
+    // editor commits it.
+    Properties().SelectionChanged();
+    PumpEvents();
+    TInspectorPresenter& properties = Properties().Presenter();
+    bool typed = false;
+    for (int row = 1; row < 80 && !typed; ++row) {
+        if (!properties.IsSelectableRow(row))
+            continue;
+        properties.SetCurrentRow(row);
+        typed = properties.GetCurrentProperty() && properties.CommitEdit("5") &&
+                Form->Project->OrizUndo->UndoCaptions().size() == before.size() + 1;
+    }
+    ASSERT_TRUE(typed) << "a value typed in Properties is a step";
+    // Thrown away: fewer vertices than it needs.
+    if (std::string(end) == "Escape")
+        QTest::keyClick(Control(), Qt::Key_Escape);
+    else
+        PlanCommand(end)->trigger();
+    PumpEvents();
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions(), before) << "no step names the item thrown away";
+    QTest::keyClick(Control(), Qt::Key_Escape);
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    Form->Action("mi_Redo")->trigger();
+    PumpEvents();
+    UseTheWindow();
+    Form->CloseFile(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plan, ThrownAwayWhileEdited,
+                         ::testing::Values(std::pair{"mi_NewKthma", "mi_NewCircularRoad"},
+                                           std::pair{"mi_NewKthma", "Escape"},
+                                           std::pair{"mi_NewApal", "mi_NewCircularRoad"},
+                                           std::pair{"mi_NewApal", "Escape"}),
+                         [](const auto& info) {
+                             std::string name = std::string(info.param.first) + "_" + info.param.second;
+                             std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+                             return name;
+                         });
 
 }  // namespace

@@ -410,3 +410,51 @@ TEST_F(UndoTest, ACheckedBlockDropsTheOldestBlockOnlyWhenItStays)
     EXPECT_EQ(item->Value, 0);
     Root.ForeignBlocks.clear();
 }
+
+namespace {
+
+// An item freed with no act of the history (a creation thrown away) took
+// the acts that named it along: a step left holding it read it freed at
+// its Undo. The acts naming it go, a step left empty goes, the others keep
+// their order and their Undo and Redo.
+TEST_F(UndoTest, AnObjectForgottenTakesItsActsAndTheStepsItLeavesEmpty)
+{
+    TItem* gone = List.Add(1);
+    TItem* kept = List.Add(10);
+    Undo.NewBlock("A");
+    Undo.AddAction(atModified, gone);
+    Undo.AddAction(atModified, kept);
+    gone->Value = 2;
+    kept->Value = 11;
+    Undo.BlockDone();
+    Undo.NewBlock("B");
+    Undo.AddAction(atModified, gone);
+    gone->Value = 3;
+    Undo.BlockDone();
+    Undo.NewBlock("C");
+    Undo.AddAction(atModified, kept);
+    kept->Value = 12;
+    Undo.BlockDone();
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(kept->Value, 11);
+
+    Undo.ForgetObject(gone);
+    EXPECT_EQ(Undo.UndoCaptions(), std::vector<std::string>{"A"});
+    EXPECT_EQ(Undo.RedoCaptions(), std::vector<std::string>{"C"});
+    EXPECT_EQ(Window.Undo, std::vector<std::string>{"A"});
+    EXPECT_EQ(Window.Redo, std::vector<std::string>{"C"});
+    for (const auto& act : Undo.ActList())
+        EXPECT_NE(act->After, gone);
+    // The item goes as a thrown-away creation goes.
+    List.ExtractItem(gone);
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_EQ(kept->Value, 12);
+    ASSERT_TRUE(Undo.UndoAction());
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(kept->Value, 10);
+    EXPECT_FALSE(Undo.UndoAction());
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_EQ(kept->Value, 11);
+}
+
+}  // namespace

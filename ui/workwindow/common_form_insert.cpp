@@ -485,6 +485,11 @@ void TCommonForm::EndInsertItem()
     case -1: finish(); break;
     case -2: {
         grx->ClearSelected();
+        // The item never became a step of its own: whatever the history
+        // recorded of it while it was being made (a property typed in
+        // Properties) goes with it.
+        if (history)
+            history->ForgetObject(&item);
         const auto& hook = WorkWindowHooks().DeleteThrownAwayItem;
         if (!hook || !hook(*this, item))
             item.DeleteItem();
