@@ -9,6 +9,7 @@
 // "KTHMATOLOGIO".
 #include "document/project_models.h"
 #include "document/undo_client.h"
+#include "parcels/ergo/kthm_work_state.h"
 #include "parcels/items/kthm_ergo_state.h"
 #include "parcels/items/kthm_print_options.h"
 #include "parcels/items/kthma.h"
@@ -35,6 +36,8 @@ class TStream;
 }  // namespace vialtro
 
 namespace vialtro::parcels {
+
+class TEpivCalculator;
 
 // What is shown and snapped to.
 struct TKthmViewOptions {
@@ -149,7 +152,9 @@ public:
     // Zones merged and frozen, every parcel split into its parts; false,
     // with nothing changed, when a precondition fails.
     bool CalcKthmParts();
-    // The parts and the merged zones go; the work is editable again.
+    // The parts, the merged zones and the vertex numbers go; the work is
+    // editable again. One step of its name; none, with the user told, when
+    // nothing was calculated.
     void UnCalcKthmParts();
     void MergeApals();
     void FindFinalApal();
@@ -168,6 +173,8 @@ public:
     void RenumberAllKthmata();
     // Refused while frozen; otherwise every zone deleted.
     bool DeleteAllApals();
+    // Every parcel deleted, one step; on a calculated work the calculation
+    // goes with them, so that the work is editable again.
     void DeleteAllKthmata();
 
     // ---- drawing ----
@@ -213,6 +220,8 @@ public:
     TApal& FinalApal() { return *fFinalApal; }
     TEpiv& FinalEpiv() { return *fFinalEpiv; }
     TPolySet& EpivExtraPoints() { return fEpivExtraPoints; }
+    // The work's own values for the history (see TKthmWorkState).
+    TKthmWorkState& WorkState() { return fWorkState; }
 
     TKthmViewOptions ViewOptions;
     TKthmErgoOptions Options;
@@ -226,6 +235,18 @@ private:
                                      const std::function<T*()>& Make);
     void ChangeProject();
     vialtro::THoriz* Plan() const;
+    // The parts, merged zones and vertex numbers taken away, each recorded
+    // in the open block of Undo (when there is one).
+    void TakeCalculationAway(vialtro::TUndo* Undo);
+    // Why the road's zones gave no burden zone, in the plan's messages
+    // (at the zone) and added to Reasons.
+    void NoBurdenZone(const vialtro::TRoad& Road, const TEpivCalculator& Calculator, std::vector<std::string>& Reasons);
+    // The work's own values recorded at the start of a command's block and
+    // again at its end: an undo gives them back after its items (whose
+    // return renumbers the vertices), a redo after the items are done again.
+    // OpenWorkState returns the copy CloseWorkState takes.
+    std::unique_ptr<vialtro::TCloneable> OpenWorkState(vialtro::TUndo& Undo);
+    void CloseWorkState(vialtro::TUndo& Undo, std::unique_ptr<vialtro::TCloneable> Before);
 
     std::vector<std::unique_ptr<TKthma>> fKthmata;
     TTextGrid fKthmLabels;
@@ -242,6 +263,7 @@ private:
     TPolySet fEpivExtraPoints;
     std::vector<std::unique_ptr<TOldRoad>> fOldRoads;
     TKthmPrintOptions fPrintOptions;
+    TKthmWorkState fWorkState{this};
 };
 
 // Makes every project created afterwards hold a parcels work.
