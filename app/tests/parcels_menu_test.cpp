@@ -6,6 +6,7 @@
 #include "sample_window_fixture.h"
 #include "command_checks.h"
 #include "saved_blocks.h"
+#include "vertex_table_edit.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -453,4 +454,63 @@ TEST_F(ParcelsSteps, AZoneNoWiderThanItsMaximumLambdaSaysWhyAtTheBurdenLimitAndM
         EXPECT_NE(m.Kind, TMsgKind::Error) << m.Text;
     EXPECT_EQ(Work().Epivs().size(), 1u);
     EXPECT_EQ(History().UndoCaptions().front(), TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
+}
+
+// A road vertex moved under a calculated job (P7 typed 10 m north in the
+// Road Vertex Table): the burden zone and the expropriation axis stay on
+// the road as it was, and nothing said so. The plan's messages now say
+// that the job must be calculated again (after Undo Calculation when the
+// areas are calculated); once Undo has brought the road back, its
+// recalculation says nothing of it.
+TEST_F(ParcelsSteps, ARoadVertexMovedUnderACalculatedJobSaysThatTheJobMustBeCalculatedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    const auto listed = [this] {
+        std::string all;
+        for (int i = 0; Plan->OutputControl && i < Plan->OutputControl->topLevelItemCount(); ++i)
+            all += Plan->OutputControl->topLevelItem(i)->text(0).toStdString() + "\n";
+        return all;
+    };
+    const std::string burdenOnly = TranslateTextFmt(
+        "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο άξονας "
+        "απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Υπολογίστε ξανά το όριο επιβάρυνσης και τα εμβαδά.",
+        {"Main alignment"});
+    const std::string withAreas = TranslateTextFmt(
+        "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο άξονας "
+        "απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Κάντε Αναίρεση Υπολογισμού και υπολογίστε ξανά το όριο "
+        "επιβάρυνσης και τα εμβαδά.",
+        {"Main alignment"});
+    int p7 = -1;
+    for (int i = 0; i < Road->PICount(); ++i)
+        if (Road->GetKorName(i) == "P7")
+            p7 = i;
+    ASSERT_GE(p7, 0);
+    for (const bool areas : {false, true}) {
+        SCOPED_TRACE(areas ? "areas calculated" : "burden limit calculated");
+        if (areas) {
+            ASSERT_NO_FATAL_FAILURE(Run("mi_CalcKthmParts"));
+        }
+        const size_t burdens = Work().Epivs().size(), axes = Work().ApalBaseLines().size();
+        const double x = Road->iPI(p7)->X, y = Road->iPI(p7)->Y;
+        ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road, p7, x, y + 10));
+        ASSERT_NEAR(Road->iPI(p7)->Y, y + 10, 0.001);
+        const std::string after = listed();
+        EXPECT_NE(after.find(areas ? withAreas : burdenOnly), std::string::npos) << after;
+        // The job is as it was: its zones are not recalculated by the edit.
+        EXPECT_EQ(Work().Epivs().size(), burdens);
+        EXPECT_EQ(Work().ApalBaseLines().size(), axes);
+        // Undo brings the road back: Recalculate Road then finds it where
+        // the job was calculated, and says nothing of it.
+        Step("mi_Undo");
+        ASSERT_NEAR(Road->iPI(p7)->Y, y, 0.001);
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(Road);
+        Messages.clear();
+        ASSERT_NO_FATAL_FAILURE(Run("mi_RecalcRoad"));
+        const std::string undone = listed();
+        EXPECT_NE(undone.find(TranslateText("Υπολογισμός δρόμου")), std::string::npos) << undone;
+        EXPECT_EQ(undone.find(burdenOnly), std::string::npos) << undone;
+        EXPECT_EQ(undone.find(withAreas), std::string::npos) << undone;
+    }
 }

@@ -32,6 +32,7 @@ class TGrx;
 class TGrxItem;
 class THoriz;
 class TKesFile;
+class TRoad;
 class TStream;
 }  // namespace vialtro
 
@@ -162,6 +163,11 @@ public:
     void FindKthmApalRelations();
     void RenumberVertices();
     void CalcKthmNamePositions();
+    // For each road of Roads (those an edit recalculated) that no longer
+    // runs where the expropriation axis of the burden calculation was taken
+    // from, the message that the job must be calculated again; the zones,
+    // axes and parts stay as they are.
+    std::vector<std::string> RoadsChangedUnderTheBurden(const std::vector<vialtro::TRoad*>& Roads) const;
     // Leaders with coordinates and stations at every zone vertex, in the
     // drawing layer of the options.
     void InsertApalLabels();

@@ -18,6 +18,7 @@
 #include "parcels/ergo/kthm_parts_calculator.h"
 #include "parcels/kernel/kernel_utils.h"
 #include "document/undo.h"
+#include "road/par_line.h"
 #include "road/road_pi.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -242,6 +243,62 @@ void TKthmErgo::NoBurdenZone(const vialtro::TRoad& Road, const TEpivCalculator& 
         }
     AddPlanMessage(text, PlanMessageError, at);
     Reasons.push_back(text);
+}
+
+std::vector<std::string> TKthmErgo::RoadsChangedUnderTheBurden(const std::vector<vialtro::TRoad*>& Roads) const
+{
+    std::vector<std::string> out;
+    // The axis of the calculation is the road's own axis, prolonged 20 m at
+    // each end: it still lies on the road when the road did not move. (An
+    // axis through the zones' middles gives no such test.)
+    if (!Options.fSimpleApalAxis)
+        return out;
+    for (vialtro::TRoad* road : Roads) {
+        if (!road || !road->Calculated)
+            continue;
+        const TApalBaseLine* axis = nullptr;
+        for (const auto& b : fApalBaseLines)
+            if (b && b->RoadSetID() == road->RoadSetID && b->PolySet()->Count() > 0)
+                axis = b.get();
+        const TVertexList* line = axis ? axis->PolySet()->Line(0) : nullptr;
+        vialtro::TParLine* centre = road->ParLineByID(0);
+        if (!line || line->Count() < 3 || !centre)
+            continue;
+        vialtro::TDrawPntArray points;
+        centre->MakePolyline(points, Options.fAxisSampling, false);
+        // The axis keeps a subset of the road's points, in their order.
+        size_t j = 0;
+        bool moved = points.size() < 2;
+        for (const TVertex* v = line->First()->NextV(); v && v->NextV() && !moved; v = v->NextV()) {
+            while (j + 1 < points.size()) {
+                const TVector2 a{points[j].X, points[j].Y}, b{points[j + 1].X, points[j + 1].Y};
+                double distance = std::hypot(v->Point.X - a.X, v->Point.Y - a.Y);
+                if (std::hypot(b.X - a.X, b.Y - a.Y) > 1e-9) {
+                    const TSegmentProjection p = ProjectPointOnSegment(a, b, v->Point);
+                    if (p.Along > p.Length)
+                        distance = std::hypot(v->Point.X - b.X, v->Point.Y - b.Y);
+                    else if (p.Along >= 0)
+                        distance = std::fabs(p.Across);
+                }
+                if (distance <= 0.005)
+                    break;
+                ++j;
+            }
+            moved = j + 1 >= points.size();
+        }
+        if (!moved)
+            continue;
+        const char* text =
+            fApalLevel == TApalLevel::apalFrozen
+                ? "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο "
+                  "άξονας απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Κάντε Αναίρεση Υπολογισμού και υπολογίστε "
+                  "ξανά το όριο επιβάρυνσης και τα εμβαδά."
+                : "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο "
+                  "άξονας απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Υπολογίστε ξανά το όριο επιβάρυνσης και τα "
+                  "εμβαδά.";
+        out.push_back(TranslateTextFmt(text, {road->Name()}));
+    }
+    return out;
 }
 
 // ---- the parts ----
