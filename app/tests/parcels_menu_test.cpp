@@ -293,7 +293,6 @@ TEST_F(ParcelsJob, RedoOfCalculateAreasBringsTheVertexNumbersBack)
     EXPECT_EQ(Work().VertexLabels().Items.Count(), numbers);
 }
 
-}  // namespace
 
 // Each command of the parcels job that changes the file, given through the
 // plan window's menu on a job of the sample: one step of its name, Close
@@ -440,6 +439,8 @@ TEST_F(ParcelsSteps, AZoneNoWiderThanItsMaximumLambdaSaysWhyAtTheBurdenLimitAndM
         listed += Plan->OutputControl->topLevelItem(i)->text(0).toStdString() + "\n";
     EXPECT_NE(listed.find(why), std::string::npos) << listed;
     EXPECT_EQ(History().UndoCaptions(), steps) << "no step";
+    EXPECT_TRUE(History().RedoCaptions().empty());
+    EXPECT_FALSE(Form->Action("mi_Redo")->isEnabled()) << "nothing to redo";
     EXPECT_EQ(ChangedBlocks(before, Blocks()), "");
     EXPECT_EQ(Form->Project->Modified(), modified) << "the project is not marked changed";
     EXPECT_TRUE(Work().Epivs().empty());
@@ -514,3 +515,5 @@ TEST_F(ParcelsSteps, ARoadVertexMovedUnderACalculatedJobSaysThatTheJobMustBeCalc
         EXPECT_EQ(undone.find(withAreas), std::string::npos) << undone;
     }
 }
+
+}  // namespace

@@ -186,6 +186,8 @@ bool TKthmErgo::CalcEpiv()
                 undo->UndoAction();
                 undo->DeleteRedoRecord();
             }
+            undo->FillUndo();
+            undo->FillRedo();
         }
         ShowMessageBox(text, TMsgKind::Error);
         return false;

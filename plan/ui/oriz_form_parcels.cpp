@@ -134,6 +134,8 @@ void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>
                 undo->UndoAction();
                 undo->DeleteRedoRecord();
             }
+            undo->FillUndo();
+            undo->FillRedo();
         }
         const std::string reason = e.what();
         ShowMessageBox(TranslateText("Η εντολή δεν εκτελέστηκε") + (reason.empty() ? "" : ":\n" + reason),
