@@ -4,6 +4,9 @@
 // undo block left open; a new zone ended after one click stayed as a zone of
 // one vertex, recorded as a step.
 #include "sample_window_fixture.h"
+#include "command_checks.h"
+#include "saved_blocks.h"
+#include "vertex_table_edit.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -22,6 +25,7 @@
 #include "road/road_pi.h"
 
 #include <QAction>
+#include <QTreeWidget>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -30,6 +34,7 @@
 #include <vector>
 
 using namespace vialtro;
+using vialtro::testing::ChangedBlocks;
 using vialtro::testing::SampleWindow;
 
 namespace {
@@ -166,6 +171,29 @@ TEST_F(ParcelsMenu, RenumberingSaysWhenNothingChangedAndIsAStepOfItsNameWhenItRe
 // alignment between P6 and P7, and an expropriation zone of the road.
 struct ParcelsJob : ParcelsMenu {
     TRoad* Road = nullptr;
+    int32_t RoadSet = -1;
+    parcels::TVector2 From{}, Along{}, Left{};
+    double Length = 0;
+    // The point at Share of the tangent P6-P7, Across metres to its left.
+    parcels::TVector2 At(double Share, double Across) const
+    {
+        return parcels::TVector2{From.X + Share * Length * Along.X + Across * Left.X,
+                                 From.Y + Share * Length * Along.Y + Across * Left.Y};
+    }
+    static void Ring(parcels::TKthmPolygon& Item, const std::vector<parcels::TVector2>& Points)
+    {
+        parcels::TVertexList* line = Item.PolySet()->NewLine(true);
+        for (const parcels::TVector2& p : Points)
+            line->AddAfterLast(p);
+        Item.SetLimitsInvalidated(true);
+    }
+    // The zone of the Main alignment, HalfWidth metres each side of P6-P7.
+    void AddZone(double HalfWidth)
+    {
+        parcels::TApal& zone = *Work().NewApal(parcels::TApalLevel::apalUser);
+        Ring(zone, {At(0.25, -HalfWidth), At(0.75, -HalfWidth), At(0.75, HalfWidth), At(0.25, HalfWidth)});
+        zone.SetRoads({RoadSet});
+    }
     void MakeJob(double HalfWidth = 25)
     {
         ASSERT_NO_FATAL_FAILURE(OpenSample("Sample_EN.qzw"));
@@ -175,6 +203,7 @@ struct ParcelsJob : ParcelsMenu {
             if (s->Name == "Main alignment")
                 set = s.get();
         ASSERT_NE(set, nullptr);
+        RoadSet = set->Id;
         Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(set->Id));
         ASSERT_NE(Road, nullptr);
         int k = -1;
@@ -183,29 +212,18 @@ struct ParcelsJob : ParcelsMenu {
                 k = i;
         ASSERT_GE(k, 0);
         const parcels::TVector2 a{Road->iPI(k)->X, Road->iPI(k)->Y}, b{Road->iPI(k + 1)->X, Road->iPI(k + 1)->Y};
-        const double length = std::hypot(b.X - a.X, b.Y - a.Y);
-        const parcels::TVector2 u{(b.X - a.X) / length, (b.Y - a.Y) / length}, n{-u.Y, u.X};
-        // The point at Along of the tangent's length, Across metres to its left.
-        const auto at = [&](double Along, double Across) {
-            return parcels::TVector2{a.X + Along * length * u.X + Across * n.X,
-                                     a.Y + Along * length * u.Y + Across * n.Y};
-        };
-        const auto ring = [](parcels::TKthmPolygon& Item, const std::vector<parcels::TVector2>& Points) {
-            parcels::TVertexList* line = Item.PolySet()->NewLine(true);
-            for (const parcels::TVector2& p : Points)
-                line->AddAfterLast(p);
-            Item.SetLimitsInvalidated(true);
-        };
+        From = a;
+        Length = std::hypot(b.X - a.X, b.Y - a.Y);
+        Along = parcels::TVector2{(b.X - a.X) / Length, (b.Y - a.Y) / Length};
+        Left = parcels::TVector2{-Along.Y, Along.X};
         for (int i = 0; i < 6; ++i) {
             const double from = 0.3 + 0.4 * i / 6, to = 0.3 + 0.4 * (i + 1) / 6;
             parcels::TKthma* parcel = Work().NewKthma(true);
-            ring(*parcel, {at(from, -60), at(to, -60), at(to, 60), at(from, 60)});
+            Ring(*parcel, {At(from, -60), At(to, -60), At(to, 60), At(from, 60)});
             parcel->SetKthmaName(std::to_string(i + 1));
             parcel->FindNamePos();
         }
-        parcels::TApal& zone = *Work().NewApal(parcels::TApalLevel::apalUser);
-        ring(zone, {at(0.25, -HalfWidth), at(0.75, -HalfWidth), at(0.75, HalfWidth), at(0.25, HalfWidth)});
-        zone.SetRoads({set->Id});
+        AddZone(HalfWidth);
         Form->Project->ForceSave = false;
     }
 };
@@ -273,6 +291,229 @@ TEST_F(ParcelsJob, RedoOfCalculateAreasBringsTheVertexNumbersBack)
     Form->Action("mi_Redo")->trigger();
     PumpEvents();
     EXPECT_EQ(Work().VertexLabels().Items.Count(), numbers);
+}
+
+
+// Each command of the parcels job that changes the file, given through the
+// plan window's menu on a job of the sample: one step of its name, Close
+// asks, and Undo, Redo and Undo again give back every block Save writes.
+// Calculate Burden Limit left the burden's extra points out of its step;
+// Delete all > Parcels on a calculated job left the vertex numbers and the
+// merged zones, and Undo Calculation then said there were no parcels while
+// a new zone said that the calculation must be undone.
+struct ParcelsSteps : ParcelsJob {
+    std::map<std::string, std::string> Blocks() { return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw"); }
+    bool CloseAsks()
+    {
+        if (!Form->Project->Modified() && !Form->Project->DiffersFromFile())
+            return false;
+        Messages.clear();
+        Answers = {mrCancel};
+        Form->Action("mi_CloseFile")->trigger();
+        PumpEvents();
+        const bool asked = !Messages.empty();
+        Answers.clear();
+        EXPECT_NE(Form->Project, nullptr);
+        return asked;
+    }
+    void Step(const char* Name)
+    {
+        Form->Action(Name)->trigger();
+        PumpEvents();
+    }
+};
+
+TEST_F(ParcelsSteps, EveryCommandOfTheJobIsOneStepOfItsNameThatUndoAndRedoGiveBackByteForByte)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    struct TRow {
+        const char* Entry;
+        const char* Caption;
+    };
+    const TRow rows[] = {
+        {"m_CalcEpivForRoad", "Υπολογισμός Ορίου Επιβάρυνσης"},
+        {"mi_CalcKthmParts", "Υπολογισμός Εμβαδών"},
+        {"mi_InsertApalLabels", "Εισαγωγή Δεικτών Ορίων"},
+        {"mi_UnCalcKthmParts", "Αναίρεση Υπολογισμού"},
+        {"mi_CalcKthmParts", "Υπολογισμός Εμβαδών"},
+        {"mi_DeleteCadastreProperties", "Διαγραφή κτημάτων"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Entry);
+        const std::map<std::string, std::string> before = Blocks();
+        const std::vector<std::string> steps = History().UndoCaptions();
+        Messages.clear();
+        ASSERT_NO_FATAL_FAILURE(Run(row.Entry));
+        for (const auto& m : Messages)
+            EXPECT_NE(m.Kind, TMsgKind::Error) << m.Text;
+        ASSERT_EQ(History().UndoCaptions().size(), steps.size() + 1) << "one step";
+        EXPECT_EQ(History().UndoCaptions().front(), TranslateText(row.Caption));
+        const std::map<std::string, std::string> after = Blocks();
+        EXPECT_NE(after, before) << "the command changes the file";
+        EXPECT_TRUE(CloseAsks());
+        Step("mi_Undo");
+        EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo";
+        Step("mi_Redo");
+        EXPECT_EQ(ChangedBlocks(after, Blocks()), "") << "Redo";
+        Step("mi_Undo");
+        EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo again";
+        Step("mi_Redo");
+        EXPECT_EQ(ChangedBlocks(after, Blocks()), "") << "Redo again";
+    }
+    // All parcels gone: the calculation went with them, the work is
+    // editable again and the two commands agree.
+    EXPECT_EQ(Work().KthmaCount(), 0);
+    EXPECT_EQ(Work().ApalLevel(), parcels::TApalLevel::apalUser);
+    EXPECT_EQ(Work().VertexLabels().Items.Count(), 0) << "the vertex numbers go with the parcels";
+    const std::vector<std::string> steps = History().UndoCaptions();
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_UnCalcKthmParts"));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, TranslateText("Δεν υπάρχουν κτήματα στο έργο."));
+    EXPECT_EQ(History().UndoCaptions(), steps) << "nothing to take back, no step";
+    // A new zone is drawn: the work is editable.
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_NewApal"));
+    EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
+    EXPECT_NE(Plan->MouseFunc(), 0) << "the zone is drawn by clicks";
+    QTest::keyClick(Plan->PolyraControl, Qt::Key_Escape);
+    PumpEvents();
+}
+
+// A job saved with its parcels deleted under its calculation (as the
+// program did before): Undo Calculation takes the calculation back, one
+// step, and the work is editable again. Over a job not calculated it says
+// that nothing changed and leaves no step.
+TEST_F(ParcelsSteps, UndoCalculationTakesBackACalculationWhoseParcelsAreGoneAndSaysWhenThereIsNone)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    const std::vector<std::string> steps = History().UndoCaptions();
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_UnCalcKthmParts"));
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, TranslateTextFmt("%s: δεν άλλαξε τίποτα.", {TranslateText("Αναίρεση Υπολογισμού")}));
+    EXPECT_EQ(History().UndoCaptions(), steps);
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    ASSERT_NO_FATAL_FAILURE(Run("mi_CalcKthmParts"));
+    ASSERT_EQ(Work().ApalLevel(), parcels::TApalLevel::apalFrozen);
+    while (Work().KthmaCount() > 0)
+        Work().DelKthma(0), Work().PackKthmata();
+    ASSERT_GT(Work().VertexLabels().Items.Count(), 0);
+    const std::map<std::string, std::string> before = Blocks();
+    const size_t count = History().UndoCaptions().size();
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_UnCalcKthmParts"));
+    EXPECT_TRUE(Messages.empty()) << Messages.front().Text;
+    ASSERT_EQ(History().UndoCaptions().size(), count + 1);
+    EXPECT_EQ(History().UndoCaptions().front(), TranslateText("Αναίρεση Υπολογισμού"));
+    EXPECT_EQ(Work().ApalLevel(), parcels::TApalLevel::apalUser);
+    EXPECT_EQ(Work().VertexLabels().Items.Count(), 0);
+    Step("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo";
+}
+
+// A zone no wider than its Maximum lambda gives no burden zone: Calculate
+// Burden Limit made none and said nothing, and Calculate Areas then
+// stopped with "There is no burden zone". It says why at once, in its box
+// and in the plan's messages, and leaves the project as it was.
+TEST_F(ParcelsSteps, AZoneNoWiderThanItsMaximumLambdaSaysWhyAtTheBurdenLimitAndMakesNoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob(14.58));  // 29.16 m, as drawn in the issue
+    ASSERT_EQ(Work().Apal(0)->MaxLamda(), 30.0);
+    const std::map<std::string, std::string> before = Blocks();
+    const std::vector<std::string> steps = History().UndoCaptions();
+    const bool modified = Form->Project->Modified();
+    Plan->ClearOrizMessages();
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    const std::string why =
+        TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει ζώνη επιβάρυνσης: η ζώνη απαλλοτρίωσής του δεν είναι πουθενά "
+                         "πλατύτερη από το Μέγιστο λ (%s m).",
+                         {"Main alignment", "30.00"});
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Kind, TMsgKind::Error);
+    EXPECT_EQ(Messages[0].Text, why);
+    ASSERT_NE(Plan->OutputControl, nullptr);
+    std::string listed;
+    for (int i = 0; i < Plan->OutputControl->topLevelItemCount(); ++i)
+        listed += Plan->OutputControl->topLevelItem(i)->text(0).toStdString() + "\n";
+    EXPECT_NE(listed.find(why), std::string::npos) << listed;
+    EXPECT_EQ(History().UndoCaptions(), steps) << "no step";
+    EXPECT_TRUE(History().RedoCaptions().empty());
+    EXPECT_FALSE(Form->Action("mi_Redo")->isEnabled()) << "nothing to redo";
+    EXPECT_EQ(ChangedBlocks(before, Blocks()), "");
+    EXPECT_EQ(Form->Project->Modified(), modified) << "the project is not marked changed";
+    EXPECT_TRUE(Work().Epivs().empty());
+    EXPECT_TRUE(Work().ApalBaseLines().empty());
+    // A zone wider than lambda gives its burden zone, as before.
+    Work().DelApal(0);
+    Work().PackApals();
+    AddZone(17.5);
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    for (const auto& m : Messages)
+        EXPECT_NE(m.Kind, TMsgKind::Error) << m.Text;
+    EXPECT_EQ(Work().Epivs().size(), 1u);
+    EXPECT_EQ(History().UndoCaptions().front(), TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
+}
+
+// A road vertex moved under a calculated job (P7 typed 10 m north in the
+// Road Vertex Table): the burden zone and the expropriation axis stay on
+// the road as it was, and nothing said so. The plan's messages now say
+// that the job must be calculated again (after Undo Calculation when the
+// areas are calculated); once Undo has brought the road back, its
+// recalculation says nothing of it.
+TEST_F(ParcelsSteps, ARoadVertexMovedUnderACalculatedJobSaysThatTheJobMustBeCalculatedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    const auto listed = [this] {
+        std::string all;
+        for (int i = 0; Plan->OutputControl && i < Plan->OutputControl->topLevelItemCount(); ++i)
+            all += Plan->OutputControl->topLevelItem(i)->text(0).toStdString() + "\n";
+        return all;
+    };
+    const std::string burdenOnly = TranslateTextFmt(
+        "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο άξονας "
+        "απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Υπολογίστε ξανά το όριο επιβάρυνσης και τα εμβαδά.",
+        {"Main alignment"});
+    const std::string withAreas = TranslateTextFmt(
+        "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο άξονας "
+        "απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Κάντε Αναίρεση Υπολογισμού και υπολογίστε ξανά το όριο "
+        "επιβάρυνσης και τα εμβαδά.",
+        {"Main alignment"});
+    int p7 = -1;
+    for (int i = 0; i < Road->PICount(); ++i)
+        if (Road->GetKorName(i) == "P7")
+            p7 = i;
+    ASSERT_GE(p7, 0);
+    for (const bool areas : {false, true}) {
+        SCOPED_TRACE(areas ? "areas calculated" : "burden limit calculated");
+        if (areas) {
+            ASSERT_NO_FATAL_FAILURE(Run("mi_CalcKthmParts"));
+        }
+        const size_t burdens = Work().Epivs().size(), axes = Work().ApalBaseLines().size();
+        const double x = Road->iPI(p7)->X, y = Road->iPI(p7)->Y;
+        ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*Plan, *Road, p7, x, y + 10));
+        ASSERT_NEAR(Road->iPI(p7)->Y, y + 10, 0.001);
+        const std::string after = listed();
+        EXPECT_NE(after.find(areas ? withAreas : burdenOnly), std::string::npos) << after;
+        // The job is as it was: its zones are not recalculated by the edit.
+        EXPECT_EQ(Work().Epivs().size(), burdens);
+        EXPECT_EQ(Work().ApalBaseLines().size(), axes);
+        // Undo brings the road back: Recalculate Road then finds it where
+        // the job was calculated, and says nothing of it.
+        Step("mi_Undo");
+        ASSERT_NEAR(Road->iPI(p7)->Y, y, 0.001);
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(Road);
+        Messages.clear();
+        ASSERT_NO_FATAL_FAILURE(Run("mi_RecalcRoad"));
+        const std::string undone = listed();
+        EXPECT_NE(undone.find(TranslateText("Υπολογισμός δρόμου")), std::string::npos) << undone;
+        EXPECT_EQ(undone.find(burdenOnly), std::string::npos) << undone;
+        EXPECT_EQ(undone.find(withAreas), std::string::npos) << undone;
+    }
 }
 
 }  // namespace

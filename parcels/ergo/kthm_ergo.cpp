@@ -197,6 +197,17 @@ std::vector<TOldRoad*> TKthmErgo::OldRoads() const { return Raw(fOldRoads); }
 
 std::vector<TApalBaseLine*> TKthmErgo::ApalBaseLines() const { return Raw(fApalBaseLines); }
 
+std::unique_ptr<vialtro::TCloneable> TKthmErgo::OpenWorkState(vialtro::TUndo& Undo)
+{
+    Undo.AddAction(vialtro::atModified, &fWorkState);
+    return fWorkState.CloneObject();
+}
+
+void TKthmErgo::CloseWorkState(vialtro::TUndo& Undo, std::unique_ptr<vialtro::TCloneable> Before)
+{
+    Undo.AddModified(&fWorkState, std::move(Before));
+}
+
 void TKthmErgo::ChangeProject()
 {
     if (vialtro::TProject* project = Project())
@@ -226,15 +237,13 @@ std::unique_ptr<vialtro::TCloneable> TKthmErgo::AddItem(std::unique_ptr<vialtro:
         if (a == fFinalApal.get())
             return AItem;
         // Merged zones exist only while the parts are calculated: one
-        // coming back (a redo) freezes the work again.
-        if (a->Level() != TApalLevel::apalFrozen)
-            return adopt(fApals, a);
-        fApalLevel = TApalLevel::apalFrozen;
-        std::unique_ptr<vialtro::TCloneable> out = adopt(fApals, a);
-        // The parts are back before their merged zones: so are the vertex
-        // numbers the calculation gave them.
-        RenumberVertices();
-        return out;
+        // coming back (a redo) freezes the work again. The vertex numbers
+        // come back with the work's state that the same step recorded
+        // (numbering here would number the items the step has not yet
+        // given back, and the step would keep those numbers).
+        if (a->Level() == TApalLevel::apalFrozen)
+            fApalLevel = TApalLevel::apalFrozen;
+        return adopt(fApals, a);
     }
     if (auto* e = dynamic_cast<TEpiv*>(item))
         return e == fFinalEpiv.get() ? std::move(AItem) : adopt(fEpivs, e);
@@ -451,14 +460,24 @@ bool TKthmErgo::DeleteAllApals()
 void TKthmErgo::DeleteAllKthmata()
 {
     const std::vector<TKthma*> parcels = Kthmata();
-    if (vialtro::TUndo* undo = GetUndo()) {
+    vialtro::TUndo* undo = GetUndo();
+    std::unique_ptr<vialtro::TCloneable> state;
+    if (undo) {
         undo->NewBlock(TranslateText("Διαγραφή κτημάτων"));
+        state = OpenWorkState(*undo);
         for (auto k = parcels.rbegin(); k != parcels.rend(); ++k)
             undo->AddAction(vialtro::atDeleted, *k);
-        undo->BlockDone();
     }
     fKthmata.clear();
     fKthmLabelsView.SetLimitsInvalidated(true);
+    // The parts were the parcels': their calculation goes with them, the
+    // vertex numbers and the merged zones too.
+    if (fApalLevel == TApalLevel::apalFrozen)
+        TakeCalculationAway(undo);
+    if (undo) {
+        CloseWorkState(*undo, std::move(state));
+        undo->BlockDone();
+    }
     ChangeProject();
 }
 

@@ -9,6 +9,7 @@
 // "KTHMATOLOGIO".
 #include "document/project_models.h"
 #include "document/undo_client.h"
+#include "parcels/ergo/kthm_work_state.h"
 #include "parcels/items/kthm_ergo_state.h"
 #include "parcels/items/kthm_print_options.h"
 #include "parcels/items/kthma.h"
@@ -31,10 +32,13 @@ class TGrx;
 class TGrxItem;
 class THoriz;
 class TKesFile;
+class TRoad;
 class TStream;
 }  // namespace vialtro
 
 namespace vialtro::parcels {
+
+class TEpivCalculator;
 
 // What is shown and snapped to.
 struct TKthmViewOptions {
@@ -149,7 +153,9 @@ public:
     // Zones merged and frozen, every parcel split into its parts; false,
     // with nothing changed, when a precondition fails.
     bool CalcKthmParts();
-    // The parts and the merged zones go; the work is editable again.
+    // The parts, the merged zones and the vertex numbers go; the work is
+    // editable again. One step of its name; none, with the user told, when
+    // nothing was calculated.
     void UnCalcKthmParts();
     void MergeApals();
     void FindFinalApal();
@@ -157,6 +163,11 @@ public:
     void FindKthmApalRelations();
     void RenumberVertices();
     void CalcKthmNamePositions();
+    // For each road of Roads (those an edit recalculated) that no longer
+    // runs where the expropriation axis of the burden calculation was taken
+    // from, the message that the job must be calculated again; the zones,
+    // axes and parts stay as they are.
+    std::vector<std::string> RoadsChangedUnderTheBurden(const std::vector<vialtro::TRoad*>& Roads) const;
     // Leaders with coordinates and stations at every zone vertex, in the
     // drawing layer of the options.
     void InsertApalLabels();
@@ -168,6 +179,8 @@ public:
     void RenumberAllKthmata();
     // Refused while frozen; otherwise every zone deleted.
     bool DeleteAllApals();
+    // Every parcel deleted, one step; on a calculated work the calculation
+    // goes with them, so that the work is editable again.
     void DeleteAllKthmata();
 
     // ---- drawing ----
@@ -213,6 +226,8 @@ public:
     TApal& FinalApal() { return *fFinalApal; }
     TEpiv& FinalEpiv() { return *fFinalEpiv; }
     TPolySet& EpivExtraPoints() { return fEpivExtraPoints; }
+    // The work's own values for the history (see TKthmWorkState).
+    TKthmWorkState& WorkState() { return fWorkState; }
 
     TKthmViewOptions ViewOptions;
     TKthmErgoOptions Options;
@@ -226,6 +241,18 @@ private:
                                      const std::function<T*()>& Make);
     void ChangeProject();
     vialtro::THoriz* Plan() const;
+    // The parts, merged zones and vertex numbers taken away, each recorded
+    // in the open block of Undo (when there is one).
+    void TakeCalculationAway(vialtro::TUndo* Undo);
+    // Why the road's zones gave no burden zone, in the plan's messages
+    // (at the zone) and added to Reasons.
+    void NoBurdenZone(const vialtro::TRoad& Road, const TEpivCalculator& Calculator, std::vector<std::string>& Reasons);
+    // The work's own values recorded at the start of a command's block and
+    // again at its end: an undo gives them back after its items (whose
+    // return renumbers the vertices), a redo after the items are done again.
+    // OpenWorkState returns the copy CloseWorkState takes.
+    std::unique_ptr<vialtro::TCloneable> OpenWorkState(vialtro::TUndo& Undo);
+    void CloseWorkState(vialtro::TUndo& Undo, std::unique_ptr<vialtro::TCloneable> Before);
 
     std::vector<std::unique_ptr<TKthma>> fKthmata;
     TTextGrid fKthmLabels;
@@ -242,6 +269,7 @@ private:
     TPolySet fEpivExtraPoints;
     std::vector<std::unique_ptr<TOldRoad>> fOldRoads;
     TKthmPrintOptions fPrintOptions;
+    TKthmWorkState fWorkState{this};
 };
 
 // Makes every project created afterwards hold a parcels work.

@@ -18,9 +18,14 @@
 #include "parcels/ergo/kthm_parts_calculator.h"
 #include "parcels/kernel/kernel_utils.h"
 #include "document/undo.h"
+#include "road/par_line.h"
 #include "road/road_pi.h"
 #include "road/horiz.h"
 #include "road/road.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 namespace vialtro::parcels {
 
@@ -60,8 +65,10 @@ bool TKthmErgo::CalcEpiv()
     // One undo block: the zones as drawn, the burden zones and axes that
     // go, and those that come.
     vialtro::TUndo* undo = GetUndo();
+    std::unique_ptr<vialtro::TCloneable> state;
     if (undo) {
         undo->NewBlock(TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
+        state = OpenWorkState(*undo);
         for (TApal* a : Apals())
             undo->AddAction(vialtro::atModified, a);
         for (TOldRoad* o : OldRoads())
@@ -101,6 +108,7 @@ bool TKthmErgo::CalcEpiv()
 
     TEpivCalculator calculator;
     calculator.Progress = CalcProgress;
+    std::vector<std::string> noBurden;
     std::vector<std::unique_ptr<TPolySet>> burdens;
     std::vector<TApalBaseLine*> made;
     fEpivExtraPoints.Clear();
@@ -134,6 +142,11 @@ bool TKthmErgo::CalcEpiv()
             // the following roads are not calculated.
             break;
         }
+        if (burden->TotalPointCount() == 0) {
+            // No burden zone for this road: say why, where its zone is.
+            NoBurdenZone(road, calculator, noBurden);
+            continue;
+        }
         TApalBaseLine* axis = NewApalBaseLine(road.RoadSetID);
         for (int32_t r = 0; r < axisSet.Count(); ++r)
             CopyRingTo(*axisSet.Line(r), *axis->PolySet());
@@ -159,15 +172,135 @@ bool TKthmErgo::CalcEpiv()
         e->SetLimitsInvalidated(true);
         epivs.push_back(e);
     }
+    // Not one burden zone came out: the step is taken back whole and the
+    // user reads why, rather than the calculation of the areas later.
+    if (epivs.empty() && !noBurden.empty()) {
+        std::string text;
+        for (const std::string& why : noBurden)
+            text += (text.empty() ? "" : "\n") + why;
+        if (undo) {
+            CloseWorkState(*undo, std::move(state));
+            const int32_t start = undo->StartPos();
+            undo->BlockDone();
+            if (undo->ActPos() > start) {
+                undo->UndoAction();
+                undo->DeleteRedoRecord();
+            }
+            undo->FillUndo();
+            undo->FillRedo();
+        }
+        ShowMessageBox(text, TMsgKind::Error);
+        return false;
+    }
     if (undo) {
         for (TApalBaseLine* b : made)
             undo->AddAction(vialtro::atCreated, b);
         for (TEpiv* e : epivs)
             undo->AddAction(vialtro::atCreated, e);
+        // The extra points of the burden zones, after the zones.
+        CloseWorkState(*undo, std::move(state));
         undo->BlockDone();
     }
     ChangeProject();
     return true;
+}
+
+void TKthmErgo::NoBurdenZone(const vialtro::TRoad& Road, const TEpivCalculator& Calculator,
+                             std::vector<std::string>& Reasons)
+{
+    // The zone's width at each critical point against its Maximum lambda:
+    // within lambda the burden band of both sides covers the whole zone.
+    double lambdaLow = 0, lambdaHigh = 0;
+    bool withinLambda = !Calculator.CriticalPoints().empty();
+    bool first = true;
+    for (const TApalCriticalPoint& p : Calculator.CriticalPoints()) {
+        const double lambda = p.Apal ? p.Apal->MaxLamda() : 0;
+        lambdaLow = first ? lambda : std::min(lambdaLow, lambda);
+        lambdaHigh = first ? lambda : std::max(lambdaHigh, lambda);
+        first = false;
+        for (size_t k = 0; k < 2; ++k)
+            if (std::isfinite(p.ApalWL[k]) && std::isfinite(p.ApalWR[k]) &&
+                p.ApalWL[k] + p.ApalWR[k] > lambda + 0.001)
+                withinLambda = false;
+    }
+    const auto metres = [](double v) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.2f", v);
+        return std::string(buf);
+    };
+    std::string text;
+    if (withinLambda)
+        text = TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει ζώνη επιβάρυνσης: η ζώνη απαλλοτρίωσής του δεν είναι "
+                                "πουθενά πλατύτερη από το Μέγιστο λ (%s m).",
+                                {Road.Name(), lambdaLow == lambdaHigh ? metres(lambdaLow)
+                                                                      : metres(lambdaLow) + "-" + metres(lambdaHigh)});
+    else
+        text = TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει ζώνη επιβάρυνσης: ο υπολογισμός δεν έδωσε καμία.",
+                                {Road.Name()});
+    TVector2 at{0, 0};
+    for (TApal* a : RoadApals(Road))
+        if (a->PolySet()->Count() > 0 && a->PolySet()->Line(0) && a->PolySet()->Line(0)->First()) {
+            at = a->PolySet()->Line(0)->First()->Point;
+            break;
+        }
+    AddPlanMessage(text, PlanMessageError, at);
+    Reasons.push_back(text);
+}
+
+std::vector<std::string> TKthmErgo::RoadsChangedUnderTheBurden(const std::vector<vialtro::TRoad*>& Roads) const
+{
+    std::vector<std::string> out;
+    // The axis of the calculation is the road's own axis, prolonged 20 m at
+    // each end: it still lies on the road when the road did not move. (An
+    // axis through the zones' middles gives no such test.)
+    if (!Options.fSimpleApalAxis)
+        return out;
+    for (vialtro::TRoad* road : Roads) {
+        if (!road || !road->Calculated)
+            continue;
+        const TApalBaseLine* axis = nullptr;
+        for (const auto& b : fApalBaseLines)
+            if (b && b->RoadSetID() == road->RoadSetID && b->PolySet()->Count() > 0)
+                axis = b.get();
+        const TVertexList* line = axis ? axis->PolySet()->Line(0) : nullptr;
+        vialtro::TParLine* centre = road->ParLineByID(0);
+        if (!line || line->Count() < 3 || !centre)
+            continue;
+        vialtro::TDrawPntArray points;
+        centre->MakePolyline(points, Options.fAxisSampling, false);
+        // The axis keeps a subset of the road's points, in their order.
+        size_t j = 0;
+        bool moved = points.size() < 2;
+        for (const TVertex* v = line->First()->NextV(); v && v->NextV() && !moved; v = v->NextV()) {
+            while (j + 1 < points.size()) {
+                const TVector2 a{points[j].X, points[j].Y}, b{points[j + 1].X, points[j + 1].Y};
+                double distance = std::hypot(v->Point.X - a.X, v->Point.Y - a.Y);
+                if (std::hypot(b.X - a.X, b.Y - a.Y) > 1e-9) {
+                    const TSegmentProjection p = ProjectPointOnSegment(a, b, v->Point);
+                    if (p.Along > p.Length)
+                        distance = std::hypot(v->Point.X - b.X, v->Point.Y - b.Y);
+                    else if (p.Along >= 0)
+                        distance = std::fabs(p.Across);
+                }
+                if (distance <= 0.005)
+                    break;
+                ++j;
+            }
+            moved = j + 1 >= points.size();
+        }
+        if (!moved)
+            continue;
+        const char* text =
+            fApalLevel == TApalLevel::apalFrozen
+                ? "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο "
+                  "άξονας απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Κάντε Αναίρεση Υπολογισμού και υπολογίστε "
+                  "ξανά το όριο επιβάρυνσης και τα εμβαδά."
+                : "Ο δρόμος \"%s\" άλλαξε μετά τον υπολογισμό του ορίου επιβάρυνσης: η ζώνη επιβάρυνσης και ο "
+                  "άξονας απαλλοτρίωσης έμειναν στον δρόμο όπως ήταν. Υπολογίστε ξανά το όριο επιβάρυνσης και τα "
+                  "εμβαδά.";
+        out.push_back(TranslateTextFmt(text, {road->Name()}));
+    }
+    return out;
 }
 
 // ---- the parts ----
@@ -280,8 +413,10 @@ bool TKthmErgo::CalcKthmParts()
     // Accepted: one undo step holds the items as they are, the merged
     // zones of an earlier calculation that go and the new ones.
     vialtro::TUndo* undo = GetUndo();
+    std::unique_ptr<vialtro::TCloneable> state;
     if (undo) {
         undo->NewBlock(TranslateText("Υπολογισμός Εμβαδών"));
+        state = OpenWorkState(*undo);
         for (TKthmPolygon* item : owners)
             undo->AddAction(vialtro::atModified, item);
         std::vector<TApal*> frozen;
@@ -343,8 +478,10 @@ bool TKthmErgo::CalcKthmParts()
             owners[i]->PolySet()->SwapLines(*copies[i]);
         fFinalApal->Clear();
         fFinalEpiv->Clear();
-        if (undo)
+        if (undo) {
+            CloseWorkState(*undo, std::move(state));
             undo->BlockDone();
+        }
         failed(e);
         ChangeProject();
         return false;
@@ -357,14 +494,32 @@ bool TKthmErgo::CalcKthmParts()
         for (TApal* a : Apals())
             if (a->Level() == TApalLevel::apalFrozen)
                 undo->AddAction(vialtro::atCreated, a);
+        // The level and the vertex numbers, after the merged zones that
+        // bring them.
+        CloseWorkState(*undo, std::move(state));
         undo->BlockDone();
     }
     ChangeProject();
     return true;
 }
 
-void TKthmErgo::UnCalcKthmParts()
+void TKthmErgo::TakeCalculationAway(vialtro::TUndo* Undo)
 {
+    if (Undo) {
+        for (const auto& k : fKthmata)
+            if (k)
+                Undo->AddAction(vialtro::atModified, k.get());
+        std::vector<TApal*> frozen;
+        for (const auto& a : fApals)
+            if (a && a->Level() == TApalLevel::apalFrozen)
+                frozen.push_back(a.get());
+            else if (a)
+                Undo->AddAction(vialtro::atModified, a.get());
+        // The history takes the merged zones out; last to first, so that
+        // an undo puts them back in their order.
+        for (auto a = frozen.rbegin(); a != frozen.rend(); ++a)
+            Undo->AddAction(vialtro::atDeleted, *a);
+    }
     for (const auto& k : fKthmata)
         if (k) {
             k->ClearApalParts();
@@ -384,6 +539,23 @@ void TKthmErgo::UnCalcKthmParts()
     fVertexLabels.Items.Clear();
     fVertexLabelsView.SetLimitsInvalidated(true);
     fApalLevel = TApalLevel::apalUser;
+}
+
+void TKthmErgo::UnCalcKthmParts()
+{
+    // Over a work that was not calculated nothing changes: the block
+    // leaves no step and the user reads that nothing changed.
+    vialtro::TUndo* undo = GetUndo();
+    std::unique_ptr<vialtro::TCloneable> state;
+    if (undo) {
+        undo->NewCheckedBlock(TranslateText("Αναίρεση Υπολογισμού"));
+        state = OpenWorkState(*undo);
+    }
+    TakeCalculationAway(undo);
+    if (undo) {
+        CloseWorkState(*undo, std::move(state));
+        undo->BlockDone();
+    }
     ChangeProject();
 }
 

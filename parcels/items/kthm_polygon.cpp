@@ -137,6 +137,17 @@ void TKthmPolygon::CopyTo(TKthmPolygon& AKthmPolygon) const
     if (&AKthmPolygon == this)
         return;
     fPolySet->CopyTo(*AKthmPolygon.fPolySet);
+    // The vertex numbers a calculation gave are written with the rings: a
+    // copy (the state an undo gives back) keeps them.
+    // (The copy holds the rings that are there, in their order.)
+    for (int32_t i = 0, j = 0; i < fPolySet->Count() && j < AKthmPolygon.fPolySet->Count(); ++i) {
+        const TVertexList* from = fPolySet->Line(i);
+        if (!from)
+            continue;
+        TVertexList* to = AKthmPolygon.fPolySet->Line(j++);
+        for (TVertex *v = from->First(), *w = to ? to->First() : nullptr; v && w; v = v->NextV(), w = w->NextV())
+            w->KthmIndex = v->KthmIndex;
+    }
     AKthmPolygon.fSelMode = fSelMode;
     AKthmPolygon.ViewSettings = ViewSettings;
     AKthmPolygon.SelViewSettings = SelViewSettings;

@@ -134,6 +134,8 @@ void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>
                 undo->UndoAction();
                 undo->DeleteRedoRecord();
             }
+            undo->FillUndo();
+            undo->FillRedo();
         }
         const std::string reason = e.what();
         ShowMessageBox(TranslateText("Η εντολή δεν εκτελέστηκε") + (reason.empty() ? "" : ":\n" + reason),
@@ -204,10 +206,13 @@ void TOrizForm::BuildParcelsMenu()
     menu->addSeparator();
     // The calculations.
     item(menu, "m_CalcEpivForRoad", Tr("Υπολογισμός Ορίου Επιβάρυνσης"), [this] {
-        RunParcelsCommand([](TKthmErgo& w) {
+        // A refused calculation (no burden zone came out) leaves the
+        // project as it was: only one that ran marks it.
+        RunParcelsCommand([this](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
-            w.CalcEpiv();
-        }, true);
+            if (w.CalcEpiv() && Project)
+                Project->MarkChanged();
+        }, false);
     });
     item(menu, "mi_CalcKthmParts", Tr("Υπολογισμός Εμβαδών"), [this] {
         // A calculation that ends in an error leaves every outline as it
@@ -233,8 +238,11 @@ void TOrizForm::BuildParcelsMenu()
         return false;
     };
     item(menu, "mi_UnCalcKthmParts", Tr("Αναίρεση Υπολογισμού"), [this, has] {
-        if (has(&TKthmErgo::KthmaCount))
-            RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); }, true);
+        // A calculated work is taken back even without parcels (a file
+        // whose parcels were deleted under its calculation).
+        TKthmErgo* work = ParcelsWork();
+        if (work && (work->ApalLevel() == parcels::TApalLevel::apalFrozen || has(&TKthmErgo::KthmaCount)))
+            RunParcelsCommand([](TKthmErgo& w) { w.UnCalcKthmParts(); });
     });
     item(menu, "mi_InsertApalLabels", Tr("Εισαγωγή Δεικτών Ορίων"), [this, has] {
         if (has(&TKthmErgo::ApalCount))

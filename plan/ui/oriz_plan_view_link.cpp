@@ -4,7 +4,10 @@
 #include "plan/plan_contents.h"
 #include "plan/terrain_set_view_settings.h"
 
+#include "core/program_globals.h"
+#include "core/translate.h"
 #include "document/project.h"
+#include "parcels/ergo/kthm_ergo.h"
 #include "graphics/drawing.h"
 #include "road/dia_place.h"
 #include "road/horiz.h"
@@ -69,6 +72,21 @@ std::vector<TOrizMessageSource> TOrizPlanViewLink::MessageSources()
             add(*j);
         for (const auto& j : plan->InterSectionList)
             add(*j);
+    }
+    // A road this session recalculated away from where the parcels work's
+    // burden limit was calculated: the work says that it must be
+    // calculated again.
+    if (auto* work = dynamic_cast<parcels::TKthmErgo*>(P.KthmErgo.get())) {
+        std::vector<TRoad*> recalculated;
+        for (TRoad* road : FView.Contents().Roads())
+            if (road->OrizSession == CurrentOrizSession)
+                recalculated.push_back(road);
+        TOrizMessageSource s;
+        s.OrizSession = CurrentOrizSession;
+        for (const std::string& text : work->RoadsChangedUnderTheBurden(recalculated))
+            s.Messages.push_back({TranslateTextFmt("[Προειδοποίηση] %s", {text}), nullptr});
+        if (!s.Messages.empty())
+            sources.push_back(std::move(s));
     }
     return sources;
 }

@@ -5,6 +5,7 @@
 #include "parcels/ergo/kthm_ergo.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "document/kes_file.h"
 #include "document/project.h"
 #include "document/project_models.h"
@@ -833,14 +834,27 @@ TEST_F(KthmPartsInAPlan, TheBurdenZoneIsTheZoneLessItsCountedWidthLessTheOldRoad
             if (captions.empty() || captions.back() != caption)
                 captions.push_back(caption);
         };
+        if (c.HalfWidth == 0) {
+            // Collapsed everywhere: no ring, and the calculation is refused
+            // with its reason, leaving no axis (the calculation of the
+            // areas would stop later with "There is no burden zone"): the
+            // zones and axes stay as they were.
+            const int32_t epivs = w.EpivCount(), axes = w.ApalBaseLineCount();
+            EXPECT_FALSE(w.CalcEpiv());
+            EXPECT_EQ(captions.back(), Road->Name() + ", στάδιο 4/4");
+            EXPECT_EQ(w.EpivCount(), epivs);
+            EXPECT_EQ(w.ApalBaseLineCount(), axes);
+            EXPECT_EQ(Boxes.Texts.back(),
+                      TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει ζώνη επιβάρυνσης: η ζώνη απαλλοτρίωσής του δεν "
+                                       "είναι πουθενά πλατύτερη από το Μέγιστο λ (%s m).",
+                                       {Road->Name(), "40.00"}));
+            continue;
+        }
         ASSERT_TRUE(w.CalcEpiv());
         EXPECT_EQ(captions.front(), Road->Name() + ", στάδιο 1/4");
         EXPECT_EQ(captions.back(), Road->Name() + ", στάδιο 4/4");
         ASSERT_EQ(w.ApalBaseLineCount(), 1);
-        if (c.HalfWidth == 0) {
-            // Collapsed everywhere: no ring.
-            EXPECT_EQ(w.EpivCount(), 0);
-        } else {
+        {
             ASSERT_EQ(w.EpivCount(), 1);
             const TBox2 box = w.Epiv(0)->PolySet()->FindBoundingBox();
             EXPECT_NEAR(box.P2.Y, c.HalfWidth, 1e-6);
