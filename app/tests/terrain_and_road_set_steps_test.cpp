@@ -12,6 +12,7 @@
 #include "app/tests/started_program_fixture.h"
 
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -21,7 +22,10 @@
 #include "plan/ui/oriz_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
+#include "ui/controls/import_ascii_form.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/scene/view_settings.h"
@@ -35,6 +39,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -102,6 +107,7 @@ struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
         return view != nullptr;
     }
     TBlocks Blocks() { return SavedData(*Form->Project, Program.Root / "blocks.qzw"); }
+    bool CloseAsks() { return Program.CloseAsks(*Form); }
     void Undo()
     {
         Form->Action("mi_Undo")->trigger();
@@ -326,6 +332,108 @@ TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dMo
     EXPECT_TRUE(SettingsInTheScenesOrder());
     EXPECT_EQ(view->CurrentT3dObjectIndex(), model) << "the 3D view shows the model again";
     EXPECT_FALSE(Form->Project->Modified());
+}
+
+// The terrain manager's layer commands on the sample's survey: New layer,
+// Delete layer (of a new empty layer, and of the survey's own layer with
+// its points selected in the plan) and the import of points into a layer
+// changed what Save writes with no step, so that Undo took back an earlier
+// edit instead and a deleted layer with all its points was gone for good.
+// Each is one step of its name; Undo, Redo and Undo give back every block,
+// and Close asks whenever the project is left changed.
+struct TLayerCommandCase {
+    const char* Name;
+    const char* Caption;
+    // Delete: a layer made first (a step of its own), then this one deleted:
+    // the new one, or the survey's first with its points selected.
+    enum { NewLayer, DeleteNewLayer, DeleteSurveyLayer, ImportPoints } Kind;
+};
+
+TEST_P(TerrainAndRoadSetSteps, EachLayerCommandOfTheTerrainManagerIsAStepOfItsNameThatUndoTakesBackExactly)
+{
+    const TLayerCommandCase cases[] = {
+        {"New layer", "Νέα ενότητα", TLayerCommandCase::NewLayer},
+        {"Delete layer, a new one", "Διαγραφή ενότητας", TLayerCommandCase::DeleteNewLayer},
+        {"Delete layer, the survey's own with its points selected", "Διαγραφή ενότητας",
+         TLayerCommandCase::DeleteSurveyLayer},
+        {"Import layer points", "Εισαγωγή σημείων ενότητας", TLayerCommandCase::ImportPoints},
+    };
+    // The import reads this file, its columns as the dialog finds them.
+    const TBlocks file = Blocks();
+    TTerrain* survey = Terrains().GetTerrain(0);
+    ASSERT_GT(survey->PointCount(), 10);
+    const fs::path points = Program.Root / "layer points.txt";
+    {
+        const TTerrainPoint& p = survey->GetPoint(0);
+        std::ofstream(points, std::ios::binary) << std::fixed << p.FX + 1.5 << "," << p.FY + 2.5 << "," << p.FZ
+                                                << ",N1\n" << p.FX + 3.5 << "," << p.FY - 1.5 << "," << p.FZ + 1
+                                                << ",N2\n";
+    }
+    AsciiDelimiters = ",";
+    AsciiDelimiters2.clear();
+    for (const TLayerCommandCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t layers = survey->Layers.size();
+        TTerrainLayer* gone = nullptr;
+        if (c.Kind == TLayerCommandCase::DeleteNewLayer || c.Kind == TLayerCommandCase::DeleteSurveyLayer) {
+            InTheManager([&](TTerrainManagerForm2& d) { Press(d, survey, d.tbNewTerrainLayer); });
+            ASSERT_EQ(survey->Layers.size(), layers + 1);
+            gone = c.Kind == TLayerCommandCase::DeleteNewLayer ? survey->Layers.back().get()
+                                                                : survey->Layers.front().get();
+        }
+        if (c.Kind == TLayerCommandCase::DeleteSurveyLayer) {
+            // Points of the layer selected in the plan, one of them current.
+            Plan()->Grx()->ClearSelected();
+            for (int32_t i : {0, 3, 7})
+                survey->ElementItem(TTerrainElementKind::tePoint, i).SelectItem();
+            Plan()->SelectionChanged();
+            ASSERT_EQ(Plan()->Grx()->SelectedCount(), 3);
+        }
+        const TBlocks before = Blocks();
+        // The redo records of the rows before go with the new step.
+        const int steps = History().BlockCount() - static_cast<int>(History().RedoCaptions().size());
+        const int32_t pointCount = survey->PointCount();
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = survey;
+            d.UpdateTerrainLayers();
+            if (gone)
+                d.CurrentTerrainLayer = gone;
+            d.ImportCalls.ChooseFile = [&](const std::string&, const std::string&) { return points.string(); };
+            d.ImportCalls.RunColumns = [](TImportASCIIForm& Columns) {
+                Columns.ReadOptions();
+                return int(QDialog::Accepted);
+            };
+            d.UpdateControls();
+            QAction* button = c.Kind == TLayerCommandCase::NewLayer       ? d.tbNewTerrainLayer
+                              : c.Kind == TLayerCommandCase::ImportPoints ? d.tbImportTerrainLayer
+                                                                          : d.tbDeleteTerrainLayer;
+            Press(d, nullptr, button);
+        });
+        switch (c.Kind) {
+        case TLayerCommandCase::NewLayer: EXPECT_EQ(survey->Layers.size(), layers + 1); break;
+        case TLayerCommandCase::ImportPoints: EXPECT_EQ(survey->PointCount(), pointCount + 2); break;
+        default:
+            EXPECT_EQ(survey->Layers.size(), layers);
+            EXPECT_EQ(survey->LayerIndex(gone), -1);
+            break;
+        }
+        if (c.Kind == TLayerCommandCase::DeleteSurveyLayer) {
+            EXPECT_LT(survey->PointCount(), pointCount) << "the layer's points went with it";
+        }
+        EXPECT_TRUE(CloseAsks()) << "after " << c.Name;
+        ASSERT_NO_FATAL_FAILURE(ExpectStep(c.Caption, before, steps));
+        EXPECT_TRUE(CloseAsks()) << "after Redo of " << c.Name;
+        Undo();
+        EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after the second Undo";
+        if (gone) {
+            EXPECT_GE(survey->LayerIndex(gone), 0) << "the deleted layer is back";
+        }
+        // Back to the file: the layer made first undone too.
+        if (gone)
+            Undo();
+        EXPECT_EQ(Differing(file, Blocks()), std::vector<std::string>{});
+        EXPECT_FALSE(CloseAsks()) << "back to the file";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, TerrainAndRoadSetSteps, ::testing::Values("EN", "EL"));
