@@ -123,6 +123,8 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
         }
         removal->Profiles.clear();
         removal->Sections.clear();
+        // The other sets as the sections' leaving found them.
+        GiveBackToOthers(removal->LeftInOthers);
         for (auto& sec : FProject->SecList)
             sec->Comp_FixLinksIntegrity();
         item.release();
@@ -154,7 +156,7 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
         if (taken->TakesProfiles)
             taken->Profiles = TakeLse(taken->RoadSetId);
         if (taken->TakesSections)
-            taken->Sections = TakeSec(taken->RoadSetId);
+            taken->Sections = TakeSec(taken->RoadSetId, &taken->LeftInOthers);
         return taken;
     }
     auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });
@@ -386,7 +388,8 @@ std::vector<std::unique_ptr<TProfileModel>> TManager::TakeLse(int32_t id)
     return taken;
 }
 
-std::vector<std::unique_ptr<TSectionSetModel>> TManager::TakeSec(int32_t id)
+std::vector<std::unique_ptr<TSectionSetModel>> TManager::TakeSec(int32_t id,
+                                                                std::vector<TRoadSetModelsRemoval::TLeftInSet>* Left)
 {
     std::vector<std::unique_ptr<TSectionSetModel>> taken;
     if (!RoadSetById(id) || !FProject || !FProject->SecByRoadSetId(id, false))
@@ -402,11 +405,25 @@ std::vector<std::unique_ptr<TSectionSetModel>> TManager::TakeSec(int32_t id)
             ++it;
         }
     }
-    for (auto& sec : list) {
-        sec->Comp_FixLinksIntegrity();
-        sec->Comp_DeleteGuides(id);
-    }
+    for (auto& sec : list)
+        if (std::unique_ptr<TCloneable> left = sec->Comp_RoadLeaves(id); left && Left)
+            Left->push_back({sec->RoadSetId(), sec->Composite(), std::move(left)});
     return taken;
+}
+
+std::vector<TRoadSetModelsRemoval::TLeftInSet> TManager::DeleteSecToReplace(int32_t id)
+{
+    std::vector<TRoadSetModelsRemoval::TLeftInSet> left;
+    TakeSec(id, &left);
+    return left;
+}
+
+void TManager::GiveBackToOthers(std::vector<TRoadSetModelsRemoval::TLeftInSet>& Left)
+{
+    for (auto it = Left.rbegin(); FProject && it != Left.rend(); ++it)
+        if (TSectionSetModel* sec = FProject->SecByRoadSetId(it->RoadSetId, it->Composite))
+            sec->Comp_RoadReturns(*it->Left);
+    Left.clear();
 }
 
 void TManager::DeleteLse(int32_t id) { TakeLse(id); }

@@ -10,6 +10,7 @@
 #include "app/terrain_manager_form.h"
 #include "app/tests/saved_blocks.h"
 #include "app/tests/started_program_fixture.h"
+#include "app/tests/vertex_table_edit.h"
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
@@ -20,12 +21,20 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_point.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_layer.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 #include "ui/controls/import_ascii_form.h"
+#include "updates/sections_from_plan.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/scene/view_settings.h"
@@ -150,6 +159,24 @@ struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
             Dialog.CurrentTerrain = Terrain;
         ASSERT_TRUE(Button->isEnabled()) << Button->objectName().toStdString();
         Button->trigger();
+    }
+    // Project > Management, the road set chosen in its list, the entry of
+    // its Delete menu: OK to the management's question, Yes to the plan's
+    // about the junctions.
+    void DeleteInManagement(int32_t Id, const char* Entry)
+    {
+        Program.Answers = {mrOk, mrYes};
+        InTheDialog<TErgoAdminForm>(Form->Action("mi_ErgoAdmin"), [&](TErgoAdminForm& dialog) {
+            dialog.ListView->clearSelection();
+            for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = dialog.ListView->topLevelItem(i);
+                item->setSelected(item->data(0, Qt::UserRole).toInt() == Id);
+            }
+            QAction* entry = dialog.DelPopup->findChild<QAction*>(Entry);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+        });
+        Program.Answers.clear();
     }
     void NewTerrain()
     {
@@ -307,20 +334,7 @@ TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dMo
     ASSERT_TRUE(file.count(scene) && before.count(scene));
     ASSERT_EQ(file.at(scene), before.at(scene));
 
-    // OK to the management's question, Yes to the plan's about the
-    // junctions.
-    Program.Answers = {mrOk, mrYes};
-    InTheDialog<TErgoAdminForm>(Form->Action("mi_ErgoAdmin"), [&](TErgoAdminForm& dialog) {
-        dialog.ListView->clearSelection();
-        for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = dialog.ListView->topLevelItem(i);
-            item->setSelected(item->data(0, Qt::UserRole).toInt() == id);
-        }
-        QAction* entry = dialog.DelPopup->findChild<QAction*>("miDelAll");
-        ASSERT_NE(entry, nullptr);
-        entry->trigger();
-    });
-    Program.Answers.clear();
+    ASSERT_NO_FATAL_FAILURE(DeleteInManagement(id, "miDelAll"));
     ASSERT_EQ(manager.RoadSetById(id), nullptr);
     EXPECT_EQ(modelOfTheRoad(), -1);
     ASSERT_NO_FATAL_FAILURE(ExpectStep("Διαγραφή Δρόμου", before, steps));
@@ -434,6 +448,91 @@ TEST_P(TerrainAndRoadSetSteps, EachLayerCommandOfTheTerrainManagerIsAStepOfItsNa
         EXPECT_EQ(Differing(file, Blocks()), std::vector<std::string>{});
         EXPECT_FALSE(CloseAsks()) << "back to the file";
     }
+}
+
+// The sample's main alignment and Road 1, each with its cross sections,
+// Road 1's holding guide curves of the main alignment (what a composite
+// computation leaves in the sections of the roads it joins), saved and
+// opened again. Project > Management, the main alignment, Delete Cross
+// Sections or Delete All: the deletion took the guides out of Road 1's
+// sections with no record, so that Undo gave back the main alignment and
+// Road 1's sections block without them.
+TEST_P(TerrainAndRoadSetSteps, DeletingARoadsSectionsUndoneGivesBackTheGuideCurvesOtherRoadsHoldOfIt)
+{
+    constexpr int32_t GuideWork = 27;
+    TManager* manager = Form->Project->Manager.get();
+    ASSERT_GE(manager->RoadSets.size(), 2u);
+    const int32_t main = manager->RoadSets[0]->Id, other = manager->RoadSets[1]->Id;
+    ASSERT_NE(Form->Project->SecByRoadSetId(main, false), nullptr) << "the sample's main alignment has sections";
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Form->Project, other, psRebuild | psSilent, &messages))
+        << (messages.empty() ? "" : messages.front());
+    auto* sections = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(other, false));
+    ASSERT_NE(sections, nullptr);
+    ASSERT_GE(sections->SecIndex.Count(), 5);
+    for (int32_t i : {0, 2, 4}) {
+        TDiatomh* d = sections->SecIndex.GetItem(i)->Diatomh.get();
+        ASSERT_NE(d, nullptr);
+        TCurve* guide = d->NewCurveByEKS(GuideWork, 0, 0);
+        guide->Road = main;
+        ASSERT_NE(guide->NewPoint(-1, spPoint, -3.5, 0.02 * i, 0), nullptr);
+        ASSERT_NE(guide->NewPoint(-1, spPoint, 0, 0.1, 0), nullptr);
+        ASSERT_NE(guide->NewPoint(-1, spPoint, 4.25, -0.05, 0), nullptr);
+        guide->ReCalcLimits();
+    }
+    const auto guides = [&] {
+        int n = 0;
+        auto* set = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(other, false));
+        for (int32_t i = 0; set && i < set->SecIndex.Count(); ++i)
+            if (const TDiatomh* d = set->SecIndex.GetItem(i)->Diatomh.get())
+                for (const TCurve* c : d->Curves)
+                    n += c->eCode() == GuideWork && c->Road == main;
+        return n;
+    };
+    ASSERT_EQ(guides(), 3);
+    Form->Project->SaveToFile(File, true, nullptr);
+    ASSERT_TRUE(Form->CloseFile(false));
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    Form->Action("mi_ShowOriz")->trigger();
+    Pump();
+    ASSERT_EQ(guides(), 3) << "the guides read back from the file";
+    struct TRow {
+        const char* Entry;
+        const char* Caption;
+    };
+    for (const TRow& row : {TRow{"miDelSec", "Διαγραφή Διατομών"}, TRow{"miDelAll", "Διαγραφή Δρόμου"}}) {
+        SCOPED_TRACE(row.Entry);
+        const TBlocks before = Blocks();
+        const int steps = History().BlockCount() - static_cast<int>(History().RedoCaptions().size());
+        ASSERT_NO_FATAL_FAILURE(DeleteInManagement(main, row.Entry));
+        EXPECT_EQ(Form->Project->SecByRoadSetId(main, false), nullptr);
+        EXPECT_EQ(guides(), 0) << "the guides of the road go with its sections";
+        EXPECT_TRUE(CloseAsks());
+        ASSERT_NO_FATAL_FAILURE(ExpectStep(row.Caption, before, steps));
+        Undo();
+        EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after the second Undo";
+        EXPECT_EQ(guides(), 3);
+        EXPECT_FALSE(CloseAsks()) << "back to the file";
+    }
+    // A plan edit of the main alignment, whose automatic update replaces its
+    // sections (and Undo puts the stored ones back in their place): the
+    // guides Road 1 holds of it stay.
+    auto* plan = dynamic_cast<THoriz*>(Form->Project->Horiz.get());
+    ASSERT_NE(plan, nullptr);
+    TRoad* road = plan->RoadByRoadSetID(main);
+    ASSERT_NE(road, nullptr);
+    const TBlocks before = Blocks();
+    const double x = road->iPI(0)->X, y = road->iPI(0)->Y;
+    ASSERT_TRUE(TypeVertexInTheTable(*Plan(), *road, 0, x - 20, y - 20));
+    Pump();
+    ASSERT_NE(road->iPI(0)->X, x) << "the vertex moved";
+    EXPECT_EQ(guides(), 3) << "after the plan edit";
+    Undo();
+    EXPECT_EQ(guides(), 3) << "after its Undo";
+    EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after Undo of the plan edit";
+    Redo();
+    EXPECT_EQ(guides(), 3) << "after its Redo";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, TerrainAndRoadSetSteps, ::testing::Values("EN", "EL"));
