@@ -102,6 +102,10 @@ int TManager::HorRoadCount() const
 
 int64_t TManager::AllocateTexnikoID() { return MaxTexnikoID++; }
 
+namespace {
+void UpdateModelFlags(TProject* project, TRoadSet& set);
+}  // namespace
+
 std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
 {
     if (auto* removal = dynamic_cast<TRoadSetModelsRemoval*>(item.get())) {
@@ -127,6 +131,13 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
         GiveBackToOthers(removal->LeftInOthers);
         for (auto& sec : FProject->SecList)
             sec->Comp_FixLinksIntegrity();
+        // The set's flags, which the management window and the work window
+        // buttons read, follow the models given back.
+        if (TRoadSet* set = RoadSetById(removal->RoadSetId)) {
+            UpdateModelFlags(FProject, *set);
+            if (FProject->MainForm)
+                FProject->MainForm->UpdateRoads();
+        }
         item.release();
         FUndoneRemovals.emplace_back(removal);
         return nullptr;
@@ -157,6 +168,11 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
             taken->Profiles = TakeLse(taken->RoadSetId);
         if (taken->TakesSections)
             taken->Sections = TakeSec(taken->RoadSetId, &taken->LeftInOthers);
+        if (TRoadSet* set = FProject ? RoadSetById(taken->RoadSetId) : nullptr) {
+            UpdateModelFlags(FProject, *set);
+            if (FProject->MainForm)
+                FProject->MainForm->UpdateRoads();
+        }
         return taken;
     }
     auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });

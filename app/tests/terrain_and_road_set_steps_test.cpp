@@ -511,6 +511,11 @@ TEST_P(TerrainAndRoadSetSteps, DeletingARoadsSectionsUndoneGivesBackTheGuideCurv
         EXPECT_TRUE(CloseAsks());
         ASSERT_NO_FATAL_FAILURE(ExpectStep(row.Caption, before, steps));
         Undo();
+        // The management window and the work window buttons read the road
+        // set's flags, which Undo left saying "no sections" until a save.
+        TRoadSet* set = Form->Project->Manager->RoadSetById(main);
+        ASSERT_NE(set, nullptr);
+        EXPECT_TRUE(set->SecExists) << "the flag follows the sections given back";
         EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after the second Undo";
         EXPECT_EQ(guides(), 3);
         EXPECT_FALSE(CloseAsks()) << "back to the file";
