@@ -836,9 +836,22 @@ void TTerrainManagerForm2::tbNewTerrainLayerClick()
     if (!CurrentTerrain)
         return;
     pgTerrainLayers->SetEditorMode(false);
+    TTerrainLayer* previous = CurrentTerrain->CurrentLayer;
     TTerrainLayer* layer = CurrentTerrain->NewLayer();
     CurrentTerrain->CurrentLayer = layer;
     CurrentTerrain->RegisterLayer(layer);
+    // One step of the plan's history, which Undo takes back.
+    TTerrainSet* set = TerrainSet();
+    if (TUndo* undo = set ? set->GetUndo() : nullptr) {
+        const bool own = !undo->StartedBlock();
+        if (own)
+            undo->NewBlock(TranslateText("Νέα ενότητα"));
+        set->RecordLayerCreated(*undo, *CurrentTerrain, *layer, previous);
+        if (own)
+            undo->BlockDone();
+    } else if (Project) {
+        Project->MarkChanged();
+    }
     UpdateTerrainLayers();
     pgTerrainLayers->SetEditorMode(true);
 }
@@ -858,7 +871,19 @@ void TTerrainManagerForm2::tbDeleteTerrainLayerClick()
     CurrentTerrainLayer = nullptr;
     pgTerrainLayers->Clear();
     FLayerRows.clear();
-    terrain->DeleteLayer(layer);
+    // One step of the plan's history, which holds the layer and its points
+    // while it is done: Undo gives them back where they were.
+    TTerrainSet* set = TerrainSet();
+    TUndo* undo = set ? set->GetUndo() : nullptr;
+    const bool own = undo && !undo->StartedBlock();
+    if (own)
+        undo->NewBlock(TranslateText("Διαγραφή ενότητας"));
+    if (set)
+        set->DeleteLayer(*terrain, *layer);
+    else
+        terrain->DeleteLayer(layer);
+    if (own)
+        undo->BlockDone();
     UpdateTerrainLayers();
     // The terrain's counts and statistics changed with its points.
     pgTerrains->viewport()->update();
@@ -895,8 +920,17 @@ void TTerrainManagerForm2::tbImportTerrainLayerClick()
         };
     if (!calls.ProgressTarget && Grx)
         calls.ProgressTarget = Grx->GetContext();
+    // The points come in as one step of the plan's history.
+    TTerrain& terrain = *CurrentTerrain;
+    TUndo* undo = TerrainSet() ? TerrainSet()->GetUndo() : nullptr;
+    std::unique_ptr<TCloneable> before = undo ? terrain.ElementsUndoState().CloneObject() : nullptr;
     double minX, maxX, minY, maxY;
-    if (ImportTerrainPointsFromASCII(this, *CurrentTerrain, *CurrentTerrainLayer, minX, maxX, minY, maxY, calls)) {
+    if (ImportTerrainPointsFromASCII(this, terrain, *CurrentTerrainLayer, minX, maxX, minY, maxY, calls)) {
+        if (before)
+            undo->AddModifiedStep(TranslateText("Εισαγωγή σημείων ενότητας"), &terrain.ElementsUndoState(),
+                                  std::move(before));
+        else if (Project)
+            Project->MarkChanged();
         pgTerrains->viewport()->update();
         pgTerrainLayers->viewport()->update();
         ChangeWorld();

@@ -102,6 +102,10 @@ int TManager::HorRoadCount() const
 
 int64_t TManager::AllocateTexnikoID() { return MaxTexnikoID++; }
 
+namespace {
+void UpdateModelFlags(TProject* project, TRoadSet& set);
+}  // namespace
+
 std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
 {
     if (auto* removal = dynamic_cast<TRoadSetModelsRemoval*>(item.get())) {
@@ -123,8 +127,17 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
         }
         removal->Profiles.clear();
         removal->Sections.clear();
+        // The other sets as the sections' leaving found them.
+        GiveBackToOthers(removal->LeftInOthers);
         for (auto& sec : FProject->SecList)
             sec->Comp_FixLinksIntegrity();
+        // The set's flags, which the management window and the work window
+        // buttons read, follow the models given back.
+        if (TRoadSet* set = RoadSetById(removal->RoadSetId)) {
+            UpdateModelFlags(FProject, *set);
+            if (FProject->MainForm)
+                FProject->MainForm->UpdateRoads();
+        }
         item.release();
         FUndoneRemovals.emplace_back(removal);
         return nullptr;
@@ -154,7 +167,12 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
         if (taken->TakesProfiles)
             taken->Profiles = TakeLse(taken->RoadSetId);
         if (taken->TakesSections)
-            taken->Sections = TakeSec(taken->RoadSetId);
+            taken->Sections = TakeSec(taken->RoadSetId, &taken->LeftInOthers);
+        if (TRoadSet* set = FProject ? RoadSetById(taken->RoadSetId) : nullptr) {
+            UpdateModelFlags(FProject, *set);
+            if (FProject->MainForm)
+                FProject->MainForm->UpdateRoads();
+        }
         return taken;
     }
     auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });
@@ -386,7 +404,8 @@ std::vector<std::unique_ptr<TProfileModel>> TManager::TakeLse(int32_t id)
     return taken;
 }
 
-std::vector<std::unique_ptr<TSectionSetModel>> TManager::TakeSec(int32_t id)
+std::vector<std::unique_ptr<TSectionSetModel>> TManager::TakeSec(int32_t id,
+                                                                std::vector<TRoadSetModelsRemoval::TLeftInSet>* Left)
 {
     std::vector<std::unique_ptr<TSectionSetModel>> taken;
     if (!RoadSetById(id) || !FProject || !FProject->SecByRoadSetId(id, false))
@@ -402,11 +421,25 @@ std::vector<std::unique_ptr<TSectionSetModel>> TManager::TakeSec(int32_t id)
             ++it;
         }
     }
-    for (auto& sec : list) {
-        sec->Comp_FixLinksIntegrity();
-        sec->Comp_DeleteGuides(id);
-    }
+    for (auto& sec : list)
+        if (std::unique_ptr<TCloneable> left = sec->Comp_RoadLeaves(id); left && Left)
+            Left->push_back({sec->RoadSetId(), sec->Composite(), std::move(left)});
     return taken;
+}
+
+std::vector<TRoadSetModelsRemoval::TLeftInSet> TManager::DeleteSecToReplace(int32_t id)
+{
+    std::vector<TRoadSetModelsRemoval::TLeftInSet> left;
+    TakeSec(id, &left);
+    return left;
+}
+
+void TManager::GiveBackToOthers(std::vector<TRoadSetModelsRemoval::TLeftInSet>& Left)
+{
+    for (auto it = Left.rbegin(); FProject && it != Left.rend(); ++it)
+        if (TSectionSetModel* sec = FProject->SecByRoadSetId(it->RoadSetId, it->Composite))
+            sec->Comp_RoadReturns(*it->Left);
+    Left.clear();
 }
 
 void TManager::DeleteLse(int32_t id) { TakeLse(id); }

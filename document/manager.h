@@ -49,6 +49,15 @@ public:
     bool TakesSections = true;
     std::vector<std::unique_ptr<TProfileModel>> Profiles;
     std::vector<std::unique_ptr<TSectionSetModel>> Sections;
+    // What the sections' leaving changed in the other sets (their guide
+    // curves of the road, a composite set's links), each under its road
+    // set's id and kind, put back when the sections are.
+    struct TLeftInSet {
+        int32_t RoadSetId = -1;
+        bool Composite = false;
+        std::unique_ptr<TCloneable> Left;
+    };
+    std::vector<TLeftInSet> LeftInOthers;
 };
 
 class TManager : public TUndoClient {
@@ -125,6 +134,15 @@ public:
     // creation back, so that the counter Save writes is as it was.
     void CreationUndone(const TCloneable& item) override;
 
+    // The road set's ordinary sections freed to be replaced by others of the
+    // same ids (a stored design put back); what the other sets held of them
+    // (guide curves, a composite set's links) is handed back, for
+    // GiveBackToOthers once the others are in.
+    std::vector<TRoadSetModelsRemoval::TLeftInSet> DeleteSecToReplace(int32_t id);
+    // What the other sets held of a road set's sections, the sections back
+    // in the project; newest first.
+    void GiveBackToOthers(std::vector<TRoadSetModelsRemoval::TLeftInSet>& Left);
+
     TProject* ProjectOwner() const { return FProject; }
     // The highest road-set id in use or handed out, -1 at the start. It is
     // kept at least as high as every road set's id, so that a new id never
@@ -139,7 +157,11 @@ private:
     // The road set's profiles, respectively ordinary section sets, out of
     // the project (their windows closed, composite links repaired).
     std::vector<std::unique_ptr<TProfileModel>> TakeLse(int32_t id);
-    std::vector<std::unique_ptr<TSectionSetModel>> TakeSec(int32_t id);
+    // The ordinary sets of the road set out of the project; the other sets
+    // lose their guide curves of the road and their links to it, kept in
+    // Left when given.
+    std::vector<std::unique_ptr<TSectionSetModel>> TakeSec(int32_t id,
+                                                           std::vector<TRoadSetModelsRemoval::TLeftInSet>* Left = nullptr);
     // Removals not held by the history: those whose deletion is undone,
     // kept for a redo, and a new one until the history takes it.
     std::vector<std::unique_ptr<TRoadSetModelsRemoval>> FUndoneRemovals;

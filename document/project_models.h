@@ -136,6 +136,17 @@ public:
     // guide curves of a removed road dropped.
     virtual void Comp_FixLinksIntegrity() = 0;
     virtual void Comp_DeleteGuides(int32_t roadSetId) = 0;
+    // Another road set's ordinary sections leave the project: both of the
+    // above for that road, and what they changed in this set handed back
+    // (nothing when they changed nothing). Given back to RoadReturns when
+    // those sections come back, it puts the set as it was.
+    virtual std::unique_ptr<TCloneable> Comp_RoadLeaves(int32_t roadSetId)
+    {
+        Comp_FixLinksIntegrity();
+        Comp_DeleteGuides(roadSetId);
+        return nullptr;
+    }
+    virtual void Comp_RoadReturns(TCloneable& left) {}
     // A composite set about to be removed: every sub-section of its stations
     // drops its link to the composite cross section and the guide curves of
     // other roads.

@@ -146,8 +146,11 @@ void TRoadSetDesign::Restore() const
         manager->DeleteLse(FRoadSetId);
         set->LseExists = false;
     }
+    // What the other sets hold of the sections (guide curves of the road,
+    // a composite set's links) stays with them when sections come back.
+    std::vector<TRoadSetModelsRemoval::TLeftInSet> leftInOthers;
     if (FKeepsSections) {
-        manager->DeleteSec(FRoadSetId);
+        leftInOthers = manager->DeleteSecToReplace(FRoadSetId);
         set->SecExists = false;
     }
     if (FKeepsSections && FHadSections && registry.SectionSet) {
@@ -157,6 +160,7 @@ void TRoadSetDesign::Restore() const
             FProject->SecList.push_back(std::move(sec));
             FProject->SecList.back()->Load(*archive);
             set->SecExists = true;
+            manager->GiveBackToOthers(leftInOthers);
         }
     }
     if (FKeepsProfile && FHadProfile && registry.Profile) {

@@ -253,6 +253,78 @@ void TSec::Comp_DeleteGuides(int32_t RoadId)
     });
 }
 
+namespace {
+
+// What a road's sections leaving changed in a set: sections as they were
+// (by id), the links of composite sections (by id) and the default order.
+class TCompRoadLeft final : public TCloneable {
+public:
+    std::vector<std::pair<int32_t, std::unique_ptr<TCloneable>>> Sections;
+    std::vector<std::pair<int32_t, std::unique_ptr<TDiatJoinOrder>>> Links;
+    std::unique_ptr<TDiatJoinOrder> DefRoadOrder;
+};
+
+std::unique_ptr<TDiatJoinOrder> CopyOf(const TDiatJoinOrder& Order)
+{
+    auto copy = std::make_unique<TDiatJoinOrder>();
+    Order.CopyTo(*copy);
+    return copy;
+}
+
+}  // namespace
+
+std::unique_ptr<TCloneable> TSec::Comp_RoadLeaves(int32_t RoadId)
+{
+    auto left = std::make_unique<TCompRoadLeft>();
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        for (TCurve* c : d.Curves)
+            if (c->eCode() == GuideWorkCode && c->Road == RoadId) {
+                left->Sections.emplace_back(d.id(), d.CloneObject(nullptr));
+                break;
+            }
+        if (_Composite && d.SubDiats)
+            left->Links.emplace_back(d.id(), CopyOf(*d.SubDiats));
+    });
+    if (_Composite && DefRoadOrder)
+        left->DefRoadOrder = CopyOf(*DefRoadOrder);
+    Comp_FixLinksIntegrity();
+    Comp_DeleteGuides(RoadId);
+    if (left->Sections.empty() && left->Links.empty() && !left->DefRoadOrder)
+        return nullptr;
+    return left;
+}
+
+void TSec::Comp_RoadReturns(TCloneable& Left)
+{
+    auto* left = dynamic_cast<TCompRoadLeft*>(&Left);
+    if (!left)
+        return;
+    for (auto& [id, state] : left->Sections)
+        if (TDiatomh* d = GetCSectionById(id))
+            state->CloneObject(*d);
+    for (auto& [id, links] : left->Links) {
+        TDiatomh* d = GetCSectionById(id);
+        if (!d || !d->SubDiats)
+            continue;
+        links->CopyTo(*d->SubDiats);
+        // The sections joined are found again by their ids: the same ones,
+        // or those that replaced them.
+        for (int32_t i = d->SubDiats->Diat->Count() - 1; i >= 0; --i) {
+            TDiatJoinOrderItem* link = LinkAt(*d->SubDiats, i);
+            TSec* set = OrdinarySetOf(link->RoadId);
+            TDiatomh* sub = set ? set->GetCSectionById(link->DiaId) : nullptr;
+            if (!sub) {
+                d->SubDiats->DelDiat(link);
+                continue;
+            }
+            link->Diatomh = sub;
+            sub->CompositeDia = d;
+        }
+    }
+    if (left->DefRoadOrder && DefRoadOrder)
+        left->DefRoadOrder->CopyTo(*DefRoadOrder);
+}
+
 void TSec::Comp_ReleaseSubSections()
 {
     if (!_Composite)

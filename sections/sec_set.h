@@ -124,6 +124,15 @@ public:
     void DelCrossSectionLinks(TDiatomh* aDia);
     // In every section the last guide curve of that road deleted.
     void Comp_DeleteGuides(int32_t RoadId);
+    // The ordinary sections of the road leave: Comp_FixLinksIntegrity and
+    // Comp_DeleteGuides, with what they change kept: each section that
+    // holds a guide curve of the road as it was, and as a composite set
+    // the links of each composite section and the default order. Nothing
+    // when nothing changes.
+    std::unique_ptr<TCloneable> Comp_RoadLeaves(int32_t RoadId);
+    // What Comp_RoadLeaves kept put back, the road's sections back in the
+    // project.
+    void Comp_RoadReturns(TCloneable& Left);
     // A composite set about to go: every sub-section of its stations drops
     // its link and the guide curves of other roads.
     void Comp_ReleaseSubSections();

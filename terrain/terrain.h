@@ -344,6 +344,8 @@ public:
     void DeleteAllPOB(int32_t APOBType);
     // Deletes a layer with its points; false for the only layer.
     bool DeleteLayer(TTerrainLayer* Layer);
+    // The layer's points out of the terrain, the layer left.
+    void DeleteLayerPoints(const TTerrainLayer& Layer);
     void ClearFlags();
     // Loads the line's points into the program's point buffer (cleared, filled, trimmed).
     void FillPointBuffer(const TTerrainLine& Line) const;

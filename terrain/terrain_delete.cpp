@@ -215,6 +215,14 @@ void TTerrain::DeleteAllPOB(int32_t APOBType)
     PerformDelete();
 }
 
+void TTerrain::DeleteLayerPoints(const TTerrainLayer& Layer)
+{
+    for (TTerrainPoint& p : PointList)
+        if (p.FLayer == &Layer)
+            p.Flags.SetDeleted(true);
+    PerformDelete();
+}
+
 bool TTerrain::DeleteLayer(TTerrainLayer* Layer)
 {
     if (Layers.size() <= 1)
@@ -228,10 +236,7 @@ bool TTerrain::DeleteLayer(TTerrainLayer* Layer)
                 CurrentLayer = l.get();
                 break;
             }
-    for (TTerrainPoint& p : PointList)
-        if (p.FLayer == Layer)
-            p.Flags.SetDeleted(true);
-    PerformDelete();
+    DeleteLayerPoints(*Layer);
     UnregisterLayer(Layer);
     Layers.erase(Layers.begin() + i);
     return true;

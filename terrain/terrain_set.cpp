@@ -3,6 +3,8 @@
 #include "terrain/terrain_set_freed.h"
 
 #include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_point.h"
 #include "terrain/terrain_record.h"
 #include "terrain/terrain_volume.h"
 
@@ -24,6 +26,13 @@ TTerrainInHistory::TTerrainInHistory(TTerrainSet* aOwner, TTerrain* aTerrain) : 
 }
 
 TTerrainInHistory::~TTerrainInHistory() = default;
+
+TTerrainLayerInHistory::TTerrainLayerInHistory(TTerrainSet* aOwner, TTerrain* aTerrain, TTerrainLayer* aLayer)
+    : TCloneable(aOwner), Terrain(aTerrain), Layer(aLayer)
+{
+}
+
+TTerrainLayerInHistory::~TTerrainLayerInHistory() = default;
 
 TTerrainSet::TTerrainSet(TCloneable* AOwner) : TUndoClient(AOwner), Volume(std::make_unique<TTerrainVolume>())
 {
@@ -88,6 +97,9 @@ void TTerrainSet::RemoveTerrain(TTerrain* Terrain)
     for (auto& holder : FHolders)
         if (holder->Terrain == Terrain)
             holder->Terrain = nullptr;
+    for (auto& holder : FLayerHolders)
+        if (holder->Terrain == Terrain)
+            holder->Terrain = nullptr;
     if (TProject* p = Project())
         p->UnregisterTerrain(*gone);
 }
@@ -117,8 +129,60 @@ void TTerrainSet::DeleteTerrain(TTerrain& Terrain)
     undo->AddAction(atDeleted, FHolders.back().get());
 }
 
+void TTerrainSet::RecordLayerCreated(TUndo& Undo, TTerrain& Terrain, TTerrainLayer& Layer, TTerrainLayer* Previous)
+{
+    if (!Undo.StartedBlock() || !Member(Terrain) || Terrain.LayerIndex(&Layer) < 0)
+        return;
+    FLayerHolders.push_back(std::make_unique<TTerrainLayerInHistory>(this, &Terrain, &Layer));
+    FLayerHolders.back()->CurrentWhileOut = Previous;
+    Undo.AddAction(atCreated, FLayerHolders.back().get());
+}
+
+bool TTerrainSet::DeleteLayer(TTerrain& Terrain, TTerrainLayer& Layer)
+{
+    if (Terrain.Layers.size() <= 1 || Terrain.LayerIndex(&Layer) < 0)
+        return false;
+    TUndo* undo = GetUndo();
+    if (!undo || !undo->StartedBlock() || !Member(Terrain))
+        return Terrain.DeleteLayer(&Layer);
+    // The points first, as a change of the terrain's elements: undone after
+    // the layer is back, they find it again.
+    if (Layer.PointCount > 0 || std::any_of(Terrain.PointList.begin(), Terrain.PointList.end(),
+                                            [&](const TTerrainPoint& p) { return p.FLayer == &Layer; })) {
+        undo->AddAction(atModified, &Terrain.ElementsUndoState());
+        Terrain.DeleteLayerPoints(Layer);
+    }
+    // The history takes the holder over, and with it the layer; the first
+    // other layer becomes current if it was, as the terrain's own deletion
+    // makes it.
+    FLayerHolders.push_back(std::make_unique<TTerrainLayerInHistory>(this, &Terrain, &Layer));
+    for (const auto& l : Terrain.Layers)
+        if (l.get() != &Layer) {
+            FLayerHolders.back()->CurrentWhileOut = l.get();
+            break;
+        }
+    undo->AddAction(atDeleted, FLayerHolders.back().get());
+    return true;
+}
+
 std::unique_ptr<TCloneable> TTerrainSet::AddItem(std::unique_ptr<TCloneable> item)
 {
+    if (auto* layer = dynamic_cast<TTerrainLayerInHistory*>(item.get())) {
+        if (!layer->Held || !layer->Terrain || !Member(*layer->Terrain))
+            return item;
+        TTerrain& t = *layer->Terrain;
+        const auto at = t.Layers.begin() + std::clamp<int32_t>(layer->Index, 0, static_cast<int32_t>(t.Layers.size()));
+        layer->Held->Owner = &t;
+        TTerrainLayer* back = t.Layers.insert(at, std::move(layer->Held))->get();
+        if (layer->WasCurrent || !t.CurrentLayer)
+            t.CurrentLayer = back;
+        item.release();
+        FLayerHolders.emplace_back(layer);
+        t.RegisterLayer(back);
+        t.InvalidateStreams();
+        t.Change();
+        return nullptr;
+    }
     auto* holder = dynamic_cast<TTerrainInHistory*>(item.get());
     if (!holder || !holder->Held)
         return item;
@@ -138,6 +202,36 @@ std::unique_ptr<TCloneable> TTerrainSet::AddItem(std::unique_ptr<TCloneable> ite
 
 std::unique_ptr<TCloneable> TTerrainSet::ExtractItem(TCloneable* item)
 {
+    if (auto* layer = dynamic_cast<TTerrainLayerInHistory*>(item)) {
+        const auto held = std::find_if(FLayerHolders.begin(), FLayerHolders.end(),
+                                       [&](const auto& h) { return h.get() == layer; });
+        if (held == FLayerHolders.end() || !layer->Terrain || !Member(*layer->Terrain))
+            return nullptr;
+        TTerrain& t = *layer->Terrain;
+        const int32_t i = t.LayerIndex(layer->Layer);
+        if (i < 0)
+            return nullptr;
+        std::unique_ptr<TTerrainLayerInHistory> taken = std::move(*held);
+        FLayerHolders.erase(held);
+        taken->Index = i;
+        taken->WasCurrent = t.CurrentLayer == taken->Layer;
+        t.UnregisterLayer(taken->Layer);
+        taken->Held = std::move(t.Layers[static_cast<size_t>(i)]);
+        t.Layers.erase(t.Layers.begin() + i);
+        if (taken->WasCurrent) {
+            // The layer kept for this is taken only while the terrain has it.
+            const bool kept = t.LayerIndex(taken->CurrentWhileOut) >= 0;
+            t.CurrentLayer = kept ? taken->CurrentWhileOut : t.Layers.empty() ? nullptr : t.Layers.front().get();
+        }
+        // No point keeps a layer that is out (an edit outside the history
+        // may have put one there): it joins the current layer.
+        for (TTerrainPoint& p : t.PointList)
+            if (p.FLayer == taken->Layer)
+                p.DoSetLayer(t.CurrentLayer);
+        t.InvalidateStreams();
+        t.Change();
+        return taken;
+    }
     const auto held = std::find_if(FHolders.begin(), FHolders.end(), [&](const auto& c) { return c.get() == item; });
     if (held == FHolders.end() || !(*held)->Terrain)
         return nullptr;

@@ -12,6 +12,7 @@
 namespace vialtro {
 
 class TTerrain;
+class TTerrainLayer;
 class TTerrainSet;
 class TTerrainVolume;
 class TUndo;
@@ -32,6 +33,29 @@ public:
     int32_t Index = -1;
     bool WasCurrent = false;
     std::unique_ptr<TCloneable> LeftWith;
+};
+
+// A terrain's layer an edit made or deleted, held the same way: while the
+// layer is in its terrain the set keeps the empty holder; while the history
+// keeps the layer out, the holder holds it with its place among the
+// terrain's layers and whether it was the current one, and gives it back
+// there. The points of a deleted layer are the terrain's elements, recorded
+// beside it in the same step.
+class TTerrainLayerInHistory : public TCloneable {
+public:
+    TTerrainLayerInHistory(TTerrainSet* aOwner, TTerrain* aTerrain, TTerrainLayer* aLayer);
+    ~TTerrainLayerInHistory() override;
+    bool Undoable() const override { return true; }
+    // The terrain while the set holds it; nothing once the set freed it.
+    TTerrain* Terrain;
+    TTerrainLayer* const Layer;
+    std::unique_ptr<TTerrainLayer> Held;
+    int32_t Index = -1;
+    bool WasCurrent = false;
+    // The terrain's current layer while this one is out (when it was the
+    // current one): the one current before it was made, or the one its
+    // deletion made current.
+    TTerrainLayer* CurrentWhileOut = nullptr;
 };
 
 // The block names, in the order Save writes them.
@@ -55,8 +79,19 @@ public:
     // the current one again if it was. Without one it is freed as
     // RemoveTerrain does.
     void DeleteTerrain(TTerrain& Terrain);
-    // A terrain of the history given back, or taken out again; anything
-    // else is not taken.
+    // The layer just made in Terrain (its current layer now, Previous the one
+    // current before) recorded in the history's open block (nothing without
+    // one): its undo takes the layer out and makes Previous current again,
+    // its redo puts it back.
+    void RecordLayerCreated(TUndo& Undo, TTerrain& Terrain, TTerrainLayer& Layer, TTerrainLayer* Previous);
+    // The layer and its points out of the terrain; false for its only layer
+    // or a layer not of it. With a block of the history open the points are
+    // a change of the terrain's elements and the layer's deletion an act of
+    // the block, which holds the layer while it is done; without one the
+    // terrain deletes it (TTerrain::DeleteLayer).
+    bool DeleteLayer(TTerrain& Terrain, TTerrainLayer& Layer);
+    // A terrain or a layer of the history given back, or taken out again;
+    // anything else is not taken.
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
 
@@ -117,6 +152,8 @@ private:
     // The holders of terrains in the set whose creation or deletion the
     // history holds.
     std::vector<std::unique_ptr<TTerrainInHistory>> FHolders;
+    // The same for layers of the set's terrains.
+    std::vector<std::unique_ptr<TTerrainLayerInHistory>> FLayerHolders;
     bool Member(const TTerrain& Terrain) const;
 };
 

@@ -95,20 +95,7 @@ struct ComputedAndPlacedSteps : ::testing::TestWithParam<const char*> {
         entry->trigger();
         QApplication::processEvents();
     }
-    // Whether File > Close would ask: when it would, it is given and asks,
-    // and Cancel keeps the project open.
-    bool CloseAsks()
-    {
-        if (!Form->Project->Modified() && !Form->Project->DiffersFromFile())
-            return false;
-        Program.Messages.clear();
-        Program.Answers = {mrCancel};
-        Form->Action("mi_CloseFile")->trigger();
-        const bool asked = !Program.Messages.empty();
-        Program.Answers.clear();
-        EXPECT_NE(Form->Project, nullptr);
-        return asked;
-    }
+    bool CloseAsks() { return Program.CloseAsks(*Form); }
     // File > Close at the end, which asks nothing.
     void CloseWithoutQuestion()
     {

@@ -208,6 +208,20 @@ struct TStartedProgram {
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }
+    // Whether File > Close of Form would ask: when it would, it is given and
+    // asks, and Cancel keeps the project open (a project that closed counts
+    // as not asked).
+    bool CloseAsks(TMainForm& Form)
+    {
+        if (!Form.Project->Modified() && !Form.Project->DiffersFromFile())
+            return false;
+        Messages.clear();
+        Answers = {mrCancel};
+        Form.Action("mi_CloseFile")->trigger();
+        const bool asked = !Messages.empty();
+        Answers.clear();
+        return asked && Form.Project != nullptr;
+    }
     bool Started = false;
     bool FirstTimeDemoRunsBefore = true;
     // What would have gone to the desktop.

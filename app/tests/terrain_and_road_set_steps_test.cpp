@@ -10,8 +10,10 @@
 #include "app/terrain_manager_form.h"
 #include "app/tests/saved_blocks.h"
 #include "app/tests/started_program_fixture.h"
+#include "app/tests/vertex_table_edit.h"
 
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -19,9 +21,20 @@
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_pi.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/project/sec_project_model.h"
+#include "sections/sec_point.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
+#include "terrain/terrain_layer.h"
+#include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
+#include "ui/controls/import_ascii_form.h"
+#include "updates/sections_from_plan.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/scene/view_settings.h"
@@ -35,6 +48,7 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -102,6 +116,7 @@ struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
         return view != nullptr;
     }
     TBlocks Blocks() { return SavedData(*Form->Project, Program.Root / "blocks.qzw"); }
+    bool CloseAsks() { return Program.CloseAsks(*Form); }
     void Undo()
     {
         Form->Action("mi_Undo")->trigger();
@@ -144,6 +159,24 @@ struct TerrainAndRoadSetSteps : ::testing::TestWithParam<const char*> {
             Dialog.CurrentTerrain = Terrain;
         ASSERT_TRUE(Button->isEnabled()) << Button->objectName().toStdString();
         Button->trigger();
+    }
+    // Project > Management, the road set chosen in its list, the entry of
+    // its Delete menu: OK to the management's question, Yes to the plan's
+    // about the junctions.
+    void DeleteInManagement(int32_t Id, const char* Entry)
+    {
+        Program.Answers = {mrOk, mrYes};
+        InTheDialog<TErgoAdminForm>(Form->Action("mi_ErgoAdmin"), [&](TErgoAdminForm& dialog) {
+            dialog.ListView->clearSelection();
+            for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i) {
+                QTreeWidgetItem* item = dialog.ListView->topLevelItem(i);
+                item->setSelected(item->data(0, Qt::UserRole).toInt() == Id);
+            }
+            QAction* entry = dialog.DelPopup->findChild<QAction*>(Entry);
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+        });
+        Program.Answers.clear();
     }
     void NewTerrain()
     {
@@ -301,20 +334,7 @@ TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dMo
     ASSERT_TRUE(file.count(scene) && before.count(scene));
     ASSERT_EQ(file.at(scene), before.at(scene));
 
-    // OK to the management's question, Yes to the plan's about the
-    // junctions.
-    Program.Answers = {mrOk, mrYes};
-    InTheDialog<TErgoAdminForm>(Form->Action("mi_ErgoAdmin"), [&](TErgoAdminForm& dialog) {
-        dialog.ListView->clearSelection();
-        for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i) {
-            QTreeWidgetItem* item = dialog.ListView->topLevelItem(i);
-            item->setSelected(item->data(0, Qt::UserRole).toInt() == id);
-        }
-        QAction* entry = dialog.DelPopup->findChild<QAction*>("miDelAll");
-        ASSERT_NE(entry, nullptr);
-        entry->trigger();
-    });
-    Program.Answers.clear();
+    ASSERT_NO_FATAL_FAILURE(DeleteInManagement(id, "miDelAll"));
     ASSERT_EQ(manager.RoadSetById(id), nullptr);
     EXPECT_EQ(modelOfTheRoad(), -1);
     ASSERT_NO_FATAL_FAILURE(ExpectStep("Διαγραφή Δρόμου", before, steps));
@@ -326,6 +346,198 @@ TEST_P(TerrainAndRoadSetSteps, DeleteAllOfTheMainAlignmentUndoneGivesBackIts3dMo
     EXPECT_TRUE(SettingsInTheScenesOrder());
     EXPECT_EQ(view->CurrentT3dObjectIndex(), model) << "the 3D view shows the model again";
     EXPECT_FALSE(Form->Project->Modified());
+}
+
+// The terrain manager's layer commands on the sample's survey: New layer,
+// Delete layer (of a new empty layer, and of the survey's own layer with
+// its points selected in the plan) and the import of points into a layer
+// changed what Save writes with no step, so that Undo took back an earlier
+// edit instead and a deleted layer with all its points was gone for good.
+// Each is one step of its name; Undo, Redo and Undo give back every block,
+// and Close asks whenever the project is left changed.
+struct TLayerCommandCase {
+    const char* Name;
+    const char* Caption;
+    // Delete: a layer made first (a step of its own), then this one deleted:
+    // the new one, or the survey's first with its points selected.
+    enum { NewLayer, DeleteNewLayer, DeleteSurveyLayer, ImportPoints } Kind;
+};
+
+TEST_P(TerrainAndRoadSetSteps, EachLayerCommandOfTheTerrainManagerIsAStepOfItsNameThatUndoTakesBackExactly)
+{
+    const TLayerCommandCase cases[] = {
+        {"New layer", "Νέα ενότητα", TLayerCommandCase::NewLayer},
+        {"Delete layer, a new one", "Διαγραφή ενότητας", TLayerCommandCase::DeleteNewLayer},
+        {"Delete layer, the survey's own with its points selected", "Διαγραφή ενότητας",
+         TLayerCommandCase::DeleteSurveyLayer},
+        {"Import layer points", "Εισαγωγή σημείων ενότητας", TLayerCommandCase::ImportPoints},
+    };
+    // The import reads this file, its columns as the dialog finds them.
+    const TBlocks file = Blocks();
+    TTerrain* survey = Terrains().GetTerrain(0);
+    ASSERT_GT(survey->PointCount(), 10);
+    const fs::path points = Program.Root / "layer points.txt";
+    {
+        const TTerrainPoint& p = survey->GetPoint(0);
+        std::ofstream(points, std::ios::binary) << std::fixed << p.FX + 1.5 << "," << p.FY + 2.5 << "," << p.FZ
+                                                << ",N1\n" << p.FX + 3.5 << "," << p.FY - 1.5 << "," << p.FZ + 1
+                                                << ",N2\n";
+    }
+    AsciiDelimiters = ",";
+    AsciiDelimiters2.clear();
+    for (const TLayerCommandCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const size_t layers = survey->Layers.size();
+        TTerrainLayer* gone = nullptr;
+        if (c.Kind == TLayerCommandCase::DeleteNewLayer || c.Kind == TLayerCommandCase::DeleteSurveyLayer) {
+            InTheManager([&](TTerrainManagerForm2& d) { Press(d, survey, d.tbNewTerrainLayer); });
+            ASSERT_EQ(survey->Layers.size(), layers + 1);
+            gone = c.Kind == TLayerCommandCase::DeleteNewLayer ? survey->Layers.back().get()
+                                                                : survey->Layers.front().get();
+        }
+        if (c.Kind == TLayerCommandCase::DeleteSurveyLayer) {
+            // Points of the layer selected in the plan, one of them current.
+            Plan()->Grx()->ClearSelected();
+            for (int32_t i : {0, 3, 7})
+                survey->ElementItem(TTerrainElementKind::tePoint, i).SelectItem();
+            Plan()->SelectionChanged();
+            ASSERT_EQ(Plan()->Grx()->SelectedCount(), 3);
+        }
+        const TBlocks before = Blocks();
+        // The redo records of the rows before go with the new step.
+        const int steps = History().BlockCount() - static_cast<int>(History().RedoCaptions().size());
+        const int32_t pointCount = survey->PointCount();
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = survey;
+            d.UpdateTerrainLayers();
+            if (gone)
+                d.CurrentTerrainLayer = gone;
+            d.ImportCalls.ChooseFile = [&](const std::string&, const std::string&) { return points.string(); };
+            d.ImportCalls.RunColumns = [](TImportASCIIForm& Columns) {
+                Columns.ReadOptions();
+                return int(QDialog::Accepted);
+            };
+            d.UpdateControls();
+            QAction* button = c.Kind == TLayerCommandCase::NewLayer       ? d.tbNewTerrainLayer
+                              : c.Kind == TLayerCommandCase::ImportPoints ? d.tbImportTerrainLayer
+                                                                          : d.tbDeleteTerrainLayer;
+            Press(d, nullptr, button);
+        });
+        switch (c.Kind) {
+        case TLayerCommandCase::NewLayer: EXPECT_EQ(survey->Layers.size(), layers + 1); break;
+        case TLayerCommandCase::ImportPoints: EXPECT_EQ(survey->PointCount(), pointCount + 2); break;
+        default:
+            EXPECT_EQ(survey->Layers.size(), layers);
+            EXPECT_EQ(survey->LayerIndex(gone), -1);
+            break;
+        }
+        if (c.Kind == TLayerCommandCase::DeleteSurveyLayer) {
+            EXPECT_LT(survey->PointCount(), pointCount) << "the layer's points went with it";
+        }
+        EXPECT_TRUE(CloseAsks()) << "after " << c.Name;
+        ASSERT_NO_FATAL_FAILURE(ExpectStep(c.Caption, before, steps));
+        EXPECT_TRUE(CloseAsks()) << "after Redo of " << c.Name;
+        Undo();
+        EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after the second Undo";
+        if (gone) {
+            EXPECT_GE(survey->LayerIndex(gone), 0) << "the deleted layer is back";
+        }
+        // Back to the file: the layer made first undone too.
+        if (gone)
+            Undo();
+        EXPECT_EQ(Differing(file, Blocks()), std::vector<std::string>{});
+        EXPECT_FALSE(CloseAsks()) << "back to the file";
+    }
+}
+
+// The sample's main alignment and Road 1, each with its cross sections,
+// Road 1's holding guide curves of the main alignment (what a composite
+// computation leaves in the sections of the roads it joins), saved and
+// opened again. Project > Management, the main alignment, Delete Cross
+// Sections or Delete All: the deletion took the guides out of Road 1's
+// sections with no record, so that Undo gave back the main alignment and
+// Road 1's sections block without them.
+TEST_P(TerrainAndRoadSetSteps, DeletingARoadsSectionsUndoneGivesBackTheGuideCurvesOtherRoadsHoldOfIt)
+{
+    constexpr int32_t GuideWork = 27;
+    TManager* manager = Form->Project->Manager.get();
+    ASSERT_GE(manager->RoadSets.size(), 2u);
+    const int32_t main = manager->RoadSets[0]->Id, other = manager->RoadSets[1]->Id;
+    ASSERT_NE(Form->Project->SecByRoadSetId(main, false), nullptr) << "the sample's main alignment has sections";
+    std::vector<std::string> messages;
+    ASSERT_TRUE(UpdateSectionsFromPlan(*Form->Project, other, psRebuild | psSilent, &messages))
+        << (messages.empty() ? "" : messages.front());
+    auto* sections = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(other, false));
+    ASSERT_NE(sections, nullptr);
+    ASSERT_GE(sections->SecIndex.Count(), 5);
+    for (int32_t i : {0, 2, 4}) {
+        TDiatomh* d = sections->SecIndex.GetItem(i)->Diatomh.get();
+        ASSERT_NE(d, nullptr);
+        TCurve* guide = d->NewCurveByEKS(GuideWork, 0, 0);
+        guide->Road = main;
+        ASSERT_NE(guide->NewPoint(-1, spPoint, -3.5, 0.02 * i, 0), nullptr);
+        ASSERT_NE(guide->NewPoint(-1, spPoint, 0, 0.1, 0), nullptr);
+        ASSERT_NE(guide->NewPoint(-1, spPoint, 4.25, -0.05, 0), nullptr);
+        guide->ReCalcLimits();
+    }
+    const auto guides = [&] {
+        int n = 0;
+        auto* set = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(other, false));
+        for (int32_t i = 0; set && i < set->SecIndex.Count(); ++i)
+            if (const TDiatomh* d = set->SecIndex.GetItem(i)->Diatomh.get())
+                for (const TCurve* c : d->Curves)
+                    n += c->eCode() == GuideWork && c->Road == main;
+        return n;
+    };
+    ASSERT_EQ(guides(), 3);
+    Form->Project->SaveToFile(File, true, nullptr);
+    ASSERT_TRUE(Form->CloseFile(false));
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    Form->Action("mi_ShowOriz")->trigger();
+    Pump();
+    ASSERT_EQ(guides(), 3) << "the guides read back from the file";
+    struct TRow {
+        const char* Entry;
+        const char* Caption;
+    };
+    for (const TRow& row : {TRow{"miDelSec", "Διαγραφή Διατομών"}, TRow{"miDelAll", "Διαγραφή Δρόμου"}}) {
+        SCOPED_TRACE(row.Entry);
+        const TBlocks before = Blocks();
+        const int steps = History().BlockCount() - static_cast<int>(History().RedoCaptions().size());
+        ASSERT_NO_FATAL_FAILURE(DeleteInManagement(main, row.Entry));
+        EXPECT_EQ(Form->Project->SecByRoadSetId(main, false), nullptr);
+        EXPECT_EQ(guides(), 0) << "the guides of the road go with its sections";
+        EXPECT_TRUE(CloseAsks());
+        ASSERT_NO_FATAL_FAILURE(ExpectStep(row.Caption, before, steps));
+        Undo();
+        // The management window and the work window buttons read the road
+        // set's flags, which Undo left saying "no sections" until a save.
+        TRoadSet* set = Form->Project->Manager->RoadSetById(main);
+        ASSERT_NE(set, nullptr);
+        EXPECT_TRUE(set->SecExists) << "the flag follows the sections given back";
+        EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after the second Undo";
+        EXPECT_EQ(guides(), 3);
+        EXPECT_FALSE(CloseAsks()) << "back to the file";
+    }
+    // A plan edit of the main alignment, whose automatic update replaces its
+    // sections (and Undo puts the stored ones back in their place): the
+    // guides Road 1 holds of it stay.
+    auto* plan = dynamic_cast<THoriz*>(Form->Project->Horiz.get());
+    ASSERT_NE(plan, nullptr);
+    TRoad* road = plan->RoadByRoadSetID(main);
+    ASSERT_NE(road, nullptr);
+    const TBlocks before = Blocks();
+    const double x = road->iPI(0)->X, y = road->iPI(0)->Y;
+    ASSERT_TRUE(TypeVertexInTheTable(*Plan(), *road, 0, x - 20, y - 20));
+    Pump();
+    ASSERT_NE(road->iPI(0)->X, x) << "the vertex moved";
+    EXPECT_EQ(guides(), 3) << "after the plan edit";
+    Undo();
+    EXPECT_EQ(guides(), 3) << "after its Undo";
+    EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after Undo of the plan edit";
+    Redo();
+    EXPECT_EQ(guides(), 3) << "after its Redo";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, TerrainAndRoadSetSteps, ::testing::Values("EN", "EL"));

@@ -55,6 +55,8 @@ public:
     void FixCompositeStructure() override { TSec::FixCompositeStructure(); }
     void Comp_FixLinksIntegrity() override { TSec::Comp_FixLinksIntegrity(); }
     void Comp_DeleteGuides(int32_t roadSetId) override { TSec::Comp_DeleteGuides(roadSetId); }
+    std::unique_ptr<TCloneable> Comp_RoadLeaves(int32_t roadSetId) override { return TSec::Comp_RoadLeaves(roadSetId); }
+    void Comp_RoadReturns(TCloneable& left) override { TSec::Comp_RoadReturns(left); }
     void Comp_ReleaseSubSections() override { TSec::Comp_ReleaseSubSections(); }
     void InitializeComposite() override { TSec::InitializeComposite(); }
     void AddHistories(std::vector<TUndo*>& List) const override;
