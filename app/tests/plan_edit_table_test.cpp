@@ -5063,6 +5063,62 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
         Pump();
     }
     EXPECT_TRUE(Road->Calculated);
+    EXPECT_NE(Plan->CurrentMsgArray()[3].s, why) << "the status bar still says why the calculated road is not";
+    // Redo leaves it uncalculated again and Recalculate Road says why once
+    // more; the Undo after it takes the reason away again.
+    for (int i = 0; i < edit.Steps; ++i) {
+        Form->Action("mi_Redo")->trigger();
+        Pump();
+    }
+    ASSERT_FALSE(Road->Calculated);
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(Road);
+    Plan->Command("mi_RecalcRoad")->trigger();
+    Pump();
+    EXPECT_EQ(Plan->CurrentMsgArray()[3].s, why);
+    for (int i = 0; i < edit.Steps; ++i) {
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+    }
+    EXPECT_TRUE(Road->Calculated);
+    EXPECT_NE(Plan->CurrentMsgArray()[3].s, why);
+}
+
+// A road left uncalculated, and said so in the status bar, then calculated
+// by Recalculate Road: the status bar no longer says it cannot be.
+TEST_F(PlanEditFresh, ARoadRecalculatedAfterItsReasonWasShownTakesTheReasonAway)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_TRUE(Road->Calculated);
+    Plan->ClearOrizMessages();
+    Plan->ClearMsg(3);
+    // P7's radius too large: uncalculated, with its reason.
+    const int i = Vertex("P7");
+    ASSERT_GE(i, 0);
+    auto dialog = std::make_unique<TKoryfhForm>(Form);
+    dialog->ShowVertex(*Road->iPI(i));
+    const QString radius = dialog->edWay1_R->text();
+    dialog->edWay1_R->setText("20000");
+    dialog->edWay1_R->setModified(true);
+    emit dialog->edWay1_R->textEdited(dialog->edWay1_R->text());
+    dialog->ApplyButton->click();
+    Pump();
+    ASSERT_FALSE(Road->Calculated);
+    const std::string why = Road->UncalculatedReason();
+    ASSERT_EQ(Plan->CurrentMsgArray()[3].s, why);
+    // The radius given back by hand in the same dialog, then Recalculate Road.
+    dialog->edWay1_R->setText(radius);
+    dialog->edWay1_R->setModified(true);
+    emit dialog->edWay1_R->textEdited(dialog->edWay1_R->text());
+    dialog->ApplyButton->click();
+    Pump();
+    dialog->hide();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(Road);
+    Plan->Command("mi_RecalcRoad")->trigger();
+    Pump();
+    ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    EXPECT_NE(Plan->CurrentMsgArray()[3].s, why) << "the status bar still says why the calculated road is not";
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, AnEditThatLeavesTheRoadUncalculated,

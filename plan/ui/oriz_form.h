@@ -599,6 +599,12 @@ public:
     // A road left uncalculated by the tool that just ended says why in the
     // status bar.
     void SayWhyUncalculated(const TGrxItem& Item);
+    // The status bar's reason why a road was left uncalculated, taken away
+    // once no road of the plan is uncalculated for it any more (a
+    // recalculation that succeeded, an Undo).
+    void ForgetReasonOfCalculatedRoads();
+    // A step of the history made, undone or redone.
+    void HistoryStepped() override;
     // A new interchange's branch without cross-section stations says where
     // they come from, in the messages and the status bar.
     void SayBranchHasNoStations(const TInterchange& Interchange);
@@ -667,6 +673,9 @@ public:
     };
 
 private:
+    // The reason the status bar was last given for a road left
+    // uncalculated (empty when none is shown).
+    std::string FUncalculatedShown;
     // The terrain line being drawn or edited with the mouse: its terrain's
     // elements before it, for the step its end makes.
     struct TTerrainLineEdit {

@@ -201,9 +201,12 @@ void TOrizForm::EndOrizSession()
     // at once, as the messages do.
     for (TRoad* road : FLink->PlanRoads())
         if (road && road->OrizSession == PlanSessionCounter && !road->Calculated) {
-            AddMsg(road->UncalculatedReason(), 3);
-            break;
+            FUncalculatedShown = road->UncalculatedReason();
+            AddMsg(FUncalculatedShown, 3);
+            return;
         }
+    // A reason shown before for a road this session calculated is no longer so.
+    ForgetReasonOfCalculatedRoads();
 }
 
 // ---- the road of a command ----------------------------------------------------------

@@ -204,8 +204,32 @@ void TOrizForm::SayWhyUncalculated(const TGrxItem& Item)
     // The end of the tool cleared the status bar: a road the edit left
     // uncalculated says why there again.
     if (const auto* road = dynamic_cast<const TRoad*>(&Item); road && !road->Calculated)
-        if (const std::string why = road->UncalculatedReason(); !why.empty())
+        if (const std::string why = road->UncalculatedReason(); !why.empty()) {
             AddMsg(why, 3);
+            FUncalculatedShown = why;
+        }
+}
+
+void TOrizForm::ForgetReasonOfCalculatedRoads()
+{
+    if (FUncalculatedShown.empty())
+        return;
+    if (CurrentMsgArray()[3].s != FUncalculatedShown) {
+        FUncalculatedShown.clear();
+        return;
+    }
+    if (FLink)
+        for (const TRoad* road : FLink->PlanRoads())
+            if (road && !road->Calculated && road->UncalculatedReason() == FUncalculatedShown)
+                return;
+    ClearMsg(3);
+    FUncalculatedShown.clear();
+}
+
+void TOrizForm::HistoryStepped()
+{
+    TCommonForm::HistoryStepped();
+    ForgetReasonOfCalculatedRoads();
 }
 
 void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
