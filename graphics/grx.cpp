@@ -662,9 +662,24 @@ void TGrx::ExtensionVertexEnds(const IExtensionVertex* Gone)
         view->ForgetExtensionVertex(Gone);
 }
 
+void TGrx::ItemsLeave(const std::function<bool(const TGrxItem*)>& Leaves)
+{
+    if (!TViewItemRefBase::OnViewsThread())
+        return;
+    for (TGrx* view : LiveViews())
+        view->ForgetItems(Leaves, true);
+    TViewItemRefBase::ItemsLeave(Leaves);
+}
+
 void TGrx::ForgetItem(const TGrxItem* Gone)
 {
-    if (PreItem.get() == Gone) {
+    ForgetItems([Gone](const TGrxItem* Item) { return Item == Gone; }, false);
+}
+
+template <class TGone>
+void TGrx::ForgetItems(const TGone& Gone, bool Unmark)
+{
+    if (PreItem.get() && Gone(PreItem.get())) {
         PreItem = nullptr;
         PreviewMode = false;
         CurrentData.PreMode = -1;
@@ -676,16 +691,21 @@ void TGrx::ForgetItem(const TGrxItem* Gone)
         WorldCaching = TWorldCaching::wcOff;
         TGrx::ChangeWorld();
     }
-    if (_CurrentItem.get() == Gone) {
+    if (_CurrentItem.get() && Gone(_CurrentItem.get())) {
         _CurrentItem = nullptr;
         CurrentData.Item = -1;
         CurrentData.Count = 0;
         CurrentData.SubItemPicked = false;
     }
-    // The lists the view fills for itself are filled again when needed.
-    bool listed = Holds(GrxList, Gone) || Holds(FloatObjects, static_cast<const TCloneable*>(Gone));
+    // The lists the view fills for themselves are filled again when needed.
+    const auto holds = [&](const auto& List) {
+        return std::any_of(List.begin(), List.end(), [&](const auto* i) { return i && Gone(i); });
+    };
+    bool listed = holds(GrxList);
+    for (const TCloneable* o : FloatObjects)
+        listed = listed || (o && Gone(static_cast<const TGrxItem*>(o)));
     for (const auto& list : GrxLists)
-        listed = listed || Holds(list, Gone);
+        listed = listed || holds(list);
     if (listed) {
         FloatObjects.clear();
         FloatTexts.clear();
@@ -694,10 +714,17 @@ void TGrx::ForgetItem(const TGrxItem* Gone)
             list.clear();
     }
     for (TExtSnap& snap : ExtSnaps)
-        if (snap.Key == Gone)
+        if (snap.Key && Gone(snap.Key))
             snap = {};
-    if (const auto it = std::find(SelectedItems.begin(), SelectedItems.end(), Gone); it != SelectedItems.end()) {
-        SelectedItems.erase(it);
+    const auto left = std::remove_if(SelectedItems.begin(), SelectedItems.end(), [&](TGrxItem* i) {
+        if (!Gone(i))
+            return false;
+        if (Unmark)
+            i->SetSelected(false);
+        return true;
+    });
+    if (left != SelectedItems.end()) {
+        SelectedItems.erase(left, SelectedItems.end());
         TGrx::ChangeWorld();
         if (SelectionLost)
             SelectionLost();

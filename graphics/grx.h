@@ -271,6 +271,14 @@ public:
     // themselves are dropped when they hold it. Nothing virtual is called:
     // a view may be ending too (its own members going).
     static void ItemEnds(const TGrxItem* Gone);
+    // Items that stay alive but are about to name other elements (a list of
+    // records shifts under items bound to list positions): every live view
+    // lets go of each item Leaves accepts, in one pass for all of them. A
+    // creation of one ends, and it leaves the snap, the current item, the
+    // extension snaps, the lists the views fill for themselves and the
+    // selection, whose mark it loses (it is still the element it named).
+    // Leaves may call the items' virtual members.
+    static void ItemsLeave(const std::function<bool(const TGrxItem*)>& Leaves);
     // A drawing vertex ends: no view keeps it marked for extension snaps.
     static void ExtensionVertexEnds(const IExtensionVertex* Gone);
     // Told when the selection lost an item that ended, inside the item's
@@ -414,6 +422,10 @@ private:
 
     // What the view lets go of when an item ends (see ItemEnds).
     void ForgetItem(const TGrxItem* Gone);
+    // ForgetItem for every item Gone accepts; Unmark: the selected ones lose
+    // their mark (they are alive).
+    template <class TGone>
+    void ForgetItems(const TGone& Gone, bool Unmark);
     void ForgetExtensionVertex(const IExtensionVertex* Gone);
 
     TViewItemRef<TGrxItem> _CurrentItem;

@@ -49,6 +49,11 @@ TViewItemRefBase::~TViewItemRefBase()
         FNext->FPrev = FPrev;
 }
 
+TViewItemRefBase* TViewItemRefBase::Head()
+{
+    return RefsHead;
+}
+
 bool TViewItemRefBase::ItemEnds(const TGrxItem* Gone)
 {
     if (!RefsHead && ViewsThread().load() == std::thread::id{})

@@ -23,12 +23,25 @@ public:
     // The item ends: every reference to it is emptied. False on a thread
     // other than the views' (nothing looked at).
     static bool ItemEnds(const TGrxItem* Gone);
+    // Every reference to an item Leaves accepts is emptied (the items stay
+    // alive). False on a thread other than the views'.
+    template <class TLeaves>
+    static bool ItemsLeave(const TLeaves& Leaves)
+    {
+        if (!OnViewsThread())
+            return false;
+        for (TViewItemRefBase* r = Head(); r; r = r->FNext)
+            if (r->FItem && Leaves(static_cast<const TGrxItem*>(r->FItem)))
+                r->FItem = nullptr;
+        return true;
+    }
     // Whether the calling thread is the one that shows the views: the thread
     // that loaded the program's code.
     static bool OnViewsThread();
 
 protected:
     TViewItemRefBase();
+    static TViewItemRefBase* Head();
     ~TViewItemRefBase();
 
     TGrxItem* FItem = nullptr;

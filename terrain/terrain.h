@@ -533,6 +533,20 @@ public:
                 return *item;
         return MakeElementItem(Kind, Index);
     }
+    // The element lists are about to shift (elements removed, or every list
+    // replaced): every view lets go of this terrain's element items, which
+    // would name other elements at their indexes afterwards. One notice for
+    // the whole change; the selected elements lose their mark.
+    void ElementItemsLeaveViews();
+    // Which arrangement of the point list this is: a new number whenever
+    // points leave the list and others move into their indexes; the undo
+    // history's states of the elements keep it and give it back with the
+    // lists. A state bound to a point's index writes only into the
+    // arrangement it was read from.
+    uint64_t PointListGeneration() const { return FPointListGeneration; }
+    void SetPointListGeneration(uint64_t Generation) { FPointListGeneration = Generation; }
+    // A number no terrain's arrangement had.
+    void NewPointListGeneration();
     // The elements as the undo history records them: a state bound to this
     // terrain, made on the first request (see terrain_undo_state.h).
     TCloneable& ElementsUndoState();
@@ -827,6 +841,7 @@ private:
     TTerrainWalk& OwnWalk();
     std::unique_ptr<TTerrainWalk> FOwnWalk;
     uint64_t FEditCount = 0;
+    uint64_t FPointListGeneration = 0;
     std::unique_ptr<TTerrainWalkNetwork> FWalkNetwork;
     int32_t FAheadTriangle = -1;
     int32_t FAheadStage = 0;

@@ -4,6 +4,7 @@
 #include "geometry/space_helpers.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vialtro {
 
@@ -34,6 +35,9 @@ void Compact(TList& list, TSwap swap)
 
 void TTerrain::PerformDelete()
 {
+    // The lists are compacted: an item bound to an index would name the
+    // element moved into it.
+    ElementItemsLeaveViews();
     EnsureTriangleEdges();
     const int32_t n = PointCount();
     auto pointMarked = [&](int32_t p) {
@@ -98,6 +102,8 @@ void TTerrain::PerformDelete()
         ++removed;
     }
     InvalidatePointFans();
+    if (PointCount() != n)
+        NewPointListGeneration();
     // 9. Breaklines split at their markers.
     const int32_t lines = POBCount();
     for (int32_t i = 0; i < lines; ++i) {
@@ -132,6 +138,12 @@ void TTerrain::PerformDelete()
     LinkPointsToLines();
     if (removed > 0)
         InvalidateStreams();
+}
+
+void TTerrain::NewPointListGeneration()
+{
+    static std::atomic<uint64_t> Generations{0};
+    FPointListGeneration = ++Generations;
 }
 
 void TTerrain::DeleteTriangles(const TTerrainLine& Boundary, bool Inside)

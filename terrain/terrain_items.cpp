@@ -135,6 +135,16 @@ void LineVertices(const TTerrain& t, const TTerrainLine& l, bool repeatFirst)
 
 }  // namespace
 
+void TTerrain::ElementItemsLeaveViews()
+{
+    // No item handed out, none held.
+    if (FElementItems.empty() && FPointItems.empty())
+        return;
+    TGrx::ItemsLeave([this](const TGrxItem* Item) {
+        return Item->Owner == this && dynamic_cast<const TTerrainElementItem*>(Item) != nullptr;
+    });
+}
+
 TTerrainElementItem& TTerrain::MakeElementItem(TTerrainElementKind AKind, int32_t AIndex)
 {
     const auto keyOf = [](TTerrainElementKind kind, int32_t index) {

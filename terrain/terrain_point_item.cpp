@@ -35,6 +35,8 @@ public:
         double X = 0, Y = 0, Z = 0;
         int32_t Color = 0;
         bool Enabled = true;
+        // The arrangement of the point list the values were read from.
+        uint64_t Generation = 0;
     } Values;
 
 protected:
@@ -52,7 +54,10 @@ protected:
             return;
         }
         TTerrainPointItem& item = *target.Live;
-        if (!item.Valid())
+        // Another point is at the index when the list was arranged anew
+        // outside the history (a script's deletion) since the values were
+        // read: they are not written into it.
+        if (!item.Valid() || v.Generation != item.Terrain.PointListGeneration())
             return;
         item.SetX(v.X);
         item.SetY(v.Y);
@@ -78,6 +83,7 @@ private:
         v.Z = item.GetZ();
         v.Color = item.GetColor();
         v.Enabled = item.GetEnabled();
+        v.Generation = item.Terrain.PointListGeneration();
         return v;
     }
 };

@@ -71,6 +71,7 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
 {
     TElements e;
     e.Points = T.PointList;
+    e.PointListGeneration = T.PointListGeneration();
     e.PointLines = T.PointPOBData;
     const int32_t n = T.PointCount();
     e.HasPointTriangles = CopyTable(T.PointTriangleData, n, e.PointTriangles);
@@ -123,6 +124,10 @@ void KeepSelectionMarks(std::vector<R>& List, const std::vector<bool>& Marks)
 
 void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
 {
+    // Every list is replaced: no view keeps an item bound to an index of
+    // the lists it replaces (which would name another element of the new
+    // lists), and what was selected through those items loses its mark.
+    T.ElementItemsLeaveViews();
     // What the views have selected stays selected, and nothing else: a
     // state recorded while elements were selected would otherwise bring
     // their marks back with no view listing them, and the next selection
@@ -175,6 +180,7 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     T.DEM2 = E.Raster;
     T.ZIndex = E.ZIndex;
     T.SetTerrainMode(E.Mode);
+    T.SetPointListGeneration(E.PointListGeneration);
     T.InvalidatePointFans();
     T.PointsChanged = true;
     T.CachedArea = T.CachedSurface = std::numeric_limits<double>::quiet_NaN();

@@ -64,6 +64,7 @@ private:
         int32_t Mode = 0;
         TTerrainDEM2 Raster;
         int32_t ZIndex = 0;
+        uint64_t PointListGeneration = 0;
     };
     static TElements Read(const TTerrain& T);
     static void Write(const TElements& E, TTerrain& T);

@@ -7,6 +7,7 @@
 // sanitizers, a reference left behind is a read of freed memory at the next
 // paint, pointer move or layout.
 #include "english_plan_window.h"
+#include "script_run_support.h"
 
 #include "analysis/culverts/orz_texniko_item.h"
 #include "app/ergo_admin_form.h"
@@ -805,6 +806,68 @@ void Trigger(ViewItemEnds& t, const char* Name)
     t.Answers.clear();
 }
 
+// The plan's snap on the kind's items alone (the quick settings' switches),
+// so that the line snaps on the item and not beside it; then a line begun
+// beside the item, the pointer resting on the item between its clicks.
+void BeginALineSnappingOn(ViewItemEnds& t, TGrxItem& Item, void (*Snaps)(ViewItemEnds&, TGrxItem&), const char* Name)
+{
+    TGrxPlanViewSettings& v = dynamic_cast<TGrxOriz&>(t.View()).ViewVars;
+    for (bool* snap : {&v.SnapDrawingPoint, &v.SnapDrawingLine, &v.SnapDrawingExt, &v.SnapRoadKor, &v.SnapRoadDia,
+                       &v.SnapRoadLine, &v.SnapRoadLinePoint, &v.SnapRoadIntersection, &v.SnapGroundPoint,
+                       &v.SnapGroundTriangleLine})
+        *snap = false;
+    Snaps(t, Item);
+    const QPoint on = t.At;
+    t.PlanCommand("mi_NewLine")->trigger();
+    t.PumpEvents();
+    const QPoint first = on + QPoint(0, 90);
+    QTest::mouseMove(t.Control(), first);
+    QTest::mouseClick(t.Control(), Qt::LeftButton, {}, first);
+    QTest::mouseMove(t.Control(), on + QPoint(1, 0));
+    QTest::mouseMove(t.Control(), on);
+    t.PumpEvents();
+    t.At = on;
+    ASSERT_NE(t.View().PreItem.get(), nullptr) << "the line is being drawn";
+    ASSERT_EQ(t.View().SnapItem.get(), &Item) << "the line being drawn snaps on the " << Name;
+}
+
+// The plan's references to terrain points, and the terrain's selection
+// marks, that name a point other than the one at (X, Y): an item of a point
+// is bound to its index in the terrain's list, and a deletion moves points
+// to other indexes.
+std::vector<std::string> PointsNamedOtherThan(ViewItemEnds& t, double X, double Y)
+{
+    std::vector<std::string> wrong;
+    const auto check = [&](const TGrxItem* item, const char* where) {
+        const auto* e = dynamic_cast<const TTerrainElementItem*>(item);
+        if (!e || e->Kind != TTerrainElementKind::tePoint)
+            return;
+        if (!e->Valid()) {
+            wrong.push_back(std::string(where) + ": the item of index " + std::to_string(e->Index) + ", past the list");
+            return;
+        }
+        const TTerrainPoint& q = e->Terrain.GetPoint(e->Index);
+        if (q.X() != X || q.Y() != Y)
+            wrong.push_back(std::string(where) + ": point " + std::to_string(e->Index) + " at " + std::to_string(q.X()) +
+                            ", " + std::to_string(q.Y()));
+    };
+    TGrx& v = t.View();
+    check(v.PreItem.get(), "item being created");
+    check(v.SnapItem.get(), "snap item");
+    check(v.CurrentItem(), "current item");
+    for (const TGrxItem* i : v.SelectedItems)
+        check(i, "selection");
+    for (const TCloneable* o : v.FloatObjects)
+        check(dynamic_cast<const TGrxItem*>(o), "under the pointer");
+    for (const TGrxItem* i : v.GrxList)
+        check(i, "listed");
+    if (auto* set = dynamic_cast<TTerrainSet*>(t.Form->Project->TerrainSet.get()); set && set->CurrentTerrain)
+        for (const TTerrainPoint& q : set->CurrentTerrain->PointList)
+            if (q.Flags.Get(TTerrainFlags::Selected) && (q.X() != X || q.Y() != Y))
+                wrong.push_back("selection mark on the point at " + std::to_string(q.X()) + ", " + std::to_string(q.Y()));
+    return wrong;
+}
+
 struct TKind {
     const char* Name;
     // The item, found in the sample or made as the user makes it, with the
@@ -932,29 +995,14 @@ TEST_P(ViewItemKindEnds, NoViewReferenceNamesAnItemItsRouteDeleted)
             ASSERT_NE(item, nullptr) << "Undo gives the " << c.Kind->Name << " back";
         }
         if (holder == THolder::Snapped) {
-            // The plan's snap on the kind's items alone (the quick settings'
-            // switches), so that the line snaps on the item and not beside it.
-            TGrxPlanViewSettings& v = dynamic_cast<TGrxOriz&>(View()).ViewVars;
-            for (bool* snap : {&v.SnapDrawingPoint, &v.SnapDrawingLine, &v.SnapDrawingExt, &v.SnapRoadKor,
-                               &v.SnapRoadDia, &v.SnapRoadLine, &v.SnapRoadLinePoint, &v.SnapRoadIntersection,
-                               &v.SnapGroundPoint, &v.SnapGroundTriangleLine})
-                *snap = false;
-            c.Kind->Snaps(*this, *item);
-            const QPoint on = At;
-            PlanCommand("mi_NewLine")->trigger();
-            PumpEvents();
-            const QPoint first = on + QPoint(0, 90);
-            QTest::mouseMove(Control(), first);
-            QTest::mouseClick(Control(), Qt::LeftButton, {}, first);
-            QTest::mouseMove(Control(), on + QPoint(1, 0));
-            QTest::mouseMove(Control(), on);
-            PumpEvents();
-            At = on;
-            ASSERT_NE(View().PreItem.get(), nullptr) << "the line is being drawn";
-            ASSERT_EQ(View().SnapItem.get(), item) << "the line being drawn snaps on the " << c.Kind->Name;
+            ASSERT_NO_FATAL_FAILURE(BeginALineSnappingOn(*this, *item, c.Kind->Snaps, c.Kind->Name));
         } else {
             ASSERT_NO_FATAL_FAILURE(Hold(*this, *item, holder));
         }
+        // A terrain point is told by where it lies.
+        const auto* point = dynamic_cast<TTerrainElementItem*>(item);
+        const double pointX = point ? point->Terrain.GetPoint(point->Index).X() : 0;
+        const double pointY = point ? point->Terrain.GetPoint(point->Index).Y() : 0;
         switch (c.Route) {
         case TKindRoute::EditDelete: DeleteAsked(*this, *item); break;
         case TKindRoute::DeleteAll: ASSERT_NO_FATAL_FAILURE(Trigger(*this, c.Kind->DeleteAll)); break;
@@ -967,6 +1015,11 @@ TEST_P(ViewItemKindEnds, NoViewReferenceNamesAnItemItsRouteDeleted)
         // index of its list); every other item deleted is freed.
         if (!dynamic_cast<TTerrainElementItem*>(item) && !InProject(item)) {
             EXPECT_EQ(HeldOf(item), std::vector<std::string>{});
+        }
+        // ... and is named at the next index or none after the point went:
+        // no reference names a point but the one it named.
+        if (point && point->Kind == TTerrainElementKind::tePoint) {
+            EXPECT_EQ(PointsNamedOtherThan(*this, pointX, pointY), std::vector<std::string>{});
         }
         UseTheWindow();
         // The line being drawn (or a new one) snapping where the item was,
@@ -998,6 +1051,119 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ViewItemKindEnds, ::testing::ValuesIn(KindCases(
                              std::string name = info.param.Kind->Name;
                              std::erase(name, ' ');
                              return name + "_" + KindRouteName(info.param.Route);
+                         });
+
+// ---- a terrain point held, a point before it in the list deleted ---------------------------
+
+// How a point before the held one goes: the deletion pass moves the last
+// point of the list into the index of the one that went, and Undo of the
+// deletion moves it back.
+enum class TEarlierRoute { EditDelete, UndoOfTheDeletion, RedoOfTheDeletion, ScriptDeletePoint };
+const char* EarlierRouteName(TEarlierRoute R)
+{
+    switch (R) {
+    case TEarlierRoute::EditDelete: return "EditDelete";
+    case TEarlierRoute::UndoOfTheDeletion: return "UndoOfTheDeletion";
+    case TEarlierRoute::RedoOfTheDeletion: return "RedoOfTheDeletion";
+    case TEarlierRoute::ScriptDeletePoint: return "ScriptDeletePoint";
+    }
+    return "?";
+}
+
+struct ViewEarlierPointDeleted : ViewItemEnds {
+    TTerrain& Ground() const
+    {
+        return *dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    }
+    TTerrainElementItem& PointItem(int32_t Index) const
+    {
+        return *TGrxOriz::TerrainItem(Ground(), TTerrainElementKind::tePoint, Index);
+    }
+    // The pointer on the point of the index, its item found under it.
+    bool PointerOnPoint(int32_t Index)
+    {
+        TTerrainElementItem* item = &PointItem(Index);
+        const TTerrainPoint& q = Ground().GetPoint(Index);
+        return PointerOn(q.X(), q.Y(), [item](TGrxItem* i) { return i == item; });
+    }
+};
+struct ViewEarlierPointDeletedTable : ViewEarlierPointDeleted,
+                                      ::testing::WithParamInterface<std::tuple<TEarlierRoute, THolder>> {};
+
+// The plan has the terrain's last point under the pointer, selected, or
+// snapped on by a line being drawn, and the terrain's first point goes by a
+// route (Edit > Delete of it alone, Undo and Redo of that deletion, the
+// script's deletePoint): the plan lets go of the point's item, which names
+// another point (or none) afterwards, and no reference nor selection mark
+// names a point but the one the user had, told by its coordinates.
+TEST_P(ViewEarlierPointDeletedTable, NoViewReferenceNamesAnotherPointAfterAnEarlierPointWent)
+{
+    const auto [route, holder] = GetParam();
+    SCOPED_TRACE(std::string(EarlierRouteName(route)) + ", the later point " + HolderName(holder));
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_GT(Ground().PointCount(), 3);
+    const int32_t last = Ground().PointCount() - 1;
+    const double x = Ground().GetPoint(last).X(), y = Ground().GetPoint(last).Y();
+    // Where the last point is held: at the index of the first point after
+    // the deletion that Undo takes back, else at its own.
+    int32_t held = last;
+    if (route == TEarlierRoute::UndoOfTheDeletion || route == TEarlierRoute::RedoOfTheDeletion) {
+        ASSERT_TRUE(PointerOnPoint(0)) << "the pointer finds the first point";
+        DeleteAsked(*this, PointItem(0));
+        ASSERT_EQ(Ground().PointCount(), last);
+        ASSERT_EQ(Ground().GetPoint(0).X(), x) << "the last point moved into the first's index";
+        if (route == TEarlierRoute::RedoOfTheDeletion) {
+            Form->Action("mi_Undo")->trigger();
+            PumpEvents();
+            ASSERT_EQ(Ground().GetPoint(last).X(), x) << "Undo gives the first point back";
+        } else {
+            held = 0;
+        }
+    }
+    ASSERT_TRUE(PointerOnPoint(held)) << "the pointer finds the last point";
+    TTerrainElementItem& item = PointItem(held);
+    if (holder == THolder::Snapped) {
+        ASSERT_NO_FATAL_FAILURE(BeginALineSnappingOn(
+            *this, item, [](ViewItemEnds& t, TGrxItem&) { PlanSettings(t).SnapGroundPoint = true; }, "terrain point"));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(Hold(*this, item, holder));
+    }
+    ASSERT_EQ(PointsNamedOtherThan(*this, x, y), std::vector<std::string>{});
+    switch (route) {
+    case TEarlierRoute::EditDelete: DeleteAsked(*this, PointItem(0)); break;
+    case TEarlierRoute::UndoOfTheDeletion: ASSERT_NO_FATAL_FAILURE(Trigger(*this, "mi_Undo")); break;
+    case TEarlierRoute::RedoOfTheDeletion: ASSERT_NO_FATAL_FAILURE(Trigger(*this, "mi_Redo")); break;
+    case TEarlierRoute::ScriptDeletePoint:
+        EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nt = projects[0].horizontal.terrain.terrains[0]\n"
+                                                     "t.deletePoint(t.points[0])\n"),
+                  "");
+        PumpEvents();
+        break;
+    }
+    EXPECT_NE(Ground().PointCount(), 0);
+    EXPECT_EQ(PointsNamedOtherThan(*this, x, y), std::vector<std::string>{});
+    UseTheWindow();
+    EXPECT_EQ(PointsNamedOtherThan(*this, x, y), std::vector<std::string>{});
+}
+
+std::vector<std::tuple<TEarlierRoute, THolder>> EarlierCases()
+{
+    std::vector<std::tuple<TEarlierRoute, THolder>> cases;
+    for (TEarlierRoute r : {TEarlierRoute::EditDelete, TEarlierRoute::UndoOfTheDeletion,
+                            TEarlierRoute::RedoOfTheDeletion, TEarlierRoute::ScriptDeletePoint})
+        for (THolder h : {THolder::Hovered, THolder::Selected, THolder::Snapped})
+            // Edit > Delete deletes what is selected, and a line begun
+            // clears the selection.
+            if (r != TEarlierRoute::EditDelete || h == THolder::Hovered)
+                cases.emplace_back(r, h);
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, ViewEarlierPointDeletedTable, ::testing::ValuesIn(EarlierCases()),
+                         [](const ::testing::TestParamInfo<std::tuple<TEarlierRoute, THolder>>& info) {
+                             std::string name = HolderName(std::get<1>(info.param));
+                             std::erase(name, ' ');
+                             return std::string(EarlierRouteName(std::get<0>(info.param))) + "_" + name;
                          });
 
 }  // namespace
