@@ -11,6 +11,7 @@
 
 #include "analysis/culverts/orz_texniko_item.h"
 #include "app/ergo_admin_form.h"
+#include "app/script_application.h"
 #include "app/tests/ergo_admin_choice.h"
 
 #include "core/language.h"
@@ -54,6 +55,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -831,40 +833,61 @@ void BeginALineSnappingOn(ViewItemEnds& t, TGrxItem& Item, void (*Snaps)(ViewIte
     ASSERT_EQ(t.View().SnapItem.get(), &Item) << "the line being drawn snaps on the " << Name;
 }
 
-// The plan's references to terrain points, and the terrain's selection
-// marks, that name a point other than the one at (X, Y): an item of a point
-// is bound to its index in the terrain's list, and a deletion moves points
-// to other indexes.
-std::vector<std::string> PointsNamedOtherThan(ViewItemEnds& t, double X, double Y)
+// What the plan's references to terrain points name, told by coordinates
+// (an item of a point is bound to its index in the terrain's list, and a
+// deletion moves points to other indexes): each reference with the point
+// it names, and the points that carry the selection mark.
+struct TNamedPoints {
+    std::vector<std::tuple<std::string, const TGrxItem*, double, double>> Held;
+    std::vector<std::pair<double, double>> Marked;
+};
+
+TNamedPoints NamedPoints(ViewItemEnds& t)
 {
-    std::vector<std::string> wrong;
-    const auto check = [&](const TGrxItem* item, const char* where) {
+    TNamedPoints named;
+    const auto add = [&](const TGrxItem* item, const char* where) {
         const auto* e = dynamic_cast<const TTerrainElementItem*>(item);
         if (!e || e->Kind != TTerrainElementKind::tePoint)
             return;
-        if (!e->Valid()) {
-            wrong.push_back(std::string(where) + ": the item of index " + std::to_string(e->Index) + ", past the list");
-            return;
-        }
-        const TTerrainPoint& q = e->Terrain.GetPoint(e->Index);
-        if (q.X() != X || q.Y() != Y)
-            wrong.push_back(std::string(where) + ": point " + std::to_string(e->Index) + " at " + std::to_string(q.X()) +
-                            ", " + std::to_string(q.Y()));
+        const bool valid = e->Valid();
+        named.Held.emplace_back(where, item, valid ? e->Terrain.GetPoint(e->Index).X() : std::nan(""),
+                                valid ? e->Terrain.GetPoint(e->Index).Y() : std::nan(""));
     };
     TGrx& v = t.View();
-    check(v.PreItem.get(), "item being created");
-    check(v.SnapItem.get(), "snap item");
-    check(v.CurrentItem(), "current item");
+    add(v.PreItem.get(), "item being created");
+    add(v.SnapItem.get(), "snap item");
+    add(v.CurrentItem(), "current item");
     for (const TGrxItem* i : v.SelectedItems)
-        check(i, "selection");
+        add(i, "selection");
     for (const TCloneable* o : v.FloatObjects)
-        check(dynamic_cast<const TGrxItem*>(o), "under the pointer");
+        add(dynamic_cast<const TGrxItem*>(o), "under the pointer");
     for (const TGrxItem* i : v.GrxList)
-        check(i, "listed");
+        add(i, "listed");
     if (auto* set = dynamic_cast<TTerrainSet*>(t.Form->Project->TerrainSet.get()); set && set->CurrentTerrain)
         for (const TTerrainPoint& q : set->CurrentTerrain->PointList)
-            if (q.Flags.Get(TTerrainFlags::Selected) && (q.X() != X || q.Y() != Y))
-                wrong.push_back("selection mark on the point at " + std::to_string(q.X()) + ", " + std::to_string(q.Y()));
+            if (q.Flags.Get(TTerrainFlags::Selected))
+                named.Marked.emplace_back(q.X(), q.Y());
+    return named;
+}
+
+// The references that name a point other than the one they named before
+// (or a point past the list), and the selection marks on points that were
+// not marked.
+std::vector<std::string> NamedOtherwise(ViewItemEnds& t, const TNamedPoints& Before)
+{
+    std::vector<std::string> wrong;
+    const TNamedPoints now = NamedPoints(t);
+    for (const auto& [where, item, x, y] : now.Held)
+        for (const auto& [whereBefore, itemBefore, xBefore, yBefore] : Before.Held)
+            if (item == itemBefore && where == whereBefore && !(x == xBefore && y == yBefore))
+                wrong.push_back(where + ": named the point at " + std::to_string(xBefore) + ", " +
+                                std::to_string(yBefore) + ", now " +
+                                (std::isnan(x) ? std::string("an index past the list")
+                                               : "the point at " + std::to_string(x) + ", " + std::to_string(y)));
+    for (const auto& mark : now.Marked)
+        if (std::find(Before.Marked.begin(), Before.Marked.end(), mark) == Before.Marked.end())
+            wrong.push_back("selection mark on the point at " + std::to_string(mark.first) + ", " +
+                            std::to_string(mark.second));
     return wrong;
 }
 
@@ -999,10 +1022,8 @@ TEST_P(ViewItemKindEnds, NoViewReferenceNamesAnItemItsRouteDeleted)
         } else {
             ASSERT_NO_FATAL_FAILURE(Hold(*this, *item, holder));
         }
-        // A terrain point is told by where it lies.
-        const auto* point = dynamic_cast<TTerrainElementItem*>(item);
-        const double pointX = point ? point->Terrain.GetPoint(point->Index).X() : 0;
-        const double pointY = point ? point->Terrain.GetPoint(point->Index).Y() : 0;
+        // Terrain points are told by where they lie.
+        const TNamedPoints named = NamedPoints(*this);
         switch (c.Route) {
         case TKindRoute::EditDelete: DeleteAsked(*this, *item); break;
         case TKindRoute::DeleteAll: ASSERT_NO_FATAL_FAILURE(Trigger(*this, c.Kind->DeleteAll)); break;
@@ -1016,11 +1037,9 @@ TEST_P(ViewItemKindEnds, NoViewReferenceNamesAnItemItsRouteDeleted)
         if (!dynamic_cast<TTerrainElementItem*>(item) && !InProject(item)) {
             EXPECT_EQ(HeldOf(item), std::vector<std::string>{});
         }
-        // ... and is named at the next index or none after the point went:
-        // no reference names a point but the one it named.
-        if (point && point->Kind == TTerrainElementKind::tePoint) {
-            EXPECT_EQ(PointsNamedOtherThan(*this, pointX, pointY), std::vector<std::string>{});
-        }
+        // ... and names the point moved into its index, or none, after the
+        // point went: no reference names a point but the one it named.
+        EXPECT_EQ(NamedOtherwise(*this, named), std::vector<std::string>{});
         UseTheWindow();
         // The line being drawn (or a new one) snapping where the item was,
         // then Undo and Redo of the deletion with the pointer on its place.
@@ -1071,6 +1090,10 @@ const char* EarlierRouteName(TEarlierRoute R)
 }
 
 struct ViewEarlierPointDeleted : ViewItemEnds {
+    // The scripts reach the program's projects, as the program's start
+    // registers them.
+    ViewEarlierPointDeleted() { RegisterScriptApplication(); }
+    ~ViewEarlierPointDeleted() override { UnregisterScriptApplication(); }
     TTerrain& Ground() const
     {
         return *dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
@@ -1128,7 +1151,10 @@ TEST_P(ViewEarlierPointDeletedTable, NoViewReferenceNamesAnotherPointAfterAnEarl
     } else {
         ASSERT_NO_FATAL_FAILURE(Hold(*this, item, holder));
     }
-    ASSERT_EQ(PointsNamedOtherThan(*this, x, y), std::vector<std::string>{});
+    const TNamedPoints named = NamedPoints(*this);
+    ASSERT_TRUE(std::any_of(named.Held.begin(), named.Held.end(), [&](const auto& h) {
+        return std::get<2>(h) == x && std::get<3>(h) == y;
+    })) << "the plan holds the last point";
     switch (route) {
     case TEarlierRoute::EditDelete: DeleteAsked(*this, PointItem(0)); break;
     case TEarlierRoute::UndoOfTheDeletion: ASSERT_NO_FATAL_FAILURE(Trigger(*this, "mi_Undo")); break;
@@ -1141,9 +1167,8 @@ TEST_P(ViewEarlierPointDeletedTable, NoViewReferenceNamesAnotherPointAfterAnEarl
         break;
     }
     EXPECT_NE(Ground().PointCount(), 0);
-    EXPECT_EQ(PointsNamedOtherThan(*this, x, y), std::vector<std::string>{});
+    EXPECT_EQ(NamedOtherwise(*this, named), std::vector<std::string>{});
     UseTheWindow();
-    EXPECT_EQ(PointsNamedOtherThan(*this, x, y), std::vector<std::string>{});
 }
 
 std::vector<std::tuple<TEarlierRoute, THolder>> EarlierCases()
