@@ -38,6 +38,7 @@
 #include "plan/grx_oriz.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
+#include "terrain/terrain_point_item.h"
 #include "terrain/terrain_set.h"
 #include "ui/inspector/inspector2_form.h"
 
@@ -1168,6 +1169,43 @@ TEST_P(ViewEarlierPointDeletedTable, NoViewReferenceNamesAnotherPointAfterAnEarl
     }
     EXPECT_NE(Ground().PointCount(), 0);
     EXPECT_EQ(NamedOtherwise(*this, named), std::vector<std::string>{});
+    UseTheWindow();
+}
+
+// A point's values changed as one step of the plan's history (as the
+// properties change them), then the script deletes that point: the last
+// point of the list moves into its index. Undo of the change wrote the old
+// values into the point now at the index, moving another point; it now
+// leaves every remaining point where it is.
+TEST_F(ViewEarlierPointDeleted, UndoOfAPointsChangeWritesIntoNoOtherPointAfterAScriptDeletedIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TTerrain& ground = Ground();
+    ASSERT_GT(ground.PointCount(), 3);
+    const int32_t changed = 1;
+    auto& item = dynamic_cast<TTerrainPointItem&>(PointItem(changed));
+    TUndo& undo = *Form->Project->OrizUndo;
+    undo.NewBlock("Point X");
+    undo.AddAction(atModified, &item);
+    item.SetX(item.GetX() + 17.5);
+    undo.BlockDone();
+    std::vector<std::pair<double, double>> before;
+    for (int32_t i = 0; i < ground.PointCount(); ++i)
+        if (i != changed)
+            before.emplace_back(ground.GetPoint(i).X(), ground.GetPoint(i).Y());
+    EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nt = projects[0].horizontal.terrain.terrains[0]\n"
+                                                 "t.deletePoint(t.points[" + std::to_string(changed) + "])\n"),
+              "");
+    PumpEvents();
+    ASSERT_EQ(ground.PointCount(), int32_t(before.size()));
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    std::vector<std::pair<double, double>> after;
+    for (int32_t i = 0; i < ground.PointCount(); ++i)
+        after.emplace_back(ground.GetPoint(i).X(), ground.GetPoint(i).Y());
+    std::sort(before.begin(), before.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before) << "the points that stayed keep their places";
     UseTheWindow();
 }
 
