@@ -1282,6 +1282,13 @@ TEST_F(ProgramOnSample, ACulvertUnderAJunctionIsDrawnAndPickedByAClickInsideIt)
     Plan->InsertItemPoint(x, y);
     ASSERT_FALSE(road.Texnika.empty());
     const size_t index = road.Texnika.size() - 1;
+    // The road is in a cut there: the culvert stays at its first level and
+    // the Messages say why.
+    const std::string why =
+        TranslateText("Η γραμμή του τεχνικού δεν συναντά το έδαφος κάτω από τα πρανή επιχώματος (ο δρόμος είναι σε όρυγμα εκεί)");
+    EXPECT_NE(std::find_if(road.RoadMsg.begin(), road.RoadMsg.end(),
+                           [&](const TRoadMessage& m) { return m.Text.find(why) != std::string::npos; }),
+              road.RoadMsg.end());
     ASSERT_TRUE(Form->SaveFile());
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "placed" : "after File > Reload");
