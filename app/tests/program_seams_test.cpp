@@ -1341,6 +1341,20 @@ TEST_F(ProgramOnSample, ACulvertUnderAJunctionIsDrawnAndPickedByAClickInsideIt)
             QApplication::processEvents();
             EXPECT_TRUE(culvert->GetSelected()) << "a click at " << t << " of the culvert picks it";
         }
+        // The Properties show the culvert and why it stands at its first
+        // level, read back from the file too.
+        Plan->SelectionChanged();
+        if (!Form->HorInspectorForm->isVisible())
+            Form->Action("mi_Properties")->trigger();
+        TInspector2Form& inspector = *Form->HorInspectorForm;
+        inspector.Refill();
+        TInspectorPresenter& rows = inspector.Presenter();
+        int state = -1;
+        for (int row = 0; row < 200 && state < 0; ++row)
+            if (TGeneralProperty* p = rows.GetProperty(row); p && p->Name == TranslateText("Κατάσταση"))
+                state = row;
+        ASSERT_GE(state, 0) << "the Properties say why";
+        EXPECT_EQ(rows.GetEditText(state), why);
     }
 }
 
