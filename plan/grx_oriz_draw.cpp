@@ -365,12 +365,14 @@ TGrxItem* TGrxOriz::FindItemNear(double xi, double yi, double MouseNear, TFloatD
                static_cast<const TTerrainElementItem*>(e.Item)->Kind == TTerrainElementKind::teTriangle;
     };
     TGrxItem* best = nullptr;
+    const TZEntry* bestEntry = nullptr;
     double bestDistance = -1;
     auto visit = [&](const TZEntry& c) {
         TFloatData data;
         const double d = std::fabs(c.Item->DistFromItem(xi, yi, data));
         if (d < MouseNear && (bestDistance < 0 || d < bestDistance)) {
             best = c.Item;
+            bestEntry = &c;
             bestDistance = d;
             floatData = data;
         }
@@ -378,6 +380,27 @@ TGrxItem* TGrxOriz::FindItemNear(double xi, double yi, double MouseNear, TFloatD
     for (auto it = near.rbegin(); it != near.rend(); ++it)
         if (!triangle(*it))
             visit(*it);
+    // A culvert's outline is drawn over its road and over the junctions
+    // whose layer covers it: a click inside the outline that the road's
+    // surface or a junction's handle area answered (at no distance) picks
+    // the culvert; a line of them near the click still wins.
+    const auto covering = [](const TZEntry& c) {
+        return c.Kind == TPlanItemKind::Road || c.Kind == TPlanItemKind::JunctionOver ||
+               c.Kind == TPlanItemKind::JunctionUnder || c.Kind == TPlanItemKind::Junction;
+    };
+    if (bestEntry && bestDistance == 0 && covering(*bestEntry))
+        for (auto it = near.rbegin(); it != near.rend(); ++it) {
+            if (it->Kind != TPlanItemKind::Structure)
+                continue;
+            TFloatData data;
+            const double d = std::fabs(it->Item->DistFromItem(xi, yi, data));
+            if (d < MouseNear) {
+                best = it->Item;
+                bestDistance = d;
+                floatData = data;
+                break;
+            }
+        }
     if (!best)
         for (const TZEntry& c : near)
             if (triangle(c))

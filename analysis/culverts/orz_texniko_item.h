@@ -74,6 +74,9 @@ public:
     // when asked, its caption. Nothing while its road is being edited.
     void Draw() override;
     void DrawSelected() override;
+    // The outline again over every item, so that a junction whose layer
+    // lies over the road does not hide it.
+    void DrawOnTopItems() override;
     // The extent of the outline with its wings.
     void ReCalcLimits() override;
     // Printed through the view's output: outline and wings in the road's

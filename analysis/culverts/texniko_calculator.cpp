@@ -77,6 +77,20 @@ bool TTexnikoCalculator::Recalc(bool FromSection)
     return ok;
 }
 
+const std::string& TTexnikoCalculator::Reason()
+{
+    if (!LastError.empty() || FData.fState.fCalcLevel == 3 || !Calculated())
+        return LastError;
+    TOrzTexnikoData copy = FData;
+    TTexnikoSizes sizes = Sizes;
+    std::vector<std::string> errors;
+    if (!CalcTexnikoGeometry(copy, FRoad, Terrain, sizes, errors, false) && !errors.empty()) {
+        const std::string prefix = TexnikoMessagePrefix(FData.fName, GetKmPos()) + " ";
+        LastError = errors.back().starts_with(prefix) ? errors.back().substr(prefix.size()) : errors.back();
+    }
+    return LastError;
+}
+
 double TTexnikoCalculator::GetKmPos() const { return FData.fKmPos + FRoad.StartKilometer(); }
 
 bool TTexnikoCalculator::Prepare()

@@ -43,6 +43,9 @@ public:
     // road's messages said of it, without the culvert's name); empty after
     // one that did.
     std::string LastError;
+    // LastError, or for a culvert read from a file and not calculated since,
+    // what a calculation would say of it, found on a copy: nothing changes.
+    const std::string& Reason();
 
     void SetHeight(double Value);
     void SetDiameter(double Value);

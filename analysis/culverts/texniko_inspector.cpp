@@ -78,7 +78,7 @@ void TOrzTexnikoItem::RegisterProperties(TObjectInspector& oi)
     oi.AddString(TranslateText("Όνομα"), &FData.fName, MakeSetter<&TOrzTexnikoItem::CalcSetName>(this));
     // Why the culvert is not calculated where it stands, as the messages
     // said it.
-    if (TTexnikoCalculator* c = Calc(); c && FData.fState.fCalcLevel != 3 && !c->LastError.empty())
+    if (TTexnikoCalculator* c = Calc(); c && FData.fState.fCalcLevel != 3 && !c->Reason().empty())
         oi.AddString(TranslateText("Κατάσταση"), &c->LastError, TSetProcType{});
     oi.AddReal(TranslateText("Χ.Θ."), MakeGetter<&TOrzTexnikoItem::ShownKmPos>(this),
                MakeSetter<&TOrzTexnikoItem::CalcSet<&TTexnikoCalculator::SetKmPos>>(this));

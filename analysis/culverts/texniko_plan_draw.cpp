@@ -104,6 +104,22 @@ void TOrzTexnikoItem::Draw()
     vcPopState();
 }
 
+void TOrzTexnikoItem::DrawOnTopItems()
+{
+    if (FKept || RoadBeingEdited() || GetSelected())
+        return;
+    const TRoad* road = Road();
+    if (const TGrx* grx = road ? road->GetGrx() : nullptr; grx && grx->CurrentItem() == this)
+        return;
+    vcPushState(vcsmColor | vcsmLine);
+    if (FData.fState.fCalcLevel == 3)
+        vcSetColor4f(1, 1, 1, 1);
+    else
+        vcSetColor4f(1, 0, 0, 1);
+    Render();
+    vcPopState();
+}
+
 void TOrzTexnikoItem::DrawSelected()
 {
     if (FKept || RoadBeingEdited())

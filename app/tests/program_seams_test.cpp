@@ -1264,5 +1264,99 @@ TEST_F(ProgramOnSample, AClickOnAScrollButtonMovesThePlanOnceAndTheReleaseStopsI
     }
 }
 
+
+// A culvert placed where the sample's junction J1 lies: the junction's
+// layer is drawn over its main road, and its handle areas answered every
+// click, so the culvert was neither seen nor picked, after a reload too.
+// It is drawn over the junction now, and a click inside its outline picks it.
+TEST_F(ProgramOnSample, ACulvertUnderAJunctionIsDrawnAndPickedByAClickInsideIt)
+{
+    TRoad& road = MainRoad();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(&road);
+    Plan->Command("btnNewTexniko")->trigger();
+    const double station = 519.2 - road.StartKilometer();
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
+    Plan->InsertItemPoint(x, y);
+    ASSERT_FALSE(road.Texnika.empty());
+    const size_t index = road.Texnika.size() - 1;
+    // The road is in a cut there: the culvert stays at its first level and
+    // the Messages say why.
+    const std::string why =
+        TranslateText("Η γραμμή του τεχνικού δεν συναντά το έδαφος κάτω από τα πρανή επιχώματος (ο δρόμος είναι σε όρυγμα εκεί)");
+    EXPECT_NE(std::find_if(road.RoadMsg.begin(), road.RoadMsg.end(),
+                           [&](const TRoadMessage& m) { return m.Text.find(why) != std::string::npos; }),
+              road.RoadMsg.end());
+    ASSERT_TRUE(Form->SaveFile());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "placed" : "after File > Reload");
+        if (round == 1) {
+            Form->Action("mi_ReloadFile")->trigger();
+            QApplication::processEvents();
+            Form->Action("mi_ShowOriz")->trigger();
+            QApplication::processEvents();
+            Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+            ASSERT_NE(Plan, nullptr);
+        }
+        TRoad& r = MainRoad();
+        ASSERT_GT(r.Texnika.size(), index);
+        auto* culvert = dynamic_cast<TOrzTexnikoItem*>(r.Texnika[index].get());
+        ASSERT_NE(culvert, nullptr);
+        const auto& st = culvert->Data().fState;
+        TGrx& view = *Plan->Grx();
+        view.ClearSelected();
+        view.SetCurrentItem(nullptr);
+        // Wide enough that the terrain's legend keeps off the culvert.
+        Form->resize(1500, 950);
+        QApplication::processEvents();
+        view.SetExtents(st.fCenter.X - 45, st.fCenter.X + 15, st.fCenter.Y - 30, st.fCenter.Y + 30);
+        QWidget* control = Plan->PolyraControl;
+        control->repaint();
+        QApplication::processEvents();
+        // Painted: the outline's colour in a grab of the plan.
+        const QImage shot = control->grab().toImage();
+        const bool complete = st.fCalcLevel == 3;
+        int painted = 0;
+        for (int py = 0; py < shot.height(); ++py)
+            for (int px = 0; px < shot.width(); ++px) {
+                const QColor c = shot.pixelColor(px, py);
+                if (complete ? c.red() > 230 && c.green() > 230 && c.blue() > 230
+                             : c.red() > 200 && c.green() < 70 && c.blue() < 70)
+                    ++painted;
+            }
+        EXPECT_GT(painted, 20) << "the culvert's outline is painted over the junction";
+        // Picked by a click inside its outline, off the junction's handle
+        // at the centre (drawn over the culvert, it keeps the click there).
+        for (const double t : {0.3, -0.3, 0.6, -0.6}) {
+            const double wx = st.fCenter.X + t * (st.fBottomR.X - st.fCenter.X);
+            const double wy = st.fCenter.Y + t * (st.fBottomR.Y - st.fCenter.Y);
+            double px = 0, py = 0;
+            view.WorldToPixel(wx, wy, px, py);
+            const QPoint at(int(std::lround(px)), int(std::lround(py)));
+            view.ClearSelected();
+            QTest::mouseMove(control, at);
+            QTest::mouseClick(control, Qt::LeftButton, {}, at);
+            QApplication::processEvents();
+            EXPECT_TRUE(culvert->GetSelected()) << "a click at " << t << " of the culvert picks it";
+        }
+        // The Properties show the culvert and why it stands at its first
+        // level, read back from the file too.
+        Plan->SelectionChanged();
+        if (!Form->HorInspectorForm->isVisible())
+            Form->Action("mi_Properties")->trigger();
+        TInspector2Form& inspector = *Form->HorInspectorForm;
+        inspector.Refill();
+        TInspectorPresenter& rows = inspector.Presenter();
+        int state = -1;
+        for (int row = 0; row < 200 && state < 0; ++row)
+            if (TGeneralProperty* p = rows.GetProperty(row); p && p->Name == TranslateText("Κατάσταση"))
+                state = row;
+        ASSERT_GE(state, 0) << "the Properties say why";
+        EXPECT_EQ(rows.GetEditText(state), why);
+    }
+}
+
 }  // namespace
 }  // namespace vialtro::testing
