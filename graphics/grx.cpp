@@ -712,6 +712,9 @@ void TGrx::ForgetItems(const TGone& Gone, bool Unmark)
         GrxList.clear();
         for (auto& list : GrxLists)
             list.clear();
+        // The window's hint and status bar named what the pointer rested on.
+        if (OnItemsLeaving)
+            OnItemsLeaving();
     }
     for (TExtSnap& snap : ExtSnaps)
         if (snap.Key && Gone(snap.Key))

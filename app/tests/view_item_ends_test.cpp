@@ -1156,6 +1156,13 @@ TEST_P(ViewEarlierPointDeletedTable, NoViewReferenceNamesAnotherPointAfterAnEarl
     ASSERT_TRUE(std::any_of(named.Held.begin(), named.Held.end(), [&](const auto& h) {
         return std::get<2>(h) == x && std::get<3>(h) == y;
     })) << "the plan holds the last point";
+    // The status bar names the point under the pointer by its number, its
+    // index counted from one.
+    const std::string heldName = "Terrain point " + std::to_string(held + 1) + " ";
+    if (holder == THolder::Hovered) {
+        ASSERT_NE(Plan->CurrentMsgArray()[2].s.find(heldName), std::string::npos)
+            << "the status bar shows: " << Plan->CurrentMsgArray()[2].s;
+    }
     switch (route) {
     case TEarlierRoute::EditDelete: DeleteAsked(*this, PointItem(0)); break;
     case TEarlierRoute::UndoOfTheDeletion: ASSERT_NO_FATAL_FAILURE(Trigger(*this, "mi_Undo")); break;
@@ -1169,6 +1176,14 @@ TEST_P(ViewEarlierPointDeletedTable, NoViewReferenceNamesAnotherPointAfterAnEarl
     }
     EXPECT_NE(Ground().PointCount(), 0);
     EXPECT_EQ(NamedOtherwise(*this, named), std::vector<std::string>{});
+    // Nor does the status bar keep the name of an index that now holds
+    // another point, or none, the pointer still resting.
+    const bool sameIndex = held < Ground().PointCount() && Ground().GetPoint(held).X() == x &&
+                           Ground().GetPoint(held).Y() == y;
+    if (!sameIndex) {
+        EXPECT_EQ(Plan->CurrentMsgArray()[2].s.find(heldName), std::string::npos)
+            << "the status bar shows: " << Plan->CurrentMsgArray()[2].s;
+    }
     UseTheWindow();
 }
 
