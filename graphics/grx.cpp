@@ -698,14 +698,20 @@ void TGrx::ForgetItems(const TGone& Gone, bool Unmark)
         CurrentData.SubItemPicked = false;
     }
     // The lists the view fills for themselves are filled again when needed.
+    // What a pass left in them is only ever compared by address: a notice of
+    // many items (Unmark), whose test reads the item, empties them whole
+    // without reading an entry.
     const auto holds = [&](const auto& List) {
         return std::any_of(List.begin(), List.end(), [&](const auto* i) { return i && Gone(i); });
     };
-    bool listed = holds(GrxList);
-    for (const TCloneable* o : FloatObjects)
-        listed = listed || (o && Gone(static_cast<const TGrxItem*>(o)));
-    for (const auto& list : GrxLists)
-        listed = listed || holds(list);
+    bool listed = Unmark;
+    if (!listed) {
+        listed = holds(GrxList);
+        for (const TCloneable* o : FloatObjects)
+            listed = listed || (o && Gone(static_cast<const TGrxItem*>(o)));
+        for (const auto& list : GrxLists)
+            listed = listed || holds(list);
+    }
     if (listed) {
         FloatObjects.clear();
         FloatTexts.clear();

@@ -423,7 +423,8 @@ private:
     // What the view lets go of when an item ends (see ItemEnds).
     void ForgetItem(const TGrxItem* Gone);
     // ForgetItem for every item Gone accepts; Unmark: the selected ones lose
-    // their mark (they are alive).
+    // their mark (they are alive), and the lists the view fills for itself
+    // are emptied without Gone reading their entries.
     template <class TGone>
     void ForgetItems(const TGone& Gone, bool Unmark);
     void ForgetExtensionVertex(const IExtensionVertex* Gone);

@@ -28,6 +28,7 @@
 #include "plan/ui/koryfes_list_form.h"
 #include "plan/ui/road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
+#include "road/dia_place.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
 #include "road/par_line.h"
@@ -1221,6 +1222,39 @@ TEST_F(ViewEarlierPointDeleted, UndoOfAPointsChangeWritesIntoNoOtherPointAfterAS
     std::sort(before.begin(), before.end());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, before) << "the points that stayed keep their places";
+    UseTheWindow();
+}
+
+// A station of the main road shown in Properties, and a route that
+// calculates the road again without clearing the selection (a click that
+// hands the road a point while the station is still selected, as the
+// profile's Show in the plan leaves it): the calculation frees the road's
+// stations. A paint of the properties that comes before they read the
+// selection again reads nothing of the freed station.
+TEST_F(ViewItemEnds, APaintOfThePropertiesBeforeTheyReadTheSelectionAgainReadsNoFreedStation)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Properties().ShowExplicitly();
+    PumpEvents();
+    ASSERT_GT(MainRoad().DiaPlaceList.size(), 10u);
+    TDiaPlace* station = MainRoad().DiaPlaceList[10].get();
+    Look(station->X, station->Y);
+    double px, py;
+    View().WorldToPixel(station->X, station->Y, px, py);
+    At = QPoint(int(std::lround(px)), int(std::lround(py)));
+    ASSERT_NO_FATAL_FAILURE(Hold(*this, *station, THolder::CurrentInProperties));
+    Properties().Grid().repaint();
+    ASSERT_TRUE(Properties().Grid().isVisible());
+    Plan->StartOrizSession();
+    MainRoad().Calculate();
+    Plan->EndOrizSession();
+    EXPECT_FALSE(std::any_of(MainRoad().DiaPlaceList.begin(), MainRoad().DiaPlaceList.end(),
+                             [station](const auto& d) { return d.get() == station; }))
+        << "the calculation built the road's stations anew";
+    // Before any event turns: the paint the click asked for.
+    Properties().Grid().repaint();
+    PumpEvents();
+    Properties().Grid().repaint();
     UseTheWindow();
 }
 

@@ -98,6 +98,39 @@ TEST_F(ViewItemRefTest, AnItemOfNoViewLeavesTheViewsListsAndSelectionAsTheyWere)
     EXPECT_TRUE(V().PreviewMode);
 }
 
+// A notice that many items leave the views (a terrain's element items after
+// its point lists change) tests each item it is given by reading it. The
+// lists a view fills for itself keep whatever a pass put in them, which the
+// view only ever compares by address: the notice empties them whole and
+// reads none of their entries, and tests only what the view holds for
+// itself (the selection, the current item).
+TEST_F(ViewItemRefTest, ANoticeOfManyItemsReadsNothingOfTheListsTheViewFillsForItself)
+{
+    TTestItem& leaving = F.Add("leaving");
+    TTestItem& staying = F.Add("staying");
+    for (TTestItem* item : {&leaving, &staying}) {
+        item->SetSelected(true);
+        V().SelectedItems.push_back(item);
+    }
+    V().SetCurrentItem(&leaving);
+    // What a list may still hold: memory that is no item of the project.
+    auto notAnItem = std::make_unique<char[]>(8);
+    auto* stale = reinterpret_cast<TGrxItem*>(notAnItem.get());
+    V().GrxList = {&staying, stale};
+    V().GrxLists[1] = {stale};
+    int left = 0;
+    V().OnItemsLeaving = [&] { ++left; };
+    TGrx::ItemsLeave([&](const TGrxItem* Item) { return Item->Owner == leaving.Owner && Item == &leaving; });
+    EXPECT_TRUE(V().GrxList.empty());
+    EXPECT_TRUE(V().GrxLists[1].empty());
+    EXPECT_EQ(left, 1) << "the window lets go of what it named under the pointer";
+    EXPECT_EQ(V().CurrentItem(), nullptr);
+    EXPECT_FALSE(Selected(&leaving));
+    EXPECT_FALSE(leaving.GetSelected()) << "the item leaving is alive: its mark goes with it";
+    EXPECT_TRUE(Selected(&staying));
+    V().OnItemsLeaving = nullptr;
+}
+
 // A view that goes before the items it held (a project's views go first),
 // and a reference that goes before its item: nothing is told to either.
 TEST_F(ViewItemRefTest, AViewOrAReferenceThatWentIsNotToldOfAnItemsEnd)

@@ -79,9 +79,13 @@ void TCommonForm::AttachView(TGrx* View, std::function<void(int32_t)> OnDelete)
     // window (a recalculation that built a road's lines again): the
     // properties read the selection again once the route is over, once for
     // every item that went.
+    // Until then they show nothing: a paint that came first would read the
+    // values of the item that went.
     View->SelectionLost = [form = QPointer<TCommonForm>(this), pending = std::make_shared<bool>(false)] {
         if (!form || *pending)
             return;
+        if (TInspector2Form* inspector = form->GetInspectorForm())
+            inspector->Presenter().UpdatePropertyEditorBlank();
         *pending = true;
         QTimer::singleShot(0, form.data(), [form, pending] {
             *pending = false;
