@@ -642,6 +642,34 @@ TDiagEditFrm* CantDiagram(ProjectChanges& T, bool Type)
     return editor;
 }
 
+// The current road's structures written by the export, the structure
+// made for it then taken out again and the project taken as it is now
+// (Settled), then the file read back by the import.
+void ImportStructures(ProjectChanges& T)
+{
+    TRoad& road = T.CurrentRoad();
+    TOrzTexniko* box = road.NewTexniko();
+    box->Calculator().SetKmPos(road.StartKilometer() + 120);
+    box->Calculator().SetName("Culvert");
+    ExportFirst(T, "mi_ExportTexnika", "texnika.csv");
+    road.Texnika.pop_back();
+    T.Settled();
+    T.Trigger("mi_ImportTexnika");
+}
+
+// The same with a widening of the current road.
+void ImportWidenings(ProjectChanges& T)
+{
+    TRoad& road = T.CurrentRoad();
+    road.NewDiaplat(51, 100, 1.5, 40, 0, 0, 2, nullptr);
+    road.DiaplatChanged();
+    ExportFirst(T, "mi_SaveAsciiDiaplat", "w.wid");
+    road.DiaplatList.pop_back();
+    road.DiaplatChanged();
+    T.Settled();
+    T.Trigger("mi_LoadAsciiDiaplat");
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -690,15 +718,7 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_ImportDXF");
              EXPECT_EQ(LineTypeCount(), types + 1) << "the drawing's line type was not read";
          }},
-        {"mi_ImportTexnika", TChangeKind::Step, [](T& t) {
-             TRoad& road = t.CurrentRoad();
-             TOrzTexniko* box = road.NewTexniko();
-             box->Calculator().SetKmPos(road.StartKilometer() + 120);
-             box->Calculator().SetName("Culvert");
-             ExportFirst(t, "mi_ExportTexnika", "texnika.csv");
-             road.Texnika.pop_back();
-             t.Trigger("mi_ImportTexnika");
-         }},
+        {"mi_ImportTexnika", TChangeKind::Step, ImportStructures},
         {"mi_LoadAsciiAcs", TChangeKind::Step, [](T& t) {
              TRoad& road = t.CurrentRoad();
              std::ostringstream f;
@@ -734,16 +754,7 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_LoadAsciiEpiklZevgi");
          },
          false},
-        {"mi_LoadAsciiDiaplat", TChangeKind::Step, [](T& t) {
-             TRoad& road = t.CurrentRoad();
-             road.NewDiaplat(51, 100, 1.5, 40, 0, 0, 2, nullptr);
-             road.DiaplatChanged();
-             ExportFirst(t, "mi_SaveAsciiDiaplat", "w.wid");
-             // The widening made to be written goes again: the file brings it.
-             road.DiaplatList.pop_back();
-             road.DiaplatChanged();
-             t.Trigger("mi_LoadAsciiDiaplat");
-         }},
+        {"mi_LoadAsciiDiaplat", TChangeKind::Step, ImportWidenings},
         // The diagrams do not show in Contents: the step's Undo is checked by
         // ADiagramsFileImportedInThePlanIsOneStepThatUndoTakesBackWhole.
         {"mi_ImportDiagrams", TChangeKind::Step, [](T& t) { ImportDiagrams(t); }, false},
@@ -2806,34 +2817,6 @@ void ImportLayerPoints(ProjectChanges& T)
     EXPECT_TRUE(seen) << "the terrain manager was shown";
 }
 
-// The current road's structures written by the export, the structure
-// made for it then taken out again and the project taken as it is now
-// (Settled), then the file read back by the import.
-void ImportStructures(ProjectChanges& T)
-{
-    TRoad& road = T.CurrentRoad();
-    TOrzTexniko* box = road.NewTexniko();
-    box->Calculator().SetKmPos(road.StartKilometer() + 120);
-    box->Calculator().SetName("Culvert");
-    ExportFirst(T, "mi_ExportTexnika", "texnika.csv");
-    road.Texnika.pop_back();
-    T.Settled();
-    T.Trigger("mi_ImportTexnika");
-}
-
-// The same with a widening of the current road.
-void ImportWidenings(ProjectChanges& T)
-{
-    TRoad& road = T.CurrentRoad();
-    road.NewDiaplat(51, 100, 1.5, 40, 0, 0, 2, nullptr);
-    road.DiaplatChanged();
-    ExportFirst(T, "mi_SaveAsciiDiaplat", "w.wid");
-    road.DiaplatList.pop_back();
-    road.DiaplatChanged();
-    T.Settled();
-    T.Trigger("mi_LoadAsciiDiaplat");
-}
-
 std::vector<TImportRoute> ImportRoutes()
 {
     const auto text = [](const char* Caption) { return [Caption] { return TranslateText(Caption); }; };
@@ -2848,14 +2831,14 @@ std::vector<TImportRoute> ImportRoutes()
         {"mi_ImportSHP", [] { return FileImportOf("lines.geojson"); }},
         {"mi_LoadASCIIDrawing", text("Εισαγωγή γραμμών σχεδίου από ASCII")},
         {"Terrain manager > Import layer points", text("Εισαγωγή σημείων ενότητας"), ImportLayerPoints},
-        {"mi_ImportTexnika", text("Εισαγωγή αρχείου ASCII"), ImportStructures, {"Manager"}},
+        {"mi_ImportTexnika", text("Εισαγωγή αρχείου ASCII"), nullptr, {"Manager"}},
         {"mi_LoadAsciiAcs", text("Εισαγωγή αρχείου ASCII")},
         {"mi_LoadAsciiRoad", [] { return FileImportOfText("Πολυγωνικής Νέου Δρόμου"); }},
         {"mi_LoadRoadS01", [] { return FileImportOfText("Πολυγωνικης Δρόμου από ΠΨΥΜΟ"); }},
         {"mi_LoadXthFromDiaplaces", text("Εισαγωγή αρχείου ASCII")},
         {"mi_LoadXthFromGrd", text("Εισαγωγή αρχείου ASCII")},
         {"mi_LoadAsciiEpiklZevgi", text("Εισαγωγή αρχείου ASCII")},
-        {"mi_LoadAsciiDiaplat", text("Εισαγωγή αρχείου ASCII"), ImportWidenings,
+        {"mi_LoadAsciiDiaplat", text("Εισαγωγή αρχείου ASCII"), nullptr,
          {"Χάραξη", "Lse0_v0_Diagrammata", "Sec0_v0_Diagr", "UniDiagrams 0", "Διαγράμματα Οριζ.0"}},
         {"mi_ImportDiagrams", text("Εισαγωγή Διαγραμμάτων από ASCII")},
         {"mi_ImportRoad", text("Εισαγωγή Δρόμου από Έργο")},
