@@ -50,6 +50,8 @@
 #include "profile/grx_lse.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_undo_state.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/workspace/vialtro3d_form.h"
 #include "plan/ui/oriz_form.h"
@@ -593,6 +595,39 @@ void RegisterShellViewServices()
         ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
                                         {std::to_string(used), std::to_string(total)}),
                        TMsgKind::Information);
+    };
+    // A terrain's or a layer's name given back by the history: the 3D
+    // scene's objects of the terrain take the names they had with it, and
+    // the lists of terrains follow.
+    TTerrainNameState::Shown = [](const TTerrain& Terrain) {
+        std::vector<std::string> names;
+        if (TProject* project = Terrain.Project())
+            if (auto* scene = dynamic_cast<TVialtro3d*>(project->Vialtro3d.get()))
+                for (int32_t i = 0; i < scene->Count(); ++i)
+                    if (const TT3dObject* object = scene->GetT3dObject(i); object->TerrainId == Terrain.Id)
+                        names.push_back(object->Name);
+        return names;
+    };
+    TTerrainNameState::Renamed = [](TTerrain& Terrain, TTerrainLayer* Layer, const std::string& OldName,
+                                    const std::vector<std::string>& Shown) {
+        TProject* project = Terrain.Project();
+        if (!project)
+            return;
+        auto* scene = dynamic_cast<TVialtro3d*>(project->Vialtro3d.get());
+        std::vector<TT3dObject*> objects;
+        for (int32_t i = 0; scene && i < scene->Count(); ++i)
+            if (TT3dObject* object = scene->GetT3dObject(i); object->TerrainId == Terrain.Id)
+                objects.push_back(object);
+        if (!Layer && objects.size() == Shown.size()) {
+            for (size_t i = 0; i < objects.size(); ++i)
+                objects[i]->Name = Shown[i];
+            if (!objects.empty() && project->OnT3dObjectsChanged)
+                project->OnT3dObjectsChanged();
+        } else if (!Layer) {
+            TerrainRenamedIn3d(*project, Terrain, OldName);
+        }
+        if (project->OnTerrainsChanged)
+            project->OnTerrainsChanged();
     };
     TOrizForm::TerrainManagerCommand = [](TOrizForm& Plan) {
         for (TMainForm* form : MainFormList)

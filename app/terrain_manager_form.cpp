@@ -599,11 +599,16 @@ void TTerrainManagerForm2::SetTerrainName(const std::string& Name)
     if (!terrain || terrain->Name == Name)
         return;
     const std::string oldName = terrain->Name;
+    // One step of the plan's history, whose Undo gives the name back.
+    TUndo* undo = TerrainSet() ? TerrainSet()->GetUndo() : nullptr;
+    std::unique_ptr<TCloneable> before = undo ? terrain->NameUndoState().CloneObject() : nullptr;
     terrain->Name = Name;
-    if (Project) {
+    if (before)
+        undo->AddModifiedStep(TranslateText("Μετονομασία εδάφους"), &terrain->NameUndoState(), std::move(before));
+    else if (Project)
         Project->MarkChanged();
+    if (Project)
         TerrainRenamedIn3d(*Project, *terrain, oldName);
-    }
     if (terrain == CurrentTerrain)
         lbTerrainLayers->setText(Tr("Ενότητες") + " - " + QString::fromStdString(Name));
     ParentNamesChanged();
@@ -664,9 +669,15 @@ void TTerrainManagerForm2::SetTerrainColor(int32_t Color)
 
 void TTerrainManagerForm2::SetTerrainLayerName(const std::string& Name)
 {
-    if (TTerrainLayer* layer = GetCurrentTerrainLayer(); layer && layer->Name != Name) {
+    if (TTerrainLayer* layer = GetCurrentTerrainLayer(); layer && layer->Name != Name && layer->Owner) {
+        TTerrain& terrain = *layer->Owner;
+        TUndo* undo = TerrainSet() ? TerrainSet()->GetUndo() : nullptr;
+        std::unique_ptr<TCloneable> before = undo ? terrain.NameUndoState(layer).CloneObject() : nullptr;
         layer->Name = Name;
-        if (Project)
+        if (before)
+            undo->AddModifiedStep(TranslateText("Μετονομασία ενότητας"), &terrain.NameUndoState(layer),
+                                  std::move(before));
+        else if (Project)
             Project->MarkChanged();
         ParentNamesChanged();
     }

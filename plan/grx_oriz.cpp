@@ -302,23 +302,57 @@ std::unique_ptr<TCloneable> TGrxOriz::UnregisterTerrain(TCloneable& terrain)
     return left;
 }
 
+namespace {
+
+// A layer's settings of the view that left with it, with their place.
+class TTerrainLayerSettingsLeft final : public TCloneable {
+public:
+    TTerrainLayerSettings Settings;
+    size_t Index = 0;
+};
+
+}  // namespace
+
 void TGrxOriz::RegisterTerrainLayer(TTerrainLayer& layer)
 {
+    // The settings the layer left with, when the history gives it back.
+    std::unique_ptr<TCloneable> kept;
+    if (const auto it = layer.LeftInViews.find(Serial); it != layer.LeftInViews.end()) {
+        kept = std::move(it->second);
+        layer.LeftInViews.erase(it);
+    }
+    auto* left = dynamic_cast<TTerrainLayerSettingsLeft*>(kept.get());
     if (TTerrainSet* set = Contents().TerrainSet())
         for (const auto& t : set->Terrains)
             for (const auto& l : t->Layers)
                 if (l.get() == &layer) {
                     TTerrainViewSettings& vs = TerrainViewSettings(t.get());
-                    if (std::none_of(vs.Layers.begin(), vs.Layers.end(),
-                                     [&layer](const auto& s) { return s.Layer == &layer; }))
+                    if (std::any_of(vs.Layers.begin(), vs.Layers.end(),
+                                    [&layer](const auto& s) { return s.Layer == &layer; }))
+                        continue;
+                    if (!left) {
                         vs.InsertLayer(&layer);
+                        continue;
+                    }
+                    left->Settings.Layer = &layer;
+                    vs.Layers.insert(vs.Layers.begin() + std::min(left->Index, vs.Layers.size()), left->Settings);
                 }
 }
 
 void TGrxOriz::UnregisterTerrainLayer(TTerrainLayer& layer)
 {
-    for (auto& vs : ViewVars.TerrainSet->Terrain.Settings)
-        std::erase_if(vs->Layers, [&layer](const auto& s) { return s.Layer == &layer; });
+    for (auto& vs : ViewVars.TerrainSet->Terrain.Settings) {
+        const auto it = std::find_if(vs->Layers.begin(), vs->Layers.end(),
+                                     [&layer](const auto& s) { return s.Layer == &layer; });
+        if (it == vs->Layers.end())
+            continue;
+        // Kept with the layer, for the history that may give it back.
+        auto left = std::make_unique<TTerrainLayerSettingsLeft>();
+        left->Settings = *it;
+        left->Index = static_cast<size_t>(it - vs->Layers.begin());
+        layer.LeftInViews[Serial] = std::move(left);
+        vs->Layers.erase(it);
+    }
 }
 
 bool TGrxOriz::RoadVisible(int roadIndex) const

@@ -838,9 +838,13 @@ void TPrinting::SyncTerrainDxfExportSettings()
     auto* terrains = dynamic_cast<TTerrainSet*>(Project() ? Project()->TerrainSet.get() : nullptr);
     if (!terrains)
         return;
-    for (int32_t i = 0; i < terrains->Count(); ++i)
-        if (TerrainDxfExportSettings->GetSettingsIndex(terrains->GetTerrain(i)) < 0)
-            TerrainDxfExportSettings->InsertTerrain(terrains->GetTerrain(i));
+    for (int32_t i = 0; i < terrains->Count(); ++i) {
+        TTerrain* terrain = terrains->GetTerrain(i);
+        if (const int32_t k = TerrainDxfExportSettings->GetSettingsIndex(terrain); k >= 0)
+            TerrainDxfExportSettings->GetSettings(k).FollowLayers();
+        else
+            TerrainDxfExportSettings->InsertTerrain(terrain);
+    }
 }
 
 void TPrinting::ExportTerrainsDxf(TDxfOutput& Dxf, bool Layers, bool Content)

@@ -183,7 +183,8 @@ private:
     void SetPageWorld(TPrintingPage& Page);
     void DxfExport(TGrx* AGrx, bool Pages);
     // An entry with the defaults for every terrain of the project that has
-    // none (entries follow the terrains by position).
+    // none (entries follow the terrains by position), and each entry's
+    // layer entries made to follow its terrain's layers.
     void SyncTerrainDxfExportSettings();
     // The project's terrains in the terrain set's order.
     std::vector<TTerrain*> ProjectTerrains() const;

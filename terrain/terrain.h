@@ -550,6 +550,9 @@ public:
     // The elements as the undo history records them: a state bound to this
     // terrain, made on the first request (see terrain_undo_state.h).
     TCloneable& ElementsUndoState();
+    // The name of the terrain, or of one of its layers, as the history
+    // records a rename (see TTerrainNameState).
+    TCloneable& NameUndoState(TTerrainLayer* Layer = nullptr);
     // The point whose item is at this address, told from the address alone
     // (the item is not read); -1 for any other item.
     int32_t PointOfItem(const TGrxItem* Item) const { return FPointItemBlocks.PointOf(Item); }
@@ -868,6 +871,7 @@ private:
     // Point items in the map (of indexes past the points when made).
     int32_t FMapPointItems = 0;
     std::unique_ptr<TCloneable> FElementsUndoState;
+    std::unordered_map<const TTerrainLayer*, std::unique_ptr<TCloneable>> FNameUndoStates;
     bool FFansValid = false;
     std::vector<int32_t> FFanRow;     // point -> row
     std::vector<int32_t> FFanStart;   // row -> first entry (row count + 1)

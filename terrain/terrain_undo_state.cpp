@@ -217,4 +217,55 @@ void TTerrainVolumeState::AssignTo(TCloneable& clone) const
         p->Change();
 }
 
+std::function<std::vector<std::string>(const TTerrain&)> TTerrainNameState::Shown;
+std::function<void(TTerrain&, TTerrainLayer*, const std::string&, const std::vector<std::string>&)>
+    TTerrainNameState::Renamed;
+
+TTerrainNameState::TTerrainNameState(TTerrain* aLive, TTerrainLayer* aLayer)
+    : TCloneable(aLive), Live(aLive), Layer(aLayer)
+{
+}
+
+TCloneable& TTerrain::NameUndoState(TTerrainLayer* Layer)
+{
+    std::unique_ptr<TCloneable>& state = FNameUndoStates[Layer];
+    if (!state)
+        state = std::make_unique<TTerrainNameState>(this, Layer);
+    return *state;
+}
+
+std::string TTerrainNameState::Name() const
+{
+    if (!Live)
+        return Held;
+    return Layer ? Layer->Name : Live->Name;
+}
+
+std::vector<std::string> TTerrainNameState::ShownNames() const
+{
+    if (!Live)
+        return HeldShown;
+    return !Layer && Shown ? Shown(*Live) : std::vector<std::string>();
+}
+
+std::unique_ptr<TCloneable> TTerrainNameState::NewClone(TCloneable*) const
+{
+    return std::make_unique<TTerrainNameState>(nullptr, nullptr);
+}
+
+void TTerrainNameState::AssignTo(TCloneable& clone) const
+{
+    auto& target = static_cast<TTerrainNameState&>(clone);
+    if (!target.Live) {
+        target.Held = Name();
+        target.HeldShown = ShownNames();
+        return;
+    }
+    std::string& name = target.Layer ? target.Layer->Name : target.Live->Name;
+    const std::string old = name;
+    name = Name();
+    if (old != name && Renamed)
+        Renamed(*target.Live, target.Layer, old, ShownNames());
+}
+
 }  // namespace vialtro

@@ -27,11 +27,14 @@
 #include "terrain/terrain_triangle_edge.h"
 #include "terrain/terrain_volume.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace vialtro {
 
 class TTerrain;
+class TTerrainLayer;
 
 class TTerrainElementsState : public TCloneable {
 public:
@@ -92,6 +95,41 @@ protected:
 
 private:
     TTerrainVolume::TKept Held;
+};
+
+// TTerrainNameState: the name of a terrain, or of one of its layers, as the
+// history records a rename, the same way: the state bound to the live
+// terrain (and layer) is the terrain's own (TTerrain::NameUndoState), a
+// copy holds the name, and for a terrain the names that show it elsewhere
+// (the 3D scene's objects of it), as Shown reads them. Put back, the name
+// tells Renamed, with those names as they were, so that what shows the
+// name elsewhere follows.
+class TTerrainNameState : public TCloneable {
+public:
+    TTerrainNameState(TTerrain* aLive, TTerrainLayer* aLayer);
+
+    bool Undoable() const override { return true; }
+
+    TTerrain* const Live;
+    TTerrainLayer* const Layer;
+    // The names that show the terrain elsewhere, read with its own.
+    static std::function<std::vector<std::string>(const TTerrain&)> Shown;
+    // Told after the history gave the live terrain or layer a name back,
+    // with the name it had before and the names that showed the terrain
+    // elsewhere when the name given back was its own.
+    static std::function<void(TTerrain&, TTerrainLayer*, const std::string& OldName,
+                              const std::vector<std::string>& Shown)>
+        Renamed;
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    std::string Name() const;
+    std::vector<std::string> ShownNames() const;
+    std::string Held;
+    std::vector<std::string> HeldShown;
 };
 
 }  // namespace vialtro

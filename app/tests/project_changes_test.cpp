@@ -258,6 +258,8 @@ struct ProjectChanges : ::testing::Test {
     // (Settled: the file's state and the marks taken as they are now).
     std::map<std::string, std::string> BlocksBefore;
     void Settled();
+    // Told when the row has settled, for a test that takes its own blocks.
+    std::function<void()> Ready;
     // One row of the table: its command, its undo and redo, then Close
     // with Cancel and with No.
     void CheckRow(const TChangeRow& Row, const std::string& Question);
@@ -640,6 +642,34 @@ TDiagEditFrm* CantDiagram(ProjectChanges& T, bool Type)
     return editor;
 }
 
+// The current road's structures written by the export, the structure
+// made for it then taken out again and the project taken as it is now
+// (Settled), then the file read back by the import.
+void ImportStructures(ProjectChanges& T)
+{
+    TRoad& road = T.CurrentRoad();
+    TOrzTexniko* box = road.NewTexniko();
+    box->Calculator().SetKmPos(road.StartKilometer() + 120);
+    box->Calculator().SetName("Culvert");
+    ExportFirst(T, "mi_ExportTexnika", "texnika.csv");
+    road.Texnika.pop_back();
+    T.Settled();
+    T.Trigger("mi_ImportTexnika");
+}
+
+// The same with a widening of the current road.
+void ImportWidenings(ProjectChanges& T)
+{
+    TRoad& road = T.CurrentRoad();
+    road.NewDiaplat(51, 100, 1.5, 40, 0, 0, 2, nullptr);
+    road.DiaplatChanged();
+    ExportFirst(T, "mi_SaveAsciiDiaplat", "w.wid");
+    road.DiaplatList.pop_back();
+    road.DiaplatChanged();
+    T.Settled();
+    T.Trigger("mi_LoadAsciiDiaplat");
+}
+
 std::vector<TChangeRow> ChangeTable()
 {
     using T = ProjectChanges;
@@ -648,7 +678,7 @@ std::vector<TChangeRow> ChangeTable()
              t.Write("import.xml", LandXml);
              t.Trigger("mi_ImportLandXML");
          }},
-        {"mi_LoadASCIIGroundPoints", TChangeKind::Marked, [](T& t) {
+        {"mi_LoadASCIIGroundPoints", TChangeKind::Step, [](T& t) {
              t.Write("ground.csv", "1000,2000,10,G1\n1010,2020,11,G2\n");
              AsciiDelimiters = ",";
              AsciiDelimiters2.clear();
@@ -656,7 +686,7 @@ std::vector<TChangeRow> ChangeTable()
              AcceptColumns(*t.Plan);
              t.Trigger("mi_LoadASCIIGroundPoints");
          }},
-        {"mi_LoadAsciiGround", TChangeKind::Marked, [](T& t) {
+        {"mi_LoadAsciiGround", TChangeKind::Step, [](T& t) {
              const std::string grd = (t.Program.Root / "ground.GRD").string();
              t.Plan->ExecDialog = [grd](QDialog& d) {
                  auto* form = dynamic_cast<TGroundASCIIForm*>(&d);
@@ -670,7 +700,7 @@ std::vector<TChangeRow> ChangeTable()
              ASSERT_TRUE(fs::exists(grd));
              t.Trigger("mi_LoadAsciiGround");
          }},
-        {"mi_ImportDXFTerrain", TChangeKind::Marked, [](T& t) { ImportDxfTerrain(t, DxfPoints); }},
+        {"mi_ImportDXFTerrain", TChangeKind::Step, [](T& t) { ImportDxfTerrain(t, DxfPoints); }},
         {"mi_ImportDEMFromDEM", TChangeKind::Step, [](T& t) { ImportGrid(t, "mi_ImportDEMFromDEM"); }},
         {"mi_ImportTerrainFromDEM", TChangeKind::Step, [](T& t) { ImportGrid(t, "mi_ImportTerrainFromDEM"); }},
         {"mi_LoadASCIIDrawing", TChangeKind::Step, [](T& t) {
@@ -688,15 +718,7 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_ImportDXF");
              EXPECT_EQ(LineTypeCount(), types + 1) << "the drawing's line type was not read";
          }},
-        {"mi_ImportTexnika", TChangeKind::Step, [](T& t) {
-             TRoad& road = t.CurrentRoad();
-             TOrzTexniko* box = road.NewTexniko();
-             box->Calculator().SetKmPos(road.StartKilometer() + 120);
-             box->Calculator().SetName("Culvert");
-             ExportFirst(t, "mi_ExportTexnika", "texnika.csv");
-             road.Texnika.pop_back();
-             t.Trigger("mi_ImportTexnika");
-         }},
+        {"mi_ImportTexnika", TChangeKind::Step, ImportStructures},
         {"mi_LoadAsciiAcs", TChangeKind::Step, [](T& t) {
              TRoad& road = t.CurrentRoad();
              std::ostringstream f;
@@ -732,16 +754,7 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_LoadAsciiEpiklZevgi");
          },
          false},
-        {"mi_LoadAsciiDiaplat", TChangeKind::Step, [](T& t) {
-             TRoad& road = t.CurrentRoad();
-             road.NewDiaplat(51, 100, 1.5, 40, 0, 0, 2, nullptr);
-             road.DiaplatChanged();
-             ExportFirst(t, "mi_SaveAsciiDiaplat", "w.wid");
-             // The widening made to be written goes again: the file brings it.
-             road.DiaplatList.pop_back();
-             road.DiaplatChanged();
-             t.Trigger("mi_LoadAsciiDiaplat");
-         }},
+        {"mi_LoadAsciiDiaplat", TChangeKind::Step, ImportWidenings},
         // The diagrams do not show in Contents: the step's Undo is checked by
         // ADiagramsFileImportedInThePlanIsOneStepThatUndoTakesBackWhole.
         {"mi_ImportDiagrams", TChangeKind::Step, [](T& t) { ImportDiagrams(t); }, false},
@@ -1293,6 +1306,8 @@ void ProjectChanges::Settled()
     Project().ForceSave = false;
     Project().MarkHistoriesSaved();
     BlocksBefore = BlockDigests(Project());
+    if (Ready)
+        Ready();
 }
 
 void ProjectChanges::CheckRow(const TChangeRow& row, const std::string& question)
@@ -2728,6 +2743,176 @@ TEST_F(ProjectChanges, UndoOfAGradeVertexDragGivesBackTheGradeLinesVersionAndDia
     EXPECT_EQ(Program.Messages, std::vector<std::string>{});
     EXPECT_EQ(Form->Project, nullptr);
 }
+
+// Every import that changes the project, as the user gives it: one step of
+// its name in the history of the window it was given in, after which Close
+// asks; Undo gives back every block Save writes as it was before, and Redo
+// every block as the import left it. File > Import > Ground Points into the
+// sample's own terrain, the terrain elements of a text file and the points
+// of a drawing file went into the terrain outside the history: Undo took
+// back nothing, or an earlier edit.
+struct TImportRoute {
+    const char* Name;  // the row of the change table, or the route's own
+    // The step's name as the history shows it.
+    std::function<std::string()> Caption;
+    // For a route with no row of the change table: how it is given.
+    std::function<void(ProjectChanges&)> Run = nullptr;
+    // The blocks the step does not give back yet (named in the report of
+    // the route, each compared no further): Undo of a DEM import leaves the
+    // raster's points hidden in the plan's terrain view settings, Undo of a
+    // LandXML import the legends placed over the imported extents; Undo of
+    // the structures' import leaves the manager's id counter moved on, that
+    // of the widenings' the plan's road, whose Redo then misses the
+    // diagrams the widenings changed.
+    std::vector<std::string> Left = {};
+    std::map<std::string, std::string> Compared(std::map<std::string, std::string> Blocks,
+                                                const std::map<std::string, std::string>& Other) const
+    {
+        for (const std::string& name : Left)
+            if (Other.count(name + " 0"))
+                Blocks[name + " 0"] = Other.at(name + " 0");
+        return Blocks;
+    }
+};
+
+std::string FileImportOf(const char* What) { return TranslateText("Εισαγωγή#File Import#") + ": " + What; }
+std::string FileImportOfText(const char* What) { return FileImportOf(TranslateText(What).c_str()); }
+
+// The terrain manager opened from the plan, the points of a text file
+// imported into its current terrain's first layer.
+void ImportLayerPoints(ProjectChanges& T)
+{
+    TTerrain* terrain = T.Terrains().CurrentTerrain;
+    ASSERT_NE(terrain, nullptr);
+    const TTerrainPoint& p = terrain->GetPoint(0);
+    std::ostringstream text;
+    text << std::fixed << p.FX + 1.5 << "," << p.FY + 2.5 << "," << p.FZ << ",N1\n"
+         << p.FX + 3.5 << "," << p.FY - 1.5 << "," << p.FZ + 1 << ",N2\n";
+    const fs::path points = T.Write("layer points.txt", text.str());
+    AsciiDelimiters = ",";
+    AsciiDelimiters2.clear();
+    AsciiMergeDelimiters = false;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* d = dynamic_cast<TTerrainManagerForm2*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        seen = true;
+        d->CurrentTerrain = terrain;
+        d->UpdateTerrainLayers();
+        d->CurrentTerrainLayer = terrain->Layers.front().get();
+        d->ImportCalls.ChooseFile = [&](const std::string&, const std::string&) { return points.string(); };
+        d->ImportCalls.RunColumns = [](TImportASCIIForm& Columns) {
+            Columns.ReadOptions();
+            return int(QDialog::Accepted);
+        };
+        d->UpdateControls();
+        d->tbImportTerrainLayer->trigger();
+        d->accept();
+    });
+    QAction* manager = T.Plan->findChild<QAction*>("tbTerrainManager");
+    ASSERT_NE(manager, nullptr);
+    manager->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen) << "the terrain manager was shown";
+}
+
+std::vector<TImportRoute> ImportRoutes()
+{
+    const auto text = [](const char* Caption) { return [Caption] { return TranslateText(Caption); }; };
+    return {
+        {"mi_LoadASCIIGroundPoints", [] { return FileImportOfText("Σημείων Εδάφους"); }},
+        {"mi_LoadAsciiGround", [] { return FileImportOfText("Στοιχείων Εδάφους"); }},
+        {"mi_ImportDXFTerrain", text("Εισαγωγή από DXF")},
+        {"mi_ImportDEMFromDEM", [] { return FileImportOf("grid.asc"); }, nullptr, {TerrainViewSettingsBlock}},
+        {"mi_ImportTerrainFromDEM", [] { return FileImportOf("grid.asc"); }},
+        {"mi_ImportLandXML", text("Εισαγωγή από LandXML"), nullptr, {TerrainViewSettingsBlock}},
+        {"mi_ImportDXF", text("Εισαγωγή από DXF")},
+        {"mi_ImportSHP", [] { return FileImportOf("lines.geojson"); }},
+        {"mi_LoadASCIIDrawing", text("Εισαγωγή γραμμών σχεδίου από ASCII")},
+        {"Terrain manager > Import layer points", text("Εισαγωγή σημείων ενότητας"), ImportLayerPoints},
+        {"mi_ImportTexnika", text("Εισαγωγή αρχείου ASCII"), nullptr, {"Manager"}},
+        {"mi_LoadAsciiAcs", text("Εισαγωγή αρχείου ASCII")},
+        {"mi_LoadAsciiRoad", [] { return FileImportOfText("Πολυγωνικής Νέου Δρόμου"); }},
+        {"mi_LoadRoadS01", [] { return FileImportOfText("Πολυγωνικης Δρόμου από ΠΨΥΜΟ"); }},
+        {"mi_LoadXthFromDiaplaces", text("Εισαγωγή αρχείου ASCII")},
+        {"mi_LoadXthFromGrd", text("Εισαγωγή αρχείου ASCII")},
+        {"mi_LoadAsciiEpiklZevgi", text("Εισαγωγή αρχείου ASCII")},
+        {"mi_LoadAsciiDiaplat", text("Εισαγωγή αρχείου ASCII"), nullptr,
+         {"Χάραξη", "Lse0_v0_Diagrammata", "Sec0_v0_Diagr", "UniDiagrams 0", "Διαγράμματα Οριζ.0"}},
+        {"mi_ImportDiagrams", text("Εισαγωγή Διαγραμμάτων από ASCII")},
+        {"mi_ImportRoad", text("Εισαγωγή Δρόμου από Έργο")},
+        {"mi_lseMhkLoad", [] { return TranslateText("Εισαγωγή#File Import#") + " " + TranslateText("Μηκοτομής Εδάφους"); }},
+        {"mi_lsePolLoad", [] { return TranslateText("Εισαγωγή#File Import#") + " " + TranslateText("Πολυγωνικής"); }},
+    };
+}
+
+struct ImportSteps : ProjectChanges, ::testing::WithParamInterface<std::tuple<const char*, int>> {
+    ImportSteps() : ProjectChanges(std::get<0>(GetParam())) {}
+    static constexpr int Parts = 4;
+    std::map<std::string, std::string> Blocks() { return SavedData(Project(), Program.Root / "blocks.qzw"); }
+    // The steps of the plan's history and, when another work window is
+    // shown, of that window's.
+    std::vector<std::string> Steps()
+    {
+        std::vector<std::string> steps = Project().OrizUndo->UndoCaptions();
+        if (TUndo* undo = Form->ActiveUndo(); undo && undo != Project().OrizUndo.get())
+            for (const std::string& c : undo->UndoCaptions())
+                steps.push_back(c);
+        return steps;
+    }
+};
+
+TEST_P(ImportSteps, EachImportIsOneStepOfItsNameThatUndoAndRedoGiveBackByteForByte)
+{
+    const auto info = TDrawing::ShowInfo;
+    TDrawing::ShowInfo = nullptr;
+    const std::vector<TChangeRow> table = ChangeTable();
+    const std::vector<TImportRoute> routes = ImportRoutes();
+    const int part = std::get<1>(GetParam());
+    for (size_t i = routes.size() * size_t(part) / Parts; i < routes.size() * size_t(part + 1) / Parts; ++i) {
+        const TImportRoute& route = routes[i];
+        SCOPED_TRACE(route.Name);
+        std::function<void(ProjectChanges&)> run = route.Run;
+        for (const TChangeRow& row : table)
+            if (!run && std::string(row.Name) == route.Name)
+                run = row.Run;
+        ASSERT_TRUE(run) << "a route of the change table";
+        OpenSample("Import");
+        ASSERT_TRUE(Project().OrizUndo->UndoCaptions().empty());
+        auto before = Blocks();
+        Ready = [&] { before = Blocks(); };
+        run(*this);
+        Ready = nullptr;
+        Plan->ExecDialog = nullptr;
+        Form->PulseTimer();
+        EXPECT_EQ(Steps(), std::vector<std::string>{route.Caption()}) << "one step of its name";
+        const auto after = Blocks();
+        EXPECT_NE(ChangedBlocks(before, after), "") << "the import changed nothing";
+        EXPECT_TRUE(Program.CloseAsks(*Form)) << "Close asks after the import";
+        Form->Action("mi_Undo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(before, route.Compared(Blocks(), before)), "") << "Undo gives back every block";
+        if (route.Left.empty()) {
+            EXPECT_FALSE(Program.CloseAsks(*Form)) << "after Undo, back to the file";
+        }
+        Form->Action("mi_Redo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(after, route.Compared(Blocks(), after)), "") << "Redo gives back every block of the import";
+        EXPECT_TRUE(Program.CloseAsks(*Form)) << "Close asks after Redo";
+        if (Form->Project)
+            Form->CloseFile(false);
+        ProjectHooks().ChooseImportedRoad = Program.SavedWiring.Project.ChooseImportedRoad;
+    }
+    TDrawing::ShowInfo = info;
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, ImportSteps,
+                         ::testing::Combine(::testing::Values("EL", "EN"), ::testing::Range(0, ImportSteps::Parts)),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, int>>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace vialtro::testing

@@ -20,7 +20,10 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
+#include "plan/grx_oriz.h"
+#include "plan/printing.h"
 #include "plan/ui/oriz_form.h"
+#include "terrain/terrain_view_settings.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
@@ -34,6 +37,9 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 #include "ui/controls/import_ascii_form.h"
+#include "ui/propgrid/property_grid2.h"
+#include "ui/quicksettings/quick_settings_form.h"
+#include "properties/general_property.h"
 #include "updates/sections_from_plan.h"
 #include "view3d/scene/grx3d.h"
 #include "view3d/scene/scene_objects.h"
@@ -538,6 +544,200 @@ TEST_P(TerrainAndRoadSetSteps, DeletingARoadsSectionsUndoneGivesBackTheGuideCurv
     EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after Undo of the plan edit";
     Redo();
     EXPECT_EQ(guides(), 3) << "after its Redo";
+}
+
+// Terrain manager, the name of the sample's survey or of its layer typed in
+// its grid: the project was marked changed with no step, so that Edit >
+// Undo took back an earlier edit instead and the new name stayed. Each is
+// one step of its name; Undo gives the old name back in the manager's grid,
+// the plan's options tree, the 3D scene's object of the terrain and every
+// block of the file, Redo the new one, and Close asks whenever the project
+// is left changed.
+TEST_P(TerrainAndRoadSetSteps, ATerrainOrLayerRenamedInTheManagersGridIsAStepThatUndoTakesBack)
+{
+    struct TRow {
+        const char* Name;
+        bool Layer;
+        const char* Caption;
+        const char* NewName;
+    };
+    TTerrain* survey = Terrains().GetTerrain(0);
+    const TRow rows[] = {{"the terrain", false, "Μετονομασία εδάφους", "Renamed ground"},
+                         {"its layer", true, "Μετονομασία ενότητας", "Renamed layer"}};
+    const auto nameOf = [&](bool Layer) { return Layer ? survey->Layers.front()->Name : survey->Name; };
+    const auto column = [](TPropertyGrid2& Grid) {
+        for (size_t c = 0; c < Grid.Columns.size(); ++c)
+            if (Grid.Columns[c]->Names.back() == TranslateText("Όνομα"))
+                return int(c);
+        return -1;
+    };
+    const auto rowOf = [](TPropertyGrid2& Grid, int Column, const std::string& Name) {
+        for (int r = 1; r < Grid.RowCount(); ++r)
+            if (TGeneralProperty* p = Grid.CellProperty(Column, r); p && p->GetValue(-1) == Name)
+                return r;
+        return -1;
+    };
+    // The name the manager's grid shows, as the user opens it again.
+    const auto shownInTheManager = [&](bool Layer, const std::string& Name) {
+        bool shown = false;
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = survey;
+            d.UpdateTerrainLayers();
+            TPropertyGrid2& grid = Layer ? *d.pgTerrainLayers : *d.pgTerrains;
+            shown = rowOf(grid, column(grid), Name) >= 1;
+        });
+        return shown;
+    };
+    // The plan's options tree: a node of the name.
+    const auto inTheTree = [&](const std::string& Name) {
+        auto* settings = dynamic_cast<TQuickSettingsForm*>(Plan()->QuickSettingsForm);
+        if (!settings)
+            return false;
+        settings->UpdateControls();
+        for (QTreeWidgetItem* node : settings->TreeViewL->Nodes())
+            if (node->text(0).toStdString() == Name)
+                return true;
+        return false;
+    };
+    // The names of the 3D scene's objects of the terrain (the sample's
+    // names its own, "Terrain 1").
+    const auto inTheScene = [&] {
+        std::vector<std::string> names;
+        for (int32_t i = 0; i < Scene().Count(); ++i)
+            if (const TT3dObject* o = Scene().GetT3dObject(i); o->TerrainId == survey->Id)
+                names.push_back(o->Name);
+        return names;
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::string old = nameOf(row.Layer);
+        ASSERT_TRUE(inTheTree(survey->Name));
+        const std::vector<std::string> scene = inTheScene();
+        const TBlocks before = Blocks();
+        const int steps = History().BlockCount() - static_cast<int>(History().RedoCaptions().size());
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = survey;
+            d.UpdateTerrainLayers();
+            TPropertyGrid2& grid = row.Layer ? *d.pgTerrainLayers : *d.pgTerrains;
+            const int c = column(grid), r = rowOf(grid, c, old);
+            ASSERT_GE(r, 1);
+            grid.SetCurrentCell(c, r);
+            grid.SetEditText(c, r, row.NewName);
+        });
+        ASSERT_EQ(nameOf(row.Layer), row.NewName);
+        EXPECT_TRUE(CloseAsks());
+        ASSERT_NO_FATAL_FAILURE(ExpectStep(row.Caption, before, steps));
+        EXPECT_EQ(nameOf(row.Layer), row.NewName) << "after Redo";
+        EXPECT_TRUE(CloseAsks()) << "after Redo";
+        Undo();
+        EXPECT_EQ(nameOf(row.Layer), old);
+        EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{}) << "after the second Undo";
+        EXPECT_TRUE(shownInTheManager(row.Layer, old)) << "the manager's grid shows the old name";
+        EXPECT_FALSE(shownInTheManager(row.Layer, row.NewName));
+        if (!row.Layer) {
+            EXPECT_TRUE(inTheTree(old)) << "the plan's options tree";
+            EXPECT_FALSE(inTheTree(row.NewName));
+            EXPECT_EQ(inTheScene(), scene) << "the 3D objects of the terrain";
+        }
+        EXPECT_FALSE(CloseAsks()) << "back to the file";
+    }
+}
+
+// Terrain manager, a layer of the sample's survey (a new one, and the
+// survey's own with its points) given a colour of its own, hidden and not
+// selectable in the plan, then Delete layer and Edit > Undo: the layer came
+// back at the plan's defaults (shown, selectable, the default colour). Undo
+// gives back its settings as they were, and every block; Redo and Undo
+// again the same.
+TEST_P(TerrainAndRoadSetSteps, UndoOfALayersDeletionGivesBackItsViewSettingsInThePlan)
+{
+    TTerrain* survey = Terrains().GetTerrain(0);
+    auto* plan = dynamic_cast<TGrxOriz*>(Plan()->Grx());
+    ASSERT_NE(plan, nullptr);
+    const auto settingsOf = [&](const TTerrainLayer* Layer) -> const TTerrainLayerSettings* {
+        for (const TTerrainLayerSettings& l : plan->TerrainViewSettings(survey).Layers)
+            if (l.Layer == Layer)
+                return &l;
+        return nullptr;
+    };
+    for (const bool own : {false, true}) {
+        SCOPED_TRACE(own ? "the survey's own layer" : "a new layer");
+        InTheManager([&](TTerrainManagerForm2& d) { Press(d, survey, d.tbNewTerrainLayer); });
+        TTerrainLayer* layer = own ? survey->Layers.front().get() : survey->Layers.back().get();
+        const uint32_t color = own ? 0x2040a0 : 0x10c030;
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = survey;
+            d.UpdateTerrainLayers();
+            TPropertyGrid2& grid = *d.pgTerrainLayers;
+            for (int r = 1; r < grid.RowCount(); ++r)
+                if (TGeneralProperty* p = grid.CellProperty(0, r); p && p->GetValue(-1) == layer->Name)
+                    grid.SetCurrentCell(0, r);
+            ASSERT_EQ(d.GetCurrentTerrainLayer(), layer);
+            d.SetTerrainLayerColor(int32_t(color));
+            d.SetTerrainLayerVisible(false);
+            d.SetTerrainLayerSelectable(false);
+        });
+        ASSERT_NE(settingsOf(layer), nullptr);
+        ASSERT_EQ(settingsOf(layer)->Color, color);
+        const TBlocks before = Blocks();
+        InTheManager([&](TTerrainManagerForm2& d) {
+            d.CurrentTerrain = survey;
+            d.UpdateTerrainLayers();
+            d.CurrentTerrainLayer = layer;
+            d.UpdateControls();
+            Press(d, nullptr, d.tbDeleteTerrainLayer);
+        });
+        ASSERT_EQ(survey->LayerIndex(layer), -1);
+        EXPECT_EQ(settingsOf(layer), nullptr);
+        for (const char* pass : {"Undo", "Redo and Undo"}) {
+            SCOPED_TRACE(pass);
+            if (std::string(pass) != "Undo") {
+                Redo();
+                ASSERT_EQ(survey->LayerIndex(layer), -1);
+            }
+            Undo();
+            ASSERT_GE(survey->LayerIndex(layer), 0);
+            const TTerrainLayerSettings* back = settingsOf(layer);
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->Color, color);
+            EXPECT_FALSE(back->Visible);
+            EXPECT_FALSE(back->Selectable);
+            EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{});
+        }
+        // The layer made first undone: its terrain as the file has it.
+        Undo();
+    }
+}
+
+// Terrain manager, New layer (and the layer's DXF export left as it comes),
+// then File > Save and the file opened again: the block "Terrain DXF
+// settings" was written with the survey's layers of the file alone (552
+// bytes) and read back with an entry for the new layer too (561), so that
+// every later Save wrote another file. Save then Open gives back the same
+// block, with an entry for every layer of each terrain.
+TEST_P(TerrainAndRoadSetSteps, TheTerrainDxfSettingsSavedAfterANewLayerReadBackAsTheyWereWritten)
+{
+    const std::string block = std::string(TerrainDxfSettingsBlockName) + " 0";
+    TTerrain* survey = Terrains().GetTerrain(0);
+    const size_t layers = survey->Layers.size();
+    ASSERT_TRUE(FileBlocks(File).count(block)) << "the sample's file holds the block";
+    InTheManager([&](TTerrainManagerForm2& d) { Press(d, survey, d.tbNewTerrainLayer); });
+    ASSERT_EQ(survey->Layers.size(), layers + 1);
+    ASSERT_TRUE(Form->SaveFile());
+    const TBlocks saved = FileBlocks(File);
+    ASSERT_TRUE(saved.count(block));
+    ASSERT_TRUE(Form->CloseFile(false));
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    Form->Action("mi_ShowOriz")->trigger();
+    Pump();
+    ASSERT_EQ(Terrains().GetTerrain(0)->Layers.size(), layers + 1);
+    const TBlocks read = Blocks();
+    ASSERT_TRUE(read.count(block));
+    EXPECT_EQ(read.at(block).size(), saved.at(block).size());
+    EXPECT_TRUE(read.at(block) == saved.at(block)) << "the block as it was written";
+    EXPECT_EQ(Differing(saved, read), std::vector<std::string>{}) << "the file as it was written";
+    EXPECT_FALSE(CloseAsks()) << "the project as its file has it";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, TerrainAndRoadSetSteps, ::testing::Values("EN", "EL"));

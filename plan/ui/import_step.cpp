@@ -11,6 +11,7 @@
 #include "graphics/line_type.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_layer.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_undo_state.h"
 
@@ -41,8 +42,13 @@ TImportStep::TImportStep(TProject& Project)
             FRoads.insert(road.get());
 
     if (TTerrainSet* set = TerrainsOf(Project))
-        for (const auto& terrain : set->Terrains)
+        for (const auto& terrain : set->Terrains) {
             FTerrainPoints[terrain.get()] = terrain->PointCount();
+            auto& layers = FTerrainLayers[terrain.get()];
+            for (const auto& layer : terrain->Layers)
+                layers.insert(layer.get());
+            FCurrentLayers[terrain.get()] = terrain->CurrentLayer;
+        }
 }
 
 TImportStep::~TImportStep() = default;
@@ -56,6 +62,13 @@ void TImportStep::KeepTerrain(TTerrain& Terrain)
     // A volume reckoned from the terrain goes when the terrain is replaced.
     if (TTerrainSet* set = TerrainsOf(FProject); set && set->Volume && set->Volume->Signature.Valid)
         FKeptVolume = set->Volume->UndoState().CloneObject();
+}
+
+void TImportStep::ForgetTerrain()
+{
+    FKeptTerrain = nullptr;
+    FKeptState.reset();
+    FKeptVolume.reset();
 }
 
 bool TImportStep::Finish(const std::string& Caption, bool Changed)
@@ -81,6 +94,21 @@ bool TImportStep::Finish(const std::string& Caption, bool Changed)
             for (TTerrain* terrain : made) {
                 set->RecordCreated(*undo, *terrain);
                 recorded = true;
+            }
+            // The layers added to terrains that were there, before their
+            // points: undone after the points, which leave them empty.
+            for (const auto& terrain : set->Terrains) {
+                const auto was = FTerrainLayers.find(terrain.get());
+                if (was == FTerrainLayers.end())
+                    continue;
+                std::vector<TTerrainLayer*> added;
+                for (const auto& layer : terrain->Layers)
+                    if (!was->second.count(layer.get()))
+                        added.push_back(layer.get());
+                for (TTerrainLayer* layer : added) {
+                    set->RecordLayerCreated(*undo, *terrain, *layer, FCurrentLayers[terrain.get()]);
+                    recorded = true;
+                }
             }
             // The terrain kept before the import, if the set still holds it.
             if (FKeptState && std::any_of(set->Terrains.begin(), set->Terrains.end(),

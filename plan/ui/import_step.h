@@ -8,8 +8,10 @@
 // not record (or added nothing the step knows) marks the project changed
 // instead, so closing still asks to save it. The marks that the updates set
 // while the import ran (the new roads' profiles and sections brought up to
-// date) belong to the step and go with it; points that went into a terrain
-// that was there mark the project changed.
+// date) belong to the step and go with it; the layers an import added to a
+// terrain that was there are recorded as made, and points that went into
+// such a terrain, unless it was kept (KeepTerrain), mark the project
+// changed.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ namespace vialtro {
 class TCloneable;
 class TProject;
 class TTerrain;
+class TTerrainLayer;
 
 class TImportStep {
 public:
@@ -34,6 +37,9 @@ public:
     // set's volume, which a replacement clears, recorded in the block as
     // modified, so that Undo gives them back as they were.
     void KeepTerrain(TTerrain& Terrain);
+    // The terrain kept is no part of the step after all (the import left
+    // it as it was).
+    void ForgetTerrain();
 
     // The block of the additions under Caption; Changed says the import
     // changed the project. True when the block holds anything.
@@ -43,6 +49,10 @@ private:
     TProject& FProject;
     std::unordered_set<const void*> FLayers, FItems, FRoads;
     std::unordered_map<const void*, int32_t> FTerrainPoints;
+    // Each terrain's layers and its current one before the import: a layer
+    // the import added to a terrain that was there is recorded as made.
+    std::unordered_map<const void*, std::unordered_set<const void*>> FTerrainLayers;
+    std::unordered_map<const void*, TTerrainLayer*> FCurrentLayers;
     int32_t FLineTypes;
     bool FMarked;
     TTerrain* FKeptTerrain = nullptr;

@@ -237,15 +237,19 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
     if (!set || !FGrx)
         return;
     IdleAction();
-    // A project without a terrain (a new one) gets one for the points, as
-    // New Terrain makes it: the terrain and its points are one step, and
-    // an import that reads nothing leaves no terrain behind.
+    // The points are one step: into the current terrain, which Undo gives
+    // back as it was, or, in a project without a terrain (a new one), into
+    // a terrain made for them as New Terrain makes it, which goes with the
+    // step. An import that reads nothing leaves no terrain behind.
     TTerrain* terrain = set->CurrentTerrain;
-    std::optional<TImportStep> made;
-    if (!terrain) {
-        made.emplace(*Project);
+    if (terrain && !terrain->CurrentLayer)
+        return;
+    TImportStep step(*Project);
+    const bool made = !terrain;
+    if (made)
         terrain = set->CurrentTerrain = set->NewTerrain();
-    }
+    else
+        step.KeepTerrain(*terrain);
     if (!terrain->CurrentLayer)
         return;
     TTerrainPointImportCalls calls;
@@ -262,13 +266,10 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
         FGrx->ChangeWorld();
         return;
     }
+    step.Finish(TranslateText("Εισαγωγή#File Import#") + ": " + TranslateText("Σημείων Εδάφους"));
     if (made) {
-        made->Finish(TranslateText("Εισαγωγή#File Import#") + ": " + TranslateText("Σημείων Εδάφους"));
         UpdateControls();
         ViewStateSet();
-    } else {
-        // The points went into the present terrain, outside the history.
-        Project->MarkChanged();
     }
     FGrx->ReCalcLimits(true);
     FGrx->SetExtents(minX, maxX, minY, maxY);
@@ -287,9 +288,13 @@ void TOrizForm::mi_LoadAsciiGroundClick()
         return;
     }
     IdleAction();
+    // The elements read into the terrain are one step, which gives the
+    // terrain back as it was.
+    TImportStep step(*Project);
+    step.KeepTerrain(*terrain);
     if (!RunGroundASCIIForm(this, *terrain, 0, [this](TGroundASCIIForm& Dialog) { return ShowModal(Dialog); }))
         return;
-    Project->MarkChanged();
+    step.Finish(TranslateText("Εισαγωγή#File Import#") + ": " + TranslateText("Στοιχείων Εδάφους"));
     FGrx->ReCalcLimits(true);
     FGrx->ChangeWorld();
 }
@@ -407,19 +412,21 @@ void TOrizForm::mi_ImportDXFTerrainClick()
                    : std::vector<TProject::TSavedBlock>();
     };
     const auto before = terrains();
-    const size_t terrainCount = set ? set->Terrains.size() : 0;
     TImportStep step(*Project);
+    // What goes into the present terrain (points, their names, triangles,
+    // break lines, the layers they come in) is part of the step too.
+    if (set && set->CurrentTerrain)
+        step.KeepTerrain(*set->CurrentTerrain);
     const bool done = ShowModal(dialog) == QDialog::Accepted;
     if (!done)
         return;
     if (set)
         set->InvalidateStreams();
-    // New terrains and layers are the step; what went into the present
-    // terrain (points, their names, triangles, break lines) marks the
-    // project changed. A file without terrain data changes nothing.
+    // A file without terrain data leaves the terrains as they were, and no
+    // step of them.
+    if (terrains() == before)
+        step.ForgetTerrain();
     step.Finish(TranslateText("Εισαγωγή από DXF"), false);
-    if (set && set->Terrains.size() == terrainCount && terrains() != before)
-        Project->MarkChanged();
     if (Host)
         Host->BindDrawingLayers(this, drawing, dynamic_cast<TProjectView*>(FGrx), GetUndo());
     FGrx->ReCalcLimits(true);

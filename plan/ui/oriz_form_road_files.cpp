@@ -181,7 +181,7 @@ void ImportRoadPolygon(TOrizForm& Form)
     // Computed and shown (the view over it), then, with what its
     // calculation makes, one step of the plan's history.
     CalculateAndShowNewRoad(Form, *road);
-    step.Finish(TranslateText("Νέος Δρόμος"));
+    step.Finish(TranslateText("Εισαγωγή#File Import#") + ": " + TranslateText("Πολυγωνικής Νέου Δρόμου"));
 }
 
 void ExportRoadToKml(TOrizForm& Form)
@@ -290,7 +290,7 @@ void ImportRoadS01(TOrizForm& Form)
     CalculateAndShowNewRoad(Form, *road);
     if (TGrx* grx = Form.Grx())
         grx->ChangeWorld();
-    step.Finish(TranslateText("Νέος Δρόμος"));
+    step.Finish(TranslateText("Εισαγωγή#File Import#") + ": " + TranslateText("Πολυγωνικης Δρόμου από ΠΨΥΜΟ"));
 }
 
 void ExportRoadPolygon(TOrizForm& Form)

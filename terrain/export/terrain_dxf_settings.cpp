@@ -162,6 +162,25 @@ void TTerrainDxfExportSettings::RemoveLayer(const TTerrainLayer* ALayer)
     Layers.erase(Layers.begin() + i);
 }
 
+void TTerrainDxfExportSettings::FollowLayers()
+{
+    if (!Terrain)
+        return;
+    std::vector<std::unique_ptr<TTerrainLayerDxfExportSettings>> ordered;
+    ordered.reserve(Terrain->Layers.size());
+    for (const auto& l : Terrain->Layers) {
+        const int32_t i = GetLayerSettingsIndex(l.get());
+        if (i >= 0) {
+            ordered.push_back(std::move(Layers[static_cast<size_t>(i)]));
+            Layers.erase(Layers.begin() + i);
+            continue;
+        }
+        ordered.push_back(std::make_unique<TTerrainLayerDxfExportSettings>(l.get()));
+        ordered.back()->SetDefaults();
+    }
+    Layers = std::move(ordered);
+}
+
 void TTerrainDxfExportSettings::SetDefaults()
 {
     constexpr uint32_t white = 0xFFFFFF;

@@ -88,6 +88,11 @@ public:
     TTerrainLayerDxfExportSettings& InsertLayer(TTerrainLayer* ALayer);
     // A list-index error, nothing removed, when the layer has no entry.
     void RemoveLayer(const TTerrainLayer* ALayer);
+    // The entries made to follow the terrain's layers as they are now, in
+    // their order: a layer added since gets the default entry, the entry
+    // of a layer the terrain no longer has goes (the block pairs its
+    // entries with the layers by position).
+    void FollowLayers();
     void SetDefaults();
 
     TTerrain* Terrain;  // not owned
