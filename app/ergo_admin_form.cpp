@@ -958,7 +958,7 @@ void TErgoAdminForm::miDelClick(TDeleteKind Kind)
                 continue;
             ClearViewSelection();
             if (composite)
-                manager.DeleteCompSec(id);
+                manager.DeleteCompSecStep(id);
             else
                 manager.DeleteSecStep(id);
             manager.FixIntegrity();
@@ -987,6 +987,7 @@ void TErgoAdminForm::DelPopupPopup()
     miDelRoad->setEnabled(set->RoadExists());
     miDelLse->setEnabled(set->LseExists);
     miDelSec->setEnabled(set->SecExists);
+    miDelCompSec->setEnabled(set->CompSecExists);
 }
 
 // ---- renaming ----

@@ -131,6 +131,17 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
         GiveBackToOthers(removal->LeftInOthers);
         for (auto& sec : FProject->SecList)
             sec->Comp_FixLinksIntegrity();
+        // The composite set last, as it went first: in its place, its links
+        // to the sections now back and those sections as it found them.
+        if (removal->Composite) {
+            auto& list = FProject->SecList;
+            TSectionSetModel* composite = removal->Composite.get();
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(removal->CompositeAt, list.size())),
+                        std::move(removal->Composite));
+            if (removal->CompositeLeft)
+                composite->Comp_SetReturns(*removal->CompositeLeft);
+            removal->CompositeLeft.reset();
+        }
         // The set's flags, which the management window and the work window
         // buttons read, follow the models given back.
         if (TRoadSet* set = RoadSetById(removal->RoadSetId)) {
@@ -164,6 +175,9 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
             return nullptr;
         std::unique_ptr<TRoadSetModelsRemoval> taken = std::move(*held);
         FUndoneRemovals.erase(held);
+        // The composite set first, while every section it links is there.
+        if (taken->TakesComposite)
+            taken->Composite = TakeCompSec(taken->RoadSetId, taken->CompositeAt, taken->CompositeLeft);
         if (taken->TakesProfiles)
             taken->Profiles = TakeLse(taken->RoadSetId);
         if (taken->TakesSections)
@@ -454,18 +468,31 @@ void TManager::DeleteLseAndSec(int32_t id)
         DeleteSec(id);
         return;
     }
-    if (!RoadSetById(id) || (!FProject->LseByRoadSetId(id) && !FProject->SecByRoadSetId(id, false)))
-        return;
+    RecordModelsRemoval(*undo, id, true, true, false);
+}
+
+bool TManager::RecordModelsRemoval(TUndo& Undo, int32_t id, bool Profiles, bool Sections, bool Composite)
+{
+    if (!FProject || !RoadSetById(id) ||
+        ((!Profiles || !FProject->LseByRoadSetId(id)) && (!Sections || !FProject->SecByRoadSetId(id, false)) &&
+         (!Composite || !FProject->SecByRoadSetId(id, true))))
+        return false;
     // Held here until the history takes it over through ExtractItem, which
     // fills it with the models.
     FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
-    undo->AddAction(atDeleted, FUndoneRemovals.back().get());
+    FUndoneRemovals.back()->TakesProfiles = Profiles;
+    FUndoneRemovals.back()->TakesSections = Sections;
+    FUndoneRemovals.back()->TakesComposite = Composite;
+    Undo.AddAction(atDeleted, FUndoneRemovals.back().get());
+    return true;
 }
 
-void TManager::DeleteModelsStep(int32_t id, bool Profiles, bool Sections, const std::string& Caption)
+void TManager::DeleteModelsStep(int32_t id, bool Profiles, bool Sections, bool Composite, const std::string& Caption)
 {
     TUndo* undo = FProject ? FProject->GetUndo() : nullptr;
     if (!undo) {
+        if (Composite)
+            DeleteCompSec(id);
         if (Profiles)
             DeleteLse(id);
         if (Sections)
@@ -474,17 +501,13 @@ void TManager::DeleteModelsStep(int32_t id, bool Profiles, bool Sections, const 
         return;
     }
     if (!RoadSetById(id) || ((!Profiles || !FProject->LseByRoadSetId(id)) &&
-                             (!Sections || !FProject->SecByRoadSetId(id, false))))
+                             (!Sections || !FProject->SecByRoadSetId(id, false)) &&
+                             (!Composite || !FProject->SecByRoadSetId(id, true))))
         return;
     const bool own = !undo->StartedBlock();
     if (own)
         undo->NewBlock(Caption);
-    // Held here until the history takes it over through ExtractItem, which
-    // fills it with the models.
-    FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
-    FUndoneRemovals.back()->TakesProfiles = Profiles;
-    FUndoneRemovals.back()->TakesSections = Sections;
-    undo->AddAction(atDeleted, FUndoneRemovals.back().get());
+    RecordModelsRemoval(*undo, id, Profiles, Sections, Composite);
     // A set left with nothing goes in the same step, to come back with it.
     if (TRoadSet* set = RoadSetById(id); set && !OutlivesAnOpen(*set))
         undo->AddAction(atDeleted, set);
@@ -493,9 +516,17 @@ void TManager::DeleteModelsStep(int32_t id, bool Profiles, bool Sections, const 
     FixIntegrity();
 }
 
-void TManager::DeleteLseStep(int32_t id) { DeleteModelsStep(id, true, false, TranslateText("Διαγραφή Μηκοτομής")); }
+void TManager::DeleteLseStep(int32_t id)
+{
+    DeleteModelsStep(id, true, false, false, TranslateText("Διαγραφή Μηκοτομής"));
+}
 
-void TManager::DeleteSecStep(int32_t id) { DeleteModelsStep(id, false, true, TranslateText("Διαγραφή Διατομών")); }
+void TManager::DeleteSecStep(int32_t id) { DeleteModelsStep(id, false, true, false, TranslateText("Διαγραφή Διατομών")); }
+
+void TManager::DeleteCompSecStep(int32_t id)
+{
+    DeleteModelsStep(id, false, false, true, TranslateText("Διαγραφή Σύνθετων Διατομών"));
+}
 
 void TManager::RenameRoadSet(TRoadSet& set, const std::string& name)
 {
@@ -538,19 +569,39 @@ void TManager::DeleteCompSec(int32_t id)
                list.end());
 }
 
+std::unique_ptr<TSectionSetModel> TManager::TakeCompSec(int32_t id, size_t& At, std::unique_ptr<TCloneable>& Left)
+{
+    TSectionSetModel* comp = FProject && RoadSetById(id) ? FProject->SecByRoadSetId(id, true) : nullptr;
+    if (!comp)
+        return nullptr;
+    if (FProject->MainForm)
+        FProject->MainForm->DelDiaFormGrx(id, true);
+    Left = comp->Comp_SetLeaves();
+    auto& list = FProject->SecList;
+    const auto it = std::find_if(list.begin(), list.end(), [&](const auto& sec) { return sec.get() == comp; });
+    At = static_cast<size_t>(it - list.begin());
+    std::unique_ptr<TSectionSetModel> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
 void TManager::DeleteRoadSet(int32_t id, bool askUser)
 {
-    // One step: the road, its profile and sections, then the set they leave
-    // empty, each recorded, so that Undo gives the set back whole (a set
-    // freed here while the history held its design was reached again by
-    // Undo).
+    // One step: the road, its profile, sections and composite sections,
+    // then the set they leave empty, each recorded, so that Undo gives the
+    // set back whole (a set freed here while the history held its design
+    // was reached again by Undo).
     TUndo* undo = GetUndo();
     const bool own = undo && !undo->StartedBlock();
     if (own)
         undo->NewBlock(TranslateText("Διαγραφή Δρόμου"));
     if (DeleteRoad(id, askUser)) {
-        DeleteLseAndSec(id);
-        DeleteCompSec(id);
+        if (undo && undo->StartedBlock()) {
+            RecordModelsRemoval(*undo, id, true, true, true);
+        } else {
+            DeleteCompSec(id);
+            DeleteLseAndSec(id);
+        }
         if (TRoadSet* set = undo && undo->StartedBlock() ? RoadSetById(id) : nullptr; set && !OutlivesAnOpen(*set))
             undo->AddAction(atDeleted, set);
     }

@@ -31,6 +31,7 @@ class TManager;
 class TProfileModel;
 class TProject;
 class TSectionSetModel;
+class TUndo;
 
 // The profile and ordinary section sets of one road set taken out of the
 // project in one undoable step. While the deletion is done the act that
@@ -44,11 +45,17 @@ public:
     bool Undoable() const override { return true; }
     int32_t RoadSetId;
     // What the removal takes out of the project: the profiles, the
-    // ordinary section sets, or both.
+    // ordinary section sets, the composite set, or several of them.
     bool TakesProfiles = true;
     bool TakesSections = true;
+    bool TakesComposite = false;
     std::vector<std::unique_ptr<TProfileModel>> Profiles;
     std::vector<std::unique_ptr<TSectionSetModel>> Sections;
+    // The composite set, its place in the project's list of section sets,
+    // and what its leaving changed in the other sets and in its own links.
+    std::unique_ptr<TSectionSetModel> Composite;
+    size_t CompositeAt = 0;
+    std::unique_ptr<TCloneable> CompositeLeft;
     // What the sections' leaving changed in the other sets (their guide
     // curves of the road, a composite set's links), each under its road
     // set's id and kind, put back when the sections are.
@@ -103,11 +110,14 @@ public:
     bool DeleteRoad(int32_t id, bool askUser);
     void DeleteLse(int32_t id);
     void DeleteSec(int32_t id);
+    // The road set's composite sections freed with no record in the
+    // history: for an update that builds them anew outside it.
     void DeleteCompSec(int32_t id);
     // The road set whole: its road as DeleteRoad deletes it, its profile,
     // sections and composite sections, and the set; one step of the
-    // project's history (the composite sections excepted, which go without
-    // a record). Nothing when the plan refused the road.
+    // project's history, which Undo gives back whole (the composite set
+    // with its links and the sub-sections of the other roads as they
+    // were). Nothing when the plan refused the road.
     void DeleteRoadSet(int32_t id, bool askUser);
     // DeleteLse then DeleteSec of the road set; inside an open block of the
     // project's history recorded as one deletion, which undo reverses (the
@@ -120,6 +130,8 @@ public:
     // models are freed.
     void DeleteLseStep(int32_t id);
     void DeleteSecStep(int32_t id);
+    // The same for the road set's composite sections.
+    void DeleteCompSecStep(int32_t id);
     // The profile and ordinary section sets of the road set, just made,
     // recorded as created in the open block of the project's history: undo
     // takes them out of the project, redo brings them back. Nothing without
@@ -153,7 +165,15 @@ public:
 
 private:
     std::unique_ptr<TRoadSet> NewRoadSet();
-    void DeleteModelsStep(int32_t id, bool Profiles, bool Sections, const std::string& Caption);
+    void DeleteModelsStep(int32_t id, bool Profiles, bool Sections, bool Composite, const std::string& Caption);
+    // The road set's models of these kinds recorded as deleted in the open
+    // block of the history (the act takes them out); false when the set
+    // holds none of them.
+    bool RecordModelsRemoval(TUndo& Undo, int32_t id, bool Profiles, bool Sections, bool Composite);
+    // The road set's composite set out of the project (its window closed,
+    // the sub-sections released): its place in the list in At, what its
+    // leaving changed in Left.
+    std::unique_ptr<TSectionSetModel> TakeCompSec(int32_t id, size_t& At, std::unique_ptr<TCloneable>& Left);
     // The road set's profiles, respectively ordinary section sets, out of
     // the project (their windows closed, composite links repaired).
     std::vector<std::unique_ptr<TProfileModel>> TakeLse(int32_t id);

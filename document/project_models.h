@@ -151,6 +151,15 @@ public:
     // drops its link to the composite cross section and the guide curves of
     // other roads.
     virtual void Comp_ReleaseSubSections() = 0;
+    // The same, with what it changed handed back (nothing when it changed
+    // nothing); given to Comp_SetReturns once the set is back in the
+    // project, it puts the sub-sections and the links as they were.
+    virtual std::unique_ptr<TCloneable> Comp_SetLeaves()
+    {
+        Comp_ReleaseSubSections();
+        return nullptr;
+    }
+    virtual void Comp_SetReturns(TCloneable& left) {}
     // Composite sets after a load or a new project: links built (or, when
     // the default road order already lists sections, repaired) and the
     // sections ordered.

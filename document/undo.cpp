@@ -350,6 +350,23 @@ bool TUndo::RedoAction()
     return result;
 }
 
+bool TUndo::TakeBackOpenBlock(bool RefillMenus)
+{
+    BlockDone();
+    // A block that left no step (it held nothing, or a checked block that
+    // changed nothing) is gone already; the newest step is someone else's.
+    const bool recorded = FActPos >= 0 && FActPos >= FStartPos;
+    if (recorded) {
+        UndoAction();
+        DeleteRedoRecord();
+    }
+    if (RefillMenus) {
+        FillUndo();
+        FillRedo();
+    }
+    return recorded;
+}
+
 void TUndo::DeleteRedoRecord()
 {
     DropFrom(FActPos + 1);

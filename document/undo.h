@@ -86,6 +86,12 @@ public:
     bool UndoAction();
     bool RedoAction();
     void DeleteRedoRecord();
+    // The open block of a command refused after it began its step: the
+    // block closed and, when it recorded anything, undone with no redo
+    // record of it, so that the project and the history are as before the
+    // command. With RefillMenus the main window's Undo and Redo menus are
+    // filled again. True when a step was taken back.
+    bool TakeBackOpenBlock(bool RefillMenus);
     // An object that leaves with no act of the history (an item whose
     // creation was thrown away before it was recorded): the acts that name
     // it go, and the steps they leave empty; the rest keeps its order.

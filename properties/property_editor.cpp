@@ -172,11 +172,10 @@ bool TPropertyEditor::Write(int idx, const std::string& s, TUndo* undo, bool ind
         if (!blockOpen)
             return;
         blockOpen = false;
-        undo->BlockDone();
-        if (!keep && undo->ActPos() >= 0 && undo->ActPos() >= undo->StartPos()) {
-            undo->UndoAction();
-            undo->DeleteRedoRecord();
-        }
+        if (keep)
+            undo->BlockDone();
+        else
+            undo->TakeBackOpenBlock(false);
     };
     auto record = [&](TGeneralProperty& p) {
         if (!undo)

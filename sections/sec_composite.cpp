@@ -302,7 +302,14 @@ void TSec::Comp_RoadReturns(TCloneable& Left)
     for (auto& [id, state] : left->Sections)
         if (TDiatomh* d = GetCSectionById(id))
             state->CloneObject(*d);
-    for (auto& [id, links] : left->Links) {
+    RestoreLinks(left->Links);
+    if (left->DefRoadOrder && DefRoadOrder)
+        left->DefRoadOrder->CopyTo(*DefRoadOrder);
+}
+
+void TSec::RestoreLinks(const std::vector<std::pair<int32_t, std::unique_ptr<TDiatJoinOrder>>>& Links)
+{
+    for (const auto& [id, links] : Links) {
         TDiatomh* d = GetCSectionById(id);
         if (!d || !d->SubDiats)
             continue;
@@ -321,8 +328,62 @@ void TSec::Comp_RoadReturns(TCloneable& Left)
             sub->CompositeDia = d;
         }
     }
-    if (left->DefRoadOrder && DefRoadOrder)
-        left->DefRoadOrder->CopyTo(*DefRoadOrder);
+}
+
+namespace {
+
+// What a composite set's leaving changed: the sub-sections of the other
+// sets as they were (under their road set's id and their own), and the
+// links of its composite cross sections (by id).
+class TCompSetLeft final : public TCloneable {
+public:
+    struct TSubSection {
+        int32_t RoadSetId;
+        int32_t Id;
+        std::unique_ptr<TCloneable> State;
+    };
+    std::vector<TSubSection> SubSections;
+    std::vector<std::pair<int32_t, std::unique_ptr<TDiatJoinOrder>>> Links;
+};
+
+}  // namespace
+
+std::unique_ptr<TCloneable> TSec::Comp_SetLeaves()
+{
+    if (!_Composite) {
+        Comp_ReleaseSubSections();
+        return nullptr;
+    }
+    auto left = std::make_unique<TCompSetLeft>();
+    std::set<std::pair<int32_t, int32_t>> kept;
+    ForEachSection(SecIndex, [&](TDiatomh& comp) {
+        if (!comp.SubDiats)
+            return;
+        left->Links.emplace_back(comp.id(), CopyOf(*comp.SubDiats));
+        for (int32_t i = 0; i < comp.SubDiats->Diat->Count(); ++i) {
+            const TDiatJoinOrderItem* link = LinkAt(*comp.SubDiats, i);
+            TSec* set = OrdinarySetOf(link->RoadId);
+            TDiatomh* sub = set ? set->GetCSectionById(link->DiaId) : nullptr;
+            if (sub && kept.insert({link->RoadId, sub->id()}).second)
+                left->SubSections.push_back({link->RoadId, sub->id(), sub->CloneObject(nullptr)});
+        }
+    });
+    Comp_ReleaseSubSections();
+    if (left->SubSections.empty() && left->Links.empty())
+        return nullptr;
+    return left;
+}
+
+void TSec::Comp_SetReturns(TCloneable& Left)
+{
+    auto* left = dynamic_cast<TCompSetLeft*>(&Left);
+    if (!left || !_Composite)
+        return;
+    for (const auto& sub : left->SubSections)
+        if (TSec* set = OrdinarySetOf(sub.RoadSetId))
+            if (TDiatomh* d = set->GetCSectionById(sub.Id))
+                sub.State->CloneObject(*d);
+    RestoreLinks(left->Links);
 }
 
 void TSec::Comp_ReleaseSubSections()

@@ -136,6 +136,14 @@ public:
     // A composite set about to go: every sub-section of its stations drops
     // its link and the guide curves of other roads.
     void Comp_ReleaseSubSections();
+    // The same, with what it changes kept: the sub-sections of the other
+    // sets as they were and the links of each composite cross section.
+    // Nothing in an ordinary set, or when nothing is linked.
+    std::unique_ptr<TCloneable> Comp_SetLeaves();
+    // What Comp_SetLeaves kept put back, the set back in the project: the
+    // sub-sections as they were and the links to them, found again by
+    // their ids (those gone since are dropped).
+    void Comp_SetReturns(TCloneable& Left);
     // After a load or for a new project: links repaired when the default
     // order lists roads, else built and ordered.
     void InitializeComposite();
@@ -254,6 +262,9 @@ private:
     // at its station; onLink is told each road linked.
     template <class F>
     void Comp_LinkSubSections(F onLink);
+    // Each composite cross section of these ids takes the links as they
+    // were kept, the sections joined found again by their ids.
+    void RestoreLinks(const std::vector<std::pair<int32_t, std::unique_ptr<TDiatJoinOrder>>>& Links);
     TDiatomh* MakeSection(TIndexItem& entry, bool composite, TSectionMaking making = TSectionMaking::Standard);
     void RenameSectionBlocks();
     void MakeCurrent(TDiatomh* d);

@@ -242,19 +242,7 @@ struct PlanEditFresh : SampleWindow {
     // ---- the plan window ----
     // The plan shown 400 m wide around a world point, drawing and terrain
     // locked so that a click finds the road.
-    QWidget* PlanAround(double X, double Y)
-    {
-        QWidget* control = Plan->PolyraControl;
-        Plan->Grx()->SetExtents(X - 200, X + 200, Y - 200, Y + 200);
-        Plan->PolyraControl->repaint();
-        Pump();
-        if (!Locked) {
-            QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
-            QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
-            Locked = true;
-        }
-        return control;
-    }
+    QWidget* PlanAround(double X, double Y) { return vialtro::testing::ShowPlanAround(*Plan, X, Y, Locked); }
     bool Locked = false;
     // A right click at a world point opens the plan's pop-up menu there, as
     // the user sees it, and its entry Id, which it must offer, is chosen.

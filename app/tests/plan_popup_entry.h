@@ -14,6 +14,24 @@
 
 namespace vialtro::testing {
 
+// The plan shown 400 m wide around a world point, drawing and terrain
+// locked (Alt+1, Alt+2, once: Locked says whether they are) so that a
+// click finds the road or the junction there. The plan's control.
+inline QWidget* ShowPlanAround(TOrizForm& Plan, double X, double Y, bool& Locked)
+{
+    QWidget* control = Plan.PolyraControl;
+    Plan.Grx()->SetExtents(X - 200, X + 200, Y - 200, Y + 200);
+    control->repaint();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    if (!Locked) {
+        QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+        QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+        Locked = true;
+    }
+    return control;
+}
+
 inline bool ChoosePlanPopupEntry(TOrizForm& Plan, const QPoint& At, int Id)
 {
     bool offered = false;

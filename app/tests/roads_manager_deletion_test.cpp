@@ -12,6 +12,7 @@
 #include "app/main_form.h"
 #include "app/tests/saved_blocks.h"
 #include "app/tests/started_program_fixture.h"
+#include "app/tests/plan_popup_entry.h"
 
 #include "core/message_box.h"
 #include "document/manager.h"
@@ -19,9 +20,12 @@
 #include "document/undo.h"
 #include "document/road_set.h"
 #include "graphics/grx.h"
+#include "plan/ui/diverge_form.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
 #include "road/road.h"
+#include "road/plan_junctions.h"
+#include "sections/sec_set.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +40,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -70,7 +75,14 @@ const TShownWindow ShownWindows[] = {
 
 // How the user deletes in the manager: the Delete button itself (all of the
 // road), or an entry of its drop-down.
-enum class TDeletion { DeleteButton, DeleteAllEntry, DeleteRoadEntry, DeleteProfileEntry, DeleteSectionsEntry };
+enum class TDeletion {
+    DeleteButton,
+    DeleteAllEntry,
+    DeleteRoadEntry,
+    DeleteProfileEntry,
+    DeleteSectionsEntry,
+    DeleteCompositeEntry
+};
 
 const char* DeletionName(TDeletion D)
 {
@@ -80,6 +92,7 @@ const char* DeletionName(TDeletion D)
     case TDeletion::DeleteRoadEntry: return "DeleteRoadEntry";
     case TDeletion::DeleteProfileEntry: return "DeleteProfileEntry";
     case TDeletion::DeleteSectionsEntry: return "DeleteSectionsEntry";
+    case TDeletion::DeleteCompositeEntry: return "DeleteCompositeEntry";
     }
     return "";
 }
@@ -92,6 +105,7 @@ const char* StepCaption(TDeletion D)
     switch (D) {
     case TDeletion::DeleteProfileEntry: return "Delete Profile";
     case TDeletion::DeleteSectionsEntry: return "Delete Cross Sections";
+    case TDeletion::DeleteCompositeEntry: return "Delete Composite Cross Sections";
     default: return "Delete road";
     }
 }
@@ -131,7 +145,9 @@ struct THeld {
     bool operator==(const THeld&) const = default;
 };
 
-struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
+// The English sample's main window started as the program starts, with
+// the roads manager driven as the user drives it.
+struct RoadsManagerWindow : ::testing::Test {
     TStartedProgram Program{[] {
         TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
         options.Language = "EN";
@@ -233,35 +249,22 @@ struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
         }
         return false;
     }
-    // The manager opened from the main window's Project menu, the road
-    // chosen in its list and deleted as the case says, OK to the question
-    // and Yes to the junction's, then the manager closed with its OK.
-    void DeleteInTheManager(const std::string& Road, TDeletion Deletion)
+    // Project > Management opened from the main window's menu bar, the road
+    // set of that id chosen in its list, In done in it, then the manager
+    // closed with its OK once its own loop has gone round, as it does
+    // while the user reads the list.
+    void InTheManager(int32_t Id, const std::function<void(TErgoAdminForm&)>& In)
     {
-        const TRoadSet* set = SetNamed(Road);
-        ASSERT_NE(set, nullptr) << Road;
-        const int32_t id = set->Id;
         bool seen = false;
         const auto inTheDialog = [&] {
             QPointer<TErgoAdminForm> dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget());
             if (!dialog)
                 return;
             seen = true;
-            ChooseRoadSetInManager(*dialog, id);
-            Program.Answers = {mrOk, mrYes};
-            emit dialog->DelPopup->aboutToShow();
-            switch (Deletion) {
-            case TDeletion::DeleteButton: dialog->btnDelete->click(); break;
-            case TDeletion::DeleteAllEntry: dialog->miDelAll->trigger(); break;
-            case TDeletion::DeleteRoadEntry: dialog->miDelRoad->trigger(); break;
-            case TDeletion::DeleteProfileEntry: dialog->miDelLse->trigger(); break;
-            case TDeletion::DeleteSectionsEntry: dialog->miDelSec->trigger(); break;
-            }
+            ChooseRoadSetInManager(*dialog, Id);
+            In(*dialog);
             Pump();
-            ASSERT_TRUE(dialog) << "the manager went with the deletion";
-            // The manager's own loop goes round before its OK, as it does
-            // while the user reads the list: what the deletion let go of
-            // is freed under the command.
+            ASSERT_TRUE(dialog) << "the manager went with the command";
             QTimer::singleShot(0, dialog, [dialog] { dialog->btnOk->click(); });
         };
         ASSERT_TRUE(ChooseInMenuBar("Project", "Management", inTheDialog))
@@ -270,7 +273,29 @@ struct RoadsManagerDeletion : ::testing::TestWithParam<TDeletionCase> {
         Pump();
         ASSERT_TRUE(seen) << "the manager did not open";
     }
+    // The road chosen in the manager and deleted as the case says, OK to
+    // the question and Yes to the junction's: what the deletion let go of
+    // is freed under the command.
+    void DeleteInTheManager(const std::string& Road, TDeletion Deletion)
+    {
+        const TRoadSet* set = SetNamed(Road);
+        ASSERT_NE(set, nullptr) << Road;
+        InTheManager(set->Id, [&](TErgoAdminForm& dialog) {
+            Program.Answers = {mrOk, mrYes};
+            emit dialog.DelPopup->aboutToShow();
+            switch (Deletion) {
+            case TDeletion::DeleteButton: dialog.btnDelete->click(); break;
+            case TDeletion::DeleteAllEntry: dialog.miDelAll->trigger(); break;
+            case TDeletion::DeleteRoadEntry: dialog.miDelRoad->trigger(); break;
+            case TDeletion::DeleteProfileEntry: dialog.miDelLse->trigger(); break;
+            case TDeletion::DeleteSectionsEntry: dialog.miDelSec->trigger(); break;
+            case TDeletion::DeleteCompositeEntry: dialog.miDelCompSec->trigger(); break;
+            }
+        });
+    }
 };
+
+struct RoadsManagerDeletion : RoadsManagerWindow, ::testing::WithParamInterface<TDeletionCase> {};
 
 TEST_P(RoadsManagerDeletion, LeavesAWorkWindowShownTheProjectWholeAndUndoGivesTheRoadBack)
 {
@@ -309,6 +334,7 @@ TEST_P(RoadsManagerDeletion, LeavesAWorkWindowShownTheProjectWholeAndUndoGivesTh
         break;
     case TDeletion::DeleteProfileEntry: expected[c.Road].Profile = false; break;
     case TDeletion::DeleteSectionsEntry: expected[c.Road].Sections = false; break;
+    case TDeletion::DeleteCompositeEntry: break;
     }
     const std::map<std::string, THeld> after = Held();
     for (const auto& [name, held] : expected) {
@@ -372,6 +398,270 @@ INSTANTIATE_TEST_SUITE_P(FromTheCrossSections, RoadsManagerDeletion,
                          ::testing::ValuesIn(DeletionCases(ShownWindows[2])), DeletionCaseName);
 INSTANTIATE_TEST_SUITE_P(FromThe3d, RoadsManagerDeletion, ::testing::ValuesIn(DeletionCases(ShownWindows[3])),
                          DeletionCaseName);
+
+// A road with composite cross sections deleted: the composite set went
+// with no record in the history, so that Undo gave the road back without
+// its composite sections (and the other roads' sections without their
+// links and guide curves), and a step that held one of its sections read
+// freed memory. Each case builds the composite set of the Main alignment
+// through the program's own commands (the North interchange's stations on
+// its branch, then Management's update from the plan to composite cross
+// sections), shows the plan or the composite set's own window, deletes by
+// one route, and finds Undo and Redo giving back every saved block and
+// every link.
+enum class TCompositeRoute {
+    ManagementDeleteButton,
+    ManagementDeleteAll,
+    ManagementDeleteComposite,
+    ManagementDeleteBranch,
+    EditDelete,
+    DeleteAllRoads
+};
+
+struct TCompositeCase {
+    const char* Name;
+    TCompositeRoute Route;
+    bool CompositeWindowShown;
+};
+
+const TCompositeCase CompositeCases[] = {
+    {"ManagementDeleteButton", TCompositeRoute::ManagementDeleteButton, false},
+    {"ManagementDeleteButtonFromTheCompositeWindow", TCompositeRoute::ManagementDeleteButton, true},
+    {"ManagementDeleteAll", TCompositeRoute::ManagementDeleteAll, false},
+    {"ManagementDeleteAllFromTheCompositeWindow", TCompositeRoute::ManagementDeleteAll, true},
+    {"ManagementDeleteComposite", TCompositeRoute::ManagementDeleteComposite, false},
+    {"ManagementDeleteCompositeFromTheCompositeWindow", TCompositeRoute::ManagementDeleteComposite, true},
+    {"ManagementDeleteBranch", TCompositeRoute::ManagementDeleteBranch, false},
+    {"ManagementDeleteBranchFromTheCompositeWindow", TCompositeRoute::ManagementDeleteBranch, true},
+    {"EditDelete", TCompositeRoute::EditDelete, false},
+    {"DeleteAllRoads", TCompositeRoute::DeleteAllRoads, false},
+};
+
+struct CompositeSectionsDeletion : RoadsManagerWindow, ::testing::WithParamInterface<size_t> {
+    TOrizForm* Plan() const { return dynamic_cast<TOrizForm*>(Form->CurrentWorkspace()); }
+    THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
+    TSec* Composite() const { return dynamic_cast<TSec*>(Form->Project->SecByRoadSetId(MainId, true)); }
+    QPoint Pixel(double X, double Y) const
+    {
+        double px = 0, py = 0;
+        Plan()->Grx()->WorldToPixel(X, Y, px, py);
+        return QPoint(int(std::lround(px)), int(std::lround(py)));
+    }
+    QWidget* PlanAround(double X, double Y) { return ShowPlanAround(*Plan(), X, Y, Locked); }
+    bool Locked = false;
+    int32_t MainId = -1, BranchId = -1;
+
+    // The links of every composite cross section: its id, then each link's
+    // road, section id and whether it names that road's section of the id,
+    // which names it back.
+    std::vector<std::string> Links() const
+    {
+        std::vector<std::string> links;
+        TSec* comp = Composite();
+        if (!comp)
+            return links;
+        for (const TIndexItem* e : comp->SecIndex) {
+            if (!e->Diatomh || !e->Diatomh->SubDiats)
+                continue;
+            const TDiatJoinOrder& order = *e->Diatomh->SubDiats;
+            for (int32_t i = 0; i < order.Diat->Count(); ++i) {
+                const auto* link = static_cast<const TDiatJoinOrderItem*>(order.Diat->GetItem(i));
+                TSec* set = comp->OrdinarySetOf(link->RoadId);
+                const TDiatomh* sub = set ? set->GetCSectionById(link->DiaId) : nullptr;
+                const bool resolved = sub && link->Diatomh == sub && sub->CompositeDia == e->Diatomh.get();
+                links.push_back(std::to_string(e->id) + ":" + std::to_string(link->RoadId) + "/" +
+                                std::to_string(link->DiaId) + (resolved ? "" : " unresolved"));
+            }
+        }
+        return links;
+    }
+
+    // The composite set of the Main alignment made as the user makes it:
+    // Road > New Road with Diverge Left at station 1801 (its dialog's OK),
+    // the interchange picked in the plan and its pop-up's "Insert junction
+    // stations on the branch", then Project > Management, the Main
+    // alignment, from the plan to composite cross sections, Update.
+    void BuildCompositeSet()
+    {
+        TRoadSet* main = SetNamed("Main alignment");
+        ASSERT_NE(main, nullptr);
+        MainId = main->Id;
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+        ASSERT_NE(Plan(), nullptr);
+        TRoad* road = Horiz().RoadByRoadSetID(MainId);
+        ASSERT_NE(road, nullptr);
+        const size_t interchanges = Horiz().InterChangeList.size();
+        Plan()->ExecDialog = [](QDialog& d) {
+            auto* f = dynamic_cast<TDivergeForm*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            f->radTypeDiverge->setChecked(true);
+            return int(QDialog::Accepted);
+        };
+        Plan()->Grx()->ClearSelected();
+        road->SelectItem();
+        Plan()->Grx()->SetCurrentItem(road);
+        QAction* entry = Plan()->Command("mi_NewDivergeLeft");
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        Pump();
+        TRealPoint a, b;
+        road->ItemsofAxis(1801, a);
+        road->ItemsofAxis(1802, b);
+        const double l = std::hypot(b.xi - a.xi, b.yi - a.yi);
+        const TRealPoint at{a.xi - (b.yi - a.yi) / l * 3, a.yi + (b.xi - a.xi) / l * 3};
+        {
+            QWidget* control = PlanAround(at.xi, at.yi);
+            QTest::mouseMove(control, Pixel(at.xi, at.yi));
+            QTest::mouseClick(control, Qt::LeftButton, {}, Pixel(at.xi, at.yi));
+            Pump();
+        }
+        Plan()->ExecDialog = nullptr;
+        ASSERT_EQ(Horiz().InterChangeList.size(), interchanges + 1) << "no interchange made";
+        TInterchange* inter = Horiz().InterChangeList.back().get();
+        ASSERT_NE(inter->DivergeRoad(), nullptr);
+        BranchId = inter->DivergeRoadId;
+        ASSERT_NE(inter->HandleX, Undefined);
+        const double x = inter->HandleX + 4.25, y = inter->HandleY;
+        QWidget* control = PlanAround(x, y);
+        Plan()->Grx()->ClearSelected();
+        QTest::mouseMove(control, Pixel(x, y));
+        QTest::mouseClick(control, Qt::LeftButton, {}, Pixel(x, y));
+        Pump();
+        ASSERT_EQ(Plan()->Grx()->CurrentItem(), inter) << "the click picks the interchange";
+        ASSERT_TRUE(ChoosePlanPopupEntry(*Plan(), Pixel(x, y), 435));
+        Pump();
+        ASSERT_NE(Form->Project->SecByRoadSetId(BranchId, false), nullptr) << "the branch has its sections";
+
+        ASSERT_NO_FATAL_FAILURE(InTheManager(MainId, [](TErgoAdminForm& dialog) {
+            dialog.ListSource->setCurrentIndex(0);
+            dialog.ListDestination->setCurrentIndex(dialog.ListDestination->findData(3));
+            dialog.btnUpdate->click();
+        }));
+        ASSERT_NE(Composite(), nullptr) << "no composite set made";
+        ASSERT_FALSE(Links().empty()) << "the composite set links no section";
+    }
+
+    // The composite set's own window shown through the sections button's
+    // drop-down, as the user picks it there.
+    QPointer<TCommonForm> ShowCompositeWindow()
+    {
+        QAction* entry = Form->findChild<QAction*>("mi_ShowCompSecRoadPopup" + QString::number(MainId));
+        EXPECT_NE(entry, nullptr) << "the sections button offers no composite sections";
+        if (!entry)
+            return nullptr;
+        entry->trigger();
+        Pump();
+        return Form->CurrentWorkspace();
+    }
+
+    void Delete(TCompositeRoute Route)
+    {
+        switch (Route) {
+        case TCompositeRoute::ManagementDeleteButton:
+            DeleteInTheManager("Main alignment", TDeletion::DeleteButton);
+            break;
+        case TCompositeRoute::ManagementDeleteAll:
+            DeleteInTheManager("Main alignment", TDeletion::DeleteAllEntry);
+            break;
+        case TCompositeRoute::ManagementDeleteComposite:
+            DeleteInTheManager("Main alignment", TDeletion::DeleteCompositeEntry);
+            break;
+        case TCompositeRoute::ManagementDeleteBranch: {
+            const TRoadSet* branch = Manager().RoadSetById(BranchId);
+            ASSERT_NE(branch, nullptr);
+            DeleteInTheManager(branch->Name, TDeletion::DeleteButton);
+            break;
+        }
+        case TCompositeRoute::EditDelete: {
+            TRoad* road = Horiz().RoadByRoadSetID(MainId);
+            ASSERT_NE(road, nullptr);
+            Plan()->Grx()->ClearSelected();
+            road->SelectItem();
+            Plan()->SelectionChanged();
+            Program.Answers = {mrYes, mrYes, mrYes};
+            Form->Action("mi_Del")->trigger();
+            Program.Answers.clear();
+            Pump();
+            break;
+        }
+        case TCompositeRoute::DeleteAllRoads: {
+            QAction* entry = Plan()->Command("mi_DelAllRoads");
+            ASSERT_NE(entry, nullptr);
+            entry->trigger();
+            Pump();
+            break;
+        }
+        }
+    }
+};
+
+TEST_P(CompositeSectionsDeletion, UndoAndRedoGiveBackTheCompositeSetWithItsLinks)
+{
+    const TCompositeCase& c = CompositeCases[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(BuildCompositeSet());
+    // The composite set the update makes does not read back as it was
+    // written: its works catalogue block differs, with or without the
+    // deletion.
+    TRoundTrip::KnownFault("a new composite set's works catalogue (ComSec TypErgasies) reads back otherwise");
+    QPointer<TCommonForm> shown;
+    if (c.CompositeWindowShown) {
+        shown = ShowCompositeWindow();
+        ASSERT_TRUE(shown);
+        ASSERT_NE(Plan(), shown.data()) << "the composite set's window is not shown";
+    }
+    const auto blocks = Blocks();
+    const std::vector<std::string> links = Links();
+    const int steps = Form->Project->OrizUndo->BlockCount();
+
+    ASSERT_NO_FATAL_FAILURE(Delete(c.Route));
+
+    // The composite set's window went with its set, or stays over a set
+    // that is still there; a work window is shown and draws.
+    ASSERT_NE(Form->CurrentWorkspace(), nullptr);
+    if (shown && !Composite()) {
+        EXPECT_EQ(Form->CurrentWorkspace(), Plan()) << "the plan did not take the place of the window gone";
+    }
+    Form->CurrentWorkspace()->repaint();
+    EXPECT_TRUE(ManagerOpens()) << "after the deletion";
+    EXPECT_EQ(Form->Project->OrizUndo->BlockCount(), steps + 1) << "one step";
+    const auto deleted = Blocks();
+    EXPECT_NE(deleted, blocks);
+
+    if (!Plan()) {
+        Form->Action("tlbOriz")->trigger();
+        Pump();
+    }
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    ExpectBlocks(Blocks(), blocks, "Undo");
+    EXPECT_EQ(Links(), links) << "Undo";
+    EXPECT_TRUE(Manager().RoadSetById(MainId) && Manager().RoadSetById(MainId)->CompSecExists);
+    EXPECT_NE(Form->findChild<QAction*>("mi_ShowCompSecRoadPopup" + QString::number(MainId)), nullptr)
+        << "the sections button offers the composite sections again";
+    EXPECT_TRUE(ManagerOpens()) << "after Undo";
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    ExpectBlocks(Blocks(), deleted, "Redo");
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    ExpectBlocks(Blocks(), blocks, "Undo after Redo");
+    EXPECT_EQ(Links(), links) << "Undo after Redo";
+    // The composite set's window opens again on the set given back, and
+    // draws it.
+    if (c.CompositeWindowShown) {
+        QPointer<TCommonForm> again = ShowCompositeWindow();
+        ASSERT_TRUE(again);
+        again->repaint();
+        Pump();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, CompositeSectionsDeletion,
+                         ::testing::Range<size_t>(0, std::size(CompositeCases)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return CompositeCases[i.param].Name; });
 
 }  // namespace
 }  // namespace vialtro::testing

@@ -458,3 +458,76 @@ TEST_F(UndoTest, AnObjectForgottenTakesItsActsAndTheStepsItLeavesEmpty)
 }
 
 }  // namespace
+
+namespace {
+
+// A command refused after it began its step takes the step back: the open
+// block closed and, when it recorded anything, undone with no redo record
+// of it. A block that recorded nothing (or a checked block that changed
+// nothing) left no step, and the step before it, someone else's, stays; a
+// checked block that stays on a full history drops the oldest block on
+// closing, and is still the one taken back.
+struct TTakeBackCase {
+    const char* Name;
+    bool Checked;
+    bool Records;
+    bool FullHistory;
+};
+
+const TTakeBackCase TakeBackCases[] = {
+    {"ARecordedEdit", false, true, false},
+    {"ABlockThatRecordedNothing", false, false, false},
+    {"ACheckedBlockThatChangedNothing", true, false, false},
+    {"ACheckedBlockThatChanged", true, true, false},
+    {"ACheckedBlockThatChangedOnAFullHistory", true, true, true},
+};
+
+struct TakeBackOpenBlock : UndoTest, ::testing::WithParamInterface<TTakeBackCase> {};
+
+TEST_P(TakeBackOpenBlock, LeavesTheProjectAndTheHistoryAsBeforeTheCommand)
+{
+    const TTakeBackCase& c = GetParam();
+    ScriptedMessages messages;
+    TItem* item = List.Add(0);
+    for (int i = 0; i < (c.FullHistory ? TUndo::MaxBlocks : 1); ++i)
+        CreateBlock("C" + std::to_string(i), i + 1);
+    const std::vector<int> values = List.Values();
+    const std::vector<std::string> captions = Undo.UndoCaptions();
+    const int blocks = Undo.BlockCount();
+    for (const bool refill : {false, true}) {
+        SCOPED_TRACE(refill ? "menus refilled" : "menus left");
+        if (c.Checked)
+            Undo.NewCheckedBlock("Refused");
+        else
+            Undo.NewBlock("Refused");
+        if (c.Records) {
+            Undo.AddAction(atModified, item);
+            item->Value = 7;
+            // What Save writes changes with it.
+            Root.ForeignBlocks.push_back({"Changed", -1, 1, 1, "x"});
+        }
+        Window.Undo.clear();
+        EXPECT_EQ(Undo.TakeBackOpenBlock(refill), c.Records);
+        Root.ForeignBlocks.clear();
+        EXPECT_FALSE(Undo.StartedBlock());
+        EXPECT_EQ(item->Value, 0);
+        EXPECT_EQ(List.Values(), values);
+        EXPECT_EQ(Undo.RedoCaptions(), std::vector<std::string>{});
+        // The full history gave up its oldest block for the refused one.
+        const int dropped = c.FullHistory && c.Records && c.Checked ? 1 : 0;
+        EXPECT_EQ(Undo.BlockCount(), blocks - dropped);
+        ASSERT_FALSE(Undo.UndoCaptions().empty());
+        EXPECT_EQ(Undo.UndoCaptions().front(), captions.front());
+        if (refill) {
+            EXPECT_EQ(Window.Undo, Undo.UndoCaptions());
+            EXPECT_TRUE(Window.Redo.empty());
+        }
+        if (dropped)
+            break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TakeBackOpenBlock, ::testing::ValuesIn(TakeBackCases),
+                         [](const ::testing::TestParamInfo<TTakeBackCase>& i) { return std::string(i.param.Name); });
+
+}  // namespace

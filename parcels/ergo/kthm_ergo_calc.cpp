@@ -180,14 +180,7 @@ bool TKthmErgo::CalcEpiv()
             text += (text.empty() ? "" : "\n") + why;
         if (undo) {
             CloseWorkState(*undo, std::move(state));
-            const int32_t start = undo->StartPos();
-            undo->BlockDone();
-            if (undo->ActPos() > start) {
-                undo->UndoAction();
-                undo->DeleteRedoRecord();
-            }
-            undo->FillUndo();
-            undo->FillRedo();
+            undo->TakeBackOpenBlock(true);
         }
         ShowMessageBox(text, TMsgKind::Error);
         return false;

@@ -166,15 +166,15 @@ bool RebuildRampRoad(TRoad& road, int type, int quarter, const TDirectRampOption
     const bool rebuilt = type == 1
                              ? plan->CreateDirectBetween(*M1, *M2, &road, quarter, xth1, xth2, flipped, direct) != nullptr
                              : plan->CreateLoopBetween(*M1, *M2, &road, quarter, xth1, xth2, flipped, loop) != nullptr;
-    if (undo)
-        undo->BlockDone();
+    // When the ramp cannot be built the network goes back as it was and
+    // the failed block is dropped; the blocks before it stay.
+    if (undo) {
+        if (rebuilt)
+            undo->BlockDone();
+        else
+            undo->TakeBackOpenBlock(false);
+    }
     if (!rebuilt) {
-        // The network goes back as it was and the failed block is dropped;
-        // the blocks before it stay.
-        if (undo) {
-            undo->UndoAction();
-            undo->DeleteRedoRecord();
-        }
         ShowMessageBox(TranslateText("Πρόβλημα επικάλυψης. Ο κόμβος δεν θα μεταβληθεί."), TMsgKind::Error);
     }
     return rebuilt;

@@ -127,16 +127,8 @@ void TOrizForm::RunParcelsCommand(const std::function<void(parcels::TKthmErgo&)>
         // A fault of the geometry met on the way (an outline without
         // vertices): the step the command began is taken back whole, and
         // the user reads why nothing was done.
-        if (undo && !openBefore && undo->StartedBlock()) {
-            const int32_t start = undo->StartPos();
-            undo->BlockDone();
-            if (undo->ActPos() > start) {
-                undo->UndoAction();
-                undo->DeleteRedoRecord();
-            }
-            undo->FillUndo();
-            undo->FillRedo();
-        }
+        if (undo && !openBefore && undo->StartedBlock())
+            undo->TakeBackOpenBlock(true);
         const std::string reason = e.what();
         ShowMessageBox(TranslateText("Η εντολή δεν εκτελέστηκε") + (reason.empty() ? "" : ":\n" + reason),
                        TMsgKind::Error);

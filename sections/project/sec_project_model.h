@@ -58,6 +58,8 @@ public:
     std::unique_ptr<TCloneable> Comp_RoadLeaves(int32_t roadSetId) override { return TSec::Comp_RoadLeaves(roadSetId); }
     void Comp_RoadReturns(TCloneable& left) override { TSec::Comp_RoadReturns(left); }
     void Comp_ReleaseSubSections() override { TSec::Comp_ReleaseSubSections(); }
+    std::unique_ptr<TCloneable> Comp_SetLeaves() override { return TSec::Comp_SetLeaves(); }
+    void Comp_SetReturns(TCloneable& left) override { TSec::Comp_SetReturns(left); }
     void InitializeComposite() override { TSec::InitializeComposite(); }
     void AddHistories(std::vector<TUndo*>& List) const override;
     bool HoldsHandEdits() const override { return TSec::HoldsHandEdits(); }

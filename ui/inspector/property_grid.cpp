@@ -386,11 +386,10 @@ bool TPropertyGrid::ApplyToRows(const std::string& Text, bool Record)
         }
     e->Invalidate();
     if (Record && Undo) {
-        Undo->BlockDone();
-        if (!accepted && Undo->ActPos() >= 0 && Undo->ActPos() >= Undo->StartPos()) {
-            Undo->UndoAction();
-            Undo->DeleteRedoRecord();
-        }
+        if (accepted)
+            Undo->BlockDone();
+        else
+            Undo->TakeBackOpenBlock(false);
     }
     viewport()->update();
     return accepted;

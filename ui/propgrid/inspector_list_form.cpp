@@ -160,11 +160,10 @@ bool TInspectorListForm::WriteValue(TGeneralProperty& property, const std::strin
         ok = false;
     }
     if (recorded) {
-        Undo->BlockDone();
-        if (!ok && Undo->ActPos() >= 0 && Undo->ActPos() >= Undo->StartPos()) {
-            Undo->UndoAction();
-            Undo->DeleteRedoRecord();
-        }
+        if (ok)
+            Undo->BlockDone();
+        else
+            Undo->TakeBackOpenBlock(false);
     }
     if (ok) {
         if (property.PropertyEditor)

@@ -12,6 +12,7 @@
 #include "document/project.h"
 #include "document/record_stream.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "platform/work_pieces.h"
 #include "profile/model/lse.h"
 #include "sections/curve.h"
@@ -20,6 +21,8 @@
 #include "sections/works_catalogue.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <functional>
@@ -633,6 +636,56 @@ TEST_F(CompositeLinks, DeletingALinkedSectionOrTheCompositeSetLeavesNoLinkBehind
     EXPECT_EQ(sub5->CompositeDia, nullptr);
     EXPECT_EQ(sub5->CurveByEKSCount(27, 0, 0), 1);
     EXPECT_EQ(sub5->CurveById(own->id), own);
+}
+
+// The composite set's deletion freed it with no record: Undo could not give
+// it back, nor the guide curves of other roads its sub-sections lost. It is
+// one step whose Undo puts back the same set, in its place, with its links
+// found again and the sub-sections as they were; Redo takes it again.
+TEST_F(CompositeLinks, TheCompositeSetsDeletionStepGivesBackItsLinksAndTheSubSectionsGuideCurves)
+{
+    Project.InitializeSec();
+    TDiatomh* sub5 = Roads[5]->GetCSectionByIndex(Roads[5]->SecIndex.KmAAExist(100.0004, 1e-9));
+    ASSERT_EQ(sub5->CompositeDia, C100);
+    sub5->NewCurveByEKS(27, 3, 3)->Road = 3;
+    sub5->NewCurveByEKS(27, 3, 3)->Road = 5;
+    const auto at = [&] {
+        return std::find_if(Project.SecList.begin(), Project.SecList.end(),
+                            [&](const auto& s) { return s.get() == Comp; }) -
+               Project.SecList.begin();
+    };
+    const auto place = at();
+    const auto links = [&](const TDiatomh& c) {
+        std::vector<std::pair<int32_t, int32_t>> l;
+        for (int32_t k = 0; c.SubDiats && k < c.SubDiats->Diat->Count(); ++k) {
+            const TDiatJoinOrderItem* link = c.SubDiats->DiatRec(k);
+            EXPECT_TRUE(link->Diatomh && link->Diatomh->CompositeDia == &c) << c.Name() << " " << link->RoadId;
+            l.emplace_back(link->RoadId, link->DiaId);
+        }
+        return l;
+    };
+    const auto l100 = links(*C100), l250 = links(*C250);
+    ASSERT_EQ(l100.size(), 2u);
+    TUndo& undo = *Project.GetUndo();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the deletion" : "Redo");
+        if (round == 0)
+            Project.Manager->DeleteCompSecStep(1);
+        else
+            ASSERT_TRUE(undo.RedoAction());
+        EXPECT_EQ(Project.SecByRoadSetId(1, true), nullptr);
+        EXPECT_FALSE(Project.Manager->RoadSetById(1)->CompSecExists);
+        EXPECT_EQ(sub5->CompositeDia, nullptr);
+        EXPECT_EQ(sub5->CurveByEKSCount(27, 0, 0), 1);
+        ASSERT_TRUE(undo.UndoAction());
+        EXPECT_EQ(Project.SecByRoadSetId(1, true), Comp);
+        EXPECT_EQ(at(), place);
+        EXPECT_TRUE(Project.Manager->RoadSetById(1)->CompSecExists);
+        EXPECT_EQ(links(*C100), l100);
+        EXPECT_EQ(links(*C250), l250);
+        EXPECT_EQ(sub5->CompositeDia, C100);
+        EXPECT_EQ(sub5->CurveByEKSCount(27, 0, 0), 2);
+    }
 }
 
 TEST_F(CompositeLinks, LinksAreResolvedAgainAfterTheProjectIsOpened)
