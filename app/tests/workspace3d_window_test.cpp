@@ -1233,5 +1233,89 @@ TEST_F(SectionsLeftOutOf3d, NoToLosingSectionsEditedByHandSaysInGreekThatThe3dMo
     Run(true, "EL");
 }
 
+// The follow keeps a few versions of each road object for Undo and Redo;
+// an older step's Undo builds the object afresh. Six edits of P5, more than
+// the versions kept, then Undo back to the start and Redo forward to the
+// end: at each end the scene's block, as Save writes it, and the road
+// model's triangles are those a full update of the same project builds.
+TEST_F(Workspace3dDock, UndoAndRedoPastTheKeptVersionsOfARoadObjectGiveWhatAFullUpdateBuilds)
+{
+    OpenFollowingEdits();
+    if (HasFatalFailure())
+        return;
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+    TRoad* road = DockRoad();
+    ASSERT_NE(road, nullptr);
+    const int p5 = VertexAtY(*road, 4205850);
+    ASSERT_GE(p5, 0);
+    const double x = road->iPI(p5)->X;
+    // The road object as the 3D window's full update builds it of the
+    // project as it stands: its bytes and triangles, and the scene's block.
+    struct TBuilt {
+        std::string Bytes;
+        int32_t Triangles = 0;
+        std::vector<TProject::TSavedBlock> Blocks;
+    };
+    const auto shown = [&] {
+        TBuilt b;
+        TT3dObject* o = Dock->Grx3d->CurrentT3dObject();
+        EXPECT_NE(o, nullptr);
+        if (!o)
+            return b;
+        b.Bytes = ObjectBytes(*o);
+        b.Triangles = RoadTriangles(*o);
+        b.Blocks = SceneBlocks(*Form->Project);
+        return b;
+    };
+    const auto fullUpdate = [&] {
+        TCommonForm* work = Form->CurrentWorkspace();
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return TBuilt{};
+        window->SetCurrentObject(scene.GetT3dObjectIndex(Dock->Grx3d->CurrentT3dObject()));
+        QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
+        EXPECT_NE(full, nullptr);
+        if (full)
+            full->trigger();
+        QApplication::processEvents();
+        const TBuilt b = shown();
+        if (work == Plan)
+            Form->Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        return b;
+    };
+    const auto expectBuiltAfresh = [&](const char* Where) {
+        const TBuilt followed = shown();
+        const TBuilt fresh = fullUpdate();
+        EXPECT_EQ(followed.Triangles, fresh.Triangles) << Where;
+        EXPECT_EQ(followed.Bytes, fresh.Bytes) << Where;
+        EXPECT_TRUE(followed.Blocks == fresh.Blocks) << Where << ": the scene's block";
+    };
+
+    constexpr int Edits = 6;
+    for (int i = 1; i <= Edits; ++i) {
+        ASSERT_TRUE(TypeVertexInTheTable(*Plan, *road, p5, x, 4205850 + 10 * i));
+        ASSERT_NEAR(road->iPI(p5)->Y, 4205850 + 10 * i, 1e-6);
+        ServeRoadsFollow(*Form);
+    }
+    const TBuilt end = shown();
+    for (int i = 0; i < Edits; ++i) {
+        Form->Action("mi_Undo")->trigger();
+        ServeRoadsFollow(*Form);
+    }
+    ASSERT_NEAR(road->iPI(p5)->Y, 4205850, 1e-6);
+    expectBuiltAfresh("Undo back to the start");
+    for (int i = 0; i < Edits; ++i) {
+        Form->Action("mi_Redo")->trigger();
+        ServeRoadsFollow(*Form);
+    }
+    ASSERT_NEAR(road->iPI(p5)->Y, 4205850 + 10 * Edits, 1e-6);
+    EXPECT_EQ(shown().Bytes, end.Bytes) << "Redo forward to the end";
+    expectBuiltAfresh("Redo forward to the end");
+}
+
 }  // namespace
 }  // namespace vialtro::testing
