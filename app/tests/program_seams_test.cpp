@@ -170,21 +170,23 @@ struct ProgramOnSample : ::testing::Test {
         ADD_FAILURE() << "the sample has no road with a profile and sections";
         return *PlanModel().RoadList.front();
     }
-    // A new culvert (Alignment > Tools > New structure) on the main road at
-    // 0+519.20, where the sample's junction J1 lies over it.
-    void NewCulvertUnderTheJunction()
+    // A new culvert (Alignment > Tools > New structure) on the main road's
+    // axis at the chainage; none when the road took none.
+    TOrzTexnikoItem* NewCulvertAt(double Chainage)
     {
         TRoad& road = MainRoad();
         Plan->Grx()->ClearSelected();
         Plan->Grx()->SetCurrentItem(&road);
         Plan->Command("btnNewTexniko")->trigger();
-        const double station = 519.2 - road.StartKilometer();
+        const double station = Chainage - road.StartKilometer();
         double x = 0, y = 0;
         int k = -1, e = -1;
         road.PointPerpToAxis(station, 0, x, y, k, e, 0);
         Plan->InsertItemPoint(x, y);
-        ASSERT_FALSE(road.Texnika.empty());
+        return road.Texnika.empty() ? nullptr : dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
     }
+    // ... at 0+519.20, where the sample's junction J1 lies over it.
+    void NewCulvertUnderTheJunction() { ASSERT_NE(NewCulvertAt(519.2), nullptr); }
     // The plan painted around the culvert, nothing selected.
     void FrameCulvert(const TOrzTexnikoItem& Culvert)
     {
@@ -973,17 +975,9 @@ TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOn
 TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentByHand)
 {
     TRoad& road = MainRoad();
-    Plan->Grx()->ClearSelected();
-    Plan->Grx()->SetCurrentItem(&road);
-    Plan->Command("btnNewTexniko")->trigger();
-    const double station = 1496.634 - road.StartKilometer();
-    double x = 0, y = 0;
-    int k = -1, e = -1;
-    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
-    Plan->InsertItemPoint(x, y);
-    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    TOrzTexnikoItem* culvert = NewCulvertAt(1496.634);
     ASSERT_NE(culvert, nullptr);
-    ASSERT_NEAR(culvert->Data().fKmPos, station, 0.01);
+    ASSERT_NEAR(culvert->Data().fKmPos, 1496.634 - road.StartKilometer(), 0.01);
     double wL = 0, wR = 0;
     TRealPoint at;
     ASSERT_TRUE(EdgeLine(road, -102, -101)->ExtGetWidthXYAtXth(culvert->Data().fKmPos, wL, at));
@@ -1068,15 +1062,7 @@ TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentBy
 TEST_F(ProgramOnSample, ACulvertMovedIntoACutSaysWhyInMessagesAndPropertiesAndStandsWhereItIs)
 {
     TRoad& road = MainRoad();
-    Plan->Grx()->ClearSelected();
-    Plan->Grx()->SetCurrentItem(&road);
-    Plan->Command("btnNewTexniko")->trigger();
-    const double station = 1496.634 - road.StartKilometer();
-    double x = 0, y = 0;
-    int k = -1, e = -1;
-    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
-    Plan->InsertItemPoint(x, y);
-    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    TOrzTexnikoItem* culvert = NewCulvertAt(1496.634);
     ASSERT_NE(culvert, nullptr);
     ASSERT_EQ(culvert->Data().fState.fCalcLevel, 3);
     Plan->Grx()->ClearSelected();
@@ -1122,6 +1108,7 @@ TEST_F(ProgramOnSample, ACulvertMovedIntoACutSaysWhyInMessagesAndPropertiesAndSt
     // Where it is: at its new station, the invert ends and the plan's extent
     // with it, in the file too.
     double cx = 0, cy = 0;
+    int k = -1, e = -1;
     road.PointPerpToAxis(d.fKmPos, 0, cx, cy, k, e, 0);
     EXPECT_NEAR(st.fCenter.X, cx, 0.01);
     EXPECT_NEAR(st.fCenter.Y, cy, 0.01);
