@@ -1585,7 +1585,27 @@ void TMainForm::InitializeProject()
         connect(F3dRoadsFollow, &QTimer::timeout, this, [this] { FollowRoadsIn3d(); });
     }
     F3dRoadsFollow->stop();
+    // A road model that leaves out sections of its road is told in the
+    // messages of the window at work, and in the 3D windows' status.
+    if (auto* scene = dynamic_cast<TVialtro3d*>(Project->Vialtro3d.get()))
+        scene->OnSectionsLeftOut = [this](const std::vector<std::string>& Lines) { TellSectionsLeftOut(Lines); };
     FollowRoadsIn3d(true);
+}
+
+void TMainForm::TellSectionsLeftOut(const std::vector<std::string>& Lines)
+{
+    if (FClosingProject)
+        return;
+    if (auto* window = dynamic_cast<TVialtro3dForm*>(FCurrentWorkspace)) {
+        for (const std::string& line : Lines)
+            window->AddT3dMessage(line);
+    } else if (FCurrentWorkspace) {
+        for (const std::string& line : Lines)
+            FCurrentWorkspace->AddFormMessage(line, nullptr, true);
+    }
+    for (const auto& [kind, form] : FWorkspaceForms)
+        if (auto* window = dynamic_cast<TVialtro3dForm*>(form))
+            window->ShowSectionsLeftOut();
 }
 
 void TMainForm::FollowRoadsIn3d(bool Opening)

@@ -138,6 +138,10 @@ public:
     // drop. Opening, the objects are taken as built from the roads as
     // they open.
     void FollowRoadsIn3d(bool Opening = false);
+    // Lines of the 3D scene that a road model leaves out cross sections of
+    // its road: in the messages of the window at work (the 3D window's own
+    // when it is that), and the 3D windows' status bars follow.
+    void TellSectionsLeftOut(const std::vector<std::string>& Lines);
     // The quick settings of every work window list the project's terrains
     // and roads again.
     void FollowProjectLists();

@@ -517,3 +517,78 @@ TEST_F(ParcelsSteps, ARoadVertexMovedUnderACalculatedJobSaysThatTheJobMustBeCalc
 }
 
 }  // namespace
+
+// A zone exactly as wide as its Maximum lambda (30.00 m across the road,
+// lambda 30) has a burden band of no width: Calculate Burden Limit refused
+// it for "the calculation gave none", where a narrower zone is told that
+// it is nowhere wider than lambda. "No wider than" holds to the 0.01 m in
+// which the calculation's two burden boundaries meet: up to it the zone is
+// refused for that reason, with no step; a zone wider gives the band of
+// its excess as its burden zone. The zones run 15 m (or so) each side of
+// the road's axis, measured across it as the calculation measures.
+TEST_F(ParcelsSteps, AZoneAsWideAsItsMaximumLambdaIsRefusedAsANarrowerOneIs)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    const std::string why =
+        TranslateTextFmt("Ο δρόμος \"%s\" δεν έχει ζώνη επιβάρυνσης: η ζώνη απαλλοτρίωσής του δεν είναι πουθενά "
+                         "πλατύτερη από το Μέγιστο λ (%s m).",
+                         {"Main alignment", "30.00"});
+    // From 0+760 to 0+900 of the road, every 2 m, HalfWidth each side.
+    constexpr double From = 1760, To = 1900;
+    const auto zoneAcross = [&](double HalfWidth) {
+        while (!Work().Apals().empty()) {
+            Work().DelApal(0);
+            Work().PackApals();
+        }
+        parcels::TApal& zone = *Work().NewApal(parcels::TApalLevel::apalUser);
+        const auto beside = [&](double Station, double Offset) {
+            double x = 0, y = 0;
+            int k = -1, e = -1;
+            Road->PointPerpToAxis(Station, Offset, x, y, k, e, 0);
+            return parcels::TVector2{x, y};
+        };
+        std::vector<parcels::TVector2> ring;
+        for (double st = From; st <= To + 1e-6; st += 2)
+            ring.push_back(beside(st, -HalfWidth));
+        for (double st = To; st >= From - 1e-6; st -= 2)
+            ring.push_back(beside(st, HalfWidth));
+        Ring(zone, ring);
+        zone.SetRoads({RoadSet});
+        ASSERT_EQ(zone.MaxLamda(), 30.0);
+    };
+    struct TRow {
+        double Width;
+        bool Burden;
+    };
+    for (const TRow row : {TRow{29.98, false}, TRow{30.0, false}, TRow{30.002, false}, TRow{30.04, true},
+                           TRow{30.2, true}}) {
+        SCOPED_TRACE(std::to_string(row.Width) + " m wide");
+        ASSERT_NO_FATAL_FAILURE(zoneAcross(row.Width / 2));
+        const std::map<std::string, std::string> before = Blocks();
+        const std::vector<std::string> steps = History().UndoCaptions();
+        Messages.clear();
+        ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+        if (!row.Burden) {
+            ASSERT_EQ(Messages.size(), 1u);
+            EXPECT_EQ(Messages[0].Kind, TMsgKind::Error);
+            EXPECT_EQ(Messages[0].Text, why);
+            EXPECT_TRUE(Work().Epivs().empty());
+            EXPECT_EQ(History().UndoCaptions(), steps) << "no step";
+            EXPECT_EQ(ChangedBlocks(before, Blocks()), "");
+            continue;
+        }
+        for (const auto& m : Messages)
+            EXPECT_NE(m.Kind, TMsgKind::Error) << m.Text;
+        ASSERT_EQ(Work().Epivs().size(), 1u);
+        double area = 0;
+        for (int32_t r = 0; r < Work().Epivs()[0]->PolySet()->Count(); ++r)
+            area += std::fabs(Work().Epivs()[0]->PolySet()->Line(r)->CalcSurface());
+        // The band of the excess along the zone, tapered at its ends.
+        const double band = (row.Width - 30) * (To - From);
+        EXPECT_GT(area, band / 2);
+        EXPECT_LT(area, band * 1.05);
+        EXPECT_EQ(History().UndoCaptions().front(), TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
+        Step("mi_Undo");
+        EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo";
+    }
+}

@@ -70,6 +70,7 @@
 #include "terrain/terrain_set.h"
 #include "ui/quicksettings/quick_settings_form.h"
 #include "ui/tests/timer_turns.h"
+#include "ui/tests/widget_golden.h"
 #include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/culverts/texniko_placing.h"
 #include "analysis/culverts/texniko_record.h"
@@ -168,6 +169,37 @@ struct ProgramOnSample : ::testing::Test {
                 return *r;
         ADD_FAILURE() << "the sample has no road with a profile and sections";
         return *PlanModel().RoadList.front();
+    }
+    // A new culvert (Alignment > Tools > New structure) on the main road's
+    // axis at the chainage; none when the road took none.
+    TOrzTexnikoItem* NewCulvertAt(double Chainage)
+    {
+        TRoad& road = MainRoad();
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(&road);
+        Plan->Command("btnNewTexniko")->trigger();
+        const double station = Chainage - road.StartKilometer();
+        double x = 0, y = 0;
+        int k = -1, e = -1;
+        road.PointPerpToAxis(station, 0, x, y, k, e, 0);
+        Plan->InsertItemPoint(x, y);
+        return road.Texnika.empty() ? nullptr : dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    }
+    // ... at 0+519.20, where the sample's junction J1 lies over it.
+    void NewCulvertUnderTheJunction() { ASSERT_NE(NewCulvertAt(519.2), nullptr); }
+    // The plan painted around the culvert, nothing selected.
+    void FrameCulvert(const TOrzTexnikoItem& Culvert)
+    {
+        const auto& st = Culvert.Data().fState;
+        TGrx& view = *Plan->Grx();
+        view.ClearSelected();
+        view.SetCurrentItem(nullptr);
+        // Wide enough that the terrain's legend keeps off the culvert.
+        Form->resize(1500, 950);
+        QApplication::processEvents();
+        view.SetExtents(st.fCenter.X - 45, st.fCenter.X + 15, st.fCenter.Y - 30, st.fCenter.Y + 30);
+        Plan->PolyraControl->repaint();
+        QApplication::processEvents();
     }
     // Runs Do on the next modal dialog of type T that opens.
     template <class T>
@@ -943,17 +975,9 @@ TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOn
 TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentByHand)
 {
     TRoad& road = MainRoad();
-    Plan->Grx()->ClearSelected();
-    Plan->Grx()->SetCurrentItem(&road);
-    Plan->Command("btnNewTexniko")->trigger();
-    const double station = 1496.634 - road.StartKilometer();
-    double x = 0, y = 0;
-    int k = -1, e = -1;
-    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
-    Plan->InsertItemPoint(x, y);
-    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    TOrzTexnikoItem* culvert = NewCulvertAt(1496.634);
     ASSERT_NE(culvert, nullptr);
-    ASSERT_NEAR(culvert->Data().fKmPos, station, 0.01);
+    ASSERT_NEAR(culvert->Data().fKmPos, 1496.634 - road.StartKilometer(), 0.01);
     double wL = 0, wR = 0;
     TRealPoint at;
     ASSERT_TRUE(EdgeLine(road, -102, -101)->ExtGetWidthXYAtXth(culvert->Data().fKmPos, wL, at));
@@ -1038,15 +1062,7 @@ TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentBy
 TEST_F(ProgramOnSample, ACulvertMovedIntoACutSaysWhyInMessagesAndPropertiesAndStandsWhereItIs)
 {
     TRoad& road = MainRoad();
-    Plan->Grx()->ClearSelected();
-    Plan->Grx()->SetCurrentItem(&road);
-    Plan->Command("btnNewTexniko")->trigger();
-    const double station = 1496.634 - road.StartKilometer();
-    double x = 0, y = 0;
-    int k = -1, e = -1;
-    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
-    Plan->InsertItemPoint(x, y);
-    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(road.Texnika.back().get());
+    TOrzTexnikoItem* culvert = NewCulvertAt(1496.634);
     ASSERT_NE(culvert, nullptr);
     ASSERT_EQ(culvert->Data().fState.fCalcLevel, 3);
     Plan->Grx()->ClearSelected();
@@ -1092,6 +1108,7 @@ TEST_F(ProgramOnSample, ACulvertMovedIntoACutSaysWhyInMessagesAndPropertiesAndSt
     // Where it is: at its new station, the invert ends and the plan's extent
     // with it, in the file too.
     double cx = 0, cy = 0;
+    int k = -1, e = -1;
     road.PointPerpToAxis(d.fKmPos, 0, cx, cy, k, e, 0);
     EXPECT_NEAR(st.fCenter.X, cx, 0.01);
     EXPECT_NEAR(st.fCenter.Y, cy, 0.01);
@@ -1271,16 +1288,8 @@ TEST_F(ProgramOnSample, AClickOnAScrollButtonMovesThePlanOnceAndTheReleaseStopsI
 // It is drawn over the junction now, and a click inside its outline picks it.
 TEST_F(ProgramOnSample, ACulvertUnderAJunctionIsDrawnAndPickedByAClickInsideIt)
 {
+    ASSERT_NO_FATAL_FAILURE(NewCulvertUnderTheJunction());
     TRoad& road = MainRoad();
-    Plan->Grx()->ClearSelected();
-    Plan->Grx()->SetCurrentItem(&road);
-    Plan->Command("btnNewTexniko")->trigger();
-    const double station = 519.2 - road.StartKilometer();
-    double x = 0, y = 0;
-    int k = -1, e = -1;
-    road.PointPerpToAxis(station, 0, x, y, k, e, 0);
-    Plan->InsertItemPoint(x, y);
-    ASSERT_FALSE(road.Texnika.empty());
     const size_t index = road.Texnika.size() - 1;
     // The road is in a cut there: the culvert stays at its first level and
     // the Messages say why.
@@ -1306,15 +1315,8 @@ TEST_F(ProgramOnSample, ACulvertUnderAJunctionIsDrawnAndPickedByAClickInsideIt)
         ASSERT_NE(culvert, nullptr);
         const auto& st = culvert->Data().fState;
         TGrx& view = *Plan->Grx();
-        view.ClearSelected();
-        view.SetCurrentItem(nullptr);
-        // Wide enough that the terrain's legend keeps off the culvert.
-        Form->resize(1500, 950);
-        QApplication::processEvents();
-        view.SetExtents(st.fCenter.X - 45, st.fCenter.X + 15, st.fCenter.Y - 30, st.fCenter.Y + 30);
         QWidget* control = Plan->PolyraControl;
-        control->repaint();
-        QApplication::processEvents();
+        FrameCulvert(*culvert);
         // Painted: the outline's colour in a grab of the plan.
         const QImage shot = control->grab().toImage();
         const bool complete = st.fCalcLevel == 3;
@@ -1356,6 +1358,19 @@ TEST_F(ProgramOnSample, ACulvertUnderAJunctionIsDrawnAndPickedByAClickInsideIt)
         ASSERT_GE(state, 0) << "the Properties say why";
         EXPECT_EQ(rows.GetEditText(state), why);
     }
+}
+
+// The plan of a culvert under the junction J1 of the sample: its outline
+// drawn over the junction's islands and the road, red for the road in a
+// cut there; the symbols of the junction's widenings of the lane axes, on
+// top, at its centre.
+TEST_F(ProgramOnSample, ThePlanOfACulvertUnderAJunctionLooksAsItsGoldenPicture)
+{
+    ASSERT_NO_FATAL_FAILURE(NewCulvertUnderTheJunction());
+    auto* culvert = dynamic_cast<TOrzTexnikoItem*>(MainRoad().Texnika.back().get());
+    ASSERT_NE(culvert, nullptr);
+    FrameCulvert(*culvert);
+    EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(*Plan->PolyraControl, "plan_culvert_under_junction"));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "document/road_set.h"
 
 #include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
 #include "engine/qt/polyra_control.h"
 #include "sections/project/sec_project_model.h"
 #include "road/road_services.h"
@@ -21,6 +22,9 @@
 #include "view3d/scene/grx3d_editor.h"
 #include "view3d/gadgets/gui3_object.h"
 #include "view3d/scene/project/project_scene.h"
+#include "view3d/scene/project/project_road_model.h"
+#include "road/dia_place.h"
+#include "sections/diatomh.h"
 #include "view3d/workspace/t3d_view_form.h"
 #include "view3d/workspace/vialtro3d_form.h"
 #include "view3d/workspace/workspace3d.h"
@@ -39,6 +43,9 @@
 #include "view3d/resources/common_resources.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "core/text_helpers.h"
+#include "document/translation_file.h"
+#include "core/language.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dockable_form_host.h"
 #include "ui/quicksettings/quick_settings_form.h"
@@ -636,6 +643,41 @@ struct Workspace3dDock : Workspace3dWindow {
         ASSERT_NE(Line, nullptr);
         ServeFrame(*Dock);
     }
+    // The same as the program runs: the sample's section sets and diagrams,
+    // which the road objects are built from, and the plan's edits bringing
+    // the profile and the sections up to date (until the test ends).
+    bool FHubRegistered = false;
+    void OpenFollowingEdits()
+    {
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        RegisterUpdateHub();
+        FHubRegistered = true;
+        OpenDocked();
+    }
+    void TearDown() override
+    {
+        if (FHubRegistered)
+            RoadServices().UpdateHub = nullptr;
+        Workspace3dWindow::TearDown();
+    }
+    // The plan road of the docked view's road object, and its vertex at Y
+    // (-1 when none is).
+    TRoad* DockRoad() const
+    {
+        const TT3dObject* o = Dock ? Dock->Grx3d->CurrentT3dObject() : nullptr;
+        if (!o || !o->HasRoads())
+            return nullptr;
+        auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
+        return plan.RoadByRoadSetID(o->CSectionListSet->GetCSectionList(0).RoadSetId());
+    }
+    static int VertexAtY(const TRoad& Road, double Y)
+    {
+        for (int i = 0; i < Road.PICount(); ++i)
+            if (std::abs(Road.iPI(i)->Y - Y) < 1)
+                return i;
+        return -1;
+    }
 };
 
 // Changes the docked view draws reached it at every step and it rendered its
@@ -1029,6 +1071,250 @@ TEST_F(Workspace3dDock, ADraggedRoadVertexIsFollowedAtItsDropAndNotAtItsSteps)
     ServeRoadsFollow(*Form);
     ASSERT_NE(dock->Grx3d->CurrentT3dObject(), nullptr);
     EXPECT_EQ(ObjectBytes(*dock->Grx3d->CurrentT3dObject()), dropped) << "after Redo";
+}
+
+// With a road set's automatic cross-section update off, or No to the
+// question about sections edited by hand, an alignment edit leaves the
+// sections at their old chainages: the 3D road model, which stands each
+// section at the road's station of its chainage, left out every section no
+// longer at a station, cut short with no word. Now the messages of the
+// window at work say once which road's model leaves out what and that the
+// road's sections are to be updated, and the 3D window's status says it as
+// long as it lasts; Undo brings the whole road back and the word goes.
+struct SectionsLeftOutOf3d : Workspace3dDock {
+    std::string SavedLanguage = CurrentLanguage;
+    ~SectionsLeftOutOf3d() override
+    {
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+    // The window's messages that hold Text.
+    static int Told(QTreeWidget* List, const std::string& Text)
+    {
+        int n = 0;
+        for (int i = 0; List && i < List->topLevelItemCount(); ++i)
+            if (List->topLevelItem(i)->text(0).toStdString().find(Text) != std::string::npos)
+                ++n;
+        return n;
+    }
+    void Run(bool HandEdited, const char* Language)
+    {
+        const TTranslationFile table =
+            ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+        ASSERT_FALSE(table.Entries.empty());
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", Language);
+        OpenFollowingEdits();
+        if (HasFatalFailure())
+            return;
+        TRoad* road = DockRoad();
+        ASSERT_NE(road, nullptr);
+        TT3dObject* before = Dock->Grx3d->CurrentT3dObject();
+        const int32_t rs = road->RoadSetID;
+        const int32_t whole = RoadTriangles(*before);
+        auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+        // The 3D window open on the road's object, the plan at work again.
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(window, nullptr);
+        window->SetCurrentObject(scene.GetT3dObjectIndex(before));
+        Form->Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Form->CurrentWorkspace(), Plan);
+
+        auto* sections = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(rs, false));
+        ASSERT_NE(sections, nullptr);
+        if (!HandEdited) {
+            Form->Project->Manager->RoadSetById(rs)->AutoUpdateOrizToSec = false;
+        } else {
+            // A section past P5 edited by hand, and No to losing it.
+            TDiatomh* edited = sections->SecIndex.GetItem(sections->SecIndex.Count() - 10)->Diatomh.get();
+            edited->SecUndo->NewBlock("edit");
+            edited->SecUndo->AddAction(atModified, edited);
+            edited->Fys()->Point(0).SetY(edited->Fys()->GetY(0) + 1);
+            edited->SecUndo->BlockDone();
+            ASSERT_TRUE(sections->HoldsHandEdits());
+            Answers.push_back(mrNo);
+        }
+        const int p5 = VertexAtY(*road, 4205850);
+        ASSERT_GE(p5, 0);
+        ASSERT_TRUE(TypeVertexInTheTable(*Plan, *road, p5, road->iPI(p5)->X, 4205900));
+        ServeRoadsFollow(*Form);
+        if (HasFatalFailure())
+            return;
+
+        // The sections whose chainage is no station of the moved road.
+        int off = 0;
+        std::string first, at;
+        for (const TIndexItem* e : sections->SecIndex) {
+            bool station = false;
+            for (const auto& p : road->DiaPlaceList)
+                station = station || std::fabs(p->KiloPos - e->KmAA) <= 0.001;
+            if (!station && off++ == 0) {
+                first = e->Diatomh->Name();
+                at = ChainageText(road->StartKilometer() + e->KmAA);
+            }
+        }
+        ASSERT_EQ(off, HandEdited ? 1 : 159) << "the sections the edit left off the road's stations";
+        const std::string name = Form->Project->Manager->RoadSetById(rs)->Name;
+        const std::string of = std::to_string(sections->SecIndex.Count());
+        const std::string english =
+            HandEdited ? "[3D] The 3D model of road \"" + name + "\" leaves out 1 of its " + of + " cross sections, section " +
+                             first + " at station " + at +
+                             ": the road moved after it was calculated, and it no longer stands at one of the road's "
+                             "stations. Update the road's cross sections (Alignment > Update cross sections) to bring "
+                             "it into the model."
+                       : "[3D] The 3D model of road \"" + name + "\" leaves out " + std::to_string(off) + " of its " + of +
+                             " cross sections, the first section " + first + " at station " + at +
+                             ": the road moved after they were calculated, and they no longer stand at the road's "
+                             "stations. Update the road's cross sections (Alignment > Update cross sections) to bring "
+                             "them into the model.";
+        const std::string greek =
+            HandEdited ? "[3D] Το 3D μοντέλο του δρόμου \"" + name + "\" παραλείπει 1 από τις " + of +
+                             " διατομές του, τη διατομή " + first + " στη Χ.Θ. " + at +
+                             ": ο δρόμος μετακινήθηκε αφότου υπολογίστηκε και δεν βρίσκεται πια σε θέση διατομής του. "
+                             "Κάντε Ενημέρωση Διατομών του δρόμου (Χάραξη > Ενημέρωση Διατομών) για να μπει στο μοντέλο."
+                       : "[3D] Το 3D μοντέλο του δρόμου \"" + name + "\" παραλείπει " + std::to_string(off) +
+                             " από τις " + of + " διατομές του, πρώτη τη διατομή " + first + " στη Χ.Θ. " + at +
+                             ": ο δρόμος μετακινήθηκε αφότου υπολογίστηκαν και δεν βρίσκονται πια σε θέσεις διατομών "
+                             "του. Κάντε Ενημέρωση Διατομών του δρόμου (Χάραξη > Ενημέρωση Διατομών) για να μπουν στο "
+                             "μοντέλο.";
+        const std::string expected = std::string(Language) == "EN" ? english : greek;
+
+        TT3dObject* cut = Dock->Grx3d->CurrentT3dObject();
+        ASSERT_NE(cut, nullptr);
+        if (!HandEdited) {
+            EXPECT_LT(RoadTriangles(*cut), whole / 2) << "the model is cut short";
+        }
+        EXPECT_EQ(Told(Plan->OutputControl, expected), 1) << "the plan's messages";
+        EXPECT_EQ(window->CurrentMsgArray()[3].s, expected) << "the 3D window's status";
+        // Another follow of the same roads says nothing more.
+        scene.MarkRoadsFollowDue();
+        Form->FollowRoadsIn3d();
+        EXPECT_EQ(Told(Plan->OutputControl, expected), 1) << "told again by a follow of the same roads";
+
+        // Undo: the road whole, the word gone from the status.
+        Form->Action("mi_Undo")->trigger();
+        ServeRoadsFollow(*Form);
+        ASSERT_NE(Dock->Grx3d->CurrentT3dObject(), nullptr);
+        EXPECT_EQ(RoadTriangles(*Dock->Grx3d->CurrentT3dObject()), whole);
+        EXPECT_EQ(window->CurrentMsgArray()[3].s, "") << "after Undo";
+        EXPECT_EQ(Told(Plan->OutputControl, expected), 1) << "after Undo";
+        // Redo cuts it again, and says so again.
+        Form->Action("mi_Redo")->trigger();
+        ServeRoadsFollow(*Form);
+        EXPECT_EQ(Told(Plan->OutputControl, expected), 2) << "after Redo";
+        EXPECT_EQ(window->CurrentMsgArray()[3].s, expected) << "after Redo";
+
+        // The 3D window's full update builds the same cut road: its own
+        // messages say so.
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(Form->CurrentWorkspace(), window);
+        window->SetCurrentObject(scene.GetT3dObjectIndex(Dock->Grx3d->CurrentT3dObject()));
+        QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
+        ASSERT_NE(full, nullptr);
+        full->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Told(window->OutputControl, expected), 1) << "the 3D window's messages after its full update";
+        EXPECT_EQ(window->CurrentMsgArray()[3].s, expected) << "the 3D window's status after its full update";
+        EXPECT_EQ(Told(Plan->OutputControl, expected), 2);
+    }
+};
+
+TEST_F(SectionsLeftOutOf3d, ARoadSetNotFollowingTheAlignmentSaysInEnglishThatIts3dModelIsCutShort)
+{
+    Run(false, "EN");
+}
+
+TEST_F(SectionsLeftOutOf3d, NoToLosingSectionsEditedByHandSaysInGreekThatThe3dModelLeavesOneOut)
+{
+    Run(true, "EL");
+}
+
+// The follow keeps a few versions of each road object for Undo and Redo;
+// an older step's Undo builds the object afresh. Six edits of P5, more than
+// the versions kept, then Undo back to the start and Redo forward to the
+// end: at each end the scene's block, as Save writes it, and the road
+// model's triangles are those a full update of the same project builds.
+TEST_F(Workspace3dDock, UndoAndRedoPastTheKeptVersionsOfARoadObjectGiveWhatAFullUpdateBuilds)
+{
+    OpenFollowingEdits();
+    if (HasFatalFailure())
+        return;
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+    TRoad* road = DockRoad();
+    ASSERT_NE(road, nullptr);
+    const int p5 = VertexAtY(*road, 4205850);
+    ASSERT_GE(p5, 0);
+    const double x = road->iPI(p5)->X;
+    // The road object as the 3D window's full update builds it of the
+    // project as it stands: its bytes and triangles, and the scene's block.
+    struct TBuilt {
+        std::string Bytes;
+        int32_t Triangles = 0;
+        std::vector<TProject::TSavedBlock> Blocks;
+    };
+    const auto shown = [&] {
+        TBuilt b;
+        TT3dObject* o = Dock->Grx3d->CurrentT3dObject();
+        EXPECT_NE(o, nullptr);
+        if (!o)
+            return b;
+        b.Bytes = ObjectBytes(*o);
+        b.Triangles = RoadTriangles(*o);
+        b.Blocks = SceneBlocks(*Form->Project);
+        return b;
+    };
+    const auto fullUpdate = [&] {
+        TCommonForm* work = Form->CurrentWorkspace();
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        EXPECT_NE(window, nullptr);
+        if (!window)
+            return TBuilt{};
+        window->SetCurrentObject(scene.GetT3dObjectIndex(Dock->Grx3d->CurrentT3dObject()));
+        QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
+        EXPECT_NE(full, nullptr);
+        if (full)
+            full->trigger();
+        QApplication::processEvents();
+        const TBuilt b = shown();
+        if (work == Plan)
+            Form->Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        return b;
+    };
+    const auto expectBuiltAfresh = [&](const char* Where) {
+        const TBuilt followed = shown();
+        const TBuilt fresh = fullUpdate();
+        EXPECT_EQ(followed.Triangles, fresh.Triangles) << Where;
+        EXPECT_EQ(followed.Bytes, fresh.Bytes) << Where;
+        EXPECT_TRUE(followed.Blocks == fresh.Blocks) << Where << ": the scene's block";
+    };
+
+    constexpr int Edits = 6;
+    for (int i = 1; i <= Edits; ++i) {
+        ASSERT_TRUE(TypeVertexInTheTable(*Plan, *road, p5, x, 4205850 + 10 * i));
+        ASSERT_NEAR(road->iPI(p5)->Y, 4205850 + 10 * i, 1e-6);
+        ServeRoadsFollow(*Form);
+    }
+    const TBuilt end = shown();
+    for (int i = 0; i < Edits; ++i) {
+        Form->Action("mi_Undo")->trigger();
+        ServeRoadsFollow(*Form);
+    }
+    ASSERT_NEAR(road->iPI(p5)->Y, 4205850, 1e-6);
+    expectBuiltAfresh("Undo back to the start");
+    for (int i = 0; i < Edits; ++i) {
+        Form->Action("mi_Redo")->trigger();
+        ServeRoadsFollow(*Form);
+    }
+    ASSERT_NEAR(road->iPI(p5)->Y, 4205850 + 10 * Edits, 1e-6);
+    EXPECT_EQ(shown().Bytes, end.Bytes) << "Redo forward to the end";
+    expectBuiltAfresh("Redo forward to the end");
 }
 
 }  // namespace

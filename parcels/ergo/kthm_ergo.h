@@ -247,6 +247,11 @@ private:
     // Why the road's zones gave no burden zone, in the plan's messages
     // (at the zone) and added to Reasons.
     void NoBurdenZone(const vialtro::TRoad& Road, const TEpivCalculator& Calculator, std::vector<std::string>& Reasons);
+    // Whether the road's zone, at every critical point of the calculator's
+    // last road, is no wider than its Maximum lambda (by LambdaTolerance at
+    // most), with the lowest and highest lambda met.
+    static constexpr double LambdaTolerance = 0.01;
+    static bool WithinLambda(const TEpivCalculator& Calculator, double* Low = nullptr, double* High = nullptr);
     // The work's own values recorded at the start of a command's block and
     // again at its end: an undo gives them back after its items (whose
     // return renumbers the vertices), a redo after the items are done again.

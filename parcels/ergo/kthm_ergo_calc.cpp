@@ -142,8 +142,13 @@ bool TKthmErgo::CalcEpiv()
             // the following roads are not calculated.
             break;
         }
-        if (burden->TotalPointCount() == 0) {
+        // A zone nowhere wider than its Maximum lambda has a burden band of
+        // no width: what the calculator's ends leave of it (slivers along
+        // the axis where the zone starts and ends) is no burden zone.
+        if (burden->TotalPointCount() == 0 || WithinLambda(calculator)) {
             // No burden zone for this road: say why, where its zone is.
+            if (extra && extra->First())
+                extra->DeleteRange(extra->First(), extra->Last());
             NoBurdenZone(road, calculator, noBurden);
             continue;
         }
@@ -198,24 +203,42 @@ bool TKthmErgo::CalcEpiv()
     return true;
 }
 
-void TKthmErgo::NoBurdenZone(const vialtro::TRoad& Road, const TEpivCalculator& Calculator,
-                             std::vector<std::string>& Reasons)
+bool TKthmErgo::WithinLambda(const TEpivCalculator& Calculator, double* Low, double* High)
 {
     // The zone's width at each critical point against its Maximum lambda:
-    // within lambda the burden band of both sides covers the whole zone.
+    // within lambda the burden band of both sides covers the whole zone
+    // (an old road inside the zone narrows the band, and leaves a burden
+    // zone). Wider by no more than the calculator's 0.01 m, in which its
+    // two burden boundaries meet, is within.
     double lambdaLow = 0, lambdaHigh = 0;
-    bool withinLambda = !Calculator.CriticalPoints().empty();
+    bool within = !Calculator.CriticalPoints().empty();
     bool first = true;
     for (const TApalCriticalPoint& p : Calculator.CriticalPoints()) {
         const double lambda = p.Apal ? p.Apal->MaxLamda() : 0;
         lambdaLow = first ? lambda : std::min(lambdaLow, lambda);
         lambdaHigh = first ? lambda : std::max(lambdaHigh, lambda);
         first = false;
-        for (size_t k = 0; k < 2; ++k)
-            if (std::isfinite(p.ApalWL[k]) && std::isfinite(p.ApalWR[k]) &&
-                p.ApalWL[k] + p.ApalWR[k] > lambda + 0.001)
-                withinLambda = false;
+        for (size_t k = 0; k < 2; ++k) {
+            if (!std::isfinite(p.ApalWL[k]) || !std::isfinite(p.ApalWR[k]))
+                continue;
+            const double width = p.ApalWL[k] + p.ApalWR[k];
+            if (width > lambda + LambdaTolerance ||
+                (std::isfinite(p.Delta[k]) && width - p.Delta[k] > LambdaTolerance))
+                within = false;
+        }
     }
+    if (Low)
+        *Low = lambdaLow;
+    if (High)
+        *High = lambdaHigh;
+    return within;
+}
+
+void TKthmErgo::NoBurdenZone(const vialtro::TRoad& Road, const TEpivCalculator& Calculator,
+                             std::vector<std::string>& Reasons)
+{
+    double lambdaLow = 0, lambdaHigh = 0;
+    const bool withinLambda = WithinLambda(Calculator, &lambdaLow, &lambdaHigh);
     const auto metres = [](double v) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%.2f", v);

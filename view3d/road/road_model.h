@@ -455,6 +455,17 @@ public:
     TVisibilityMarkerPlace VisibilityMarkerPlaces[2];
     bool TwoBranches = false;
     int32_t RoadClass = 0;
+    // The cross sections the last build (GetCrossSections) left out, for
+    // their chainage is no station of the road any more (the road moved
+    // since they were calculated): how many, of how many sections with a
+    // profile, and the first of them. Not kept in the model's stream.
+    struct TSectionsOffStations {
+        int32_t Count = 0;
+        int32_t Of = 0;
+        std::string FirstName;
+        double FirstKm = 0;
+    };
+    TSectionsOffStations OffStations;
 
     // Furniture made by the rendering data's rebuild.
     std::vector<std::unique_ptr<TCSectionStripe>> Stripes;

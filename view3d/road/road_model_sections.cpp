@@ -33,6 +33,7 @@ void TCSectionList::GetCrossSections()
 {
     UniqueId = 1;
     TwoBranches = false;
+    OffStations = {};
     if (!Source)
         return;
     const std::vector<TRoadModelStation> stations = Source->Stations();
@@ -40,6 +41,7 @@ void TCSectionList::GetCrossSections()
     for (const TRoadModelCrossSection& D : Source->CrossSections()) {
         if (CountCurves(D) == 0)
             continue;
+        ++OffStations.Of;
         if (D.DyoKladoi)
             TwoBranches = true;
         const TRoadModelStation* station = nullptr;
@@ -48,7 +50,14 @@ void TCSectionList::GetCrossSections()
                 station = &st;
                 break;
             }
-        if (!station || station->DiaAngle == RoadModelUndefined)
+        if (!station) {
+            if (OffStations.Count++ == 0) {
+                OffStations.FirstName = D.Name;
+                OffStations.FirstKm = D.KmAA;
+            }
+            continue;
+        }
+        if (station->DiaAngle == RoadModelUndefined)
             continue;
         TCSection* s = NewCSection();
         s->Name = D.Name;

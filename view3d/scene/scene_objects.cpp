@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "core/memory_stream.h"
 #include "core/log.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/project.h"
@@ -792,6 +793,8 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
         const int32_t oldId = T3dObjects[size_t(existing)]->Id;
         FBuiltFrom.erase(oldId);
         FKept.erase(oldId);
+        FLeftOut.erase(oldId);
+        FToldLeftOut.erase(oldId);
         RemoveT3dObject(T3dObjects[size_t(existing)].get());
         // The id as the list stands after the removal.
         object->Id = NewT3dObject()->Id;
@@ -800,6 +803,7 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
     FKept.erase(object->Id);
     TT3dObject& inserted = InsertT3dObject(std::move(object));
     Report(AProgressCallback, 23);
+    NoteSectionsLeftOut(inserted.Id, inserted);
     return &inserted;
 }
 
@@ -827,6 +831,8 @@ bool TVialtro3d::FollowRoads()
             continue;
         }
         fresh->TerrainId = current.TerrainId;
+        // What the roads give now is what the object shows once followed.
+        NoteSectionsLeftOut(current.Id, *fresh);
         const TModelsDigest now = ModelsDigest(*fresh);
         const auto built = FBuiltFrom.find(current.Id);
         if (built == FBuiltFrom.end()) {
@@ -870,6 +876,60 @@ bool TVialtro3d::FollowRoads()
     return changed;
 }
 
+void TVialtro3d::NoteSectionsLeftOut(int32_t ObjectId, const TT3dObject& BuiltFrom)
+{
+    std::vector<TRoadLeftOut> roads;
+    if (BuiltFrom.CSectionListSet)
+        for (const auto& road : BuiltFrom.CSectionListSet->CSectionLists) {
+            TRoadLeftOut r{road->RoadSetId(), road->SectionsLeftOut()};
+            if (r.Sections.Count > 0)
+                roads.push_back(std::move(r));
+        }
+    if (roads.empty()) {
+        FLeftOut.erase(ObjectId);
+        FToldLeftOut.erase(ObjectId);
+        return;
+    }
+    FLeftOut[ObjectId] = roads;
+    std::vector<TRoadLeftOut>& told = FToldLeftOut[ObjectId];
+    if (told == roads)
+        return;
+    told = roads;
+    const std::vector<std::string> lines = LeftOutLines(roads);
+    for (const std::string& line : lines)
+        LogLine(line);
+    if (OnSectionsLeftOut)
+        OnSectionsLeftOut(lines);
+}
+
+std::vector<std::string> TVialtro3d::LeftOutLines(const std::vector<TRoadLeftOut>& Roads) const
+{
+    std::vector<std::string> lines;
+    for (const TRoadLeftOut& r : Roads) {
+        const std::string name = Host.RoadSetName(r.RoadSetId);
+        const std::string at = ChainageText(r.Sections.FirstChainage);
+        if (r.Sections.Count == 1)
+            lines.push_back(TranslateTextFmt(
+                "[3D] Το 3D μοντέλο του δρόμου \"%s\" παραλείπει 1 από τις %d διατομές του, τη διατομή %s στη Χ.Θ. "
+                "%s: ο δρόμος μετακινήθηκε αφότου υπολογίστηκε και δεν βρίσκεται πια σε θέση διατομής του. Κάντε "
+                "Ενημέρωση Διατομών του δρόμου (Χάραξη > Ενημέρωση Διατομών) για να μπει στο μοντέλο.",
+                {name, r.Sections.Of, r.Sections.FirstName, at}));
+        else
+            lines.push_back(TranslateTextFmt(
+                "[3D] Το 3D μοντέλο του δρόμου \"%s\" παραλείπει %d από τις %d διατομές του, πρώτη τη διατομή %s "
+                "στη Χ.Θ. %s: ο δρόμος μετακινήθηκε αφότου υπολογίστηκαν και δεν βρίσκονται πια σε θέσεις διατομών "
+                "του. Κάντε Ενημέρωση Διατομών του δρόμου (Χάραξη > Ενημέρωση Διατομών) για να μπουν στο μοντέλο.",
+                {name, r.Sections.Count, r.Sections.Of, r.Sections.FirstName, at}));
+    }
+    return lines;
+}
+
+std::vector<std::string> TVialtro3d::SectionsLeftOut(int32_t ObjectId) const
+{
+    const auto found = FLeftOut.find(ObjectId);
+    return found == FLeftOut.end() ? std::vector<std::string>() : LeftOutLines(found->second);
+}
+
 bool TVialtro3d::FollowRoadsWhenDue()
 {
     if (!FRoadsFollowDue)
@@ -904,6 +964,8 @@ void TVialtro3d::LoadFromStream(TStream& St)
     FBuiltFrom.clear();
     FKept.clear();
     FRoadsFollowDue = false;
+    FLeftOut.clear();
+    FToldLeftOut.clear();
     TFieldReader head(St);
     const int32_t stored = head.Int32();
     // Every object takes at least a record's size: a count beyond the

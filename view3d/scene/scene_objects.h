@@ -102,6 +102,18 @@ public:
     // near the ray.
     virtual bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
                                     double& Position) const = 0;
+    // The road's cross sections the model's last first build stage left
+    // out for their chainage is no station of the road any more (the road
+    // moved since the sections were calculated): how many, of how many,
+    // and the first of them with its chainage as the road shows it. None
+    // for a model read from a file and not built since.
+    struct TSectionsLeftOut {
+        int32_t Count = 0;
+        int32_t Of = 0;
+        std::string FirstName;
+        double FirstChainage = 0;
+    };
+    virtual TSectionsLeftOut SectionsLeftOut() const { return {}; }
 };
 
 // The result of picking a scene object.
@@ -328,6 +340,18 @@ public:
     // turn (a render grid's thread may be drawing the objects): true when
     // an object changed.
     bool FollowRoadsWhenDue();
+    // What the road object (by id) leaves out of its roads' cross sections
+    // for their chainages are no stations of the roads any more, as its
+    // last build or follow found it: one line a road, in the program's
+    // language, naming the road, the sections left out and what to do;
+    // empty when the object shows its roads whole (or was not built nor
+    // followed since it was read).
+    std::vector<std::string> SectionsLeftOut(int32_t ObjectId) const;
+    // Told once of each road object whose roads the last build or follow
+    // left cut, with the lines of SectionsLeftOut; told again only when
+    // they change, after the object was whole again too. Without it the
+    // log has them.
+    std::function<void(const std::vector<std::string>&)> OnSectionsLeftOut;
 
     void Load(TKesFile& AFile) override;
     void Save(TKesFile& AFile) override;
@@ -358,6 +382,21 @@ private:
     static constexpr size_t MaxKeptVersions = 4;
     std::map<int32_t, std::vector<TKeptObject>> FKept;
     bool FRoadsFollowDue = false;
+    // The object's (by id) lines of SectionsLeftOut, from the road models
+    // of its last build or follow; those told.
+    struct TRoadLeftOut {
+        int32_t RoadSetId = 0;
+        TT3dRoadModel::TSectionsLeftOut Sections;
+        bool operator==(const TRoadLeftOut& O) const
+        {
+            return RoadSetId == O.RoadSetId && Sections.Count == O.Sections.Count && Sections.Of == O.Sections.Of &&
+                   Sections.FirstName == O.Sections.FirstName && Sections.FirstChainage == O.Sections.FirstChainage;
+        }
+    };
+    void NoteSectionsLeftOut(int32_t ObjectId, const TT3dObject& BuiltFrom);
+    std::vector<std::string> LeftOutLines(const std::vector<TRoadLeftOut>& Roads) const;
+    std::map<int32_t, std::vector<TRoadLeftOut>> FLeftOut;
+    std::map<int32_t, std::vector<TRoadLeftOut>> FToldLeftOut;
 };
 
 // A terrain of the project renamed (from OldName, when known): the 3D object

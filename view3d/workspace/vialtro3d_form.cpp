@@ -329,6 +329,7 @@ void TVialtro3dForm::UpdateControls()
         return;
     TCommonForm::UpdateControls();
     TellTerrainGone();
+    ShowSectionsLeftOut();
     if (QAction* a = findChild<QAction*>("tbDebugPanels"))
         a->setVisible(InternalFeaturesEnabled);
     if (QAction* a = findChild<QAction*>("mi_StartGridServices"))
@@ -396,6 +397,20 @@ void TVialtro3dForm::TellTerrainGone()
     AddT3dMessage(TranslateTextFmt("[3D] Το έδαφος του αντικειμένου \"%s\" δεν υπάρχει πια στο έργο (αντικαταστάθηκε ή "
                                    "διαγράφηκε): δεν εμφανίζεται ούτε εξάγεται.",
                                    {o->Name}));
+}
+
+void TVialtro3dForm::ShowSectionsLeftOut()
+{
+    const TT3dObject* o = FView ? FView->CurrentT3dObject() : nullptr;
+    std::string text;
+    if (o)
+        for (const std::string& line : FView->Scene.SectionsLeftOut(o->Id))
+            text += (text.empty() ? "" : " ") + line;
+    if (!text.empty())
+        AddMsg(text, 3);
+    else if (FSectionsLeftOutShown)
+        ClearMsg(3);
+    FSectionsLeftOutShown = !text.empty();
 }
 
 void TVialtro3dForm::RefreshView()

@@ -224,6 +224,10 @@ public:
     // A line in the window's messages (its list in the main window's
     // messages window, which is shown).
     void AddT3dMessage(const std::string& Text);
+    // The status bar says what the current object's road model leaves out
+    // of its road's cross sections (their chainages no stations of the road
+    // any more), as the scene last found it; nothing when it is whole.
+    void ShowSectionsLeftOut();
     // The current object into the file; a failure is shown. True when written.
     bool ExportDXF(const std::string& FileName, int32_t DxfVersion);
     bool ExportOBJ(const std::string& FileName);
@@ -273,6 +277,7 @@ private:
     std::unique_ptr<road3d::TStripeManager> FStripes;
     std::unique_ptr<road3d::TLineManager> FLines;
     std::unique_ptr<TGuiManager> FGui;
+    bool FSectionsLeftOutShown = false;
 };
 
 }  // namespace vialtro

@@ -3,6 +3,7 @@
 #include "core/error.h"
 #include "engine/matrices.h"
 #include "engine/vectors.h"
+#include "road/road.h"
 #include "view3d/road/project/road_set_model_source.h"
 #include "view3d/road/road_visibility_marker.h"
 #include "view3d/resources/common_resources.h"
@@ -133,6 +134,19 @@ bool TProjectRoadModel::GetPositionOfPoint(const vcTVector3& Ro, const vcTVector
     vcTVector3 closestR, closestA;
     int32_t side = 0;
     return FModel->GetPositionOfPoint(Ro, Rd, Position, closestR, closestA, side);
+}
+
+TT3dRoadModel::TSectionsLeftOut TProjectRoadModel::SectionsLeftOut() const
+{
+    const TCSectionList::TSectionsOffStations& off = FModel->OffStations;
+    TSectionsLeftOut out;
+    out.Count = off.Count;
+    out.Of = off.Of;
+    out.FirstName = off.FirstName;
+    out.FirstChainage = off.FirstKm;
+    if (const TRoad* road = PlanRoad())
+        out.FirstChainage += road->StartKilometer();
+    return out;
 }
 
 }  // namespace vialtro

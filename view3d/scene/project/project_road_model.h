@@ -61,6 +61,7 @@ public:
     bool SightMarker(int32_t Side, TT3dSightMarker& Marker) const override;
     bool GetPositionOfPoint(const polyra::vcTVector3& Ro, const polyra::vcTVector3& Rd,
                             double& Position) const override;
+    TSectionsLeftOut SectionsLeftOut() const override;
 
 private:
     polyra::vcTVector3 TransformVector(const polyra::vcTVector3& V) const override;
