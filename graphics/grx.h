@@ -241,6 +241,11 @@ public:
     virtual TGrxItem* FindItemNear(double xi, double yi, double MouseNear, TFloatData& floatData) = 0;
     virtual double SnapOnItem(double xi, double yi, double& sX, double& sY) = 0;
     TGrxItem* CurrentItem() const { return _CurrentItem.get(); }
+    // The item an insertion works on: while a creation or an edit runs, the
+    // item being drawn (PreItem), whatever another route made current since
+    // (a window that showed a road in the view, Select All); else the
+    // current item, which an insertion begins with.
+    TGrxItem* InsertedItem() const { return PreviewMode && PreItem ? PreItem.get() : CurrentItem(); }
     // Stores a different current item and sets CurrentData.Item to 0.
     void SetCurrentItem(TGrxItem* Value)
     {

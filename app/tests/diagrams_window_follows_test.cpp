@@ -8,6 +8,7 @@
 #include "road_rooms.h"
 #include "sample_window_fixture.h"
 
+#include "core/translate.h"
 #include "diagrams/ui/diagrams_view_form.h"
 #include "document/manager.h"
 #include "document/road_set.h"

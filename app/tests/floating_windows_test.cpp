@@ -510,8 +510,12 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
             if (!MainFormList.empty() && MainFormList.front()->isVisible())
                 QCoreApplication::exit(1);
         });
-        EXPECT_EQ(QApplication::exec(), 0) << "Exit did not end the program";
+        EXPECT_EQ(TStartedProgram::RunUntilTheProgramEnds(), 0) << "Exit did not end the program";
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Pump();
+        // The program's end ended its own loop only: a dialog opened later in
+        // the process still shows until it is answered.
+        EXPECT_TRUE(TStartedProgram::EventLoopsRun()) << "Exit left the event loops ending";
         form = nullptr;
         break;
     case TGoes::RoadSwitched: {

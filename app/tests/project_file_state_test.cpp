@@ -304,7 +304,7 @@ TEST_F(ProjectFileState, ExitWithTwoChangedWindowsAsksAboutEachByNameAndEndsTheP
         if (!quit.Asked)
             QCoreApplication::exit(1);
     });
-    EXPECT_EQ(QApplication::exec(), 0) << "the program did not end";
+    EXPECT_EQ(TStartedProgram::RunUntilTheProgramEnds(), 0) << "the program did not end";
     const std::string asked = TranslateText("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;");
     EXPECT_EQ(Program.Messages,
               (std::vector<std::string>{TranslateTextFmt("Να αποθηκευτούν οι αλλαγές στο αρχείο %s;", {first.string()}),
@@ -312,6 +312,9 @@ TEST_F(ProjectFileState, ExitWithTwoChangedWindowsAsksAboutEachByNameAndEndsTheP
         << asked;
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(MainFormList.empty()) << "a window stayed: the program runs on";
+    // The program's end ended its own loop only: a dialog opened later in
+    // the process still shows until it is answered.
+    EXPECT_TRUE(TStartedProgram::EventLoopsRun()) << "Exit left the event loops ending";
     // The files as they were.
     EXPECT_TRUE(fs::exists(first));
     EXPECT_TRUE(fs::exists(second));

@@ -35,7 +35,9 @@
 #include "updates/update_messages.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLocale>
+#include <QTimer>
 
 #include <deque>
 #include <filesystem>
@@ -207,6 +209,26 @@ struct TStartedProgram {
         SavedWiring.PutBack();
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
+    }
+    // The program's event loop, run until the program ends it (File > Exit
+    // given from inside it). Ending the program closes its last window while
+    // the loop still runs, and the application then posts itself a second
+    // quit: left in the queue, the next events served delivered it after the
+    // loop was gone, and every event loop opened since in the process ended
+    // at once (a later test's dialogs returned unshown, its steps not made).
+    static int RunUntilTheProgramEnds()
+    {
+        const int code = QApplication::exec();
+        QCoreApplication::removePostedEvents(QCoreApplication::instance(), QEvent::Quit);
+        return code;
+    }
+    // Whether an event loop opened now runs until it is ended, as a modal
+    // dialog's does (false: it returned at once, or something else ended it).
+    static bool EventLoopsRun()
+    {
+        QEventLoop loop;
+        QTimer::singleShot(0, &loop, [&loop] { loop.exit(7); });
+        return loop.exec() == 7;
     }
     // Whether File > Close of Form would ask: when it would, it is given and
     // asks, and Cancel keeps the project open (a project that closed counts

@@ -235,10 +235,11 @@ void TLseForm::PolyraControlMouseMove(QMouseEvent* E)
 
 void TLseForm::ActionFloat(double x, double y)
 {
-    if (!FGrx || !FGrx->CurrentItem())
+    TGrxItem* drawn = FGrx ? FGrx->InsertedItem() : nullptr;
+    if (!drawn)
         return;
     AddMsg(PositionText(x, y), 0);
-    FGrx->CurrentItem()->PreInsert(x, y, false);
+    drawn->PreInsert(x, y, false);
 }
 
 bool TLseForm::StartEdit(TGrxItem& Item, Qt::KeyboardModifiers Shift)

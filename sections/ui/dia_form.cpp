@@ -494,7 +494,7 @@ void TDiaForm::UpdateControls()
 
 void TDiaForm::MyClearActions()
 {
-    if (FGrx && FGrx->CurrentItem())
+    if (FGrx && FGrx->InsertedItem())
         EndInsertItem();
 }
 

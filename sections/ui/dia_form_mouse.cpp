@@ -224,12 +224,13 @@ void TDiaForm::PolyraControlMouseMove(QMouseEvent* E)
 
 void TDiaForm::ActionFloat(double x, double y)
 {
-    if (!FGrx || !FGrx->CurrentItem()) {
+    TGrxItem* drawn = FGrx ? FGrx->InsertedItem() : nullptr;
+    if (!drawn) {
         AddFormMessage("Problem: Action Float nil item.", nullptr, false);
         return;
     }
     AddMsg("X=" + Fixed(x, 3) + "  " + "H=" + Fixed(y, 3), 0);
-    FGrx->CurrentItem()->PreInsert(x, y, false);
+    drawn->PreInsert(x, y, false);
 }
 
 bool TDiaForm::StartPointDrag(TGrxItem& Item, double X, double Y)

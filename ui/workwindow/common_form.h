@@ -337,6 +337,9 @@ public:
     void BeginInsertItem(int32_t Kind, const std::string& Caption);
     void InsertItemPoint(double x, double y);
     virtual void ActionFloat(double x, double y);
+    // The end of the insertion of the item being drawn (see
+    // TGrx::InsertedItem): kept, thrown away or its edit done, as its
+    // PreDone answers.
     void EndInsertItem();
     // After EndInsertItem kept a new item (its PreDone answered -3) that
     // was inserted in mode Kind; a window may start the next one here.
@@ -554,6 +557,9 @@ private:
     void BuildCommonMenu();
     void BuildStyleCombos();
     void ShowInsertPrompt();
+    // The end of Item's insertion (EndInsertItem's, or the end of one that
+    // ended at its beginning).
+    void EndInsertOf(TGrxItem& Item);
     void PrepareNewDrawingItem();
     // The status panel 1 of a command waiting for input.
     void ShowInputForm();

@@ -223,8 +223,8 @@ int TCommonForm::SnapPointer(double X, double Y, double& SX, double& SY, bool Ex
     if (!g)
         return SnapNone;
     int snap = SnapNone;
-    if (g->PreviewMode && g->CurrentItem())
-        snap = g->CurrentItem()->PreSnap(X, Y, SX, SY);
+    if (TGrxItem* drawn = g->PreviewMode ? g->InsertedItem() : nullptr)
+        snap = drawn->PreSnap(X, Y, SX, SY);
     if (snap == SnapNone && g->SnapEnabled) {
         snap = static_cast<int>(g->SnapOnItem(X, Y, SX, SY));
         if (Extension && (snap == SnapNone || snap == SnapIntersection)) {
@@ -387,9 +387,9 @@ void TCommonForm::ShowInputForm() { AddMsg(TranslateText("Φόρμα εισαγ�
 void TCommonForm::ShowInsertPrompt()
 {
     TGrx* grx = Grx();
-    if (!grx || !grx->CurrentItem())
+    if (!grx || !grx->InsertedItem())
         return;
-    AddMsg(grx->CurrentItem()->PrePrompt(), 2);
+    AddMsg(grx->InsertedItem()->PrePrompt(), 2);
     ShowInputForm();
 }
 
@@ -428,7 +428,8 @@ void TCommonForm::BeginInsertItem(int32_t Kind, const std::string& Caption)
         break;
     case -1:
     case 0:
-        EndInsertItem();
+        // Ended at once, or never begun: the end is this item's.
+        EndInsertOf(item);
         SetMouseFunc(0);
         break;
     default:
@@ -443,21 +444,23 @@ void TCommonForm::BeginInsertItem(int32_t Kind, const std::string& Caption)
 void TCommonForm::ActionFloat(double x, double y)
 {
     TGrx* grx = Grx();
-    if (!grx || !grx->CurrentItem())
+    TGrxItem* drawn = grx ? grx->InsertedItem() : nullptr;
+    if (!drawn)
         return;
     std::string road;
     if (const auto& roadAt = WorkWindowHooks().RoadAtText)
         road = roadAt(*this, x, y);
     AddMsg("X=" + Fixed(x, 3) + "  Y=" + Fixed(y, 3) + road, 0);
-    grx->CurrentItem()->PreInsert(x, y, false);
+    drawn->PreInsert(x, y, false);
 }
 
 void TCommonForm::InsertItemPoint(double x, double y)
 {
     TGrx* grx = Grx();
-    if (!grx || !grx->CurrentItem())
+    TGrxItem* drawn = grx ? grx->InsertedItem() : nullptr;
+    if (!drawn)
         return;
-    const int32_t answer = grx->CurrentItem()->PreInsert(x, y, true);
+    const int32_t answer = drawn->PreInsert(x, y, true);
     if (answer == -1 || answer == 0)
         EndInsertItem();
     else if (answer == 1 || answer == 2)
@@ -466,11 +469,19 @@ void TCommonForm::InsertItemPoint(double x, double y)
 
 void TCommonForm::EndInsertItem()
 {
+    TGrx* grx = Grx();
+    if (TGrxItem* drawn = grx ? grx->InsertedItem() : nullptr)
+        EndInsertOf(*drawn);
+    else
+        HideHintWindow();
+}
+
+void TCommonForm::EndInsertOf(TGrxItem& item)
+{
     HideHintWindow();
     TGrx* grx = Grx();
-    if (!grx || !grx->CurrentItem())
+    if (!grx)
         return;
-    TGrxItem& item = *grx->CurrentItem();
     const int32_t kind = grx->CurrentData.PreMode;
     // Whether the item's PreDone opens a block of its own for what it
     // changes besides itself.
