@@ -20,6 +20,7 @@
 #include "plan/ui/oriz_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
+#include "terrain/terrain_line.h"
 #include "terrain/terrain_set.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // How the command is given.
-enum class TRoute { Menu, ToolButton, SelectedPoints };
+enum class TRoute { Menu, ToolButton, SelectedPoints, Perimeter };
 
 // Where it runs.
 enum class TGround {
@@ -112,11 +113,29 @@ struct TriangulationSteps : ::testing::TestWithParam<const char*> {
         ASSERT_NE(Plan, nullptr);
         ASSERT_GT(Ground().TriangleCount(), 0);
     }
+    // The points' convex hull drawn as a perimeter (a step of its own).
+    void MakePerimeter()
+    {
+        QAction* hull = Plan->findChild<QAction*>("mi_CalculateConvexHull");
+        ASSERT_NE(hull, nullptr);
+        hull->trigger();
+        Pump();
+        ASSERT_EQ(Ground().POBCount(), 1);
+        ASSERT_EQ(Ground().GetLine(0).FPOBType, pobPerimeter);
+    }
     void Give(TRoute Route)
     {
         const char* name = Route == TRoute::ToolButton ? "tbCalculateTriangles" : "mi_CalculateTriangulation";
         QAction* command = Plan->findChild<QAction*>(name);
         ASSERT_NE(command, nullptr) << name;
+        if (Route == TRoute::Perimeter) {
+            // The perimeter picked.
+            TGrx& view = *Plan->Grx();
+            view.ClearSelected();
+            Ground().ElementItem(TTerrainElementKind::teLine, 0).SelectItem();
+            Plan->SelectionChanged();
+            ASSERT_EQ(view.SelectedCount(), 1);
+        }
         if (Route == TRoute::SelectedPoints) {
             TGrx& view = *Plan->Grx();
             view.ClearSelected();
@@ -142,6 +161,7 @@ TEST_P(TriangulationSteps, CalculateTrianglesIsOneStepOfItsNameThatUndoAndRedoGi
         {"menu, imported points", TRoute::Menu, TGround::NewPoints},
         {"tool bar button, imported points", TRoute::ToolButton, TGround::NewPoints},
         {"selected points, imported points", TRoute::SelectedPoints, TGround::NewPoints},
+        {"a selected perimeter, imported points", TRoute::Perimeter, TGround::NewPoints},
         {"menu, a model replaced", TRoute::Menu, TGround::ModelAndNewPoints},
         {"tool bar button, a model replaced", TRoute::ToolButton, TGround::ModelAndNewPoints},
         {"menu, the sample's survey", TRoute::Menu, TGround::Sample},
@@ -152,6 +172,9 @@ TEST_P(TriangulationSteps, CalculateTrianglesIsOneStepOfItsNameThatUndoAndRedoGi
         case TGround::NewPoints: ASSERT_NO_FATAL_FAILURE(NewProjectWithPoints()); break;
         case TGround::ModelAndNewPoints: ASSERT_NO_FATAL_FAILURE(ModelAndNewPoints()); break;
         case TGround::Sample: ASSERT_NO_FATAL_FAILURE(OpenSample()); break;
+        }
+        if (row.Route == TRoute::Perimeter) {
+            ASSERT_NO_FATAL_FAILURE(MakePerimeter());
         }
         TUndo& history = *Form->Project->OrizUndo;
         const std::vector<std::string> steps = history.UndoCaptions();
