@@ -23,11 +23,14 @@
 #include "parcels/kernel/poly_set.h"
 #include "road/road.h"
 #include "road/road_pi.h"
+#include "properties/inspector_presenter.h"
+#include "ui/inspector/inspector2_form.h"
 
 #include <QAction>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -227,6 +230,35 @@ struct ParcelsJob : ParcelsMenu {
         Form->Project->ForceSave = false;
     }
 };
+
+// An expropriation zone picked in the plan showed its name twice in the
+// Properties panel: two "Name" rows editing the same name, one above the
+// other. It shows one, with its maximum lambda and its road.
+TEST_F(ParcelsJob, AZoneInThePropertiesShowsItsNameOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    ASSERT_GE(Work().ApalCount(), 1);
+    parcels::TApal& zone = *Work().Apal(Work().ApalCount() - 1);
+    Plan->Grx()->ClearSelected();
+    zone.SelectItem();
+    Plan->SelectionChanged();
+    if (!Form->HorInspectorForm->isVisible())
+        Form->Action("mi_Properties")->trigger();
+    TInspector2Form& inspector = *Form->HorInspectorForm;
+    inspector.Refill();
+    PumpEvents();
+    TInspectorPresenter& rows = inspector.Presenter();
+    std::vector<std::string> names;
+    for (int r = 0; r < 200; ++r)
+        if (TGeneralProperty* p = rows.GetProperty(r))
+            names.push_back(p->Name);
+    const auto count = [&](const char* Caption) {
+        return std::count(names.begin(), names.end(), TranslateText(Caption));
+    };
+    EXPECT_EQ(count("Όνομα"), 1) << ::testing::PrintToString(names);
+    EXPECT_EQ(count("Μέγιστο λ"), 1);
+    EXPECT_EQ(count("Δρόμος"), 1);
+}
 
 // Insert Boundary Markers on a calculated job recorded no step: the Undo
 // after it took Calculate Areas back and left the markers. Each command of

@@ -5109,6 +5109,75 @@ TEST_F(PlanEditFresh, ARoadRecalculatedAfterItsReasonWasShownTakesTheReasonAway)
     EXPECT_NE(Plan->CurrentMsgArray()[3].s, why) << "the status bar still says why the calculated road is not";
 }
 
+// A road left uncalculated by P8 typed beside P7 in the Properties panel,
+// said so in the status bar, then calculated again by the next edit: P8's
+// coordinates typed back in the panel, or P8 dragged back with the mouse.
+// The status bar kept saying why the road could not be calculated.
+void CalculatedAgainByAnEdit(PlanEditFresh& T, bool Dragged)
+{
+    ASSERT_NO_FATAL_FAILURE(T.Open("Sample_EN.qzw", "Main alignment"));
+    ASSERT_TRUE(T.Road->Calculated);
+    const int i = T.Vertex("P8");
+    ASSERT_GT(i, 0);
+    const double x = T.Road->iPI(i)->X, y = T.Road->iPI(i)->Y;
+    const TRealPoint p = BesideP7(T, i);
+    ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "X", p.xi, false));
+    T.Plan->Grx()->ClearSelected();
+    ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "Y", p.yi, false));
+    ASSERT_FALSE(T.Road->Calculated);
+    const std::string why = T.Road->UncalculatedReason();
+    ASSERT_FALSE(why.empty());
+    ASSERT_EQ(T.Plan->CurrentMsgArray()[3].s, why) << "the status bar says why";
+    T.Plan->Grx()->ClearSelected();
+    if (Dragged) {
+        ASSERT_NO_FATAL_FAILURE(T.MoveHandle(p.xi, p.yi, x - p.xi, y - p.yi, 0));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "X", x, false));
+        T.Plan->Grx()->ClearSelected();
+        ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "Y", y, false));
+    }
+    ASSERT_TRUE(T.Road->Calculated) << T.RoadMessages();
+    EXPECT_NE(T.Plan->CurrentMsgArray()[3].s, why) << "the status bar still says why the calculated road is not";
+}
+
+// A new road drawn with the mouse whose curve has no room (the clothoids
+// overlap) says why at the end of the drawing, in the status bar; P2's Y
+// typed in the Properties panel then gives the curve room and the road is
+// calculated. The status bar kept the reason the drawing had shown.
+TEST_F(PlanEditFresh, ANewRoadCalculatedByItsNextEditTakesTheReasonAway)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    // Away from the sample's roads and terrain.
+    const double x = 475000, y = 4203000;
+    QWidget* control = PlanAround(x, y);
+    const size_t roads = Horiz().RoadList.size();
+    Plan->Command("mi_NewRoad")->trigger();
+    Pump();
+    for (const auto& [px, py] : {std::pair{x - 150, y}, std::pair{x, y + 10}, std::pair{x + 150, y}}) {
+        const QPoint p = Pixel(*Plan->Grx(), px, py);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+    }
+    QTest::keyClick(control, Qt::Key_Escape);
+    Pump();
+    ASSERT_EQ(Horiz().RoadList.size(), roads + 1);
+    Road = Horiz().RoadList.back().get();
+    ASSERT_FALSE(Road->Calculated) << "P2's curve has no room";
+    const std::string why = Road->UncalculatedReason();
+    ASSERT_FALSE(why.empty());
+    ASSERT_EQ(Plan->CurrentMsgArray()[3].s, why) << "the status bar says why";
+    Plan->Grx()->ClearSelected();
+    ASSERT_EQ(Road->PICount(), 3);
+    ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Road->GetKorName(1), "Y", y + 120, false));
+    ASSERT_TRUE(Road->Calculated) << RoadMessages();
+    EXPECT_NE(Plan->CurrentMsgArray()[3].s, why) << "the status bar still says why the calculated road is not";
+}
+
+TEST_F(PlanEditFresh, AVertexTypedBackInThePropertiesTakesTheReasonAway) { CalculatedAgainByAnEdit(*this, false); }
+
+TEST_F(PlanEditFresh, AVertexDraggedBackTakesTheReasonAway) { CalculatedAgainByAnEdit(*this, true); }
+
 INSTANTIATE_TEST_SUITE_P(EnglishSample, AnEditThatLeavesTheRoadUncalculated,
                          ::testing::Range<size_t>(0, std::size(UncalculatingEdits)),
                          [](const ::testing::TestParamInfo<size_t>& i) { return UncalculatingEdits[i.param].Name; });

@@ -122,10 +122,10 @@ void TApal::SetMaxLamda(double Value)
 
 void TApal::RegisterProperties(vialtro::TObjectInspector& oi)
 {
+    // The base gives the name's row: the zone adds its own rows beside it.
     TKthmPolygon::RegisterProperties(oi);
     oi.OpenPage(TranslateText("Γενικά#Standard#"));
     oi.Open(TranslateText("Βασικά"), 1);
-    oi.AddString(TranslateText("Όνομα"), &fName, vialtro::MakeSetter<&TKthmPolygon::SetName>(this));
     oi.AddReal(TranslateText("Μέγιστο λ"), &fMaxLamda, vialtro::MakeSetter<&TApal::SetMaxLamda>(this));
     auto* road = static_cast<TKthmRoadProperty*>(oi.Add(TranslateText("Δρόμος"), vialtro::PropertyClassOf<TKthmRoadProperty>(),
                                                         vialtro::MakeGetter<&TApal::RoadIndex>(this),

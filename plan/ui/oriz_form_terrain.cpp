@@ -70,6 +70,46 @@ struct TBusyCursor {
     TBusyCursor& operator=(const TBusyCursor&) = delete;
 };
 
+// Calculate triangles is one step of its name whichever way it is given:
+// the terrains it works on as they were before it, recorded when the run
+// ends. A run that changed nothing Save writes (the check refused the
+// terrain, every triangle was left out) leaves no step.
+class TTriangulationStep {
+public:
+    static constexpr const char* Caption = "Υπολογισμός τριγώνων";
+    explicit TTriangulationStep(TOrizForm& Form) : FForm(Form)
+    {
+        TUndo* undo = Form.GetUndo();
+        if (undo && !undo->StartedBlock()) {
+            undo->NewCheckedBlock(TranslateText(Caption));
+            FOwnBlock = undo;
+        }
+    }
+    TTriangulationStep(const TTriangulationStep&) = delete;
+    TTriangulationStep& operator=(const TTriangulationStep&) = delete;
+    // T as it is now, once per terrain.
+    void Take(TTerrain& T)
+    {
+        for (const auto& [terrain, before] : FBefore)
+            if (terrain == &T)
+                return;
+        FBefore.emplace_back(&T, FForm.TerrainBefore(T));
+    }
+    ~TTriangulationStep()
+    {
+        for (auto& [terrain, before] : FBefore)
+            FForm.TerrainStep(*terrain, Caption, std::move(before));
+        const bool kept = FOwnBlock ? FOwnBlock->BlockDone() : !FBefore.empty();
+        if (kept && FForm.Project)
+            FForm.Project->Change();
+    }
+
+private:
+    TOrizForm& FForm;
+    TUndo* FOwnBlock = nullptr;
+    std::vector<std::pair<TTerrain*, std::unique_ptr<TCloneable>>> FBefore;
+};
+
 // The selected terrain element items of a view, or nothing when some
 // selected item is not one.
 std::vector<TTerrainElementItem*> SelectedTerrainElements(TGrx& G)
@@ -196,6 +236,8 @@ void TOrizForm::CalculateTriangulationPoints()
         return;
     }
     {
+        TTriangulationStep step(*this);
+        step.Take(*t);
         TBusyCursor busy;
         hull.CalculateConvexHull();
         // A perimeter of the hull for this run only: neither drawn nor
@@ -307,6 +349,8 @@ void TOrizForm::CalculateTriangulationAll()
         return;
     IdleAction();
     {
+        TTriangulationStep step(*this);
+        step.Take(*t);
         TBusyCursor busy;
         TGrxTerrainWorkView view(*FGrx);
         view.SelectionChanged = [this] { SelectionChanged(); };
@@ -328,6 +372,9 @@ void TOrizForm::CalculateTriangulationBoundary()
     for (TTerrainElementItem* e : SelectedTerrainElements(*FGrx))
         perimeters.emplace_back(&e->Terrain, e->Index);
     {
+        TTriangulationStep step(*this);
+        for (auto [terrain, index] : perimeters)
+            step.Take(*terrain);
         TBusyCursor busy;
         TGrxTerrainWorkView view(*FGrx);
         view.SelectionChanged = [this] { SelectionChanged(); };

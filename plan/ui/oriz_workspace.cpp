@@ -71,12 +71,25 @@ void RegisterOrizMessagePane()
         if (!project)
             return nullptr;
         pane.Form = OrizFormOf(project);
+        // The messages of a road calculated since the status bar said why
+        // it could not be: the reason is no longer so (an edit in the
+        // Properties panel calculates and shows the road without a session
+        // of the plan window).
+        if (pane.Form && Road.Calculated)
+            pane.Form->ForgetReasonOfCalculatedRoads();
         return pane.Form ? &pane : nullptr;
     };
     // What a road's insertion or edit says of itself goes to panel 3 of
-    // its plan window's status bar.
+    // its plan window's status bar. The reason a calculation left the road
+    // uncalculated is kept as such, so that the next edit that calculates
+    // the road takes it away.
     RoadServices().StatusMessage = [](const TRoad& Road, const std::string& Text) {
-        if (TOrizForm* form = OrizFormOf(Road.Project()))
+        TOrizForm* form = OrizFormOf(Road.Project());
+        if (!form)
+            return;
+        if (!Road.Calculated && Text == Road.UncalculatedReason())
+            form->SayWhyUncalculated(Road);
+        else
             form->AddMsg(Text, 3);
     };
 }

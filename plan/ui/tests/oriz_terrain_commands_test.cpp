@@ -124,10 +124,13 @@ TEST_F(OrizTerrainCommands, TriangulatingOverTrianglesAsksAndNoKeepsThem)
     EXPECT_EQ(Asked[0], TranslateText("Υπάρχει υπολογισμένο μοντέλο εδάφος που θα χαθεί. Να συνεχιστεί ο υπολογισμός;"));
     EXPECT_EQ(t.TriangleCount(), triangles);
     EXPECT_EQ(Corners(0), first);
-    // Yes builds the TIN again, and the wait cursor is gone afterwards.
+    // Yes builds the TIN again, and the wait cursor is gone afterwards. The
+    // sample's survey gives the model it had: the run says it changed
+    // nothing and leaves no step.
     Answer(mrYes);
     command->trigger();
-    EXPECT_EQ(Asked.size(), 2u);
+    ASSERT_EQ(Asked.size(), 3u);
+    EXPECT_EQ(Asked[2], TranslateTextFmt("%s: δεν άλλαξε τίποτα.", {TranslateText("Υπολογισμός τριγώνων")}));
     EXPECT_GT(t.TriangleCount(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
