@@ -42,6 +42,7 @@
 #include "terrain/terrain_point_item.h"
 #include "terrain/terrain_set.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/inspector_grid_view.h"
 
 #include <QApplication>
 #include <QDialog>
