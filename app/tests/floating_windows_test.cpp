@@ -12,6 +12,7 @@
 #include "app/shared_forms.h"
 #include "app/tests/started_program_fixture.h"
 
+#include "core/translate.h"
 #include "document/project.h"
 #include "document/manager.h"
 #include "engine/qt/polyra_control.h"
@@ -68,8 +69,12 @@ namespace fs = std::filesystem;
 
 fs::path FloatingSourceRoot() { return fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path(); }
 
-// How the work window goes.
-enum class TGoes { Close, SecondWindowClosed, Exit, RoadSwitched };
+// How the work window goes. File > Close and then File > New, or File >
+// Close and then the Open of another project, put the next project in the
+// same main window.
+enum class TGoes { Close, SecondWindowClosed, Exit, RoadSwitched, CloseThenNew, CloseThenOpen };
+
+bool NextProjectInTheWindow(TGoes Goes) { return Goes == TGoes::CloseThenNew || Goes == TGoes::CloseThenOpen; }
 
 const char* GoesName(TGoes Goes)
 {
@@ -78,6 +83,8 @@ const char* GoesName(TGoes Goes)
     case TGoes::SecondWindowClosed: return "SecondWindowClosed";
     case TGoes::Exit: return "Exit";
     case TGoes::RoadSwitched: return "RoadSwitched";
+    case TGoes::CloseThenNew: return "CloseThenNew";
+    case TGoes::CloseThenOpen: return "CloseThenOpen";
     }
     return "";
 }
@@ -133,9 +140,40 @@ void ZoomGroundPreview(QWidget& Window)
     e.Repaint();
 }
 
+// A ground preview shown with the plan's first road current (the section
+// preview at one of its stations), painted, so that its status names it.
+QWidget* OpenGroundPreview(TMainForm& Form, const char* Entry, QWidget* Window)
+{
+    QWidget* shown = MainToolWindow(Form, Entry, Window);
+    TOrizForm* plan = Plan(Form);
+    auto* horiz = Form.Project ? dynamic_cast<THoriz*>(Form.Project->Horiz.get()) : nullptr;
+    if (!shown || !plan || !plan->Grx() || !horiz || horiz->RoadList.empty())
+        return shown;
+    plan->Grx()->SetCurrentItem(horiz->RoadList.front().get());
+    plan->Grx()->CurrentData.SelMode = 1;
+    plan->Grx()->CurrentData.Item = 1;
+    Pump();
+    shown->grab();
+    return shown;
+}
+
+// Bound to the main window's project, and, painted, naming nothing but a
+// road of that project in its status (or that none is chosen).
 bool GroundPreviewShows(QWidget& Window, TMainForm& Form)
 {
-    return static_cast<TGroundPreviewBase&>(Window).Ergo == Form.Project.get();
+    auto& e = static_cast<TGroundPreviewBase&>(Window);
+    if (e.Ergo != Form.Project.get() || !Form.Project)
+        return false;
+    e.grab();
+    const std::string status = e.StatusPanel0->text().toStdString();
+    if (status.empty() || status == TranslateText("Δεν έχετε επιλέξει δρόμο.") ||
+        status == TranslateText("Δεν έχετε επιλέξει διατομή."))
+        return true;
+    for (const auto& road : dynamic_cast<THoriz&>(*Form.Project->Horiz).RoadList)
+        if (status.rfind(road->Name(), 0) == 0)
+            return true;
+    ADD_FAILURE() << e.objectName().toStdString() << " names \"" << status << "\", no road of the project shown";
+    return false;
 }
 
 const std::vector<TFloatingRow>& FloatingRows()
@@ -331,10 +369,10 @@ const std::vector<TFloatingRow>& FloatingRows()
              return f.Project && e.Drawing() == f.Project->PlanDrawing.get() && !e.LayerList().empty();
          }},
         {"LseGroundPreview", "mi_ShowOriz", false,
-         [](TMainForm& f) { return MainToolWindow(f, "mi_LseGroundWindow", GroundPreviews().Lse.data()); },
+         [](TMainForm& f) { return OpenGroundPreview(f, "mi_LseGroundWindow", GroundPreviews().Lse.data()); },
          ZoomGroundPreview, true, GroundPreviewShows, true},
         {"SecGroundPreview", "mi_ShowOriz", false,
-         [](TMainForm& f) { return MainToolWindow(f, "mi_SecGroundWindow", GroundPreviews().Sec.data()); },
+         [](TMainForm& f) { return OpenGroundPreview(f, "mi_SecGroundWindow", GroundPreviews().Sec.data()); },
          ZoomGroundPreview, true, GroundPreviewShows, true},
         {"Properties", "mi_ShowOriz", false,
          [](TMainForm& f) { return MainToolWindow(f, "mi_Properties", f.HorInspectorForm); },
@@ -355,7 +393,10 @@ const std::vector<TFloatingRow>& FloatingRows()
          [](QWidget& w, TMainForm&) { return w.isVisible(); }},
         {"ThreeDView", "mi_ShowOriz", false,
          [](TMainForm& f) { return MainToolWindow(f, "mi_T3dWindow", f.T3dViewForm); }, [](QWidget&) {}, true,
-         [](QWidget& w, TMainForm&) { return w.isVisible(); }, true},
+         [](QWidget& w, TMainForm& f) {
+             return w.isVisible() && f.Project && static_cast<TT3dViewForm&>(w).Project == f.Project.get();
+         },
+         true},
     };
     return rows;
 }
@@ -373,8 +414,9 @@ std::vector<TFloatingCase> FloatingCases(bool MainWindowLevel)
     for (const TFloatingRow& row : FloatingRows()) {
         if (static_cast<bool>(row.ShowsTheProjectOf) != MainWindowLevel)
             continue;
-        for (TGoes goes : {TGoes::Close, TGoes::SecondWindowClosed, TGoes::Exit, TGoes::RoadSwitched})
-            if (goes != TGoes::RoadSwitched || row.OfOneRoad)
+        for (TGoes goes : {TGoes::Close, TGoes::SecondWindowClosed, TGoes::Exit, TGoes::RoadSwitched,
+                           TGoes::CloseThenNew, TGoes::CloseThenOpen})
+            if ((goes != TGoes::RoadSwitched || row.OfOneRoad) && (!NextProjectInTheWindow(goes) || MainWindowLevel))
                 cases.push_back({&row, goes});
     }
     return cases;
@@ -396,10 +438,10 @@ struct FloatingWindows : ::testing::TestWithParam<TFloatingCase> {
         FreeEditPointForm();
         FreeSetPointFlagsForm();
     }
-    fs::path CopyOfSample(const std::string& Name)
+    fs::path CopyOfSample(const std::string& Name, const char* Sample = "Sample_EN.qzw")
     {
         const fs::path file = Program.Root / (Name + ".qzw");
-        fs::copy_file(FloatingSourceRoot() / "samples" / "Sample_EN.qzw", file, fs::copy_options::overwrite_existing);
+        fs::copy_file(FloatingSourceRoot() / "samples" / Sample, file, fs::copy_options::overwrite_existing);
         return file;
     }
     TMainForm* Open(const fs::path& Of)
@@ -492,6 +534,23 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
 
     switch (goes) {
     case TGoes::Close: form->Action("mi_CloseFile")->trigger(); break;
+    case TGoes::CloseThenNew:
+    case TGoes::CloseThenOpen: {
+        form->Action("mi_CloseFile")->trigger();
+        Pump();
+        ASSERT_EQ(form->Project, nullptr) << "Close kept the project";
+        // The next project in the same window: a new one, or another file
+        // (the sample of the other language, whose roads have other names).
+        if (goes == TGoes::CloseThenNew) {
+            form->Action("mi_NewFileOriz")->trigger();
+        } else {
+            File = CopyOfSample(std::string("Other ") + row.Name, "Sample.qzw");
+            ASSERT_EQ(Open(File), form) << "the other file opened in another window";
+        }
+        Pump();
+        ASSERT_NE(form->Project, nullptr);
+        break;
+    }
     case TGoes::SecondWindowClosed:
         form->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -530,7 +589,13 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     // What is left of the floating window holds nothing of the window gone
     // and shows no more; used, it does nothing harmful.
     if (floating) {
-        EXPECT_FALSE(floating->isVisible()) << row.Name << " stayed open after " << GoesName(goes);
+        if (!NextProjectInTheWindow(goes)) {
+            EXPECT_FALSE(floating->isVisible()) << row.Name << " stayed open after " << GoesName(goes);
+        } else if (floating->isVisible()) {
+            // Back with the next project only as a window of that project.
+            EXPECT_TRUE(row.ShowsTheProjectOf && row.ShowsTheProjectOf(*floating, *form))
+                << row.Name << " came back after " << GoesName(goes) << " with nothing of the project shown";
+        }
         row.Act(*floating);
         Pump();
     }
@@ -542,6 +607,11 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
         QAction* back = OtherRoad(*form, row);
         ASSERT_NE(back, nullptr);
         ChooseInDropDown(*form, row, *back);
+    } else if (NextProjectInTheWindow(goes)) {
+        // A new project has no cross sections to show.
+        if (goes == TGoes::CloseThenNew && std::string(row.Shower) == "tlbSec")
+            return;
+        ShowWorkWindow(*form, row);
     } else {
         TMainForm* again = Open(File);
         ASSERT_NE(again, nullptr);
@@ -550,7 +620,7 @@ TEST_P(FloatingWindows, AFloatingWindowLetsGoWhenItsWorkWindowGoes)
     }
     Pump();
     EXPECT_NE(form->CurrentWorkspace(), nullptr);
-    if (floating && !row.ComesBackWithItsWorkWindow) {
+    if (floating && !row.ComesBackWithItsWorkWindow && !NextProjectInTheWindow(goes)) {
         EXPECT_FALSE(floating->isVisible()) << row.Name << " came back by itself";
     }
     // Opened again there, it works on the project shown now.

@@ -167,6 +167,9 @@ void TGroundPreviewBase::Unbind()
     Ergo = nullptr;
     Grx = nullptr;
     LastRoad = nullptr;
+    // Nothing of the project gone stays named: the next project's window
+    // says what it shows at its first paint.
+    StatusPanel0->clear();
     Repaint();
 }
 
@@ -292,16 +295,19 @@ void TLseGroundForm::DrawDiagram(const TDiagramma& D)
 void TLseGroundForm::PaintScene()
 {
     TRoad* road = CurrentRoad();
-    if (road != LastRoad) {
-        TDiagrammata* diags = road ? RoadDiagrams(*road) : nullptr;
-        if (road && road->Calculated && diags && !diags->DiagrammaByCode(11))
+    if (road && road != LastRoad) {
+        TDiagrammata* diags = RoadDiagrams(*road);
+        if (road->Calculated && diags && !diags->DiagrammaByCode(11))
             road->CalculateLseDiagrams();
         ZoomExtents();
-        if (road) {
-            LastRoad = road;
-            StatusPanel0->setText(QString::fromStdString(road->Name()));
-        }
+        LastRoad = road;
     }
+    // The status names the road drawn, or says that none is: a road no
+    // longer current, or one of a project closed, is not named over an
+    // empty panel.
+    const QString status = road ? QString::fromStdString(road->Name()) : Tr("Δεν έχετε επιλέξει δρόμο.");
+    if (StatusPanel0->text() != status)
+        StatusPanel0->setText(status);
     if (TDiagrammata* diags = road ? RoadDiagrams(*road) : nullptr)
         for (int32_t code : {11, 0})
             if (const TDiagramma* d = diags->DiagrammaByCode(code))

@@ -151,6 +151,32 @@ TEST_F(GroundPreviewForms, TheProfileFramesOnceOnItsRoadAndKeepsTheFrameWhenTheS
     EXPECT_NE(Lse->pnl->Camera.Position.X, moved.X) << "zoom to extents centres on the ground line again";
 }
 
+// The profile's status named the last road drawn after it was no longer
+// current (an empty panel over "Main alignment"), and after the window let
+// go of its project, over the next project's plan.
+TEST_F(GroundPreviewForms, TheProfileNamesNoRoadThatItDoesNotDraw)
+{
+    ASSERT_GT(Horiz().RoadList.size(), 1u) << "with one road that road is always current";
+    Road().CalculateLseDiagrams();
+    Form->Grx()->SetCurrentItem(&Road());
+    Paint(*Lse);
+    EXPECT_EQ(Lse->StatusPanel0->text().toStdString(), Road().Name());
+    Lse->pnl->Translate(100, 5);
+    const auto moved = Lse->pnl->Camera.Position;
+    Form->Grx()->SetCurrentItem(nullptr);
+    Lse->grab();
+    EXPECT_EQ(Lse->StatusPanel0->text().toStdString(), "Δεν έχετε επιλέξει δρόμο.");
+    // The same road current again keeps the frame the user moved.
+    Form->Grx()->SetCurrentItem(&Road());
+    Lse->grab();
+    EXPECT_EQ(Lse->StatusPanel0->text().toStdString(), Road().Name());
+    EXPECT_DOUBLE_EQ(Lse->pnl->Camera.Position.X, moved.X);
+    // Let go of the project, it names nothing of it.
+    Lse->Unbind();
+    Lse->grab();
+    EXPECT_TRUE(Lse->StatusPanel0->text().isEmpty()) << Lse->StatusPanel0->text().toStdString();
+}
+
 TEST_F(GroundPreviewForms, ACalculatedRoadWithoutGroundLineGetsItAtTheFirstPaint)
 {
     TDiagrammata* diags = RoadDiagrams(Road());
