@@ -674,6 +674,11 @@ void TGrx::ItemsLeave(const std::function<bool(const TGrxItem*)>& Leaves)
 void TGrx::ForgetItem(const TGrxItem* Gone)
 {
     ForgetItems([Gone](const TGrxItem* Item) { return Item == Gone; }, false);
+    // A part of the current item ended (a station of a road picked in it,
+    // freed by the road's recalculation): what the window shows of the part
+    // is read again, as for an item of the selection.
+    if (_CurrentItem.get() && Gone->Owner == _CurrentItem.get() && SelectionLost)
+        SelectionLost();
 }
 
 template <class TGone>

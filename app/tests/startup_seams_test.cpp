@@ -81,6 +81,7 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_items.h"
 #include "terrain/terrain_set_freed.h"
+#include "terrain/terrain_undo_state.h"
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "ui/shell/shell_services.h"
 #include "ui/workwindow/common_form.h"
@@ -282,6 +283,8 @@ const std::vector<TSeamRow>& SeamTable()
 
         // ---- terrain ----
         WIRED("TTerrain::ClipperSource", TTerrain::ClipperSource),
+        WIRED("TTerrainNameState::Shown", TTerrainNameState::Shown),
+        WIRED("TTerrainNameState::Renamed", TTerrainNameState::Renamed),
         WIRED("TerrainSetFreed()", TerrainSetFreed()),
         WIRED("terrain/modifier_keys.cpp: gQuery",
               Installed<TModifierKeysQuery>(SetModifierKeysQuery)),

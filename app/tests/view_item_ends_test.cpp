@@ -1259,6 +1259,39 @@ TEST_F(ViewItemEnds, APaintOfThePropertiesBeforeTheyReadTheSelectionAgainReadsNo
     UseTheWindow();
 }
 
+// The profile's Show in the plan makes the road current with one of its
+// stations picked in it, and the properties show the station; a click that
+// then hands the road a point calculates it again and frees its stations
+// while the road stays selected. A paint of the properties before they read
+// the selection again reads nothing of the freed station.
+TEST_F(ViewItemEnds, APaintOfThePropertiesReadsNoFreedStationPickedInTheSelectedRoad)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Properties().ShowExplicitly();
+    PumpEvents();
+    ASSERT_GT(MainRoad().DiaPlaceList.size(), 10u);
+    TDiaPlace* station = MainRoad().DiaPlaceList[10].get();
+    ASSERT_TRUE(Form->ShowWorkspaceAt(MainRoad().RoadSetID, 0, 10));
+    PumpEvents();
+    ASSERT_EQ(View().CurrentItem(), &MainRoad());
+    ASSERT_EQ(View().CurrentData.SelMode, 1) << "a station of the road picked";
+    ASSERT_TRUE(Properties().Grid().isVisible());
+    Properties().Grid().repaint();
+    Plan->StartOrizSession();
+    MainRoad().Calculate();
+    Plan->EndOrizSession();
+    EXPECT_FALSE(std::any_of(MainRoad().DiaPlaceList.begin(), MainRoad().DiaPlaceList.end(),
+                             [station](const auto& d) { return d.get() == station; }))
+        << "the calculation built the road's stations anew";
+    EXPECT_EQ(View().CurrentItem(), &MainRoad()) << "the road stays current";
+    // Before any event turns: the paint the click asked for.
+    Properties().Grid().repaint();
+    PumpEvents();
+    EXPECT_FALSE(Properties().Presenter().Reader.ItemGroups.empty()) << "the properties show the road's station again";
+    Properties().Grid().repaint();
+    UseTheWindow();
+}
+
 std::vector<std::tuple<TEarlierRoute, THolder>> EarlierCases()
 {
     std::vector<std::tuple<TEarlierRoute, THolder>> cases;
