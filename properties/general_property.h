@@ -114,6 +114,10 @@ public:
     TSetProcType WriteP;
     TPropertyEditor* PropertyEditor = nullptr;
     bool ReadOnly = false;
+    // A value whose setting may change which rows the object shows (or
+    // what they hold): the inspector reads the object's rows again after
+    // it, as after a choice from a list.
+    bool RereadAfterSet = false;
 
 protected:
     template <class T>

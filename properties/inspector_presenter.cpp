@@ -339,7 +339,8 @@ bool TInspectorPresenter::CommitEdit(const std::string& text)
         return false;
     TUndo* undo = Reader.Grx && Reader.Grx->SelectedCount() > 0 ? Undo : nullptr;
     const bool accepted = editor->SetValue(text, undo);
-    if (accepted && !(editor->GetAttributes() & paEditNormal))
+    const TGeneralProperty* property = editor->GetProperty();
+    if (accepted && (!(editor->GetAttributes() & paEditNormal) || (property && property->RereadAfterSet)))
         UpdateProperties();
     return accepted;
 }

@@ -133,6 +133,7 @@ void TTexnikoCalculator::RecalcKeepingBottom()
 {
     TOrzTexnikoState& s = FData.fState;
     const vcTVector3 oldL = s.fBottomL, oldR = s.fBottomR;
+    const double oldSlope = s.fSlope, oldAxis = s.fAxisAltitude, oldLeftKm = s.fLeftKmPos, oldRightKm = s.fRightKmPos;
     // Only an invert once found is kept: a culvert that never got one holds
     // the record's zero points, hundreds of kilometres from the road.
     const bool hadBottom = s.fCalcLevel >= 2;
@@ -156,6 +157,10 @@ void TTexnikoCalculator::RecalcKeepingBottom()
         // The invert stays where it was found.
         s.fBottomL = oldL;
         s.fBottomR = oldR;
+        s.fSlope = oldSlope;
+        s.fAxisAltitude = oldAxis;
+        s.fLeftKmPos = oldLeftKm;
+        s.fRightKmPos = oldRightKm;
         s.fCalcLevel = 2;
         L = polyra::vcVector2(-std::hypot(oldL.X - s.fCenter.X, oldL.Y - s.fCenter.Y), oldL.Z);
         R = polyra::vcVector2(std::hypot(oldR.X - s.fCenter.X, oldR.Y - s.fCenter.Y), oldR.Z);

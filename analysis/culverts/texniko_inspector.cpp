@@ -80,9 +80,16 @@ void TOrzTexnikoItem::RegisterProperties(TObjectInspector& oi)
     // said it.
     if (TTexnikoCalculator* c = Calc(); c && FData.fState.fCalcLevel != 3 && !c->Reason().empty())
         oi.AddString(TranslateText("Κατάσταση"), &c->LastError, TSetProcType{});
-    oi.AddReal(TranslateText("Χ.Θ."), MakeGetter<&TOrzTexnikoItem::ShownKmPos>(this),
-               MakeSetter<&TOrzTexnikoItem::CalcSet<&TTexnikoCalculator::SetKmPos>>(this));
-    oi.AddReal(TranslateText("Γωνία"), &FData.fPhi, MakeSetter<&TOrzTexnikoItem::CalcSet<&TTexnikoCalculator::SetPhi>>(this));
+    // A new station or skew calculates the culvert again, where it may
+    // not be calculated (or now is): the rows follow.
+    const auto reread = [](TGeneralProperty* p) {
+        if (p)
+            p->RereadAfterSet = true;
+    };
+    reread(oi.AddReal(TranslateText("Χ.Θ."), MakeGetter<&TOrzTexnikoItem::ShownKmPos>(this),
+                      MakeSetter<&TOrzTexnikoItem::CalcSet<&TTexnikoCalculator::SetKmPos>>(this)));
+    reread(oi.AddReal(TranslateText("Γωνία"), &FData.fPhi,
+                      MakeSetter<&TOrzTexnikoItem::CalcSet<&TTexnikoCalculator::SetPhi>>(this)));
     list(TranslateText("Τύπος"), &FData.fTexType, MakeSetter<&TOrzTexnikoItem::CalcSetInt<&TTexnikoCalculator::SetType>>(this),
          {"Κιβωτοειδής οχετός", "Σωληνωτός οχετός"});
     if (FData.fTexType == 0) {

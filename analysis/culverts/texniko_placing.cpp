@@ -136,6 +136,9 @@ bool PlaceOnRoad(TOrzTexnikoData& d, const TRoad& road, double WidthCalc)
     // with it (nor in the file).
     s.fBottomL = polyra::vcVector3(PL.X, PL.Y, NaN);
     s.fBottomR = polyra::vcVector3(PR.X, PR.Y, NaN);
+    // Nor the slope, the axis level or the ends' stations of that invert.
+    s.fSlope = s.fAxisAltitude = NaN;
+    s.fLeftKmPos = s.fRightKmPos = NaN;
     ProvisionalOutline(d, WidthCalc);
     s.fCalcLevel = 1;
     return true;

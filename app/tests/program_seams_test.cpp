@@ -21,7 +21,10 @@
 #include "app/terrain_manager_form.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/language.h"
 #include "core/translate.h"
+#include "document/translation_file.h"
+#include "properties/value_kinds.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "diagrams/model/road_diagrams.h"
@@ -113,6 +116,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <tuple>
 
 namespace vialtro::testing {
 namespace {
@@ -187,6 +191,28 @@ struct ProgramOnSample : ::testing::Test {
     }
     // ... at 0+519.20, where the sample's junction J1 lies over it.
     void NewCulvertUnderTheJunction() { ASSERT_NE(NewCulvertAt(519.2), nullptr); }
+    // File > Reload, the plan shown again.
+    void ReloadAndShowThePlan()
+    {
+        Form->Action("mi_ReloadFile")->trigger();
+        QApplication::processEvents();
+        Form->Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+    }
+    // The culvert picked in the plan and shown in the Properties panel.
+    TInspector2Form& CulvertInTheProperties(TOrzTexnikoItem& Culvert)
+    {
+        Plan->Grx()->ClearSelected();
+        Culvert.SelectItem();
+        Plan->SelectionChanged();
+        if (!Form->HorInspectorForm->isVisible())
+            Form->Action("mi_Properties")->trigger();
+        TInspector2Form& inspector = *Form->HorInspectorForm;
+        inspector.Refill();
+        return inspector;
+    }
     // The plan painted around the culvert, nothing selected.
     void FrameCulvert(const TOrzTexnikoItem& Culvert)
     {
@@ -985,13 +1011,7 @@ TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentBy
     wL = std::fabs(wL), wR = std::fabs(wR);
     const auto typeAngle = [&](double Angle) {
         // Picked in the plan.
-        Plan->Grx()->ClearSelected();
-        culvert->SelectItem();
-        Plan->SelectionChanged();
-        if (!Form->HorInspectorForm->isVisible())
-            Form->Action("mi_Properties")->trigger();
-        TInspector2Form& inspector = *Form->HorInspectorForm;
-        inspector.Refill();
+        TInspector2Form& inspector = CulvertInTheProperties(*culvert);
         TInspectorPresenter& rows = inspector.Presenter();
         int row = -1;
         for (int r = 0; r < 200 && row < 0; ++r)
@@ -1065,13 +1085,7 @@ TEST_F(ProgramOnSample, ACulvertMovedIntoACutSaysWhyInMessagesAndPropertiesAndSt
     TOrzTexnikoItem* culvert = NewCulvertAt(1496.634);
     ASSERT_NE(culvert, nullptr);
     ASSERT_EQ(culvert->Data().fState.fCalcLevel, 3);
-    Plan->Grx()->ClearSelected();
-    culvert->SelectItem();
-    Plan->SelectionChanged();
-    if (!Form->HorInspectorForm->isVisible())
-        Form->Action("mi_Properties")->trigger();
-    TInspector2Form& inspector = *Form->HorInspectorForm;
-    inspector.Refill();
+    TInspector2Form& inspector = CulvertInTheProperties(*culvert);
     TInspectorPresenter& rows = inspector.Presenter();
     const auto rowOf = [&](const std::string& Name) {
         for (int r = 0; r < 200; ++r)
@@ -1122,6 +1136,165 @@ TEST_F(ProgramOnSample, ACulvertMovedIntoACutSaysWhyInMessagesAndPropertiesAndSt
     ASSERT_TRUE(ReadTexnikoRecord(WriteTexnikoRecord(d), back)) << "the file reads the culvert back";
     EXPECT_LT(std::hypot(back.fState.fBottomL.X - cx, back.fState.fBottomL.Y - cy), 50);
     EXPECT_LT(std::hypot(back.fState.fBottomR.X - cx, back.fState.fBottomR.Y - cy), 50);
+}
+
+// The sample opened with the English interface.
+struct ProgramOnSampleInEnglish : ProgramOnSample {
+    std::string SavedLanguage = CurrentLanguage;
+    ProgramOnSampleInEnglish()
+    {
+        const TTranslationFile table =
+            ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
+    }
+    // The project saved and read back in the language it was made in.
+    void TearDown() override { CloseMainWindowsAfterRoundTrip(Program.Root); }
+    ~ProgramOnSampleInEnglish() override
+    {
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+};
+
+// The culvert at 1496.634 (an 18 m fill) with its Station typed as 505,
+// where the road runs in a cut: the Properties kept showing the slope and
+// the axis level of the station it left, and the file kept them with the
+// invert ends' stations. Nothing of another station stays with it, in the
+// Properties as the user sees them after the edit, in memory or in the
+// file, after a Save and Reload too; moved back to 1805.923, every value is
+// what a new culvert placed there gets. In Greek and in English.
+void MoveACulvertIntoACutAndBack(ProgramOnSample& T)
+{
+    TMainForm*& Form = T.Form;
+    const auto rowOf = [&](TInspectorPresenter& rows, const char* Name) {
+        for (int r = 0; r < 200; ++r)
+            if (TGeneralProperty* p = rows.GetProperty(r); p && p->Name == TranslateText(Name))
+                return r;
+        return -1;
+    };
+    // Typed into the Station row of the Properties, as the user types it;
+    // the Properties as they are then, without a new pick.
+    const auto typeStation = [&](TOrzTexnikoItem& Culvert, double Station) -> TInspectorPresenter* {
+        TInspector2Form& inspector = T.CulvertInTheProperties(Culvert);
+        TInspectorPresenter& rows = inspector.Presenter();
+        const int row = rowOf(rows, "Χ.Θ.");
+        if (row < 0)
+            return nullptr;
+        rows.SetCurrentRow(row);
+        auto* line = qobject_cast<QLineEdit*>(inspector.Grid().Editor());
+        if (!line)
+            return nullptr;
+        line->setText(QString::number(Station, 'f', 3));
+        QTest::keyClick(line, Qt::Key_Return);
+        QApplication::processEvents();
+        return &rows;
+    };
+    const char* levels[] = {"Κλίση (%)", "Υψόμετρο αριστερού άκρου", "Υψόμετρο άξονα", "Υψόμετρο δεξιού άκρου"};
+    const auto nothingOfAnotherStation = [&](const TOrzTexnikoData& d, const std::string& Where) {
+        const TOrzTexnikoState& s = d.fState;
+        for (double v : {s.fSlope, s.fAxisAltitude, s.fBottomL.Z, s.fBottomR.Z, s.fTopL.Z, s.fTopR.Z, s.fLeftKmPos,
+                         s.fRightKmPos})
+            EXPECT_FALSE(std::isfinite(v)) << Where << ": a value the calculation at 505 did not give";
+    };
+    {
+        TRoad& road = T.MainRoad();
+        TOrzTexnikoItem* culvert = T.NewCulvertAt(1496.634);
+        ASSERT_NE(culvert, nullptr);
+        ASSERT_EQ(culvert->Data().fState.fCalcLevel, 3);
+        const int64_t id = culvert->Data().fID;
+        TInspectorPresenter* rows = typeStation(*culvert, 505);
+        ASSERT_NE(rows, nullptr);
+        ASSERT_NEAR(culvert->Data().fKmPos, 505 - road.StartKilometer(), 1e-9);
+        ASSERT_NE(culvert->Data().fState.fCalcLevel, 3);
+        // The Properties as they stand after the edit, then picked again.
+        for (bool picked : {false, true}) {
+            if (picked)
+                Form->HorInspectorForm->Refill();
+            EXPECT_GE(rowOf(*rows, "Κατάσταση"), 0) << picked;
+            for (const char* name : levels) {
+                if (const int row = rowOf(*rows, name); row >= 0) {
+                    EXPECT_EQ(rows->GetEditText(row), "") << TranslateText(name) << (picked ? ", picked again" : "");
+                }
+            }
+        }
+        nothingOfAnotherStation(culvert->Data(), "in memory");
+        TOrzTexnikoData read;
+        ASSERT_TRUE(ReadTexnikoRecord(WriteTexnikoRecord(culvert->Data()), read));
+        nothingOfAnotherStation(read, "its record");
+        // Saved and opened again.
+        ASSERT_TRUE(Form->SaveFile());
+        ASSERT_NO_FATAL_FAILURE(T.ReloadAndShowThePlan());
+        culvert = dynamic_cast<TOrzTexnikoItem*>(T.MainRoad().TexnikoByID(id));
+        ASSERT_NE(culvert, nullptr);
+        nothingOfAnotherStation(culvert->Data(), "after Save and Reload");
+        // Moved back where it computes: what a new culvert there gets.
+        rows = typeStation(*culvert, 1805.923);
+        ASSERT_NE(rows, nullptr);
+        const TOrzTexnikoData& d = culvert->Data();
+        ASSERT_EQ(d.fState.fCalcLevel, 3);
+        TOrzTexnikoItem* fresh = T.NewCulvertAt(1805.923);
+        ASSERT_NE(fresh, nullptr);
+        const TOrzTexnikoData& f = fresh->Data();
+        ASSERT_EQ(f.fState.fCalcLevel, 3);
+        ASSERT_NEAR(f.fKmPos, d.fKmPos, 1e-6);
+        // Field by field: the typed station and the picked one differ in
+        // the last bits.
+        const TOrzTexnikoState& ms = d.fState;
+        const TOrzTexnikoState& fs_ = f.fState;
+        const auto near3 = [&](const polyra::vcTVector3& a, const polyra::vcTVector3& b, const char* what) {
+            EXPECT_NEAR(a.X, b.X, 1e-6) << what;
+            EXPECT_NEAR(a.Y, b.Y, 1e-6) << what;
+            EXPECT_NEAR(a.Z, b.Z, 1e-6) << what;
+        };
+        EXPECT_NEAR(ms.fCenter.X, fs_.fCenter.X, 1e-6);
+        EXPECT_NEAR(ms.fCenter.Y, fs_.fCenter.Y, 1e-6);
+        near3(ms.fBottomL, fs_.fBottomL, "left invert end");
+        near3(ms.fBottomR, fs_.fBottomR, "right invert end");
+        near3(ms.fTopL, fs_.fTopL, "left top end");
+        near3(ms.fTopR, fs_.fTopR, "right top end");
+        EXPECT_NEAR(ms.fSlope, fs_.fSlope, 1e-6);
+        EXPECT_NEAR(ms.fAxisAltitude, fs_.fAxisAltitude, 1e-6);
+        EXPECT_NEAR(ms.fLeftKmPos, fs_.fLeftKmPos, 1e-6);
+        EXPECT_NEAR(ms.fRightKmPos, fs_.fRightKmPos, 1e-6);
+        EXPECT_EQ(ms.fLeftSideType, fs_.fLeftSideType);
+        EXPECT_EQ(ms.fRightSideType, fs_.fRightSideType);
+        for (size_t i = 0; i < std::size(ms.fFront); ++i) {
+            EXPECT_NEAR(ms.fFront[i].X, fs_.fFront[i].X, 1e-6) << "outline " << i;
+            EXPECT_NEAR(ms.fFront[i].Y, fs_.fFront[i].Y, 1e-6) << "outline " << i;
+            EXPECT_NEAR(ms.fBack[i].X, fs_.fBack[i].X, 1e-6) << "outline " << i;
+            EXPECT_NEAR(ms.fBack[i].Y, fs_.fBack[i].Y, 1e-6) << "outline " << i;
+        }
+        for (const auto& [mine, theirs, what] :
+             {std::tuple{&d.fPranes, &f.fPranes, "embankment"}, std::tuple{&d.fGround, &f.fGround, "ground"}}) {
+            ASSERT_EQ(mine->size(), theirs->size()) << what;
+            for (size_t i = 0; i < mine->size(); ++i) {
+                EXPECT_NEAR((*mine)[i].X, (*theirs)[i].X, 1e-6) << what << " " << i;
+                EXPECT_NEAR((*mine)[i].Y, (*theirs)[i].Y, 1e-6) << what << " " << i;
+            }
+        }
+        // The Properties show the fresh values.
+        rows = &T.CulvertInTheProperties(*culvert).Presenter();
+        const double values[] = {fs_.fSlope, fs_.fBottomL.Z, fs_.fAxisAltitude, fs_.fBottomR.Z};
+        for (size_t i = 0; i < 4; ++i) {
+            const int row = rowOf(*rows, levels[i]);
+            ASSERT_GE(row, 0) << TranslateText(levels[i]);
+            double shown = 0;
+            ASSERT_TRUE(ParseReal(rows->GetEditText(row), shown)) << rows->GetEditText(row);
+            EXPECT_NEAR(shown, values[i], 0.0005) << TranslateText(levels[i]);
+        }
+        EXPECT_LT(rowOf(*rows, "Κατάσταση"), 0);
+    }
+}
+
+TEST_F(ProgramOnSample, ACulvertMovedWhereItCannotBeComputedKeepsNoValueOfTheStationItLeft)
+{
+    MoveACulvertIntoACutAndBack(*this);
+}
+
+TEST_F(ProgramOnSampleInEnglish, ACulvertMovedWhereItCannotBeComputedKeepsNoValueOfTheStationItLeft)
+{
+    MoveACulvertIntoACutAndBack(*this);
 }
 
 // On the sample as shipped the stations hold no free space (the plan takes
@@ -1302,12 +1475,7 @@ TEST_F(ProgramOnSample, ACulvertUnderAJunctionIsDrawnAndPickedByAClickInsideIt)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "placed" : "after File > Reload");
         if (round == 1) {
-            Form->Action("mi_ReloadFile")->trigger();
-            QApplication::processEvents();
-            Form->Action("mi_ShowOriz")->trigger();
-            QApplication::processEvents();
-            Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-            ASSERT_NE(Plan, nullptr);
+            ASSERT_NO_FATAL_FAILURE(ReloadAndShowThePlan());
         }
         TRoad& r = MainRoad();
         ASSERT_GT(r.Texnika.size(), index);

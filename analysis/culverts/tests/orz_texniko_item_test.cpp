@@ -187,7 +187,9 @@ TEST(OrzTexnikoItem, TranslatingMovesTheOutlineAndEndsButNotTheStation)
     EXPECT_EQ(s.fTopL.Y, before.fState.fTopL.Y - 5);
     EXPECT_EQ(s.fBack[5].X, before.fState.fBack[5].X + 10);
     EXPECT_EQ(t->KmPos(), 100);
-    EXPECT_EQ(s.fLeftKmPos, before.fState.fLeftKmPos);
+    // Unknown here (the road has no ground for an invert) or the same.
+    EXPECT_TRUE(s.fLeftKmPos == before.fState.fLeftKmPos ||
+                (std::isnan(s.fLeftKmPos) && std::isnan(before.fState.fLeftKmPos)));
 }
 
 TEST(OrzTexnikoItem, DeletingTakesTheCulvertOutOfItsRoad)
