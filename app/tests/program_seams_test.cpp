@@ -991,6 +991,29 @@ TEST_F(ProgramOnSample, EnterInTheCulvertSectionKeepsTheTypedLevelAndTheEditIsOn
     EXPECT_EQ(undo->BlockCount(), blocks + 1);
 }
 
+// A culvert where it cannot be calculated (in a cut) has no levels and no
+// slope: its section window shows those boxes empty, as the properties show
+// them, not "NaN".
+TEST_F(ProgramOnSample, TheSectionWindowOfACulvertInACutShowsNoNaN)
+{
+    TOrzTexnikoItem* culvert = NewCulvertAt(505);
+    ASSERT_NE(culvert, nullptr);
+    ASSERT_LT(culvert->CalcLevel(), 3) << "the road is in a cut there";
+    std::vector<std::string> shown;
+    QTimer::singleShot(0, [&] {
+        if (auto* form = dynamic_cast<TfrmDebugTexnika*>(QApplication::activeModalWidget())) {
+            for (QLineEdit* edit : {form->txtHeightL, form->txtHeightR, form->txtHeightMiddle, form->txtSlope})
+                shown.push_back(edit->text().toStdString());
+            form->reject();
+        }
+    });
+    Plan->Grx()->SetCurrentItem(culvert);
+    Plan->cmdDebugTexnikaClick();
+    ASSERT_EQ(shown.size(), 4u) << "the window opened";
+    for (const std::string& text : shown)
+        EXPECT_EQ(text, "") << "a level or slope the culvert has not";
+}
+
 // A skewed culvert was too short: its section kept the deck edge at the
 // edge's width along the skewed line, where the line meets the edge at
 // width / cos(skew), and only the slope was scaled. The culvert at 1496.634

@@ -350,9 +350,11 @@ void TfrmDebugTexnika::UpdateHeights(QLineEdit* Excluded)
                                                      {txtHeightR, d.fState.fBottomR.Z},
                                                      {txtHeightMiddle, d.fState.fAxisAltitude},
                                                      {txtSlope, d.fState.fSlope}};
+    // A culvert that could not be calculated has no levels and no slope:
+    // their boxes stay empty.
     for (const auto& [edit, value] : values)
         if (edit != Excluded)
-            edit->setText(Fixed3(value));
+            edit->setText(std::isfinite(value) ? Fixed3(value) : QString());
     FLevelsDetached = false;
 }
 
