@@ -795,8 +795,12 @@ public:
     // had them.
     bool JunctionWideningsStale() const { return FJunctionWideningsStale; }
     void UpdateBuildInfo();
-    void AutoUpdateLse();
-    void AutoUpdateSec();
+    // The automatic updates of the road set's profile and sections from the
+    // plan. MayMake false only brings up to date what the set has: a change
+    // of the road's widths alone (a junction of it deleted or built) makes
+    // no profile or section set, whatever stations the road stands on.
+    void AutoUpdateLse(bool MayMake = true);
+    void AutoUpdateSec(bool MayMake = true);
     // The calculated visibility results go; true when there were any.
     bool UncalculateVisibility();
     // The steps of the calculation that act on what hangs on the axis
@@ -1271,11 +1275,15 @@ private:
     int FJunctionsFirstHolds = 0;
     bool FJunctionWideningsStale = false;
     bool FDesignPending = false;
+    // Whether a calculation of the road left the pending design (else its
+    // widths alone changed under the hold).
+    bool FPendingCalculated = false;
     double FPendingOldEnd = Undefined;
     // The design on the calculated axis: the junctions' widths in the width
     // diagrams, the diagrams that ended at OldEnd at the new end, the
-    // automatic updates of the profile and the sections.
-    void DesignOnNewAxis(double OldEnd);
+    // automatic updates of the profile and the sections (which make what
+    // the road set lacks only after a calculation, AxisCalculated).
+    void DesignOnNewAxis(double OldEnd, bool AxisCalculated = true);
     void KeepPreviewBase();
     // CalculatePreviewOf's recalculation near Item; false, having changed
     // nothing that Calculate(true) does not make again, where it cannot.

@@ -227,6 +227,7 @@ void TRoad::Calculate(bool Preview)
                 if (!FDesignPending)
                     FPendingOldEnd = oldEnd;
                 FDesignPending = true;
+                FPendingCalculated = true;
             } else {
                 DesignOnNewAxis(oldEnd);
             }
@@ -241,7 +242,7 @@ void TRoad::Calculate(bool Preview)
         services.ChangeWorld(*this);
 }
 
-void TRoad::DesignOnNewAxis(double OldEnd)
+void TRoad::DesignOnNewAxis(double OldEnd, bool AxisCalculated)
 {
     // The widenings of the road's junctions, which the widths just rebuilt
     // from the road's own widenings left out, over the new stations, before
@@ -250,8 +251,8 @@ void TRoad::DesignOnNewAxis(double OldEnd)
         plan->SyncJunctionWidths(*this);
     if (OldEnd != Undefined && RoadHooks().DiagramsFollowRoadEnd)
         RoadHooks().DiagramsFollowRoadEnd(*this, OldEnd);
-    AutoUpdateLse();
-    AutoUpdateSec();
+    AutoUpdateLse(AxisCalculated);
+    AutoUpdateSec(AxisCalculated);
 }
 
 void TRoad::CalculateWithJunctions()
@@ -279,7 +280,7 @@ TRoad::TJunctionsFirst::~TJunctionsFirst()
     // Unwinding, the updates are given up with the edit.
     if (std::uncaught_exceptions() > 0) {
         if (--FRoad->FJunctionsFirstHolds == 0)
-            FRoad->FDesignPending = false;
+            FRoad->FDesignPending = FRoad->FPendingCalculated = false;
         return;
     }
     Release();
@@ -297,9 +298,10 @@ void TRoad::TJunctionsFirst::Release()
     if (!road || --road->FJunctionsFirstHolds > 0 || !road->FDesignPending)
         return;
     road->FDesignPending = false;
+    const bool calculated = std::exchange(road->FPendingCalculated, false);
     const double oldEnd = std::exchange(road->FPendingOldEnd, Undefined);
     if (road->Calculated)
-        road->DesignOnNewAxis(oldEnd);
+        road->DesignOnNewAxis(oldEnd, calculated);
 }
 
 void TRoad::UnCalculate()
@@ -330,15 +332,17 @@ void TRoad::UpdateBuildInfo()
     BuildInfo.RoadBuildDate = DateTimeNow();
 }
 
-void TRoad::AutoUpdateLse()
+void TRoad::AutoUpdateLse(bool MayMake)
 {
     const TRoadSet* set = GetRoadSet();
     if (!set || !(set->AutoUpdateOrizToLseGround || set->AutoUpdateOrizToLsePoly))
         return;
     // A plan edit keeps a profile up to date; it makes none (the update
-    // from the plan does, when the user asks for it).
+    // from the plan does, when the user asks for it). Nor does a change of
+    // the widths alone: a road read from a file on its stations has kept
+    // none of them before its first calculation.
     const TProject* project = Project();
-    if (!project || (!project->LseByRoadSetId(set->Id) && EditOfStationedRoad(*this)))
+    if (!project || (!project->LseByRoadSetId(set->Id) && (!MayMake || EditOfStationedRoad(*this))))
         return;
     // Without a question; the ground changes only where the road moved.
     int32_t flags = 0x1000 | 0x100000;
@@ -360,7 +364,7 @@ void TRoad::AutoUpdateLse()
     }
 }
 
-void TRoad::AutoUpdateSec()
+void TRoad::AutoUpdateSec(bool MayMake)
 {
     const TRoadSet* set = GetRoadSet();
     if (!set || !set->AutoUpdateOrizToSec)
@@ -371,7 +375,7 @@ void TRoad::AutoUpdateSec()
     // Nor does it make a section set.
     const TProject* project = Project();
     const TSectionSetModel* sections = project ? project->SecByRoadSetId(set->Id, false) : nullptr;
-    if (!sections && EditOfStationedRoad(*this))
+    if (!sections && (!MayMake || EditOfStationedRoad(*this)))
         return;
     // The question is about what the update would lose: a section edited
     // by hand since the last ground update. Sections only computed since

@@ -3887,6 +3887,143 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionDeletionTable,
                                     DeletionRoutes[i.param % DeletionRouteCount].Name;
                          });
 
+// ---- a road deleted beside one it crosses ----
+
+// The English sample's Road 1 stands on its stations with no profile and
+// no cross sections. Deleting the main road (or J1 alone) takes J1's
+// widenings off Road 1 and designs it again on its widths, which gave it a
+// profile with a grade line flat at 2.000 m and a section at each of its
+// 61 stations: the road read from the file had kept none of its stations
+// for the design, so its widths' update took it for the road's first
+// calculation. Every route that deletes a road crossing Road 1 (or its
+// junction with it) leaves Road 1's road set without a profile or sections
+// and the saved file without a block it did not have; Undo gives back the
+// saved blocks.
+struct TCrossingDeletion {
+    const char* Name;
+    std::function<bool(JunctionDeletionTable&)> Apply;
+};
+
+const TDeletionRoute& DeletionRouteNamed(const std::string& Name)
+{
+    return *std::find_if(std::begin(DeletionRoutes), std::end(DeletionRoutes),
+                         [&](const TDeletionRoute& r) { return r.Name == Name; });
+}
+
+TCrossingDeletion FromTheTable(const char* Name) { return {Name, DeletionRouteNamed(Name).Apply}; }
+
+const TCrossingDeletion CrossingDeletions[] = {
+    FromTheTable("ManagementDeleteRoad"),
+    FromTheTable("ManagementDeleteAll"),
+    FromTheTable("DeleteKeyOnTheRoad"),
+    FromTheTable("PopupDeleteOnTheRoad"),
+    FromTheTable("DeleteKeyOnTheJunction"),
+    FromTheTable("PopupDeleteOnTheJunction"),
+    // Edit > Delete of the road picked in the plan.
+    {"EditDeleteOfTheRoad",
+     [](JunctionDeletionTable& t) {
+         t.PickRoad();
+         QAction* entry = t.Form->Action("mi_Del");
+         EXPECT_TRUE(entry && entry->isEnabled());
+         if (entry)
+             entry->trigger();
+         Pump();
+         return true;
+     }},
+    FromTheTable("DeleteAllRoadsFromTheMenu"),
+    // A branch made on Road 1 (Alignment > New Road with Left Diverge),
+    // then Undo of its creation.
+    {"UndoOfADivergeBranchOnRoad1",
+     [](JunctionDeletionTable& t) {
+         TRoad* main = std::exchange(t.Road, t.Road1);
+         t.NewInterchange(t.Road1->EndXth() * 0.6, false);
+         t.Road = main;
+         EXPECT_EQ(t.Profile(t.Road1Set), nullptr) << "the branch's creation gave Road 1 a profile";
+         EXPECT_EQ(t.Sections(t.Road1Set), nullptr) << "the branch's creation gave Road 1 cross sections";
+         t.Form->Action("mi_Undo")->trigger();
+         Pump();
+         return true;
+     }},
+};
+
+struct CrossingRoadDeletion : JunctionDeletionTable {
+    const TCrossingDeletion& Row() const { return CrossingDeletions[GetParam()]; }
+};
+
+TEST_P(CrossingRoadDeletion, GivesTheRoadItCrossedNoProfileOrSectionsItHadNot)
+{
+    // The sample as it is read: Road 1 on its stations, without a profile
+    // or sections.
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    Road1Set = SetNamed("Road 1");
+    ASSERT_NE(Road1Set, nullptr);
+    Road1 = Horiz().RoadByRoadSetID(Road1Set->Id);
+    ASSERT_NE(Road1, nullptr);
+    ASSERT_EQ(Horiz().InterSectionList.size(), 1u);
+    ASSERT_EQ(Profile(Road1Set), nullptr);
+    ASSERT_EQ(Sections(Road1Set), nullptr);
+    const size_t stations = Road1->DiaPlaceList.size();
+    ASSERT_GT(stations, 10u);
+    Junction = Horiz().InterSectionList.front().get();
+    DeletedRoad = Road;
+    RoadPoint = PointOfTheRoad(*DeletedRoad);
+    JunctionPoint = PointOfTheJunction(*Junction);
+    ASSERT_FALSE(HasFailure());
+    Blocks();
+    ASSERT_TRUE(Form->SaveFileTo(Root / "crossing.qzw"));
+    const auto saved = Blocks();
+    TUndo& undo = *Form->Project->OrizUndo;
+    const int steps = undo.BlockCount();
+    Messages.clear();
+    Answers = {mrYes, mrYes, mrYes};
+    bool reached = false;
+    EXPECT_NO_FATAL_FAILURE(reached = Row().Apply(*this));
+    Answers.clear();
+    ASSERT_TRUE(reached);
+    Form->PulseTimer();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto after = Blocks();
+    if (std::string(Row().Name) != "UndoOfADivergeBranchOnRoad1") {
+        EXPECT_EQ(undo.BlockCount(), steps + 1) << "one step";
+        EXPECT_TRUE(after != saved) << "something was deleted";
+    }
+    // Road 1's road set, where it stays, has what it had.
+    if (const TRoadSet* set = Form->Project->Manager->RoadSetById(Road1Set->Id)) {
+        EXPECT_EQ(Profile(set), nullptr) << "Road 1 was given a profile\n" << MessageTexts();
+        EXPECT_EQ(Sections(set), nullptr) << "Road 1 was given cross sections";
+        if (const TRoad* road = Horiz().RoadByRoadSetID(set->Id)) {
+            EXPECT_EQ(road->DiaPlaceList.size(), stations) << "Road 1's stations";
+        }
+    }
+    // No block that the saved file had not.
+    std::string made;
+    for (const auto& [name, bytes] : after)
+        if (!saved.count(name))
+            made += " " + name;
+    EXPECT_EQ(made, "") << "blocks the saved file had not";
+    // Undo gives back the saved blocks.
+    if (undo.BlockCount() > steps) {
+        Form->Action("mi_Undo")->trigger();
+        Pump();
+        const auto undone = Blocks();
+        EXPECT_EQ(undone.size(), saved.size());
+        for (const auto& [name, bytes] : saved) {
+            const auto b = undone.find(name);
+            EXPECT_TRUE(b != undone.end() && b->second == bytes) << "Undo leaves block " << name << " changed";
+        }
+    } else {
+        // The creation undone: the file as it was.
+        EXPECT_EQ(after.size(), saved.size());
+        for (const auto& [name, bytes] : saved) {
+            const auto b = after.find(name);
+            EXPECT_TRUE(b != after.end() && b->second == bytes) << "the Undo leaves block " << name << " changed";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, CrossingRoadDeletion, ::testing::Range<size_t>(0, std::size(CrossingDeletions)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return CrossingDeletions[i.param].Name; });
+
 // ---- the plan's deletions, each a step of its name ----
 
 // Delete on a vertex of a road picked in the plan took the whole road (and

@@ -342,10 +342,10 @@ TEST_P(RoadsManagerDeletion, LeavesAWorkWindowShownTheProjectWholeAndUndoGivesTh
             continue;
         ASSERT_TRUE(after.count(name)) << name << " went with " << c.Road;
         EXPECT_EQ(after.at(name).Road, held.Road) << name;
-        // A junction's deletion may give the other road the profile and
-        // sections its automatic updates make; none of its own goes.
-        EXPECT_TRUE(after.at(name).Profile || !held.Profile) << name;
-        EXPECT_TRUE(after.at(name).Sections || !held.Sections) << name;
+        // A junction's deletion updates the other road's profile and
+        // sections where it has them, and makes none it had not.
+        EXPECT_EQ(after.at(name).Profile, held.Profile) << name;
+        EXPECT_EQ(after.at(name).Sections, held.Sections) << name;
     }
     if (expected.count(c.Road)) {
         ASSERT_TRUE(after.count(c.Road)) << c.Road;
