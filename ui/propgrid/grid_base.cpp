@@ -1045,9 +1045,11 @@ void TCustomGrid::DestroyEditor()
     FInplaceCol = FInplaceRow = -1;
     if (!FEditor)
         return;
+    FEditorGoing = true;
     if (FEditor->ListVisible())
         FEditor->CloseUp(false);
     FEditor->hide();
+    FEditorGoing = false;
     // Later: the editor may be on the stack (a commit from its own keys).
     FEditor->deleteLater();
     FEditor = nullptr;
@@ -1083,6 +1085,8 @@ void TCustomGrid::UpdateEdit()
 void TCustomGrid::focusInEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusInEvent(e);
+    if (FEditorGoing)
+        return;
     UpdateEdit();
     if (FEditor && FEditor->isVisible())
         FEditor->setFocus();

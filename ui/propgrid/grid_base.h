@@ -370,6 +370,9 @@ private:
     // to the grid, which must not hand it on again.
     bool FForwardingKey = false;
     int FInplaceCol = -1, FInplaceRow = -1;
+    // The editor is being taken away with the rows it edits: the focus its
+    // hiding gives the grid fills no editor from them.
+    bool FEditorGoing = false;
     TGridState FState = gsNormal;
     int FSizingIndex = -1, FSizingPos = 0, FSizingOffset = 0;
     QPainter* FCanvas = nullptr;

@@ -251,6 +251,28 @@ TEST_F(ValueListEditor, EnterAndLeavingARowCommitOnlyAChangedTextAndHidingWrites
     EXPECT_EQ(Commits.size(), 2u);
 }
 
+// Clear takes the editor away with the rows: hiding the focused editor
+// gives the grid the focus, which filled the editor again from the row it
+// showed, reading the property of an object that may be gone (the
+// properties cleared after the item they showed was freed).
+TEST_F(ValueListEditor, ClearReadsNoRowOfWhatItTakesAwayWhenTheEditorHadTheFocus)
+{
+    Fill();
+    Grid.SetRow(Rows["Όνομα"]);
+    TInplaceEdit* editor = Editor();
+    ASSERT_TRUE(editor);
+    Grid.activateWindow();
+    QApplication::setActiveWindow(&Grid);
+    editor->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(editor->hasFocus());
+    int read = 0;
+    Grid.OnGetEditText = [&](int, int, std::string&) { ++read; };
+    Grid.Clear();
+    EXPECT_EQ(read, 0);
+    Grid.OnGetEditText = nullptr;
+}
+
 TEST_F(ValueListEditor, ACommitThatFillsTheGridAnewOnLeavingARowNeverLeavesTheCurrentRowPastTheEnd)
 {
     Fill(true);
