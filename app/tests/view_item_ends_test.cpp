@@ -1226,6 +1226,24 @@ TEST_F(ViewEarlierPointDeleted, UndoOfAPointsChangeWritesIntoNoOtherPointAfterAS
     UseTheWindow();
 }
 
+// The main road calculated again as a click that hands it a point does,
+// which frees and rebuilds its stations, Station among them; then the
+// properties painted before any event turns (the paint the click asked
+// for), and again after.
+void CalculateTheRoadThenPaintTheProperties(ViewItemEnds& t, const TDiaPlace* Station)
+{
+    ASSERT_TRUE(t.Properties().Grid().isVisible());
+    t.Properties().Grid().repaint();
+    t.Plan->StartOrizSession();
+    t.MainRoad().Calculate();
+    t.Plan->EndOrizSession();
+    EXPECT_FALSE(std::any_of(t.MainRoad().DiaPlaceList.begin(), t.MainRoad().DiaPlaceList.end(),
+                             [Station](const auto& d) { return d.get() == Station; }))
+        << "the calculation built the road's stations anew";
+    t.Properties().Grid().repaint();
+    t.PumpEvents();
+}
+
 // A station of the main road shown in Properties, and a route that
 // calculates the road again without clearing the selection (a click that
 // hands the road a point while the station is still selected, as the
@@ -1244,17 +1262,7 @@ TEST_F(ViewItemEnds, APaintOfThePropertiesBeforeTheyReadTheSelectionAgainReadsNo
     View().WorldToPixel(station->X, station->Y, px, py);
     At = QPoint(int(std::lround(px)), int(std::lround(py)));
     ASSERT_NO_FATAL_FAILURE(Hold(*this, *station, THolder::CurrentInProperties));
-    Properties().Grid().repaint();
-    ASSERT_TRUE(Properties().Grid().isVisible());
-    Plan->StartOrizSession();
-    MainRoad().Calculate();
-    Plan->EndOrizSession();
-    EXPECT_FALSE(std::any_of(MainRoad().DiaPlaceList.begin(), MainRoad().DiaPlaceList.end(),
-                             [station](const auto& d) { return d.get() == station; }))
-        << "the calculation built the road's stations anew";
-    // Before any event turns: the paint the click asked for.
-    Properties().Grid().repaint();
-    PumpEvents();
+    ASSERT_NO_FATAL_FAILURE(CalculateTheRoadThenPaintTheProperties(*this, station));
     Properties().Grid().repaint();
     UseTheWindow();
 }
@@ -1275,18 +1283,8 @@ TEST_F(ViewItemEnds, APaintOfThePropertiesReadsNoFreedStationPickedInTheSelected
     PumpEvents();
     ASSERT_EQ(View().CurrentItem(), &MainRoad());
     ASSERT_EQ(View().CurrentData.SelMode, 1) << "a station of the road picked";
-    ASSERT_TRUE(Properties().Grid().isVisible());
-    Properties().Grid().repaint();
-    Plan->StartOrizSession();
-    MainRoad().Calculate();
-    Plan->EndOrizSession();
-    EXPECT_FALSE(std::any_of(MainRoad().DiaPlaceList.begin(), MainRoad().DiaPlaceList.end(),
-                             [station](const auto& d) { return d.get() == station; }))
-        << "the calculation built the road's stations anew";
+    ASSERT_NO_FATAL_FAILURE(CalculateTheRoadThenPaintTheProperties(*this, station));
     EXPECT_EQ(View().CurrentItem(), &MainRoad()) << "the road stays current";
-    // Before any event turns: the paint the click asked for.
-    Properties().Grid().repaint();
-    PumpEvents();
     EXPECT_FALSE(Properties().Presenter().Reader.ItemGroups.empty()) << "the properties show the road's station again";
     Properties().Grid().repaint();
     UseTheWindow();
