@@ -1,0 +1,714 @@
+#!/usr/bin/env python3
+"""Checks that every reference kept past one call to a project item or a
+window is on the list of kept references (scripts/kept-references.txt), with
+what ends the pointee and how the holder learns of it.
+
+A project item or a window is a class of ours that derives, however far, from
+the model base (TCloneable), a project model or view interface, the drawable
+item base (TGrxItem), the 3D scene's model, or a Qt widget; and an interface
+of ours that one of them implements (a pointer to it points to an item). The
+set is read from the class declarations of the sources, not written by hand.
+
+A kept reference is
+  - a data member `T* M`, `T& M` of such a T, or a container of them
+    (`std::vector<T*>`, a map or set holding `T*`, `std::reference_wrapper<T>`),
+    of a class whose objects are kept: an item or a window, a step of the
+    history (TAct), a Qt object of ours, or what one of them holds by value
+    or owns; and any static member;
+  - a lambda that captures an item or a window (`this`, `&`, `=`) and is
+    stored into a member of another object (`Other->OnPaint = [this] ...`).
+
+Not kept references, so not listed:
+  - what the holder owns: a `std::unique_ptr`, a member it makes with `new`
+    (a Qt child) or deletes, a lambda stored into an object it owns or makes
+    or into an object of the call;
+  - a pointer back to the holder's owner: the pointee's class owns objects
+    of the holder's class (a unique_ptr, a value, `new` in its code);
+  - the members of a dialog that is only ever made as a local object (shown
+    modally, ended within the call that made it);
+  - a `QPointer`, a `TViewItemRef` (the views' registry empties it), a
+    `std::weak_ptr` or `std::shared_ptr`: the holder learns by the type;
+  - a function's signature (`std::function<void(TRoad&)>`).
+
+Tests, fuzz targets and benchmarks are not checked (the layer check's own
+selection of sources).
+
+    scripts/check-references.py [SOURCE_DIR] [--list FILE] [--all]
+
+Prints every kept reference that the list does not name, and every line of
+the list that names nothing any more; exits with 1 when there is either.
+--all prints every reference found, listed or not.
+"""
+import bisect
+import functools
+import importlib.util
+import os
+import re
+import sys
+
+ITEM_ROOTS = {"TCloneable", "TGrxItem", "TProjectModel", "TProjectView", "TScene3dModel"}
+WIDGET_BASES = {"QWidget", "QDialog", "QMainWindow", "QFrame", "QAbstractScrollArea", "QScrollArea",
+                "QTreeWidget", "QTableWidget", "QListWidget", "QTableView", "QListView", "QLineEdit",
+                "QTabWidget", "QToolButton", "QComboBox", "QLabel", "QColorDialog", "QPrintDialog",
+                "QPlainTextEdit", "QPushButton", "QCheckBox", "QSpinBox", "QDoubleSpinBox", "QTextEdit",
+                "QMenu", "QToolBar", "QStatusBar", "QSplitter", "QDockWidget", "QGroupBox", "QTreeView",
+                "QStackedWidget", "QAbstractButton", "QRadioButton", "QSlider", "QProgressBar",
+                "QOpenGLWidget", "QHeaderView", "QMdiArea", "QMdiSubWindow", "QFileDialog", "QMessageBox",
+                "QWizard", "QWizardPage", "QInputDialog", "QFontDialog"}
+# Holders that are kept though they are no item or window.
+KEPT_HOLDER_ROOTS = {"TAct"}
+QT_OBJECT_BASES = WIDGET_BASES | {"QObject", "QAction", "QWidgetAction", "QAbstractTableModel",
+                                  "QStyledItemDelegate", "QAbstractItemDelegate", "QIdentityProxyModel",
+                                  "QSyntaxHighlighter"}
+# Types whose holder learns of the end by the type itself.
+SAFE_HOLDERS = {"QPointer", "TViewItemRef", "std::weak_ptr", "std::shared_ptr", "std::unique_ptr",
+                "QScopedPointer", "QSharedPointer", "QWeakPointer"}
+
+CLASS = re.compile(r"\b(class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(?:alignas\s*\([^)]*\)\s*)?([A-Za-z_]\w*)\s*"
+                   r"(?:final\s*)?(:\s*([^{;()]*))?\{")
+ACCESS = re.compile(r"\b(public|protected|private|signals|slots|Q_SIGNALS|Q_SLOTS)\b\s*(\w+\s*)?:(?!:)")
+MACRO = re.compile(r"\bQ_[A-Z_]+\b(\s*\([^()]*\))?")
+LAMBDA_STORE = re.compile(
+    r"(?P<holder>(?:\b[A-Za-z_]\w*(?:\[[^\]]*\])?\s*(?:\.|->)\s*)+)(?P<member>[A-Za-z_]\w*)\s*"
+    r"(?:=|\.push_back\s*\(|\.emplace_back\s*\(|\.push_front\s*\(|\.append\s*\(|\.insert\s*\(|"
+    r"\.connect\s*\(|\.Add\s*\()\s*"
+    r"\[(?P<capture>[^\]]*)\]")
+CAPTURE = re.compile(r"\[\s*(?:[&=]\s*(?:,[^\]\[;{}()]*)?|[^\]\[;{}()]*\bthis\b[^\]\[;{}()]*)\]")
+
+DEFINITION = re.compile(r"\b([A-Za-z_]\w*)\s*::\s*~?[A-Za-z_]\w*\s*\([^;{]*\)\s*(const\s*)?(noexcept\s*)?"
+                        r"(override\s*)?(:[^{;]*)?\{")
+LEXEMES = re.compile(r"//[^\n]*|/\*.*?\*/|R\"([^(\s]*)\(.*?\)\1\"|\"(?:\\.|[^\"\\\n])*\"|(?<![\w.])'(?:\\.|[^'\\\n])*'",
+                     re.S)
+
+
+def strip_comments_and_strings(text):
+    """The text with comments, string and character literals blanked,
+    newlines kept, so that offsets keep their lines."""
+    def blank(m):
+        s = m.group(0)
+        inner = re.sub(r"[^\n]", " ", s)
+        if s[0] in "\"'R":
+            return s[0] + inner[1:-1] + s[-1] if len(s) >= 2 else s
+        return inner
+    return LEXEMES.sub(blank, text)
+
+
+def matching_brace(text, start):
+    """The index just past the brace that closes the one at start."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == "{":
+            depth += 1
+        elif text[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return i + 1
+    return len(text)
+
+
+def strip_templates(text):
+    """The text without template argument lists (which may hold parentheses
+    of function types)."""
+    prev = None
+    while prev != text:
+        prev = text
+        text = re.sub(r"<[^<>]*>", "", text)
+    return text
+
+
+def base_names(bases):
+    out = []
+    depth = 0
+    part = ""
+    for c in bases + ",":
+        if c == "<":
+            depth += 1
+        elif c == ">":
+            depth -= 1
+        if c == "," and depth == 0:
+            b = re.sub(r"\b(public|protected|private|virtual)\b", "", part)
+            b = re.sub(r"<.*", "", b, flags=re.S).strip().split("::")[-1].strip()
+            if b:
+                out.append(b)
+            part = ""
+        else:
+            part += c
+    return out
+
+
+class Source:
+    def __init__(self, path, text):
+        self.path = path
+        self.text = strip_comments_and_strings(text)
+        self._lines = None
+
+    def line_of(self, offset):
+        if self._lines is None:
+            self._lines = [m.start() for m in re.finditer("\n", self.text)]
+        return bisect.bisect_left(self._lines, offset) + 1
+
+
+class ClassDecl:
+    def __init__(self, name, bases, source, body_start, body_end):
+        self.name = name
+        self.bases = bases
+        self.source = source
+        self.body_start = body_start
+        self.body_end = body_end
+
+
+def sources(source_dir):
+    """The sources the layer check reads: tests, fuzz targets, benchmarks
+    and build trees left out."""
+    spec = importlib.util.spec_from_file_location(
+        "check_layers", os.path.join(os.path.dirname(os.path.abspath(__file__)), "check-layers.py"))
+    layers = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(layers)
+    for path in layers.sources(source_dir):
+        if not path.endswith(".c"):
+            yield path
+
+
+def read_classes(files):
+    classes = {}
+    for src in files:
+        for m in CLASS.finditer(src.text):
+            # `struct X {` after `enum` is no class; `friend class X;` has no body.
+            before = src.text[max(0, m.start() - 6):m.start()]
+            if "enum" in before:
+                continue
+            start = m.end() - 1
+            end = matching_brace(src.text, start)
+            decl = ClassDecl(m.group(2), base_names(m.group(4) or ""), src, start, end)
+            classes.setdefault(decl.name, []).append(decl)
+    return classes
+
+
+_DESCENDANTS = {}
+
+
+def descendants(classes, roots, qt_roots=()):
+    """The classes of ours that derive, however far, from one of roots (or
+    from a Qt class of qt_roots), the roots included."""
+    key = (id(classes), frozenset(roots), frozenset(qt_roots))
+    if key not in _DESCENDANTS:
+        _DESCENDANTS[key] = _descendants(classes, roots, qt_roots)
+    return _DESCENDANTS[key]
+
+
+_CHILDREN = {}
+
+
+def _descendants(classes, roots, qt_roots):
+    if id(classes) not in _CHILDREN:
+        children = {}
+        for name, decls in classes.items():
+            for d in decls:
+                for base in d.bases:
+                    children.setdefault(base, set()).add(name)
+        _CHILDREN[id(classes)] = children
+    children = _CHILDREN[id(classes)]
+    out = set(roots)
+    todo = list(roots) + list(qt_roots)
+    while todo:
+        for child in children.get(todo.pop(), ()):
+            if child not in out:
+                out.add(child)
+                todo.append(child)
+    return out
+
+
+def item_classes(classes):
+    """Every class of ours that is a project item or a window, and every
+    interface of ours that one of them implements."""
+    bases = {}
+    for name, decls in classes.items():
+        bases[name] = set()
+        for d in decls:
+            bases[name].update(d.bases)
+    items = set(ITEM_ROOTS)
+    changed = True
+    while changed:
+        changed = False
+        for name, bs in bases.items():
+            if name not in items and (bs & items or bs & WIDGET_BASES):
+                items.add(name)
+                changed = True
+    # The interfaces and bases of ours that an item derives from.
+    todo = list(items)
+    while todo:
+        name = todo.pop()
+        for b in bases.get(name, ()):
+            if b in classes and b not in items:
+                items.add(b)
+                todo.append(b)
+    return items
+
+
+def statements(text, start, end):
+    """The class body's statements at its own level: (offset, text). Inline
+    function bodies, nested classes and brace initialisers are left out of
+    the text; a statement that holds a function body ends with it."""
+    i = start
+    stmt_start = i
+    parts = []
+    while i < end:
+        c = text[i]
+        if c == "{":
+            close = matching_brace(text, i)
+            so_far = strip_templates("".join(parts) + text[stmt_start:i])
+            if "(" in so_far or re.match(r"\s*(class|struct|union|enum)\b", so_far):
+                # A function body or a nested type: a declaration of its own.
+                if re.match(r"\s*(class|struct|union|enum)\b", so_far):
+                    semi = text.find(";", close)
+                    rest = text[close:semi] if semi >= 0 else ""
+                    if rest.strip():
+                        # `struct {...} Name;` declares a member too.
+                        yield stmt_start, "".join(parts) + text[stmt_start:i] + " " + rest
+                    i = semi + 1 if semi >= 0 else close
+                else:
+                    i = close
+                    # The body ends the declaration; a `;` after it is empty.
+                    m = re.match(r"\s*;", text[i:end])
+                    if m:
+                        i += m.end()
+                parts = []
+                stmt_start = i
+                continue
+            parts.append(text[stmt_start:i])
+            i = close
+            stmt_start = i
+            continue
+        if c == ";":
+            yield stmt_start, "".join(parts) + text[stmt_start:i]
+            parts = []
+            i += 1
+            stmt_start = i
+            continue
+        i += 1
+
+
+def declarators(stmt):
+    """(type, name, is_static) of a data member declaration, or nothing for
+    a function, an alias or a friend."""
+    s = MACRO.sub(" ", stmt)
+    s = ACCESS.sub(" ", s)
+    s = s.strip()
+    if not s or re.match(r"(using|typedef|friend|template|static_assert|enum|namespace)\b", s) or \
+            re.search(r"\boperator\b", s):
+        return []
+    is_static = bool(re.match(r"(inline\s+)?static\b", s))
+    # Initialisers: `= ...` at the top level.
+    flat = strip_templates(s)
+    if "(" in flat.split("=")[0]:
+        return []  # a function or an operator
+    # Split the declarators at top-level commas.
+    depth = 0
+    pieces, cur = [], ""
+    for c in s:
+        if c in "<([":
+            depth += 1
+        elif c in ">)]":
+            depth -= 1
+        if c == "," and depth == 0:
+            pieces.append(cur)
+            cur = ""
+        else:
+            cur += c
+    pieces.append(cur)
+    out = []
+    first = pieces[0].split("=")[0].strip()
+    m = re.match(r"(.*?)([*&\s]*)([A-Za-z_]\w*)\s*(\[[^\]]*\])?\s*(:\s*\d+)?$", first, re.S)
+    if not m:
+        return []
+    base_type = m.group(1).strip()
+    out.append((base_type + m.group(2).replace(" ", ""), m.group(3)))
+    for p in pieces[1:]:
+        p = p.split("=")[0].strip()
+        mm = re.match(r"([*&\s]*)([A-Za-z_]\w*)", p)
+        if mm:
+            out.append((base_type + mm.group(1).replace(" ", ""), mm.group(2)))
+    return [(t, n, is_static) for t, n in out]
+
+
+@functools.lru_cache(maxsize=None)
+def strip_signatures(t):
+    """The type without function signatures (`std::function<R(A)>`,
+    `void (*)(A)`): they name types, not objects that are kept."""
+    out = ""
+    i = 0
+    while True:
+        m = re.compile(r"\b(?:std::)?(?:move_only_)?function\s*<").search(t, i)
+        if not m:
+            out += t[i:]
+            break
+        out += t[i:m.start()] + "function"
+        depth, j = 0, m.end() - 1
+        while j < len(t):
+            depth += {"<": 1, ">": -1}.get(t[j], 0)
+            j += 1
+            if depth == 0:
+                break
+        i = j
+    prev = None
+    while prev != out:
+        prev = out
+        out = re.sub(r"\([^()]*\)", "", out)
+    return out
+
+
+def pointee(type_text, items):
+    """The item class a member's type keeps a plain reference to, or None;
+    and whether the type is one that learns by itself."""
+    t = re.sub(r"\b(const|volatile|mutable|inline|static|constexpr|struct|class)\b", " ", type_text)
+    t = re.sub(r"\s+", " ", t).strip()
+    # A function's signature names types, not objects it keeps.
+    t = strip_signatures(t)
+    outer = re.match(r"([\w:]+)\s*<", t)
+    if outer and outer.group(1) in SAFE_HOLDERS:
+        return None
+    # A plain pointer or reference to an item, at the top or inside a
+    # container's arguments (std::vector<T*>, std::map<K, T*>).
+    for m in re.finditer(r"([A-Za-z_][\w:]*)\s*(\*|&)", t):
+        name = m.group(1).split("::")[-1]
+        if name in items:
+            prefix = t[:m.start()]
+            # Inside an owning or self-telling wrapper.
+            if any(re.search(re.escape(h) + r"\s*<[^>]*$", prefix) for h in SAFE_HOLDERS):
+                continue
+            return name
+    for m in re.finditer(r"std::reference_wrapper\s*<\s*([\w:]+)\s*>", t):
+        name = m.group(1).split("::")[-1]
+        if name in items:
+            return name
+    return None
+
+
+def qualified_index(files):
+    """For each name, the files that hold `Name::`."""
+    index = {}
+    for f in files:
+        for name in set(re.findall(r"\b([A-Za-z_]\w*)\s*::", f.text)):
+            index.setdefault(name, set()).add(f)
+    return index
+
+
+def class_sources(decl, all_files, by_stem):
+    """The files that define the class's members: its own header and the
+    sources that name `Class::`."""
+    out = {decl.source}
+    stem = re.sub(r"\.(h|hpp|cpp|cc)$", "", decl.source.path)
+    out.update(by_stem.get(stem, ()))
+    out.update(all_files.get(decl.name, ()))
+    return out
+
+
+OWNING = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*new\b|\bdelete\s+(?:\[\]\s*)?(?:this->)?([A-Za-z_]\w*)|"
+                    r"qDeleteAll\s*\(\s*([A-Za-z_]\w*)|"
+                    r"\b([A-Za-z_]\w*)\s*(?:\.|->)\s*(?:push_back|emplace_back|append|push_front)\s*\(\s*new\b")
+
+
+def owned_names(src):
+    """The names a file makes with new or deletes."""
+    if not hasattr(src, "owned"):
+        src.owned = set()
+        for m in OWNING.finditer(src.text):
+            src.owned.update(g for g in m.groups() if g)
+    return src.owned
+
+
+def owns(member, files):
+    """Whether the holder's own code makes the member with new or deletes it."""
+    return any(member in owned_names(f) for f in files)
+
+
+def read_list(path):
+    """The committed list: `Holder::Member | what ends it | how the holder
+    learns`, one a line; `#` starts a comment."""
+    entries = {}
+    problems = []
+    if not os.path.exists(path):
+        return entries, problems
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].rstrip() if not line.lstrip().startswith("#") else ""
+            if not line.strip():
+                continue
+            fields = [x.strip() for x in line.split("|")]
+            if len(fields) != 3 or not all(fields):
+                problems.append(f"{os.path.basename(path)}:{number}: an entry is `Holder::Member | what ends "
+                                f"the pointee | how the holder learns`, three fields, none empty")
+                continue
+            entries[fields[0]] = (number, fields[1], fields[2])
+    return entries, problems
+
+
+def find_references(source_dir):
+    files = []
+    for path in sources(source_dir):
+        with open(os.path.join(source_dir, path), encoding="utf-8", errors="replace") as f:
+            files.append(Source(path, f.read()))
+    by_stem = {}
+    for f in files:
+        by_stem.setdefault(re.sub(r"\.(h|hpp|cpp|cc)$", "", f.path), set()).add(f)
+    classes = read_classes(files)
+    items = item_classes(classes)
+    # Whose members are kept past one call: the items and windows, the steps
+    # of the history, the Qt objects of ours; and any static member.
+    kept = descendants(classes, items | KEPT_HOLDER_ROOTS, QT_OBJECT_BASES)
+    qualified = qualified_index(files)
+    members_of = {}
+    declared = []
+    for name, decls in classes.items():
+        for decl in decls:
+            for offset, stmt in statements(decl.source.text, decl.body_start + 1, decl.body_end - 1):
+                for type_text, member, is_static in declarators(stmt):
+                    members_of.setdefault(name, {})[member] = type_text
+                    declared.append((decl, member, type_text, is_static,
+                                     offset + len(stmt) - len(stmt.lstrip())))
+    # What a kept object holds by value or owns is kept with it.
+    changed = True
+    while changed:
+        changed = False
+        for name in list(kept):
+            for type_text in members_of.get(name, {}).values():
+                for inner in held_types(type_text):
+                    if inner in classes and inner not in kept:
+                        kept.add(inner)
+                        changed = True
+    made = made_on_the_heap(files, members_of)
+    owned_types = owned_type_names(classes, members_of, qualified, by_stem)
+    one_call = one_call_dialogs(classes, made)
+    found = []  # (key, path, line, what)
+    for decl, member, type_text, is_static, offset in declared:
+        name = decl.name
+        target = pointee(type_text, items)
+        if not target or not (name in kept or is_static):
+            continue
+        if name in one_call and not is_static:
+            continue  # a modal dialog made for one call: what it names outlives it
+        if owns(member, class_sources(decl, qualified, by_stem)):
+            continue
+        if owner_of(target, name, classes, owned_types):
+            continue  # the holder's owner: it ends what it owns before itself
+        shown = " ".join(type_text.split())
+        found.append((f"{name}::{member}", decl.source.path, decl.source.line_of(offset),
+                      f"keeps `{shown} {member}`, a plain reference to a {target}"))
+    found.extend(lambda_stores(files, classes, items, members_of, qualified))
+    return found
+
+
+@functools.lru_cache(maxsize=None)
+def held_types(type_text):
+    """The class names a member's type holds by value or owns."""
+    t = strip_signatures(re.sub(r"\b(const|mutable|static|inline)\b", "", type_text))
+    out = set(re.findall(r"(?:unique_ptr|optional)\s*<\s*(?:vialtro::)?([A-Za-z_]\w*)", t))
+    if "*" not in t and "&" not in t:
+        out.update(re.findall(r"\b([A-Za-z_]\w*)\b", t))
+    return frozenset(out)
+
+
+def ancestors(name, classes):
+    out, todo = set(), [name]
+    while todo:
+        for d in classes.get(todo.pop(), ()):
+            for b in d.bases:
+                if b not in out:
+                    out.add(b)
+                    todo.append(b)
+    return out
+
+
+def made_on_the_heap(files, members_of):
+    """The classes some code makes with new, a smart pointer or a QPointer,
+    or keeps by value in a member: objects that may outlive one call."""
+    made = set()
+    pattern = re.compile(r"\bnew\s+(?:vialtro::)?([A-Za-z_]\w*)|"
+                         r"(?:make_unique|make_shared|unique_ptr|shared_ptr|QPointer)\s*<\s*(?:vialtro::)?"
+                         r"([A-Za-z_]\w*)")
+    for f in files:
+        for m in pattern.finditer(f.text):
+            made.add(m.group(1) or m.group(2))
+    for members in members_of.values():
+        for type_text in members.values():
+            t = re.sub(r"\b(const|mutable|static|inline)\b", "", type_text).strip()
+            if re.fullmatch(r"[A-Za-z_]\w*", t):
+                made.add(t)
+    return made
+
+
+def one_call_dialogs(classes, made):
+    """The dialogs that are only ever made as local objects (shown modally
+    and ended within the call that made them), nor a base of one made
+    otherwise."""
+    dialogs = descendants(classes, set(), {"QDialog"})
+    out = set()
+    for d in dialogs:
+        family = descendants(classes, {d})
+        if not family & made:
+            out.add(d)
+    return out
+
+
+def owned_type_names(classes, members_of, qualified, by_stem):
+    """For each class, the class names it owns: in a unique_ptr or a
+    container of them, by value, or made with new in its own code."""
+    out = {}
+    for name in classes:
+        owned = set()
+        for type_text in members_of.get(name, {}).values():
+            owned.update(held_types(type_text))
+        for decl in classes[name]:
+            for f in class_sources(decl, qualified, by_stem):
+                if f.path.endswith((".cpp", ".cc")) or f is decl.source:
+                    owned.update(made_by(f))
+        out[name] = owned
+    return out
+
+
+MADE = re.compile(r"\bnew\s+(?:vialtro::)?([A-Za-z_]\w*)|make_unique\s*<\s*(?:vialtro::)?([A-Za-z_]\w*)")
+
+
+def made_by(src):
+    """The classes a file makes with new or make_unique."""
+    if not hasattr(src, "made"):
+        src.made = {a or b for a, b in MADE.findall(src.text)}
+    return src.made
+
+
+def owner_of(target, holder, classes, owned_types):
+    """Whether the target's class (or a base of it) owns objects
+    of the holder's class (or of a base of it): then the pointer is the way
+    back to the owner, which ends the holder before itself."""
+    holder_family = {holder} | {b for b in ancestors(holder, classes) if b in classes and b not in ITEM_ROOTS}
+    for owner in {target} | ancestors(target, classes):
+        if owned_types.get(owner, set()) & holder_family:
+            return True
+    return False
+
+
+def enclosing_class(src, offset, classes_by_file):
+    """The class whose member function (or body) holds the offset, and the
+    span of that function (or body)."""
+    if not hasattr(src, "functions"):
+        src.functions = []
+        for m in DEFINITION.finditer(src.text):
+            src.functions.append((m.end() - 1, matching_brace(src.text, m.end() - 1), m.group(1)))
+    for start, end, name in src.functions:
+        if start < offset < end:
+            return name, start, end
+    for decl in classes_by_file.get(src.path, ()):
+        if decl.body_start < offset < decl.body_end:
+            return decl.name, decl.body_start, decl.body_end
+    return None, 0, 0
+
+
+def local_object(name, body):
+    """Whether the function body declares name as an object of its own (not
+    a pointer or reference): it ends with the call."""
+    for m in re.finditer(r"([\w:>]+)\s+" + re.escape(name) + r"\s*[;{(=]", body):
+        word = m.group(1)
+        before = body[:m.start(1)].rstrip()
+        if word in ("auto", "return", "else", "new", "delete", "case") or before.endswith(("*", "&", ".", "->")):
+            continue
+        return True
+    return False
+
+
+def lambda_stores(files, classes, items, members_of, qualified):
+    classes_by_file = {}
+    for decls in classes.values():
+        for d in decls:
+            classes_by_file.setdefault(d.source.path, []).append(d)
+    found = []
+    for src in files:
+        if "this" not in src.text and "[&" not in src.text and "[=" not in src.text:
+            continue
+        for cap in CAPTURE.finditer(src.text):
+            m = LAMBDA_STORE.search(src.text, max(0, cap.start() - 200), cap.end())
+            while m and m.end() != cap.end():
+                m = LAMBDA_STORE.search(src.text, m.start() + 1, cap.end())
+            if not m:
+                continue
+            capture = [c.strip() for c in m.group("capture").split(",")]
+            if not any(c in ("this", "&", "=", "*this") for c in capture):
+                continue
+            capturer, body_start, body_end = enclosing_class(src, m.start(), classes_by_file)
+            if capturer not in items:
+                continue
+            chain = re.sub(r"\s+", "", m.group("holder"))
+            first = re.split(r"\.|->|\[", chain)[0]
+            if first == "this":
+                continue
+            family = [capturer] + sorted(ancestors(capturer, classes))
+            own_type = next((members_of[c][first] for c in family if first in members_of.get(c, {})), None)
+            if own_type is not None:
+                # A member the capturer owns, by value or by a unique_ptr, or
+                # makes itself: it ends before the capturer.
+                kept_only = re.search(r"\b(QPointer|weak_ptr|QWeakPointer|shared_ptr|reference_wrapper)\s*<", own_type)
+                if not kept_only and ("*" not in own_type and "&" not in own_type or
+                                      re.match(r"\s*(const\s+)?std::unique_ptr\b", own_type)):
+                    continue
+                texts = [f for c in family for d in classes.get(c, ()) for f in class_sources(d, qualified, {})]
+                if owns(first, texts):
+                    continue
+            elif local_object(first, src.text[body_start:m.start()]):
+                continue  # an object of the call itself
+            elif re.search(r"\b" + re.escape(first) + r"\s*(=\s*new\b|\(\s*new\b|\{\s*new\b)",
+                           src.text[body_start:m.start()]):
+                continue  # a child the capturer makes
+            found.append((f"{capturer}->{chain}{m.group('member')}", src.path, src.line_of(m.start()),
+                          f"stores a lambda that captures the {capturer} (`[{m.group('capture').strip()}]`) "
+                          f"into `{chain}{m.group('member')}`"))
+    return found
+
+
+def main(argv):
+    source_dir = "."
+    list_path = None
+    show_all = False
+    args = list(argv)
+    while args:
+        a = args.pop(0)
+        if a == "--list":
+            list_path = args.pop(0)
+        elif a == "--all":
+            show_all = True
+        else:
+            source_dir = a
+    if list_path is None:
+        list_path = os.path.join(source_dir, "scripts", "kept-references.txt")
+    entries, problems = read_list(list_path)
+    found = find_references(source_dir)
+    unlisted = 0
+    seen = set()
+    for key, path, line, what in sorted(found, key=lambda x: (x[1], x[2], x[0])):
+        seen.add(key)
+        if key in entries:
+            if show_all:
+                print(f"{path}:{line}: {key} {what}: listed, ended by {entries[key][1]}; "
+                      f"the holder learns by {entries[key][2]}")
+            continue
+        print(f"{path}:{line}: {key} {what}, and the list of kept references does not name it")
+        unlisted += 1
+    stale = 0
+    for key, (number, _, _) in sorted(entries.items(), key=lambda x: x[1][0]):
+        if key not in seen:
+            print(f"{os.path.relpath(list_path, source_dir)}:{number}: {key} is listed but the sources keep "
+                  f"no such reference any more: take its line out")
+            stale += 1
+    for p in problems:
+        print(p)
+    if unlisted:
+        print(f"check-references: {unlisted} kept reference(s) to a project item or a window are not on the "
+              f"list. Hold a QPointer or a TViewItemRef where the pointee can end before the holder, or own it; "
+              f"otherwise add a line `Holder::Member | what ends the pointee | how the holder learns` to "
+              f"{os.path.relpath(list_path, source_dir)}, and a row for each route that ends it to the table of "
+              f"routes and holders in the app tests")
+    if stale:
+        print(f"check-references: {stale} line(s) of the list name no reference of the sources")
+    return 1 if unlisted or stale or problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
