@@ -34,6 +34,11 @@ class CheckReferences(unittest.TestCase):
             run = subprocess.run([sys.executable, str(CHECK), str(root)], capture_output=True, text=True)
             return run.returncode, run.stdout
 
+    def run_on_dialog(self, member, source="", listed=OWNER_LINE):
+        """A dialog made with new, with one member and more of its code."""
+        return self.run_on({"ui/dialog.h": "class TDialog : public QDialog {\n    " + member + "\n};\n",
+                            "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n" + source}, listed)
+
     def test_an_unlisted_plain_reference_to_an_item_fails_and_says_what_to_do(self):
         # Each row: a window's member that keeps an item it does not own.
         rows = [
@@ -47,8 +52,7 @@ class CheckReferences(unittest.TestCase):
         ]
         for member, key in rows:
             with self.subTest(member=member):
-                code, out = self.run_on({"ui/dialog.h": "class TDialog : public QDialog {\n    " + member + "\n};\n",
-                                         "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n"})
+                code, out = self.run_on_dialog(member)
                 self.assertEqual(code, 1, out)
                 self.assertIn("ui/dialog.h:2: " + key + " keeps", out)
                 self.assertIn("does not name it", out)
@@ -56,14 +60,13 @@ class CheckReferences(unittest.TestCase):
                 self.assertIn("scripts/kept-references.txt", out)
 
     def test_a_listed_reference_passes_and_a_line_that_names_nothing_fails(self):
-        window = {"ui/dialog.h": "class TDialog : public QDialog {\n    TRoad* Road = nullptr;\n};\n",
-                  "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n"}
-        code, out = self.run_on(window, OWNER_LINE + "TDialog::Road | its deletion | looked up again\n")
+        member = "TRoad* Road = nullptr;"
+        code, out = self.run_on_dialog(member, listed=OWNER_LINE + "TDialog::Road | its deletion | looked up again\n")
         self.assertEqual((code, out), (0, ""))
-        code, out = self.run_on(window, OWNER_LINE + "TDialog::Road | a | b\nTDialog::Gone | a | b\n")
+        code, out = self.run_on_dialog(member, listed=OWNER_LINE + "TDialog::Road | a | b\nTDialog::Gone | a | b\n")
         self.assertEqual(code, 1)
         self.assertIn("kept-references.txt:3: TDialog::Gone is listed but the sources keep no such reference", out)
-        code, out = self.run_on(window, OWNER_LINE + "TDialog::Road | only what ends it\n")
+        code, out = self.run_on_dialog(member, listed=OWNER_LINE + "TDialog::Road | only what ends it\n")
         self.assertEqual(code, 1)
         self.assertIn("three fields", out)
 
@@ -80,8 +83,7 @@ class CheckReferences(unittest.TestCase):
         }
         for name, (member, source) in rows.items():
             with self.subTest(name):
-                code, out = self.run_on({"ui/dialog.h": "class TDialog : public QDialog {\n    " + member + "\n};\n",
-                                         "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n" + source})
+                code, out = self.run_on_dialog(member, source)
                 self.assertEqual((code, out), (0, ""))
 
     def test_a_back_pointer_to_the_owner_a_value_of_one_call_and_a_modal_dialog_are_no_kept_reference(self):
@@ -104,9 +106,7 @@ class CheckReferences(unittest.TestCase):
         }
         for name, (source, key) in found.items():
             with self.subTest(name):
-                code, out = self.run_on({
-                    "ui/dialog.h": "class TDialog : public QDialog {\n    QPointer<TForm> Given;\n};\n",
-                    "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n" + source})
+                code, out = self.run_on_dialog("QPointer<TForm> Given;", source)
                 self.assertEqual(code, 1, out)
                 self.assertIn(key + " stores a lambda that captures the TDialog", out)
         not_found = {
@@ -117,9 +117,7 @@ class CheckReferences(unittest.TestCase):
         }
         for name, source in not_found.items():
             with self.subTest(name):
-                code, out = self.run_on({
-                    "ui/dialog.h": "class TDialog : public QDialog {\n    TForm Own;\n};\n",
-                    "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n" + source})
+                code, out = self.run_on_dialog("TForm Own;", source)
                 self.assertEqual((code, out), (0, ""))
 
     def test_tests_and_comments_are_not_read(self):
