@@ -64,8 +64,8 @@ QT_OBJECT_BASES = WIDGET_BASES | {"QObject", "QAction", "QWidgetAction", "QAbstr
 SAFE_HOLDERS = {"QPointer", "TViewItemRef", "std::weak_ptr", "std::shared_ptr", "std::unique_ptr",
                 "QScopedPointer", "QSharedPointer", "QWeakPointer"}
 
-CLASS = re.compile(r"\b(class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(?:alignas\s*\([^)]*\)\s*)?([A-Za-z_]\w*)\s*"
-                   r"(?:final\s*)?(:\s*([^{;()]*))?\{")
+CLASS = re.compile(r"\b(class|struct)\s+(?:\[\[[^\]]*\]\]\s*)?(?:alignas\s*\([^)]*\)\s*)?(?:\w+::)*([A-Za-z_]\w*)\s*"
+                   r"(?:final\s*)?(:(?!:)\s*([^{;()]*))?\{")
 ACCESS = re.compile(r"\b(public|protected|private|signals|slots|Q_SIGNALS|Q_SLOTS)\b\s*(\w+\s*)?:(?!:)")
 MACRO = re.compile(r"\bQ_[A-Z_]+\b(\s*\([^()]*\))?")
 LAMBDA_STORE = re.compile(
@@ -384,23 +384,55 @@ def pointee(type_text, items):
     return None
 
 
-def qualified_index(files):
-    """For each name, the files that hold `Name::`."""
-    index = {}
-    for f in files:
-        for name in set(re.findall(r"\b([A-Za-z_]\w*)\s*::", f.text)):
-            index.setdefault(name, set()).add(f)
-    return index
-
-
-def class_sources(decl, all_files, by_stem):
-    """The files that define the class's members: its own header and the
-    sources that name `Class::`."""
-    out = {decl.source}
-    stem = re.sub(r"\.(h|hpp|cpp|cc)$", "", decl.source.path)
-    out.update(by_stem.get(stem, ()))
-    out.update(all_files.get(decl.name, ()))
+def function_bodies(files):
+    """For each class, the bodies of its member functions defined outside
+    the class, as (file, start, end)."""
+    out = {}
+    for src in files:
+        for start, end, name in functions_of(src):
+            out.setdefault(name, []).append((src, start, end))
     return out
+
+
+def functions_of(src):
+    """The member functions a file defines outside their class:
+    (body start, body end, class)."""
+    if not hasattr(src, "functions"):
+        src.functions = []
+        for m in DEFINITION.finditer(src.text):
+            src.functions.append((m.end() - 1, matching_brace(src.text, m.end() - 1), m.group(1)))
+    return src.functions
+
+
+class ClassCode:
+    """The code of a class: its bodies and its member functions'."""
+    def __init__(self, classes, bodies):
+        self.classes = classes
+        self.bodies = bodies
+        self._owned = {}
+        self._made = {}
+
+    def chunks(self, name):
+        for decl in self.classes.get(name, ()):
+            yield decl.source.text[decl.body_start:decl.body_end]
+        for src, start, end in self.bodies.get(name, ()):
+            yield src.text[start:end]
+
+    def owned_names(self, name):
+        """The names the class's code makes with new or deletes."""
+        if name not in self._owned:
+            owned = set()
+            for text in self.chunks(name):
+                for m in OWNING.finditer(text):
+                    owned.update(g for g in m.groups() if g)
+            self._owned[name] = owned
+        return self._owned[name]
+
+    def made(self, name):
+        """The classes the class's code makes with new or make_unique."""
+        if name not in self._made:
+            self._made[name] = {a or b for text in self.chunks(name) for a, b in MADE.findall(text)}
+        return self._made[name]
 
 
 OWNING = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*new\b|\bdelete\s+(?:\[\]\s*)?(?:this->)?([A-Za-z_]\w*)|"
@@ -408,18 +440,10 @@ OWNING = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*new\b|\bdelete\s+(?:\[\]\s*)?(?:thi
                     r"\b([A-Za-z_]\w*)\s*(?:\.|->)\s*(?:push_back|emplace_back|append|push_front)\s*\(\s*new\b")
 
 
-def owned_names(src):
-    """The names a file makes with new or deletes."""
-    if not hasattr(src, "owned"):
-        src.owned = set()
-        for m in OWNING.finditer(src.text):
-            src.owned.update(g for g in m.groups() if g)
-    return src.owned
-
-
-def owns(member, files):
-    """Whether the holder's own code makes the member with new or deletes it."""
-    return any(member in owned_names(f) for f in files)
+def owns(member, holders, code):
+    """Whether the code of one of the holder classes makes the member with
+    new or deletes it."""
+    return any(member in code.owned_names(h) for h in holders)
 
 
 def read_list(path):
@@ -448,15 +472,12 @@ def find_references(source_dir):
     for path in sources(source_dir):
         with open(os.path.join(source_dir, path), encoding="utf-8", errors="replace") as f:
             files.append(Source(path, f.read()))
-    by_stem = {}
-    for f in files:
-        by_stem.setdefault(re.sub(r"\.(h|hpp|cpp|cc)$", "", f.path), set()).add(f)
     classes = read_classes(files)
     items = item_classes(classes)
     # Whose members are kept past one call: the items and windows, the steps
     # of the history, the Qt objects of ours; and any static member.
     kept = descendants(classes, items | KEPT_HOLDER_ROOTS, QT_OBJECT_BASES)
-    qualified = qualified_index(files)
+    code = ClassCode(classes, function_bodies(files))
     members_of = {}
     declared = []
     for name, decls in classes.items():
@@ -476,8 +497,15 @@ def find_references(source_dir):
                     if inner in classes and inner not in kept:
                         kept.add(inner)
                         changed = True
+    # The classes that hold each class by value: their code makes the
+    # members of what they hold (`Row.Color = new TColorBox(this)`).
+    holders_of = {}
+    for holder, members in members_of.items():
+        for type_text in members.values():
+            for inner in held_types(type_text):
+                holders_of.setdefault(inner, set()).add(holder)
     made = made_on_the_heap(files, members_of)
-    owned_types = owned_type_names(classes, members_of, qualified, by_stem)
+    owned_types = owned_type_names(classes, members_of, code)
     one_call = one_call_dialogs(classes, made)
     found = []  # (key, path, line, what)
     for decl, member, type_text, is_static, offset in declared:
@@ -487,14 +515,14 @@ def find_references(source_dir):
             continue
         if name in one_call and not is_static:
             continue  # a modal dialog made for one call: what it names outlives it
-        if owns(member, class_sources(decl, qualified, by_stem)):
+        if owns(member, [name] + sorted(holders_of.get(name, ())), code):
             continue
         if owner_of(target, name, classes, owned_types):
             continue  # the holder's owner: it ends what it owns before itself
         shown = " ".join(type_text.split())
         found.append((f"{name}::{member}", decl.source.path, decl.source.line_of(offset),
                       f"keeps `{shown} {member}`, a plain reference to a {target}"))
-    found.extend(lambda_stores(files, classes, items, members_of, qualified))
+    found.extend(lambda_stores(files, classes, items, members_of, code))
     return found
 
 
@@ -550,7 +578,7 @@ def one_call_dialogs(classes, made):
     return out
 
 
-def owned_type_names(classes, members_of, qualified, by_stem):
+def owned_type_names(classes, members_of, code):
     """For each class, the class names it owns: in a unique_ptr or a
     container of them, by value, or made with new in its own code."""
     out = {}
@@ -558,22 +586,12 @@ def owned_type_names(classes, members_of, qualified, by_stem):
         owned = set()
         for type_text in members_of.get(name, {}).values():
             owned.update(held_types(type_text))
-        for decl in classes[name]:
-            for f in class_sources(decl, qualified, by_stem):
-                if f.path.endswith((".cpp", ".cc")) or f is decl.source:
-                    owned.update(made_by(f))
+        owned.update(code.made(name))
         out[name] = owned
     return out
 
 
 MADE = re.compile(r"\bnew\s+(?:vialtro::)?([A-Za-z_]\w*)|make_unique\s*<\s*(?:vialtro::)?([A-Za-z_]\w*)")
-
-
-def made_by(src):
-    """The classes a file makes with new or make_unique."""
-    if not hasattr(src, "made"):
-        src.made = {a or b for a, b in MADE.findall(src.text)}
-    return src.made
 
 
 def owner_of(target, holder, classes, owned_types):
@@ -590,11 +608,7 @@ def owner_of(target, holder, classes, owned_types):
 def enclosing_class(src, offset, classes_by_file):
     """The class whose member function (or body) holds the offset, and the
     span of that function (or body)."""
-    if not hasattr(src, "functions"):
-        src.functions = []
-        for m in DEFINITION.finditer(src.text):
-            src.functions.append((m.end() - 1, matching_brace(src.text, m.end() - 1), m.group(1)))
-    for start, end, name in src.functions:
+    for start, end, name in functions_of(src):
         if start < offset < end:
             return name, start, end
     for decl in classes_by_file.get(src.path, ()):
@@ -615,7 +629,7 @@ def local_object(name, body):
     return False
 
 
-def lambda_stores(files, classes, items, members_of, qualified):
+def lambda_stores(files, classes, items, members_of, code):
     classes_by_file = {}
     for decls in classes.values():
         for d in decls:
@@ -649,8 +663,7 @@ def lambda_stores(files, classes, items, members_of, qualified):
                 if not kept_only and ("*" not in own_type and "&" not in own_type or
                                       re.match(r"\s*(const\s+)?std::unique_ptr\b", own_type)):
                     continue
-                texts = [f for c in family for d in classes.get(c, ()) for f in class_sources(d, qualified, {})]
-                if owns(first, texts):
+                if owns(first, family, code):
                     continue
             elif local_object(first, src.text[body_start:m.start()]):
                 continue  # an object of the call itself
