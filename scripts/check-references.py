@@ -473,10 +473,6 @@ def find_references(source_dir):
         with open(os.path.join(source_dir, path), encoding="utf-8", errors="replace") as f:
             files.append(Source(path, f.read()))
     classes = read_classes(files)
-    items = item_classes(classes)
-    # Whose members are kept past one call: the items and windows, the steps
-    # of the history, the Qt objects of ours; and any static member.
-    kept = descendants(classes, items | KEPT_HOLDER_ROOTS, QT_OBJECT_BASES)
     code = ClassCode(classes, function_bodies(files))
     members_of = {}
     declared = []
@@ -487,6 +483,28 @@ def find_references(source_dir):
                     members_of.setdefault(name, {})[member] = type_text
                     declared.append((decl, member, type_text, is_static,
                                      offset + len(stmt) - len(stmt.lstrip())))
+    items = item_classes(classes)
+    # A part a model object owns through a unique_ptr (a terrain's layers)
+    # is a project item too: it ends with its owner, or when the owner lets
+    # it go. (What a window owns is the window's own.)
+    model = descendants(classes, ITEM_ROOTS)
+    changed = True
+    while changed:
+        changed = False
+        for name in list(model):
+            for type_text in members_of.get(name, {}).values():
+                for inner in owned_parts(type_text):
+                    # Ours, not the engine's (vcT...) nor a helper of a lower
+                    # library that the model keeps.
+                    if inner in classes and inner not in model and inner[0] == "T" and \
+                            not any(d.source.path.startswith(("engine/", "platform/", "core/"))
+                                    for d in classes[inner]):
+                        model.add(inner)
+                        items.add(inner)
+                        changed = True
+    # Whose members are kept past one call: the items and windows, the steps
+    # of the history, the Qt objects of ours; and any static member.
+    kept = descendants(classes, items | KEPT_HOLDER_ROOTS, QT_OBJECT_BASES)
     # What a kept object holds by value or owns is kept with it.
     changed = True
     while changed:
@@ -524,6 +542,13 @@ def find_references(source_dir):
                       f"keeps `{shown} {member}`, a plain reference to a {target}"))
     found.extend(lambda_stores(files, classes, items, members_of, code))
     return found
+
+
+@functools.lru_cache(maxsize=None)
+def owned_parts(type_text):
+    """The class names a member's type owns through a unique_ptr."""
+    t = strip_signatures(type_text)
+    return frozenset(re.findall(r"unique_ptr\s*<\s*(?:vialtro::)?(?:\w+::)*([A-Za-z_]\w*)", t))
 
 
 @functools.lru_cache(maxsize=None)
