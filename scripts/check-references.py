@@ -467,6 +467,20 @@ def read_list(path):
     return entries, problems
 
 
+def with_members(start, members_of, classes, parts, accept):
+    """start and, however deep, the classes of ours that parts() finds in
+    the member types of one of them and accept() takes."""
+    out = set(start)
+    todo = list(out)
+    while todo:
+        for type_text in members_of.get(todo.pop(), {}).values():
+            for inner in parts(type_text):
+                if inner in classes and inner not in out and accept(inner):
+                    out.add(inner)
+                    todo.append(inner)
+    return out
+
+
 def find_references(source_dir):
     files = []
     for path in sources(source_dir):
@@ -487,34 +501,18 @@ def find_references(source_dir):
     # A part a model object owns through a unique_ptr (a terrain's layers)
     # is a project item too: it ends with its owner, or when the owner lets
     # it go. (What a window owns is the window's own.)
-    model = descendants(classes, ITEM_ROOTS)
-    changed = True
-    while changed:
-        changed = False
-        for name in list(model):
-            for type_text in members_of.get(name, {}).values():
-                for inner in owned_parts(type_text):
-                    # Ours, not the engine's (vcT...) nor a helper of a lower
-                    # library that the model keeps.
-                    if inner in classes and inner not in model and inner[0] == "T" and \
-                            not any(d.source.path.startswith(("engine/", "platform/", "core/"))
-                                    for d in classes[inner]):
-                        model.add(inner)
-                        items.add(inner)
-                        changed = True
+    def ours(name):
+        # Ours, not the engine's (vcT...) nor a helper of a lower library
+        # that the model keeps.
+        return name[0] == "T" and not any(d.source.path.startswith(("engine/", "platform/", "core/"))
+                                          for d in classes[name])
+    model = with_members(descendants(classes, ITEM_ROOTS), members_of, classes, owned_parts, ours)
+    items |= model
     # Whose members are kept past one call: the items and windows, the steps
-    # of the history, the Qt objects of ours; and any static member.
-    kept = descendants(classes, items | KEPT_HOLDER_ROOTS, QT_OBJECT_BASES)
-    # What a kept object holds by value or owns is kept with it.
-    changed = True
-    while changed:
-        changed = False
-        for name in list(kept):
-            for type_text in members_of.get(name, {}).values():
-                for inner in held_types(type_text):
-                    if inner in classes and inner not in kept:
-                        kept.add(inner)
-                        changed = True
+    # of the history, the Qt objects of ours; and any static member. What a
+    # kept object holds by value or owns is kept with it.
+    kept = with_members(descendants(classes, items | KEPT_HOLDER_ROOTS, QT_OBJECT_BASES), members_of, classes,
+                        held_types, lambda name: True)
     # The classes that hold each class by value: their code makes the
     # members of what they hold (`Row.Color = new TColorBox(this)`).
     holders_of = {}

@@ -9,13 +9,15 @@ from pathlib import Path
 
 CHECK = Path(__file__).resolve().parent / "check-references.py"
 
-# A model base, an item, a window base and an interface an item implements.
+# A model base, an item with a part it owns, a window base and an interface
+# an item implements.
 BASE = {
     "document/cloneable.h": "class TCloneable {\npublic:\n    TCloneable* Owner = nullptr;\n};\n",
     "road/road.h": ("#include <memory>\n#include <vector>\nclass ILseDiagrams { public: virtual ~ILseDiagrams(); };\n"
-                    "class TStation;\n"
+                    "class TStation;\nclass TLayer {};\n"
                     "class TRoad : public TCloneable, public ILseDiagrams {\npublic:\n"
-                    "    std::vector<std::unique_ptr<TStation>> Stations;\n};\n"
+                    "    std::vector<std::unique_ptr<TStation>> Stations;\n"
+                    "    std::vector<std::unique_ptr<TLayer>> Layers;\n};\n"
                     "class TStation : public TCloneable {\npublic:\n    TRoad* Road = nullptr;\n};\n"),
     "ui/form.h": "class TForm : public QWidget {\npublic:\n    std::function<void()> OnPaint;\n};\n",
 }
@@ -49,6 +51,7 @@ class CheckReferences(unittest.TestCase):
             ("std::map<int, const TRoad*> ById;", "TDialog::ById"),
             ("ILseDiagrams* Diagrams = nullptr;  // an interface an item implements", "TDialog::Diagrams"),
             ("static TRoad* Last;", "TDialog::Last"),
+            ("TLayer* Layer = nullptr;  // a part an item owns", "TDialog::Layer"),
         ]
         for member, key in rows:
             with self.subTest(member=member):
