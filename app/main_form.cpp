@@ -1056,10 +1056,26 @@ void TMainForm::InitializeDocking(QWidget* host)
     // objects.
     ScriptIDEForm = new TIDEMainForm();
     named(ScriptIDEForm, "ScriptIDE");
-    ScriptIDEForm->SetRunTimeClass([] { return std::unique_ptr<TRunTime>(std::make_unique<TVialtroRunTime>()); });
+    // A run from this window's IDE or console is attached to this window's
+    // project: "project" reads the project the window holds at that moment.
+    const std::function<TProject*()> hostProject = [self = QPointer<TMainForm>(this)]() -> TProject* {
+        return self ? self->Project.get() : nullptr;
+    };
+    const auto attachedRunTime = [hostProject] {
+        auto runTime = std::make_unique<TVialtroRunTime>();
+        runTime->HostProject = hostProject;
+        return std::unique_ptr<TRunTime>(std::move(runTime));
+    };
+    ScriptIDEForm->SetRunTimeClass(attachedRunTime);
     ScriptIDEForm->OnHelp = [this] { ShowHelpTopic(ContextHelpId()); };
     ScriptInteractiveForm = new TIDEInteractiveForm();
     named(ScriptInteractiveForm, "ScriptInteractive");
+    ScriptInteractiveForm->Editor->RunTimeClass = attachedRunTime;
+    // The console's first session started with the window.
+    for (int i = 0; i < ScriptInteractiveForm->Editor->count(); ++i)
+        if (auto* session = dynamic_cast<TEditorPageLine*>(ScriptInteractiveForm->Editor->Page(i)))
+            if (auto* runTime = dynamic_cast<TVialtroRunTime*>(session->RunTime.get()))
+                runTime->HostProject = hostProject;
     TOrizForm::ScriptAssignHooks.AssignToVariable = [](TOrizForm& form, bool queryUser) {
         auto* main = dynamic_cast<TMainForm*>(form.ParentForm);
         if (main == nullptr && !MainFormList.empty())

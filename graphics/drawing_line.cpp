@@ -364,7 +364,16 @@ double TDrawingLine::GetInteriorAngle() const
     const TDrawingVertexR& p = *Items[static_cast<size_t>((c - 1 + n) % n)];
     const TDrawingVertexR& v = *Items[static_cast<size_t>(c)];
     const TDrawingVertexR& q = *Items[static_cast<size_t>((c + 1) % n)];
-    return AngleAtVertexXY(p.x(), p.y(), v.x(), v.y(), q.x(), q.y());
+    // The angle between the two segments' tangents at the vertex, not their
+    // chords: an arc of bulge b (included angle 4 atan b, positive
+    // anticlockwise) leaves its start turned by -2 atan b from its chord and
+    // reaches its end turned by +2 atan b.
+    const auto turned = [](double dx, double dy, double a) {
+        return std::pair{dx * std::cos(a) - dy * std::sin(a), dx * std::sin(a) + dy * std::cos(a)};
+    };
+    const auto [inX, inY] = turned(v.x() - p.x(), v.y() - p.y(), 2 * std::atan(p.bulge()));
+    const auto [outX, outY] = turned(q.x() - v.x(), q.y() - v.y(), -2 * std::atan(v.bulge()));
+    return AngleAtVertexXY(v.x() - inX, v.y() - inY, v.x(), v.y(), v.x() + outX, v.y() + outY);
 }
 
 double TDrawingLine::GetAngle() const

@@ -164,13 +164,23 @@ TLayerViewVars* TGrxOriz::DrawingLayerSettings(int32_t iLayer)
     TDrawing* drawing = Contents().Drawing();
     if (!drawing || iLayer < 0 || iLayer >= drawing->Count())
         return nullptr;
+    // The settings follow their layer, not its place in the list: a layer
+    // that Undo puts back among the others has its settings registered at
+    // the list's end. Most often the place is the layer's own.
+    TDrawingLayer* layer = drawing->Layer(iLayer);
     auto& list = ViewVars.DrawingLayers;
-    while (static_cast<int32_t>(list.size()) <= iLayer)
-        list.push_back(std::make_unique<TLayerViewVars>(drawing->Layer(static_cast<int32_t>(list.size()))));
-    TLayerViewVars& vv = *list[static_cast<size_t>(iLayer)];
-    if (!vv.LayerObj)
-        vv.LayerObj = drawing->Layer(iLayer);
-    return &vv;
+    const auto i = static_cast<size_t>(iLayer);
+    if (i < list.size() && list[i]->LayerObj == layer)
+        return list[i].get();
+    if (TLayerViewVars* vv = GetDrawingViewVarsByLayer(layer))
+        return vv;
+    // Settings read before their layer was known take it by place.
+    if (i < list.size() && !list[i]->LayerObj) {
+        list[i]->LayerObj = layer;
+        return list[i].get();
+    }
+    list.push_back(std::make_unique<TLayerViewVars>(layer));
+    return list.back().get();
 }
 
 TLayerViewVars* TGrxOriz::GetDrawingViewVarsByLayer(const void* Layer) const

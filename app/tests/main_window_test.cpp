@@ -63,6 +63,8 @@
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/font_manager_form.h"
 #include "ui/layers/drawing_layers_form.h"
+#include "ui/inspector/property_grid.h"
+#include "core/property_types.h"
 #include "app/multi_select_form.h"
 #include "app/shell_commands.h"
 #include "graphics/clip_list.h"
@@ -2654,6 +2656,87 @@ TEST_F(MainWindow, ALayerAScriptMadeIsListedInTheLayersWindow)
     }
     UnregisterScriptApplication();
     form->CloseFile(false);
+}
+
+// A layer hidden, another deleted with its contents, then Undo: the list
+// showed the deleted layer visible and the hidden one hidden, but the plan
+// drew the hidden one and not the one brought back. The plan looked its
+// layers' settings up by place, and Undo registers the settings of the
+// layer it puts back at the list's end.
+TEST_F(MainWindow, AfterUndoOfALayersDeletionThePlanDrawsEachLayerByItsOwnSettings)
+{
+    TPlanRegistration registration;
+    // The layers window's columns, as the program's start registers them.
+    BuildPropertyTypes();
+    auto* form = OpenInThePlan(CopyOfSample("Sample_EN.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    auto* grx = dynamic_cast<TGrxOriz*>(plan->Grx());
+    ASSERT_NE(grx, nullptr);
+    TDrawing* drawing = plan->GetDrawing();
+    ASSERT_NE(drawing, nullptr);
+    TDrawingLayersForm* layers = form->DrawingLayersForm;
+    plan->mi_LayersClick();
+    ASSERT_TRUE(layers->isVisible());
+    // A layer of the sample's drawing with items goes; a new layer, made
+    // after it, is hidden.
+    const auto rowOf = [layers](const TDrawingLayer* l) {
+        const auto& list = layers->LayerList();
+        return static_cast<int>(std::find(list.begin(), list.end(), l) - list.begin()) + 1;
+    };
+    TDrawingLayer* deleted = nullptr;
+    for (TDrawingLayer* l : layers->LayerList())
+        if (l != drawing->GetDefaultLayer() && l->Count() > 0 && !deleted)
+            deleted = l;
+    ASSERT_NE(deleted, nullptr);
+    layers->BtnNewLayerClick();
+    TDrawingLayer* hidden = drawing->Layer(drawing->Count() - 1);
+    ASSERT_NE(hidden, deleted);
+    const auto drawingIndex = [drawing](const TDrawingLayer* l) {
+        for (int32_t i = 0; i < drawing->Count(); ++i)
+            if (drawing->Layer(i) == l)
+                return i;
+        return -1;
+    };
+    QApplication::processEvents();
+    TPropertyGrid& grid = layers->LayerGrid();
+    // Column 5 is the visibility bulb.
+    const int row = rowOf(hidden);
+
+    grid.SetCurrentCell(5, row);
+    grid.selectionModel()->select(grid.model()->index(row - 1, 4), QItemSelectionModel::ClearAndSelect);
+    grid.ToggleSelected();
+    ASSERT_FALSE(hidden->GetVisible(grx));
+    grid.SetCurrentCell(1, rowOf(deleted));
+    Answers = {mrYes, mrYes};
+    layers->DelLayerBtnClick();
+    ASSERT_EQ(drawingIndex(deleted), -1);
+    form->Action("mi_Undo")->trigger();
+    ASSERT_NE(drawingIndex(deleted), -1);
+    EXPECT_TRUE(deleted->GetVisible(grx));
+    EXPECT_FALSE(hidden->GetVisible(grx));
+    // What the plan's paint reads for each layer is that layer's own.
+    for (int32_t i = 0; i < drawing->Count(); ++i) {
+        TDrawingLayer* l = drawing->Layer(i);
+        ASSERT_NE(grx->DrawingLayerSettings(i), nullptr);
+        EXPECT_EQ(grx->DrawingLayerSettings(i)->LayerObj, l) << l->Name;
+        EXPECT_EQ(grx->DrawingLayerSettings(i)->Visible, l->GetVisible(grx)) << l->Name;
+    }
+    // Saved and opened again, each layer keeps its own.
+    const fs::path saved = Root / "layers.qzw";
+    SaveAnswers = {saved};
+    form->Action("mi_SaveFileAs")->trigger();
+    ASSERT_TRUE(fs::exists(saved));
+    const std::string deletedName = deleted->Name, hiddenName = hidden->Name;
+    form->CloseFile(false);
+    auto* again = OpenInThePlan(saved);
+    auto* plan2 = dynamic_cast<TOrizForm*>(again->CurrentWorkspace());
+    ASSERT_NE(plan2, nullptr);
+    TDrawing* drawing2 = plan2->GetDrawing();
+    EXPECT_TRUE(drawing2->LayerByName(deletedName)->GetVisible(plan2->Grx()));
+    EXPECT_FALSE(drawing2->LayerByName(hiddenName)->GetVisible(plan2->Grx()));
+    again->CloseFile(false);
 }
 
 TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)

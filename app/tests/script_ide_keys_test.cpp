@@ -3,13 +3,16 @@
 // Ctrl+Shift+S), and while the IDE has the focus the keys are the IDE's.
 #include "sample_window_fixture.h"
 
+#include "app/script_application.h"
 #include "core/folders.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/syntax_edit.h"
+#include "script/editor/syntax_edit_line.h"
 #include "script/ide/ide_main_form.h"
 #include "script/ide/ide_tool_forms.h"
 #include "ui/docking/dock_panel.h"
 
+#include <QListWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -261,4 +264,71 @@ TEST_F(ScriptIDEInMainWindow, TheKeysOfTheIDEDockedInTheMainWindowAreItsOwn)
 {
     ShowTheIDE(true);
     KeysAreTheIDEsWhileItHasTheFocus();
+}
+
+// "project" failed with "Not attached to a project" in every run from the
+// IDE and the console: nothing attached a run to its window's project. A
+// run reads the project its window shows, and none once it is closed.
+TEST_F(ScriptIDEInMainWindow, ARunFromTheIDEOrTheConsoleReadsItsWindowsProject)
+{
+    // The program's projects as the program's start registers them.
+    RegisterScriptApplication();
+    struct TUnregister {
+        ~TUnregister() { UnregisterScriptApplication(); }
+    } unregister;
+    ShowTheIDE(false);
+    const std::string name = Form->Project->FName.string();
+    Focus(Ide->Editor);
+    Press(Qt::Key_N, Qt::ControlModifier);
+    TEditorPageFull* page = Ide->ActiveFilePage();
+    ASSERT_NE(page, nullptr);
+    page->LoadFromString("import VialtroRoot\r\nwriteLn(project.name)\r\n");
+    // F9 runs the page; a run error stops it at its line, where the test
+    // reads the messages and ends the run as the user would.
+    std::string stoppedWith;
+    const auto runPage = [&] {
+        Ide->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Ide));
+        Focus(page->reEditor);
+        stoppedWith.clear();
+        QTimer stop;
+        stop.setInterval(5);
+        QObject::connect(&stop, &QTimer::timeout, Ide, [&] {
+            if (Ide->RunTimeState != rtPaused && Ide->RunTimeState != rtStopped)
+                return;
+            for (int i = 0; i < Ide->MessagesForm->lxMessages->count(); ++i)
+                stoppedWith += Ide->MessagesForm->lxMessages->item(i)->text().toStdString() + "\n";
+            Ide->DoReset(false);
+        });
+        stop.start();
+        Press(Qt::Key_F9);
+        stop.stop();
+        ASSERT_EQ(Ide->RunTimeState, rtReady);
+    };
+    runPage();
+    EXPECT_EQ(stoppedWith, "");
+    EXPECT_EQ(Ide->OutputForm->Text().toStdString(), name + "\n");
+
+    // The console's session, started with the window, reads it too.
+    TIDEInteractiveForm* console = Form->ScriptInteractiveForm;
+    Form->Action("mi_ViewScriptInteractive")->trigger();
+    // The test's script library came after the window: its first session
+    // starts now, as "New session" starts it.
+    if (console->Editor->count() == 0)
+        console->NewSessionCommand();
+    auto* session = dynamic_cast<TEditorPageLine*>(console->Editor->Page(console->Editor->currentIndex()));
+    ASSERT_NE(session, nullptr);
+    session->SetFocusToEditor();
+    QTest::keyClicks(&session->Editor(), "writeLn(project.name)");
+    QTest::keyClick(&session->Editor(), Qt::Key_Return);
+    EXPECT_NE(session->Editor().toPlainText().toStdString().find("writeLn(project.name)\n" + name + "\n"),
+              std::string::npos)
+        << session->Editor().toPlainText().toStdString();
+
+    // Closed, the window has no project, and the run says so.
+    Form->Action("mi_CloseFile")->trigger();
+    ASSERT_EQ(Form->Project, nullptr);
+    runPage();
+    EXPECT_EQ(Ide->OutputForm->Text().toStdString(), "");
+    EXPECT_NE(stoppedWith.find("Not attached to a project"), std::string::npos) << stoppedWith;
 }

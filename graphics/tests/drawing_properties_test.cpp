@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <vector>
+
 using namespace vialtro;
 using vialtro::testing::TDrawingProject;
 
@@ -139,6 +143,51 @@ TEST_F(DrawingProperties, TwoVertexLinesShowEndsOthersThePointList)
     ASSERT_EQ(grid.Props.size(), 3u);
     grid.Props[1].SetAt(2, TDrawingPropertyValue(9.0));
     EXPECT_EQ(l->Items[2]->y(), 9);
+}
+
+// The inner angle at a vertex is the angle between the tangents of the two
+// segments that meet there: an arc that runs on into a straight (or into
+// another arc) without a corner reads 180, however far its chord turns.
+TEST_F(DrawingProperties, InnerAngleMeasuresTheArcsTangentsNotTheirChords)
+{
+    struct Row {
+        const char* what;
+        std::vector<std::array<double, 3>> points;  // x, y, bulge
+        bool closed;
+        int vertex;
+        double angle;  // worked by hand
+    };
+    const double q = std::tan(M_PI / 8);  // a quarter circle
+    const std::vector<Row> rows = {
+        {"a straight corner", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, false, 1, 90},
+        // A half circle below (0,0)-(2,0) reaches (2,0) heading north.
+        {"a half circle running on into a straight", {{0, 0, 1}, {2, 0, 0}, {2, 5, 0}}, false, 1, 180},
+        {"a straight running on into a half circle", {{2, -5, 0}, {2, 0, -1}, {4, 0, 0}}, false, 1, 180},
+        // Two quarter circles of opposite turn, tangent where they meet.
+        {"two arcs of a reverse curve", {{0, 0, q}, {10, 10, -q}, {20, 20, 0}}, false, 1, 180},
+        // The quarter circle from (0,0) to (10,10) about (0,10) arrives
+        // heading north; the straight then leaves east: a right angle.
+        {"a quarter circle meeting a straight at a corner", {{0, 0, q}, {10, 10, 0}, {20, 10, 0}}, false, 1, 90},
+        // Closed: the closing arc's bulge is the last vertex's. A half
+        // circle from (0,10) back to (0,0) bulging west arrives heading
+        // east, on the line's first side.
+        {"a closing arc running on into the first side", {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 1}}, true, 0,
+         180},
+    };
+    for (const Row& r : rows) {
+        TDrawingLine* l = P.Drawing->GetDefaultLayer()->NewLine();
+        for (const auto& pt : r.points)
+            l->AddPoint(-1, pt[0], pt[1], 0, false);
+        for (size_t i = 0; i < r.points.size(); ++i)
+            l->Items[i]->SetBulge(r.points[i][2]);
+        l->SetClosed(r.closed);
+        P.View->Current = l;
+        P.View->Data.Item = r.vertex;
+        TRecordingSink sink;
+        l->RegisterProperties(sink);
+        ASSERT_TRUE(sink.Has("Εσωτερική γωνία")) << r.what;
+        EXPECT_NEAR(std::get<double>(sink.Get("Εσωτερική γωνία").Get()), r.angle, 1e-9) << r.what;
+    }
 }
 
 TEST_F(DrawingProperties, ItemsLayersAndVerticesRegisterTheirCaptions)

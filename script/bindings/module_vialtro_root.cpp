@@ -4,6 +4,7 @@
 #include "script/bindings/module_vialtro_horizontal.h"
 #include "script/bindings/module_vialtro_road.h"
 #include "script/bindings/vialtro_application.h"
+#include "script/bindings/vialtro_run_time.h"
 
 #include "core/error.h"
 #include "core/folders.h"
@@ -108,6 +109,8 @@ TValue* TModuleVialtroRoot::GetProjects(TLink& link)
 
 TValue* TModuleVialtroRoot::GetCurrentProject(TLink& link)
 {
+    if (auto* runTime = dynamic_cast<TVialtroRunTime*>(link.RunTime); runTime && runTime->HostProject)
+        CurrentProject = runTime->HostProject();
     if (CurrentProject == nullptr)
         RaiseLangRuntimeErrorText("Not attached to a project");
     return ReadAs(link, CurrentProject, [this](TLink& l) { return GetProject(l); });

@@ -37,6 +37,7 @@ void TVialtroRunTime::CopyFrom(TRunTime& runTime)
     if (other == nullptr)
         return;
     CurrentProject = other->CurrentProject;
+    HostProject = other->HostProject;
     ModuleRoot = other->ModuleRoot;
     ModuleGraphics = other->ModuleGraphics;
     ModuleView = other->ModuleView;

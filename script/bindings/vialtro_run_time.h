@@ -4,6 +4,8 @@
 // others) from the program's script library.
 #include "script/interpreter/run_time.h"
 
+#include <functional>
+
 namespace vialtro {
 
 class TProject;
@@ -22,6 +24,11 @@ public:
     // The project a host runs the script for: the root module's current
     // project ("project") when a script loads it. Not owned.
     TProject* CurrentProject = nullptr;
+    // A window's run asks its window for the project at each read of
+    // "project" instead: the project that window shows then, or none once
+    // it closed, so that a run paused over a closing project never reads
+    // the project that went.
+    std::function<TProject*()> HostProject;
 
     // Each set when a script first loads the module.
     TSymbolTable* ModuleRoot = nullptr;
