@@ -1004,6 +1004,75 @@ TEST_F(Workspace3dDock, EveryThreeDimensionalViewFollowsARoadEditItsUndoAndItsRe
     EXPECT_EQ(ObjectBytes(*fresh), edited) << "the followed road against one built afresh";
 }
 
+// Edit > Delete of a terrain point: the road object, whose ground is a
+// clipped copy of the terrain, kept the point (its check of what it was
+// built from read the roads alone), so that the file held two grounds, and
+// after Undo the object stayed without the point. It follows the terrain
+// as a full update builds it, and Undo gives back the file's bytes.
+TEST_F(Workspace3dDock, ARoadObjectFollowsADeletedTerrainPointAndItsUndo)
+{
+    OpenFollowingEdits();
+    if (HasFatalFailure())
+        return;
+    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+    TT3dObject* before = Dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->HasRoads() && before->OwnsTerrain());
+    const int32_t id = before->Id;
+    const std::string original = ObjectBytes(*before);
+    const auto blocks = SceneBlocks(*Form->Project);
+    TTerrain& ground = *dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    const int32_t count = ground.PointCount();
+    ASSERT_GT(count, 10);
+    TGrxItem* item = TGrxOriz::TerrainItem(ground, TTerrainElementKind::tePoint, count / 2);
+    ASSERT_NE(item, nullptr);
+    Plan->Grx()->ClearSelected();
+    item->SelectItem();
+    Plan->Grx()->SetCurrentItem(item);
+    Plan->SelectionChanged();
+    Answers = {mrYes, mrYes, mrYes};
+    Form->Action("mi_Del")->trigger();
+    PumpEvents();
+    Answers.clear();
+    ASSERT_EQ(ground.PointCount(), count - 1) << "the point is deleted";
+    ServeRoadsFollow(*Form);
+    if (HasFatalFailure())
+        return;
+    TT3dObject* followed = Dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(followed, nullptr);
+    const std::string edited = ObjectBytes(*followed);
+    EXPECT_NE(edited, original) << "the 3D object keeps the deleted point";
+    EXPECT_FALSE(SceneBlocks(*Form->Project) == blocks) << "the 3D block is unchanged";
+    const auto editedBlocks = SceneBlocks(*Form->Project);
+
+    // Undo: the object and the block the file held.
+    Form->Action("mi_Undo")->trigger();
+    ServeRoadsFollow(*Form);
+    ASSERT_EQ(ground.PointCount(), count);
+    ASSERT_NE(Dock->Grx3d->CurrentT3dObject(), nullptr);
+    EXPECT_EQ(ObjectBytes(*Dock->Grx3d->CurrentT3dObject()), original) << "after Undo";
+    EXPECT_TRUE(SceneBlocks(*Form->Project) == blocks) << "after Undo";
+    Form->Action("mi_Redo")->trigger();
+    ServeRoadsFollow(*Form);
+    ASSERT_EQ(ground.PointCount(), count - 1);
+    EXPECT_TRUE(SceneBlocks(*Form->Project) == editedBlocks) << "after Redo";
+
+    // The edited ground built afresh: the 3D window's full update.
+    Form->Action("mi_Show3d")->trigger();
+    QApplication::processEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    window->SetCurrentObject(scene.GetT3dObjectIndex(Dock->Grx3d->CurrentT3dObject()));
+    QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
+    ASSERT_NE(full, nullptr);
+    full->trigger();
+    QApplication::processEvents();
+    TT3dObject* fresh = window->View()->CurrentT3dObject();
+    ASSERT_NE(fresh, nullptr);
+    fresh->Id = id;
+    EXPECT_EQ(ObjectBytes(*fresh), edited) << "the followed object against one built afresh";
+}
+
 // The same through the plan's mouse: a road vertex dragged. The steps of
 // the drag, with the event loop turning between them, leave the road's 3D
 // object as it was (the drag is not followed, nor slowed, step by step);
