@@ -671,6 +671,26 @@ struct Workspace3dDock : Workspace3dWindow {
         auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
         return plan.RoadByRoadSetID(o->CSectionListSet->GetCSectionList(0).RoadSetId());
     }
+    // The dock's object built afresh by the 3D window's full update, given
+    // the id Id (the update's object goes to the end of the list under a
+    // new one); none when the window or its entry is missing.
+    TT3dObject* BuiltAfresh(int32_t Id)
+    {
+        auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        QAction* full = window ? window->findChild<QAction*>("mi_UpdateT3dComplete") : nullptr;
+        if (!full)
+            return nullptr;
+        window->SetCurrentObject(scene.GetT3dObjectIndex(Dock->Grx3d->CurrentT3dObject()));
+        full->trigger();
+        QApplication::processEvents();
+        TT3dObject* fresh = window->View()->CurrentT3dObject();
+        if (fresh)
+            fresh->Id = Id;
+        return fresh;
+    }
     static int VertexAtY(const TRoad& Road, double Y)
     {
         for (int i = 0; i < Road.PICount(); ++i)
@@ -989,18 +1009,9 @@ TEST_F(Workspace3dDock, EveryThreeDimensionalViewFollowsARoadEditItsUndoAndItsRe
     EXPECT_TRUE(Form->Project->Modified()) << "after Redo";
 
     // The same project built afresh: the 3D window's full update.
-    Form->Action("mi_Show3d")->trigger();
-    QApplication::processEvents();
-    window->SetCurrentObject(scene.GetT3dObjectIndex(dock->Grx3d->CurrentT3dObject()));
-    QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
-    ASSERT_NE(full, nullptr);
-    full->trigger();
-    QApplication::processEvents();
-    TT3dObject* fresh = window->View()->CurrentT3dObject();
+    TT3dObject* fresh = BuiltAfresh(id);
     ASSERT_NE(fresh, nullptr);
     ASSERT_TRUE(fresh->HasRoads());
-    // The full update's object goes to the end of the list under a new id.
-    fresh->Id = id;
     EXPECT_EQ(ObjectBytes(*fresh), edited) << "the followed road against one built afresh";
 }
 
@@ -1014,7 +1025,6 @@ TEST_F(Workspace3dDock, ARoadObjectFollowsADeletedTerrainPointAndItsUndo)
     OpenFollowingEdits();
     if (HasFatalFailure())
         return;
-    auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
     TT3dObject* before = Dock->Grx3d->CurrentT3dObject();
     ASSERT_NE(before, nullptr);
     ASSERT_TRUE(before->HasRoads() && before->OwnsTerrain());
@@ -1058,18 +1068,8 @@ TEST_F(Workspace3dDock, ARoadObjectFollowsADeletedTerrainPointAndItsUndo)
     EXPECT_TRUE(SceneBlocks(*Form->Project) == editedBlocks) << "after Redo";
 
     // The edited ground built afresh: the 3D window's full update.
-    Form->Action("mi_Show3d")->trigger();
-    QApplication::processEvents();
-    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(window, nullptr);
-    window->SetCurrentObject(scene.GetT3dObjectIndex(Dock->Grx3d->CurrentT3dObject()));
-    QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
-    ASSERT_NE(full, nullptr);
-    full->trigger();
-    QApplication::processEvents();
-    TT3dObject* fresh = window->View()->CurrentT3dObject();
+    TT3dObject* fresh = BuiltAfresh(id);
     ASSERT_NE(fresh, nullptr);
-    fresh->Id = id;
     EXPECT_EQ(ObjectBytes(*fresh), edited) << "the followed object against one built afresh";
 }
 
