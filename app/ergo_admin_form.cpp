@@ -7,6 +7,7 @@
 #include "document/project.h"
 #include "document/project_models.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "view3d/dialogs/t3d_update_form.h"
 #include "profile/model/lse.h"
@@ -787,6 +788,13 @@ bool TErgoAdminForm::UpdateFromPlan(int32_t RoadSetId, int Destination, bool Reb
         if ((options & HubMember(11)) && (options & HubMember(2)))
             options &= ~HubMember(2);
     }
+    // The composite sections the update makes, with the old ones it
+    // replaces, are one step of the project's history.
+    TUndo* undo = Destination == 3 ? Project->GetUndo() : nullptr;
+    const bool hadComposite = Project->SecByRoadSetId(RoadSetId, true) != nullptr;
+    const bool ownStep = undo && !undo->StartedBlock();
+    if (ownStep)
+        undo->NewBlock(TranslateText("Ενημέρωση Διατομών"));
     // The old composite sections go only once the hub goes ahead with the
     // update, past its own questions and options dialog.
     bool deleted = false;
@@ -795,7 +803,10 @@ bool TErgoAdminForm::UpdateFromPlan(int32_t RoadSetId, int Destination, bool Reb
             return;
         deleted = true;
         ClearViewSelection();
-        Project->Manager->DeleteCompSec(RoadSetId);
+        if (undo && undo->StartedBlock())
+            Project->Manager->DeleteCompSecStep(RoadSetId);
+        else
+            Project->Manager->DeleteCompSec(RoadSetId);
         Project->Manager->FixIntegrity();
         if (UpdateWorkspaceButtons)
             UpdateWorkspaceButtons();
@@ -803,6 +814,15 @@ bool TErgoAdminForm::UpdateFromPlan(int32_t RoadSetId, int Destination, bool Reb
             ErgoAdminServices().RefreshSectionsRoadPicker(*ClientForm);
     };
     const bool ok = s.UpdateSectionsFromPlan(*Project, RoadSetId, options, proceeding);
+    if (ok && undo && undo->StartedBlock() && (!hadComposite || deleted))
+        Project->Manager->RecordCompSecCreated(RoadSetId);
+    if (ownStep) {
+        // A refused update gives the old composite sections back.
+        if (ok)
+            undo->BlockDone();
+        else
+            undo->TakeBackOpenBlock(true);
+    }
     if (deleted)
         ErgoToForm();
     if (!ok)

@@ -555,6 +555,18 @@ void TManager::RecordLseAndSecCreated(int32_t id)
     undo->AddAction(atCreated, FUndoneRemovals.back().get());
 }
 
+void TManager::RecordCompSecCreated(int32_t id)
+{
+    TUndo* undo = FProject ? FProject->GetUndo() : nullptr;
+    if (!undo || !undo->StartedBlock() || !RoadSetById(id) || !FProject->SecByRoadSetId(id, true))
+        return;
+    FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
+    FUndoneRemovals.back()->TakesProfiles = false;
+    FUndoneRemovals.back()->TakesSections = false;
+    FUndoneRemovals.back()->TakesComposite = true;
+    undo->AddAction(atCreated, FUndoneRemovals.back().get());
+}
+
 void TManager::DeleteCompSec(int32_t id)
 {
     TRoadSet* set = RoadSetById(id);

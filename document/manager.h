@@ -137,6 +137,8 @@ public:
     // takes them out of the project, redo brings them back. Nothing without
     // an open block or without such models.
     void RecordLseAndSecCreated(int32_t id);
+    // The same for the road set's composite set, just made.
+    void RecordCompSecCreated(int32_t id);
 
     // Road sets, and the removals of a road set's profile and section sets;
     // other objects are handed back.

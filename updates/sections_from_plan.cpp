@@ -424,8 +424,12 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
             run.CurveParams = s.CurveParams;
         }
     }
-    if (Proceeding)
+    if (Proceeding) {
         Proceeding();
+        // The caller may have taken the set away as it went ahead (old
+        // composite sections replaced): a new one is made below.
+        sec = dynamic_cast<TSec*>(Project.SecByRoadSetId(RoadSetId, composite));
+    }
 
     // 5. A missing set.
     if (!sec) {

@@ -17,6 +17,7 @@
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
+#include "diagrams/model/road_diagrams.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "document/undo.h"
@@ -1348,6 +1349,85 @@ TEST_F(RoadDay, TheGroundProfilePreviewShowsTheGroundAndTheGradeLineAndTheTwoOpe
         EXPECT_GT(PixelsOf(shot, 1), size.width() / 2) << "the ground line, at " << size.width();
         EXPECT_GT(PixelsOf(shot, 0), size.width() / 2) << "the grade line, at " << size.width();
     }
+}
+
+// The ground profile shown, the roads picked by their line in the plan:
+// the preview followed no pick (only its zoom button repainted it), after
+// Undo of a road's creation it still named that road, and its paint worked
+// out the ground line of a road with none into the road set, so that
+// Close asked to save a project nobody had changed.
+TEST_F(RoadDay, TheGroundProfileFollowsThePlansPickAndWritesNothingIntoTheProject)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    Form->resize(1366, 768);
+    TLseGroundForm* lse = GroundPreviews().Lse;
+    ASSERT_NE(lse, nullptr);
+    lse->resize(420, 300);
+    Form->Action("mi_LseGroundWindow")->trigger();
+    Pump();
+    ASSERT_TRUE(lse->isVisible());
+    ASSERT_FALSE(Form->Project->DiffersFromFile());
+    const QString none = QString::fromStdString(TranslateText("Δεν έχετε επιλέξει δρόμο."));
+    QWidget* control = Plan->PolyraControl;
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    const auto pickAt = [&](double X, double Y) {
+        Plan->Grx()->SetExtents(X - 150, X + 150, Y - 150, Y + 150);
+        control->repaint();
+        Pump();
+        Click(control, Pixel(*Plan->Grx(), X, Y));
+    };
+    // The Main alignment, which has a ground line, and a road without one.
+    TRoad* withoutGround = nullptr;
+    for (const auto& r : dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList)
+        if (TDiagrammata* d = RoadDiagrams(*r); r->Calculated && d && !d->DiagrammaByCode(11) && !r->IsRoadClosed())
+            withoutGround = r.get();
+    ASSERT_NE(withoutGround, nullptr) << "the sample has a road whose ground line is not stored";
+    for (TRoad* road : {Road, withoutGround}) {
+        SCOPED_TRACE(road->Name());
+        Plan->Grx()->ClearSelected();
+        Plan->SelectionChanged();
+        Pump();
+        ASSERT_EQ(lse->StatusPanel0->text(), none);
+        const int32_t diagrams = RoadDiagrams(*road)->Count();
+        TRealPoint p;
+        const double middle = road->iPI(-1)->KKiloPos / 2;
+        ASSERT_NE(road->ItemsofAxis(middle, p), Undefined);
+        pickAt(p.xi, p.yi);
+        ASSERT_EQ(Plan->CurrentRoad(), road) << "the click picks the road";
+        EXPECT_EQ(lse->StatusPanel0->text().toStdString(), road->Name()) << "the pick repaints the preview";
+        const QImage shot = lse->pnl->grab().toImage();
+        EXPECT_GT(PixelsOf(shot, 1), 100) << "the ground line is drawn";
+        EXPECT_EQ(RoadDiagrams(*road)->Count(), diagrams) << "the road set is not written";
+        EXPECT_FALSE(Form->Project->DiffersFromFile()) << "Close would ask to save";
+    }
+    // A road drawn away from the sample's, then taken back by Undo.
+    const double x = 475000, y = 4203000;
+    Plan->Grx()->SetExtents(x - 200, x + 200, y - 200, y + 200);
+    control->repaint();
+    Pump();
+    const size_t roads = dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList.size();
+    Plan->Command("mi_NewRoad")->trigger();
+    Pump();
+    for (const auto& [px, py] : {std::pair{x - 150, y}, std::pair{x, y + 120}, std::pair{x + 150, y}}) {
+        const QPoint at = Pixel(*Plan->Grx(), px, py);
+        QTest::mouseMove(control, at);
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        Pump();
+    }
+    QTest::keyClick(control, Qt::Key_Escape);
+    Pump();
+    ASSERT_EQ(dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList.size(), roads + 1);
+    const std::string made = dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList.back()->Name();
+    pickAt(x, y + 120);
+    ASSERT_EQ(lse->StatusPanel0->text().toStdString(), made);
+    Form->Action("mi_Undo")->trigger();
+    Pump();
+    ASSERT_EQ(dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadList.size(), roads);
+    EXPECT_NE(lse->StatusPanel0->text().toStdString(), made) << "the preview names the road Undo took away";
+    lse->pnl->grab();
+    Form->CloseFile(false);
+    Pump();
 }
 
 // ---- the terrain and the road polygon ----

@@ -15,6 +15,7 @@
 #include "app/tests/plan_popup_entry.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -26,6 +27,7 @@
 #include "road/road.h"
 #include "road/plan_junctions.h"
 #include "sections/sec_set.h"
+#include "updates/ui/d_oriz_to_sec_form.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +42,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -656,6 +659,107 @@ TEST_P(CompositeSectionsDeletion, UndoAndRedoGiveBackTheCompositeSetWithItsLinks
         ASSERT_TRUE(again);
         again->repaint();
         Pump();
+    }
+}
+
+// The update to composite cross sections recorded no step: after Delete
+// Composite Cross Sections and the update again, Undo put the old set back
+// beside the new one (two sets in memory, one in the file, the manager
+// still counting sections after Redo of the deletion), and an update that
+// replaced the old set freed it outside the history.
+struct CompositeSectionsSteps : CompositeSectionsDeletion {
+    // Project > Management's update from the plan to composite cross
+    // sections of the Main alignment, Answer to the question whether the
+    // old ones go.
+    void UpdateToComposite(int Answer)
+    {
+        ASSERT_NO_FATAL_FAILURE(InTheManager(MainId, [&](TErgoAdminForm& dialog) {
+            Program.Answers = {Answer};
+            dialog.ListSource->setCurrentIndex(0);
+            dialog.ListDestination->setCurrentIndex(dialog.ListDestination->findData(3));
+            // The update's options dialog, shown over an existing set,
+            // taken with its OK.
+            QTimer options;
+            QObject::connect(&options, &QTimer::timeout, [] {
+                if (auto* d = dynamic_cast<TD_OrizToSecForm*>(QApplication::activeModalWidget()))
+                    d->btnOk->click();
+            });
+            options.start(0);
+            dialog.btnUpdate->click();
+        }));
+    }
+    // The composite sets of the Main alignment in memory.
+    size_t CompositeSets() const
+    {
+        return static_cast<size_t>(std::count_if(Form->Project->SecList.begin(), Form->Project->SecList.end(),
+                                                 [this](const auto& sec) {
+                                                     return sec->RoadSetId() == MainId && sec->Composite();
+                                                 }));
+    }
+    // The manager's count of the Main alignment's composite sections.
+    std::string CompositeColumn()
+    {
+        std::string text;
+        InTheManager(MainId, [&](TErgoAdminForm& dialog) {
+            for (int i = 0; i < dialog.ListView->topLevelItemCount(); ++i)
+                if (QTreeWidgetItem* item = dialog.ListView->topLevelItem(i); item->data(0, Qt::UserRole).toInt() == MainId)
+                    text = item->text(4).toStdString();
+        });
+        return text;
+    }
+    void Step(const char* Entry) { Form->Action(Entry)->trigger(), Pump(); }
+};
+
+TEST_F(CompositeSectionsSteps, EachUpdateAndDeletionIsOneStepThatUndoAndRedoGiveBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(BuildCompositeSet());
+    TRoundTrip::KnownFault("a new composite set's works catalogue (ComSec TypErgasies) reads back otherwise");
+    TUndo& history = *Form->Project->OrizUndo;
+    const std::string none = TranslateText("δεν υπάρχουν");
+    ASSERT_EQ(CompositeSets(), 1u);
+    // Undo of the first update takes its set away.
+    const auto built = Blocks();
+    const std::string counted = CompositeColumn();
+    ASSERT_NE(counted.find("sections"), std::string::npos) << counted;
+    Step("mi_Undo");
+    EXPECT_EQ(CompositeSets(), 0u) << "Undo of the update";
+    const auto beforeUpdate = Blocks();
+    EXPECT_NE(beforeUpdate, built);
+    Step("mi_Redo");
+    ExpectBlocks(Blocks(), built, "Redo of the update");
+    EXPECT_EQ(CompositeSets(), 1u);
+
+    ASSERT_NO_FATAL_FAILURE(DeleteInTheManager("Main alignment", TDeletion::DeleteCompositeEntry));
+    ASSERT_EQ(CompositeSets(), 0u);
+    const auto deleted = Blocks();
+    const int steps = history.BlockCount();
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrYes));
+    EXPECT_EQ(history.BlockCount(), steps + 1) << "the update is one step";
+    EXPECT_EQ(CompositeSets(), 1u);
+    const auto updated = Blocks();
+    // The update once more, the old set replaced in the same step.
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrYes));
+    EXPECT_EQ(history.BlockCount(), steps + 2) << "the update replacing the old set is one step";
+    EXPECT_EQ(CompositeSets(), 1u);
+    const auto replaced = Blocks();
+
+    struct TRow {
+        const char* Entry;
+        const std::map<std::string, std::string>* Blocks;
+        size_t Sets;
+    };
+    const TRow rows[] = {
+        {"mi_Undo", &updated, 1}, {"mi_Undo", &deleted, 0}, {"mi_Undo", &built, 1}, {"mi_Redo", &deleted, 0},
+        {"mi_Redo", &updated, 1}, {"mi_Redo", &replaced, 1}, {"mi_Undo", &updated, 1}, {"mi_Undo", &deleted, 0},
+    };
+    int k = 0;
+    for (const TRow& r : rows) {
+        const std::string step = std::to_string(++k) + " " + r.Entry;
+        Step(r.Entry);
+        ExpectBlocks(Blocks(), *r.Blocks, step.c_str());
+        EXPECT_EQ(CompositeSets(), r.Sets) << step;
+        EXPECT_EQ(CompositeColumn(), r.Sets ? counted : none) << step;
     }
 }
 

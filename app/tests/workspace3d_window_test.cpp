@@ -671,6 +671,26 @@ struct Workspace3dDock : Workspace3dWindow {
         auto& plan = dynamic_cast<THoriz&>(*Form->Project->Horiz);
         return plan.RoadByRoadSetID(o->CSectionListSet->GetCSectionList(0).RoadSetId());
     }
+    // The dock's object built afresh by the 3D window's full update, given
+    // the id Id (the update's object goes to the end of the list under a
+    // new one); none when the window or its entry is missing.
+    TT3dObject* BuiltAfresh(int32_t Id)
+    {
+        auto& scene = dynamic_cast<TProjectVialtro3d&>(*Form->Project->Vialtro3d);
+        Form->Action("mi_Show3d")->trigger();
+        QApplication::processEvents();
+        auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        QAction* full = window ? window->findChild<QAction*>("mi_UpdateT3dComplete") : nullptr;
+        if (!full)
+            return nullptr;
+        window->SetCurrentObject(scene.GetT3dObjectIndex(Dock->Grx3d->CurrentT3dObject()));
+        full->trigger();
+        QApplication::processEvents();
+        TT3dObject* fresh = window->View()->CurrentT3dObject();
+        if (fresh)
+            fresh->Id = Id;
+        return fresh;
+    }
     static int VertexAtY(const TRoad& Road, double Y)
     {
         for (int i = 0; i < Road.PICount(); ++i)
@@ -989,19 +1009,68 @@ TEST_F(Workspace3dDock, EveryThreeDimensionalViewFollowsARoadEditItsUndoAndItsRe
     EXPECT_TRUE(Form->Project->Modified()) << "after Redo";
 
     // The same project built afresh: the 3D window's full update.
-    Form->Action("mi_Show3d")->trigger();
-    QApplication::processEvents();
-    window->SetCurrentObject(scene.GetT3dObjectIndex(dock->Grx3d->CurrentT3dObject()));
-    QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
-    ASSERT_NE(full, nullptr);
-    full->trigger();
-    QApplication::processEvents();
-    TT3dObject* fresh = window->View()->CurrentT3dObject();
+    TT3dObject* fresh = BuiltAfresh(id);
     ASSERT_NE(fresh, nullptr);
     ASSERT_TRUE(fresh->HasRoads());
-    // The full update's object goes to the end of the list under a new id.
-    fresh->Id = id;
     EXPECT_EQ(ObjectBytes(*fresh), edited) << "the followed road against one built afresh";
+}
+
+// Edit > Delete of a terrain point: the road object, whose ground is a
+// clipped copy of the terrain, kept the point (its check of what it was
+// built from read the roads alone), so that the file held two grounds, and
+// after Undo the object stayed without the point. It follows the terrain
+// as a full update builds it, and Undo gives back the file's bytes.
+TEST_F(Workspace3dDock, ARoadObjectFollowsADeletedTerrainPointAndItsUndo)
+{
+    OpenFollowingEdits();
+    if (HasFatalFailure())
+        return;
+    TT3dObject* before = Dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(before, nullptr);
+    ASSERT_TRUE(before->HasRoads() && before->OwnsTerrain());
+    const int32_t id = before->Id;
+    const std::string original = ObjectBytes(*before);
+    const auto blocks = SceneBlocks(*Form->Project);
+    TTerrain& ground = *dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    const int32_t count = ground.PointCount();
+    ASSERT_GT(count, 10);
+    TGrxItem* item = TGrxOriz::TerrainItem(ground, TTerrainElementKind::tePoint, count / 2);
+    ASSERT_NE(item, nullptr);
+    Plan->Grx()->ClearSelected();
+    item->SelectItem();
+    Plan->Grx()->SetCurrentItem(item);
+    Plan->SelectionChanged();
+    Answers = {mrYes, mrYes, mrYes};
+    Form->Action("mi_Del")->trigger();
+    PumpEvents();
+    Answers.clear();
+    ASSERT_EQ(ground.PointCount(), count - 1) << "the point is deleted";
+    ServeRoadsFollow(*Form);
+    if (HasFatalFailure())
+        return;
+    TT3dObject* followed = Dock->Grx3d->CurrentT3dObject();
+    ASSERT_NE(followed, nullptr);
+    const std::string edited = ObjectBytes(*followed);
+    EXPECT_NE(edited, original) << "the 3D object keeps the deleted point";
+    EXPECT_FALSE(SceneBlocks(*Form->Project) == blocks) << "the 3D block is unchanged";
+    const auto editedBlocks = SceneBlocks(*Form->Project);
+
+    // Undo: the object and the block the file held.
+    Form->Action("mi_Undo")->trigger();
+    ServeRoadsFollow(*Form);
+    ASSERT_EQ(ground.PointCount(), count);
+    ASSERT_NE(Dock->Grx3d->CurrentT3dObject(), nullptr);
+    EXPECT_EQ(ObjectBytes(*Dock->Grx3d->CurrentT3dObject()), original) << "after Undo";
+    EXPECT_TRUE(SceneBlocks(*Form->Project) == blocks) << "after Undo";
+    Form->Action("mi_Redo")->trigger();
+    ServeRoadsFollow(*Form);
+    ASSERT_EQ(ground.PointCount(), count - 1);
+    EXPECT_TRUE(SceneBlocks(*Form->Project) == editedBlocks) << "after Redo";
+
+    // The edited ground built afresh: the 3D window's full update.
+    TT3dObject* fresh = BuiltAfresh(id);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ObjectBytes(*fresh), edited) << "the followed object against one built afresh";
 }
 
 // The same through the plan's mouse: a road vertex dragged. The steps of

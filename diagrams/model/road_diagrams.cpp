@@ -101,14 +101,12 @@ void CalculateWidthDiagrams(TRoad& road, int Side)
     }
 }
 
-void CalculateLseGroundDiagramWithoutDiaplaces(TRoad& road)
+namespace {
+
+// The ground every 20 m along the axis into D, appended.
+void GroundAlongAxis(TRoad& road, TDiagramma& d)
 {
-    TDiagrammata* set = RoadDiagrams(road);
     const auto& ground = RoadHooks().GroundHeight;
-    // Without a terrain to ask, the diagram is kept as it is.
-    if (!set || !ground)
-        return;
-    TDiagramma& d = set->ReNewDiagramma(11, KindName(11));
     const double end = LastVertexStation(road);
     if (!std::isfinite(end))
         return;
@@ -125,20 +123,50 @@ void CalculateLseGroundDiagramWithoutDiaplaces(TRoad& road)
     }
 }
 
-void CalculateLseGroundDiagramWithDiaplaces(TRoad& road)
+// The ground at the stations into D, appended.
+void GroundAtStations(TRoad& road, TDiagramma& d)
 {
-    if (road.DiaPlaceList.empty())
-        return;
-    TDiagrammata* set = RoadDiagrams(road);
     const auto& ground = RoadHooks().GroundHeight;
-    if (!set || !ground)
-        return;
-    TDiagramma& d = set->ReNewDiagramma(11, KindName(11));
     for (const auto& dp : road.DiaPlaceList) {
         double z = 0;
         if (ground(road, dp->X, dp->Y, z))
             d.AddPoint(-1, dp->KiloPos, z, 0);
     }
+}
+
+}  // namespace
+
+void CalculateLseGroundDiagramWithoutDiaplaces(TRoad& road)
+{
+    TDiagrammata* set = RoadDiagrams(road);
+    // Without a terrain to ask, the diagram is kept as it is.
+    if (!set || !RoadHooks().GroundHeight)
+        return;
+    GroundAlongAxis(road, set->ReNewDiagramma(11, KindName(11)));
+}
+
+void CalculateLseGroundDiagramWithDiaplaces(TRoad& road)
+{
+    if (road.DiaPlaceList.empty())
+        return;
+    TDiagrammata* set = RoadDiagrams(road);
+    if (!set || !RoadHooks().GroundHeight)
+        return;
+    GroundAtStations(road, set->ReNewDiagramma(11, KindName(11)));
+}
+
+bool LseGroundLine(TRoad& road, TDiagramma& D)
+{
+    if (road.IsRoadClosed() || !RoadHooks().GroundHeight)
+        return false;
+    D.ClearPoints();
+    D.Code = 11;
+    D.Name = KindName(11);
+    if (!road.DiaPlaceList.empty())
+        GroundAtStations(road, D);
+    else
+        GroundAlongAxis(road, D);
+    return true;
 }
 
 void DiagramsFollowRoadEnd(TRoad& road, double OldEnd)

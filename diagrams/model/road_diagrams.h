@@ -23,6 +23,7 @@
 
 namespace vialtro {
 
+class TDiagramma;
 class TDiagrammata;
 class TRoad;
 
@@ -42,6 +43,11 @@ void DiagramsFollowRoadEnd(TRoad& road, double OldEnd);
 // kept as it is when no terrain answers heights (RoadHooks().GroundHeight).
 void CalculateLseGroundDiagramWithoutDiaplaces(TRoad& road);
 void CalculateLseGroundDiagramWithDiaplaces(TRoad& road);
+// The ground line CalculateLseDiagrams would build, into D (its points
+// replaced, code 11) and not into the road set: for a view that shows the
+// ground of a road that has none stored. False, D untouched, for a closed
+// road or without a terrain to ask.
+bool LseGroundLine(TRoad& road, TDiagramma& D);
 // The grade line's points moved to the stations of their plan points, and
 // the ground rebuilt (at the stations when the road has any).
 void CalculateLseDiagrams(TRoad& road);

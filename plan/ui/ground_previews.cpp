@@ -34,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vialtro {
 
@@ -200,6 +201,25 @@ TLseGroundForm::TLseGroundForm(QWidget* Parent) : TGroundPreviewBase(Parent)
 
 TRoad* TLseGroundForm::CurrentRoad() const { return ParentForm ? ParentForm->CurrentRoad() : nullptr; }
 
+namespace {
+
+// The ground line and the grade line of the road, those it has: the ground
+// line the road set's, or, for a calculated road with none stored, worked
+// out into Ground; the road set is not written.
+std::vector<const TDiagramma*> ShownDiagrams(TRoad& Road, const TDiagrammata& Diags, TDiagramma& Ground)
+{
+    std::vector<const TDiagramma*> shown;
+    if (const TDiagramma* d = Diags.DiagrammaByCode(11))
+        shown.push_back(d);
+    else if (Road.Calculated && LseGroundLine(Road, Ground))
+        shown.push_back(&Ground);
+    if (const TDiagramma* d = Diags.DiagrammaByCode(0))
+        shown.push_back(d);
+    return shown;
+}
+
+}  // namespace
+
 void TLseGroundForm::ZoomExtents()
 {
     TRoad* road = CurrentRoad();
@@ -212,10 +232,10 @@ void TLseGroundForm::ZoomExtents()
     // its scale.
     double minX = 0, minY = 0, maxX = 0, maxY = 0;
     bool any = false;
-    for (int32_t code : {11, 0}) {
-        TDiagramma* d = diags->DiagrammaByCode(code);
+    TDiagramma ground(diags);
+    for (const TDiagramma* d : ShownDiagrams(*road, *diags, ground)) {
         double x0, y0, x1, y1;
-        if (!d || !d->CalculateLimits(x0, y0, x1, y1))
+        if (!d->CalculateLimits(x0, y0, x1, y1))
             continue;
         const double start = d->StartKilometer();
         x0 += start;
@@ -296,9 +316,6 @@ void TLseGroundForm::PaintScene()
 {
     TRoad* road = CurrentRoad();
     if (road && road != LastRoad) {
-        TDiagrammata* diags = RoadDiagrams(*road);
-        if (road->Calculated && diags && !diags->DiagrammaByCode(11))
-            road->CalculateLseDiagrams();
         ZoomExtents();
         LastRoad = road;
     }
@@ -308,10 +325,11 @@ void TLseGroundForm::PaintScene()
     const QString status = road ? QString::fromStdString(road->Name()) : Tr("Δεν έχετε επιλέξει δρόμο.");
     if (StatusPanel0->text() != status)
         StatusPanel0->setText(status);
-    if (TDiagrammata* diags = road ? RoadDiagrams(*road) : nullptr)
-        for (int32_t code : {11, 0})
-            if (const TDiagramma* d = diags->DiagrammaByCode(code))
-                DrawDiagram(*d);
+    if (TDiagrammata* diags = road ? RoadDiagrams(*road) : nullptr) {
+        TDiagramma ground(diags);
+        for (const TDiagramma* d : ShownDiagrams(*road, *diags, ground))
+            DrawDiagram(*d);
+    }
 }
 
 // ---- the ground section ----
@@ -343,6 +361,13 @@ std::string TSecGroundForm::UpdateSection()
         GetSecPoints(*station, *myCurve, false, seed, terrainError, discontinuity, noGround);
     }
     return myRoad->Name() + " " + TranslateText("Διατομή") + " " + station->Name;
+}
+
+void TSecGroundForm::SelectionChanged()
+{
+    myDia = nullptr;
+    myCurve.reset();
+    TGroundPreviewBase::SelectionChanged();
 }
 
 void TSecGroundForm::ZoomExtents()

@@ -65,6 +65,8 @@ public:
     void FormMouseWheelUp();
     // Repaints the panel now.
     void Repaint();
+    // The plan's selection changed: what is drawn follows it.
+    virtual void SelectionChanged() { Repaint(); }
 
 protected:
     void wheelEvent(QWheelEvent* Event) override;
@@ -99,6 +101,9 @@ public:
     // Follows the plan's selected station; the status text.
     std::string UpdateSection();
     void ZoomExtents() override;
+    // The station is sampled again: the one selected may be another at the
+    // same address.
+    void SelectionChanged() override;
     // The axis and the sampled ground, in the current context.
     static void DrawSection(const TCurve& Curve);
     void Unbind() override;

@@ -1,4 +1,5 @@
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/ground_previews.h"
 #include "plan/ui/geo_image_thread.h"
 #include "plan/printing_page.h"
 
@@ -847,6 +848,13 @@ void TOrizForm::SelectionChanged()
             LastRoadSelected = road;
             break;
         }
+    // The previews show the road and station now selected, or say that
+    // none is (after an Undo, not a road the step took away).
+    TGroundPreviews& previews = GroundPreviews();
+    for (TGroundPreviewBase* form : {static_cast<TGroundPreviewBase*>(previews.Lse.data()),
+                                     static_cast<TGroundPreviewBase*>(previews.Sec.data())})
+        if (form && form->Grx == FGrx)
+            form->SelectionChanged();
     FollowVertexDialog();
 }
 

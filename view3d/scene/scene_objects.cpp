@@ -762,6 +762,23 @@ TVialtro3d::TModelsDigest TVialtro3d::ModelsDigest(const TT3dObject& Object)
         road->SaveToStream(bytes);
         digest.Add(bytes.Memory(), size_t(bytes.DataSize()));
     }
+    // The ground: a point deleted or moved, a triangle changed, rebuilds
+    // the object as its roads' edits do.
+    const TTerrain* source = nullptr;
+    try {
+        source = Host.TerrainSet().GetTerrainById(Object.TerrainId);
+    } catch (const EVialtroError&) {
+    }
+    if (source) {
+        const int64_t counts[] = {source->TerrainMode, source->PointCount(), source->TriangleCount()};
+        digest.Add(counts, sizeof counts);
+        for (const TTerrainPoint& p : source->PointList) {
+            const double xyz[] = {p.X(), p.Y(), p.Z()};
+            digest.Add(xyz, sizeof xyz);
+        }
+        for (const TTerrainTriangle& t : source->TriangleList)
+            digest.Add(t.Points.data(), sizeof(int32_t) * t.Points.size());
+    }
     return digest.Finish();
 }
 

@@ -370,7 +370,9 @@ private:
     // build stage; the rest of the build clips the terrain and ends it.
     std::unique_ptr<TT3dObject> StartRoadObject(const TRoadSetIds& RoadSetIds);
     void FinishRoadObject(TT3dObject& Object, int32_t TerrainId, const TProgressCallback& Progress);
-    static TModelsDigest ModelsDigest(const TT3dObject& Object);
+    // The roads' models of the object and the ground its terrain is clipped
+    // from (the source terrain's points and triangles).
+    TModelsDigest ModelsDigest(const TT3dObject& Object);
     // What each road object (by id) was built from, and the versions it
     // had before its last rebuilds with what each was built from, newest
     // last: an undo or redo of the edits takes the very object back.

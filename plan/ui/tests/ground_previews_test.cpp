@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QImage>
 #include <QLabel>
 
 #include <filesystem>
@@ -177,16 +178,28 @@ TEST_F(GroundPreviewForms, TheProfileNamesNoRoadThatItDoesNotDraw)
     EXPECT_TRUE(Lse->StatusPanel0->text().isEmpty()) << Lse->StatusPanel0->text().toStdString();
 }
 
-TEST_F(GroundPreviewForms, ACalculatedRoadWithoutGroundLineGetsItAtTheFirstPaint)
+// The paint wrote the ground line of a road with none into its road set:
+// the project changed by a look at it.
+TEST_F(GroundPreviewForms, ACalculatedRoadWithoutGroundLineShowsItWithoutWritingTheRoadSet)
 {
     TDiagrammata* diags = RoadDiagrams(Road());
     ASSERT_NE(diags, nullptr);
     Road().Calculated = true;
     diags->DeleteDiagram(11);
     ASSERT_EQ(diags->DiagrammaByCode(11), nullptr);
+    const int32_t count = diags->Count();
     Form->Grx()->SetCurrentItem(&Road());
     Paint(*Lse);
-    EXPECT_NE(diags->DiagrammaByCode(11), nullptr);
+    const QImage shot = Lse->pnl->grab().toImage();
+    int green = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QRgb p = shot.pixel(x, y);
+            green += qGreen(p) > 120 && qRed(p) < 90 && qBlue(p) < 90;
+        }
+    EXPECT_GT(green, shot.width() / 2) << "the ground line is drawn";
+    EXPECT_EQ(diags->DiagrammaByCode(11), nullptr);
+    EXPECT_EQ(diags->Count(), count);
 }
 
 TEST_F(GroundPreviewForms, WithoutAStationTheSectionShowsOnlyItsBackgroundAndSaysSo)
