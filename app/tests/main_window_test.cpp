@@ -64,6 +64,9 @@
 #include "ui/font_manager_form.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "ui/inspector/property_grid.h"
+#include "ui/workwindow/point_list_form.h"
+#include "properties/typed_editor_services.h"
+#include "properties/dialog_editors.h"
 #include "core/property_types.h"
 #include "app/multi_select_form.h"
 #include "app/shell_commands.h"
@@ -2737,6 +2740,56 @@ TEST_F(MainWindow, AfterUndoOfALayersDeletionThePlanDrawsEachLayerByItsOwnSettin
     EXPECT_TRUE(drawing2->LayerByName(deletedName)->GetVisible(plan2->Grx()));
     EXPECT_FALSE(drawing2->LayerByName(hiddenName)->GetVisible(plan2->Grx()));
     again->CloseFile(false);
+}
+
+// A drawing line listed in the point list, its layer then deleted by a
+// script: the loss of the selection told only the properties, and the list
+// kept the freed line. It lets go of it at once.
+TEST_F(MainWindow, ThePointListLetsGoOfALineWhoseLayerAScriptDeletes)
+{
+    TPlanRegistration registration;
+    RegisterScriptApplication();
+    const TTypedEditorServices savedServices = TypedEditorServices();
+    RegisterPointListWindow({});
+    auto* form = OpenInThePlan(CopyOfSample("Sample_EN.qzw"));
+    ASSERT_NE(form->Project, nullptr);
+    auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+    ASSERT_NE(plan, nullptr);
+    // A line on a layer of the script's own.
+    const std::string layer = "ScriptLimits";
+    ASSERT_EQ(vialtro::testing::RunProgramScript(
+                  "import VialtroRoot\nimport VialtroGraphics\nd = projects[0].horizontal.design\n"
+                  "l = d.newLayer('ScriptLimits')\nline = l.newLine()\nline.appendPoint(476600, 4205300)\n"
+                  "line.appendPoint(476700, 4205350)\nline.appendPoint(476800, 4205300)\n"),
+              "");
+    TDrawingLayer* made = plan->GetDrawing()->LayerByName(layer);
+    ASSERT_NE(made, nullptr);
+    ASSERT_EQ(made->Count(), 1);
+    auto* line = dynamic_cast<TDrawingLine*>(made->Item(0));
+    ASSERT_NE(line, nullptr);
+    TGrx* grx = plan->Grx();
+    grx->ClearSelected();
+    line->SelectItem();
+    grx->SetCurrentItem(line);
+    plan->SelectionChanged();
+    // What the inspector's "Points" row does.
+    auto owner = TypedEditorServices().PointListOwnerOf(*line);
+    ASSERT_NE(owner, nullptr);
+    owner->ShowPointList(0);
+    ASSERT_EQ(PointListForm().Item(), line);
+    EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nh = projects[0].horizontal\n"
+                                                 "h.design.deleteLayer(h.design.getLayer('" + layer + "'))\n"),
+              "");
+    ASSERT_EQ(plan->GetDrawing()->LayerByName(layer), nullptr);
+    EXPECT_EQ(PointListForm().Item(), nullptr);
+    EXPECT_EQ(PointListForm().PointGrid->PropRowCount, 1) << "no row of the line's points";
+    // A paint and the selection read again afterwards reach nothing freed.
+    PointListForm().grab();
+    QApplication::processEvents();
+    EXPECT_EQ(PointListForm().Item(), nullptr);
+    form->CloseFile(false);
+    TypedEditorServices() = savedServices;
+    UnregisterScriptApplication();
 }
 
 TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)

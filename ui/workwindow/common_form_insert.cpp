@@ -20,6 +20,7 @@
 #include "ui/docking/dock_common.h"
 #include "ui/workwindow/grx_form_view.h"
 #include "ui/workwindow/menu_tools.h"
+#include "ui/workwindow/point_list_form.h"
 #include "ui/inspector/inspector2_form.h"
 
 #include <QPointer>
@@ -82,7 +83,12 @@ void TCommonForm::AttachView(TGrx* View, std::function<void(int32_t)> OnDelete)
     // Until then they show nothing: a paint that came first would read the
     // values of the item that went.
     View->SelectionLost = [form = QPointer<TCommonForm>(this), pending = std::make_shared<bool>(false)] {
-        if (!form || *pending)
+        if (!form)
+            return;
+        // The point list may show the item that went: it lets go now.
+        if (const TGrx* view = form->Grx())
+            PointListSelectionLost(*view);
+        if (*pending)
             return;
         if (TInspector2Form* inspector = form->GetInspectorForm())
             inspector->Presenter().UpdatePropertyEditorBlank();
@@ -91,6 +97,8 @@ void TCommonForm::AttachView(TGrx* View, std::function<void(int32_t)> OnDelete)
             *pending = false;
             if (TInspector2Form* inspector = form ? form->GetInspectorForm() : nullptr)
                 inspector->SelectionChanged();
+            if (form)
+                PointListFollowSelection(*form);
         });
     };
     if (!View->GetContext())

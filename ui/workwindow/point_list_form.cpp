@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace vialtro {
@@ -249,6 +250,17 @@ void PointListFollowSelection(TCommonForm& Form)
         return;
     }
     w.Unbind();
+}
+
+void PointListSelectionLost(const TGrx& View)
+{
+    if (!PointListFormMade())
+        return;
+    TPointListForm& w = PointListForm();
+    TGrxItem* item = w.Item();
+    if (item && w.Grx == &View &&
+        std::find(View.SelectedItems.begin(), View.SelectedItems.end(), item) == View.SelectedItems.end())
+        w.Unbind();
 }
 
 void RegisterPointListWindow(std::function<QWidget*()> Parent)

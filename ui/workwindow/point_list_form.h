@@ -83,6 +83,10 @@ bool PointListFormMade();
 // line as the view's current item is listed, anything else hides the
 // window. The work window is remembered for the inspector's point-list row.
 void PointListFollowSelection(TCommonForm& Form);
+// An item of View's selection ended inside a route that did not tell the
+// window: a list of an item that is no longer selected there lets it go at
+// once, before anything reads it (the selection is read again afterwards).
+void PointListSelectionLost(const TGrx& View);
 // The window's parent for PointListForm and the inspector's path to it.
 void RegisterPointListWindow(std::function<QWidget*()> Parent);
 // The parent registered for the window; none before the registration.
