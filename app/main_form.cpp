@@ -2545,8 +2545,12 @@ void TMainForm::BindDrawingLayers(TCommonForm* Form, TDrawing* Drawing, TProject
     }
     FDrawingLayersParent = Form;
     DrawingLayersForm->OnLayersChanged = [this] {
-        if (FDrawingLayersParent)
-            FDrawingLayersParent->UpdateControls();
+        if (!FDrawingLayersParent)
+            return;
+        // A layer deleted with its items cleared the view's selection: the
+        // properties read it again, holding none of the items gone.
+        FDrawingLayersParent->SelectionChanged();
+        FDrawingLayersParent->UpdateControls();
     };
     DrawingLayersForm->Bind(Drawing, View, Undo);
 }
