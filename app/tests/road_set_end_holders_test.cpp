@@ -144,11 +144,20 @@ const char* RouteName(TRoute R)
 }
 
 // What holds on to the road set while the route runs: its profile, shown
-// in the profile window, with the Profile button's list; the road diagrams
+// in the profile window, with the Profile button's list (the plan shown
+// again, or the profile window still the one shown); the road diagrams
 // editor opened on it.
-enum class THolder { Profile, DiagramEditor };
+enum class THolder { Profile, ProfileWindowShown, DiagramEditor };
 
-const char* HolderName(THolder H) { return H == THolder::Profile ? "Profile" : "DiagramEditor"; }
+const char* HolderName(THolder H)
+{
+    switch (H) {
+    case THolder::Profile: return "Profile";
+    case THolder::ProfileWindowShown: return "ProfileWindowShown";
+    case THolder::DiagramEditor: return "DiagramEditor";
+    }
+    return "";
+}
 
 struct TCase {
     TRoute Route;
@@ -160,8 +169,11 @@ std::vector<TCase> Cases()
     std::vector<TCase> cases;
     for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
                      TRoute::ManagementDeleteAll})
-        for (THolder h : {THolder::Profile, THolder::DiagramEditor})
-            cases.push_back({r, h});
+        for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
+            // Edit > Undo in the profile window steps the profile's own
+            // history; the plan's is reached from the plan.
+            if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete || r == TRoute::ManagementDeleteAll)
+                cases.push_back({r, h});
     return cases;
 }
 
@@ -217,7 +229,7 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     const int32_t id = made->Id;
     const std::string name = made->Name;
     ASSERT_NE(Form->Project->LseByRoadSetId(id), nullptr) << "the calculation made its profile";
-    if (c.Holder == THolder::Profile) {
+    if (c.Holder != THolder::DiagramEditor) {
         // Its profile shown from the Profile button's list, then the plan.
         bool shown = false;
         for (QAction* a : ProfileEntries())
@@ -227,8 +239,10 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
             }
         ASSERT_TRUE(shown) << "the Profile button lists " << name;
         PumpEvents();
-        Form->Action("tlbOriz")->trigger();
-        PumpEvents();
+        if (c.Holder == THolder::Profile) {
+            Form->Action("tlbOriz")->trigger();
+            PumpEvents();
+        }
     } else {
         Form->Action("mi_ShowDiagrams")->trigger();
         PumpEvents();
@@ -237,6 +251,9 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     }
     Messages.clear();
     ASSERT_NO_FATAL_FAILURE(Run(c.Route, id));
+    ASSERT_NE(Form->CurrentWorkspace(), nullptr) << "a work window shown";
+    Form->CurrentWorkspace()->PolyraControl->repaint();
+    PumpEvents();
     ASSERT_EQ(Manager().RoadSetById(id) != nullptr && Manager().RoadSetById(id)->RoadExists(), false)
         << "the route took the road";
     ExpectProfilesOfRoadSetsAndTheirList("after the route");
@@ -270,6 +287,8 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     // creation with its road set), and a ring like the first takes the
     // freed set's id and name.
     const size_t steps = Form->Project->GetUndo()->UndoCaptions().size();
+    Form->Action("tlbOriz")->trigger();
+    PumpEvents();
     ASSERT_NE(NewCircularRoad(), nullptr);
     ASSERT_GT(Form->Project->GetUndo()->UndoCaptions().size(), steps);
     ExpectProfilesOfRoadSetsAndTheirList("after a new road");
