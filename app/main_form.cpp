@@ -1287,6 +1287,7 @@ void TMainForm::ActRedo() { StepHistory(false); }
 
 void TMainForm::UpdateRoads()
 {
+    DiagramEditorLeavesAGoneSet();
     UpdateWorkspaceButtons();
     if (DiagramsViewForm && DiagramsViewForm->Project)
         DiagramsViewForm->UpdateRoads();
@@ -2560,8 +2561,12 @@ void TMainForm::BindDrawingLayers(TCommonForm* Form, TDrawing* Drawing, TProject
     }
     FDrawingLayersParent = Form;
     DrawingLayersForm->OnLayersChanged = [this] {
-        if (FDrawingLayersParent)
-            FDrawingLayersParent->UpdateControls();
+        if (!FDrawingLayersParent)
+            return;
+        // A layer deleted with its items cleared the view's selection: the
+        // properties read it again, holding none of the items gone.
+        FDrawingLayersParent->SelectionChanged();
+        FDrawingLayersParent->UpdateControls();
     };
     DrawingLayersForm->Bind(Drawing, View, Undo);
 }
@@ -2691,6 +2696,33 @@ void TMainForm::mi_ShowDiagramsClick()
     DiagEditForm->show();
     DiagEditForm->raise();
     DiagEditForm->activateWindow();
+}
+
+void TMainForm::DiagramEditorLeavesAGoneSet()
+{
+    if (!DiagEditForm || !DiagEditForm->Diagrammata || !Project)
+        return;
+    for (const auto& set : Project->Manager->RoadSets)
+        if (set->Diagrammata.get() == DiagEditForm->Diagrammata)
+            return;
+    // The road set went under a command still running (an Undo, a
+    // deletion): the editor lets go of it now and says so once the command
+    // is over.
+    const std::string road = DiagEditForm->RoadName();
+    bool shown = false, lost = false;
+    DiagEditForm->LeaveGoneSet(shown, lost);
+    if (!shown)
+        return;
+    QMetaObject::invokeMethod(
+        this,
+        [road, lost] {
+            std::string text = TranslateTextFmt("Ο δρόμος %s δεν υπάρχει πια στο έργο: τα διαγράμματά του έκλεισαν.",
+                                                {"\"" + road + "\""});
+            if (lost)
+                text += "\n" + TranslateText("Οι αλλαγές του πίνακα που δεν αποθηκεύτηκαν χάθηκαν.");
+            ShowMessageBox(text, TMsgKind::Information);
+        },
+        Qt::QueuedConnection);
 }
 
 void TMainForm::FollowDiagramEditor()

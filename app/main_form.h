@@ -276,6 +276,9 @@ public:
     // The editor on another road set's diagrams when the current one
     // changed and it holds no unstored edits.
     void FollowDiagramEditor();
+    // The diagrams editor on a set that is no road set's any more (its road
+    // deleted, the road's creation undone) closed, the user told.
+    void DiagramEditorLeavesAGoneSet();
     // "Zoom στα Όρια" (F4), "Zoom Παράθυρο" (Alt+Z, the box drawn next) and
     // "Εύρεση Συντεταγμένων" (the view centred on a typed point), on the
     // current work window's view.

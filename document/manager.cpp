@@ -106,49 +106,70 @@ namespace {
 void UpdateModelFlags(TProject* project, TRoadSet& set);
 }  // namespace
 
+void TManager::GiveBack(TRoadSetModelsRemoval& removal)
+{
+    // Back in their places: the lists run in the order of the road sets'
+    // ids.
+    for (auto& lse : removal.Profiles) {
+        auto& list = FProject->LseList;
+        const int32_t id = lse->RoadSetId();
+        list.insert(std::find_if(list.begin(), list.end(), [id](const auto& l) { return l->RoadSetId() > id; }),
+                    std::move(lse));
+    }
+    for (auto& sec : removal.Sections) {
+        auto& list = FProject->SecList;
+        const int32_t id = sec->RoadSetId();
+        list.insert(std::find_if(list.begin(), list.end(), [id](const auto& l) { return l->RoadSetId() > id; }),
+                    std::move(sec));
+    }
+    removal.Profiles.clear();
+    removal.Sections.clear();
+    // The other sets as the sections' leaving found them.
+    GiveBackToOthers(removal.LeftInOthers);
+    for (auto& sec : FProject->SecList)
+        sec->Comp_FixLinksIntegrity();
+    // The composite set last, as it went first: in its place, its links to
+    // the sections now back and those sections as it found them.
+    if (removal.Composite) {
+        auto& list = FProject->SecList;
+        TSectionSetModel* composite = removal.Composite.get();
+        list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(removal.CompositeAt, list.size())),
+                    std::move(removal.Composite));
+        if (removal.CompositeLeft)
+            composite->Comp_SetReturns(*removal.CompositeLeft);
+        removal.CompositeLeft.reset();
+    }
+    // The set's flags, which the management window and the work window
+    // buttons read, follow the models given back.
+    if (TRoadSet* set = RoadSetById(removal.RoadSetId)) {
+        UpdateModelFlags(FProject, *set);
+        if (FProject->MainForm)
+            FProject->MainForm->UpdateRoads();
+    }
+}
+
+void TManager::Take(TRoadSetModelsRemoval& removal)
+{
+    // The composite set first, while every section it links is there.
+    if (removal.TakesComposite)
+        removal.Composite = TakeCompSec(removal.RoadSetId, removal.CompositeAt, removal.CompositeLeft);
+    if (removal.TakesProfiles)
+        removal.Profiles = TakeLse(removal.RoadSetId);
+    if (removal.TakesSections)
+        removal.Sections = TakeSec(removal.RoadSetId, &removal.LeftInOthers);
+    if (TRoadSet* set = FProject ? RoadSetById(removal.RoadSetId) : nullptr) {
+        UpdateModelFlags(FProject, *set);
+        if (FProject->MainForm)
+            FProject->MainForm->UpdateRoads();
+    }
+}
+
 std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
 {
     if (auto* removal = dynamic_cast<TRoadSetModelsRemoval*>(item.get())) {
         if (!FProject)
             return item;
-        // Back in their places: the lists run in the order of the road
-        // sets' ids.
-        for (auto& lse : removal->Profiles) {
-            auto& list = FProject->LseList;
-            const int32_t id = lse->RoadSetId();
-            list.insert(std::find_if(list.begin(), list.end(), [id](const auto& l) { return l->RoadSetId() > id; }),
-                        std::move(lse));
-        }
-        for (auto& sec : removal->Sections) {
-            auto& list = FProject->SecList;
-            const int32_t id = sec->RoadSetId();
-            list.insert(std::find_if(list.begin(), list.end(), [id](const auto& l) { return l->RoadSetId() > id; }),
-                        std::move(sec));
-        }
-        removal->Profiles.clear();
-        removal->Sections.clear();
-        // The other sets as the sections' leaving found them.
-        GiveBackToOthers(removal->LeftInOthers);
-        for (auto& sec : FProject->SecList)
-            sec->Comp_FixLinksIntegrity();
-        // The composite set last, as it went first: in its place, its links
-        // to the sections now back and those sections as it found them.
-        if (removal->Composite) {
-            auto& list = FProject->SecList;
-            TSectionSetModel* composite = removal->Composite.get();
-            list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(removal->CompositeAt, list.size())),
-                        std::move(removal->Composite));
-            if (removal->CompositeLeft)
-                composite->Comp_SetReturns(*removal->CompositeLeft);
-            removal->CompositeLeft.reset();
-        }
-        // The set's flags, which the management window and the work window
-        // buttons read, follow the models given back.
-        if (TRoadSet* set = RoadSetById(removal->RoadSetId)) {
-            UpdateModelFlags(FProject, *set);
-            if (FProject->MainForm)
-                FProject->MainForm->UpdateRoads();
-        }
+        GiveBack(*removal);
         item.release();
         FUndoneRemovals.emplace_back(removal);
         return nullptr;
@@ -163,6 +184,10 @@ std::unique_ptr<TCloneable> TManager::AddItem(std::unique_ptr<TCloneable> item)
     if (FProject)
         FProject->RegisterRoadSet(rs, std::move(rs->LeftWith));
     rs->LeftWith.reset();
+    // The models it took with it, back with it.
+    if (std::unique_ptr<TCloneable> models = std::move(rs->ModelsLeftWith); FProject && models)
+        if (auto* removal = dynamic_cast<TRoadSetModelsRemoval*>(models.get()))
+            GiveBack(*removal);
     return nullptr;
 }
 
@@ -175,23 +200,24 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
             return nullptr;
         std::unique_ptr<TRoadSetModelsRemoval> taken = std::move(*held);
         FUndoneRemovals.erase(held);
-        // The composite set first, while every section it links is there.
-        if (taken->TakesComposite)
-            taken->Composite = TakeCompSec(taken->RoadSetId, taken->CompositeAt, taken->CompositeLeft);
-        if (taken->TakesProfiles)
-            taken->Profiles = TakeLse(taken->RoadSetId);
-        if (taken->TakesSections)
-            taken->Sections = TakeSec(taken->RoadSetId, &taken->LeftInOthers);
-        if (TRoadSet* set = FProject ? RoadSetById(taken->RoadSetId) : nullptr) {
-            UpdateModelFlags(FProject, *set);
-            if (FProject->MainForm)
-                FProject->MainForm->UpdateRoads();
-        }
+        Take(*taken);
         return taken;
     }
     auto it = std::find_if(RoadSets.begin(), RoadSets.end(), [&](const auto& rs) { return rs.get() == item; });
     if (it == RoadSets.end())
         return nullptr;
+    // A set leaves with whatever models of it the project still holds:
+    // those made outside the history (the profile and sections the
+    // automatic updates made for a new road) go with the road whose
+    // creation is undone, and come back with it; left behind they named a
+    // road set that was no longer there.
+    if (FProject && (FProject->LseByRoadSetId((*it)->Id) || FProject->SecByRoadSetId((*it)->Id, false) ||
+                     FProject->SecByRoadSetId((*it)->Id, true))) {
+        auto models = std::make_unique<TRoadSetModelsRemoval>(this, (*it)->Id);
+        models->TakesComposite = true;
+        Take(*models);
+        (*it)->ModelsLeftWith = std::move(models);
+    }
     std::unique_ptr<TRoadSet> taken = std::move(*it);
     RoadSets.erase(it);
     // The set's 3D objects go with it, to come back with it.

@@ -167,6 +167,10 @@ public:
 
 private:
     std::unique_ptr<TRoadSet> NewRoadSet();
+    // The removal's models out of the project, respectively back into it,
+    // the set's flags and the windows that list roads following.
+    void Take(TRoadSetModelsRemoval& removal);
+    void GiveBack(TRoadSetModelsRemoval& removal);
     void DeleteModelsStep(int32_t id, bool Profiles, bool Sections, bool Composite, const std::string& Caption);
     // The road set's models of these kinds recorded as deleted in the open
     // block of the history (the act takes them out); false when the set

@@ -439,6 +439,10 @@ std::unique_ptr<TCloneable> TProject::UnregisterTerrain(TCloneable& terrain)
         left->Scene = scene->TerrainUnregistered(terrain);
     if (OnTerrainsChanged)
         OnTerrainsChanged();
+    // The properties read their views' selection again, which holds
+    // nothing of the terrain now.
+    if (MainForm)
+        MainForm->PlanItemsLeft();
     return left;
 }
 

@@ -66,6 +66,10 @@ public:
     // project's other models dropped with it (its 3D objects), given back
     // when it joins again. Not part of its state.
     std::unique_ptr<TCloneable> LeftWith;
+    // While the set is out of the project: the models of it that the
+    // project still held when it left (a TRoadSetModelsRemoval), given back
+    // when it joins again and freed with it before its diagrams.
+    std::unique_ptr<TCloneable> ModelsLeftWith;
 
 protected:
 

@@ -143,10 +143,14 @@ public:
     // the translated "Έδαφος %s" with Id + 1.
     explicit TTerrain(TTerrainSet* AOwner);
     ~TTerrain() override;
-    // How many terrains were destroyed so far (on any thread). Code that
-    // found a terrain by its address once may use it again while this
-    // count stays the same: no terrain has gone, so neither has that one.
+    // How many terrains were destroyed or taken out of their set (into the
+    // history) so far, on any thread. Code that found a terrain by its
+    // address once may use it again while this count stays the same: no
+    // terrain has gone, so neither has that one.
     static uint64_t DestroyedCount() { return FDestroyed.load(std::memory_order_acquire); }
+    // A terrain taken out of its set, held elsewhere: gone as far as
+    // DestroyedCount tells.
+    static void NoteTakenOut() { FDestroyed.fetch_add(1, std::memory_order_acq_rel); }
 
     int32_t Id = 0;
     std::string Name;

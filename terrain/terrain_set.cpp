@@ -244,6 +244,7 @@ std::unique_ptr<TCloneable> TTerrainSet::ExtractItem(TCloneable* item)
     taken->WasCurrent = CurrentTerrain == taken->Terrain;
     taken->Held = std::move(*it);
     Terrains.erase(it);
+    TTerrain::NoteTakenOut();
     if (CurrentTerrain == taken->Terrain)
         CurrentTerrain = Terrains.empty() ? nullptr : Terrains.front().get();
     if (TProject* p = Project())

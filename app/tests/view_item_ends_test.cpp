@@ -15,10 +15,12 @@
 #include "app/tests/ergo_admin_choice.h"
 
 #include "core/language.h"
+#include "core/property_types.h"
 #include "core/translate.h"
 #include "document/translation_file.h"
 #include "document/undo.h"
 #include "graphics/clip_list.h"
+#include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "junctions/ui/intersection_specs_form.h"
@@ -42,6 +44,8 @@
 #include "terrain/terrain_point_item.h"
 #include "terrain/terrain_set.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/inspector/property_grid.h"
+#include "ui/layers/drawing_layers_form.h"
 #include "ui/inspector/inspector_grid_view.h"
 
 #include <QApplication>
@@ -1287,6 +1291,104 @@ TEST_F(ViewItemEnds, APaintOfThePropertiesReadsNoFreedStationPickedInTheSelected
     EXPECT_EQ(View().CurrentItem(), &MainRoad()) << "the road stays current";
     EXPECT_FALSE(Properties().Presenter().Reader.ItemGroups.empty()) << "the properties show the road's station again";
     Properties().Grid().repaint();
+    UseTheWindow();
+}
+
+// The script's TerrainSet.deleteTerrain of the terrain whose point
+// Properties show: the plan let go of the point, Properties did not (they
+// read X 0.000 afterwards, and a value typed there wrote into the freed
+// terrain), and the deletion was no step, so nothing gave the terrain back.
+// It goes as the terrain manager deletes a terrain: the views told, one
+// step that Undo takes back.
+TEST_F(ViewEarlierPointDeleted, TheScriptsTerrainDeletionLeavesNoPointInPropertiesAndIsOneStep)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TTerrainSet& set = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet);
+    ASSERT_EQ(set.Count(), 1);
+    const std::string name = Ground().Name;
+    const int32_t points = Ground().PointCount();
+    ASSERT_GT(points, 10);
+    ASSERT_TRUE(PointerOnPoint(10)) << "the pointer finds a terrain point";
+    ASSERT_NO_FATAL_FAILURE(Hold(*this, PointItem(10), THolder::CurrentInProperties));
+    const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
+    EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nts = projects[0].horizontal.terrain\n"
+                                                 "ts.newTerrain()\nts.deleteTerrain(ts.terrains[0])\n"),
+              "");
+    PumpEvents();
+    ASSERT_EQ(set.Count(), 1);
+    EXPECT_NE(set.GetTerrain(0)->Name, name) << "the new terrain is left";
+    EXPECT_EQ(set.CurrentTerrain, set.GetTerrain(0));
+    EXPECT_TRUE(Properties().Presenter().Reader.ItemGroups.empty()) << "Properties let go of the point";
+    UseTheWindow();
+    const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
+    ASSERT_EQ(captions.size(), steps + 1) << "the deletion is one step";
+    EXPECT_EQ(captions.front(), TranslateText("Διαγραφή εδάφους"));
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    ASSERT_EQ(set.Count(), 2) << "Undo gives the terrain back";
+    EXPECT_EQ(set.GetTerrain(0)->Name, name);
+    EXPECT_EQ(set.GetTerrain(0)->PointCount(), points);
+    UseTheWindow();
+}
+
+// Drawing > Layers > Delete of a layer with its contents while Properties
+// show several of its items: the window cleared the plan's selection, not
+// Properties, which kept the deleted items, and a Layer set there brought
+// them back into the plan and the DXF with no step (Undo then gave the
+// layer back empty).
+TEST_F(ViewEarlierPointDeleted, TheLayersWindowsDeletionLeavesNoneOfTheLayersItemsInProperties)
+{
+    // The grid's columns, as the program's start registers their types.
+    if (PropertyTypeCounter == 0)
+        BuildPropertyTypes();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto& drawing = dynamic_cast<TDrawing&>(*Form->Project->PlanDrawing);
+    // A layer of three lines, and a line of the default layer beside them.
+    const std::string name = "Doomed";
+    std::string script = "import VialtroRoot\nimport VialtroGraphics\nd = projects[0].horizontal.design\n"
+                         "l = d.newLayer('" + name + "')\n";
+    for (int i = 0; i < 3; ++i)
+        script += "line = l.newLine()\nline.appendPoint(476600, " + std::to_string(4205300 + 10 * i) +
+                  ")\nline.appendPoint(476700, " + std::to_string(4205350 + 10 * i) + ")\n";
+    ASSERT_EQ(vialtro::testing::RunProgramScript(script), "");
+    PumpEvents();
+    TDrawingLayer* layer = drawing.LayerByName(name);
+    ASSERT_TRUE(layer && layer->List.size() == 3);
+    TDrawingLine& beside = *drawing.GetDefaultLayer()->NewLine();
+    beside.AddPoint(-1, 476600, 4205400, 0, false);
+    beside.AddPoint(-1, 476700, 4205450, 0, false);
+    // The four selected, Properties showing them.
+    View().ClearSelected();
+    View().SetCurrentItem(layer->List[0].get());
+    for (const auto& item : layer->List)
+        item->SelectItem();
+    beside.SelectItem();
+    Plan->SelectionChanged();
+    Properties().SelectionChanged();
+    ASSERT_FALSE(Properties().Presenter().Reader.ItemGroups.empty()) << "the properties show them";
+    Plan->mi_LayersClick();
+    TDrawingLayersForm& layers = *Form->DrawingLayersForm;
+    ASSERT_TRUE(layers.isVisible());
+    const auto& listed = layers.LayerList();
+    const auto at = std::find(listed.begin(), listed.end(), layer);
+    ASSERT_NE(at, listed.end());
+    layers.LayerGrid().SetCurrentCell(2, static_cast<int32_t>(at - listed.begin()) + 1);
+    Answers = {mrYes};
+    Messages.clear();
+    layers.DeleteLayerButton().click();
+    PumpEvents();
+    ASSERT_EQ(drawing.LayerByName(name), nullptr) << "the layer went";
+    // Properties show the line left selected, or nothing; none of the
+    // layer's items.
+    int32_t shown = 0;
+    for (const auto& group : Properties().Presenter().Reader.ItemGroups)
+        shown += group->ItemCount;
+    EXPECT_LE(shown, 1) << "Properties let go of the layer's items";
+    UseTheWindow();
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    ASSERT_NE(drawing.LayerByName(name), nullptr) << "Undo gives the layer back";
+    EXPECT_EQ(drawing.LayerByName(name)->List.size(), 3u) << "with its items";
     UseTheWindow();
 }
 

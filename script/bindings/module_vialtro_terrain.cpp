@@ -4,7 +4,9 @@
 #include "script/bindings/module_vialtro_graphics.h"
 
 #include "core/error.h"
+#include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/value.h"
@@ -518,7 +520,19 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
                         terrain = t.get();
                 if (terrain == nullptr)
                     RaiseLangRuntimeErrorText("Terrain not owned by TerrainSet");
-                set.RemoveTerrain(terrain);
+                // As the terrain manager deletes it: one step of the plan's
+                // history (or an act of the block already open), which holds
+                // the terrain while it is done.
+                const bool wasCurrent = set.CurrentTerrain == terrain;
+                TUndo* undo = set.GetUndo();
+                const bool own = undo && !undo->StartedBlock();
+                if (own)
+                    undo->NewBlock(TranslateText("Διαγραφή εδάφους"));
+                set.DeleteTerrain(*terrain);
+                if (own)
+                    undo->BlockDone();
+                if (wasCurrent && set.Count() > 0)
+                    set.CurrentTerrain = set.GetTerrain(0);
                 if (TProject* project = ProjectOfTerrainSet(set))
                     project->AllGrxClearZSearchSeed();
                 return nullptr;

@@ -305,6 +305,18 @@ void TDiagEditFrm::HistoryStepped()
         RefreshDiagramList();
 }
 
+void TDiagEditFrm::LeaveGoneSet(bool& Shown, bool& Lost)
+{
+    Shown = isVisible();
+    dg->FlushCell();
+    Lost = Shown && CurDiag && GridChanged();
+    dg->HasChanged = false;
+    // Hidden without its close, which would ask to store into the set.
+    hide();
+    SetDiagrammata(nullptr, nullptr);
+    RefreshDiagramList();
+}
+
 bool TDiagEditFrm::StoreGrid()
 {
     if (!CurDiag)
@@ -683,6 +695,7 @@ void TDiagEditFrm::FormShow()
     if (Ergo && Ergo->Manager && Diagrammata)
         if (const TRoadSet* rs = Ergo->Manager->RoadSetById(static_cast<int32_t>(Diagrammata->RoadSetID)))
             road = rs->Name;
+    FRoadName = road;
     setWindowTitle(QString::fromStdString(TranslateText("Διαγράμματα Δρόμου") + " " + Quoted(road)));
     BtnNew->setEnabled(true);
     dg->Decimals = 3;

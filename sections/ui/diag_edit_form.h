@@ -58,6 +58,13 @@ public:
     // Undo or Redo put the set's diagrams back: the list and the grid are
     // read again.
     void HistoryStepped();
+    // The set shown left the project with its road set (the road deleted,
+    // the road's creation undone): the editor is hidden and holds no set,
+    // the grid's edits given up. Whether it was shown, and whether the grid
+    // held edits not stored, in Shown and Lost.
+    void LeaveGoneSet(bool& Shown, bool& Lost);
+    // The road the caption names.
+    const std::string& RoadName() const { return FRoadName; }
     void BuildNewDiagramMenu();
     void NewDiagramMenuClick(int32_t Code);
     void NewStandardDiagram(int32_t Code);
@@ -129,6 +136,7 @@ private:
 
     std::vector<std::unique_ptr<TDiagrammaPoint>> FLinks;
     bool FClosing = false;
+    std::string FRoadName;
 };
 
 }  // namespace vialtro

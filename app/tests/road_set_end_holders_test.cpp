@@ -1,0 +1,326 @@
+// What holds on to a road set past the route that takes it out of the
+// project. A road set goes with its plan road when Undo takes back the
+// road's creation, and with the Project Management's deletions; its
+// diagrams go with it. The profile kept a pointer to those diagrams and
+// the work window's Profile button offered the removed road: once a new
+// step had thrown the undone creation away, its entry drew the profile
+// over freed diagrams (a crash at once, the unsaved project lost). Each row
+// is a route by which a road set leaves; each is run under the sanitizers
+// with the holders shown, and a new step then frees what the route took.
+#include "english_plan_window.h"
+
+#include "app/ergo_admin_form.h"
+#include "app/tests/ergo_admin_choice.h"
+#include "document/manager.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "engine/qt/polyra_control.h"
+#include "plan/ui/small_plan_dialogs.h"
+#include "sections/ui/diag_edit_form.h"
+#include "diagrams/model/diagrammata.h"
+#include "road/road.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <cmath>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace vialtro::testing {
+namespace {
+
+struct RoadSetEndHolders : EnglishPlanWindow {
+    THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
+    TManager& Manager() const { return *Form->Project->Manager; }
+
+    void Open()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenSample("Sample_EN.qzw"));
+        Form->resize(1366, 728);
+        PumpEvents();
+    }
+    QPoint Pixel(double X, double Y) const
+    {
+        double px, py;
+        Plan->Grx()->WorldToPixel(X, Y, px, py);
+        return QPoint(int(std::lround(px)), int(std::lround(py)));
+    }
+    // Alignment > New Circular Road, a click at the centre and one 60 px to
+    // its right, on the sample's open ground north of its main road: the
+    // road made and calculated, its road set returned.
+    TRoadSet* NewCircularRoad()
+    {
+        const double X = 478401.911, Y = 4205470.382;
+        Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
+        Plan->PolyraControl->repaint();
+        PumpEvents();
+        const size_t roads = Horiz().RoadList.size();
+        Plan->Command("mi_NewCircularRoad")->trigger();
+        PumpEvents();
+        if (Horiz().RoadList.size() != roads + 1)
+            return nullptr;
+        TRoad& road = *Horiz().RoadList.back();
+        QWidget* view = Plan->PolyraControl;
+        const QPoint at = Pixel(X, Y), on = at + QPoint(60, 0);
+        QTest::mouseMove(view, at);
+        QTest::mouseClick(view, Qt::LeftButton, {}, at);
+        QTest::mouseMove(view, (at + on) / 2);
+        QTest::mouseMove(view, on);
+        QTest::mouseClick(view, Qt::LeftButton, {}, on);
+        PumpEvents();
+        return road.Calculated ? Manager().RoadSetById(road.RoadSetID) : nullptr;
+    }
+    // Tools > Shift Project Elements, OK with the offsets given.
+    void Shift(const char* X, const char* Y, const char* Z)
+    {
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto& f = dynamic_cast<TTranslateProjectForm&>(d);
+            f.edXOfs->setText(X);
+            f.edYOfs->setText(Y);
+            f.edZOfs->setText(Z);
+            return int(QDialog::Accepted);
+        };
+        Plan->Command("mi_Offset")->trigger();
+        Plan->ExecDialog = nullptr;
+        PumpEvents();
+    }
+    void Undo()
+    {
+        Form->Action("mi_Undo")->trigger();
+        PumpEvents();
+    }
+    // Project > Management, the road set chosen and In done in the dialog,
+    // the dialog then closed with its OK.
+    void InTheManager(int32_t Id, const std::function<void(TErgoAdminForm&)>& In)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            QPointer<TErgoAdminForm> dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            seen = true;
+            ChooseRoadSetInManager(*dialog, Id);
+            In(*dialog);
+            PumpEvents();
+            if (dialog)
+                dialog->btnOk->click();
+        });
+        Form->Action("mi_ErgoAdmin")->trigger();
+        PumpEvents();
+        ASSERT_TRUE(seen) << "the manager did not open";
+    }
+    // The entries of the Profile button's arrow, by caption.
+    std::vector<QAction*> ProfileEntries() const
+    {
+        std::vector<QAction*> entries;
+        for (QAction* a : Form->LsePopup()->actions())
+            if (!a->isSeparator())
+                entries.push_back(a);
+        return entries;
+    }
+};
+
+// How the road set leaves the project.
+enum class TRoute { UndoOfCreation, UndoOfCreationAfterShift, ManagementDelete, ManagementDeleteAll };
+
+const char* RouteName(TRoute R)
+{
+    switch (R) {
+    case TRoute::UndoOfCreation: return "UndoOfItsCreation";
+    case TRoute::UndoOfCreationAfterShift: return "UndoOfItsCreationAfterAShift";
+    case TRoute::ManagementDelete: return "ManagementDelete";
+    case TRoute::ManagementDeleteAll: return "ManagementDeleteAll";
+    }
+    return "";
+}
+
+// What holds on to the road set while the route runs: its profile, shown
+// in the profile window, with the Profile button's list (the plan shown
+// again, or the profile window still the one shown); the road diagrams
+// editor opened on it.
+enum class THolder { Profile, ProfileWindowShown, DiagramEditor };
+
+const char* HolderName(THolder H)
+{
+    switch (H) {
+    case THolder::Profile: return "Profile";
+    case THolder::ProfileWindowShown: return "ProfileWindowShown";
+    case THolder::DiagramEditor: return "DiagramEditor";
+    }
+    return "";
+}
+
+struct TCase {
+    TRoute Route;
+    THolder Holder;
+};
+
+std::vector<TCase> Cases()
+{
+    std::vector<TCase> cases;
+    for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
+                     TRoute::ManagementDeleteAll})
+        for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
+            // Edit > Undo in the profile window steps the profile's own
+            // history; the plan's is reached from the plan.
+            if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete || r == TRoute::ManagementDeleteAll)
+                cases.push_back({r, h});
+    return cases;
+}
+
+struct RoadSetEndHoldersTable : RoadSetEndHolders, ::testing::WithParamInterface<TCase> {
+    // The route run on the road set of that id.
+    void Run(TRoute Route, int32_t Id)
+    {
+        switch (Route) {
+        case TRoute::UndoOfCreation: Undo(); break;
+        case TRoute::UndoOfCreationAfterShift:
+            Shift("0", "0", "0");
+            Undo();
+            Undo();
+            break;
+        case TRoute::ManagementDelete:
+        case TRoute::ManagementDeleteAll:
+            ASSERT_NO_FATAL_FAILURE(InTheManager(Id, [&](TErgoAdminForm& dialog) {
+                emit dialog.DelPopup->aboutToShow();
+                if (Route == TRoute::ManagementDelete)
+                    dialog.btnDelete->click();
+                else
+                    dialog.miDelAll->trigger();
+            }));
+            break;
+        }
+        PumpEvents();
+    }
+    // The profiles the project holds, each of a road set of the project,
+    // and the Profile button's list naming exactly the road sets with one.
+    void ExpectProfilesOfRoadSetsAndTheirList(const char* When)
+    {
+        std::set<std::string> withProfile;
+        for (const auto& lse : Form->Project->LseList) {
+            const TRoadSet* set = Manager().RoadSetById(lse->RoadSetId());
+            EXPECT_NE(set, nullptr) << When << ": a profile of road set " << lse->RoadSetId()
+                                    << ", which the project no longer has";
+            if (set)
+                withProfile.insert(set->Name);
+        }
+        std::set<std::string> listed;
+        for (QAction* a : ProfileEntries())
+            listed.insert(a->text().toStdString());
+        EXPECT_EQ(listed, withProfile) << When;
+    }
+};
+
+TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHasGone)
+{
+    const TCase c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TRoadSet* made = NewCircularRoad();
+    ASSERT_NE(made, nullptr) << "the ring made and calculated";
+    const int32_t id = made->Id;
+    const std::string name = made->Name;
+    ASSERT_NE(Form->Project->LseByRoadSetId(id), nullptr) << "the calculation made its profile";
+    if (c.Holder != THolder::DiagramEditor) {
+        // Its profile shown from the Profile button's list, then the plan.
+        bool shown = false;
+        for (QAction* a : ProfileEntries())
+            if (a->text().toStdString() == name) {
+                a->trigger();
+                shown = true;
+            }
+        ASSERT_TRUE(shown) << "the Profile button lists " << name;
+        PumpEvents();
+        if (c.Holder == THolder::Profile) {
+            Form->Action("tlbOriz")->trigger();
+            PumpEvents();
+        }
+    } else {
+        Form->Action("mi_ShowDiagrams")->trigger();
+        PumpEvents();
+        ASSERT_TRUE(Form->DiagEditForm && Form->DiagEditForm->isVisible());
+        ASSERT_EQ(static_cast<TRoadSetDiagrams*>(Form->DiagEditForm->Diagrammata), made->Diagrammata.get());
+    }
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run(c.Route, id));
+    ASSERT_NE(Form->CurrentWorkspace(), nullptr) << "a work window shown";
+    Form->CurrentWorkspace()->PolyraControl->repaint();
+    PumpEvents();
+    ASSERT_EQ(Manager().RoadSetById(id) != nullptr && Manager().RoadSetById(id)->RoadExists(), false)
+        << "the route took the road";
+    ExpectProfilesOfRoadSetsAndTheirList("after the route");
+    if (c.Holder == THolder::DiagramEditor) {
+        // The editor let go of the set, and said so once.
+        EXPECT_FALSE(Form->DiagEditForm->isVisible());
+        EXPECT_EQ(Form->DiagEditForm->Diagrammata, nullptr);
+        const std::string told = TranslateTextFmt(
+            "Ο δρόμος %s δεν υπάρχει πια στο έργο: τα διαγράμματά του έκλεισαν.", {"\"" + name + "\""});
+        int times = 0;
+        for (const TMessageRequest& m : Messages)
+            times += m.Text.find(told) != std::string::npos;
+        EXPECT_EQ(times, 1) << "the user told that the editor closed";
+    }
+    if (c.Route == TRoute::UndoOfCreation || c.Route == TRoute::UndoOfCreationAfterShift) {
+        // Redo gives the road back with the profile its calculation made,
+        // and Undo takes both again.
+        Form->Action("mi_Redo")->trigger();
+        PumpEvents();
+        const TRoadSet* back = Manager().RoadSetById(id);
+        ASSERT_TRUE(back && back->RoadExists()) << "Redo gives the road back";
+        auto* lse = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(id));
+        ASSERT_NE(lse, nullptr) << "Redo gives the road's profile back";
+        EXPECT_EQ(static_cast<const void*>(lse->Diagrammata),
+                  static_cast<const void*>(dynamic_cast<const ILseDiagrams*>(back->Diagrammata.get())));
+        ExpectProfilesOfRoadSetsAndTheirList("after Redo");
+        Undo();
+        ExpectProfilesOfRoadSetsAndTheirList("after Undo again");
+    }
+    // A new step throws away what Undo could still give back (the undone
+    // creation with its road set), and a ring like the first takes the
+    // freed set's id and name.
+    const size_t steps = Form->Project->GetUndo()->UndoCaptions().size();
+    Form->Action("tlbOriz")->trigger();
+    PumpEvents();
+    ASSERT_NE(NewCircularRoad(), nullptr);
+    ASSERT_GT(Form->Project->GetUndo()->UndoCaptions().size(), steps);
+    ExpectProfilesOfRoadSetsAndTheirList("after a new road");
+    // Each profile the list offers drawn in the profile window.
+    std::vector<QString> entries;
+    for (QAction* a : ProfileEntries())
+        entries.push_back(a->text());
+    for (const QString& entry : entries) {
+        for (QAction* a : ProfileEntries())
+            if (a->text() == entry)
+                a->trigger();
+        PumpEvents();
+        ASSERT_NE(Form->CurrentWorkspace(), nullptr);
+        Form->CurrentWorkspace()->PolyraControl->repaint();
+        PumpEvents();
+        const auto* view = dynamic_cast<const TProjectView*>(Form->CurrentWorkspace()->Grx());
+        ASSERT_NE(view, nullptr);
+        const TRoadSet* set = Manager().RoadSetById(view->RoadSetId());
+        ASSERT_NE(set, nullptr) << entry.toStdString();
+        EXPECT_EQ(set->Name, entry.toStdString());
+        auto* lse = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(set->Id));
+        ASSERT_NE(lse, nullptr);
+        EXPECT_EQ(static_cast<const void*>(lse->Diagrammata),
+                  static_cast<const void*>(dynamic_cast<ILseDiagrams*>(set->Diagrammata.get())))
+            << entry.toStdString() << "'s profile draws its own road set's diagrams";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileAndDiagramEditor, RoadSetEndHoldersTable, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<TCase>& i) {
+                             return std::string(RouteName(i.param.Route)) + "_" + HolderName(i.param.Holder);
+                         });
+
+}  // namespace
+}  // namespace vialtro::testing
