@@ -499,6 +499,10 @@ TEST(GradeLineCurve, NeighbouringCurvesThatOverrunEachOtherShareTheirSideInstead
             EXPECT_TRUE(pi.OkL && pi.OkR) << "K" << i + 1;
             reduced += row.Hand[i] != row.Asked[i];
         }
+        std::string radii;
+        for (size_t i = 0; i < row.Asked.size(); ++i)
+            radii += " " + std::to_string(line->PIList[static_cast<int64_t>(i + 1)]->Radius());
+        std::printf("neighbouring curves %s:%s\n", row.Name, radii.c_str());
         ASSERT_EQ(said.size(), reduced) << ::testing::PrintToString(said);
         for (const std::string& s : said)
             EXPECT_NE(s.find("μειώθηκε"), std::string::npos) << s;
