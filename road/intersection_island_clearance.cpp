@@ -118,10 +118,25 @@ double Area(const std::vector<TRealPoint>& P)
     return std::abs(a) / 2;
 }
 
+// How far a point must stand from a line to lie on one side of it: a
+// length of the geometry, not the rounding of its coordinates. Points
+// moved onto one clearance line lie on it to within the rounding of
+// coordinates some kilometres from the origin, which is all the sign of
+// their cross product tells; read as sides, it made an outline cross
+// itself at one place of the junction and not at another.
+constexpr double SideTolerance = 1e-7;
+
+// Whether the segments cross, each one's ends on either side of the
+// other's line.
 bool SegmentsCross(TRealPoint a, TRealPoint b, TRealPoint c, TRealPoint d)
 {
-    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
-    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+    const double ab = PointDistance(a, b), cd = PointDistance(c, d);
+    if (!(ab > 0) || !(cd > 0))
+        return false;
+    const auto apart = [](double p, double q) {
+        return (p > SideTolerance && q < -SideTolerance) || (p < -SideTolerance && q > SideTolerance);
+    };
+    return apart(Cross(c, d, a) / cd, Cross(c, d, b) / cd) && apart(Cross(a, b, c) / ab, Cross(a, b, d) / ab);
 }
 
 // Whether two sides of the closed outline that do not follow one another

@@ -28,6 +28,7 @@ bool CalcTexnikoGeometry(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrai
     if (!CalcGround(d, road, terrain, &sizes.GroundSeed))
         return error("Δεν ήταν δυνατή η λήψη εδάφους");
     if (!(FromSection && PranesFromSection(d, road)) && !PranesFromParLines(d, road, terrain) &&
+        !PranesFromComputedSections(d, road) &&
         !PranesFromDiagrams(d, road, terrain, sizes.HeightCalc))
         return error("Δεν βρέθηκαν πρανή");
     auto pranes = SectionCurve(d.fPranes);

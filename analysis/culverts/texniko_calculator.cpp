@@ -105,7 +105,8 @@ bool TTexnikoCalculator::Prepare()
         Error("Δεν ήταν δυνατή η λήψη εδάφους");
         return false;
     }
-    if (!PranesFromParLines(FData, FRoad, Terrain) && !PranesFromDiagrams(FData, FRoad, Terrain, Sizes.HeightCalc)) {
+    if (!PranesFromParLines(FData, FRoad, Terrain) && !PranesFromComputedSections(FData, FRoad) &&
+        !PranesFromDiagrams(FData, FRoad, Terrain, Sizes.HeightCalc)) {
         Error("Δεν βρέθηκαν πρανή");
         return false;
     }

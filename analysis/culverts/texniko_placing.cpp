@@ -19,9 +19,11 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_path.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace vialtro {
 
@@ -149,8 +151,12 @@ bool CalcGround(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain, int32_
     d.fGround.clear();
     if (!terrain || !terrain->Path)
         return false;
+    // The ground 70 m either side across the road, however skewed the
+    // culvert's line: 70 m along a line at 60 degrees reach 35 m across,
+    // short of the toe of an 18 m fill.
+    const double reach = 70 / std::max(std::cos(d.fPhi * std::numbers::pi / 180), 0.1);
     vcTVector2 PL{}, PR{};
-    if (!Beside(d, road, -70, PL) || !Beside(d, road, 70, PR))
+    if (!Beside(d, road, -reach, PL) || !Beside(d, road, reach, PR))
         return false;
     const vcTVector2 c = d.fState.fCenter;
     // Both walks start from the triangle at the centre: the one of the last
@@ -199,6 +205,58 @@ bool PranesFromSection(TOrzTexnikoData& d, const TRoad& road)
         return true;
     }
     return false;
+}
+
+bool PranesFromComputedSections(TOrzTexnikoData& d, const TRoad& road)
+{
+    const TProject* project = road.Project();
+    auto* set = project ? dynamic_cast<TSec*>(project->SecByRoadSetId(road.RoadSetID, false)) : nullptr;
+    const double c = std::cos(d.fPhi * std::numbers::pi / 180);
+    if (!set || !(c > 0))
+        return false;
+    // The computed section square to the road nearest the culvert.
+    TDiatomh* nearest = nullptr;
+    for (int32_t i = 0; i < set->SecIndex.Count(); ++i) {
+        TDiatomh* dia = set->GetCSectionByIndex(i);
+        const TCurve* design = dia ? dia->Tex() : nullptr;
+        if (!design || design->Count() < 2 || dia->Gonia != 0 || !std::isfinite(dia->KmAA()))
+            continue;
+        if (!nearest || std::fabs(dia->KmAA() - d.fKmPos) < std::fabs(nearest->KmAA() - d.fKmPos))
+            nearest = dia;
+    }
+    if (!nearest || !(std::fabs(nearest->KmAA() - d.fKmPos) <= MaxComputedSectionDistance))
+        return false;
+    // Its levels carried to the culvert's station along the grade line.
+    double shift = 0;
+    const TDiagrammata* diagrams = RoadDiagrams(road);
+    if (const TDiagramma* grade = diagrams ? diagrams->DiagrammaByCode(0) : nullptr) {
+        const double here = grade->ValueAt(d.fKmPos), there = grade->ValueAt(nearest->KmAA());
+        if (here != Undefined && there != Undefined && std::isfinite(here - there))
+            shift = here - there;
+    }
+    const TCurve& design = *nearest->Tex();
+    std::vector<TTexnikoCurveNode> nodes;
+    for (int32_t k = 0; k < design.Count(); ++k) {
+        const TSecPoint& p = design.Point(k);
+        const TTexnikoCurveNode n{p.X() / c, p.Y() + shift};
+        if (!std::isfinite(n.X) || !std::isfinite(n.Y))
+            return false;
+        if (nodes.empty() || n.X > nodes.back().X)
+            nodes.push_back(n);
+    }
+    if (nodes.size() < 2 || !(nodes.front().X < 0) || !(nodes.back().X > 0))
+        return false;
+    // A side whose outer end stands above the axis is in cut.
+    double axis = nodes.front().Y;
+    for (size_t k = 1; k < nodes.size(); ++k)
+        if (nodes[k - 1].X <= 0 && nodes[k].X >= 0)
+            axis = nodes[k - 1].Y + (nodes[k].Y - nodes[k - 1].Y) * (0 - nodes[k - 1].X) / (nodes[k].X - nodes[k - 1].X);
+    d.fState.fLeftSideType = nodes.front().Y > axis ? 1 : 0;
+    d.fState.fRightSideType = nodes.back().Y > axis ? 1 : 0;
+    nodes.insert(nodes.begin(), {nodes.front().X, nodes.front().Y - 1000});
+    nodes.push_back({nodes.back().X, nodes.back().Y - 1000});
+    d.fPranes = std::move(nodes);
+    return true;
 }
 
 bool PranesFromParLines(TOrzTexnikoData& d, const TRoad& road, TTerrain* terrain)

@@ -39,6 +39,20 @@ bool CalcGround(TOrzTexnikoData& Data, const TRoad& Road, TTerrain* Terrain, int
 // or its design line is empty.
 bool PranesFromSection(TOrzTexnikoData& Data, const TRoad& Road);
 
+// How far from the culvert a computed cross section of the road may lie
+// and still give it its embankment.
+constexpr double MaxComputedSectionDistance = 30;
+
+// The embankment the road's computed cross sections define, where the
+// plan has no land-take lines for PranesFromParLines: the design
+// line of the one square to the road nearest the culvert's station
+// (within MaxComputedSectionDistance), its offsets carried along the
+// culvert's skewed line (over cos of the skew), its levels along the grade
+// line to the culvert's station, with drops of 1000 m at both ends; a side
+// whose outer end stands above the axis is in cut (1), else in fill (0).
+// False, with the section as it was, where there is no such section.
+bool PranesFromComputedSections(TOrzTexnikoData& Data, const TRoad& Road);
+
 // The embankment section along the culvert axis from the road's parallel
 // lines (land take 121, deck edge 102 else 101, pavement edge 52 else 51,
 // both sides) and its diagrams (0 the grade line, -4 and 4 the cross

@@ -19,6 +19,7 @@
 #include "core/tests/shell_output.h"
 #include "core/language.h"
 #include "core/translate.h"
+#include "core/text_format.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
@@ -106,6 +107,7 @@
 #include "terrain/export/tests/ezdxf_audit.h"
 #include "profile/masshaul/mass_haul_sections.h"
 
+#include <fstream>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -5388,5 +5390,84 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranch, ::testing::Range<size_
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, JunctionBesideJ1, ::testing::Range<size_t>(0, std::size(JunctionsBeside)),
                          [](const ::testing::TestParamInfo<size_t>& info) { return JunctionsBeside[info.param].Name; });
+
+// File > Import > Widenings on the main road of the English sample, one
+// 1.5 m widening of its right pavement (line 51) at 0+300-0+360, short of
+// J1 (0+406.2-0+632.2). The widths were made again from the road's own
+// widenings alone and J1 was never asked to write its corners into them:
+// the four width diagrams lost J1's corner widths at 0+499.8-0+538.7 (up
+// to 10.25 m), the left ones too where nothing was imported (15/15/13/13
+// points, then 6/8/6/6), kept after Save and Open; Undo gave the diagrams
+// back but not the road, and after Redo the two disagreed. New Pavement
+// Widening by hand kept them. Now the left diagrams are the sample's, the
+// right ones those Road > Recalculate Road gives afresh, the import is one
+// step whose Undo and Redo give back every block exactly, and the file
+// saved and opened again is the same.
+struct WideningsFileBesideJ1 : JunctionUndoTable {
+    // The file of one widening of line 51 from station From to To.
+    std::filesystem::path File(double From, double To)
+    {
+        const std::filesystem::path file = Root / "one.wid";
+        const double km = Road->StartKilometer();
+        std::ofstream(file, std::ios::binary) << "0.000 0.000 0.000 0.000 0.000 0\r\n"
+                                              << FixedDecimalsText(km + From, 3) << " " << FixedDecimalsText(km + To, 3)
+                                              << " 0.000 0.000 1.500 2\r\n";
+        return file;
+    }
+};
+
+TEST_F(WideningsFileBesideJ1, KeepsTheJunctionsWidthsAndIsOneStepUndoneAndRedoneExactly)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+    const auto sample = WidthsOf(*Road);
+    size_t j1 = 0;
+    for (const auto& [x, w] : sample.at(2))
+        j1 += x > 499 && x < 539 && w > Road->Options.PlatosRight + 0.5;
+    ASSERT_GT(j1, 0u) << "J1's corner widths in the sample's right pavement diagram";
+    TUndo& undo = *Form->Project->OrizUndo;
+    const auto before = Blocks();
+    const int steps = undo.BlockCount();
+    const size_t widenings = Road->DiaplatList.size();
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(Road);
+    const std::string file = File(300, 360).string();
+    Plan->ChooseFile = [file](bool, const std::string&, const std::string&) { return file; };
+    Plan->Command("mi_LoadAsciiDiaplat")->trigger();
+    Plan->ChooseFile = nullptr;
+    Pump();
+    ASSERT_EQ(Road->DiaplatList.size(), widenings + 1) << MessageTexts();
+    EXPECT_EQ(undo.BlockCount(), steps + 1) << "one undo step";
+    const auto imported = WidthsOf(*Road);
+    for (const int32_t code : {-2, -3})
+        EXPECT_EQ(imported.at(code), sample.at(code)) << "diagram " << code << ", where nothing was imported";
+    {
+        const auto& d = imported.at(2);
+        const auto at = [&](double x) {
+            const auto p = std::find_if(d.begin(), d.end(), [&](const auto& q) { return std::fabs(q.first - x) < 1e-6; });
+            return p == d.end() ? Undefined : p->second;
+        };
+        EXPECT_NEAR(at(360) - at(300), 1.5, 1e-9) << "the imported widening of the right pavement";
+    }
+    const auto after = Blocks();
+    ASSERT_NE(after, before);
+    ExpectUndoRedo(before, after);
+    Form->Action("mi_Redo")->trigger();
+    Pump();
+    // Road > Recalculate Road: the widths as a calculation gives them
+    // afresh (its new stations of the widenings a few ULPs apart).
+    ASSERT_NO_FATAL_FAILURE(Recalculate(*Road));
+    const auto fresh = WidthsOf(*Road);
+    ASSERT_EQ(fresh.size(), imported.size());
+    for (const auto& [code, points] : fresh) {
+        const auto& got = imported.at(code);
+        ASSERT_EQ(got.size(), points.size()) << "diagram " << code;
+        for (size_t k = 0; k < points.size(); ++k) {
+            EXPECT_NEAR(got[k].first, points[k].first, 1e-6) << "diagram " << code << " point " << k;
+            EXPECT_NEAR(got[k].second, points[k].second, 1e-6) << "diagram " << code << " point " << k;
+        }
+    }
+    for (const std::string& fault : vialtro::testing::SaveOpenSaveAsFaults(Form, Root / "Saved as.qzw"))
+        ADD_FAILURE() << fault;
+}
 
 }  // namespace

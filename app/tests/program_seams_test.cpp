@@ -1017,21 +1017,50 @@ TEST_F(ProgramOnSample, TheSectionWindowOfACulvertInACutShowsNoNaN)
 // A skewed culvert was too short: its section kept the deck edge at the
 // edge's width along the skewed line, where the line meets the edge at
 // width / cos(skew), and only the slope was scaled. The culvert at 1496.634
-// on the main road (an 18 m fill), its Angle typed in the Properties panel:
-// the deck edge lies at width / cos(skew) along the culvert, and its top
-// ends on the 2:3 embankment by hand (the embankment at a distance n from
-// the axis stands (n - width) / 1.5 below the deck edge).
-TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentByHand)
+// on the main road (an 18 m fill), its Angle typed in the Properties panel.
+// Its embankment was the grade line with one 2:3 slope from the deck edge,
+// where the road's computed section there has its edge at 7.715 m and
+// slopes of 2:3, 1:2 and 1:3 (top lengths 60.81 / 69.71 / 84.66 m at 0 /
+// 30 / 45 degrees for 63.26 / 72.27 / 87.83 from the section); and the
+// ground was read only 70 m along the skewed line, short of the toe at 60
+// degrees ("The height of the top of the structure is too great", both
+// invert ends on one point). Now the top ends where the line HeightCalc
+// above the invert meets the section's design line, its offsets carried
+// along the culvert (over cos of the skew), worked by hand from the
+// section's own points.
+TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentOfTheRoadsSectionByHand)
 {
     TRoad& road = MainRoad();
     TOrzTexnikoItem* culvert = NewCulvertAt(1496.634);
     ASSERT_NE(culvert, nullptr);
-    ASSERT_NEAR(culvert->Data().fKmPos, 1496.634 - road.StartKilometer(), 0.01);
-    double wL = 0, wR = 0;
-    TRealPoint at;
-    ASSERT_TRUE(EdgeLine(road, -102, -101)->ExtGetWidthXYAtXth(culvert->Data().fKmPos, wL, at));
-    ASSERT_TRUE(EdgeLine(road, 102, 101)->ExtGetWidthXYAtXth(culvert->Data().fKmPos, wR, at));
-    wL = std::fabs(wL), wR = std::fabs(wR);
+    const double station = culvert->Data().fKmPos;
+    ASSERT_NEAR(station, 1496.634 - road.StartKilometer(), 0.01);
+    // The road's computed section nearest the culvert, square to the road.
+    auto* set = dynamic_cast<TSec*>(Form->Project->SecByRoadSetId(road.RoadSetID, false));
+    ASSERT_NE(set, nullptr);
+    TDiatomh* section = nullptr;
+    for (int32_t i = 0; i < set->SecIndex.Count(); ++i)
+        if (TDiatomh* dia = set->GetCSectionByIndex(i);
+            dia && dia->Tex() && dia->Tex()->Count() >= 2 && dia->Gonia == 0 &&
+            (!section || std::fabs(dia->KmAA() - station) < std::fabs(section->KmAA() - station)))
+            section = dia;
+    ASSERT_NE(section, nullptr);
+    ASSERT_LT(std::fabs(section->KmAA() - station), 20) << "a computed section beside the culvert";
+    std::vector<std::pair<double, double>> design;
+    for (int32_t k = 0; k < section->Tex()->Count(); ++k)
+        design.push_back({section->Tex()->Point(k).X(), section->Tex()->Point(k).Y()});
+    const TDiagramma* grade = RoadDiagrams(road)->DiagrammaByCode(0);
+    ASSERT_NE(grade, nullptr);
+    const double shift = grade->ValueAt(station) - grade->ValueAt(section->KmAA());
+    // The section's level at offset n from the axis, carried to the station.
+    const auto level = [&](double n) {
+        for (size_t k = 1; k < design.size(); ++k)
+            if ((design[k - 1].first - n) * (design[k].first - n) <= 0 && design[k].first != design[k - 1].first)
+                return design[k - 1].second + (design[k].second - design[k - 1].second) * (n - design[k - 1].first) /
+                                                  (design[k].first - design[k - 1].first) +
+                       shift;
+        return std::numeric_limits<double>::quiet_NaN();
+    };
     const auto typeAngle = [&](double Angle) {
         // Picked in the plan.
         TInspector2Form& inspector = CulvertInTheProperties(*culvert);
@@ -1048,51 +1077,50 @@ TEST_F(ProgramOnSample, ASkewedCulvertTypedInThePropertiesReachesTheEmbankmentBy
         QTest::keyClick(line, Qt::Key_Return);
         QApplication::processEvents();
     };
-    for (double phi : {30.0, 45.0, 0.0}) {
-        ASSERT_NO_FATAL_FAILURE(typeAngle(phi)) << phi;
+    for (double phi : {30.0, 45.0, 60.0, 0.0}) {
+        SCOPED_TRACE(phi);
+        ASSERT_NO_FATAL_FAILURE(typeAngle(phi));
         const TOrzTexnikoData& d = culvert->Data();
         ASSERT_EQ(d.fPhi, phi);
-        ASSERT_EQ(d.fState.fCalcLevel, 3) << phi;
-        const double c = std::cos(phi * M_PI / 180);
-        // The section's deck edges.
-        ASSERT_GE(d.fPranes.size(), 5u);
-        const auto nearest = [&](double X) {
-            double best = 1e9;
-            for (const TTexnikoCurveNode& n : d.fPranes)
-                if (std::fabs(n.X - X) < std::fabs(best - X))
-                    best = n.X;
-            return best;
-        };
-        EXPECT_NEAR(nearest(-wL / c), -wL / c, 0.01) << phi;
-        EXPECT_NEAR(nearest(wR / c), wR / c, 0.01) << phi;
-        // The top ends on the embankment by hand.
-        const auto deckLevel = [&](double X) {
-            for (const TTexnikoCurveNode& n : d.fPranes)
-                if (std::fabs(n.X - X) < 0.01)
-                    return n.Y;
-            return std::numeric_limits<double>::quiet_NaN();
-        };
+        ASSERT_EQ(d.fState.fCalcLevel, 3);
         const TOrzTexnikoState& s = d.fState;
-        double nL = 0, nR = 0;
-        road.KmPosOfPoint(TRealPoint{s.fTopL.X, s.fTopL.Y}, nL);
-        road.KmPosOfPoint(TRealPoint{s.fTopR.X, s.fTopR.Y}, nR);
-        nL = std::fabs(nL), nR = std::fabs(nR);
-        EXPECT_NEAR(s.fTopL.Z, deckLevel(nearest(-wL / c)) - (nL - wL) / 1.5, 0.02) << phi;
-        EXPECT_NEAR(s.fTopR.Z, deckLevel(nearest(wR / c)) - (nR - wR) / 1.5, 0.02) << phi;
+        const double c = std::cos(phi * M_PI / 180);
+        // The invert's ends apart and its slope a number.
+        EXPECT_GT(std::hypot(s.fBottomR.X - s.fBottomL.X, s.fBottomR.Y - s.fBottomL.Y), 50);
+        EXPECT_TRUE(std::isfinite(d.fState.fSlope));
         // The top by hand over the culvert's invert line: where the line
-        // HeightCalc above it meets the embankment on either side.
+        // HeightCalc above it meets the section's design line on either
+        // side, a distance t along the culvert standing t cos(skew) from
+        // the axis.
         double H = 0, W = 0;
         TexnikoSizes(d, H, W);
         const double lx = -std::hypot(s.fBottomL.X - s.fCenter.X, s.fBottomL.Y - s.fCenter.Y),
                      rx = std::hypot(s.fBottomR.X - s.fCenter.X, s.fBottomR.Y - s.fCenter.Y);
         const double g = (s.fBottomR.Z - s.fBottomL.Z) / (rx - lx);
         const double zA = s.fBottomL.Z - lx * g + H;  // the top line at the centre
-        const double zEL = deckLevel(nearest(-wL / c)), zER = deckLevel(nearest(wR / c));
-        // zE - (t c - w) / 1.5 = zA -+ g t, t along the culvert.
-        const double tL = (zEL + wL / 1.5 - zA) / (c / 1.5 - g), tR = (zER + wR / 1.5 - zA) / (c / 1.5 + g);
+        const auto meets = [&](int side) {
+            // Outwards in centimetres from the axis, then halved.
+            double in = 0, out = 0;
+            for (double t = 0; t < 300; t += 0.01)
+                if (!(zA + side * g * t < level(side * t * c))) {
+                    out = t;
+                    break;
+                } else {
+                    in = t;
+                }
+            for (int k = 0; k < 40; ++k) {
+                const double m = (in + out) / 2;
+                (zA + side * g * m < level(side * m * c) ? in : out) = m;
+            }
+            return (in + out) / 2;
+        };
+        const double tL = meets(-1), tR = meets(1);
         const double program = std::hypot(s.fTopR.X - s.fTopL.X, s.fTopR.Y - s.fTopL.Y);
-        EXPECT_NEAR(program, tL + tR, 0.05) << phi;
-        std::printf("culvert angle %.0f: top %.2f m, by hand %.2f m\n", phi, program, tL + tR);
+        EXPECT_NEAR(program, tL + tR, 0.05);
+        EXPECT_NEAR(s.fTopL.Z, zA - g * tL, 0.02);
+        EXPECT_NEAR(s.fTopR.Z, zA + g * tR, 0.02);
+        std::printf("culvert angle %.0f: top %.2f m, by hand from the section at %.3f %.2f m\n", phi, program,
+                    section->KmAA() + road.StartKilometer(), tL + tR);
     }
 }
 

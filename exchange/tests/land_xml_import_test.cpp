@@ -93,6 +93,10 @@ protected:
     TTerrainSet& Terrains() { return *dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()); }
     THoriz& Plan() { return *dynamic_cast<THoriz*>(Project->Horiz.get()); }
     int32_t RoadSetCount() const { return static_cast<int32_t>(Project->Manager->RoadSets.size()); }
+    // A 300 m road "Short" whose grade line "Design" has the vertices
+    // given, read into a fresh project by Import: its grade line, null
+    // when the import made no road with one grade line.
+    TPolyLine* ImportedGradeLine(TLandXmlImport& Import, const std::string& Vertices);
 
     TProjectModelRegistry Saved;
     TRoadServices SavedServices;
@@ -110,6 +114,34 @@ std::string Doc(const std::string& body)
 {
     return "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n" + body +
            "</LandXML>\n";
+}
+
+// The largest change of the grade line's slope (per cent) over half a
+// metre from 0 to 300, every station having a slope.
+double LargestSlopeStep(TPolyLine& line)
+{
+    double last = 0, jump = 0;
+    for (double x = 0; x <= 300; x += 0.5) {
+        double slope = 0;
+        EXPECT_EQ(line.Curve.SlopeAtX(x, slope), 1) << x;
+        if (x > 0)
+            jump = std::max(jump, std::abs(slope - last));
+        last = slope;
+    }
+    return jump;
+}
+
+TPolyLine* LandXml::ImportedGradeLine(TLandXmlImport& Import, const std::string& Vertices)
+{
+    const std::string xml = R"(<Alignments><Alignment name="Short" staStart="0">
+  <CoordGeom><Line><Start>0 0</Start><End>0 300</End></Line></CoordGeom>
+  <Profile><ProfAlign name="Design">)" + Vertices +
+                            "</ProfAlign></Profile></Alignment></Alignments>";
+    Import.ImportLandXMLText(Doc(xml), "short.xml");
+    if (RoadSetCount() != 1)
+        return nullptr;
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Project->Manager->RoadSets.front()->Id));
+    return lse && lse->PLines.Count() == 1 ? lse->PLines[0] : nullptr;
 }
 
 // Two triangles over four points, northing first; a repeated id, a face
@@ -492,15 +524,50 @@ TEST_F(LandXml, AGradeLinesCurveTooLongForItsTangentsTakesTheLargestRadiusThatFi
             without += line.Curve.YatX(lse->Sections[i]->x, y) < 0;
         }
         EXPECT_EQ(without, 0) << "of " << lse->SectionsCount();
-        double last = 0, jump = 0;
-        for (double x = 0; x <= 300; x += 0.5) {
-            double slope = 0;
-            ASSERT_EQ(line.Curve.SlopeAtX(x, slope), 1) << x;
-            if (x > 0)
-                jump = std::max(jump, std::abs(slope - last));
-            last = slope;
-        }
+        const double jump = LargestSlopeStep(line);
         EXPECT_LE(jump, 100 * 0.5 * 1.01 / k1.Radius()) << "per cent over half a metre";
+    }
+}
+
+// Two neighbouring curves too long for the room between them: R 20,000 at
+// (100, 102) and (200, 100) between PVIs (0, 100) and (300, 102). K1 was
+// removed ("does not fit between its neighbours and was removed", a 4 %
+// break with no curve) and K2 reduced to 5,000.99; with R 4,000 on both K1
+// became 1,000.99 beside K2's 4,000. By hand the two curves share the
+// middle side of hypot(100, 2) = 100.02 m as they ask for it: tangents of
+// 50.01 m, R = 50.01 / tan(atan 0.02) = 2,500.49 to the centimetre below,
+// each named in the summary with both radii.
+TEST_F(LandXml, TwoNeighbouringCurvesTooLongShareTheirSideAsTheHandFitGives)
+{
+    for (const double given : {20000.0, 4000.0}) {
+        SCOPED_TRACE(given);
+        FreshProject();
+        const std::string r = FixedDecimalsText(given, 0);
+        TLandXmlImport import(Project.get());
+        TPolyLine* read = ImportedGradeLine(import, "<PVI>0 100</PVI><CircCurve radius=\"" + r +
+                                                        "\">100 102</CircCurve><CircCurve radius=\"" + r +
+                                                        "\">200 100</CircCurve><PVI>300 102</PVI>");
+        ASSERT_NE(read, nullptr);
+        TPolyLine& line = *read;
+        ASSERT_EQ(line.PIList.Count(), 4);
+        const double hand = std::floor(std::hypot(100.0, 2.0) / 2 / 0.02 * 100 - 1e-6) / 100;
+        ASSERT_NEAR(hand, 2500.49, 1e-9);
+        const std::vector<std::string> lines = import.Summary.Lines("short.xml");
+        for (const int k : {1, 2}) {
+            const TLsePolyPI& pi = *line.PIList[k];
+            EXPECT_NEAR(pi.Radius(), hand, 1e-9) << "K" << k;
+            EXPECT_TRUE(pi.OkL && pi.OkR) << "K" << k;
+            const std::string expected = "Η καμπύλη της κορυφής K" + std::to_string(k) +
+                                         " δεν χωράει ανάμεσα στις γειτονικές της: η ακτίνα της μειώθηκε από " +
+                                         FixedDecimalsText(given, 2) + " σε 2500.49.";
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                    [&](const std::string& l) { return l.find(expected) != std::string::npos; }))
+                << expected << "\n"
+                << ::testing::PrintToString(lines);
+        }
+        // The slope runs on through both curves without a break.
+        const double jump = LargestSlopeStep(line);
+        EXPECT_LE(jump, 100 * 0.5 * 1.01 / hand) << "per cent over half a metre";
     }
 }
 

@@ -278,61 +278,113 @@ std::vector<std::string> TPolyLine::FitCurves(int from, int to)
     };
     // The edited PIs first, then their neighbours: a neighbour whose curve
     // the edit left no room for gives way, not the other way round.
-    std::vector<int> order;
+    std::vector<int> edited, neighbours;
     for (int p = std::max(from, 1); p <= std::min(to, n - 2); ++p)
-        order.push_back(p);
+        edited.push_back(p);
     for (const int p : {from - 1, to + 1})
         if (p >= 1 && p <= n - 2 && (p < from || p > to))
-            order.push_back(p);
-    // Each curve that does not fit takes the largest radius that does. First
-    // those too long for their sides, each beside the neighbours' curves
-    // that are not, so that a curve which fits keeps its radius; then those
-    // that overrun a neighbour's curve, in the order above.
-    const auto fit = [&](int p, bool aloneOnly) {
-        TLsePolyPI& V = *PIList[p];
-        const TLsePolyPI& P = *PIList[p - 1];
-        const TLsePolyPI& N = *PIList[p + 1];
-        // The room each tangent has: its side less the neighbour's tangent.
-        const auto beside = [&](int q) {
-            const bool givesWay = aloneOnly && std::find(order.begin(), order.end(), q) != order.end() && tooLongAlone(q);
-            return givesWay ? 0.0 : curveOf(q);
-        };
-        const double left = std::hypot(V.x - P.x, V.y - P.y) - beside(p - 1);
-        const double right = std::hypot(N.x - V.x, N.y - V.y) - beside(p + 1);
-        const double unit = TangentLength(P, V, N, 1);
-        const double old = V._ArcRadius;
-        // A curve that does not fit; or a radius so large that the line
-        // takes its curve for the tangents (R 1e10 beside sides of 1,000 m
-        // leaves them by less than its circle can resolve) while its
-        // tangents would reach past the room they have: it is reduced as
-        // well, not kept as a break in the grade.
-        const bool overruns = HasCurve(p) ? !(V.OkL && V.OkR)
-                                          : old > 0 && std::isfinite(old) &&
-                                                TangentLength(P, V, N, old) > std::min(left, right) + 0.001;
-        if (!overruns || (aloneOnly && !tooLongAlone(p)))
-            return;
-        double r = unit > 0 ? std::min(left, right) / unit : 0;
-        // To the centimetre below, so that the curve ends short of the
-        // neighbours within the fit check's millimetre.
-        r = std::floor(r * 100 - 1e-6) / 100;
-        V._ArcRadius = std::max(r, 0.0);
-        CalcAllPIs();
-        while (V._ArcRadius > 0 && !(V.OkL && V.OkR)) {
-            V._ArcRadius = V._ArcRadius >= 0.02 ? std::floor(V._ArcRadius * 90) / 100 : 0;
-            CalcAllPIs();
-        }
-        const std::string name = PIName(p);
-        said.push_back(V._ArcRadius > 0
-                           ? TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις γειτονικές της: η "
-                                              "ακτίνα της μειώθηκε από %s σε %s.",
-                                              {name, FixedDecimalsText(old, 2), FixedDecimalsText(V._ArcRadius, 2)})
-                           : TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις γειτονικές της και "
-                                              "αφαιρέθηκε.",
-                                              {name}));
+            neighbours.push_back(p);
+    std::vector<int> order = edited;
+    order.insert(order.end(), neighbours.begin(), neighbours.end());
+    const auto sideLength = [&](int q) {
+        return std::hypot(PIList[q + 1]->x - PIList[q]->x, PIList[q + 1]->y - PIList[q]->y);
     };
-    for (const bool aloneOnly : {true, false})
-        for (const int p : order)
-            fit(p, aloneOnly);
+    // The curves of set that do not fit take the largest radii that do,
+    // beside the curves of the others as they are. Where curves of the set
+    // overrun each other they share the side in the proportion of the
+    // tangents asked for, so that neither is sized as if the other gave way:
+    // the tightest side first, each curve reduced by the factor of the
+    // tightest side it has, and the room that leaves is the others'.
+    const auto fit = [&](const std::vector<int>& set) {
+        std::vector<double> wanted(static_cast<size_t>(n), 0.0), factor(static_cast<size_t>(n), 1.0);
+        std::vector<char> free(static_cast<size_t>(n), 0), inSet(static_cast<size_t>(n), 0);
+        for (const int p : set) {
+            const double r = PIList[p]->_ArcRadius;
+            inSet[static_cast<size_t>(p)] = 1;
+            if (r > 0) {
+                // An endless radius asks for all the room there is.
+                const double unit = TangentLength(*PIList[p - 1], *PIList[p], *PIList[p + 1], 1);
+                wanted[static_cast<size_t>(p)] = std::isfinite(r) ? r * unit : unit > 0 ? 1e300 : 0;
+                free[static_cast<size_t>(p)] = wanted[static_cast<size_t>(p)] > 0;
+            }
+        }
+        // The tangent PI q has on a side, as far as it is settled.
+        const auto held = [&](int q) {
+            return inSet[static_cast<size_t>(q)] ? factor[static_cast<size_t>(q)] * wanted[static_cast<size_t>(q)]
+                                                 : curveOf(q);
+        };
+        for (;;) {
+            double tightest = 1;
+            int side = -1;
+            for (int q = 0; q + 1 < n; ++q) {
+                const bool a = free[static_cast<size_t>(q)], b = free[static_cast<size_t>(q + 1)];
+                if (!a && !b)
+                    continue;
+                const double room = sideLength(q) - (a ? 0 : held(q)) - (b ? 0 : held(q + 1));
+                const double asked = (a ? wanted[static_cast<size_t>(q)] : 0) + (b ? wanted[static_cast<size_t>(q + 1)] : 0);
+                if (asked <= room + 0.001)
+                    continue;
+                const double f = std::max(room, 0.0) / asked;
+                if (f < tightest) {
+                    tightest = f;
+                    side = q;
+                }
+            }
+            if (side < 0)
+                break;
+            for (const int q : {side, side + 1})
+                if (free[static_cast<size_t>(q)]) {
+                    factor[static_cast<size_t>(q)] = tightest;
+                    free[static_cast<size_t>(q)] = 0;
+                }
+        }
+        std::vector<double> old(static_cast<size_t>(n), 0.0);
+        bool changed = false;
+        for (const int p : set) {
+            TLsePolyPI& V = *PIList[p];
+            old[static_cast<size_t>(p)] = V._ArcRadius;
+            if (factor[static_cast<size_t>(p)] < 1) {
+                // To the centimetre below, so that the curve ends short of
+                // the neighbours within the fit check's millimetre.
+                const double r = factor[static_cast<size_t>(p)] * wanted[static_cast<size_t>(p)] /
+                                 TangentLength(*PIList[p - 1], V, *PIList[p + 1], 1);
+                V._ArcRadius = std::max(std::floor(r * 100 - 1e-6) / 100, 0.0);
+                changed = true;
+            }
+        }
+        if (changed)
+            CalcAllPIs();
+        for (const int p : set) {
+            TLsePolyPI& V = *PIList[p];
+            if (!HasCurve(p) && V._ArcRadius == old[static_cast<size_t>(p)])
+                continue;
+            while (V._ArcRadius > 0 && !(V.OkL && V.OkR)) {
+                V._ArcRadius = V._ArcRadius >= 0.02 ? std::floor(V._ArcRadius * 90) / 100 : 0;
+                CalcAllPIs();
+            }
+            if (V._ArcRadius == old[static_cast<size_t>(p)])
+                continue;
+            const std::string name = PIName(p);
+            said.push_back(V._ArcRadius > 0
+                               ? TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις γειτονικές της: η "
+                                                  "ακτίνα της μειώθηκε από %s σε %s.",
+                                                  {name, FixedDecimalsText(old[static_cast<size_t>(p)], 2),
+                                                   FixedDecimalsText(V._ArcRadius, 2)})
+                               : TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις γειτονικές της και "
+                                                  "αφαιρέθηκε.",
+                                                  {name}));
+        }
+    };
+    // First the curves too long for their sides, beside the curves that are
+    // not, so that a curve which fits keeps its radius; then the edited
+    // curves that overrun a neighbour's; then the neighbours.
+    std::vector<int> alone;
+    for (const int p : order)
+        if (tooLongAlone(p))
+            alone.push_back(p);
+    fit(alone);
+    fit(edited);
+    fit(neighbours);
     return said;
 }
 

@@ -523,6 +523,7 @@ void TLseGrid::mDeleteRow(int32_t aRow)
     if (!LeaveCell())
         return;
     const int32_t i = aRow - 1;
+    bool fit = false;
     if (i >= 0 && i < LineCount()) {
         RecordUndo();
         if (curKind == lKind::lMhko) {
@@ -532,14 +533,18 @@ void TLseGrid::mDeleteRow(int32_t aRow)
         } else {
             curP->DeletePoint(i);
             curP->CalcAllPIs();
-            // The PIs on either side now share a tangent.
-            FitCurvesOfRows(aRow - 1, aRow);
+            fit = true;
         }
         Lse->Change();
     }
     FInserting = true;
     TGridExtra::mDeleteRow(aRow);
     FInserting = false;
+    // The PIs on either side now share a tangent. Fitted once the grid has
+    // lost the row, so that each radius the fit writes back lands on the
+    // row of its PI.
+    if (fit)
+        FitCurvesOfRows(aRow - 1, aRow);
     const int32_t row = std::min(aRow, RowCount() - 1);
     RefreshRow(cXth, row);
     UpdateLines(row);

@@ -11,6 +11,7 @@
 #include "geometry/kor_element.h"
 #include "platform/atomic_file.h"
 #include "road/diaplat.h"
+#include "road/horiz.h"
 
 #include <array>
 #include <charconv>
@@ -118,17 +119,23 @@ void TRoad::LoadFromAsciiDiaplatText(const std::string& Text, bool Csv, const st
     const bool ownBlock = undo && !undo->StartedBlock();
     if (ownBlock)
         undo->NewBlock(TranslateText("Διαπλατύνσεις"));
+    // The road as it was, its widenings with it: the junctions built again
+    // below record it as they leave it, and a widening recorded as made
+    // would be one the road's own record had already taken back.
+    RecordModifiedInOpenBlock(this);
     const bool wasOpen = BeginDiaplatBatch();
     const double start = StartKilometer();
-    for (const TWideningRow& r : rows) {
-        TDiaplat* d = NewDiaplat(r.ParId, r.Start - start, r.Width, r.End - r.Start, r.R1, r.R2, r.Type, nullptr);
-        if (undo && undo->StartedBlock())
-            undo->AddAction(atCreated, d);
-    }
+    for (const TWideningRow& r : rows)
+        NewDiaplat(r.ParId, r.Start - start, r.Width, r.End - r.Start, r.R1, r.R2, r.Type, nullptr);
     EndDiaplatBatch(wasOpen);
+    DiaplatChanged();
+    // The widths were made again from the road's own widenings: its
+    // junctions are built again over them and write theirs into its
+    // diagrams, in the import's step, as after a widening drawn by hand.
+    if (auto* plan = dynamic_cast<THoriz*>(Owner))
+        plan->MarkForRecalcInterchanges(*this, true);
     if (ownBlock)
         undo->BlockDone();
-    DiaplatChanged();
     if (project)
         project->Change();
 }

@@ -160,23 +160,30 @@ TEST_F(OrizRoadFiles, WideningsAreWrittenAndReadBackAndABadFileAddsNothing)
     Form->Grx()->SetCurrentItem(&road);
     road.NewDiaplat(51, 100, 1.5, 40, 0, 0, 2, nullptr);
     road.DiaplatChanged();
-    const size_t count = road.DiaplatList.size();
+    // The road's own widenings; those of its junction are the junction's,
+    // built again after the file is read.
+    const auto own = [&road] {
+        return std::count_if(road.DiaplatList.begin(), road.DiaplatList.end(),
+                             [](const auto& d) { return d->CreatedBy == nullptr; });
+    };
+    const auto count = own();
     // Only the widenings of the file's line groups are written.
-    size_t grouped = 0;
+    int64_t grouped = 0;
     for (const auto& d : road.DiaplatList)
         grouped += std::abs(d->ParID) == 51 || std::abs(d->ParID) == 250 || std::abs(d->ParID) == 101 ||
                    std::abs(d->ParID) == 245;
-    ASSERT_GT(grouped, 0u);
+    ASSERT_GT(grouped, 0);
     Trigger("mi_SaveAsciiDiaplat", Dir / "w.wid");
     ASSERT_TRUE(fs::exists(Dir / "w.wid"));
     Trigger("mi_LoadAsciiDiaplat", Dir / "w.wid");
-    EXPECT_EQ(road.DiaplatList.size(), count + grouped);
+    EXPECT_EQ(own(), count + grouped);
+    const size_t read = road.DiaplatList.size();
     {
         std::ofstream f(Dir / "bad.wid", std::ios::binary);
         f << "100 x 0 0 1 2\r\n";
     }
     Trigger("mi_LoadAsciiDiaplat", Dir / "bad.wid");
-    EXPECT_EQ(road.DiaplatList.size(), count + grouped);
+    EXPECT_EQ(road.DiaplatList.size(), read);
     ASSERT_FALSE(Messages.empty());
     EXPECT_NE(Messages.back().find("bad.wid"), std::string::npos) << Messages.back();
 }

@@ -388,6 +388,22 @@ protected:
     }
 };
 
+// The stem's teardrop island of one junction: whether it has an outline,
+// or else whether the junction's messages say why it was left out.
+bool StemIslandOrWhy(const TIntersection& X, std::string& Why)
+{
+    for (const auto& island : X.IslandList)
+        if ((island->iType == 5 || island->iType == 6) && !island->Helper && island->Count() > 0)
+            return true;
+    for (const TJunctionMessage& m : X.MessageList)
+        for (int side : {1, 2})
+            if (m.Text.find(TranslateTextFmt("Η σταγόνα %d δεν χωρά μέσα στα άκρα οδοστρώματος των γωνιών και "
+                                             "παραλείφθηκε.",
+                                             {side})) != std::string::npos)
+                Why = m.Text;
+    return !Why.empty();
+}
+
 // Whether p lies inside the closed outline P (crossing count).
 bool InsideOutline(std::pair<double, double> p, const std::vector<std::pair<double, double>>& P)
 {
@@ -547,6 +563,13 @@ TEST_P(OrizTJunctionTable, TheMedianOfEveryTJunctionClosesInTheDxfAsWithThatTAlo
     if (ts > 1) {
         EXPECT_LT(OnTheAxis(lines, MainY, 478650, end), 1);
     }
+    // Every T has its stem's island, or says why it has none.
+    for (const auto& x : Horiz().InterSectionList) {
+        std::string why;
+        EXPECT_TRUE(StemIslandOrWhy(*x, why)) << x->InterName() << ": no island and no word of it";
+        std::printf("stem-island %s %s: %s\n", Row().Name.c_str(), x->InterName().c_str(),
+                    why.empty() ? "island kept" : why.c_str());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SidesAnglesAndCounts, OrizTJunctionTable, ::testing::ValuesIn(TRows),
@@ -589,6 +612,88 @@ TEST_F(OrizTJunctionIslands, AStemBelowThirtyDegreesIsRefusedWithAWordAndLeavesN
         }
         EXPECT_EQ(Horiz().InterSectionList.size(), junctions);
         EXPECT_EQ(undo.UndoCaptions().size(), steps);
+    }
+}
+
+// The same T wherever it lies: a main road (0, Y)-(300, Y), a stem
+// through (150, Y) at 146 degrees from the main road's direction (from
+// (25.644, Y + 83.879) to (150.829, Y - 0.559)), and at 60 and 120, New
+// At-grade Intersection at (150, Y). Whether the stem's island was left
+// out or made smaller hung on Y: the clearance found the outline crossing
+// itself where two of its sides ran along one clearance line, by the
+// sign of cross products no larger than the rounding of coordinates some
+// kilometres from the origin (left out at Y = 1,000, made smaller at 5,000
+// to 20,000 here). Every place gives the island the first gives, and each
+// has its island or says why not (each stem's places 500 m north of the
+// last stem's).
+TEST_F(OrizTJunctionIslands, TheStemsIslandIsTheSameWhereverTheJunctionLies)
+{
+    struct TStem {
+        const char* Name;
+        TRealPoint Far, Past;  // from (150, 0)
+    };
+    const auto at = [](double degrees) {
+        const double a = degrees * M_PI / 180;
+        return TStem{"", {150 + 150 * std::cos(a), 150 * std::sin(a)}, {150 - std::cos(a), -std::sin(a)}};
+    };
+    TStem stems[] = {{"146 degrees", {25.644, 83.879}, {150.829, -0.559}}, at(60), at(120)};
+    stems[1].Name = "60 degrees";
+    stems[2].Name = "120 degrees";
+    for (size_t i = 0; i < std::size(stems); ++i) {
+        const TStem& stem = stems[i];
+        SCOPED_TRACE(stem.Name);
+        std::string first;
+        // Each stem's junctions 500 m north of the last stem's.
+        for (const double place : {1000.0, 5000.0, 9000.0, 20000.0}) {
+            const double Y = place + 500.0 * double(i);
+            SCOPED_TRACE("Y " + std::to_string(Y));
+            Road({{0, Y}, {300, Y}});
+            Road({{stem.Far.xi, Y + stem.Far.yi}, {stem.Past.xi, Y + stem.Past.yi}});
+            TGrx& g = *Form->Grx();
+            g.ReCalcLimits(true);
+            Form->show();
+            Pump();
+            g.SetExtents(150 - 80, 150 + 80, Y - 60, Y + 60);
+            g.MouseClickNearX = 6 / g.ViewScaleX;
+            g.MouseSnapNearX = 15 / g.ViewScaleX;
+            const size_t before = Horiz().InterSectionList.size();
+            Form->findChild<QAction*>("mi_NewIntersection")->trigger();
+            Pump();
+            ClickAt({150, Y});
+            Pump();
+            ASSERT_EQ(Horiz().InterSectionList.size(), before + 1) << ::testing::PrintToString(Boxes);
+            const TIntersection& x = *Horiz().InterSectionList.back();
+            ASSERT_TRUE(x.Calculated);
+            std::string why;
+            EXPECT_TRUE(StemIslandOrWhy(x, why)) << "no island and no word of it";
+            // The islands' outlines element by element, relative to the
+            // crossing, to the millimetre, and the warnings about them.
+            std::ostringstream outcome;
+            for (const auto& island : x.IslandList) {
+                outcome << int(island->iType) << ":" << island->Count();
+                for (int k = 0; k < island->Count(); ++k) {
+                    const TIslandElement* e = island->Element(k);
+                    const TRealPoint p = e->Kind == TIslandElement::TKind::Point
+                                             ? static_cast<const TIslandPoint*>(e)->P
+                                         : e->Kind == TIslandElement::TKind::Arc
+                                             ? static_cast<const TIslandArc*>(e)->FirstPoint()
+                                             : static_cast<const TIslandLine*>(e)->P1;
+                    outcome << " " << Fixed(std::round((p.xi - 150) * 1000) / 1000) << "/"
+                            << Fixed(std::round((p.yi - Y) * 1000) / 1000);
+                }
+                outcome << "\n";
+            }
+            for (const TJunctionMessage& m : x.MessageList)
+                if (m.Kind == 3)
+                    outcome << m.Text << "\n";
+            if (first.empty())
+                first = outcome.str();
+            else
+                EXPECT_EQ(outcome.str(), first);
+            std::printf("stem-island %s Y %.0f: %s\n", stem.Name, Y, why.empty() ? "island kept" : why.c_str());
+            RecordProperty(std::string(stem.Name) + " Y " + std::to_string(int(Y)),
+                           why.empty() ? "island kept" : why);
+        }
     }
 }
 

@@ -449,6 +449,66 @@ TEST(GradeLineCurve, ACurveTooLongForItsTangentsIsReducedToFitWithAMessageNaming
     }
 }
 
+// Neighbouring curves that overrun each other, all of them read or edited
+// at once (a file's grade line, the two PIs a deleted row leaves side by
+// side). The fit sized the first as if the second gave way, then shrank it
+// against the second's unfitted curve: R 20,000 twice between grades of
+// +-2 % lost K1 ("removed", a 4 % break) and kept K2 at 5,000.99; R 4,000
+// twice gave K1 1,000.99 and K2 4,000. By hand: every side is
+// hypot(100, 2) = 100.02 m, a tangent is R tan(atan 0.02) = R / 50; curves
+// that overrun each other share the side in the proportion of the
+// tangents they ask for, so R 20,000 and R 4,000 pairs both get 50.01 m,
+// R 2,500.49 to the centimetre below; 4,000 beside 2,000 share 100.02 as
+// 80 : 40 (3,333.99 and 1,666.99); a curve too long for its own sides
+// (R 20,000) takes what a curve that fits (R 4,000, 80 m) leaves it:
+// 20.02 m, R 1,000.99. In a run of three the tightest side is shared
+// first and the next curve has the room that leaves.
+TEST(GradeLineCurve, NeighbouringCurvesThatOverrunEachOtherShareTheirSideInsteadOfTheFirstGivingWay)
+{
+    struct TRow {
+        const char* Name;
+        std::vector<double> Asked;  // the radii of K1, K2, ...
+        std::vector<double> Hand;
+    };
+    const TRow rows[] = {
+        {"pair, both too long for their sides", {20000, 20000}, {2500.49, 2500.49}},
+        {"pair, each fits alone", {4000, 4000}, {2500.49, 2500.49}},
+        {"pair, unequal", {4000, 2000}, {3333.99, 1666.99}},
+        {"pair, one too long for its sides", {20000, 4000}, {1000.99, 4000}},
+        {"pair that fits", {4000, 1000}, {4000, 1000}},
+        {"three, all too long for their sides", {20000, 20000, 20000}, {2500.49, 2500.49, 2500.49}},
+        {"three, each fits alone", {4000, 4000, 4000}, {2500.49, 2500.49, 2500.49}},
+        {"three, the last has room", {4000, 4000, 1000}, {2500.49, 2500.49, 1000}},
+        {"three, the outer ones too long", {20000, 4000, 20000}, {1000.99, 4000, 1000.99}},
+        {"three, the middle one too long", {4000, 20000, 4000}, {4000, 1000.99, 4000}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        std::vector<TPI> pis{{0, 100, 0}};
+        for (size_t i = 0; i < row.Asked.size(); ++i)
+            pis.push_back({100.0 * static_cast<double>(i + 1), i % 2 ? 100.0 : 102.0, row.Asked[i]});
+        pis.push_back({100.0 * static_cast<double>(row.Asked.size() + 1), row.Asked.size() % 2 ? 100.0 : 102.0, 0});
+        TLse lse;
+        TPolyLine* line = GradeLine(lse, pis);
+        const int last = static_cast<int>(row.Asked.size());
+        const std::vector<std::string> said = line->FitCurves(1, last);
+        size_t reduced = 0;
+        for (size_t i = 0; i < row.Asked.size(); ++i) {
+            const TLsePolyPI& pi = *line->PIList[static_cast<int64_t>(i + 1)];
+            EXPECT_NEAR(pi.Radius(), row.Hand[i], 1e-6) << "K" << i + 1;
+            EXPECT_TRUE(pi.OkL && pi.OkR) << "K" << i + 1;
+            reduced += row.Hand[i] != row.Asked[i];
+        }
+        std::string radii;
+        for (size_t i = 0; i < row.Asked.size(); ++i)
+            radii += " " + std::to_string(line->PIList[static_cast<int64_t>(i + 1)]->Radius());
+        std::printf("neighbouring curves %s:%s\n", row.Name, radii.c_str());
+        ASSERT_EQ(said.size(), reduced) << ::testing::PrintToString(said);
+        for (const std::string& s : said)
+            EXPECT_NE(s.find("μειώθηκε"), std::string::npos) << s;
+    }
+}
+
 // A height edit that lengthens a neighbour's curve: K3 at 1050 lowered to
 // 213 turns K2's R 1e7 into tangents of 35.7 km. K3's own curve, R 8000 (T
 // 121.8 m), fits; it was taken away because the fit tried it first beside

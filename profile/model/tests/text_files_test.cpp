@@ -383,6 +383,30 @@ TEST(ProfileTextFiles, AGradeLineReadWithACurveTooLongForItsTangentsIsFittedAndS
     EXPECT_EQ(messages.Shown.size(), 1u);
 }
 
+// A file's two neighbouring curves, R 20,000 at 1100 and 1200 between
+// grades of +-2 % on sides of hypot(100, 2) = 100.02 m: K1 was removed and
+// K2 kept at 5,000.99. They share the middle side as the hand fit does,
+// 50.01 m each, R 2,500.49 to the centimetre below, and both are named.
+TEST(ProfileTextFiles, TwoNeighbouringCurvesTooLongReadFromAFileShareTheirSide)
+{
+    TProfile p;
+    TMessages messages;
+    ASSERT_TRUE(p.Lse.LoadPolyFromBytes("1000 100\r\n1100 102 20000\r\n1200 100 20000\r\n1300 102\r\n",
+                                        TLse::lfS02, 0));
+    const TPolyLine& line = *p.Lse.PLines[0];
+    ASSERT_EQ(line.PIList.Count(), 4);
+    for (const int k : {1, 2}) {
+        EXPECT_NEAR(line.PIList[k]->Radius(), 2500.49, 1e-9) << k;
+        EXPECT_TRUE(line.PIList[k]->OkL && line.PIList[k]->OkR) << k;
+    }
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    for (const char* k : {"κορυφής K1 ", "κορυφής K2 "})
+        EXPECT_NE(messages.Shown[0].find(std::string(k) + "δεν χωράει ανάμεσα στις γειτονικές της: η ακτίνα της "
+                                                        "μειώθηκε από 20000.00 σε 2500.49"),
+                  std::string::npos)
+            << messages.Shown[0];
+}
+
 TEST(ProfileTextFiles, WritersReportABadIndexAndAnEmptyLine)
 {
     TProfile p;

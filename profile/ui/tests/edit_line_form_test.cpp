@@ -304,6 +304,40 @@ TEST(LineEditor, GradeLineRowsInsertDeleteAndTakeTheirRadius)
     EXPECT_EQ(e.G->RowCount(), 4);
 }
 
+// A deleted row leaves two curves side by side that overrun each other:
+// R 4,000 at (100, 102) and (200, 100) once the PI at (150, 101) between
+// them is gone, grades of +-2 %. K1 was sized first as if K2 gave way and
+// then against K2's whole curve: 1,000.99 beside 4,000. By hand they share
+// the side of hypot(100, 2) = 100.02 m, 50.01 m each, R 2,500.49 to the
+// centimetre below, and the user is told of both.
+TEST(LineEditor, ARowDeletedBetweenTwoCurvesLetsThemShareTheSideTheyOverrun)
+{
+    TProfile p;
+    TMessages messages;
+    TPolyLine* line = p.Lse.NewPLine();
+    for (const auto& [x, y, r] : std::vector<std::array<double, 3>>{
+             {0, 100, 0}, {100, 102, 4000}, {150, 101, 0}, {200, 100, 4000}, {300, 102, 0}})
+        line->Addpoint(-1, x, y)->SetRadius(r);
+    line->CalcAllPIs();
+    TEditor e(p, line);
+    ASSERT_EQ(e.G->curP, line);
+    e.G->mDeleteRow(3);
+    ASSERT_EQ(line->PIList.Count(), 4);
+    EXPECT_EQ(line->PIList[2]->x, 200);
+    for (const int k : {1, 2}) {
+        EXPECT_NEAR(line->PIList[k]->Radius(), 2500.49, 1e-9) << k;
+        EXPECT_TRUE(line->PIList[k]->OkL && line->PIList[k]->OkR) << k;
+        EXPECT_EQ(e.Cell(e.G->cR, k + 1), "2500.490") << "the row of K" << k << " shows its radius";
+    }
+    ASSERT_EQ(messages.Shown.size(), 1u);
+    for (const char* k : {"K1", "K2"})
+        EXPECT_NE(messages.Shown[0].find(TranslateTextFmt("Η καμπύλη της κορυφής %s δεν χωράει ανάμεσα στις "
+                                                          "γειτονικές της: η ακτίνα της μειώθηκε από %s σε %s.",
+                                                          {k, "4000.00", "2500.49"})),
+                  std::string::npos)
+            << messages.Shown[0];
+}
+
 // Every write into the profile is a step of its history: a row deletion
 // takes a station out of every ground line, and undo brings all back.
 TEST(LineEditor, EveryWriteCanBeUndone)
