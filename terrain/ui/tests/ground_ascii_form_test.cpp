@@ -4,6 +4,7 @@
 #include "terrain/ui/ground_ascii_form.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "core/tests/test_folders.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
@@ -204,7 +205,9 @@ TEST(GroundASCIIForm, TheExportWritesOnlyTheTickedFilesAfterAskingAboutTheNames)
 }
 
 // The ticked files are one set: a triangles file that cannot be made
-// leaves no new points file and an earlier one as it was, and says which.
+// (its folder is not there, said before anything is written) leaves no new
+// points file and an earlier one as it was; the points typed over an
+// earlier file are written only after the question of that file.
 TEST(GroundASCIIForm, AnExportThatCannotWriteOneFileWritesNone)
 {
     TFormFixture f;
@@ -230,10 +233,19 @@ TEST(GroundASCIIForm, AnExportThatCannotWriteOneFileWritesNone)
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.Tmp.Path), {}), 1) << "a temporary file was left";
     ASSERT_FALSE(f.Messages.empty());
-    EXPECT_NE(f.Messages.back().find(missing), std::string::npos) << f.Messages.back();
-    // With a folder there, both come.
+    EXPECT_NE(f.Messages.back().find((f.Tmp.Path / "missing").string()), std::string::npos) << f.Messages.back();
+    // With a folder there, the earlier points file is asked about: No
+    // writes nothing, Yes both.
     std::filesystem::create_directory(f.Tmp.Path / "missing");
     f.Messages.clear();
+    f.Answer = mrNo;
+    form.bnOkClick();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {f.Path("out.GRD")}));
+    EXPECT_EQ(f.Read("out.GRD"), "earlier\r\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    f.Messages.clear();
+    f.Answer = mrYes;
     form.bnOkClick();
     EXPECT_NE(f.Read("out.GRD"), "earlier\r\n");
     EXPECT_TRUE(std::filesystem::exists(missing));
