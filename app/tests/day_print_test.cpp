@@ -66,6 +66,7 @@
 #include "road/sight/visibility_print.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
+#include "view3d/resources/common_resources.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "sections/libraries/lib_curve.h"
@@ -2807,6 +2808,9 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
     {
         while (!MainFormList.empty())
             delete MainFormList.back();
+        // The OBJ's bitmaps loaded the rendering's resources: freed with
+        // the test, as the program frees them at its end.
+        FreeLoadedResources();
     }
     QString Filter() const
     {
