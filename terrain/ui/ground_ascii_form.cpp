@@ -289,6 +289,12 @@ bool TGroundASCIIForm::ExportToASCII()
 {
     if (!FGround)
         return false;
+    // A triangle file of a terrain without triangles (simplified, its
+    // triangles not calculated again) would be empty: said instead.
+    if (Items[1].Requested && FGround->TriangleCount() == 0) {
+        ShowMessageBox(TranslateTextFmt("Το έδαφος \"%s\" δεν έχει τρίγωνα.", {FGround->Name}), TMsgKind::Warning);
+        return false;
+    }
     // A name typed, or filled in beside the one asked for, is asked about
     // here: no file is replaced that no question named.
     QStringList requested, asked;
