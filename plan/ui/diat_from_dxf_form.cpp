@@ -372,10 +372,10 @@ void TD_DiatFromDxfForm::CalcKlimaka()
 void TD_DiatFromDxfForm::CloneList(const TDxfLayerList& Layers)
 {
     LayerList = Layers.Clone();
+    // The mapping goes into the target project with its sections, at Save:
+    // applying it writes no file.
     if (aSec)
         aSec->DxfToDia = Layers.Clone();
-    if (aErgoToSave)
-        aErgoToSave->SaveToFile(nullptr);
 }
 
 TDrawingString* TD_DiatFromDxfForm::PickedText() const
