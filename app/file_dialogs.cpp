@@ -28,7 +28,7 @@ TFileDialogs QtFileDialogs()
             dialog.selectFile(QString::fromStdString(r.FileName));
         // The name the question settles (the filter's extension added) and
         // asked about is the one returned.
-        const QString file = AskFileToWrite(dialog);
+        const QString file = AskFileToWrite(dialog, {}, QString::fromStdString(r.OwnProject.string()));
         if (file.isEmpty())
             return std::nullopt;
         return std::filesystem::path(file.toStdString());

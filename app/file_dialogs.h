@@ -20,6 +20,7 @@ struct TFileDialogRequest {
     std::string FileName;                // preset name (save)
     std::string DefaultExtension;        // without the dot (save)
     uint32_t Options = 0;                // QFileDialog::Option bits added to the dialog's
+    std::filesystem::path OwnProject;    // the project saving itself, which may write its own file
 };
 
 struct TFileDialogs {

@@ -526,7 +526,7 @@ void TMainForm::CreateMenus()
     AddMenuSeparator(tools, 150);
     QAction* dump = AddCommand(tools, "mi_DebugOldFile", "Dump OldFile Structure (*)", {}, 150, [this] {
         TFileDialogRequest request;
-        request.Title = "Dump file structure in \"FileDir.txt\"";
+        request.Title = "Dump file structure";
         request.InitialFolder = LastProjectsFolder;
         const auto chosen = FileDialogs().Open(this, request);
         if (!chosen)
@@ -535,8 +535,18 @@ void TMainForm::CreateMenus()
             ShowMessageBox(TranslateText("Το αρχείο χρησιμοποιείται"), TMsgKind::Error);
             return;
         }
+        // The list goes to a file named at its own question, not into
+        // whatever folder the program was started in.
+        TFileDialogRequest target;
+        target.Title = request.Title;
+        target.Filter = "Text (*.txt)|*.txt";
+        target.FileName = "FileDir.txt";
+        target.InitialFolder = chosen->parent_path();
+        const auto listing = FileDialogs().Save(this, target);
+        if (!listing)
+            return;
         std::unique_ptr<TKesFile> archive = TKesFile::CreateRead(*chosen);
-        std::ofstream out("FileDir.txt", std::ios::binary);
+        std::ofstream out(*listing, std::ios::binary);
         for (int32_t i = 0; i < static_cast<int32_t>(archive->Directory().size()); ++i)
             out << archive->GetBlockName(i) << "\r\n";
         archive->Close();
@@ -1979,6 +1989,7 @@ bool TMainForm::SaveFileAs()
     request.DefaultExtension = "qzw";
     request.FileName = name;
     request.InitialFolder = Project->FName.parent_path();
+    request.OwnProject = Project->FName;
     const auto chosen = FileDialogs().Save(this, request);
     if (!chosen)
         return false;

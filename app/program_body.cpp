@@ -13,6 +13,7 @@
 #include "app/main_form.h"
 #include "app/plan_dialogs.h"
 #include "document/project.h"
+#include "engine/qt/save_file_dialog.h"
 #include "plan/ui/diat_from_dxf_form.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_workspace.h"
@@ -300,6 +301,14 @@ void RegisterProgramServices()
                 return true;
         return false;
     };
+    // No other command writes over an open project's own file.
+    SetOpenProjectFiles([] {
+        QStringList files;
+        for (const TMainForm* form : MainFormList)
+            if (form->Project && !form->Project->FName.empty())
+                files << QString::fromStdString(form->Project->FName.string());
+        return files;
+    });
     sight::RegisterSightServices();
     // The roads' culverts are read, calculated and written as culverts; a
     // record that does not read stays kept as it was stored.

@@ -71,6 +71,18 @@ void BuildFileFilters()
     FilterResourceConfig = tr("Αρχεία resource configuration") + " (*.cfg)|*.cfg|" + all;
 }
 
+namespace {
+
+std::string Trimmed(const std::string& Text)
+{
+    const size_t first = Text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return Text.substr(first, Text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
 std::string QtFilterText(const std::string& filter)
 {
     std::string out;
@@ -79,17 +91,20 @@ std::string QtFilterText(const std::string& filter)
         size_t bar = filter.find('|', pos);
         if (bar == std::string::npos)
             break;
-        std::string name = filter.substr(pos, bar - pos);
+        std::string name = Trimmed(filter.substr(pos, bar - pos));
         size_t end = filter.find('|', bar + 1);
         std::string masks = filter.substr(bar + 1, end == std::string::npos ? std::string::npos : end - bar - 1);
         for (char& c : masks)
             if (c == ';')
                 c = ' ';
+        masks = Trimmed(masks);
         if (!out.empty())
             out += ";;";
-        // A description that shows its masks gets them in Qt's form.
-        if (const size_t open = name.rfind(" ("); open != std::string::npos && !name.empty() && name.back() == ')')
-            name.resize(open);
+        // A description that shows its masks ends in them: they are given
+        // once, in Qt's form; words in brackets ("(Autocad 2007)") stay.
+        if (const size_t open = name.rfind('(');
+            open != std::string::npos && name.back() == ')' && name.find('*', open) != std::string::npos)
+            name = Trimmed(name.substr(0, open));
         out += name + " (" + masks + ")";
         if (end == std::string::npos)
             break;

@@ -115,6 +115,18 @@ vcTSurfaceSaveOptions vcSurfaceSaveOptionsFromFileName(const std::string& FileNa
     return o;
 }
 
+vcTSurfaceSaveOptions vcPictureSaveOptions(const std::string& FileName)
+{
+    const std::string e = LowerAscii(ExtensionOf(FileName));
+    vcTSurfaceSaveOptions o;
+    o.Tag = e == ".png" ? vcImageFilePNG : e == ".jpg" || e == ".jpeg" ? vcImageFileJPEG
+            : e == ".tga"                 ? vcImageFileTGA
+                                          : vcImageFileBitmap;
+    o.AsPNG = vcSurfaceSaveOptionsPNG(24);
+    o.AsTGA = vcSurfaceSaveOptionsTGA(24);
+    return o;
+}
+
 std::string vcResourceFolder;
 
 std::vector<uint8_t> vcReadImageFile(const std::string& FileName)

@@ -78,6 +78,11 @@ int32_t vcResolveImageFileName(std::string& FileName, bool Complete);
 // file extension (%s)".
 vcTSurfaceSaveOptions vcSurfaceSaveOptionsFromFileName(const std::string& FileName);
 
+// A picture of the screen written under a name the user settled: in the
+// format of the name's extension (".bmp", ".png", ".jpg", ".jpeg", ".tga",
+// 24 bits, JPEG at quality 100), a Windows bitmap under any other name.
+vcTSurfaceSaveOptions vcPictureSaveOptions(const std::string& FileName);
+
 // The whole file; raises vialtro::EStreamError "Cannot open file ..." with
 // the system's reason when it cannot be read.
 std::vector<uint8_t> vcReadImageFile(const std::string& FileName);

@@ -1,5 +1,7 @@
 #include "sections/dxf_section_maker.h"
 
+#include <algorithm>
+
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "sections/curve.h"
@@ -117,6 +119,20 @@ TDxfSectionsOutcome MakeSectionsFromDxf(TSec& Set, const std::vector<std::unique
     for (const auto& d : Definitions) {
         if (Set.SecIndex.KmPosExist(d->TargetKmPos, 0.0005) >= 0) {
             out.Notes.push_back(TranslateTextFmt("Υπάρχει άλλη διατομή στη Χ.Θ. %s.", {ChainageText(d->TargetKmPos)}));
+            continue;
+        }
+        const auto mapped = [&Layers](const TDxfLine& Line) {
+            for (int32_t m = 0; m < Layers.Count(); ++m)
+                if (const TDxfLayerItem* map = Layers.Layer(m); map && map->LayerName == Line.LayerName)
+                    return true;
+            return false;
+        };
+        if (d->AddAsDrawing ? d->LineList.empty()
+                            : std::none_of(d->LineList.begin(), d->LineList.end(),
+                                           [&](const auto& line) { return mapped(*line); })) {
+            out.Empty.push_back(TranslateTextFmt(
+                "Η διατομή %s δεν αποθηκεύτηκε: καμία γραμμή της δεν βρίσκεται σε αντιστοιχισμένο επίπεδο.",
+                {d->TargetName}));
             continue;
         }
         TDiatomh* section = nullptr;

@@ -37,6 +37,9 @@ TCurve* CurveForWork(TDiatomh& Section, int32_t Work);
 struct TDxfSectionsOutcome {
     // The list-box lines: skipped chainages.
     std::vector<std::string> Notes;
+    // The list-box lines: definitions skipped because none of their lines
+    // lies on a mapped layer (they would be saved empty).
+    std::vector<std::string> Empty;
     // Set when the sections could not all be made: the file is not to be
     // saved.
     std::string Error;
@@ -44,7 +47,9 @@ struct TDxfSectionsOutcome {
 };
 
 // Every definition, in list order, into the set: a definition whose
-// chainage another section of the set holds is skipped with a note. Every
+// chainage another section of the set holds is skipped with a note, one
+// of which no line lies on a mapped layer (and is not added as a drawing)
+// is skipped with a note of its own, neither counted as made. Every
 // definition is checked first: one without a name or whose scales cannot
 // map its points gives the error and nothing is made.
 TDxfSectionsOutcome MakeSectionsFromDxf(TSec& Set, const std::vector<std::unique_ptr<TDiatFromDxf>>& Definitions,

@@ -65,6 +65,8 @@
 #include "road/sight/ui/visibility_print_form.h"
 #include "road/sight/visibility_print.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_layer.h"
+#include "view3d/resources/common_resources.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "sections/libraries/lib_curve.h"
@@ -2725,6 +2727,10 @@ struct TSaveRouteRow {
     // The extensions of the route's other filters: a name typed with one
     // of them is written as typed.
     std::vector<std::string> Others = {};
+    // The files written beside it: its name with these extensions instead
+    // of its own, and these names in its folder.
+    std::vector<std::string> CompanionExtensions = {};
+    std::vector<std::string> CompanionNames = {};
 };
 const TSaveRouteRow SaveRouteRows[] = {
     {"EarthworksXlsx", "xlsx"},
@@ -2733,6 +2739,8 @@ const TSaveRouteRow SaveRouteRows[] = {
     {"PlanPrintPdfFile", "pdf"},
     {"PlanDxf", "dxf"},
     {"PlanDxfPages", "dxf"},
+    // The plan's pages as a new project file of their own.
+    {"PlanPagesToDrawing", "qzw"},
     {"VertexListXlsx", "xlsx"},
     {"VertexListCsv", "csv"},
     {"ProfilePdf", "pdf"},
@@ -2744,11 +2752,22 @@ const TSaveRouteRow SaveRouteRows[] = {
     {"SectionWallsCsv", "csv", {"txt", "kst"}},
     // The plan's terrain points and the repeat survey's parameters.
     {"GroundPointsGrd", "GRD"},
+    // The terrain's points with its triangles and breaklines beside them.
+    {"TerrainElements", "GRD", {}, {"TRG", "BKL"}},
     {"RepeatSurveyParametersTxt", "txt"},
+    // The road's outline for the globe viewers, and its land-take areas.
+    {"RoadKml", "kml"},
+    {"LandTakeCsv", "csv", {"txt"}},
     // The Properties' list of the selected road.
     {"InspectorListCsv", "csv"},
-    // The 3D window's picture of its view.
+    // The 3D window's picture of its view, and its model with the model's
+    // materials and bitmaps.
     {"ThreeDSnapshotBmp", "bmp"},
+    {"ThreeDObj",
+     "obj",
+     {},
+     {"mtl"},
+     {"grass.bmp", "asphalt.bmp", "dirt.bmp", "rdirt1.bmp", "rdirt2.bmp", "stripe.bmp"}},
     // The video window's states, exported from its states' manager.
     {"VideoStatesAvs", "avs"},
 };
@@ -2757,6 +2776,7 @@ struct TSaveNameCase {
     const char* Typed;
     const char* Written;  // before the route's extension; nullptr: nothing written
     const char* Said;     // the name (before the extension) asked about or said a folder
+    bool AllFiles = false;  // typed under the dialog's filter of every file, where it has one
 };
 const TSaveNameCase SaveNameCases[] = {
     {"NoExtension", "typed", "typed", nullptr},
@@ -2766,6 +2786,17 @@ const TSaveNameCase SaveNameCases[] = {
     // "road 1.2" typed where "road 1.2.pdf" is: replaced with no question.
     {"ADotAndAnExistingFileAndNo", "old 1.2", nullptr, "old 1.2"},
     {"AFolderOfThatName", "folder", nullptr, "folder"},
+    // Under "All files" the routes cut "road 1.2" to "road 1.kml" over a
+    // file of that name, or wrote a bitmap into "pic.png": the name typed
+    // is written, in the format its extension says where the route has
+    // one of that name.
+    {"AllFilesAndADottedName", "pic 1.2.png", "pic 1.2.png", nullptr, true},
+    {"AnExistingFileAndYes", "old", "old", "old"},
+    // A companion replaced unasked: asked about and, at No, nothing written.
+    {"AnExistingCompanion", "comp", "comp", nullptr},
+    // The open project's own file: said, never written over.
+    {"TheOpenProjectsFile", "project", nullptr, "project"},
+    {"AnUnwritableFolder", "a file/x", nullptr, "a file"},
 };
 
 struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<size_t, size_t>> {
@@ -2777,6 +2808,9 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
     {
         while (!MainFormList.empty())
             delete MainFormList.back();
+        // The OBJ's bitmaps loaded the rendering's resources: freed with
+        // the test, as the program frees them at its end.
+        FreeLoadedResources();
     }
     QString Filter() const
     {
@@ -2837,9 +2871,11 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
                 << Said();
             return;
         }
-        if (route == "GroundPointsGrd") {
-            // The points alone, named with the browse button; written by OK
-            // when a name was settled, else the window closed.
+        if (route == "GroundPointsGrd" || route == "TerrainElements") {
+            // The points, alone or with the triangles and breaklines the
+            // dialog names beside them, named with the browse button;
+            // written by OK when a name was settled, else the window closed.
+            const bool all = route == "TerrainElements";
             int shown = 0;
             Plan->ExecDialog = [&](QDialog& d) {
                 auto* form = dynamic_cast<TGroundASCIIForm*>(&d);
@@ -2848,8 +2884,8 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
                 ++shown;
                 d.show();
                 form->cbPoints->setChecked(true);
-                form->cbTriangles->setChecked(false);
-                form->cbBreakLines->setChecked(false);
+                form->cbTriangles->setChecked(all);
+                form->cbBreakLines->setChecked(all);
                 const QString before = form->coPoints->currentText();
                 form->bnPointsBrowse->click();
                 if (form->coPoints->currentText() != before)
@@ -2915,6 +2951,27 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
             ASSERT_TRUE(shown) << Said();
             return;
         }
+        if (route == "RoadKml" || route == "LandTakeCsv") {
+            ASSERT_NO_FATAL_FAILURE(SelectCentralRoad());
+            int shown = 0;
+            Plan->ExecDialog = [&](QDialog& d) {
+                ++shown;
+                return static_cast<int>(QDialog::Accepted);
+            };
+            Plan->findChild<QAction*>(route == "RoadKml" ? "mi_ExportKML" : "mi_ExportEmvadaKatalipsis")->trigger();
+            Plan->ExecDialog = nullptr;
+            // The land-take areas' form (and its choice of road) accepted.
+            ASSERT_EQ(shown > 0, route == "LandTakeCsv") << Said();
+            return;
+        }
+        if (route == "ThreeDObj") {
+            Form->Action("mi_Show3d")->trigger();
+            PumpEvents();
+            auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+            ASSERT_NE(window, nullptr) << Said();
+            window->findChild<QAction*>("mi_ExportOBJ")->trigger();
+            return;
+        }
         if (route == "InspectorListCsv") {
             // The Properties window shown from the menu, on the road selected.
             Form->Action("mi_Properties")->trigger();
@@ -2967,10 +3024,11 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
         }
         if (route.rfind("Plan", 0) == 0) {
             Plan->AskSaveFileName = nullptr;
-            Plan->findChild<QAction*>(route == "PlanPdf"            ? "mi_PrintPdf"
-                                      : route == "PlanPrintPdfFile" ? "mi_PrintPdf2"
-                                      : route == "PlanDxf"          ? "mi_DxfOut"
-                                                                    : "mi_DxfOutPages")
+            Plan->findChild<QAction*>(route == "PlanPdf"              ? "mi_PrintPdf"
+                                      : route == "PlanPrintPdfFile"   ? "mi_PrintPdf2"
+                                      : route == "PlanDxf"            ? "mi_DxfOut"
+                                      : route == "PlanPagesToDrawing" ? "mi_PrintToDrawing"
+                                                                      : "mi_DxfOutPages")
                 ->trigger();
             return;
         }
@@ -3005,11 +3063,13 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
     // The file the case writes, as the route's question settles it: the
     // name typed with the route's extension, or as typed when that has the
     // extension of another of its filters; empty when nothing is written.
-    std::string Written() const
+    std::string Written(bool AllFiles) const
     {
-        if (!Case().Written)
+        if (!Case().Written || Refused())
             return {};
         const std::string typed = Case().Written;
+        if (AllFiles)
+            return typed;
         const size_t dot = typed.rfind('.');
         const std::vector<std::string>& others = Row().Others;
         if (dot != std::string::npos && (typed.substr(dot + 1) == Row().Extension ||
@@ -3017,10 +3077,55 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
             return typed;
         return typed + "." + Row().Extension;
     }
+    bool HasCompanions() const { return !Row().CompanionExtensions.empty() || !Row().CompanionNames.empty(); }
+    // The case of a companion that is there: the route asks and, at No,
+    // writes nothing.
+    bool Refused() const { return std::string(Case().Name) == "AnExistingCompanion" && HasCompanions(); }
+    // The file and the files beside it.
+    std::vector<std::string> WrittenFiles(bool AllFiles) const
+    {
+        const std::string file = Written(AllFiles);
+        if (file.empty())
+            return {};
+        std::vector<std::string> files{file};
+        const std::string stem = fs::path(file).stem().string();
+        for (const std::string& e : Row().CompanionExtensions)
+            files.push_back(stem + "." + e);
+        for (const std::string& n : Row().CompanionNames)
+            files.push_back(n);
+        return files;
+    }
+    // The companion planted for the companion case.
+    std::string Companion() const
+    {
+        return !Row().CompanionExtensions.empty() ? std::string("comp.") + Row().CompanionExtensions.front()
+                                                   : Row().CompanionNames.front();
+    }
+    // The file read by the outside reader of the route's format (a picture
+    // by that of its name's).
     std::string ReadBack(const fs::path& File) const
     {
-        const std::string ext = File.extension().string().substr(1);
+        std::string ext = Row().Extension;
+        if (ext == "bmp" && File.extension() == ".png")
+            ext = "png";
         int status = 0;
+        if (ext == "png" || ext == "kml" || ext == "obj") {
+            const std::string tool = ext == "png"   ? "python3 -c 'import sys\nb = open(sys.argv[1], \"rb\").read()\n"
+                                                      "print(\"rows\", int(b[:8] == b\"\\x89PNG\\r\\n\\x1a\\n\"))'"
+                                     : ext == "kml" ? "ogrinfo -ro -al -so"
+                                                    : "assimp info";
+            const std::string out = vialtro::testing::Shell(tool + " '" + File.string() + "' 2>&1", status);
+            if (status != 0)
+                return out;
+            if (ext == "png")
+                return out.rfind("rows 1", 0) == 0 ? std::string() : out;
+            if (ext == "kml")
+                return out.find("Feature Count: 0") == std::string::npos && out.find("Feature Count:") != std::string::npos
+                           ? std::string()
+                           : out;
+            return out.find("Meshes:") != std::string::npos && out.find("Faces:") != std::string::npos ? std::string()
+                                                                                                     : out;
+        }
         if (ext == "pdf") {
             const std::string info = vialtro::testing::Shell("pdfinfo '" + File.string() + "'", status);
             const size_t at = info.find("Pages:");
@@ -3042,7 +3147,7 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
                        ? std::string()
                        : "not a bitmap of " + std::to_string(bytes.size()) + " bytes";
         }
-        if (ext != "dxf" && ext != "xlsx" && ext != "csv") {
+        if (ext != "dxf" && ext != "xlsx" && ext != "csv" && ext != "qzw") {
             // A text file of its lines: read as text, its lines of content counted.
             const std::string out = vialtro::testing::Shell(
                 "python3 -c 'import sys\nprint(\"rows\", sum(1 for l in open(sys.argv[1], "
@@ -3050,6 +3155,22 @@ struct SaveQuestionRoute : DayPrint, ::testing::WithParamInterface<std::tuple<si
                     File.string() + "'",
                 status);
             return status == 0 && out.rfind("rows ", 0) == 0 && std::atoi(out.c_str() + 5) > 0 ? std::string() : out;
+        }
+        if (ext == "qzw") {
+            // A project of the plan's pages: opened by the program as a user
+            // opens it, its drawing of the pages there.
+            const std::unique_ptr<TProject> pages = std::make_unique<TProject>();
+            try {
+                if (!pages->LoadFromFile(File))
+                    return "the page drawing does not open";
+            } catch (const std::exception& e) {
+                return e.what();
+            }
+            const auto* drawing = dynamic_cast<const TDrawing*>(pages->PlanDrawing.get());
+            size_t items = 0;
+            for (int32_t l = 0; drawing && l < drawing->Count(); ++l)
+                items += drawing->Layer(l)->List.size();
+            return items > 0 ? std::string() : "no drawing in the page project";
         }
         const std::string module = ext == "dxf" ? "ezdxf" : ext == "xlsx" ? "openpyxl" : "csv";
         const std::string python = vialtro::testing::PythonWith(module);
@@ -3079,12 +3200,28 @@ TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
         ProgramPrinter().setOutputFormat(QPrinter::PdfFormat);
         ProgramPrinter().setOutputFileName(QString::fromStdString(Out("printer.pdf").string()));
     }
+    const std::string name = Case().Name;
     const std::string ext = std::string(".") + Row().Extension;
     const fs::path place = Root / "named";
     fs::create_directories(place);
     std::ofstream(place / ("old" + ext)) << "old";
     std::ofstream(place / ("old 1.2" + ext)) << "old";
     fs::create_directories(place / ("folder" + ext));
+    // A file where a folder would be: nobody, root included, writes below it.
+    std::ofstream(place / "a file") << "old";
+    if (name == "AnExistingCompanion" && HasCompanions())
+        std::ofstream(place / Companion()) << "old";
+    // The open project's own file, of the route's kind.
+    const fs::path project = place / ("project" + ext);
+    if (name == "TheOpenProjectsFile") {
+        ASSERT_TRUE(Form->Project->SaveToFile(project, false, Form->Project->GrxInProject));
+        ASSERT_EQ(Form->Project->FName, project);
+    }
+    const auto contents = [](const fs::path& File) {
+        std::ifstream in(File, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string projectBytes = name == "TheOpenProjectsFile" ? contents(project) : std::string();
     const auto listing = [&] {
         std::set<std::string> names;
         for (const auto& e : fs::recursive_directory_iterator(place))
@@ -3094,47 +3231,86 @@ TEST_P(SaveQuestionRoute, WritesTheNameItsQuestionSettledAndAsksAboutThatName)
     std::set<std::string> expected = listing();
     const QString typed = QString::fromStdString((place / Case().Typed).string());
     Messages.clear();
+    bool allFiles = false;
     {
-        // The terrain's export asks of points it names itself: answered OK.
-        const int reply = Case().Written && std::string(Row().Route) == "GroundPointsGrd" ? mrOk : mrNo;
-        vialtro::testing::TSaveQuestionAnswers user({{typed, Filter()}}, {reply});
+        // The terrain's export asks of points it names itself: answered OK
+        // (the answer past the last).
+        std::vector<int> replies{mrNo};
+        if (name == "AnExistingFileAndYes")
+            replies = {mrYes};
+        else if (Case().Written && !Refused())
+            replies = {};
+        vialtro::testing::TSaveQuestionAnswers user(
+            {{typed, Case().AllFiles ? vialtro::testing::TTypedName::AllFiles : Filter(), Filter()}}, replies);
         ASSERT_NO_FATAL_FAILURE(Run());
         PumpEvents();
-        EXPECT_EQ(user.Shown, Case().Written ? 1 : 2) << "a No, or a folder, asks for a name again\n"
-                                                      << user.SaidText();
-        const std::string asked = TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;",
-                                                   {(place / (std::string(Case().Typed) + ext)).string()});
+        allFiles = user.ChoseAllFiles;
+        // The terrain's form asks of its companions at its OK, the dialog
+        // shown once; a No elsewhere asks for a name again.
+        const bool terrain = Row().CompanionExtensions.size() == 2;
+        const int shown = Case().Written && !Refused() ? 1 : Refused() && terrain ? 1 : 2;
+        EXPECT_EQ(user.Shown, shown) << "a No, or a name refused, asks for a name again\n" << user.SaidText();
+        const auto replace = [](const fs::path& File) {
+            return TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {File.string()});
+        };
         const std::string folder = QString::fromStdString(TranslateText("Το %1 είναι φάκελος.#13Επιλέξτε άλλο όνομα αρχείου."))
                                        .arg(QString::fromStdString((place / ("folder" + ext)).string()))
                                        .toStdString();
+        const std::string own = TranslateTextFmt(
+            "Το αρχείο %s είναι το αρχείο του ανοιχτού έργου· μόνο η Αποθήκευσή του το γράφει.#13Επιλέξτε άλλο "
+            "όνομα αρχείου.",
+            {project.string()});
+        const std::string unwritable = TranslateTextFmt(
+            "Ο φάκελος %s δεν υπάρχει ή δεν γράφεται.#13Επιλέξτε άλλο φάκελο.", {(place / "a file").string()});
+        std::string said;
+        if (name == "AFolderOfThatName")
+            said = folder;
+        else if (name == "TheOpenProjectsFile")
+            said = own;
+        else if (name == "AnUnwritableFolder")
+            said = unwritable;
+        else if (Refused())
+            said = replace(place / Companion());
+        else if (Case().Said)
+            said = replace(place / (std::string(Case().Typed) + ext));
         size_t questions = 0;
-        for (const std::string& said : user.Said)
-            if (said.find(place.string()) != std::string::npos && said.find("rows") == std::string::npos &&
-                (said == asked || said == folder || said.find(TranslateText("υπάρχει ήδη")) != std::string::npos))
+        for (const std::string& s : user.Said)
+            if (s == folder || s == own || s == unwritable ||
+                (s.find(place.string()) != std::string::npos &&
+                 (s.find(TranslateText("υπάρχει ήδη")) != std::string::npos ||
+                  s.find(TranslateText("υπάρχουν ήδη")) != std::string::npos)))
                 ++questions;
-        if (Case().Said) {
+        if (!said.empty()) {
             ASSERT_FALSE(user.Said.empty());
-            EXPECT_TRUE(user.Said.front() == (std::string(Case().Name) == "AFolderOfThatName" ? folder : asked))
-                << user.SaidText();
+            EXPECT_EQ(user.Said.front(), said) << user.SaidText();
             EXPECT_EQ(questions, 1u) << user.SaidText();
         } else {
             EXPECT_EQ(questions, 0u) << "no question of a file that is not there\n" << user.SaidText();
         }
     }
-    if (Case().Written)
-        expected.insert(Written());
+    const std::vector<std::string> written = WrittenFiles(allFiles);
+    expected.insert(written.begin(), written.end());
     EXPECT_EQ(listing(), expected) << Said();
     for (const char* kept : {"old", "old 1.2"}) {
-        std::ifstream old(place / (kept + ext));
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(old), {}), "old") << "the old file kept: " << kept;
+        if (!(name == "AnExistingFileAndYes" && std::string(kept) == "old")) {
+            EXPECT_EQ(contents(place / (kept + ext)), "old") << "the old file kept: " << kept;
+        }
     }
-    if (Case().Written) {
-        const fs::path file = place / Written();
+    if (Refused()) {
+        EXPECT_EQ(contents(place / Companion()), "old") << "the companion kept";
+    }
+    if (name == "TheOpenProjectsFile") {
+        EXPECT_EQ(contents(project), projectBytes) << "the open project written over";
+        EXPECT_EQ(Form->Project->FName, project);
+    }
+    if (!written.empty()) {
+        const fs::path file = place / written.front();
         ASSERT_TRUE(fs::is_regular_file(file)) << Said();
-        std::ifstream in(file, std::ios::binary);
-        std::string head(400, '\0');
-        head.resize(size_t(in.read(head.data(), std::streamsize(head.size())).gcount()));
+        std::string head = contents(file).substr(0, 400);
         EXPECT_EQ(ReadBack(file), "") << "the file begins: " << head;
+        if (name == "AnExistingFileAndYes") {
+            EXPECT_NE(contents(file), "old") << "Yes replaces the file";
+        }
     }
 }
 

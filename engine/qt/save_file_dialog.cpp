@@ -3,6 +3,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -55,7 +56,81 @@ QString FileToWrite(const QString& Typed, const QStringList& Filters, QString& C
     return (Typed.endsWith(u'.') ? Typed : Typed + u'.') + own;
 }
 
-QString AskFileToWrite(QFileDialog& Dialog)
+namespace {
+
+std::function<QStringList()>& OpenProjectFiles()
+{
+    static std::function<QStringList()> files;
+    return files;
+}
+
+// A file's name for comparing: its links and dots resolved where it is.
+QString SameFileKey(const QString& File)
+{
+    const QFileInfo info(File);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+bool FolderWritable(const QString& File)
+{
+    const QFileInfo folder(QFileInfo(File).absolutePath());
+    return folder.isDir() && folder.isWritable();
+}
+
+}  // namespace
+
+void SetOpenProjectFiles(std::function<QStringList()> Files) { OpenProjectFiles() = std::move(Files); }
+
+bool MayWriteFiles(const QStringList& Files, const QStringList& Asked, const QString& Own)
+{
+    QStringList projects;
+    if (OpenProjectFiles())
+        for (const QString& p : OpenProjectFiles()())
+            if (!p.isEmpty())
+                projects << SameFileKey(p);
+    const QString own = Own.isEmpty() ? QString() : SameFileKey(Own);
+    QStringList asked;
+    for (const QString& a : Asked)
+        asked << SameFileKey(a);
+    QStringList replaced;
+    for (const QString& file : Files) {
+        const QFileInfo info(file);
+        const QString key = SameFileKey(file);
+        if (info.isDir()) {
+            ShowMessageBox(QString::fromStdString(TranslateText("Το %1 είναι φάκελος.#13Επιλέξτε άλλο όνομα αρχείου."))
+                               .arg(file)
+                               .toStdString(),
+                           TMsgKind::Error);
+            return false;
+        }
+        if (key != own && projects.contains(key)) {
+            ShowMessageBox(TranslateTextFmt("Το αρχείο %s είναι το αρχείο του ανοιχτού έργου· μόνο η Αποθήκευσή "
+                                            "του το γράφει.#13Επιλέξτε άλλο όνομα αρχείου.",
+                                            {file.toStdString()}),
+                           TMsgKind::Error);
+            return false;
+        }
+        if (!FolderWritable(file)) {
+            ShowMessageBox(TranslateTextFmt("Ο φάκελος %s δεν υπάρχει ή δεν γράφεται.#13Επιλέξτε άλλο φάκελο.",
+                                            {info.absolutePath().toStdString()}),
+                           TMsgKind::Error);
+            return false;
+        }
+        if (info.exists() && !asked.contains(key) && !replaced.contains(file))
+            replaced << file;
+    }
+    if (replaced.isEmpty())
+        return true;
+    const std::string question =
+        replaced.size() == 1
+            ? TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {replaced.front().toStdString()})
+            : TranslateTextFmt("Τα αρχεία %s υπάρχουν ήδη. Να αντικατασταθούν;",
+                               {replaced.join(QStringLiteral(", ")).toStdString()});
+    return ShowMessageBoxEx(question, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+}
+
+QString AskFileToWrite(QFileDialog& Dialog, const TCompanionFiles& Companions, const QString& Own)
 {
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
     Dialog.setFileMode(QFileDialog::AnyFile);
@@ -69,17 +144,10 @@ QString AskFileToWrite(QFileDialog& Dialog)
             return QString();
         QString chosen = Dialog.selectedNameFilter();
         const QString file = FileToWrite(Dialog.selectedFiles().front(), Dialog.nameFilters(), chosen);
-        const QFileInfo info(file);
-        if (info.isDir()) {
-            ShowMessageBox(QString::fromStdString(TranslateText("Το %1 είναι φάκελος.#13Επιλέξτε άλλο όνομα αρχείου."))
-                               .arg(file)
-                               .toStdString(),
-                           TMsgKind::Error);
-            continue;
-        }
-        if (confirm && info.exists() &&
-            ShowMessageBoxEx(TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {file.toStdString()}),
-                             TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        QStringList files{file};
+        if (Companions)
+            files << Companions(file);
+        if (!MayWriteFiles(files, confirm ? QStringList() : QStringList{file}, Own))
             continue;
         if (chosen != Dialog.selectedNameFilter())
             Dialog.selectNameFilter(chosen);

@@ -372,10 +372,10 @@ void TD_DiatFromDxfForm::CalcKlimaka()
 void TD_DiatFromDxfForm::CloneList(const TDxfLayerList& Layers)
 {
     LayerList = Layers.Clone();
+    // The mapping goes into the target project with its sections, at Save:
+    // applying it writes no file.
     if (aSec)
         aSec->DxfToDia = Layers.Clone();
-    if (aErgoToSave)
-        aErgoToSave->SaveToFile(nullptr);
 }
 
 TDrawingString* TD_DiatFromDxfForm::PickedText() const
@@ -487,16 +487,22 @@ void TD_DiatFromDxfForm::btnSaveClick()
         return;
     }
     const TDxfSectionsOutcome out = MakeSectionsFromDxf(*aSec, DiatFromDxfList, *LayerList);
-    for (const std::string& note : out.Notes)
-        lbMessages->addItem(QString::fromStdString(note));
+    for (const std::vector<std::string>* notes : {&out.Notes, &out.Empty})
+        for (const std::string& note : *notes)
+            lbMessages->addItem(QString::fromStdString(note));
     if (!out.Error.empty()) {
         ShowMessageBox(out.Error, TMsgKind::Error);
         return;
     }
-    // Nothing made, nothing written: each chainage had its section.
+    // Nothing made, nothing written: each chainage had its section, or
+    // the sections would have been empty.
     if (out.Made == 0) {
-        ShowMessageBox(TranslateText("Δεν αποθηκεύτηκε καμία διατομή: σε κάθε Χ.Θ. του καταλόγου υπάρχει ήδη διατομή."),
-                       TMsgKind::Information);
+        if (out.Empty.empty())
+            ShowMessageBox(
+                TranslateText("Δεν αποθηκεύτηκε καμία διατομή: σε κάθε Χ.Θ. του καταλόγου υπάρχει ήδη διατομή."),
+                TMsgKind::Information);
+        else
+            ShowMessageBox(out.Empty.front(), TMsgKind::Warning);
         return;
     }
     try {
@@ -506,7 +512,14 @@ void TD_DiatFromDxfForm::btnSaveClick()
         ShowMessageBox(e.what(), TMsgKind::Error);
         return;
     }
-    if (out.Notes.empty())
+    if (!out.Empty.empty())
+        ShowMessageBox(TranslateTextFmt("Διατομές που αποθηκεύτηκαν: %d. Παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη "
+                                        "διατομή: %d. Παραλείφθηκαν, γιατί καμία γραμμή τους δεν βρίσκεται σε "
+                                        "αντιστοιχισμένο επίπεδο: %d.",
+                                        {out.Made, static_cast<int32_t>(out.Notes.size()),
+                                         static_cast<int32_t>(out.Empty.size())}),
+                       TMsgKind::Information);
+    else if (out.Notes.empty())
         ShowMessageBox(TranslateText("Οι διατομές αποθηκεύτηκαν."), TMsgKind::Information);
     else
         ShowMessageBox(TranslateTextFmt("Διατομές που αποθηκεύτηκαν: %d. Παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη "

@@ -46,9 +46,10 @@ std::string LetterName(int N)
 std::string AskAreasFile(TOrizForm& Form)
 {
     if (Form.ChooseFile)
-        return Form.ChooseFile(true, FilterGroundPointsCsv, "CSV");
+        return Form.ChooseFile(true, FilterCsvTextAll, "csv");
+    // The areas are a table of CSV: its filter first, the text and any name beside it.
     QFileDialog dialog(Form.ParentForm ? Form.ParentForm : &Form, QString(), QString(),
-                       QString::fromStdString(QtFilterText(FilterGroundPointsCsv)));
+                       QString::fromStdString(QtFilterText(FilterCsvTextAll)));
     if (Form.Project && !Form.Project->FName.empty())
         dialog.selectFile(QString::fromStdString(Form.Project->FName.stem().string() + ".csv"));
     return AskFileToWrite(dialog).toStdString();

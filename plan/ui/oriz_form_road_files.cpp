@@ -192,10 +192,9 @@ void ExportRoadToKml(TOrizForm& Form)
         return;
     }
     const std::string filter = TranslateText("Αρχεία KML") + " (*.kml)|*.kml|" + AllFiles();
-    std::filesystem::path file = Form.ChooseCommandFile(true, filter, "kml");
+    const std::filesystem::path file = Form.ChooseCommandFile(true, filter, "kml");
     if (file.empty())
         return;
-    file.replace_extension(".kml");
     if (RunFileCommand([&] { road->ExportToKML(file.string(), true); }))
         OpenFileFolder(file);
 }

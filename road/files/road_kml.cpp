@@ -193,8 +193,8 @@ std::vector<std::string> TRoad::KmlLines()
 
 void TRoad::ExportToKML(const std::string& FileName, bool)
 {
-    std::filesystem::path path(FileName);
-    path.replace_extension(".kml");
+    // The name is the caller's, as its question settled it.
+    const std::filesystem::path path(FileName);
     // A system that places the road nowhere on the globe (its points lie
     // outside the system's reach) would give empty or broken areas.
     int unplaced = 0;

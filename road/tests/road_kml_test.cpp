@@ -101,11 +101,11 @@ TEST(RoadKml, TheDocumentPassesXmllintAndOgrinfoAndOgrReadsBackTheWritersCoordin
     TCrsScope crs;
     ProjectCrs = "epsg:2100";
     TKmlRoad t;
-    const fs::path file = t.Dir / "road.txt";
-    t.Road->ExportToKML(file.string(), true);
-    const fs::path kml = t.Dir / "road.kml";
-    ASSERT_TRUE(fs::exists(kml)) << "the extension becomes .kml";
-    EXPECT_FALSE(fs::exists(file));
+    // The name is written as given: its question settled it.
+    const fs::path kml = t.Dir / "road 1.2";
+    t.Road->ExportToKML(kml.string(), true);
+    ASSERT_TRUE(fs::exists(kml));
+    EXPECT_FALSE(fs::exists(t.Dir / "road 1.kml")) << "the name cut at its dot";
     const std::string text = ReadAll(kml);
     EXPECT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     EXPECT_NE(text.find("</kml>\r\n"), std::string::npos);

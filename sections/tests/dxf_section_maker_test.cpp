@@ -162,6 +162,37 @@ TEST(DxfSectionMaker, DefinitionsBecomeSectionsWithEachLineOnItsLayersWorkAndATa
         EXPECT_EQ(e->Diatomh->HandEdited, e->Diatomh.get() == a || e->Diatomh.get() == c) << e->Name;
 }
 
+// A definition whose selected lines all lie on unmapped layers was saved
+// as an empty section and counted as made: it is skipped with its note,
+// not counted, and the set keeps no section at its chainage; a drawing
+// without lines likewise.
+TEST(DxfSectionMaker, ADefinitionWithNoLineOnAMappedLayerIsSkippedAndNotCounted)
+{
+    TSec set;
+    TDxfLayerList layers;
+    auto ground = std::make_unique<TDxfLayerItem>();
+    ground->LayerName = "EG";
+    ground->TaskId = 1;
+    layers.Add(std::move(ground));
+    std::vector<std::unique_ptr<TDiatFromDxf>> defs;
+    defs.push_back(Definition("A", 20));
+    defs.push_back(Definition("Unmapped", 30));
+    defs.back()->LineList.erase(defs.back()->LineList.begin());  // its EG line
+    defs.push_back(Definition("Drawing", 50));
+    defs.back()->AddAsDrawing = true;
+    defs.back()->LineList.clear();
+    const TDxfSectionsOutcome out = MakeSectionsFromDxf(set, defs, layers);
+    EXPECT_TRUE(out.Error.empty());
+    EXPECT_EQ(out.Made, 1);
+    EXPECT_TRUE(out.Notes.empty());
+    ASSERT_EQ(out.Empty.size(), 2u);
+    EXPECT_NE(out.Empty[0].find("Unmapped"), std::string::npos) << out.Empty[0];
+    EXPECT_NE(out.Empty[1].find("Drawing"), std::string::npos) << out.Empty[1];
+    EXPECT_GE(set.SecIndex.KmPosExist(20, 0.0005), 0);
+    EXPECT_LT(set.SecIndex.KmPosExist(30, 0.0005), 0);
+    EXPECT_LT(set.SecIndex.KmPosExist(50, 0.0005), 0);
+}
+
 TEST(DxfSectionMaker, ADefinitionWithoutANameOrAZeroScaleMakesNothingAtAll)
 {
     for (int fault = 0; fault < 2; ++fault) {

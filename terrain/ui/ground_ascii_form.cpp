@@ -211,6 +211,8 @@ void TGroundASCIIForm::BrowseClicked(int i)
 {
     if (!FileDialog(i))
         return;
+    if (FMode == 1)
+        Items[static_cast<size_t>(i)].Asked = Chosen;
     FFilling = true;
     Combo(i)->setEditText(QString::fromStdString(Chosen));
     FFilling = false;
@@ -286,6 +288,23 @@ bool TGroundASCIIForm::ImportFromASCII()
 bool TGroundASCIIForm::ExportToASCII()
 {
     if (!FGround)
+        return false;
+    // A triangle file of a terrain without triangles (simplified, its
+    // triangles not calculated again) would be empty: said instead.
+    if (Items[1].Requested && FGround->TriangleCount() == 0) {
+        ShowMessageBox(TranslateTextFmt("Το έδαφος \"%s\" δεν έχει τρίγωνα.", {FGround->Name}), TMsgKind::Warning);
+        return false;
+    }
+    // A name typed, or filled in beside the one asked for, is asked about
+    // here: no file is replaced that no question named.
+    QStringList requested, asked;
+    for (const TGroundItems& item : Items)
+        if (item.Requested) {
+            requested << QString::fromStdString(item.FileName);
+            if (!item.Asked.empty())
+                asked << QString::fromStdString(item.Asked);
+        }
+    if (!MayWriteFiles(requested, asked))
         return false;
     const TGroundAsciiNames names = GroundAsciiExportNames(*FGround);
     if (const std::string question = GroundAsciiExportQuestion(names); !question.empty())

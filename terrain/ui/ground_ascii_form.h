@@ -53,6 +53,8 @@ public:
         bool Requested = false;
         std::string FileName;
         bool Assigned = false;
+        // The name a save question of its browse settled: asked about already.
+        std::string Asked;
     };
     std::array<TGroundItems, 3> Items;
     std::string Chosen;

@@ -74,11 +74,7 @@ TMyPrintDialog::TMyPrintDialog(QPrinter* Printer, QWidget* Parent) : QPrintDialo
 
 QStringList QtNameFilters(std::string_view Filter)
 {
-    const QStringList parts = QString::fromUtf8(Filter.data(), static_cast<qsizetype>(Filter.size())).split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    return filters;
+    return QString::fromStdString(QtFilterText(std::string(Filter))).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
 }
 
 namespace {

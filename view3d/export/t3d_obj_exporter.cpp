@@ -179,8 +179,7 @@ void TT3dOBJExporter::ExportT3dObject(const TT3dExportObject& T3dObject, const s
 {
     VertexCount = TexCoordCount = NormalCount = 0;
     VertexOffset = TexCoordOffset = NormalOffset = 0;
-    std::filesystem::path mtl = Filename;
-    mtl.replace_extension(".mtl");
+    const std::filesystem::path mtl = CompanionFiles(Filename).front();
     std::string done;
     try {
         {
@@ -206,6 +205,15 @@ void TT3dOBJExporter::ExportT3dObject(const TT3dExportObject& T3dObject, const s
         throw EExportError(std::string(e.what()) +
                            (done.empty() ? "" : " " + TranslateTextFmt("(Γράφτηκαν: %s)", {done})));
     }
+}
+
+std::vector<std::filesystem::path> TT3dOBJExporter::CompanionFiles(const std::filesystem::path& Filename)
+{
+    std::filesystem::path mtl = Filename;
+    std::vector<std::filesystem::path> files{mtl.replace_extension(".mtl")};
+    for (const char* bitmap : BitmapNames)
+        files.push_back(Filename.parent_path() / bitmap);
+    return files;
 }
 
 void TT3dOBJExporter::WriteMtl(TExportFile& F)

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 #include <string>
 
 namespace polyra {
@@ -42,6 +43,8 @@ public:
     // cannot be written raises EExportError naming it and the files done
     // so far.
     void ExportT3dObject(const TT3dExportObject& T3dObject, const std::filesystem::path& Filename);
+    // The files written beside Filename: its materials, then the bitmaps.
+    static std::vector<std::filesystem::path> CompanionFiles(const std::filesystem::path& Filename);
 
     TT3dObjTextures Textures;
     int32_t VertexCount = 0, TexCoordCount = 0, NormalCount = 0;

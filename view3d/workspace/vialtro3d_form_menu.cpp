@@ -175,8 +175,8 @@ void TVialtro3dForm::mi_SaveSnapshotClick()
         std::unique_ptr<polyra::vcTSurface> picture = MainWindowPicture();
         if (!picture)
             return;
-        polyra::vcTSurfaceSaveOptionsBitmap options{24};
-        picture->SaveToFileBitmap(file, options);
+        // The format of the name settled: a bitmap unless it says another.
+        picture->SaveToFile(file, polyra::vcPictureSaveOptions(file));
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
         return;
@@ -391,7 +391,13 @@ void TVialtro3dForm::mi_ExportOBJClick()
         grid->addWidget(origin, grid->rowCount(), 0, 1, grid->columnCount());
     }
     SetSaveDialogInitialDir(dialog, Project->FName.string());
-    const std::string file = AskFileToWrite(dialog).toStdString();
+    // The materials and bitmaps written beside the model are asked about with it.
+    const std::string file = AskFileToWrite(dialog, [](const QString& File) {
+                                 QStringList files;
+                                 for (const auto& f : TT3dOBJExporter::CompanionFiles(File.toStdString()))
+                                     files << QString::fromStdString(f.string());
+                                 return files;
+                             }).toStdString();
     if (file.empty())
         return;
     if (ExportOBJ(file))

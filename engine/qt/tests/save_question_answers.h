@@ -19,9 +19,16 @@
 namespace vialtro::testing {
 
 struct TTypedName {
-    TTypedName(QString Typed, QString Chosen = QString()) : Name(std::move(Typed)), Filter(std::move(Chosen)) {}
+    TTypedName(QString Typed, QString Chosen = QString(), QString Otherwise = QString())
+        : Name(std::move(Typed)), Filter(std::move(Chosen)), Fallback(std::move(Otherwise))
+    {
+    }
     QString Name;
-    QString Filter;  // the filter chosen in the dialog; empty: the one it shows
+    // The filter chosen in the dialog; empty: the one it shows; AllFiles:
+    // the dialog's filter of every file, when it has one, else Fallback.
+    QString Filter;
+    QString Fallback;
+    static inline const QString AllFiles = QStringLiteral("<all files>");
 };
 
 class TSaveQuestionAnswers {
@@ -30,6 +37,7 @@ public:
     std::vector<int> Replies;
     std::vector<std::string> Said;  // the message boxes' texts, in turn
     int Shown = 0;                  // the times a file dialog showed
+    bool ChoseAllFiles = false;     // a filter of every file was there to choose
 
     TSaveQuestionAnswers(std::vector<TTypedName> Typed, std::vector<int> Answers)
         : Names(std::move(Typed)), Replies(std::move(Answers))
@@ -69,19 +77,35 @@ private:
             dialog->reject();
             return;
         }
-        if (!Names[at].Filter.isEmpty()) {
-            dialog->selectNameFilter(Names[at].Filter);
+        QString filter = Names[at].Filter;
+        if (filter == TTypedName::AllFiles) {
+            filter.clear();
+            for (const QString& f : dialog->nameFilters())
+                if (f.endsWith(QStringLiteral("(*)")) || f.endsWith(QStringLiteral("(*.*)")))
+                    filter = f;
+            ChoseAllFiles = ChoseAllFiles || !filter.isEmpty();
+            if (filter.isEmpty())
+                filter = Names[at].Fallback;
+        }
+        if (!filter.isEmpty()) {
+            dialog->selectNameFilter(filter);
             // What a user's choice in the filter box tells the dialog.
-            emit dialog->filterSelected(Names[at].Filter);
+            emit dialog->filterSelected(filter);
         }
         // Typed into the name box, as a user does (selectFile leaves the box
-        // of a dialog shown again with the name typed before).
+        // of a dialog shown again with the name typed before); a name in a
+        // folder that is not there is typed from the nearest that is.
         const QFileInfo typed(Names[at].Name);
         auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
         if (edit) {
+            QString folder = typed.absolutePath(), name = typed.fileName();
+            while (typed.isAbsolute() && !QFileInfo(folder).isDir() && folder.contains(u'/')) {
+                name = folder.mid(folder.lastIndexOf(u'/') + 1) + u'/' + name;
+                folder = folder.left(folder.lastIndexOf(u'/'));
+            }
             if (typed.isAbsolute())
-                dialog->setDirectory(typed.absolutePath());
-            edit->setText(typed.isAbsolute() ? typed.fileName() : Names[at].Name);
+                dialog->setDirectory(folder);
+            edit->setText(typed.isAbsolute() ? name : Names[at].Name);
         } else {
             dialog->selectFile(Names[at].Name);
         }

@@ -186,7 +186,14 @@ TEST_F(DiatFromDxf, ADrawnSectionPickedFromThePlanIsSavedIntoTheOtherFilesRoadAn
     item->LayerName = "EG";
     item->TaskId = 1;
     mapping.Add(std::move(item));
+    // Applying the mapping rewrote the target project before any Save.
+    const auto bytes = [this] {
+        std::ifstream in(TargetFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
     d.CloneList(mapping);
+    EXPECT_TRUE(bytes() == before) << "the mapping's Apply wrote the target project";
     d.show();
     vialtro::testing::Pump();
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(d, "diat_from_dxf_form"));

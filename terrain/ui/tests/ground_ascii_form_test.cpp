@@ -4,6 +4,7 @@
 #include "terrain/ui/ground_ascii_form.h"
 
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "core/tests/test_folders.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_layer.h"
@@ -203,8 +204,43 @@ TEST(GroundASCIIForm, TheExportWritesOnlyTheTickedFilesAfterAskingAboutTheNames)
     EXPECT_EQ(std::string(f.T.PointList[1].FName), "A");  // the terrain keeps its names
 }
 
+// A terrain without triangles (after Simplify, before Calculate
+// triangles) wrote an empty triangle file and said the export succeeded:
+// it says there are none and writes nothing; its points alone are written.
+TEST(GroundASCIIForm, AnExportOfTrianglesOfATerrainWithoutTrianglesSaysSoAndWritesNothing)
+{
+    TFormFixture f;
+    f.T.Name = "Survey";
+    for (const double x : {0.0, 10.0, 0.0}) {
+        TTerrainPoint& p = f.T.NewPoint();
+        p.FX = x;
+        p.FY = f.T.PointCount() == 3 ? 10 : 0;
+        p.FName = "P" + std::to_string(f.T.PointCount());
+    }
+    TGroundASCIIForm form;
+    form.SetParameters(1, &f.T);
+    form.cbPoints->setChecked(true);
+    form.cbTriangles->setChecked(true);
+    form.cbBreakLines->setChecked(false);
+    form.coPoints->setEditText(QString::fromStdString(f.Path("none.GRD")));
+    form.coTriangles->setEditText(QString::fromStdString(f.Path("none.TRG")));
+    form.UpdateControls();
+    form.bnOkClick();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], TranslateTextFmt("Το έδαφος \"%s\" δεν έχει τρίγωνα.", {"Survey"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.Tmp.Path), {}), 0) << "a file was written";
+    f.Messages.clear();
+    form.cbTriangles->setChecked(false);
+    form.bnOkClick();
+    EXPECT_EQ(f.Messages.back(), "Η εξαγωγή ολοκληρώθηκε με επιτυχία");
+    EXPECT_NE(f.Read("none.GRD").find("P2"), std::string::npos) << f.Read("none.GRD");
+    EXPECT_FALSE(std::filesystem::exists(f.Path("none.TRG")));
+}
+
 // The ticked files are one set: a triangles file that cannot be made
-// leaves no new points file and an earlier one as it was, and says which.
+// (its folder is not there, said before anything is written) leaves no new
+// points file and an earlier one as it was; the points typed over an
+// earlier file are written only after the question of that file.
 TEST(GroundASCIIForm, AnExportThatCannotWriteOneFileWritesNone)
 {
     TFormFixture f;
@@ -230,10 +266,19 @@ TEST(GroundASCIIForm, AnExportThatCannotWriteOneFileWritesNone)
     EXPECT_FALSE(std::filesystem::exists(missing));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.Tmp.Path), {}), 1) << "a temporary file was left";
     ASSERT_FALSE(f.Messages.empty());
-    EXPECT_NE(f.Messages.back().find(missing), std::string::npos) << f.Messages.back();
-    // With a folder there, both come.
+    EXPECT_NE(f.Messages.back().find((f.Tmp.Path / "missing").string()), std::string::npos) << f.Messages.back();
+    // With a folder there, the earlier points file is asked about: No
+    // writes nothing, Yes both.
     std::filesystem::create_directory(f.Tmp.Path / "missing");
     f.Messages.clear();
+    f.Answer = mrNo;
+    form.bnOkClick();
+    ASSERT_EQ(f.Messages.size(), 1u);
+    EXPECT_EQ(f.Messages[0], TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {f.Path("out.GRD")}));
+    EXPECT_EQ(f.Read("out.GRD"), "earlier\r\n");
+    EXPECT_FALSE(std::filesystem::exists(missing));
+    f.Messages.clear();
+    f.Answer = mrYes;
     form.bnOkClick();
     EXPECT_NE(f.Read("out.GRD"), "earlier\r\n");
     EXPECT_TRUE(std::filesystem::exists(missing));

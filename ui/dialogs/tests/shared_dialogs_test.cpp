@@ -6,6 +6,7 @@
 
 #include "core/file_filters.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,33 @@ TEST(SharedDialogs, TheDxfFiltersGiveThreeAndOne)
     EXPECT_EQ(DxfVersionOfFilter(0), 3);
     EXPECT_EQ(DxfVersionOfFilter(1), 1);
     EXPECT_EQ(QtNameFilters("Texts|*.txt;*.asc|All|*.*"), (QStringList{"Texts (*.txt *.asc)", "All (*.*)"}));
+}
+
+// A label that shows its pattern showed it twice ("Image files (*.bmp)
+// (*.bmp)", "Geotiff (*.tif) ( *.tif)"), one with it unspaced kept it too,
+// and the two routes to the dialog's filters did not agree.
+TEST(SharedDialogs, AFilterLabelShowsItsPatternOnce)
+{
+    BuildFileFilters();
+    const struct {
+        std::string Filter;
+        QStringList Shown;
+    } rows[] = {
+        {FilterBitmap, {QString::fromStdString(TranslateText("Αρχεία εικόνας")) + " (*.bmp)",
+                        QString::fromStdString(TranslateText("Όλα τα αρχεία")) + " (*.*)"}},
+        {"Geotiff (*.tif) | *.tif", {"Geotiff (*.tif)"}},
+        {"Google Earth KML (*.kml) | *.kml|All (*.*)|*.*", {"Google Earth KML (*.kml)", "All (*.*)"}},
+        {"Points(*.acs)|*.acs;*.grd", {"Points (*.acs *.grd)"}},
+        {"Drawings (Autocad 2000)|*.dxf", {"Drawings (Autocad 2000) (*.dxf)"}},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(QtNameFilters(row.Filter), row.Shown) << row.Filter;
+        EXPECT_EQ(QString::fromStdString(QtFilterText(row.Filter)), row.Shown.join(";;")) << row.Filter;
+    }
+    for (const std::string* filter : {&FilterVideo, &FilterObj, &FilterKml, &FilterImages, &FilterGroundPointsCsv,
+                                      &FilterSectionGroundPointsCsv})
+        for (const QString& shown : QtNameFilters(*filter))
+            EXPECT_EQ(shown.count('('), 1) << shown.toStdString();
 }
 
 TEST(SharedDialogs, ASavedProjectProposesItsNameAndStartsInItsFolder)

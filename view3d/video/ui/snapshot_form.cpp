@@ -577,8 +577,8 @@ bool TT3dSnapshotForm::SaveImage(const std::string& FileName)
         std::unique_ptr<polyra::vcTSurface> picture = Picture();
         if (!picture)
             return false;
-        polyra::vcTSurfaceSaveOptionsBitmap options{24};
-        picture->SaveToFileBitmap(FileName, options);
+        // The format of the name settled: a bitmap unless it says another.
+        picture->SaveToFile(FileName, polyra::vcPictureSaveOptions(FileName));
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
         return false;
