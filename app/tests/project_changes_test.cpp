@@ -122,6 +122,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace vialtro::testing {
@@ -131,10 +132,19 @@ namespace fs = std::filesystem;
 
 const fs::path ChangesSourceRoot = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
 
+// The file's bytes read at once (the sample's megabytes a character at a
+// time took most of a row's time), empty for a file that cannot be read.
 std::string FileBytes(const fs::path& File)
 {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(File, ec);
     std::ifstream in(File, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    if (ec || !in)
+        return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 struct TChangeRow;

@@ -56,7 +56,13 @@ struct TRoundTrip {
 
 // What goes wrong when Project is saved into Folder and read back: one line
 // for each fault, none when the file gives back the project block by block.
-inline std::vector<std::string> RoundTripFaults(TProject& Project, const std::filesystem::path& Folder)
+// With Read, the project read back is handed over instead of freed (its
+// file's hold given up), for the caller to free once the windows are
+// closed: each item that ends beside a live view is looked for in what the
+// view lists, which for the sample's sections beside a plan shown whole
+// took a fifth of a test.
+inline std::vector<std::string> RoundTripFaults(TProject& Project, const std::filesystem::path& Folder,
+                                                std::vector<std::unique_ptr<TProject>>* Read = nullptr)
 {
     std::vector<std::string> faults;
     std::vector<std::string> messages;
@@ -211,6 +217,15 @@ inline std::vector<std::string> RoundTripFaults(TProject& Project, const std::fi
         noted("the read project's save");
         std::filesystem::remove(again, ec);
     }
+    if (Read) {
+        try {
+            if (read->HoldsLock())
+                read->DoUnLockFile();
+        } catch (const std::exception& e) {
+            faults.push_back(std::string("the read project's file was not let go: ") + e.what());
+        }
+        Read->push_back(std::move(read));
+    }
     read.reset();
     std::filesystem::remove(copy, ec);
     return faults;
@@ -273,6 +288,7 @@ inline void CloseMainWindowsAfterRoundTrip(const std::filesystem::path& Folder)
     const bool skipped = TRoundTrip::Skipped();
     TRoundTrip::Skipped() = false;
     const std::string known = std::exchange(TRoundTrip::Known(), std::string());
+    std::vector<std::unique_ptr<TProject>> read;
     if (!skipped && !::testing::Test::HasFailure())
         for (size_t w = 0; w < MainFormList.size(); ++w) {
             TMainForm* form = MainFormList[w];
@@ -283,7 +299,7 @@ inline void CloseMainWindowsAfterRoundTrip(const std::filesystem::path& Folder)
             if (!form->Project || (!SavedSinceOpen(*form->Project) && !form->Project->FileState().empty() &&
                                    !form->Project->DiffersFromFile()))
                 continue;
-            for (const std::string& fault : RoundTripFaults(*form->Project, Folder / "Round trip")) {
+            for (const std::string& fault : RoundTripFaults(*form->Project, Folder / "Round trip", &read)) {
                 const std::string said = "The project of window " + std::to_string(w + 1) + " (" +
                                          form->Project->FName.filename().string() + ") saved and read back: " + fault;
                 if (known.empty())
@@ -294,6 +310,7 @@ inline void CloseMainWindowsAfterRoundTrip(const std::filesystem::path& Folder)
         }
     while (!MainFormList.empty())
         delete MainFormList.back();
+    read.clear();
 }
 
 }  // namespace vialtro::testing

@@ -30,6 +30,7 @@
 #include "road/interchange_hooks.h"
 #include "road/road_hooks.h"
 #include "road/road_services.h"
+#include "ui/icons/image_manager.h"
 #include "ui/shell/shell_services.h"
 #include "ui/workwindow/common_form.h"
 #include "updates/update_messages.h"
@@ -44,6 +45,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <stdlib.h>
@@ -180,9 +182,26 @@ struct TStartedProgram {
             Answers.pop_front();
             return a;
         });
+        // The program's icons as the first start of this process drew them:
+        // a later start reads them from the pack the program keeps of them,
+        // as a user's second start does, instead of drawing them all again
+        // (half a second of each test under the sanitizers).
+        const std::filesystem::path pack = Root / "Resources" / "Common" / ProgramIconsPackName;
+        if (!DrawnIconsPack().empty() && !std::filesystem::exists(pack))
+            std::ofstream(pack, std::ios::binary) << DrawnIconsPack();
         TFolderSources sources;
         sources.ExecutablePath = Root / "vialtro";
         Started = StartProgramServices(TScreenSize{1366, 768}, sources);
+        if (Started && DrawnIconsPack().empty()) {
+            std::error_code ec;
+            const uintmax_t size = std::filesystem::file_size(pack, ec);
+            std::ifstream drawn(pack, std::ios::binary);
+            if (!ec && drawn) {
+                DrawnIconsPack().resize(static_cast<size_t>(size));
+                drawn.read(DrawnIconsPack().data(), static_cast<std::streamsize>(size));
+                DrawnIconsPack().resize(static_cast<size_t>(drawn.gcount()));
+            }
+        }
         // The program's start gave the desktop's opener; nothing leaves the
         // test: files, folders and addresses are only noted.
         OldOpen = SetOpenHandler([this](const std::string& target) {
@@ -209,6 +228,12 @@ struct TStartedProgram {
         SavedWiring.PutBack();
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
+    }
+    // The icons pack the first start of the process wrote, empty before.
+    static std::string& DrawnIconsPack()
+    {
+        static std::string bytes;
+        return bytes;
     }
     // The program's event loop, run until the program ends it (File > Exit
     // given from inside it). Ending the program closes its last window while

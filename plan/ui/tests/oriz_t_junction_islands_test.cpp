@@ -44,10 +44,14 @@ namespace tjunction {
 namespace fs = std::filesystem;
 using vialtro::testing::Pump;
 
-// The polylines of the layers whose name ends in NHSIDES, one a line:
-// "line|layer|closed|x1 y1 x2 y2 ...", coordinates in full.
-const char* ReadIslands = R"(import sys, ezdxf
-from ezdxf import recover
+// The plan's DXF file read once (the read is most of the time these rows
+// take): first "errors <n>", the auditor's count; then the polylines of the
+// layers whose name ends in NHSIDES, one a line:
+// "line|layer|closed|x1 y1 x2 y2 ...", coordinates in full; then the
+// islands' outlines and the roads' pavement and deck edges, arcs flattened
+// to 1 cm: "island|layer|closed|x1 y1 ..." and "edge|layer|closed|x1 y1 ...".
+const char* ReadIslandsAndEdges = R"(import sys, ezdxf
+from ezdxf import recover, path
 doc, auditor = recover.readfile(sys.argv[1])
 print('errors', len(auditor.errors))
 for e in doc.modelspace():
@@ -65,14 +69,6 @@ for e in doc.modelspace():
     else:
         continue
     print('line|%s|%d|%s' % (e.dxf.layer, int(closed), ' '.join('%.9f %.9f' % p for p in pts)))
-)";
-
-// The islands' outlines and the roads' pavement and deck edges, arcs
-// flattened to 1 cm: "island|layer|closed|x1 y1 ..." and
-// "edge|layer|closed|x1 y1 ...".
-const char* ReadEdges = R"(import sys, ezdxf
-from ezdxf import recover, path
-doc, auditor = recover.readfile(sys.argv[1])
 for e in doc.modelspace():
     layer = e.dxf.layer.upper()
     what = 'island' if layer.endswith('NHSIDES') else 'edge' if layer.endswith(('ODOSTROMA', 'KATASTROMA')) else None
@@ -158,11 +154,11 @@ protected:
             return {};
         }
         const fs::path script = Dir / "islands.py";
-        std::ofstream(script) << ReadIslands;
-        int status = 0;
-        const std::string out =
-            vialtro::testing::Shell("/usr/bin/python3 '" + script.string() + "' '" + dxf.string() + "'", status);
-        EXPECT_EQ(status, 0) << out.substr(0, 2000);
+        std::ofstream(script) << ReadIslandsAndEdges;
+        ReadStatus = 0;
+        Read = vialtro::testing::Shell("/usr/bin/python3 '" + script.string() + "' '" + dxf.string() + "'", ReadStatus);
+        const std::string& out = Read;
+        EXPECT_EQ(ReadStatus, 0) << out.substr(0, 2000);
         std::vector<TPolyline> lines;
         std::istringstream in(out);
         std::string row;
@@ -185,22 +181,19 @@ protected:
         return lines;
     }
     // The flattened islands and edges of the DXF file the last
-    // ExportedIslands wrote.
+    // ExportedIslands wrote, from its read.
     std::pair<std::vector<TPolyline>, std::vector<TPolyline>> ExportedIslandsAndEdges()
     {
-        const fs::path script = Dir / "edges.py";
-        std::ofstream(script) << ReadEdges;
-        int status = 0;
-        const std::string out = vialtro::testing::Shell(
-            "/usr/bin/python3 '" + script.string() + "' '" + (Dir / "out.dxf").string() + "'", status);
-        EXPECT_EQ(status, 0) << out.substr(0, 2000);
+        const std::string& out = Read;
+        EXPECT_EQ(ReadStatus, 0) << out.substr(0, 2000);
+        EXPECT_FALSE(out.empty()) << "ExportedIslands read the DXF file";
         std::pair<std::vector<TPolyline>, std::vector<TPolyline>> read;
         std::istringstream in(out);
         std::string row;
         while (std::getline(in, row)) {
             const size_t k = row.find('|'), a = k == std::string::npos ? k : row.find('|', k + 1),
                          b = a == std::string::npos ? a : row.find('|', a + 1);
-            if (b == std::string::npos)
+            if (b == std::string::npos || (row.substr(0, k) != "island" && row.substr(0, k) != "edge"))
                 continue;
             TPolyline p;
             p.Layer = row.substr(k + 1, a - k - 1);
@@ -213,6 +206,9 @@ protected:
         return read;
     }
     fs::path Dir;
+    // What the read of the last DXF file printed, and its exit status.
+    std::string Read;
+    int ReadStatus = 0;
     TRoadPrintOptions SavedPrintDefaults = GeneralPrintOptions();
     std::vector<std::string> Boxes;
     TMessageBoxHandler Old = nullptr;

@@ -19,6 +19,9 @@ struct TEzdxfAudit {
     std::map<std::pair<std::string, std::string>, int> Counts;
 };
 
+// The line that parts the audit's output from the counts.
+inline constexpr const char* CountsMark = "== model space counts, the audit ended with";
+
 inline TEzdxfAudit AuditWithEzdxf(const std::filesystem::path& File)
 {
     TEzdxfAudit r;
@@ -28,12 +31,25 @@ inline TEzdxfAudit AuditWithEzdxf(const std::filesystem::path& File)
         r.Output = "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
         return r;
     }
-    r.Output = testing::Shell(python + " -m ezdxf audit '" + File.string() + "'", status);
-    r.Ran = true;
-    r.Clean = status == 0 && r.Output.find("No errors found") != std::string::npos;
-    const std::string counts = testing::Shell(
-        python + " -c 'import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
+    // One Python for both reads (its start and the reader's import cost
+    // more than a small file's reads): ezdxf's own audit command, run as
+    // "python3 -m ezdxf audit FILE" runs it, then the file read again as a
+    // program reads it and its model space counted, after a line of its
+    // own.
+    const std::string both = testing::Shell(
+        python + " -c 'import runpy, sys\n"
+        "file = sys.argv[1]\n"
+        "sys.argv = [\"ezdxf\", \"audit\", file]\n"
+        "code = 0\n"
+        "try:\n"
+        "    runpy.run_module(\"ezdxf\", run_name=\"__main__\", alter_sys=True)\n"
+        "except SystemExit as e:\n"
+        "    code = e.code if isinstance(e.code, int) else (0 if e.code is None else 1)\n"
+        "sys.stdout.flush()\n"
+        "sys.stderr.flush()\n"
+        "print(\"\\n" + std::string(CountsMark) + " %d\" % code, flush=True)\n"
+        "import ezdxf\n"
+        "doc = ezdxf.readfile(file)\n"
         "c = {}\n"
         "for e in doc.modelspace():\n"
         "    k = (e.dxf.layer, e.dxftype())\n"
@@ -42,6 +58,14 @@ inline TEzdxfAudit AuditWithEzdxf(const std::filesystem::path& File)
         "    print(n, t, l)\n' '" +
             File.string() + "'",
         status);
+    const size_t mark = both.find("\n" + std::string(CountsMark) + " ");
+    r.Output = both.substr(0, mark);
+    const std::string counts = mark == std::string::npos ? std::string() : both.substr(mark + 1);
+    int audited = -1;
+    if (mark != std::string::npos)
+        std::istringstream(counts.substr(std::string(CountsMark).size())) >> audited;
+    r.Ran = true;
+    r.Clean = audited == 0 && r.Output.find("No errors found") != std::string::npos;
     std::istringstream in(counts);
     std::string line;
     while (std::getline(in, line)) {
