@@ -26,6 +26,7 @@
 #include <array>
 #include <map>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -244,6 +245,9 @@ TEST(TerrainVolumeCases, APlaneAndATerrainAtTheSameHeightGiveTheSameCutAndFill)
         v.GroundIndex1 = 0;
         c.Set(v.Plane);
         ASSERT_TRUE(v.Calculate(f.Set));
+        std::printf("[ volume ] %-12s cut %12.3f fill %12.3f; terrain at 90: cut %12.3f fill %12.3f; by hand "
+                    "cut - fill %12.3f\n",
+                    c.Name, Total(v.Cuttings), Total(v.Fillings), Total(g.Cuttings), Total(g.Fillings), net);
         EXPECT_NEAR(Total(v.Cuttings), Total(g.Cuttings), 1e-6);
         EXPECT_NEAR(Total(v.Fillings), Total(g.Fillings), 1e-6);
     }
