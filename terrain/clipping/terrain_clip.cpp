@@ -814,12 +814,14 @@ std::vector<size_t> CoincidentLeaders(const std::vector<TPolygonVertex>& Polygon
     return leader;
 }
 
-// Moves every vertex by its own tenth of a millimetre or so, in directions
-// that share no line with a grid, until no terrain point lies on the
-// outline (within twice the 1e-5 at which the split takes two places as
-// one). Vertices at one place move together, so that the outline never
+// Moves the outline by a tenth of a millimetre or so, in directions that
+// share no line with a grid, until no terrain point lies on it (within
+// twice the 1e-5 at which the split takes two places as one). Whole, the
+// outline moves as one and keeps its shape and area; otherwise (a road's
+// outline, whose points the road keeps where they are) every vertex moves
+// by its own step, those at one place together, so that the outline never
 // crosses itself where it runs back along itself.
-void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source)
+void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source, bool Whole)
 {
     constexpr double Tolerance = OutlineTouchTolerance;
     uint32_t seed = 0x9E3779B9u;
@@ -831,10 +833,15 @@ void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, cons
     std::vector<std::pair<double, double>> moves(Polygon.size());
     for (int attempt = 0; attempt < 8 && OutlineTouchesTerrainPoints(Polygon, Source, Tolerance); ++attempt) {
         const double step = 1e-4 * (attempt + 1);
+        const double wx = step * next() * (attempt % 2 ? -1 : 1), wy = step * next() * 0.7548776662;
         for (size_t k = 0; k < Polygon.size(); ++k) {
-            const double dx = step * next() * (k % 2 ? 1 : -1);
-            const double dy = step * next() * (k % 3 ? 1 : -1) * 0.7548776662;
-            moves[k] = leader[k] == k ? std::pair{dx, dy} : moves[leader[k]];
+            if (Whole) {
+                moves[k] = {wx, wy};
+            } else if (leader[k] == k) {
+                moves[k] = {step * next() * (k % 2 ? 1 : -1), step * next() * (k % 3 ? 1 : -1) * 0.7548776662};
+            } else {
+                moves[k] = moves[leader[k]];
+            }
             Polygon[k].Pos.X += moves[k].first;
             Polygon[k].Pos.Y += moves[k].second;
         }
@@ -1378,14 +1385,15 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
                 TTerrainClipRoadOutline* Road, bool IncludeTerrain)
 {
     // An outline through terrain points or along triangle edges is moved off
-    // them by a tenth of a millimetre first: the kept area changes by that
-    // times the outline's length at most.
+    // them by a tenth of a millimetre first: a plain one whole, so that the
+    // area it keeps stays its own; a road's vertex by vertex, the kept area
+    // changing by that times its length at most.
     Source.EnsureTriangleEdges();
     State().ClipPolygonGiven.clear();
     State().CornerCuts.clear();
     State().CutAtCorner.clear();
     for (const TPolygonVertex& v : State().ClipPolygonVertices) State().ClipPolygonGiven.push_back(v.Pos);
-    SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source);
+    SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source, Road == nullptr);
     OpenCoincidentVertices(State().ClipPolygonVertices);
     {
         std::vector<std::pair<double, double>> pts;

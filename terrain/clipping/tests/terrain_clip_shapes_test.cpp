@@ -160,12 +160,13 @@ TPolyline ClosedRingOutline(bool Counterclockwise)
 }
 
 // The outlines the shapes above leave out, each against a figure of its
-// own: a slit (an outline running back along itself to an inner ring) and
-// a closed ring road's outline (its last section on its first). Both
-// routes keep the ground exactly, with no two triangles over each other,
-// and report ground they could not place, and only that (the points made
-// within 5 mm of others are shown: the two sides of the opened outline).
-TEST(TerrainClipShapes, AnOutlineRunningBackAlongItselfKeepsItsGroundAndReportsOnlyWhatIsLost)
+// own: a slit (an outline running back along itself to an inner ring), a
+// closed ring road's outline (its last section on its first), and
+// outlines through the terrain's points and along its triangles' edges.
+// Both routes keep the ground exactly, with no two triangles over each
+// other, and report ground they could not place, and only that (the
+// points made within 5 mm of others are shown).
+TEST(TerrainClipShapes, AnOutlineRunningBackAlongItselfOrThroughThePointsKeepsItsGroundAndReportsOnlyWhatIsLost)
 {
     constexpr double pi = 3.14159265358979323846;
     // The annulus between the ring's two 440-gons.
@@ -178,6 +179,9 @@ TEST(TerrainClipShapes, AnOutlineRunningBackAlongItselfKeepsItsGroundAndReportsO
         {"frame with a slit", grid_shapes::FrameWithASlit(800.3183, 800.2718), 400.0 * 400 - 240.0 * 240},
         {"closed ring, counter-clockwise", ClosedRingOutline(true), ring},
         {"closed ring, clockwise", ClosedRingOutline(false), ring},
+        {"frame with a slit through the points", grid_shapes::FrameWithASlit(800, 800), 400.0 * 400 - 240.0 * 240},
+        {"diamond through the points", {{1000, 900}, {1100, 1000}, {1000, 1100}, {900, 1000}}, 20000},
+        {"square along the grid lines", {{800, 800}, {1200, 800}, {1200, 1200}, {800, 1200}}, 160000},
     };
     auto src = Ground(0, 0);
     for (const auto& row : rows) {
@@ -196,7 +200,8 @@ TEST(TerrainClipShapes, AnOutlineRunningBackAlongItselfKeepsItsGroundAndReportsO
                             row.Name.c_str(), orientation == -1 ? "inside" : "outside", route, kept, want, anomalies,
                             o.Triangles, o.NearPoints);
                 // Where the outline runs back along itself it is opened by
-                // 5e-5 at most on each side: under 2e-5 of its length.
+                // 5e-5 at most on each side: under 2e-5 of its length; moved
+                // off the terrain's points it keeps its area.
                 EXPECT_NEAR(kept, want, 2e-5 * length) << route << " " << orientation;
                 EXPECT_EQ(o.Triangles, 0) << route << " " << orientation;
                 // Reported, and only then, when ground is missing.
