@@ -67,6 +67,15 @@ struct TVolumeFixture {
         t.CalculateExtentsPosition();
         return t;
     }
+    // The first terrain's volume against the level plane at Z, calculated.
+    TTerrainVolume& AgainstTheLevel(double Z)
+    {
+        V().GroundIndex1 = 0;
+        V().Plane.Mode = 2;
+        V().Plane.Z = Z;
+        EXPECT_TRUE(V().Calculate(Set));
+        return V();
+    }
 };
 
 // The square [0,4]² as z = x in two triangles.
@@ -160,11 +169,7 @@ TEST(TerrainVolumeExactness, AHorizontalPlaneOverAPyramidCutsTheGroundAboveItAnd
     // under the plane holds 400: fill = 400 - (1000/3 - 72) = 416/3.
     TVolumeFixture f;
     f.Add(Pyramid);
-    TTerrainVolume& v = f.V();
-    v.GroundIndex1 = 0;
-    v.Plane.Mode = 2;
-    v.Plane.Z = 4;
-    ASSERT_TRUE(v.Calculate(f.Set));
+    TTerrainVolume& v = f.AgainstTheLevel(4);
     EXPECT_NEAR(Total(v.Cuttings), 72, 72 * 1e-9);
     EXPECT_NEAR(Total(v.Fillings), 416.0 / 3, 416.0 / 3 * 1e-9);
     const int n = 1000;
@@ -521,11 +526,7 @@ TEST(TerrainVolumeModel, AVolumeAgainstAPlaneReadsFromItsBlockWithTheGroundAbove
     // The pyramid under the plane z = 4: 72 above it, 416/3 under it.
     TVolumeFixture f;
     f.Add(Pyramid);
-    TTerrainVolume& v = f.V();
-    v.GroundIndex1 = 0;
-    v.Plane.Mode = 2;
-    v.Plane.Z = 4;
-    ASSERT_TRUE(v.Calculate(f.Set));
+    TTerrainVolume& v = f.AgainstTheLevel(4);
     const vialtro::testing::TempFolder folder;
     const auto read = [](const std::filesystem::path& path, TTerrainVolume& into) {
         auto arc = TKesFile::CreateRead(path);
