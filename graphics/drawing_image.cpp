@@ -200,9 +200,21 @@ bool PlaceByWorldFile(const TWorldFile& W, int32_t Columns, int32_t Rows, TWorld
     Place.Upright = std::abs(cosine) <= 1e-9 && cross < 0;
     Place.Angle = AngleOfVector(A, D);
     Place.Height = Rows * down;
-    const double columns = std::round(Columns * across / down);
-    Place.Columns = std::abs(across - down) <= 1e-12 * down ? Columns
-                                                            : static_cast<int32_t>(std::clamp(columns, 1.0, 65536.0));
+    // Square pixels of the finer of the two steps: the coarser direction
+    // is resampled to that step, so that the picture keeps its extent
+    // (wider pixels give more columns, taller ones more rows).
+    Place.Columns = Columns;
+    Place.Rows = Rows;
+    const auto finer = [](int32_t count, double coarse, double fine) {
+        return static_cast<int32_t>(std::clamp(std::round(count * coarse / fine), 1.0, 65536.0));
+    };
+    if (std::abs(across - down) <= 1e-12 * down) {
+        // Square already.
+    } else if (across > down) {
+        Place.Columns = finer(Columns, across, down);
+    } else {
+        Place.Rows = finer(Rows, down, across);
+    }
     return true;
 }
 
@@ -373,11 +385,11 @@ void TDrawingImage::LoadImage(const std::string& FileName)
                        TMsgKind::Error);
         return;
     }
-    if (place.Columns != surface->Width) {
+    if (place.Columns != surface->Width || place.Rows != surface->Height) {
         // Pixels taller or wider than they are long: the picture is
         // resampled to square pixels, the only ones the item draws.
         std::unique_ptr<polyra::vcTSurface> square;
-        polyra::vcCreateSurface(square, place.Columns, surface->Height);
+        polyra::vcCreateSurface(square, place.Columns, place.Rows);
         surface->ResizeTo(*square);
         SetFromSurface(*square);
     }

@@ -186,13 +186,13 @@ bool ReadWorldFile(std::string_view Text, TWorldFile& World);
 
 // Where a world file puts a picture of Columns x Rows pixels: the outer
 // top-left corner (X, Y), the turn of its top edge in degrees, its height
-// in world units, and the columns it needs for square pixels of that height
-// (Columns itself when its pixels are square). Upright is false when the
+// in world units, and the columns and rows it needs for square pixels of
+// its finer pixel step (Columns and Rows themselves when they are square). Upright is false when the
 // rows do not run square to the columns, clockwise (a shear or a mirror).
 // False when a pixel has no size or the numbers are not finite.
 struct TWorldPlacement {
     double X = 0, Y = 0, Angle = 0, Height = 0;
-    int32_t Columns = 0;
+    int32_t Columns = 0, Rows = 0;
     bool Upright = true;
 };
 bool PlaceByWorldFile(const TWorldFile& W, int32_t Columns, int32_t Rows, TWorldPlacement& Place);

@@ -158,8 +158,11 @@ void TTerrainVolume::Save(TKesFile& archive) const
         out.Double(c.Zb);
     }
     out.WriteRecord(s);
-    SaveClass(s, Cuttings);
-    SaveClass(s, Fillings);
+    // Against a plane the block keeps the ground under the plane first, as
+    // it always has; between two terrains the cuttings come first.
+    const bool planeFirstFills = !Signature.Ground;
+    SaveClass(s, planeFirstFills ? Fillings : Cuttings);
+    SaveClass(s, planeFirstFills ? Cuttings : Fillings);
     StreamEndRecord(s);
     s.Close();
 }
@@ -216,10 +219,11 @@ bool TTerrainVolume::Load(TKesFile& archive)
         }
     }
     int32_t dropped = 0;
+    const bool planeFirstFills = !Signature.Ground;
     if (whole)
-        whole = LoadClass(s, Cuttings, ColumnCount(), dropped);
+        whole = LoadClass(s, planeFirstFills ? Fillings : Cuttings, ColumnCount(), dropped);
     if (whole)
-        whole = LoadClass(s, Fillings, ColumnCount(), dropped);
+        whole = LoadClass(s, planeFirstFills ? Cuttings : Fillings, ColumnCount(), dropped);
     StreamEndRecord(s);
     if (dropped > 0)
         LogLine("Volume triangles with a column outside the list dropped: " + std::to_string(dropped));

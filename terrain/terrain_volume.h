@@ -260,7 +260,9 @@ public:
     // TTerrainVolumeState): an edit that clears or replaces the volume
     // records it as modified, so that Undo gives it back.
     TCloneable& UndoState();
-    // Writes the block.
+    // Writes the block: the cuttings, then the fillings; of a volume
+    // against a plane the fillings first (the ground under the plane, the
+    // order every file of that mode has).
     void Save(TKesFile& archive) const;
     // Reads the block when it is there (false when not, the volume then
     // unchanged). A triangle naming a column outside the list is dropped and

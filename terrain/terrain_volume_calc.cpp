@@ -977,10 +977,10 @@ std::vector<TTerrainVolumeSourceTriangle> TTerrainVolume::LoadSource(const TTerr
 namespace {
 
 // A piece of one surface between the plane A x + B y + C z + D = 0 and
-// itself, into the cuttings when the plane lies above it, else the fillings;
+// itself, into Above when the plane lies above it, else Below;
 // a piece within 1e-5 of the plane everywhere holds nothing.
-void ClassifyPiece(TTerrainVolumeClass& Cuttings, TTerrainVolumeClass& Fillings, double A, double B, double C,
-                   double D, const TVec* Vertex, int32_t Count)
+void ClassifyPiece(TTerrainVolumeClass& Above, TTerrainVolumeClass& Below, double A, double B, double C, double D,
+                   const TVec* Vertex, int32_t Count)
 {
     if (Count < 3)
         return;
@@ -999,7 +999,7 @@ void ClassifyPiece(TTerrainVolumeClass& Cuttings, TTerrainVolumeClass& Fillings,
     }
     if (chosen < 0)
         return;
-    (height > Vertex[chosen].Z ? Cuttings : Fillings).AddSolid(A, B, C, D, Vertex, Count);
+    (height > Vertex[chosen].Z ? Above : Below).AddSolid(A, B, C, D, Vertex, Count);
 }
 
 // The two planes' line of intersection as two plan points; false when they
@@ -1215,8 +1215,11 @@ void TTerrainVolume::CalculatePlane(const std::vector<TTerrainVolumeSourceTriang
                                     double C, double D)
 {
     const auto piece = [&](size_t first, size_t last, TPrismSink& sink) {
+        // Here the piece lies on the initial ground and the plane is the
+        // final surface: ground the plane lies above is filled, as ground
+        // above the final terrain is cut between two terrains.
         const auto classify = [&sink](double a, double b, double c, double d, const TVec* v, int32_t n) {
-            ClassifyPiece(sink.Cuttings, sink.Fillings, a, b, c, d, v, n);
+            ClassifyPiece(sink.Fillings, sink.Cuttings, a, b, c, d, v, n);
         };
         TOverlay overlay{*this};
         for (size_t i = first; i < last; ++i)

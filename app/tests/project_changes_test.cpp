@@ -55,6 +55,7 @@
 #include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
 #include "app/main_messages_form.h"
@@ -113,6 +114,7 @@
 #include <QWidgetAction>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -1114,6 +1116,47 @@ TEST_F(ProjectChanges, ATerrainAnImportReplacedTakesItsVolumeAndLegendAlong)
     ASSERT_EQ(replaced->TerrainMode, 1);
     EXPECT_FALSE(Terrains().Volume->Signature.Valid);
     EXPECT_FALSE(VolumeLegendShown());
+    Form->CloseFile(false);
+}
+
+// Terrain > Volume Difference Calculation against a plane named the ground
+// above the plane fill. The sample's survey ground lies wholly above a
+// plane at 100: all of it is cut, by hand the sum over its triangles of
+// their plan area times their corners' mean height over 100; Save and Open
+// keep it cut.
+TEST_F(ProjectChanges, GroundAboveAVolumesPlaneIsCutAndStaysCutAfterSaveAndOpen)
+{
+    OpenSample("PlaneVolume");
+    ASSERT_NO_FATAL_FAILURE(CalculateVolumeToPlane("100"));
+    const TTerrainVolume& v = *Terrains().Volume;
+    ASSERT_TRUE(v.Signature.Valid);
+    const TTerrain* ground = nullptr;
+    for (const auto& t : Terrains().Terrains)
+        if (t->Name == v.Signature.GroundName1)
+            ground = t.get();
+    ASSERT_NE(ground, nullptr);
+    double hand = 0, lowest = HUGE_VAL;
+    for (const TTerrainTriangle& t : ground->TriangleList) {
+        const TTerrainPoint& a = ground->PointList[static_cast<size_t>(t.Points[0])];
+        const TTerrainPoint& b = ground->PointList[static_cast<size_t>(t.Points[1])];
+        const TTerrainPoint& c = ground->PointList[static_cast<size_t>(t.Points[2])];
+        const double area = std::fabs((b.FX - a.FX) * (c.FY - a.FY) - (c.FX - a.FX) * (b.FY - a.FY)) / 2;
+        hand += area * ((a.FZ + b.FZ + c.FZ) / 3 - 100);
+        lowest = std::min({lowest, a.FZ, b.FZ, c.FZ});
+    }
+    ASSERT_GT(lowest, 100);
+    const auto total = [](const TTerrainVolumeClass& c) { return c.Volume + c.OtherVolume; };
+    EXPECT_NEAR(total(v.Cuttings), hand, hand * 1e-9);
+    EXPECT_EQ(total(v.Fillings), 0);
+    ASSERT_TRUE(Form->SaveFile());
+    Form->CloseFile(false);
+    ASSERT_TRUE(Form->DoLoadFile(File));
+    Form->InitializeProject();
+    ShowPlan();
+    const TTerrainVolume& read = *Terrains().Volume;
+    EXPECT_FALSE(read.Signature.Ground);
+    EXPECT_NEAR(total(read.Cuttings), hand, hand * 1e-9);
+    EXPECT_EQ(total(read.Fillings), 0);
     Form->CloseFile(false);
 }
 

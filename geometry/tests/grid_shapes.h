@@ -111,6 +111,31 @@ inline TPolyline Offset(TPolyline p, double dx, double dy)
     return p;
 }
 
+// The L's band 10 m either side of its centre line (vertices 5 m apart),
+// its inner side folded back at the corner: the offsets of the centre
+// points nearer the corner than the half width run back against it.
+inline TPolyline FoldedLBand()
+{
+    TPolyline c;
+    AddStraight(c, {200, 200}, {1800, 200}, 5);
+    AddStraight(c, {1800, 200}, {1800, 1800}, 5);
+    c.emplace_back(1800, 1800);
+    TPolyline left, right;
+    Sides(c, 10, left, right);
+    TPolyline band(left);
+    band.insert(band.end(), right.rbegin(), right.rend());
+    return band;
+}
+
+// A 400 m square frame from (X, Y) with a slit from its corner to the
+// corner of the 240 m square inside it, running back along itself: ten
+// vertices, 102,400 square units.
+inline TPolyline FrameWithASlit(double X, double Y)
+{
+    return {{X, Y},           {X + 400, Y},       {X + 400, Y + 400}, {X, Y + 400},       {X, Y},
+            {X + 80, Y + 80}, {X + 80, Y + 320}, {X + 320, Y + 320}, {X + 320, Y + 80}, {X + 80, Y + 80}};
+}
+
 // A 20 m corridor along centre lines of vertices about Spacing apart.
 inline std::vector<TShape> Shapes(double Spacing)
 {

@@ -374,6 +374,9 @@ TEST_F(ExternalRaster, WorldFilePlacesThePictureByItsPixelCornersAndSizes)
         {"square 2 m", 2, 0, 0, -2, 478001, 4206099, 50, 40},
         {"1 m wide, 2 m tall", 1, 0, 0, -2, 1000.5, 2000, 100, 50},
         {"3 m wide, 1 m tall", 3, 0, 0, -1, -50, 70, 20, 60},
+        // Ten times taller than wide, an odd number of columns: 105 m, not
+        // eleven whole tall pixels.
+        {"1 m wide, 10 m tall, 105 columns", 1, 0, 0, -10, 478000.5, 4206095, 105, 10},
         {"square, turned 30", 2 * std::cos(M_PI / 6), 2 * std::sin(M_PI / 6), 2 * std::sin(M_PI / 6),
          -2 * std::cos(M_PI / 6), 500, 600, 40, 30},
         {"1.5 x 3 m, turned 120", 1.5 * std::cos(2 * M_PI / 3), 1.5 * std::sin(2 * M_PI / 3),

@@ -14,6 +14,7 @@
 
 #include <QRadioButton>
 
+#include <string>
 #include <vector>
 
 namespace vialtro {
@@ -33,7 +34,9 @@ void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& 
     if (!(RunDialog ? RunDialog(form) : Form.ShowModal(form) == QDialog::Accepted))
         return;
     TTerrain& current = *set->CurrentTerrain;
-    std::unique_ptr<TTerrain> cut = ClipAgainstLine(current, *line, form.rbClipInterior->isChecked() ? 1 : -1);
+    int32_t lost = 0;
+    std::unique_ptr<TTerrain> cut =
+        ClipAgainstLine(current, *line, form.rbClipInterior->isChecked() ? 1 : -1, lost);
     if (form.rbNewGround->isChecked()) {
         set->InsertTerrain(std::move(cut));
     } else {
@@ -51,6 +54,11 @@ void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& 
     }
     g->ChangeWorld();
     Form.UpdateControls();
+    if (lost > 0)
+        ShowMessageBox(TranslateTextFmt("Το έδαφος αποκόπηκε, αλλά %s τρίγωνα δεν μπόρεσαν να χωριστούν κατά μήκος της "
+                                        "γραμμής και το έδαφός τους λείπει από το αποτέλεσμα.",
+                                        {std::to_string(lost)}),
+                       TMsgKind::Warning);
 }
 
 }  // namespace vialtro

@@ -790,11 +790,38 @@ bool OutlineTouchesTerrainPoints(const std::vector<TPolygonVertex>& Polygon, con
     return false;
 }
 
-// Moves every vertex by its own tenth of a millimetre or so, in directions
-// that share no line with a grid, until no terrain point lies on the
-// outline (within twice the 1e-5 at which the split takes two places as
-// one).
-void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source)
+// For each vertex, the first vertex of the outline at the same place
+// (itself when none): an outline that runs back along itself (a slit to an
+// inner ring, a closed ring road's outline, whose last section lies on its
+// first) meets such places twice.
+std::vector<size_t> CoincidentLeaders(const std::vector<TPolygonVertex>& Polygon)
+{
+    const size_t n = Polygon.size();
+    std::vector<size_t> order(n), leader(n);
+    for (size_t k = 0; k < n; ++k) order[k] = leader[k] = k;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return Polygon[a].Pos.X < Polygon[b].Pos.X || (Polygon[a].Pos.X == Polygon[b].Pos.X && a < b);
+    });
+    constexpr double same = 1e-7;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; j < n && Polygon[order[j]].Pos.X - Polygon[order[i]].Pos.X <= same; ++j) {
+            const size_t a = order[i], b = order[j];
+            if (std::abs(Polygon[a].Pos.Y - Polygon[b].Pos.Y) > same) continue;
+            const size_t first = std::min(leader[a], leader[b]);
+            leader[a] = leader[b] = first;
+        }
+    for (size_t k = 0; k < n; ++k) leader[k] = leader[leader[k]];
+    return leader;
+}
+
+// Moves the outline by a tenth of a millimetre or so, in directions that
+// share no line with a grid, until no terrain point lies on it (within
+// twice the 1e-5 at which the split takes two places as one). Whole, the
+// outline moves as one and keeps its shape and area; otherwise (a road's
+// outline, whose points the road keeps where they are) every vertex moves
+// by its own step, those at one place together, so that the outline never
+// crosses itself where it runs back along itself.
+void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source, bool Whole)
 {
     constexpr double Tolerance = OutlineTouchTolerance;
     uint32_t seed = 0x9E3779B9u;
@@ -802,13 +829,68 @@ void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, cons
         seed = seed * 1664525u + 1013904223u;
         return 0.5 + (seed >> 8) / double(1u << 24) / 2;  // 0.5 .. 1
     };
+    const std::vector<size_t> leader = CoincidentLeaders(Polygon);
+    std::vector<std::pair<double, double>> moves(Polygon.size());
     for (int attempt = 0; attempt < 8 && OutlineTouchesTerrainPoints(Polygon, Source, Tolerance); ++attempt) {
         const double step = 1e-4 * (attempt + 1);
+        const double wx = step * next() * (attempt % 2 ? -1 : 1), wy = step * next() * 0.7548776662;
         for (size_t k = 0; k < Polygon.size(); ++k) {
-            Polygon[k].Pos.X += step * next() * (k % 2 ? 1 : -1);
-            Polygon[k].Pos.Y += step * next() * (k % 3 ? 1 : -1) * 0.7548776662;
+            if (Whole) {
+                moves[k] = {wx, wy};
+            } else if (leader[k] == k) {
+                moves[k] = {step * next() * (k % 2 ? 1 : -1), step * next() * (k % 3 ? 1 : -1) * 0.7548776662};
+            } else {
+                moves[k] = moves[leader[k]];
+            }
+            Polygon[k].Pos.X += moves[k].first;
+            Polygon[k].Pos.Y += moves[k].second;
         }
     }
+}
+
+// Opens every place the outline meets twice by a twentieth of a millimetre:
+// each vertex there moves into the kept side of its own corner, so that
+// the two runs of the outline through it part and the outline is simple
+// (a slit becomes a gap that thin, its area below 1e-4 per metre of
+// slit).
+void OpenCoincidentVertices(std::vector<TPolygonVertex>& Polygon)
+{
+    const size_t n = Polygon.size();
+    if (n < 4) return;
+    const std::vector<size_t> leader = CoincidentLeaders(Polygon);
+    std::vector<bool> shared(n, false);
+    for (size_t k = 0; k < n; ++k)
+        if (leader[k] != k) shared[k] = shared[leader[k]] = true;
+    if (std::none_of(shared.begin(), shared.end(), [](bool b) { return b; })) return;
+    double area = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const polyra::vcTVector3 &a = Polygon[k].Pos, &b = Polygon[(k + 1) % n].Pos;
+        area += (a.X - Polygon[0].Pos.X) * (b.Y - Polygon[0].Pos.Y) - (b.X - Polygon[0].Pos.X) * (a.Y - Polygon[0].Pos.Y);
+    }
+    // The polygon's own inside lies left of its sides when it runs
+    // counter-clockwise.
+    const double side = area > 0 ? 1 : -1;
+    constexpr double Opening = 5e-5;
+    std::vector<polyra::vcTVector3> moved(n);
+    for (size_t k = 0; k < n; ++k) {
+        moved[k] = Polygon[k].Pos;
+        if (!shared[k]) continue;
+        const polyra::vcTVector3 &a = Polygon[(k + n - 1) % n].Pos, &p = Polygon[k].Pos, &b = Polygon[(k + 1) % n].Pos;
+        const auto inward = [&](const polyra::vcTVector3& u, const polyra::vcTVector3& v, double& x, double& y) {
+            const double dx = v.X - u.X, dy = v.Y - u.Y, l = std::hypot(dx, dy);
+            x = l > 0 ? -dy / l * side : 0;
+            y = l > 0 ? dx / l * side : 0;
+        };
+        double x1, y1, x2, y2;
+        inward(a, p, x1, y1);
+        inward(p, b, x2, y2);
+        double mx = x1 + x2, my = y1 + y2;
+        const double l = std::hypot(mx, my);
+        if (!(l > 1e-9)) continue;
+        moved[k].X += mx / l * Opening;
+        moved[k].Y += my / l * Opening;
+    }
+    for (size_t k = 0; k < n; ++k) Polygon[k].Pos = moved[k];
 }
 
 }  // namespace
@@ -1303,14 +1385,16 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
                 TTerrainClipRoadOutline* Road, bool IncludeTerrain)
 {
     // An outline through terrain points or along triangle edges is moved off
-    // them by a tenth of a millimetre first: the kept area changes by that
-    // times the outline's length at most.
+    // them by a tenth of a millimetre first: a plain one whole, so that the
+    // area it keeps stays its own; a road's vertex by vertex, the kept area
+    // changing by that times its length at most.
     Source.EnsureTriangleEdges();
     State().ClipPolygonGiven.clear();
     State().CornerCuts.clear();
     State().CutAtCorner.clear();
     for (const TPolygonVertex& v : State().ClipPolygonVertices) State().ClipPolygonGiven.push_back(v.Pos);
-    SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source);
+    SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source, Road == nullptr);
+    OpenCoincidentVertices(State().ClipPolygonVertices);
     {
         std::vector<std::pair<double, double>> pts;
         for (const TPolygonVertex& v : State().ClipPolygonVertices)
@@ -1606,7 +1690,8 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
 
 }  // namespace
 
-std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine& Line, int32_t Mode)
+std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine& Line, int32_t Mode,
+                                          int32_t& Anomalies)
 {
     auto t = std::make_unique<TTerrain>(Terrain.OwnerSet());
     t->CurrentLayer = t->NewLayer();
@@ -1622,7 +1707,7 @@ std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine&
         AddClipPolygonVertex(p, 0);
     }
     CloseClipPolygon(Mode);
-    ClipTerrainAgainstPolygon(Terrain, *t, nullptr);
+    Anomalies = ClipTerrainAgainstPolygon(Terrain, *t, nullptr);
     return t;
 }
 

@@ -75,7 +75,9 @@ std::unique_ptr<TTerrain> ClipAgainstRoad(TTerrain& Terrain, TTerrainClipRoadOut
 // Terrain cut by the closed drawing line: Mode 1 removes the part inside the
 // line, -1 the part outside it. Clip vertices take the terrain's height (0
 // outside the triangles). The caller owns the result; it is not added to the
-// terrain set.
-std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine& Line, int32_t Mode);
+// terrain set. Anomalies takes the run's count of triangles whose ground
+// could not be placed.
+std::unique_ptr<TTerrain> ClipAgainstLine(TTerrain& Terrain, const TDrawingLine& Line, int32_t Mode,
+                                          int32_t& Anomalies);
 
 }  // namespace vialtro

@@ -329,7 +329,7 @@ int32_t TDXFin::ImportPolyline()
     };
     std::vector<TV> vertices;
     double elevation = 0;
-    bool hasElevation = false, zAfterElevation = false, closed = false, mesh = false;
+    bool hasElevation = false, hasVertexZ = false, closed = false, mesh = false, spatial = false;
     double nx = 0, ny = 0, nz = 1;
     bool inVertex = false, bulgeDone = false;
     Value.clear();
@@ -352,6 +352,7 @@ int32_t TDXFin::ImportPolyline()
             case 70: {
                 const int32_t f = ToInt(Value);
                 closed = (f & 1) != 0;
+                spatial = (f & 8) != 0;
                 if (f == 16 || f == 64)
                     mesh = true;
                 break;
@@ -377,7 +378,7 @@ int32_t TDXFin::ImportPolyline()
         case 30:
             if (!vertices.empty()) {
                 vertices.back().Z = Real();
-                zAfterElevation = true;
+                hasVertexZ = true;
             }
             break;
         case 42:
@@ -393,11 +394,18 @@ int32_t TDXFin::ImportPolyline()
     if (PreProcessing) {
         AddHint(dxcBreaklines);
     } else if (valid && !InBlocksOutsideBlock()) {
+        // A 3D polyline's vertices lie in the world with their own heights; a
+        // 2D polyline lies in its plane at its elevation, whatever Z its
+        // vertices carry (writers put 0 there). Only a file that gives no
+        // elevation at all keeps the vertices' Z.
         const auto m = ArbitraryAxisMatrix(nx, ny, nz);
+        const bool vertexHeights = spatial || (hasVertexZ && !hasElevation);
         const auto toWorld = [&](double& x, double& y, double& z) {
-            MapPoint(m, x, y, z);
-            if (hasElevation && !zAfterElevation)
+            if (spatial)
+                return;
+            if (!vertexHeights)
                 z = elevation;
+            MapPoint(m, x, y, z);
         };
         if (IsBreaklineLayer())
             RegisterBreakline(ChordedBreakline(vertices, closed, toWorld), closed);

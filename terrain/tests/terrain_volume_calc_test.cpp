@@ -8,8 +8,13 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "core/tests/test_folders.h"
+#include "document/kes_file.h"
 #include "document/project.h"
+#include "document/record_stream.h"
+#include "document/stream_helpers.h"
 #include "document/project_models.h"
+#include "terrain/terrain_record.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_volume.h"
 #include "platform/work_pieces.h"
@@ -21,6 +26,8 @@
 #include <array>
 #include <map>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -59,6 +66,15 @@ struct TVolumeFixture {
         terrain_test::Relink(t);
         t.CalculateExtentsPosition();
         return t;
+    }
+    // The first terrain's volume against the level plane at Z, calculated.
+    TTerrainVolume& AgainstTheLevel(double Z)
+    {
+        V().GroundIndex1 = 0;
+        V().Plane.Mode = 2;
+        V().Plane.Z = Z;
+        EXPECT_TRUE(V().Calculate(Set));
+        return V();
     }
 };
 
@@ -144,22 +160,18 @@ TEST(TerrainVolumeExactness, TwoCrossingTrianglesNetworksGiveTheHandComputedCutA
     EXPECT_FALSE(v.GetDataFromXY(5, 5, area, surface, volume, za, zb));
 }
 
-TEST(TerrainVolumeExactness, AHorizontalPlaneOverAPyramidCutsAndFillsByHand)
+TEST(TerrainVolumeExactness, AHorizontalPlaneOverAPyramidCutsTheGroundAboveItAndFillsBelowByHand)
 {
     // The plane z = 4 over a pyramid of height 10 on a 10 x 10 base. Above
     // the plane stands a pyramid of height 6 on a 6 x 6 base: 6² · 6 / 3 =
-    // 72 (fill: the terrain above the plane). The pyramid's whole volume is
-    // 100 · 10 / 3, so below the plane it holds 1000/3 - 72; the box under
-    // the plane holds 400: cut = 400 - (1000/3 - 72) = 416/3.
+    // 72, ground above the final surface: cut. The pyramid's whole volume
+    // is 100 · 10 / 3, so below the plane it holds 1000/3 - 72; the box
+    // under the plane holds 400: fill = 400 - (1000/3 - 72) = 416/3.
     TVolumeFixture f;
     f.Add(Pyramid);
-    TTerrainVolume& v = f.V();
-    v.GroundIndex1 = 0;
-    v.Plane.Mode = 2;
-    v.Plane.Z = 4;
-    ASSERT_TRUE(v.Calculate(f.Set));
-    EXPECT_NEAR(Total(v.Cuttings), 416.0 / 3, 416.0 / 3 * 1e-9);
-    EXPECT_NEAR(Total(v.Fillings), 72, 72 * 1e-9);
+    TTerrainVolume& v = f.AgainstTheLevel(4);
+    EXPECT_NEAR(Total(v.Cuttings), 72, 72 * 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 416.0 / 3, 416.0 / 3 * 1e-9);
     const int n = 1000;
     const double h = 10.0 / n;
     double plus = 0, minus = 0;
@@ -176,13 +188,77 @@ TEST(TerrainVolumeExactness, AHorizontalPlaneOverAPyramidCutsAndFillsByHand)
     const double bound = kinkCells * h * h * 4 * h;
     EXPECT_NEAR(plus, 416.0 / 3, bound);
     EXPECT_NEAR(minus, 72, bound);
-    // Under the plane's cut Zb is the plane's height.
-    for (const TTerrainVolumeTriangle& t : v.Cuttings.Triangles)
-        for (const TTerrainVolumeColumn* c : {&t.V1, &t.V2, &t.V3})
-            EXPECT_NEAR(c->Zb, 4, 1e-9);
+    // In both classes Zb is the plane's height.
+    for (const TTerrainVolumeClass* k : {&v.Cuttings, &v.Fillings})
+        for (const TTerrainVolumeTriangle& t : k->Triangles)
+            for (const TTerrainVolumeColumn* c : {&t.V1, &t.V2, &t.V3})
+                EXPECT_NEAR(c->Zb, 4, 1e-9);
 }
 
-TEST(TerrainVolumeCases, IdenticalTerrainsGiveNoPrismsAndAPlaneAboveGivesOnlyCuttings)
+// The same final surface given as a plane or as a terrain names the same
+// ground cut: a paraboloid against a flat 90 as a level plane, a plane
+// through three points, a plane of given coefficients, and a terrain.
+TEST(TerrainVolumeCases, APlaneAndATerrainAtTheSameHeightGiveTheSameCutAndFill)
+{
+    const auto z = [](double x, double y) { return 100 - ((x - 50) * (x - 50) + (y - 50) * (y - 50)) / 100; };
+    const auto paraboloid = [&](TTerrain& t) { terrain_test::GridNetwork(t, 21, 5, z, [](int, int) { return false; }); };
+    const auto flat = [](TTerrain& t) {
+        AddPoints(t, {{0, 0, 90}, {100, 0, 90}, {100, 100, 90}, {0, 100, 90}});
+        AddTriangles(t, {{0, 2, 1}, {0, 3, 2}});
+    };
+    // By hand on the triangulated paraboloid: every triangle is planar
+    // over its cell, so the prism of a cell wholly above or below 90 holds
+    // its area times the mean height of its corners less 90; the cut and
+    // the fill together are the integral of |z - 90|, their difference
+    // the integral of z - 90, whose cells all count.
+    double net = 0;
+    for (int j = 0; j < 20; ++j)
+        for (int i = 0; i < 20; ++i) {
+            const double x = i * 5.0, y = j * 5.0;
+            net += 12.5 * ((z(x, y) + z(x + 5, y + 5) + z(x + 5, y)) / 3 - 90);
+            net += 12.5 * ((z(x, y) + z(x, y + 5) + z(x + 5, y + 5)) / 3 - 90);
+        }
+    TVolumeFixture ground;
+    ground.Add(paraboloid);
+    ground.Add(flat);
+    TTerrainVolume& g = ground.V();
+    g.Ground = true;
+    g.GroundIndex1 = 0;
+    g.GroundIndex2 = 1;
+    ASSERT_TRUE(g.Calculate(ground.Set));
+    EXPECT_NEAR(Total(g.Cuttings) - Total(g.Fillings), net, 1e-6);
+    ASSERT_GT(Total(g.Cuttings), 0);
+    ASSERT_GT(Total(g.Fillings), 0);
+    struct TCase {
+        const char* Name;
+        std::function<void(TTerrainVolumePlane&)> Set;
+    } const cases[] = {
+        {"level plane", [](TTerrainVolumePlane& p) { p.Mode = 2, p.Z = 90; }},
+        {"three points", [](TTerrainVolumePlane& p) {
+             p.Mode = 0;
+             p.PointA[0] = {0, 0, 90};
+             p.PointA[1] = {100, 0, 90};
+             p.PointA[2] = {0, 100, 90};
+         }},
+        {"coefficients", [](TTerrainVolumePlane& p) { p.Mode = 3, p.A = 0, p.B = 0, p.C = 1, p.D = -90; }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVolumeFixture f;
+        f.Add(paraboloid);
+        TTerrainVolume& v = f.V();
+        v.GroundIndex1 = 0;
+        c.Set(v.Plane);
+        ASSERT_TRUE(v.Calculate(f.Set));
+        std::printf("[ volume ] %-12s cut %12.3f fill %12.3f; terrain at 90: cut %12.3f fill %12.3f; by hand "
+                    "cut - fill %12.3f\n",
+                    c.Name, Total(v.Cuttings), Total(v.Fillings), Total(g.Cuttings), Total(g.Fillings), net);
+        EXPECT_NEAR(Total(v.Cuttings), Total(g.Cuttings), 1e-6);
+        EXPECT_NEAR(Total(v.Fillings), Total(g.Fillings), 1e-6);
+    }
+}
+
+TEST(TerrainVolumeCases, IdenticalTerrainsGiveNoPrismsAndAPlaneAboveTheGroundGivesOnlyFillings)
 {
     {
         TVolumeFixture f;
@@ -204,9 +280,9 @@ TEST(TerrainVolumeCases, IdenticalTerrainsGiveNoPrismsAndAPlaneAboveGivesOnlyCut
     v.Plane.Mode = 2;
     v.Plane.Z = 12;
     ASSERT_TRUE(v.Calculate(f.Set));
-    EXPECT_TRUE(v.Fillings.Triangles.empty());
-    EXPECT_NEAR(Total(v.Cuttings), 1200 - 1000.0 / 3, 1e-9);
-    EXPECT_EQ(v.Cuttings.Chunks.size(), 1u);
+    EXPECT_TRUE(v.Cuttings.Triangles.empty());
+    EXPECT_NEAR(Total(v.Fillings), 1200 - 1000.0 / 3, 1e-9);
+    EXPECT_EQ(v.Fillings.Chunks.size(), 1u);
 }
 
 TEST(TerrainVolumeCases, ABadPlaneOrNoTrianglesGiveTheirMessageAndKeepTheLastResult)
@@ -420,25 +496,122 @@ TEST(TerrainVolumeModel, AnOutlineLimitsTheCalculationAndTheResultSurvivesTheBlo
     v.GroundIndex1 = 0;
     v.Plane.Mode = 2;
     v.Plane.Z = 12;
-    // The outline [0,5]²: a quarter of the pyramid under a plane at 12:
-    // 25 · 12 - 1000/12.
+    // The outline [0,5]²: a quarter of the pyramid under a plane at 12,
+    // filled: 25 · 12 - 1000/12.
     for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 5.0}, {5.0, 5.0}, {5.0, 0.0}})
         v.Extents.AddPoint(x, y);
     ASSERT_TRUE(v.Calculate(f.Set));
-    EXPECT_NEAR(Total(v.Cuttings), 300 - 1000.0 / 12, 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 300 - 1000.0 / 12, 1e-9);
     // Rebuilt from what the block keeps: the same chunks and totals.
     TTerrainVolume copy;
     copy.Columns = v.Columns;
-    for (const TTerrainVolumeChunk& ch : v.Cuttings.Chunks) {
+    for (const TTerrainVolumeChunk& ch : v.Fillings.Chunks) {
         TTerrainVolumeChunk stored;
         for (const TTerrainVolumeTriangle& t : ch.Triangles)
             stored.Triangles.push_back({t.P1, t.P2, t.P3});
-        copy.Cuttings.Chunks.push_back(std::move(stored));
+        copy.Fillings.Chunks.push_back(std::move(stored));
     }
     copy.Rebuild();
-    ASSERT_EQ(copy.Cuttings.Chunks.size(), v.Cuttings.Chunks.size());
-    EXPECT_NEAR(Total(copy.Cuttings), Total(v.Cuttings), 1e-9);
-    EXPECT_EQ(copy.Cuttings.Chunks[0].Boundaries.size(), v.Cuttings.Chunks[0].Boundaries.size());
+    ASSERT_EQ(copy.Fillings.Chunks.size(), v.Fillings.Chunks.size());
+    EXPECT_NEAR(Total(copy.Fillings), Total(v.Fillings), 1e-9);
+    EXPECT_EQ(copy.Fillings.Chunks[0].Boundaries.size(), v.Fillings.Chunks[0].Boundaries.size());
+}
+
+// A volume against a plane that a file of any age holds reads with the
+// ground above the plane in the cuttings: such a file keeps the ground
+// under the plane first (where the calculation used to name it cut), and
+// a block written now keeps that order.
+TEST(TerrainVolumeModel, AVolumeAgainstAPlaneReadsFromItsBlockWithTheGroundAboveThePlaneCut)
+{
+    // The pyramid under the plane z = 4: 72 above it, 416/3 under it.
+    TVolumeFixture f;
+    f.Add(Pyramid);
+    TTerrainVolume& v = f.AgainstTheLevel(4);
+    const vialtro::testing::TempFolder folder;
+    const auto read = [](const std::filesystem::path& path, TTerrainVolume& into) {
+        auto arc = TKesFile::CreateRead(path);
+        EXPECT_TRUE(into.Load(*arc));
+    };
+    // Written by the block's own writer.
+    const auto saved = folder.Path / "saved.qzw";
+    {
+        auto arc = TKesFile::Rewrite(saved);
+        v.Save(*arc);
+        arc->Close();
+    }
+    // Written by hand as every earlier file of this mode has it: the
+    // signature, the columns, then the ground under the plane, then the
+    // ground above it.
+    const auto earlier = folder.Path / "earlier.qzw";
+    {
+        auto arc = TKesFile::Rewrite(earlier);
+        TRecordStream s = TRecordStream::CreateNew(*arc, TTerrainVolume::BlockName);
+        TTerrainRecordOut out;
+        StreamBeginRecord(s);
+        out.Text(v.Signature.Time);
+        out.Text(v.Signature.Date);
+        out.Bool(false);
+        out.Text(v.Signature.GroundName1);
+        out.Text("");
+        for (double d : {v.Signature.PlaneA, v.Signature.PlaneB, v.Signature.PlaneC, v.Signature.PlaneD})
+            out.Double(d);
+        out.Bool(true);
+        out.WriteRecord(s);
+        out.Int32(v.ColumnCount());
+        for (const TTerrainVolumeColumn& c : v.Columns)
+            for (double d : {c.X, c.Y, c.Za, c.Zb})
+                out.Double(d);
+        out.WriteRecord(s);
+        for (const TTerrainVolumeClass* k : {&v.Fillings, &v.Cuttings}) {
+            StreamBeginRecord(s);
+            out.Int32(static_cast<int32_t>(k->Chunks.size()));
+            out.WriteBytes(s);
+            for (const TTerrainVolumeChunk& chunk : k->Chunks) {
+                out.Int32(static_cast<int32_t>(chunk.Triangles.size()));
+                for (const TTerrainVolumeTriangle& t : chunk.Triangles)
+                    for (int32_t p : {t.P1, t.P2, t.P3})
+                        out.Int32(p);
+                out.WriteRecord(s);
+                out.Byte(0);
+                out.WriteRecord(s);
+            }
+            StreamEndRecord(s);
+        }
+        StreamEndRecord(s);
+        s.Close();
+        arc->Close();
+    }
+    for (const auto& file : {saved, earlier}) {
+        SCOPED_TRACE(file.filename().string());
+        TTerrainVolume w;
+        read(file, w);
+        EXPECT_FALSE(w.Signature.Ground);
+        EXPECT_NEAR(Total(w.Cuttings), 72, 72 * 1e-9);
+        EXPECT_NEAR(Total(w.Fillings), 416.0 / 3, 416.0 / 3 * 1e-9);
+    }
+    // Between two terrains the cuttings come first and stay cuttings.
+    TVolumeFixture g;
+    g.Add(Pyramid);
+    g.Add([](TTerrain& t) {
+        AddPoints(t, {{0, 0, 4}, {10, 0, 4}, {10, 10, 4}, {0, 10, 4}});
+        AddTriangles(t, {{0, 2, 1}, {0, 3, 2}});
+    });
+    TTerrainVolume& two = g.V();
+    two.Ground = true;
+    two.GroundIndex1 = 0;
+    two.GroundIndex2 = 1;
+    ASSERT_TRUE(two.Calculate(g.Set));
+    const auto both = folder.Path / "terrains.qzw";
+    {
+        auto arc = TKesFile::Rewrite(both);
+        two.Save(*arc);
+        arc->Close();
+    }
+    TTerrainVolume w;
+    read(both, w);
+    EXPECT_TRUE(w.Signature.Ground);
+    EXPECT_NEAR(Total(w.Cuttings), 72, 72 * 1e-9);
+    EXPECT_NEAR(Total(w.Fillings), 416.0 / 3, 416.0 / 3 * 1e-9);
 }
 
 }  // namespace
@@ -555,8 +728,8 @@ TEST(TerrainVolumeCases, AHeightThatIsNotANumberLeavesItsTrianglesOutAndTheRestE
     v.Plane.Mode = 2;
     v.Plane.Z = 4;
     ASSERT_TRUE(v.Calculate(f.Set));
-    EXPECT_NEAR(Total(v.Cuttings), 416.0 / 3, 1e-9);
-    EXPECT_NEAR(Total(v.Fillings), 72, 1e-9);
+    EXPECT_NEAR(Total(v.Cuttings), 72, 1e-9);
+    EXPECT_NEAR(Total(v.Fillings), 416.0 / 3, 1e-9);
     for (const TTerrainVolumeColumn& c : v.Columns)
         EXPECT_TRUE(std::isfinite(c.X + c.Y + c.Za + c.Zb));
 }

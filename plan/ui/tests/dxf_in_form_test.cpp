@@ -16,6 +16,7 @@
 #include "plan/ui/oriz_form.h"
 #include "terrain/dxf_in/dxf_in.h"
 #include "terrain/terrain.h"
+#include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 
@@ -174,6 +175,46 @@ TEST_F(DxfInFormTest, TheDialogListsTheLayersAndImportsTheChosenTerrainData)
     ASSERT_NE(Form->GetDrawing()->LayerByName("H"), nullptr);
     EXPECT_EQ(Form->GetDrawing()->LayerByName("H")->Count(), 0);
     EXPECT_TRUE(DxfSortLayers);
+}
+
+// Contours drawn as 2D polylines come in at their elevations, not at the
+// Z of 0 their writer puts on every vertex; a 3D polyline keeps the
+// heights of its vertices.
+TEST_F(DxfInFormTest, A2DPolylinesBreaklineTakesItsElevationNotItsVerticesZ)
+{
+    Fixture = (Folder.Path / "polyline_heights.dxf").string();
+    ASSERT_TRUE(std::filesystem::exists(Fixture));
+    const size_t lines = Terrain().POBList.size();
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<TDxfInForm&>(d);
+        f.FormActivate();
+        f.cbBreaklines->setChecked(true);
+        const int brk = f.coLayerBreaklines->findText("BRK", Qt::MatchEndsWith);
+        EXPECT_GE(brk, 0);
+        f.coLayerBreaklines->setCurrentIndex(brk);
+        f.cbLoadPOB->setChecked(true);
+        f.bnOkClick();
+        return f.result();
+    };
+    Trigger("mi_ImportDXFTerrain");
+    ASSERT_EQ(Terrain().POBList.size(), lines + 3);
+    // Each line by its first point's Y: (Y, heights of its three vertices).
+    const struct {
+        double Y;
+        double Z[3];
+    } expected[] = {{0, {4, 4, 4}}, {20, {6, 6, 6}}, {40, {7, 8, 9}}};
+    for (size_t i = 0; i < 3; ++i) {
+        const TTerrainLine& l = Terrain().POBList[lines + i];
+        ASSERT_EQ(l.Count(), 3) << i;
+        const TTerrainPoint& first = Terrain().PointList[static_cast<size_t>(l.POBPointList[0])];
+        const auto* row = std::find_if(std::begin(expected), std::end(expected),
+                                       [&](const auto& e) { return std::fabs(first.FY - e.Y) < 1e-9; });
+        ASSERT_NE(row, std::end(expected)) << first.FY;
+        for (int32_t k = 0; k < 3; ++k)
+            EXPECT_NEAR(Terrain().PointList[static_cast<size_t>(l.POBPointList[static_cast<size_t>(k)])].FZ, row->Z[k],
+                        1e-6)
+                << row->Y << " " << k;
+    }
 }
 
 TEST_F(DxfInFormTest, ABadNumberChangesNothingAndTheDialogStaysOpen)

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>
@@ -658,6 +659,49 @@ TEST(TerrainClipRoad, TheGroundUnderARoadOfAnyShapeGoesExactly)
             EXPECT_NEAR(PlanArea(*out), 2000.0 * 2000.0 - area, 0.01);
             EXPECT_TRUE(LinksConsistent(*out));
         }
+}
+
+// A closed ring road: its last section lies on its first, so that its
+// outline runs across the road there twice, once each way. The ground
+// under it goes exactly, with no triangle over another and nothing
+// reported, whichever way the road runs round.
+TEST(TerrainClipRoad, TheGroundUnderAClosedRingRoadGoesExactlyWhicheverWayItRuns)
+{
+    constexpr double pi = 3.14159265358979323846;
+    const int n = 440;
+    const double ring = n * std::sin(2 * pi / n) / 2 * (710.0 * 710 - 690.0 * 690);
+    for (bool counterclockwise : {true, false}) {
+        SCOPED_TRACE(counterclockwise ? "counter-clockwise" : "clockwise");
+        auto src = std::make_unique<TTerrain>(nullptr);
+        src->Name = "Ground";
+        src->CurrentLayer = src->NewLayer();
+        terrain_test::GridNetwork(*src, 41, 50.0, Ground, [](int, int) { return false; });
+        TRecordingRoad road;
+        for (int i = 0; i <= n; ++i) {
+            const double a = (counterclockwise ? 1 : -1) * 2 * pi * (i % n) / n, c = std::cos(a), s = std::sin(a);
+            // The right edge is the outer one when the road runs
+            // counter-clockwise.
+            const double r = counterclockwise ? 710 : 690, l = counterclockwise ? 690 : 710;
+            const double xr = 1000.3183 + r * c, yr = 1000.2718 + r * s, xl = 1000.3183 + l * c, yl = 1000.2718 + l * s;
+            road.Profiles.push_back({V(xr, yr, Ground(xr, yr) + 1),
+                                     V((xr + xl) / 2, (yr + yl) / 2, Ground((xr + xl) / 2, (yr + yl) / 2) + 1.1),
+                                     V(xl, yl, Ground(xl, yl) + 1)});
+        }
+        TMessages messages;
+        std::unique_ptr<TTerrain> out = ClipAgainstRoad(*src, road, false, nullptr);
+        const double kept = PlanArea(*out);
+        const clip_test::TOverlaps o = clip_test::Overlaps(*out, 0, 0);
+        std::printf("[ clip ] closed ring road %-18s outside road         kept %14.3f exact %14.3f reported %zu "
+                    "overlaps %d near %d\n",
+                    counterclockwise ? "counter-clockwise" : "clockwise", kept, 2000.0 * 2000.0 - ring,
+                    messages.Shown.size(), o.Triangles, o.NearPoints);
+        EXPECT_TRUE(messages.Shown.empty());
+        // The outline opened where it runs back along itself by 5e-5 at
+        // most on each side: under 2e-5 of its length.
+        EXPECT_NEAR(kept, 2000.0 * 2000.0 - ring, 2e-5 * 2 * pi * 1400);
+        EXPECT_EQ(o.Triangles, 0);
+        EXPECT_TRUE(LinksConsistent(*out));
+    }
 }
 
 }  // namespace

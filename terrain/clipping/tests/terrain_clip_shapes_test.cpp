@@ -4,6 +4,8 @@
 // polygon's own area, by the plain run and by the drawing line's.
 #include "terrain/clipping/terrain_clip.h"
 
+#include "terrain/clipping/tests/clip_test_support.h"
+
 #include "geometry/tests/grid_shapes.h"
 #include "graphics/drawing_line.h"
 #include "terrain/terrain.h"
@@ -11,15 +13,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 namespace {
 
 using grid_shapes::TPolyline;
+using TPoint2 = grid_shapes::TPoint;
 
 // 2 km by 2 km, points 50 m apart, from (X0, Y0), on a tilted plane.
 std::unique_ptr<TTerrain> Ground(double X0, double Y0)
@@ -121,11 +127,102 @@ TEST(TerrainClipShapes, ADrawingLineRemovesExactlyItsInside)
         for (const auto& [x, y] : c.Polygon) line.AddPoint(-1, x + c.X0, y + c.Y0, 0, false);
         line.SetClosed(true);
         for (int32_t mode : {1, -1}) {
-            auto out = ClipAgainstLine(*src, line, mode);
+            int32_t anomalies = -1;
+            auto out = ClipAgainstLine(*src, line, mode, anomalies);
             ASSERT_TRUE(out);
+            EXPECT_EQ(anomalies, 0) << mode;
             EXPECT_NEAR(PlanArea(*out, c.X0, c.Y0), mode == 1 ? TerrainArea - exact : exact,
                         c.X0 == 0 ? 0.01 : 0.1)
                 << mode;
+        }
+    }
+}
+
+// A closed ring road's outline as the road gives it: every section's right
+// edge forward, then every section's left edge back, the last section on
+// the first. Radius 700, 20 m wide, 441 sections; counter-clockwise or not.
+TPolyline ClosedRingOutline(bool Counterclockwise)
+{
+    constexpr double pi = 3.14159265358979323846;
+    const int n = 440;
+    TPolyline right, left;
+    for (int i = 0; i <= n; ++i) {
+        const double a = (Counterclockwise ? 1 : -1) * 2 * pi * (i % n) / n;
+        const double c = std::cos(a), s = std::sin(a);
+        // Travelling counter-clockwise the right edge is the outer one.
+        const double r = Counterclockwise ? 710 : 690, l = Counterclockwise ? 690 : 710;
+        right.emplace_back(1000.3183 + r * c, 1000.2718 + r * s);
+        left.emplace_back(1000.3183 + l * c, 1000.2718 + l * s);
+    }
+    TPolyline p(right);
+    p.insert(p.end(), left.rbegin(), left.rend());
+    return p;
+}
+
+// The outlines the shapes above leave out, each against a figure of its
+// own: a slit (an outline running back along itself to an inner ring), a
+// closed ring road's outline (its last section on its first), and
+// outlines through the terrain's points and along its triangles' edges.
+// Both routes keep the ground exactly, with no two triangles over each
+// other, and report ground they could not place, and only that (the
+// points made within 5 mm of others are shown).
+TEST(TerrainClipShapes, AnOutlineRunningBackAlongItselfOrThroughThePointsKeepsItsGroundAndReportsOnlyWhatIsLost)
+{
+    constexpr double pi = 3.14159265358979323846;
+    // The annulus between the ring's two 440-gons.
+    const double ring = 440 * std::sin(2 * pi / 440) / 2 * (710.0 * 710 - 690.0 * 690);
+    const struct {
+        std::string Name;
+        TPolyline Polygon;
+        double Exact;
+    } rows[] = {
+        {"frame with a slit", grid_shapes::FrameWithASlit(800.3183, 800.2718), 400.0 * 400 - 240.0 * 240},
+        {"closed ring, counter-clockwise", ClosedRingOutline(true), ring},
+        {"closed ring, clockwise", ClosedRingOutline(false), ring},
+        {"frame with a slit through the points", grid_shapes::FrameWithASlit(800, 800), 400.0 * 400 - 240.0 * 240},
+        {"diamond through the points", {{1000, 900}, {1100, 1000}, {1000, 1100}, {900, 1000}}, 20000},
+        {"square along the grid lines", {{800, 800}, {1200, 800}, {1200, 1200}, {800, 1200}}, 160000},
+    };
+    auto src = Ground(0, 0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        double length = 0;
+        for (size_t k = 0; k < row.Polygon.size(); ++k) {
+            const TPoint2 &a = row.Polygon[k], &b = row.Polygon[(k + 1) % row.Polygon.size()];
+            length += std::hypot(b.first - a.first, b.second - a.second);
+        }
+        for (int32_t orientation : {-1, 1}) {
+            const double want = orientation == -1 ? row.Exact : TerrainArea - row.Exact;
+            const auto check = [&](const char* route, const TTerrain& out, int32_t anomalies) {
+                const double kept = PlanArea(out, 0, 0);
+                const clip_test::TOverlaps o = clip_test::Overlaps(out, 0, 0);
+                std::printf("[ clip ] %-38s %-7s %-12s kept %14.3f exact %14.3f reported %d overlaps %d near %d\n",
+                            row.Name.c_str(), orientation == -1 ? "inside" : "outside", route, kept, want, anomalies,
+                            o.Triangles, o.NearPoints);
+                // Where the outline runs back along itself it is opened by
+                // 5e-5 at most on each side: under 2e-5 of its length; moved
+                // off the terrain's points it keeps its area.
+                EXPECT_NEAR(kept, want, 2e-5 * length) << route << " " << orientation;
+                EXPECT_EQ(o.Triangles, 0) << route << " " << orientation;
+                // Reported, and only then, when ground is missing.
+                EXPECT_EQ(anomalies > 0, std::fabs(kept - want) > 2e-5 * length) << route << " " << orientation;
+                EXPECT_TRUE(terrain_test::LinksConsistent(out)) << route << " " << orientation;
+            };
+            ClearClipPolygon();
+            for (const auto& [x, y] : row.Polygon) AddClipPolygonVertex(V(x, y), 0);
+            CloseClipPolygon(orientation);
+            auto out = std::make_unique<TTerrain>(nullptr);
+            out->CurrentLayer = out->NewLayer();
+            const int32_t anomalies = ClipTerrainAgainstPolygon(*src, *out, nullptr);
+            check("polygon", *out, anomalies);
+            // The drawing line: Mode 1 removes the inside, as orientation 1.
+            TDrawingLine line(nullptr);
+            for (const auto& [x, y] : row.Polygon) line.AddPoint(-1, x, y, 0, false);
+            line.SetClosed(true);
+            int32_t lost = 0;
+            auto cut = ClipAgainstLine(*src, line, orientation, lost);
+            ASSERT_TRUE(cut);
+            check("drawing line", *cut, lost);
         }
     }
 }
@@ -136,14 +233,7 @@ TEST(TerrainClipShapes, ADrawingLineRemovesExactlyItsInside)
 // triangles loses its ground, and that is counted, never silent.
 TEST(TerrainClipShapes, GroundLostToAPieceThatCannotBeTriangulatedIsCounted)
 {
-    grid_shapes::TPolyline c;
-    grid_shapes::AddStraight(c, {200, 200}, {1800, 200}, 5);
-    grid_shapes::AddStraight(c, {1800, 200}, {1800, 1800}, 5);
-    c.emplace_back(1800, 1800);
-    grid_shapes::TPolyline left, right;
-    grid_shapes::Sides(c, 10, left, right);
-    TPolyline band(left);
-    band.insert(band.end(), right.rbegin(), right.rend());
+    const TPolyline band = grid_shapes::FoldedLBand();
     const double exact = std::fabs(grid_shapes::SignedArea(band));
     auto src = Ground(0, 0);
     for (int32_t orientation : {-1, 1}) {

@@ -270,8 +270,10 @@ TEST(TerrainClip, ClipAgainstLineKeepsTheChosenSideWithTerrainHeights)
     line.AddPoint(-1, 12.0, 7.25, 99, false);
     line.AddPoint(-1, 2.5, 7.25, 99, false);
     line.SetClosed(true);
-    auto out = ClipAgainstLine(*src, line, -1);
+    int32_t anomalies = -1;
+    auto out = ClipAgainstLine(*src, line, -1, anomalies);
     ASSERT_TRUE(out);
+    EXPECT_EQ(anomalies, 0);
     EXPECT_TRUE(out->CurrentLayer != nullptr);
     EXPECT_NEAR(PlanArea(*out), 7.5 * 5, 1e-9);
     for (const TTerrainPoint& p : out->PointList) {
@@ -287,7 +289,8 @@ TEST(TerrainClip, ClipAgainstLineKeepsTheChosenSideWithTerrainHeights)
         }
     }
     // Mode 1 removes the inside.
-    auto rest = ClipAgainstLine(*src, line, 1);
+    auto rest = ClipAgainstLine(*src, line, 1, anomalies);
+    EXPECT_EQ(anomalies, 0);
     EXPECT_NEAR(PlanArea(*rest), 100 - 7.5 * 5, 1e-9);
 }
 

@@ -254,12 +254,13 @@ TEST_F(DxfIn, AnArcWithADownwardExtrusionKeepsItsTrueShapeInTheWorld)
 TEST_F(DxfIn, PolylinesTakeTheirElevationClosureAndBulges)
 {
     Import(Fixture("fixture_r2000.dxf"));
-    // ezdxf writes Z 0 on every vertex: written out, it stays.
+    // ezdxf writes Z 0 on every vertex of a 2D polyline: its height is its
+    // elevation all the same.
     const auto poly = Items<TDrawingLine>("Poly");
     ASSERT_EQ(poly.size(), 1u);
     ASSERT_EQ(poly[0]->Count(), 3);
     for (int i = 0; i < 3; ++i)
-        EXPECT_DOUBLE_EQ(poly[0]->GetPointZ(i), 0);
+        EXPECT_DOUBLE_EQ(poly[0]->GetPointZ(i), 12.5);
     const auto lw = Items<TDrawingLine>("LW");
     ASSERT_EQ(lw.size(), 1u);
     EXPECT_TRUE(lw[0]->Closed);

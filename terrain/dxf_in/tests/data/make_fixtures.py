@@ -88,3 +88,13 @@ msp.add_lwpolyline([(0, 0, 0, 0, 1), (50, 0, 0, 0, 0)], format="xyseb",
 msp.add_polyline2d([(100, 0, 0, 0, -0.41421356237309503), (110, 10, 0, 0, 0)], format="xyseb",
                    dxfattribs={"layer": "BRK"})
 doc.saveas(os.path.join(out, "bulges.dxf"))
+
+# Contours drawn as 2D polylines at elevations 4 and 6 (ezdxf writes a Z of
+# 0 on each of their vertices) and a 3D polyline with its own heights, all
+# on the breakline layer.
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+for z, y in ((4, 0), (6, 20)):
+    msp.add_polyline2d([(0, y), (30, y), (60, y + 5)], dxfattribs={"layer": "BRK", "elevation": (0, 0, z)})
+msp.add_polyline3d([(0, 40, 7), (30, 40, 8), (60, 45, 9)], dxfattribs={"layer": "BRK"})
+doc.saveas(os.path.join(out, "polyline_heights.dxf"))
