@@ -242,6 +242,7 @@ void RoadsFromDrawingLines(TOrizForm& Form)
         return;
     // The last vertex taken, over all the lines.
     double lastX = -999999, lastY = -999999;
+    std::vector<TRoad*> made;
     for (TDrawingLine* line : SelectedOf<TDrawingLine>(Form)) {
         if (line->HasBulges()) {
             Form.AddOrizMessage(Tr("Μία γραμμή έχει τόξα και παραλείπεται."), nullptr, true);
@@ -262,8 +263,9 @@ void RoadsFromDrawingLines(TOrizForm& Form)
             lastX = x;
             lastY = y;
         }
-        road->Calculate();
+        made.push_back(road);
     }
+    Form.CalculateNewRoads(made);
     Redraw(Form);
 }
 
