@@ -12,6 +12,7 @@
 #include "road_rooms.h"
 #include "script_run_support.h"
 #include "saved_blocks.h"
+#include "typed_point.h"
 #include "vertex_table_edit.h"
 
 #include "core/folders.h"
@@ -302,25 +303,37 @@ struct PlanEditFresh : SampleWindow {
         }
         return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
     }
+    // The blocks Got are those Expected, block by block (those whose names
+    // start with one of Skip aside), said as what Step left changed.
+    static void ExpectBlocks(const std::map<std::string, std::string>& Got,
+                             const std::map<std::string, std::string>& Expected, const char* Step,
+                             std::initializer_list<const char*> Skip = {})
+    {
+        const auto skipped = [&](const std::string& Name) {
+            return std::any_of(Skip.begin(), Skip.end(), [&](const char* p) { return Name.rfind(p, 0) == 0; });
+        };
+        EXPECT_EQ(Got.size(), Expected.size()) << Step;
+        for (const auto& [name, bytes] : Expected) {
+            if (skipped(name))
+                continue;
+            const auto b = Got.find(name);
+            size_t at = 0;
+            if (b != Got.end())
+                while (at < bytes.size() && at < b->second.size() && bytes[at] == b->second[at])
+                    ++at;
+            EXPECT_TRUE(b != Got.end() && b->second == bytes)
+                << Step << " leaves block " << name << " changed (" << bytes.size() << " bytes, now "
+                << (b == Got.end() ? 0 : b->second.size()) << ", first differing at " << at << ")";
+        }
+    }
     // Undo (of the edit's Steps steps) gives back the blocks as they were
     // before the edit, Redo those after it, Undo again those before.
     void ExpectUndoRedo(const std::map<std::string, std::string>& Before,
                         const std::map<std::string, std::string>& After, int Steps = 1)
     {
         const auto expect = [](const std::map<std::string, std::string>& Got,
-                               const std::map<std::string, std::string>& Expected, const char* Step) {
-            EXPECT_EQ(Got.size(), Expected.size()) << Step;
-            for (const auto& [name, bytes] : Expected) {
-                const auto b = Got.find(name);
-                size_t at = 0;
-                if (b != Got.end())
-                    while (at < bytes.size() && at < b->second.size() && bytes[at] == b->second[at])
-                        ++at;
-                EXPECT_TRUE(b != Got.end() && b->second == bytes)
-                    << Step << " leaves block " << name << " changed (" << bytes.size() << " bytes, now "
-                    << (b == Got.end() ? 0 : b->second.size()) << ", first differing at " << at << ")";
-            }
-        };
+                               const std::map<std::string, std::string>& Expected,
+                               const char* Step) { ExpectBlocks(Got, Expected, Step); };
         const auto step = [&](const char* Action) {
             for (int i = 0; i < Steps; ++i) {
                 Form->Action(Action)->trigger();
@@ -5387,24 +5400,11 @@ const TNewRoadRoute NewRoadRoutes[] = {
          int forms = 0;
          for (const TRealPoint& p : Points) {
              T.Plan->ExecDialog = [&, p](QDialog& d) {
-                 if (!dynamic_cast<TInpXYForm*>(&d))
+                 auto* form = dynamic_cast<TInpXYForm*>(&d);
+                 if (!form)
                      return int(QDialog::Rejected);
                  ++forms;
-                 d.show();
-                 d.activateWindow();
-                 Pump();
-                 QWidget* keys = d.focusWidget();
-                 if (!keys)
-                     return int(QDialog::Rejected);
-                 QTest::keyClicks(keys, QString::number(p.xi, 'f', 3));
-                 QTest::keyClick(keys, Qt::Key_Tab);
-                 keys = d.focusWidget();
-                 if (!keys)
-                     return int(QDialog::Rejected);
-                 QTest::keyClicks(keys, QString::number(p.yi, 'f', 3));
-                 QTest::keyClick(keys, Qt::Key_Return);
-                 Pump();
-                 return d.result();
+                 return vialtro::testing::TypePointInDialog(d, form->edtX, form->edtY, p.xi, p.yi);
              };
              QTest::keyClick(control, Qt::Key_Return);
              Pump();
@@ -5488,20 +5488,7 @@ TEST_P(ANewRoadRoute, EndsWithTheRoadCalculatedOrTheReasonWhyNot)
         EXPECT_EQ(Road->UncalculatedReason(), why);
         // The profile and the sections keep the number of the calculation
         // they were updated from, which every calculation counts one more.
-        const auto again = Blocks();
-        for (const auto& [name, bytes] : made) {
-            if (name.rfind("Lse", 0) == 0 || name.rfind("Sec", 0) == 0)
-                continue;
-            const auto b = again.find(name);
-            size_t at = 0;
-            if (b != again.end())
-                while (at < bytes.size() && at < b->second.size() && bytes[at] == b->second[at])
-                    ++at;
-            EXPECT_TRUE(b != again.end() && b->second == bytes)
-                << "Recalculate Road changed block " << name << " (" << bytes.size() << " bytes, now "
-                << (b == again.end() ? 0 : b->second.size()) << ", first differing at " << at << ")";
-        }
-        EXPECT_EQ(again.size(), made.size());
+        ExpectBlocks(Blocks(), made, "Recalculate Road", {"Lse", "Sec"});
         Plan->Grx()->ClearSelected();
     }
 }
