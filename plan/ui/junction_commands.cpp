@@ -243,9 +243,10 @@ void RoadsFromDrawingLines(TOrizForm& Form)
     // The last vertex taken, over all the lines.
     double lastX = -999999, lastY = -999999;
     std::vector<TRoad*> made;
+    int skipped = 0;
     for (TDrawingLine* line : SelectedOf<TDrawingLine>(Form)) {
         if (line->HasBulges()) {
-            Form.AddOrizMessage(Tr("Μία γραμμή έχει τόξα και παραλείπεται."), nullptr, true);
+            ++skipped;
             continue;
         }
         TRoad* road = plan->NewRoad(true);
@@ -265,7 +266,11 @@ void RoadsFromDrawingLines(TOrizForm& Form)
         }
         made.push_back(road);
     }
+    // The calculation's session begins with the messages emptied: the lines
+    // left out are said after it.
     Form.CalculateNewRoads(made);
+    for (int i = 0; i < skipped; ++i)
+        Form.AddOrizMessage(Tr("Μία γραμμή έχει τόξα και παραλείπεται."), nullptr, true);
     Redraw(Form);
 }
 
