@@ -580,6 +580,11 @@ std::vector<std::vector<std::string>> TfrmKoryfesList::ExportTable() const
             if (ch == '\n' || ch == '\r')
                 ch = ' ';
     }
+    // The grid tells the entry clothoid from the exit one by their place
+    // beside the radius; a sheet read on its own names them.
+    for (const auto& [cols, side] : {std::pair{EntryColumns, "%s (είσοδος)"}, {ExitColumns, "%s (έξοδος)"}})
+        for (const int c : cols)
+            headers[static_cast<size_t>(c)] = TranslateTextFmt(side, {headers[static_cast<size_t>(c)]});
     table.push_back(headers);
     for (size_t i = 0; i < fData.size(); ++i) {
         const TKoryfhData& r = *fData[i];
