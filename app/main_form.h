@@ -276,7 +276,7 @@ public:
     // The editor on another road set's diagrams when the current one
     // changed and it holds no unstored edits.
     void FollowDiagramEditor();
-    // "Zoom στα Όρια" (F4), "Zoom Παράθυρο" (Alt+Z, the box drawn next) and
+    // "Zoom στα Όρια" (F4), "Μεγέθυνση Παραθύρου" (Alt+Z, the box drawn next) and
     // "Εύρεση Συντεταγμένων" (the view centred on a typed point), on the
     // current work window's view.
     void mi_ZoomExtentsClick();
