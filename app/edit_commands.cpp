@@ -97,19 +97,20 @@ bool RoadKeepsItsLastVertices(const TRoad& Road)
     return true;
 }
 
-// A road's vertex: the road's curves designed again with its junctions,
-// the labels after it renumbered, the master and auxiliary pairs repaired.
+// A road's vertex: the labels after it renumbered, the master and
+// auxiliary pairs repaired, then the road's curves designed again with its
+// junctions (what the calculation says names the vertices as they are now).
 void DeleteRoadVertex(TRoad& Road, int32_t Item, TUndo* Undo)
 {
     OpenBlock(Undo, TranslateText("Διαγραφή κορυφής"), Road);
     Road.DeletePI(Item, false);
+    if (Item < Road.PICount())
+        Road.RenumberTopLabels(Item, true);
+    Road.CheckSlavery();
     if (Road.AutoCalculate && Road.PICount() >= 2)
         Road.CalculateWithJunctions();
     else if (const auto& mark = RoadServices().MarkForRecalcInterchanges)
         mark(Road);
-    if (Item < Road.PICount())
-        Road.RenumberTopLabels(Item, true);
-    Road.CheckSlavery();
     CloseBlock(Undo);
 }
 

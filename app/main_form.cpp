@@ -496,7 +496,7 @@ void TMainForm::CreateMenus()
                [this] { GeneralOptionsCommand(*this, false); });
     AddMenuSeparator(view, 100);
     AddCommand(view, "mi_ZoomExtents", Q(TranslateText("Zoom στα Όρια")), "F4", 100, [this] { mi_ZoomExtentsClick(); });
-    AddCommand(view, "mi_ZoomWindow", Q(TranslateText("Zoom Παράθυρο")), "Alt+Z", 100, [this] { mi_ZoomWindowClick(); });
+    AddCommand(view, "mi_ZoomWindow", Q(TranslateText("Μεγέθυνση Παραθύρου")), "Alt+Z", 100, [this] { mi_ZoomWindowClick(); });
     AddCommand(view, "mi_CenterXY", Q(TranslateText("Εύρεση Συντεταγμένων")), {}, 100, [this] { mi_CenterXYClick(); });
 
     // Tools
@@ -505,7 +505,7 @@ void TMainForm::CreateMenus()
     TopMenu("m_Tools")->addAction(Replay->mi_ReplayLastCommand);
     FActions["mi_ReplayLastCommand"] = Replay->mi_ReplayLastCommand;
     AddMenuSeparator(tools, 10);
-    AddCommand(tools, "mi_SafeOpenFle", Q(TranslateText("Άνοιγμα Αρχείου (Safe Mode)")), {}, 10, [this] {
+    AddCommand(tools, "mi_SafeOpenFle", Q(TranslateText("Άνοιγμα Αρχείου (Ασφαλής Λειτουργία)")), {}, 10, [this] {
         SafeOpenMode = true;
         try {
             OpenFile();
@@ -576,7 +576,7 @@ void TMainForm::CreateMenus()
     AddCommand(ergo, "mi_ErgoPrefs", Q(TranslateText("Γενικές Προδιαγραφές")), {}, 200, [this] { mi_ErgoPrefsClick(); });
 
     // Script
-    QAction* script = top("mi_Script", "Script", 250);
+    QAction* script = top("mi_Script", Q(TranslateText("Σενάρια")), 250);
     AddCommand(script, "mi_ScriptViewProgramFolder", Q(TranslateText("Άνοιγμα Φακέλου Προγραμμάτων")), {}, 0,
                [] { OpenWithSystem(ScriptProgramsFolder.string()); });
     AddMenuSeparator(script, 10);

@@ -279,7 +279,7 @@ public:
     // The diagrams editor on a set that is no road set's any more (its road
     // deleted, the road's creation undone) closed, the user told.
     void DiagramEditorLeavesAGoneSet();
-    // "Zoom στα Όρια" (F4), "Zoom Παράθυρο" (Alt+Z, the box drawn next) and
+    // "Zoom στα Όρια" (F4), "Μεγέθυνση Παραθύρου" (Alt+Z, the box drawn next) and
     // "Εύρεση Συντεταγμένων" (the view centred on a typed point), on the
     // current work window's view.
     void mi_ZoomExtentsClick();

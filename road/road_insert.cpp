@@ -225,8 +225,19 @@ int RoadPreDone(TRoad& road, TRoadEditState& s, int baseResult)
     if (mode != RoadCircle && road.PICount() < 2)
         return -2;
     switch (mode) {
-    case RoadAppend:
+    case RoadAppend: {
+        // Vertices that all lie on one point make a road of no length.
+        const TRoadPI* first = road.iPI(0);
+        bool apart = false;
+        for (int i = 1; i < road.PICount() && !apart; ++i)
+            apart = Distance2D(first->X, first->Y, road.iPI(i)->X, road.iPI(i)->Y) > 1e-6;
+        if (!apart) {
+            ShowMessageBox(TranslateText("Ο δρόμος δεν έχει μήκος: όλες οι κορυφές του είναι στο ίδιο σημείο."),
+                           TMsgKind::Error);
+            return -2;
+        }
         return -3;
+    }
     case RoadInsertBefore:
     case RoadInsertAfter:
     case RoadMoveVertex:

@@ -106,6 +106,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QCursor>
 #include <QDialog>
@@ -1542,7 +1543,7 @@ TEST_F(MainWindow, ThePlanWindowsMenuJoinsTheMenuBarWhileThePlanShows)
             tops.push_back(a->text().toStdString());
     std::vector<std::string> expected;
     for (const char* t : {"Αρχείο", "Επεξεργασία", "Εμφάνιση#View#", "Εργαλεία", "Έργο", "Σχέδιο", "Έδαφος",
-                          "Κτήματα", "Χάραξη", "Εκτύπωση", "Script", "Βοήθεια"})
+                          "Κτήματα", "Χάραξη", "Εκτύπωση", "Σενάρια", "Βοήθεια"})
         expected.push_back(TranslateText(t));
     EXPECT_EQ(tops, expected);
     // One menu of each name: the two "Εμφάνιση" and "Εργαλεία" became one,
@@ -2842,6 +2843,24 @@ TEST_F(MainWindow, OpenEditSaveSaveAsCloseAndReopenFromTheRecentMenu)
 
 // ---------------------------------------------------------------------------
 // The language of the menus
+
+// The Greek interface named three commands in English words: "Άνοιγμα
+// Αρχείου (Safe Mode)", "Zoom Παράθυρο" and the menu "Script".
+TEST_F(MainWindow, TheGreekMenusHoldNoEnglishWords)
+{
+    const TTranslationFile table = ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    SetTranslations(table.Entries, table.Present);
+    const std::string saved = CurrentLanguage;
+    SetTranslationLanguages("EL", "EL");
+    auto* form = new TMainForm();
+    for (const char* name : {"mi_Script", "mi_SafeOpenFle", "mi_ZoomWindow"}) {
+        const QString text = form->Action(name)->text();
+        EXPECT_FALSE(text.contains(QRegularExpression("[A-Za-z]"))) << name << ": " << text.toStdString();
+    }
+    delete form;
+    SetTranslationLanguages("EL", saved);
+    FreeTranslations();
+}
 
 TEST_F(MainWindow, MenusSpeakTheLanguageOfTheRun)
 {

@@ -90,6 +90,7 @@ const TCase Cases[] = {
     {"mi_ShowLse", TStart::Empty, "Δεν βρέθηκαν δρόμοι στο έργο."},
     {"mi_DeleteAllPages", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
     {"mi_PreviewPage", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
+    {"mi_Print", TStart::Empty, "Δεν υπάρχουν σελίδες προς εκτύπωση."},
     // A file question came instead, and a PDF of no page was written with
     // nothing said; the printer's dialog, the drawing and the pages' DXF
     // likewise.
@@ -149,6 +150,8 @@ TEST_F(NewProjectCommands, ACommandWithNothingToWorkOnSaysWhyAndChangesNothing)
         PumpEvents();
         EXPECT_EQ(Messages.size(), 1u) << "one message says why";
         EXPECT_EQ(Messages.empty() ? std::string() : Messages[0].Text, text);
+        // Nothing to work on is no failure: the message informs.
+        EXPECT_TRUE(Messages.empty() || Messages[0].Kind != TMsgKind::Error) << "an error box";
         EXPECT_EQ(Steps(*Form->Project), before) << "no undo step";
         EXPECT_FALSE(Form->Project->Modified()) << "the project is not marked changed";
         delete Form;

@@ -12,9 +12,11 @@
 #include "road_rooms.h"
 #include "script_run_support.h"
 #include "saved_blocks.h"
+#include "typed_point.h"
 #include "vertex_table_edit.h"
 
 #include "core/folders.h"
+#include "core/global_texts.h"
 #include "core/program_globals.h"
 #include "core/tests/shell_output.h"
 #include "core/language.h"
@@ -57,6 +59,7 @@
 #include "properties/general_property.h"
 #include "properties/inspector_presenter.h"
 #include "geometry/cycle_element.h"
+#include "geometry/kor_element.h"
 #include "geometry/kloth_element.h"
 #include "parcels/ergo/kthm_ergo.h"
 #include "parcels/items/kthma.h"
@@ -127,6 +130,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -134,6 +138,7 @@
 #include <numbers>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <sstream>
 #include <thread>
 #include <string>
@@ -300,25 +305,37 @@ struct PlanEditFresh : SampleWindow {
         }
         return vialtro::testing::SavedData(*Form->Project, Root / "copy.qzw");
     }
+    // The blocks Got are those Expected, block by block (those whose names
+    // start with one of Skip aside), said as what Step left changed.
+    static void ExpectBlocks(const std::map<std::string, std::string>& Got,
+                             const std::map<std::string, std::string>& Expected, const char* Step,
+                             std::initializer_list<const char*> Skip = {})
+    {
+        const auto skipped = [&](const std::string& Name) {
+            return std::any_of(Skip.begin(), Skip.end(), [&](const char* p) { return Name.rfind(p, 0) == 0; });
+        };
+        EXPECT_EQ(Got.size(), Expected.size()) << Step;
+        for (const auto& [name, bytes] : Expected) {
+            if (skipped(name))
+                continue;
+            const auto b = Got.find(name);
+            size_t at = 0;
+            if (b != Got.end())
+                while (at < bytes.size() && at < b->second.size() && bytes[at] == b->second[at])
+                    ++at;
+            EXPECT_TRUE(b != Got.end() && b->second == bytes)
+                << Step << " leaves block " << name << " changed (" << bytes.size() << " bytes, now "
+                << (b == Got.end() ? 0 : b->second.size()) << ", first differing at " << at << ")";
+        }
+    }
     // Undo (of the edit's Steps steps) gives back the blocks as they were
     // before the edit, Redo those after it, Undo again those before.
     void ExpectUndoRedo(const std::map<std::string, std::string>& Before,
                         const std::map<std::string, std::string>& After, int Steps = 1)
     {
         const auto expect = [](const std::map<std::string, std::string>& Got,
-                               const std::map<std::string, std::string>& Expected, const char* Step) {
-            EXPECT_EQ(Got.size(), Expected.size()) << Step;
-            for (const auto& [name, bytes] : Expected) {
-                const auto b = Got.find(name);
-                size_t at = 0;
-                if (b != Got.end())
-                    while (at < bytes.size() && at < b->second.size() && bytes[at] == b->second[at])
-                        ++at;
-                EXPECT_TRUE(b != Got.end() && b->second == bytes)
-                    << Step << " leaves block " << name << " changed (" << bytes.size() << " bytes, now "
-                    << (b == Got.end() ? 0 : b->second.size()) << ", first differing at " << at << ")";
-            }
-        };
+                               const std::map<std::string, std::string>& Expected,
+                               const char* Step) { ExpectBlocks(Got, Expected, Step); };
         const auto step = [&](const char* Action) {
             for (int i = 0; i < Steps; ++i) {
                 Form->Action(Action)->trigger();
@@ -5152,6 +5169,13 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     Plan->ClearOrizMessages();
     Plan->ClearMsg(3);
     const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
+    // The sample's vertices are named with the English prefix, which the
+    // deletion's renumbering follows (as the English interface has it).
+    const std::string prefix = std::exchange(PINamePrefix, "P");
+    struct TPrefixBack {
+        std::string Prefix;
+        ~TPrefixBack() { PINamePrefix = Prefix; }
+    } prefixBack{prefix};
     ASSERT_NO_FATAL_FAILURE(edit.Edit(*this));
     ASSERT_FALSE(Road->Calculated) << "the edit leaves the road uncalculated\n" << RoadMessages();
     ASSERT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + edit.Steps)
@@ -5165,10 +5189,19 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     const std::string junction = TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {"J1"});
     EXPECT_NE(shown.find(junction), std::string::npos) << shown;
     if (std::string(edit.Name).find("P7Deleted") == 0) {
-        // The curves that meet where P7 was.
-        const std::string format = TranslateText("Επικάλυψη καμπυλών ανάμεσα στις κορυφές %s, %s");
-        const std::string overlap = format.substr(0, format.find("%s"));
-        EXPECT_NE(why.find(overlap), std::string::npos) << why;
+        // The curves that meet where P7 was, on the 340 m tangent between
+        // the vertices that the renumbering named P7 and P8 (the message
+        // named them P8, P9 as they were before it).
+        const int i = Vertex("P7");
+        ASSERT_GT(i, 0);
+        ASSERT_EQ(Road->GetKorName(i + 1), "P8");
+        const TRoadPI& a = *Road->iPI(i);
+        const TRoadPI& b = *Road->iPI(i + 1);
+        const std::string overlap =
+            TranslateTextFmt("Επικάλυψη καμπυλών ανάμεσα στις κορυφές %s, %s", {"P7", "P8"}) +
+            ": 144.15 + 206.79 = 350.94 > " + FixedText(std::hypot(b.X - a.X, b.Y - a.Y), 3);
+        EXPECT_EQ(why, TranslateTextFmt("[Λάθος] %s", {overlap}));
+        EXPECT_EQ(FixedText(std::hypot(b.X - a.X, b.Y - a.Y), 3), "340.000");
     }
     // Recalculate Road finds the road as the edit left it: it says the same
     // and is no step.
@@ -5305,12 +5338,319 @@ TEST_F(PlanEditFresh, ANewRoadCalculatedByItsNextEditTakesTheReasonAway)
     ASSERT_FALSE(Road->Calculated) << "P2's curve has no room";
     const std::string why = Road->UncalculatedReason();
     ASSERT_FALSE(why.empty());
+    ASSERT_NE(why, TranslateTextFmt("Ο δρόμος (%s) δεν μπορεί να υπολογιστεί.", {Road->Name()}))
+        << "the calculation's own reason, not that of a road never calculated";
     ASSERT_EQ(Plan->CurrentMsgArray()[3].s, why) << "the status bar says why";
     Plan->Grx()->ClearSelected();
     ASSERT_EQ(Road->PICount(), 3);
     ASSERT_NO_FATAL_FAILURE(TypeInTheProperties(Road->GetKorName(1), "Y", y + 120, false));
     ASSERT_TRUE(Road->Calculated) << RoadMessages();
     EXPECT_NE(Plan->CurrentMsgArray()[3].s, why) << "the status bar still says why the calculated road is not";
+}
+
+// A new road made by each route a user has: drawn with the mouse, typed in
+// the input form (X, Tab, Y, Enter), a ring of two clicks, a polygon file
+// read. The road was left uncalculated at the end of the route, the status
+// bar saying only that it could not be calculated, until Recalculate Road.
+// Now it is calculated as Recalculate Road calculates it: a road that can
+// be is calculated with its stations, one that cannot says the
+// calculation's reason in the Messages and the status bar, and Recalculate
+// Road afterwards changes nothing and says the same.
+struct TNewRoadRoute {
+    const char* Name;
+    // The route makes a new road through the given points (a ring: its
+    // centre and a point on it).
+    std::function<void(PlanEditFresh&, const std::vector<TRealPoint>&)> Make;
+    std::vector<TRealPoint> Valid, Invalid;
+};
+
+// Away from the sample's roads and terrain.
+constexpr double RouteX = 475000, RouteY = 4203000;
+const std::vector<TRealPoint> RoomyBend = {{RouteX - 400, RouteY}, {RouteX, RouteY + 150}, {RouteX + 400, RouteY}};
+// The clothoids of A 100 on R 200 turn more than the 7.6 degrees of the bend.
+const std::vector<TRealPoint> TightBend = {{RouteX - 150, RouteY}, {RouteX, RouteY + 10}, {RouteX + 150, RouteY}};
+
+void ClickPoints(PlanEditFresh& T, const std::vector<TRealPoint>& Points, bool End)
+{
+    QWidget* control = T.PlanAround(RouteX, RouteY);
+    for (const TRealPoint& p : Points) {
+        const QPoint q = Pixel(*T.Plan->Grx(), p.xi, p.yi);
+        QTest::mouseMove(control, q);
+        QTest::mouseClick(control, Qt::LeftButton, {}, q);
+        Pump();
+    }
+    if (End) {
+        QTest::keyClick(control, Qt::Key_Escape);
+        Pump();
+    }
+}
+
+const TNewRoadRoute NewRoadRoutes[] = {
+    {"Mouse",
+     [](PlanEditFresh& T, const std::vector<TRealPoint>& Points) {
+         T.Plan->Command("mi_NewRoad")->trigger();
+         Pump();
+         ClickPoints(T, Points, true);
+     },
+     RoomyBend, TightBend},
+    {"InputForm",
+     [](PlanEditFresh& T, const std::vector<TRealPoint>& Points) {
+         QWidget* control = T.PlanAround(RouteX, RouteY);
+         QTest::mouseMove(control, QPoint(control->width() / 3, control->height() / 3));
+         T.Plan->Command("mi_NewRoad")->trigger();
+         Pump();
+         int forms = 0;
+         for (const TRealPoint& p : Points) {
+             T.Plan->ExecDialog = [&, p](QDialog& d) {
+                 auto* form = dynamic_cast<TInpXYForm*>(&d);
+                 if (!form)
+                     return int(QDialog::Rejected);
+                 ++forms;
+                 return vialtro::testing::TypePointInDialog(d, form->edtX, form->edtY, p.xi, p.yi);
+             };
+             QTest::keyClick(control, Qt::Key_Return);
+             Pump();
+             T.Plan->ExecDialog = nullptr;
+         }
+         EXPECT_EQ(forms, int(Points.size()));
+         QTest::keyClick(control, Qt::Key_Escape);
+         Pump();
+     },
+     RoomyBend, TightBend},
+    // A ring of radius 60; its curves are arcs that always close, so that
+    // no ring of two clicks is left uncalculated.
+    {"TwoClickRing",
+     [](PlanEditFresh& T, const std::vector<TRealPoint>& Points) {
+         T.Plan->Command("mi_NewCircularRoad")->trigger();
+         Pump();
+         ClickPoints(T, Points, false);
+     },
+     {{RouteX, RouteY}, {RouteX + 60, RouteY}}, {}},
+    {"PolygonFile",
+     [](PlanEditFresh& T, const std::vector<TRealPoint>& Points) {
+         const std::filesystem::path file = T.Root / "new.xyv";
+         {
+             std::ofstream f(file, std::ios::binary);
+             for (size_t i = 0; i < Points.size(); ++i) {
+                 const bool inner = i > 0 && i + 1 < Points.size();
+                 f << (inner ? 1 : 0) << ",V" << i << ',' << FixedText(Points[i].xi, 3) << ','
+                   << FixedText(Points[i].yi, 3) << (inner ? ",100,200,100" : ",") << "\r\n";
+             }
+         }
+         T.Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+         T.Plan->Command("mi_LoadAsciiRoad")->trigger();
+         Pump();
+         T.Plan->ChooseFile = nullptr;
+     },
+     RoomyBend, TightBend},
+};
+
+struct ANewRoadRoute : PlanEditFresh, ::testing::WithParamInterface<size_t> {};
+
+TEST_P(ANewRoadRoute, EndsWithTheRoadCalculatedOrTheReasonWhyNot)
+{
+    const TNewRoadRoute& route = NewRoadRoutes[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    for (const bool valid : {true, false}) {
+        if (!valid && route.Invalid.empty())
+            continue;
+        SCOPED_TRACE(valid ? "valid" : "invalid");
+        Plan->ClearOrizMessages();
+        Plan->ClearMsg(3);
+        const size_t roads = Horiz().RoadList.size();
+        const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
+        ASSERT_NO_FATAL_FAILURE(route.Make(*this, valid ? route.Valid : route.Invalid));
+        ASSERT_EQ(Plan->MouseFunc(), 0) << "the route ended";
+        ASSERT_EQ(Horiz().RoadList.size(), roads + 1) << MessageTexts();
+        Road = Horiz().RoadList.back().get();
+        EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps + 1) << "the new road is one step";
+        const std::string shown = Plan->MessagesText(), status = Plan->CurrentMsgArray()[3].s;
+        const std::string fallback = TranslateTextFmt("Ο δρόμος (%s) δεν μπορεί να υπολογιστεί.", {Road->Name()});
+        EXPECT_EQ(Road->Calculated, valid) << RoadMessages();
+        if (valid) {
+            EXPECT_FALSE(Road->DiaPlaceList.empty()) << "the calculation placed the stations";
+            EXPECT_NE(shown.find(TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Road->Name()})), std::string::npos)
+                << shown;
+            EXPECT_EQ(status.find(fallback), std::string::npos) << status;
+        } else {
+            const std::string why = Road->UncalculatedReason();
+            EXPECT_NE(why, fallback) << "the calculation's reason";
+            EXPECT_EQ(status, why) << "the status bar says why";
+            EXPECT_NE(shown.find(why), std::string::npos) << "the Messages say why\n" << shown;
+        }
+        // Recalculate Road finds the road as the route left it.
+        const auto made = Blocks();
+        const std::string why = Road->UncalculatedReason();
+        Plan->ClearOrizMessages();
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(Road);
+        Plan->Command("mi_RecalcRoad")->trigger();
+        Pump();
+        EXPECT_EQ(Road->Calculated, valid);
+        EXPECT_EQ(Road->UncalculatedReason(), why);
+        // The profile and the sections keep the number of the calculation
+        // they were updated from, which every calculation counts one more.
+        ExpectBlocks(Blocks(), made, "Recalculate Road", {"Lse", "Sec"});
+        Plan->Grx()->ClearSelected();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, ANewRoadRoute, ::testing::Range<size_t>(0, std::size(NewRoadRoutes)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return NewRoadRoutes[i.param].Name; });
+
+// Two vertices typed on the same point make a road of no length, which the
+// calculation called calculated: it is refused with its reason and nothing
+// is added.
+TEST_F(PlanEditFresh, ARoadOfTwoEqualVerticesIsRefusedWithItsReason)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const size_t roads = Horiz().RoadList.size(), sets = Form->Project->Manager->RoadSets.size();
+    const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
+    ASSERT_NO_FATAL_FAILURE(NewRoadRoutes[1].Make(*this, {{RouteX, RouteY}, {RouteX, RouteY}}));
+    EXPECT_EQ(Plan->MouseFunc(), 0);
+    EXPECT_EQ(Horiz().RoadList.size(), roads);
+    EXPECT_EQ(Form->Project->Manager->RoadSets.size(), sets);
+    EXPECT_EQ(Form->Project->OrizUndo->UndoCaptions().size(), steps);
+    EXPECT_NE(MessageTexts().find(TranslateText("Ο δρόμος δεν έχει μήκος: όλες οι κορυφές του είναι στο ίδιο σημείο.")),
+              std::string::npos)
+        << MessageTexts();
+}
+
+// A straight road of 300 m with a T at 200 m, then a new intersection for a
+// stem 90 m from the T (38 degrees to the north at 290 m, 142 degrees to the
+// south at 110 m): its corners overlap the T's widenings and it fails. The
+// command said nothing; only a later Recalculate Road said what failed and
+// why. Now the command's end says what Recalculate Road says of the
+// junction, in the Messages, and its failure in the status bar.
+struct TStemRow {
+    const char* Name;
+    double Station, Angle;
+};
+const TStemRow StemRows[] = {{"NorthAt290", 290, 38}, {"SouthAt110", 110, -142}};
+
+struct ANewIntersectionBesideAT : PlanEditFresh, ::testing::WithParamInterface<size_t> {
+    TRoad* Straight(TRealPoint A, TRealPoint B)
+    {
+        TRoad* road = Horiz().NewRoad(true);
+        for (const TRealPoint& p : {A, B}) {
+            TRoadPI* pi = road->NewPI();
+            pi->X = p.xi;
+            pi->Y = p.yi;
+            pi->KorType = KorClassic;
+            pi->DefaultElements();
+        }
+        Plan->Grx()->ClearSelected();
+        Plan->Grx()->SetCurrentItem(road);
+        Plan->Command("mi_RecalcRoad")->trigger();
+        Pump();
+        return road;
+    }
+    // New At-grade Intersection and a click at the point.
+    void NewIntersectionAt(TRealPoint At)
+    {
+        Plan->Grx()->ClearSelected();
+        Plan->Command("mi_NewIntersection")->trigger();
+        Pump();
+        QWidget* control = PlanAround(At.xi, At.yi);
+        const QPoint p = Pixel(*Plan->Grx(), At.xi, At.yi);
+        QTest::mouseMove(control, p);
+        QTest::mouseClick(control, Qt::LeftButton, {}, p);
+        Pump();
+        ASSERT_EQ(Plan->MouseFunc(), 0) << MessageTexts();
+    }
+};
+
+TEST_P(ANewIntersectionBesideAT, SaysAtItsEndWhatRecalculateRoadSaysOfIt)
+{
+    const TStemRow& row = StemRows[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const double x = RouteX, y = RouteY;
+    TRoad* main = Straight({x, y}, {x + 300, y});
+    // The stems cross the main road's axis by 2 m, so that the axes meet.
+    TRoad* t = Straight({x + 200, y - 2}, {x + 200, y + 150});
+    const double a = row.Angle * std::numbers::pi / 180;
+    TRoad* stem = Straight({x + row.Station - 2 * std::cos(a), y - 2 * std::sin(a)},
+                           {x + row.Station + 150 * std::cos(a), y + 150 * std::sin(a)});
+    ASSERT_TRUE(main->Calculated && t->Calculated && stem->Calculated);
+    ASSERT_NO_FATAL_FAILURE(NewIntersectionAt({x + 200, y}));
+    const size_t junctions = Horiz().InterSectionList.size();
+    Plan->ClearOrizMessages();
+    Plan->ClearMsg(3);
+    ASSERT_NO_FATAL_FAILURE(NewIntersectionAt({x + row.Station, y}));
+    ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1) << MessageTexts();
+    const TIntersection& made = *Horiz().InterSectionList.back();
+    const std::string shown = Plan->MessagesText(), status = Plan->CurrentMsgArray()[3].s;
+    // Recalculate Road on the main road: what it says of the new junction.
+    Plan->Grx()->ClearSelected();
+    Plan->Grx()->SetCurrentItem(main);
+    Plan->Command("mi_RecalcRoad")->trigger();
+    Pump();
+    const std::string failed = TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {made.Name});
+    std::string first;
+    for (const TJunctionMessage& m : made.MessageList) {
+        EXPECT_NE(shown.find(m.Text), std::string::npos) << "the command's end says " << m.Text << "\n" << shown;
+        if (m.Kind == 2 && first.empty())
+            first = m.Text;
+    }
+    ASSERT_NE(Plan->MessagesText().find(failed), std::string::npos)
+        << "the junction fails beside the T\n" << Plan->MessagesText();
+    EXPECT_NE(shown.find(failed), std::string::npos) << shown;
+    EXPECT_EQ(status, first) << "the status bar says what failed";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishSample, ANewIntersectionBesideAT, ::testing::Range<size_t>(0, std::size(StemRows)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return StemRows[i.param].Name; });
+
+// A clothoid parameter of 2000 at P4 in the Road Vertex Table, where the
+// radius allows less than twice itself: the cell went blank in silence and
+// Apply said only that the row was not filled in. It is refused at once,
+// saying why, and the cell keeps what was there.
+TEST_F(PlanEditFresh, AVertexTableValueThatLeavesNoClothoidIsRefusedWithWhyAndTheCellKept)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const int i = Vertex("P4");
+    ASSERT_GT(i, 0);
+    QString before, after, radius;
+    ASSERT_TRUE(vialtro::testing::InTheVertexTable(
+        *Plan, *Road,
+        {[&](TfrmKoryfesList& list) {
+             ASSERT_EQ(list.KlothEditType, 0) << "the parameter A is the value edited";
+             radius = list.Grid->item(i, 8)->text();
+             before = list.Grid->item(i, 5)->text();
+             list.Grid->item(i, 5)->setText("2000");
+         },
+         [&](TfrmKoryfesList& list) {
+             after = list.Grid->item(i, 5)->text();
+             list.findChild<QPushButton*>("CancelButton")->click();
+         }}));
+    EXPECT_FALSE(before.isEmpty());
+    EXPECT_EQ(after, before) << "the cell keeps what was there";
+    const std::string why =
+        TranslateTextFmt("Η παράμετρος της κλωθοειδούς (%s) πρέπει να είναι μικρότερη από το διπλάσιο της ακτίνας (%s).",
+                         {"2000.000", FixedText(radius.toDouble(), 3)});
+    EXPECT_NE(MessageTexts().find(why), std::string::npos) << MessageTexts();
+}
+
+// A radius at P4 that the road cannot take, applied in the Road Vertex
+// Table, then Cancel, which gives the refused calculation back: the status
+// bar kept the refusal's reason for the road calculated again.
+TEST_F(PlanEditFresh, CancelAfterARefusedVertexTableCalculationTakesTheReasonAway)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const int i = Vertex("P4");
+    ASSERT_GT(i, 0);
+    std::string refused;
+    ASSERT_TRUE(vialtro::testing::InTheVertexTable(
+        *Plan, *Road,
+        {[&](TfrmKoryfesList& list) { list.Grid->item(i, 8)->setText("20000"); },
+         [&](TfrmKoryfesList& list) { list.findChild<QPushButton*>("ApplyButton")->click(); },
+         [&](TfrmKoryfesList& list) {
+             refused = Plan->CurrentMsgArray()[3].s;
+             list.findChild<QPushButton*>("CancelButton")->click();
+         }}));
+    ASSERT_FALSE(refused.empty()) << "the refusal said why in the status bar\n" << MessageTexts();
+    EXPECT_TRUE(Road->Calculated) << "Cancel gave the calculation back";
+    EXPECT_NE(Plan->CurrentMsgArray()[3].s, refused);
 }
 
 TEST_F(PlanEditFresh, AVertexTypedBackInThePropertiesTakesTheReasonAway) { CalculatedAgainByAnEdit(*this, false); }

@@ -110,11 +110,11 @@ TEST_P(PopupZoomEntry, TheZoomWindowEntryOfThePopUpIsInTheInterfacesLanguage)
 
 const TZoomEntryCase ZoomEntryCases[] = {
     {"PlanEnglish", "EN", "Sample_EN.qzw", "mi_ShowOriz", "Zoom Window"},
-    {"PlanGreek", "EL", "Sample.qzw", "mi_ShowOriz", "Zoom Παράθυρο"},
+    {"PlanGreek", "EL", "Sample.qzw", "mi_ShowOriz", "Μεγέθυνση Παραθύρου"},
     {"ProfileEnglish", "EN", "Sample_EN.qzw", "tlbLse", "Zoom Window"},
-    {"ProfileGreek", "EL", "Sample.qzw", "tlbLse", "Zoom Παράθυρο"},
+    {"ProfileGreek", "EL", "Sample.qzw", "tlbLse", "Μεγέθυνση Παραθύρου"},
     {"SectionsEnglish", "EN", "Sample_EN.qzw", "tlbSec", "Zoom Window"},
-    {"SectionsGreek", "EL", "Sample.qzw", "tlbSec", "Zoom Παράθυρο"},
+    {"SectionsGreek", "EL", "Sample.qzw", "tlbSec", "Μεγέθυνση Παραθύρου"},
 };
 
 INSTANTIATE_TEST_SUITE_P(EachWorkWindowAndLanguage, PopupZoomEntry, ::testing::ValuesIn(ZoomEntryCases),

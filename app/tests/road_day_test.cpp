@@ -8,6 +8,7 @@
 // conversion that locked the printing menu, the polygon import's extents
 // and undo).
 #include "road/road_pi.h"
+#include "typed_point.h"
 #include "sample_window_fixture.h"
 #include "road_rooms.h"
 #include "vertex_table_edit.h"
@@ -1022,25 +1023,7 @@ TEST_F(RoadDay, ABalancingLineTypedInTheInputFormIsMadeAsTheClickedOne)
             if (!form)
                 return int(QDialog::Rejected);
             ++forms;
-            d.show();
-            d.activateWindow();
-            Pump();
-            // Typed at once, Tab, typed, Enter: the keys go where the
-            // dialog's focus is.
-            QWidget* keys = d.focusWidget();
-            EXPECT_EQ(keys, form->edtX) << "the keys are not in the X box";
-            if (!keys)
-                return int(QDialog::Rejected);
-            QTest::keyClicks(keys, QString::number(X, 'f', 3));
-            QTest::keyClick(keys, Qt::Key_Tab);
-            keys = d.focusWidget();
-            EXPECT_EQ(keys, form->edtY) << "Tab does not lead to the Y box";
-            if (!keys)
-                return int(QDialog::Rejected);
-            QTest::keyClicks(keys, QString::number(Y, 'f', 3));
-            QTest::keyClick(keys, Qt::Key_Return);
-            Pump();
-            return d.result();
+            return vialtro::testing::TypePointInDialog(d, form->edtX, form->edtY, X, Y);
         };
         QTest::keyClick(control, Qt::Key_Return);
         Pump();

@@ -242,9 +242,11 @@ void RoadsFromDrawingLines(TOrizForm& Form)
         return;
     // The last vertex taken, over all the lines.
     double lastX = -999999, lastY = -999999;
+    std::vector<TRoad*> made;
+    int skipped = 0;
     for (TDrawingLine* line : SelectedOf<TDrawingLine>(Form)) {
         if (line->HasBulges()) {
-            Form.AddOrizMessage(Tr("Μία γραμμή έχει τόξα και παραλείπεται."), nullptr, true);
+            ++skipped;
             continue;
         }
         TRoad* road = plan->NewRoad(true);
@@ -262,8 +264,13 @@ void RoadsFromDrawingLines(TOrizForm& Form)
             lastX = x;
             lastY = y;
         }
-        road->Calculate();
+        made.push_back(road);
     }
+    // The calculation's session begins with the messages emptied: the lines
+    // left out are said after it.
+    Form.CalculateNewRoads(made);
+    for (int i = 0; i < skipped; ++i)
+        Form.AddOrizMessage(Tr("Μία γραμμή έχει τόξα και παραλείπεται."), nullptr, true);
     Redraw(Form);
 }
 

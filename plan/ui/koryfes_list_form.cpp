@@ -16,6 +16,7 @@
 #include "geometry/clothoid.h"
 #include "geometry/cycle_element.h"
 #include "geometry/kloth_element.h"
+#include "geometry/kor_element.h"
 #include "graphics/grx.h"
 #include "platform/atomic_file.h"
 #include "road/horiz.h"
@@ -273,25 +274,32 @@ void TfrmKoryfesList::CalcAngles()
     }
 }
 
-void TfrmKoryfesList::CompleteClothoid(TKoryfhData& Row, bool Entry)
+bool TfrmKoryfesList::CompleteClothoid(TKoryfhData& Row, bool Entry, std::string& Why)
 {
     const std::array<int, 3>& cols = Entry ? EntryColumns : ExitColumns;
-    const size_t typed = static_cast<size_t>(cols[static_cast<size_t>(std::clamp(KlothEditType, 0, 2))]);
+    const int kind = std::clamp(KlothEditType, 0, 2);
+    const size_t typed = static_cast<size_t>(cols[static_cast<size_t>(kind)]);
     if (!Row.IsFilled[RadiusColumn] || !Row.IsFilled[typed])
-        return;
+        return true;
     double A = Row.Values[static_cast<size_t>(cols[0])], L = Row.Values[static_cast<size_t>(cols[1])],
            e = Row.Values[static_cast<size_t>(cols[2])];
-    const bool ok = KlothParams(Row.Values[RadiusColumn], A, L, e, std::clamp(KlothEditType, 0, 2));
+    const double R = Row.Values[RadiusColumn];
+    if (!KlothParams(R, A, L, e, kind)) {
+        // The bounds of the clothoid on the radius: A < 2R, L < 4R, e < R/2.
+        static const char* const bounds[] = {
+            "Η παράμετρος της κλωθοειδούς (%s) πρέπει να είναι μικρότερη από το διπλάσιο της ακτίνας (%s).",
+            "Το μήκος της κλωθοειδούς (%s) πρέπει να είναι μικρότερο από το τετραπλάσιο της ακτίνας (%s).",
+            "Η μετατόπιση της κλωθοειδούς (%s) πρέπει να είναι μικρότερη από το μισό της ακτίνας (%s)."};
+        Why = TranslateTextFmt(bounds[kind], {FixedText(Row.Values[typed], 3), FixedText(R, 3)});
+        return false;
+    }
     const double values[] = {A, L, e};
     for (size_t k = 0; k < 3; ++k) {
         const size_t c = static_cast<size_t>(cols[k]);
-        if (ok) {
-            Row.Values[c] = values[k];
-            Row.IsFilled[c] = Row.IsModified[c] = true;
-        } else {
-            Row.IsFilled[c] = false;
-        }
+        Row.Values[c] = values[k];
+        Row.IsFilled[c] = Row.IsModified[c] = true;
     }
+    return true;
 }
 
 bool TfrmKoryfesList::PlaceFromDistanceAngle(int Row)
@@ -339,13 +347,14 @@ bool TfrmKoryfesList::SetCellText(int Row, int Col, const std::string& Text)
     }
     copy.Values[c] = v;
     copy.IsFilled[c] = copy.IsModified[c] = true;
-    if (Col >= 6 && Col <= 8)
-        CompleteClothoid(copy, true);
-    else if (Col == RadiusColumn) {
-        CompleteClothoid(copy, true);
-        CompleteClothoid(copy, false);
-    } else if (Col >= 10 && Col <= 12)
-        CompleteClothoid(copy, false);
+    // A value that leaves no clothoid is refused, the row kept as it was.
+    std::string why;
+    const bool entry = (Col >= 6 && Col <= 8) || Col == RadiusColumn;
+    const bool exit = (Col >= 10 && Col <= 12) || Col == RadiusColumn;
+    if ((entry && !CompleteClothoid(copy, true, why)) || (exit && !CompleteClothoid(copy, false, why))) {
+        ShowMessageBox(why, TMsgKind::Error);
+        return false;
+    }
     *fData[static_cast<size_t>(Row)] = copy;
     if (Col == 2 || Col == 3) {
         CalcDistances();
@@ -571,6 +580,11 @@ std::vector<std::vector<std::string>> TfrmKoryfesList::ExportTable() const
             if (ch == '\n' || ch == '\r')
                 ch = ' ';
     }
+    // The grid tells the entry clothoid from the exit one by their place
+    // beside the radius; a sheet read on its own names them.
+    for (const auto& [cols, side] : {std::pair{EntryColumns, "%s (είσοδος)"}, {ExitColumns, "%s (έξοδος)"}})
+        for (const int c : cols)
+            headers[static_cast<size_t>(c)] = TranslateTextFmt(side, {headers[static_cast<size_t>(c)]});
     table.push_back(headers);
     for (size_t i = 0; i < fData.size(); ++i) {
         const TKoryfhData& r = *fData[i];

@@ -111,7 +111,10 @@ public:
     void reject() override;
 
 private:
-    void CompleteClothoid(TKoryfhData& Row, bool Entry);
+    // The row's clothoid (entry or exit) from its radius and the value of
+    // the kind edited; false, with why in Why and the row unchanged, when no
+    // clothoid has that value on that radius.
+    bool CompleteClothoid(TKoryfhData& Row, bool Entry, std::string& Why);
     bool PlaceFromDistanceAngle(int Row);
     void CellChanged(QTableWidgetItem* Item);
     void ExportClick(bool Xlsx);

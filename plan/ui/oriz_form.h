@@ -386,6 +386,11 @@ public:
     // made (messages without an event last).
     void StartOrizSession();
     void EndOrizSession();
+    // A road just made (drawn, read from a file, built from lines) calculated
+    // as Recalculate Road calculates it, in a session of its own: what it
+    // says is in the messages and, when it cannot be calculated, why in the
+    // status bar.
+    void CalculateNewRoads(const std::vector<TRoad*>& Roads);
     // Obj is the message's TMsgEvent or nothing.
     void AddFormMessage(const std::string& s, const void* Obj, bool ShowMessage) override;
     // A node "hh:nn:ss text" (the event's time, else now); the messages
@@ -591,6 +596,15 @@ public:
     // profile at a plan point (Caption: the Greek action
     // caption, the undo block's title).
     void StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* OnRoad = nullptr);
+    // A new road drawn (with the mouse or typed vertices, a ring) is
+    // calculated as Recalculate Road calculates it.
+    void NewItemComplete(TGrxItem& Item, int32_t Kind) override;
+    // The place of a new intersection, where it is built: what the build
+    // says (a failure, its reason) is in the messages at the command's end,
+    // a failure in the status bar too.
+    void ItemPointComing(TGrxItem& Item) override;
+    void ItemPointTaken() override;
+    bool FJunctionPlaceSession = false;
     // A station placed with the mouse starts the next one at once.
     void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
     // A terrain line drawn or edited with the mouse: one step of the plan's

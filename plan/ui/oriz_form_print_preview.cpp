@@ -23,8 +23,7 @@ void ShowPlanPrintForm(TOrizForm& Form)
     if (!printing || !grx)
         return;
     if (printing->Count() == 0) {
-        ShowMessageBoxEx(TranslateText("Δεν υπάρχουν σελίδες προς εκτύπωση."), TMsgKind::Error,
-                         MsgButtons({TMsgButton::OK}));
+        ShowMessageBox(TranslateText("Δεν υπάρχουν σελίδες προς εκτύπωση."), TMsgKind::Information);
         return;
     }
     int32_t first = 0;

@@ -117,6 +117,9 @@ void TOrizForm::mi_KoryfesListClick()
     form.SetRoad(road);
     if (ShowModal(form) == QDialog::Accepted || form.GaveBack())
         Project->Change();
+    // Cancel gave back a refused calculation: its reason is no longer so.
+    if (form.GaveBack())
+        ForgetReasonOfCalculatedRoads();
     if (FGrx)
         FGrx->ChangeWorld();
 }
@@ -230,6 +233,47 @@ void TOrizForm::HistoryStepped()
 {
     TCommonForm::HistoryStepped();
     ForgetReasonOfCalculatedRoads();
+}
+
+void TOrizForm::CalculateNewRoads(const std::vector<TRoad*>& Roads)
+{
+    StartOrizSession();
+    for (TRoad* road : Roads) {
+        road->AutoCalculate = true;
+        road->UnCalculate();
+        road->CalculateWithJunctions();
+    }
+    EndOrizSession();
+}
+
+void TOrizForm::NewItemComplete(TGrxItem& Item, int32_t Kind)
+{
+    if (auto* road = dynamic_cast<TRoad*>(&Item); road && (Kind == RoadAppend || Kind == RoadCircle))
+        CalculateNewRoads({road});
+}
+
+void TOrizForm::ItemPointComing(TGrxItem& Item)
+{
+    if (!dynamic_cast<TIntersection*>(&Item))
+        return;
+    StartOrizSession();
+    FJunctionPlaceSession = true;
+}
+
+void TOrizForm::ItemPointTaken()
+{
+    if (!std::exchange(FJunctionPlaceSession, false))
+        return;
+    EndOrizSession();
+    // A junction the place built, or built again, that failed.
+    if (const THoriz* plan = Plan())
+        for (const auto& junction : plan->InterSectionList)
+            if (junction->OrizSession == PlanSessionCounter)
+                for (const TJunctionMessage& m : junction->MessageList)
+                    if (m.Kind == 2) {
+                        AddMsg(m.Text, 3);
+                        return;
+                    }
 }
 
 void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)

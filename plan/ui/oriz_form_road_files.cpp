@@ -148,7 +148,7 @@ void ExportRoadFile(TOrizForm& Form, const std::string& Filter, const char* Exte
 // at the origin, and the road's box with them) and shown whole.
 void CalculateAndShowNewRoad(TOrizForm& Form, TRoad& Road)
 {
-    Road.Calculate();
+    Form.CalculateNewRoads({&Road});
     Road.ReCalcLimits();
     Form.Project->Change();
     if (TGrx* grx = Form.Grx())

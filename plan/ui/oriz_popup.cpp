@@ -273,7 +273,7 @@ void TOrizForm::BuildOrizPopupMenu(double Wx, double Wy)
     PopupItems = g.FindItemListNear(Wx, Wy, g.MouseClickNearX);
     const auto add = [this](const std::string& Path) { AddPopupItem(Path); };
     const auto id = [](int Id) { return std::to_string(Id) + ":"; };
-    add(id(100) + Tr("Zoom Παράθυρο"));
+    add(id(100) + Tr("Μεγέθυνση Παραθύρου"));
     if (dynamic_cast<TPrintingPage*>(g.CurrentItem())) {
         add(id(500) + Tr("Προεπισκόπηση") + "...");
         add(id(501) + Tr("Προσανατολισμός πινάκων κορυφών"));

@@ -70,7 +70,7 @@ void TLseForm::BuildPopupMenu(double Wx, double Wy)
         AddPopupItem(std::to_string(id) + ":" + caption);
     };
     const auto sep = [this] { AddPopupItem("-"); };
-    AddPopupItem("100:" + Tr("Zoom Παράθυρο"));
+    AddPopupItem("100:" + Tr("Μεγέθυνση Παραθύρου"));
     if (count > 0 && mode != 1) {
         add(200, Tr("Αποεπιλογή"));
         const bool lines = AllOf<TPolyLine>(selected) || AllOf<TMhkoLine>(selected);

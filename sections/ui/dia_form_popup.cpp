@@ -125,7 +125,7 @@ void TDiaForm::BuildPopupMenu(double X, double Y)
     const std::string transforms = Tr("Μετασχηματισμοί") + "\\";
     const std::string tools = Tr("Εργαλεία") + "\\";
 
-    AddPopupItem("100:" + Tr("Zoom Παράθυρο"));
+    AddPopupItem("100:" + Tr("Μεγέθυνση Παραθύρου"));
     if (selected > 0)
         add(200, Tr("Αποεπιλογή"));
     if (Sec->State() == ssSections) {

@@ -341,6 +341,14 @@ public:
     // TGrx::InsertedItem): kept, thrown away or its edit done, as its
     // PreDone answers.
     void EndInsertItem();
+    // A point given to the item being inserted: before the item takes it,
+    // and once it took it (and the insertion ended, when the point ended it).
+    virtual void ItemPointComing(TGrxItem& Item) {}
+    virtual void ItemPointTaken() {}
+    // A new item complete (its PreDone answered -3), before its creation is
+    // recorded: what the window does to it here (a road calculated) is part
+    // of the same step.
+    virtual void NewItemComplete(TGrxItem& Item, int32_t Kind) {}
     // After EndInsertItem kept a new item (its PreDone answered -3) that
     // was inserted in mode Kind; a window may start the next one here.
     virtual void InsertionCompleted(TGrxItem& Item, int32_t Kind) {}

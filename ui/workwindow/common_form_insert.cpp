@@ -468,11 +468,13 @@ void TCommonForm::InsertItemPoint(double x, double y)
     TGrxItem* drawn = grx ? grx->InsertedItem() : nullptr;
     if (!drawn)
         return;
+    ItemPointComing(*drawn);
     const int32_t answer = drawn->PreInsert(x, y, true);
     if (answer == -1 || answer == 0)
         EndInsertItem();
     else if (answer == 1 || answer == 2)
         ShowInsertPrompt();
+    ItemPointTaken();
 }
 
 void TCommonForm::EndInsertItem()
@@ -526,8 +528,11 @@ void TCommonForm::EndInsertOf(TGrxItem& item)
         if (TUndo* undo = GetUndo(); undo && item.Undoable()) {
             if (!itemsBlock)
                 undo->NewBlock(!ActionTitle.empty() ? ActionTitle : item.ObjectName(false, {}));
+            NewItemComplete(item, kind);
             undo->AddAction(atCreated, &item);
             undo->BlockDone();
+        } else {
+            NewItemComplete(item, kind);
         }
         finish();
         break;

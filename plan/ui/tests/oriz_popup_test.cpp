@@ -115,7 +115,7 @@ TEST_F(OrizPopup, EmptySpaceWithNothingSelectedOffersOnlyTheZoomWindow)
     const std::vector<TEntry> menu = MenuAt(g.maxX + 1000, g.maxY + 1000);
     ASSERT_EQ(menu.size(), 1u);
     EXPECT_EQ(menu[0].Id, 100);
-    EXPECT_EQ(menu[0].Path, TranslateText("Zoom Παράθυρο"));
+    EXPECT_EQ(menu[0].Path, TranslateText("Μεγέθυνση Παραθύρου"));
     // The command frames the next two clicks.
     Form->PopupClicked(nullptr, 100, 5, 6);
     EXPECT_EQ(Form->MouseFunc(), 101);

@@ -37,6 +37,7 @@
 #include <cstring>
 #include <fstream>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 using namespace vialtro;
@@ -333,6 +334,9 @@ TEST_F(VertexList, TheXlsxExportHoldsTheFiguresAsNumbersOnASheetNamedAfterTheVer
         ASSERT_TRUE(std::getline(lines, line)) << out;
         EXPECT_EQ(line, "1 " + sheetName) << out;
         const std::vector<std::vector<std::string>> table = List->ExportTable();
+        // The entry and the exit clothoid's columns were named alike.
+        EXPECT_EQ(std::set<std::string>(table[0].begin(), table[0].end()).size(), table[0].size())
+            << ::testing::PrintToString(table[0]);
         size_t r = 0;
         int numbers = 0;
         while (std::getline(lines, line)) {

@@ -2053,7 +2053,7 @@ TEST_F(SectionWindow, ARightClickOnEmptySpaceOffersTheGeneralEntriesAndPasteOnly
     EXPECT_EQ(Form->ContextMenuCount, 1);
     EXPECT_EQ(Form->PopupIds(), (std::vector<int32_t>{100, 450, 451, 275, 276}));
     ASSERT_NE(PopupEntry(*Form->Generalpopup, 100), nullptr);
-    EXPECT_EQ(PopupEntry(*Form->Generalpopup, 100)->text().toStdString(), TranslateText("Zoom Παράθυρο"));
+    EXPECT_EQ(PopupEntry(*Form->Generalpopup, 100)->text().toStdString(), TranslateText("Μεγέθυνση Παραθύρου"));
     EXPECT_FALSE(PopupEntry(*Form->Generalpopup, 276)->isEnabled());
     // The copied points belong to the set: they paste into another section.
     TCurve* ground = set.Diatomh->Fys();
