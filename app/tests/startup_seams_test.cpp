@@ -38,6 +38,7 @@
 #include "engine/application.h"
 #include "engine/gl/egl_context.h"
 #include "engine/qt/polyra_control_host.h"
+#include "engine/qt/save_file_dialog.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_kloth.h"
 #include "graphics/drawing_line.h"
@@ -156,6 +157,8 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("BeepHook()", BeepHook()),
         WIRED("core/message_box.cpp: Handler()", Installed<TMessageBoxHandler>(
                                                      SetMessageBoxHandler)),
+        WIRED("engine/qt/save_file_dialog.cpp: OpenProjectFiles()",
+              Installed<std::function<QStringList()>>(SetOpenProjectFiles)),
         WIRED("core/outside_programs.cpp: Handler()",
               Installed<TOpenHandler>(SetOpenHandler)),
         WIRED("core/main_thread_call.cpp: Runner()",

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace vialtro {
 
 QStringList FilterExtensions(const QString& Filter)
@@ -80,7 +82,10 @@ bool FolderWritable(const QString& File)
 
 }  // namespace
 
-void SetOpenProjectFiles(std::function<QStringList()> Files) { OpenProjectFiles() = std::move(Files); }
+std::function<QStringList()> SetOpenProjectFiles(std::function<QStringList()> Files)
+{
+    return std::exchange(OpenProjectFiles(), std::move(Files));
+}
 
 bool MayWriteFiles(const QStringList& Files, const QStringList& Asked, const QString& Own)
 {

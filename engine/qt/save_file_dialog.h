@@ -28,8 +28,8 @@ QStringList FilterExtensions(const QString& Filter);
 QString FileToWrite(const QString& Typed, const QStringList& Filters, QString& Chosen);
 
 // The files of the open projects, which only their own Save writes; the
-// program tells the question where to learn them.
-void SetOpenProjectFiles(std::function<QStringList()> Files);
+// program tells the question where to learn them. The way given before.
+std::function<QStringList()> SetOpenProjectFiles(std::function<QStringList()> Files);
 
 // The files a written file brings beside it (an OBJ's materials and
 // textures, a terrain's triangles and breaklines), by the written file's
