@@ -564,7 +564,10 @@ int32_t TDXFin::ImportEllipse()
             EllipseAxisPointsXY(angle, rx, ry, cx, cy, q0, q90, m0, m90);
             e->SetPoint(1, q0);
             e->SetPoint(2, q90);
-            if (std::fabs(start - end) < 1e-5) {
+            // Whole when its parameters span a turn (0 to 2 pi reads back a
+            // hair short of it), whatever its polar angles round to.
+            const double span = std::fabs(p2 - p1);
+            if (std::fabs(start - end) < 1e-5 || std::fabs(span - 2 * M_PI) < 1e-6 || span < 1e-9) {
                 e->SetStartAngle(0);
                 e->SetEndAngle(360);
             } else {
