@@ -843,6 +843,8 @@ int32_t TDXFin::Import3DFace()
         }
         if (take)
             Register3DFace(c[a].X, c[a].Y, c[a].Z, c[b].X, c[b].Y, c[b].Z, c[d].X, c[d].Y, c[d].Z);
+    } else {
+        CountLeftOut("3DFACE");
     }
     return ended ? 0 : 2;
 }

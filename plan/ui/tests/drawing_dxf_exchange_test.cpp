@@ -221,3 +221,46 @@ TEST_F(DrawingDxfExchange, EllipsesLeaveAsEllipsesOnTheirCurveWholeOnesClosedArc
         }
     }
 }
+
+// Kinds the drawing has no item for went without a word, and a block's
+// items on layer "0" landed on layer "0" instead of the layer of the
+// insertion that places them. The import now says how many of which kind it
+// left out, and a block's layer-"0" items take their insertion's layer (an
+// outer one's through an insertion on "0"), its other items keeping theirs.
+TEST_F(DrawingDxfExchange, LeftOutKindsAreToldAndABlocksLayerZeroItemsTakeTheInsertionsLayer)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    WriteInput("msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)], dxfattribs={'layer': 'S'})\n"
+               "msp.add_spline([(0, 20), (10, 30), (20, 20)], dxfattribs={'layer': 'S'})\n"
+               "h = msp.add_hatch(color=1, dxfattribs={'layer': 'H'})\n"
+               "h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)\n"
+               "msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(10, 0), dxfattribs={'layer': 'D'}).render()\n"
+               "msp.add_3dface([(0, 0, 1), (10, 0, 2), (10, 10, 3)], dxfattribs={'layer': 'F'})\n"
+               "b = doc.blocks.new('MARK', base_point=(0, 0))\n"
+               "b.add_line((0, 0), (1, 0), dxfattribs={'layer': '0'})\n"
+               "b.add_line((0, 0), (0, 1), dxfattribs={'layer': 'Own'})\n"
+               "o = doc.blocks.new('OUTER', base_point=(0, 0))\n"
+               "o.add_blockref('MARK', (5, 0), dxfattribs={'layer': '0'})\n"
+               "msp.add_blockref('MARK', (100, 0), dxfattribs={'layer': 'Blk'})\n"
+               "msp.add_blockref('OUTER', (200, 0), dxfattribs={'layer': 'Outer'})\n");
+    const size_t zero = Drawing().LayerByName("0") ? Drawing().LayerByName("0")->Count() : 0;
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{
+                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: 3DFACE 1, "
+                         "DIMENSION 1, HATCH 1, SPLINE 2"}));
+    const auto count = [this](const char* layer) {
+        TDrawingLayer* l = Drawing().LayerByName(layer);
+        return l ? static_cast<size_t>(l->Count()) : 0u;
+    };
+    EXPECT_EQ(count("Blk"), 1u);
+    EXPECT_EQ(count("Outer"), 1u);
+    EXPECT_EQ(count("Own"), 2u);
+    EXPECT_EQ(count("0"), zero);
+    // The same file again, as a file of those kinds alone: the message, not
+    // "nothing read".
+    Boxes.clear();
+    WriteInput("msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)])\n");
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{
+                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: SPLINE 1"}));
+}
