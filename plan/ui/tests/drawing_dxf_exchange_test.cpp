@@ -17,6 +17,7 @@
 
 #include <QAction>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -135,7 +136,7 @@ std::pair<double, double> AtPolar(const TCurveRow& r, double Polar)
 // half ellipse of 7 chords 13 m off and a closing chord the plan never
 // draws). Each leaves as one ELLIPSE on its curve: whole ones closed, arcs
 // open at their ends, a chord only where the item draws one.
-TEST_F(DrawingDxfExchange, EllipsesLeaveAsEllipsesOnTheirCurveWholeOnesClosedArcsOpen)
+TEST_F(DrawingDxfExchange, EllipsesLeaveAsEllipsesOnTheirCurveAndTheFilesExtentsAreThePlans)
 {
     ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
     WriteInput("msp.add_ellipse((478600, 4206000), major_axis=(40, 0), ratio=0.5, dxfattribs={'layer': 'W'})\n"
@@ -220,6 +221,27 @@ TEST_F(DrawingDxfExchange, EllipsesLeaveAsEllipsesOnTheirCurveWholeOnesClosedArc
             EXPECT_NEAR(y2, from.second, 1e-6);
         }
     }
+    // The header's extents were the template's (0, 0)-(1000, 1000) whatever
+    // the plan covers: they hold every entity as ezdxf measures them, and
+    // no more than a hair beyond.
+    std::istringstream box(RunPython("import sys, ezdxf\nfrom ezdxf import bbox\n"
+                                     "doc = ezdxf.readfile(sys.argv[1])\n"
+                                     "b = bbox.extents(doc.modelspace(), fast=True)\n"
+                                     "h = doc.header\n"
+                                     "print(h['$EXTMIN'][0], h['$EXTMIN'][1], h['$EXTMAX'][0], h['$EXTMAX'][1])\n"
+                                     "print(b.extmin.x, b.extmin.y, b.extmax.x, b.extmax.y)\n",
+                                     out));
+    double hx1 = 0, hy1 = 0, hx2 = 0, hy2 = 0, bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+    ASSERT_TRUE(box >> hx1 >> hy1 >> hx2 >> hy2 >> bx1 >> by1 >> bx2 >> by2);
+    const double size = std::max(bx2 - bx1, by2 - by1), slack = 0.02 * size;
+    EXPECT_LE(hx1, bx1 + slack);
+    EXPECT_LE(hy1, by1 + slack);
+    EXPECT_GE(hx2, bx2 - slack);
+    EXPECT_GE(hy2, by2 - slack);
+    EXPECT_GE(hx1, bx1 - slack);
+    EXPECT_GE(hy1, by1 - slack);
+    EXPECT_LE(hx2, bx2 + slack);
+    EXPECT_LE(hy2, by2 + slack);
 }
 
 // Kinds the drawing has no item for went without a word, and a block's
