@@ -460,6 +460,8 @@ void RegisterShellViewServices()
             reader.Drawing = Form.Lse->Drawing.get();
             reader.SetFileName(file);
             reader.ImportDXF();
+            if (const std::string left = reader.LeftOutText(); !left.empty())
+                ShowMessageBox(left, TMsgKind::Warning);
         } catch (const std::exception& e) {
             ShowMessageBox(e.what(), TMsgKind::Error);
         }

@@ -329,14 +329,14 @@ void TDrawingCircle::PrintTo(TGenericOutput& Prn)
     PrintPenAndBrush(Prn);
     const TRealPoint c = GetPoint(0);
     const TPolygonPattern* p = GetRealPattern();
+    const bool none = p->Tag == ppNone || p->Tag == ppByLayer;
     if (Prn.Driver == 3) {
         if (Closed)
-            Prn.PrnCircle(c.xi, c.yi, Rad, Border);
+            Prn.PrnCircle(c.xi, c.yi, Rad, !none);
         else
-            Prn.PrnCircleArc(c.xi, c.yi, Rad, StartAngle, EndAngle, Border, 0);
+            Prn.PrnCircleArc(c.xi, c.yi, Rad, StartAngle, EndAngle, !none, DrawChord ? 1 : 0);
         return;
     }
-    const bool none = p->Tag == ppNone || p->Tag == ppByLayer;
     if (!none) {
         if (Closed)
             Prn.PrnCircle(c.xi, c.yi, Rad, true);

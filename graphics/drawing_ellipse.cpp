@@ -358,15 +358,16 @@ void TDrawingEllipse::PrintTo(TGenericOutput& Prn)
 {
     PrintPenAndBrush(Prn);
     const TRealPoint c = GetPoint(0);
-    if (Prn.Driver == 3) {
-        if (Closed)
-            Prn.PrnEllipse(c.xi, c.yi, RX, RY, Angle, Border);
-        else
-            Prn.PrnEllipseArc(c.xi, c.yi, RX, RY, StartAngle, EndAngle, Angle, Border, 0);
-        return;
-    }
     const TPolygonPattern* p = GetRealPattern();
     const bool none = p->Tag == ppNone || p->Tag == ppByLayer;
+    // A DXF takes the curve as one entity, hatched when the item is filled.
+    if (Prn.Driver == 3) {
+        if (Closed)
+            Prn.PrnEllipse(c.xi, c.yi, RX, RY, Angle, !none);
+        else
+            Prn.PrnEllipseArc(c.xi, c.yi, RX, RY, StartAngle, EndAngle, Angle, !none, DrawChord ? 1 : 0);
+        return;
+    }
     if (!none) {
         if (Closed)
             Prn.PrnEllipse(c.xi, c.yi, RX, RY, Angle, true);

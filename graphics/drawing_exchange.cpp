@@ -18,6 +18,7 @@
 #include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/drawing_point.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/drawing_view.h"
@@ -111,6 +112,7 @@ int32_t ImportLayerColor(int i)
 
 bool IsPolygonType(unsigned type) { return (type & 0x7FFFFFFFu) == 3 || (type & 0x7FFFFFFFu) % 1000 == 3; }
 bool IsLineType(unsigned type) { return (type & 0x7FFFFFFFu) == 2 || (type & 0x7FFFFFFFu) % 1000 == 2; }
+bool IsPointType(unsigned type) { return (type & 0x7FFFFFFFu) == 1 || (type & 0x7FFFFFFFu) % 1000 == 1; }
 
 struct TImport {
     const platform::TGdalApi& G;
@@ -118,14 +120,27 @@ struct TImport {
 };
 
 // The items of a geometry on the layer; the first one made.
-TDrawingLine* ConvertGeometry(const TImport& im, void* g, TDrawingLayer& L, unsigned parentType, int depth)
+TDrawingItem* ConvertGeometry(const TImport& im, void* g, TDrawingLayer& L, unsigned parentType, int depth)
 {
     if (!g || depth > MaxGeometryDepth)
         return nullptr;
     const unsigned type = im.G.OGR_G_GetGeometryType(g);
-    TDrawingLine* first = nullptr;
+    TDrawingItem* first = nullptr;
     const int count = im.G.OGR_G_GetPointCount(g);
-    if (IsLineType(type) && count >= 2) {
+    if (IsPointType(type) && count >= 1) {
+        double x = 0, y = 0, z = 0;
+        im.G.OGR_G_GetPoint(g, 0, &x, &y, &z);
+        if (im.Transformation) {
+            const TTransformedPoint p = TransformPoint(*im.Transformation, x, y, 0);
+            x = p.x;
+            y = p.y;
+        }
+        TDrawingPoint* point = L.NewPoint();
+        point->SetX(x);
+        point->SetY(y);
+        point->SetZ(z);
+        first = point;
+    } else if (IsLineType(type) && count >= 2) {
         TDrawingLine* line = L.NewLine();
         const bool ring = IsPolygonType(parentType);
         int n = count;
@@ -148,7 +163,7 @@ TDrawingLine* ConvertGeometry(const TImport& im, void* g, TDrawingLayer& L, unsi
     }
     const int subs = im.G.OGR_G_GetGeometryCount(g);
     for (int i = 0; i < subs; ++i) {
-        TDrawingLine* made = ConvertGeometry(im, im.G.OGR_G_GetGeometryRef(g, i), L, type, depth + 1);
+        TDrawingItem* made = ConvertGeometry(im, im.G.OGR_G_GetGeometryRef(g, i), L, type, depth + 1);
         if (!first)
             first = made;
     }
@@ -402,9 +417,8 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
                 }
             }
             if (void* geometry = g.OGR_F_GetGeometryRef(feature)) {
-                TDrawingLine* first = nullptr;
-                // Points make no item: the layer is made for the first
-                // feature that gives one.
+                TDrawingItem* first = nullptr;
+                // The layer is made for the first feature that gives an item.
                 TDrawingLayer scratch(this);
                 TDrawingLayer& into = target ? *target : scratch;
                 first = ConvertGeometry(im, geometry, into, 0, 0);

@@ -181,6 +181,8 @@ TDrawingLine* TDrawingLayer::NewLine() { return NewItem<TDrawingLine>(); }
 
 TDrawingCircle* TDrawingLayer::NewArc() { return NewItem<TDrawingCircle>(); }
 
+TDrawingPoint* TDrawingLayer::NewPoint() { return NewItem<TDrawingPoint>(); }
+
 TDrawingString* TDrawingLayer::NewString() { return NewItem<TDrawingString>(); }
 
 std::unique_ptr<TDrawingItem> TDrawingLayer::TakeItem(TDrawingItem* item)

@@ -24,6 +24,7 @@ class TDrawing;
 class TDrawingCircle;
 class TDrawingItem;
 class TDrawingLine;
+class TDrawingPoint;
 class TDrawingString;
 class TDrawingSymbol;
 class TProjectView;
@@ -95,6 +96,7 @@ public:
     // A new item with the drawing's default attributes, appended; no undo act.
     TDrawingLine* NewLine();
     TDrawingCircle* NewArc();
+    TDrawingPoint* NewPoint();
     TDrawingString* NewString();
     // A new instance of definition SymbolIdx of the drawing, appended
     // without default attributes; nothing beyond the list.

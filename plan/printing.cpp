@@ -572,6 +572,11 @@ void TPrinting::DxfExport(TGrx* AGrx, bool Pages)
     prefs.PlGrid.y2 = AGrx->minY;
     dxf->BeginOut("");
     dxf->SetWorld(0, 0, 0, 0, 0, prefs.PrintScaleX(), prefs.PrintScaleY(), TPageMargins{});
+    // The file's extents are the plan's, not the template's.
+    if (AGrx->minX <= AGrx->maxX && AGrx->minY <= AGrx->maxY) {
+        dxf->DXF->ProfileDXF.SetHeaderPoint("$EXTMIN", AGrx->minX, AGrx->minY, 0);
+        dxf->DXF->ProfileDXF.SetHeaderPoint("$EXTMAX", AGrx->maxX, AGrx->maxY, 0);
+    }
     double w = 0, h = 0;
     if (polyra::vcTContext* context = AGrx->GetContext()) {
         w = context->GetWidth();

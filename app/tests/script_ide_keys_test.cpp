@@ -331,4 +331,63 @@ TEST_F(ScriptIDEInMainWindow, ARunFromTheIDEOrTheConsoleReadsItsWindowsProject)
     runPage();
     EXPECT_EQ(Ide->OutputForm->Text().toStdString(), "");
     EXPECT_NE(stoppedWith.find("Not attached to a project"), std::string::npos) << stoppedWith;
+
+namespace {
+
+struct TEncodingRow {
+    const char* What;
+    std::string Bytes;  // the file as it is on the disk
+    const char* Shown;  // the page's first line, UTF-8
+    const char* Typed;  // typed at the page's end before Ctrl+S
+    bool Asked;         // whether Save asks about characters it cannot hold
+    std::string Saved;  // the file after Ctrl+S (Save answered No when asked)
+};
+
+}  // namespace
+
+// A UTF-8 script was read as Windows-1253: "é" came in as "?" without a
+// word and Ctrl+S wrote it away. A file is read in its own encoding, saved
+// in it, and Save asks before a character the encoding cannot hold is lost.
+TEST_F(ScriptIDEInMainWindow, AScriptFileOpensAndSavesInItsOwnEncodingAndALossIsAskedFirst)
+{
+    ShowTheIDE(false);
+    const std::string line = "writeLn('\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 \xC3\xA9 1')";  // Οδός é 1
+    const std::string cp1253 = "writeLn('\xCF\xE4\xFC\xF2 1')";                              // Οδός 1
+    const std::vector<TEncodingRow> rows = {
+        {"UTF-8", line + "\r\n", "writeLn('Οδός é 1')", "// ά", false, line + "\r\n// \xCE\xAC\r\n"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + line + "\n", "writeLn('Οδός é 1')", "//", false,
+         "\xEF\xBB\xBF" + line + "\r\n//\r\n"},
+        {"Windows-1253", cp1253 + "\r\n", "writeLn('Οδός 1')", "// ά", false, cp1253 + "\r\n// \xDC\r\n"},
+        {"Windows-1253 given é", cp1253 + "\r\n", "writeLn('Οδός 1')", "// é", true, cp1253 + "\r\n"},
+    };
+    int asked = 0;
+    Ide->Editor->ConfirmLossySave = [&](const TEditorPageFull&) {
+        ++asked;
+        return false;
+    };
+    QAction* open = Ide->findChild<QAction*>("acOpenFile");
+    ASSERT_NE(open, nullptr);
+    int k = 0;
+    for (const TEncodingRow& row : rows) {
+        const fs::path file = Root / ("script" + std::to_string(++k) + ".txt");
+        std::ofstream(file, std::ios::binary) << row.Bytes;
+        Ide->AskOpenFileName = [&](const std::string&) { return file.string(); };
+        open->trigger();
+        TEditorPageFull* page = Ide->ActiveFilePage();
+        ASSERT_NE(page, nullptr) << row.What;
+        ASSERT_EQ(page->FileName, file.string()) << row.What;
+        EXPECT_EQ(page->reEditor->toPlainText().split('\n').front().toStdString(), row.Shown) << row.What;
+        asked = 0;
+        Focus(page->reEditor);
+        // Typed on the empty line after the file's last: keys that give a
+        // character outside ASCII too, as a keyboard layout does.
+        Press(Qt::Key_End, Qt::ControlModifier);
+        for (QChar c : QString::fromUtf8(row.Typed))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(),
+                                c.unicode() < 0x80 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_EQ(asked, row.Asked ? 1 : 0) << row.What;
+        EXPECT_EQ(ReadAll(file), row.Saved) << row.What;
+    }
 }

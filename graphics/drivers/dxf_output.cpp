@@ -495,7 +495,7 @@ void TDxfOutput::PrnCircle(double X, double Y, double Radius, bool)
         HatchOf(c);
 }
 
-void TDxfOutput::PrnCircleArc(double x, double y, double rad, double a1, double a2, bool, int32_t)
+void TDxfOutput::PrnCircleArc(double x, double y, double rad, double a1, double a2, bool, int32_t CurveType)
 {
     if (!OnPage(x, y))
         return;
@@ -503,6 +503,8 @@ void TDxfOutput::PrnCircleArc(double x, double y, double rad, double a1, double 
     TDXF_Entity_Arc& a = CurEntitities->AddArc(x, y, rad, a1, a2);
     if (Fills())
         HatchOf(a);
+    CloseArc(x, y, x + rad * std::cos(a1 * RadPerDeg), y + rad * std::sin(a1 * RadPerDeg),
+             x + rad * std::cos(a2 * RadPerDeg), y + rad * std::sin(a2 * RadPerDeg), CurveType);
 }
 
 void TDxfOutput::PrnEllipse(double X, double Y, double RadiusX, double RadiusY, double Angle, bool Filled)
@@ -519,43 +521,53 @@ void TDxfOutput::PrnEllipse(double X, double Y, double RadiusX, double RadiusY, 
 void TDxfOutput::PrnEllipseArc(double x, double y, double rx, double ry, double a1, double a2, double Angle,
                                bool Filled, int32_t CurveType)
 {
-    DriverPen();
-    const double theta = std::fabs(a2 - a1) / RadToDeg;
-    if (!(theta >= 1e-5))
+    // The arc leaves as one ELLIPSE: its polar angles (from the X radius,
+    // counter-clockwise from the smaller) become the entity's parameters, so
+    // the file holds the curve itself and not chords of it.
+    const double from = std::min(a1, a2), to = std::max(a1, a2);
+    if (!(to - from >= 1e-5) || !std::isfinite(to - from) || !(rx > 0) || !(ry > 0) || !std::isfinite(rx + ry) ||
+        !OnPage(x, y))
         return;
-    const double R = std::min(rx, ry) / PrintScaleX;
-    int32_t i = 2;
-    while (!(R * (1 - std::cos(theta / i / 2)) <= 0.1) && i <= 400)
-        ++i;
-    const double d = R * theta / i;
-    const double f = std::fabs(rx - ry) / (rx + ry);
-    const double P = std::numbers::pi * (rx + ry) * (1 + 3 * f * f / (10 + std::sqrt(std::fabs(3 - 4 * f * f)))) /
-                     PrintScaleX;
-    double count = d > 1e-7 ? std::round(P / d) : 800;
-    if (!(count <= 800))
-        count = 800;
-    const auto n = static_cast<int32_t>(std::max(count, 1.0));
-    if (Filled)
-        PrnPolygonBegin();
-    else
-        PrnPolylineBegin(false);
-    const auto point = [&](double polar) {
-        double px = 0, py = 0;
-        EllipsePointXY(Angle, rx, ry, x, y, std::fmod(std::fmod(polar, 360) + 360, 360), px, py);
-        PrnPolyPoint(px, py);
-    };
-    for (int32_t k = 0; k <= n; ++k)
-        point(a1 + (a2 - a1) * k / n);
-    if (CurveType == 1) {
-        point(a1);
-    } else if (CurveType == 2) {
-        PrnPolyPoint(x, y);
-        point(a1);
+    if (to - from >= 360 - 1e-9) {
+        TDxfOutput::PrnEllipse(x, y, rx, ry, Angle, Filled);
+        return;
     }
-    if (Filled)
-        PrnPolygonEnd();
-    else
-        PrnPolylineEnd(0);
+    DriverPen();
+    const auto parameter = [&](double polar) {
+        const double a = polar * RadPerDeg;
+        return std::atan2(rx * std::sin(a), ry * std::cos(a)) * RadToDeg;
+    };
+    TDXF_Entity_Ellipse& e = CurEntitities->AddEllipse(x, y, rx, ry);
+    e.Rotate = Angle;
+    e.StartAngle = parameter(from);
+    e.EndAngle = parameter(to);
+    while (e.EndAngle <= e.StartAngle)
+        e.EndAngle += 360;
+    // The entity's parameters run from its major axis, a quarter on when
+    // the Y radius is the larger.
+    if (ry > rx) {
+        e.StartAngle -= 90;
+        e.EndAngle -= 90;
+    }
+    if (Filled && Fills())
+        HatchOf(e);
+    if (CurveType != 1 && CurveType != 2)
+        return;
+    double sx = x, sy = y, ex = x, ey = y;
+    EllipsePointXY(Angle, rx, ry, x, y, from, sx, sy);
+    EllipsePointXY(Angle, rx, ry, x, y, to, ex, ey);
+    CloseArc(x, y, sx, sy, ex, ey, CurveType);
+}
+
+void TDxfOutput::CloseArc(double X, double Y, double StartX, double StartY, double EndX, double EndY,
+                          int32_t CurveType)
+{
+    if (CurveType == 1) {
+        CurEntitities->AddLine(EndX, EndY, StartX, StartY);
+    } else if (CurveType == 2) {
+        CurEntitities->AddLine(EndX, EndY, X, Y);
+        CurEntitities->AddLine(X, Y, StartX, StartY);
+    }
 }
 
 void TDxfOutput::Prn3DTriangle(double x1, double y1, double z1, double x2, double y2, double z2, double x3,

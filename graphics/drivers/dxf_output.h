@@ -88,6 +88,9 @@ public:
     void PrnEllipse(double X, double Y, double RadiusX, double RadiusY, double Angle, bool Filled) override;
     void PrnEllipseArc(double x, double y, double rx, double ry, double a1, double a2, double Angle, bool Filled,
                        int32_t CurveType) override;
+    // The chord (CurveType 1) or the two radii (2) closing an arc written
+    // as one entity.
+    void CloseArc(double X, double Y, double StartX, double StartY, double EndX, double EndY, int32_t CurveType);
     void PrnGrid(const GridInfoRec& aGrid) override;
     void PrnRulers(const GridInfoRec&) override {}
 

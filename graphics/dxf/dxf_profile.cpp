@@ -229,6 +229,27 @@ void TDXF_File::Load()
     Pos = 0;
 }
 
+bool TDXF_File::SetHeaderPoint(std::string_view Name, double X, double Y, double Z)
+{
+    for (size_t i = 0; i + 1 < Header.size(); i += 2) {
+        if (Trimmed(Header[i]) != "9" || !SameTextIgnoringCase(Trimmed(Header[i + 1]), Name))
+            continue;
+        // Its coordinate groups, up to the next variable.
+        for (size_t k = i + 2; k + 1 < Header.size() && Trimmed(Header[k]) != "9" && Trimmed(Header[k]) != "0";
+             k += 2) {
+            const std::string code(Trimmed(Header[k]));
+            if (code == "10")
+                Header[k + 1] = DxfRealText(X);
+            else if (code == "20")
+                Header[k + 1] = DxfRealText(Y);
+            else if (code == "30")
+                Header[k + 1] = DxfRealText(Z);
+        }
+        return true;
+    }
+    return false;
+}
+
 int64_t TDXF_File::WriteHeader(TFileStringList& aString, std::string_view HandleSeed) const
 {
     int64_t position = -1;

@@ -53,6 +53,9 @@ public:
     // when there are none.
     const TLayoutObject_Desc* GetLayoutDesc(std::string_view aName) const;
 
+    // Sets a point variable of the header ("$EXTMIN"): the values of its
+    // 10, 20 and 30 groups; false when the header has no such variable.
+    bool SetHeaderPoint(std::string_view Name, double X, double Y, double Z);
     // Writes the header; the stream position after the line "5" that
     // follows "$HANDSEED", or -1.
     int64_t WriteHeader(TFileStringList& aString, std::string_view HandleSeed) const;

@@ -234,7 +234,7 @@ TEST_F(DrawingCircle, SnapsOnDefiningPointsAndTheCurve)
     EXPECT_EQ(c->SnapOnItem(0, 0, sx, sy, code), Undefined) << "the centre has no direction";
 }
 
-TEST_F(DrawingCircle, DxfDriverGetsTheCircleWithFilledAsBorder)
+TEST_F(DrawingCircle, ADxfHatchesTheCircleByItsPatternAndKeepsTheArcsChord)
 {
     struct Rec : vialtro::testing::TRecordingOutput {
         std::vector<bool> Circles;
@@ -250,7 +250,7 @@ TEST_F(DrawingCircle, DxfDriverGetsTheCircleWithFilledAsBorder)
     c->SetRad(2);
     rec.Driver = 3;
     c->PrintTo(rec);
-    EXPECT_EQ(rec.Circles, std::vector<bool>{true});
+    EXPECT_EQ(rec.Circles, std::vector<bool>{false}) << "no pattern, no hatch, whatever the border";
     rec.Driver = 0;
     rec.Circles.clear();
     c->Pattern = &SolidPolygonPattern();
@@ -260,6 +260,10 @@ TEST_F(DrawingCircle, DxfDriverGetsTheCircleWithFilledAsBorder)
     c->DrawChord = true;
     c->PrintTo(rec);
     EXPECT_EQ(rec.ArcTypes, (std::vector<int>{0, 1}));
+    // A DXF keeps the chord the plan draws.
+    rec.Driver = 3;
+    c->PrintTo(rec);
+    EXPECT_EQ(rec.ArcTypes, (std::vector<int>{0, 1, 1}));
 }
 
 TEST_F(DrawingCircle, BoxSelectionUsesTheDefiningPoints)

@@ -229,7 +229,7 @@ TEST_F(DrawingEllipse, SnapsOnlyInDrawingViews)
     EXPECT_EQ(e->SnapOnItem(0, 5.5, sx, sy, code), Undefined) << "no switches, no snap";
 }
 
-TEST_F(DrawingEllipse, PrintPassesAndDxfBorderAsFill)
+TEST_F(DrawingEllipse, ADxfHatchesByThePatternNotTheBorderAndKeepsTheChord)
 {
     struct Rec : vialtro::testing::TRecordingOutput {
         std::vector<std::pair<bool, int>> Calls;  // filled, curve type (-1 full)
@@ -255,7 +255,13 @@ TEST_F(DrawingEllipse, PrintPassesAndDxfBorderAsFill)
     e->PrintTo(rec);
     e->SetPattern(&NonePolygonPattern());
     e->PrintTo(rec);
-    const std::vector<std::pair<bool, int>> expected = {{true, -1}, {true, -1}, {false, -1}, {true, 0}, {false, 1}};
+    // A DXF hatches by the pattern, never by the border, and keeps the chord.
+    rec.Driver = 3;
+    e->PrintTo(rec);
+    e->SetPattern(&SolidPolygonPattern());
+    e->PrintTo(rec);
+    const std::vector<std::pair<bool, int>> expected = {{false, -1}, {true, -1}, {false, -1}, {true, 0},
+                                                        {false, 1},  {false, 1}, {true, 1}};
     EXPECT_EQ(rec.Calls, expected);
 }
 

@@ -9,6 +9,7 @@
 #include "core/tests/test_folders.h"
 #include "graphics/drawing_exchange.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/drawing_point.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/line_type.h"
@@ -249,19 +250,41 @@ TEST_F(DrawingExchange, ImportedLayersTakeTheNamedColoursFromDarkRedOn)
     DrawingColors = kept;
 }
 
-TEST_F(DrawingExchange, PointsMakeNoLayerAndAttributesAttachToTheFirstItem)
+// Points were dropped without a word (a file of points alone imported
+// nothing): each point is a point item, a multipoint's every point too.
+TEST_F(DrawingExchange, PointsBecomePointItemsAndAttributesAttachToTheFirstItem)
 {
     ASSERT_TRUE(platform::LoadGdal());
-    const fs::path points = Folder.Path / "points.geojson";
-    VectorFile(points, "GeoJSON", "wells", wkbPoint, {"POINT (1 2)", "POINT (3 4)"});
+    const fs::path points = Folder.Path / "points.shp";
+    VectorFile(points, "ESRI Shapefile", "wells", wkbPoint25D, {"POINT Z (1 2 7)", "POINT Z (3 4 8)"});
     P.Drawing->ImportFromSHP(points.string(), true);
-    EXPECT_EQ(P.Drawing->Count(), 1) << "no drawing layer for points";
+    // The same places as the vertices of a line, through the same transformation.
+    const fs::path through = Folder.Path / "through.geojson";
+    VectorFile(through, "GeoJSON", "through", wkbLineString, {"LINESTRING (1 2, 3 4)"});
+    P.Drawing->ImportFromSHP(through.string(), false);
+    ASSERT_EQ(P.Drawing->Count(), 3);
+    const TDrawingLayer& wells = *P.Drawing->Layer(1);
+    EXPECT_EQ(wells.Name, "points");
+    ASSERT_EQ(wells.Count(), 2);
+    const auto& line = dynamic_cast<const TDrawingLine&>(*P.Drawing->Layer(2)->Item(0));
+    for (int k = 0; k < 2; ++k) {
+        const auto* p = dynamic_cast<const TDrawingPoint*>(wells.Item(k));
+        ASSERT_NE(p, nullptr) << k;
+        EXPECT_NEAR(p->X, line.GetPointX(k), 1e-6);
+        EXPECT_NEAR(p->Y, line.GetPointY(k), 1e-6);
+        EXPECT_EQ(p->Z, 7 + k);
+    }
+    const fs::path many = Folder.Path / "many.geojson";
+    VectorFile(many, "GeoJSON", "many", wkbMultiPoint, {"MULTIPOINT ((5 6), (7 8), (9 10))"});
+    P.Drawing->ImportFromSHP(many.string(), false);
+    ASSERT_EQ(P.Drawing->Count(), 4);
+    EXPECT_EQ(P.Drawing->Layer(3)->Count(), 3);
     P.Drawing->NewLayer("roads");
     const fs::path shp = Folder.Path / "roads.shp";
     VectorFile(shp, "ESRI Shapefile", "roads", wkbLineString, {"LINESTRING (0 0, 10 0, 10 5)"}, "NAME");
     P.Drawing->ImportFromSHP(shp.string(), true);
-    ASSERT_EQ(P.Drawing->Count(), 3);
-    const TDrawingLayer& layer = *P.Drawing->Layer(2);
+    ASSERT_EQ(P.Drawing->Count(), 6);
+    const TDrawingLayer& layer = *P.Drawing->Layer(5);
     EXPECT_EQ(layer.Name, "roads 1") << "a taken name gets a number";
     ASSERT_EQ(layer.Count(), 1);
     const auto& attrs = P.Project.ItemAttributes[layer.Item(0)];

@@ -383,6 +383,8 @@ void TDxfInForm::ImportDXF()
     DXFin->coLayerLand_Text = coLayerLand->currentText().toStdString();
     DXFin->PreProcessing = false;
     DXFin->ImportDXFInner(DXFin->FileName);
+    if (const std::string left = DXFin->LeftOutText(); !left.empty())
+        ShowMessageBox(left, TMsgKind::Warning);
 }
 
 }  // namespace vialtro

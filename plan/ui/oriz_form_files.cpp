@@ -371,8 +371,10 @@ void TOrizForm::ImportDxfFile(const std::string& File)
         reader.Drawing = drawing;
         reader.SetFileName(File);
         reader.ImportDXF();
-        if (DrawingItemsAndLayers(*drawing) == before)
+        if (DrawingItemsAndLayers(*drawing) == before && reader.LeftOut.empty())
             ReportNothingRead();
+        if (const std::string left = reader.LeftOutText(); !left.empty())
+            ShowMessageBox(left, TMsgKind::Warning);
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }

@@ -266,7 +266,7 @@ void TEditorPageFull::SidebarDrawLineNumbers(QPainter& painter)
 
 void TEditorPageFull::LoadFromFile()
 {
-    LoadFromString(ReadScriptFile(FileName));
+    LoadFromString(ReadScriptFile(FileName, &Encoding));
 }
 
 void TEditorPageFull::LoadFromString(const QString& text)
@@ -280,7 +280,7 @@ void TEditorPageFull::LoadFromString(const QString& text)
 bool TEditorPageFull::SaveToFile()
 {
     const QString text = reEditor->toPlainText();
-    if (!FitsScriptCodePage(text)) {
+    if (!FitsScriptEncoding(text, Encoding)) {
         const bool go = Owner.ConfirmLossySave
                             ? Owner.ConfirmLossySave(*this)
                             : ShowCustomDialog(TranslateText("Αποθήκευση"),
@@ -289,7 +289,7 @@ bool TEditorPageFull::SaveToFile()
         if (!go)
             return false;
     }
-    WriteScriptFile(FileName, text);
+    WriteScriptFile(FileName, text, Encoding);
     Owner.setTabText(Owner.indexOf(this), Q(PageCaptionOf(FileName)));
     SetModified(false);
     return true;
@@ -478,7 +478,12 @@ void TEditorPageLine::LoadFromString(const QString& text)
     reEditor->EndUpdate();
 }
 
-void TEditorPageLine::SaveToFile(const std::string& fileName) { WriteScriptFile(fileName, reEditor->toPlainText()); }
+void TEditorPageLine::SaveToFile(const std::string& fileName)
+{
+    // A console's text that the code page cannot hold goes out whole, in UTF-8.
+    const QString text = reEditor->toPlainText();
+    WriteScriptFile(fileName, text, FitsScriptCodePage(text) ? TScriptFileEncoding::Cp1253 : TScriptFileEncoding::Utf8);
+}
 
 void TEditorPageLine::Write(const QString& text) { Editor().Write(text); }
 void TEditorPageLine::WriteLn(const QString& text) { Editor().WriteLn(text); }

@@ -9,6 +9,7 @@
 #include "script/editor/editor_options.h"
 #include "script/interpreter/breakpoint.h"
 #include "script/interpreter/run_results.h"
+#include "script/editor/script_text.h"
 
 #include <QIcon>
 #include <QList>
@@ -111,6 +112,8 @@ public:
     bool Debugger = false;
     int FileId = -1;
     bool Modified = false;
+    // The file's own encoding, which Save keeps.
+    TScriptFileEncoding Encoding = TScriptFileEncoding::Cp1253;
 
 private:
     void EditorChange();

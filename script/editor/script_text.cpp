@@ -5,7 +5,9 @@
 #include "core/file_error_text.h"
 #include "script/interpreter/run_time.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <fstream>
 
 namespace vialtro {
@@ -63,35 +65,78 @@ bool FitsScriptCodePage(const QString& text)
     return true;
 }
 
-QString ReadScriptFile(const std::string& fileName)
+QString ReadScriptFile(const std::string& fileName, TScriptFileEncoding* Encoding)
 {
-    std::string text = TRunTime::LoadSourceFile(fileName);
-    // CR LF ends every line; the editor keeps one "\n".
-    std::string lines;
-    lines.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] != '\r')
-            lines.push_back(text[i]);
-    return FromScriptBytes(lines);
+    errno = 0;
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        throw EVialtroError(FileErrorText(TFileStep::OpenFile, fileName, errno != 0 ? errno : ENOENT));
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad())
+        throw EVialtroError(FileErrorText(TFileStep::ReadFile, fileName, EIO));
+    TScriptFileEncoding found = TScriptFileEncoding::Cp1253;
+    QString text;
+    if (bytes.starts_with(Utf8ByteOrderMark)) {
+        found = TScriptFileEncoding::Utf8WithMark;
+        text = QString::fromUtf8(bytes.data() + Utf8ByteOrderMark.size(),
+                                 static_cast<qsizetype>(bytes.size() - Utf8ByteOrderMark.size()));
+    } else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+        found = bytes[0] == '\xFF' ? TScriptFileEncoding::Utf16LE : TScriptFileEncoding::Utf16BE;
+        text = QString::fromStdString(TextFileBytesToUtf8(bytes));
+    } else if (std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) > 0x7F; }) &&
+               IsValidUtf8(bytes)) {
+        found = TScriptFileEncoding::Utf8;
+        text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    } else {
+        text = FromScriptBytes(bytes);
+    }
+    if (Encoding)
+        *Encoding = found;
+    // CR LF, CR or LF ends every line; the editor keeps one "\n", and the
+    // last line ends with one.
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        text += QLatin1Char('\n');
+    return text;
 }
 
-void WriteScriptFile(const std::string& fileName, const QString& text)
+bool FitsScriptEncoding(const QString& text, TScriptFileEncoding Encoding)
 {
-    std::string bytes = Utf8ToCp1253(text.toStdString());
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16 + 2);
-    size_t i = 0;
-    while (i <= bytes.size()) {
-        const size_t end = bytes.find_first_of("\r\n", i);
-        if (end == std::string::npos) {
-            if (i < bytes.size())
-                out.append(bytes, i, std::string::npos).append("\r\n");
-            break;
-        }
-        out.append(bytes, i, end - i).append("\r\n");
+    return Encoding != TScriptFileEncoding::Cp1253 || FitsScriptCodePage(text);
+}
+
+void WriteScriptFile(const std::string& fileName, const QString& text, TScriptFileEncoding Encoding)
+{
+    // Every line ends with CR LF.
+    QString lines;
+    lines.reserve(text.size() + text.size() / 16 + 2);
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && text[end] != QLatin1Char('\r') && text[end] != QLatin1Char('\n'))
+            ++end;
+        lines.append(QStringView(text).mid(i, end - i)).append(QLatin1String("\r\n"));
         i = end + 1;
-        if (bytes[end] == '\r' && i < bytes.size() && bytes[i] == '\n')
+        if (end < text.size() && text[end] == QLatin1Char('\r') && i < text.size() && text[i] == QLatin1Char('\n'))
             ++i;
+    }
+    std::string out;
+    switch (Encoding) {
+    case TScriptFileEncoding::Cp1253: out = Utf8ToCp1253(lines.toStdString()); break;
+    case TScriptFileEncoding::Utf8: out = lines.toStdString(); break;
+    case TScriptFileEncoding::Utf8WithMark: out = std::string(Utf8ByteOrderMark) + lines.toStdString(); break;
+    case TScriptFileEncoding::Utf16LE:
+    case TScriptFileEncoding::Utf16BE: {
+        const bool little = Encoding == TScriptFileEncoding::Utf16LE;
+        out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (QChar c : lines) {
+            const char lo = static_cast<char>(c.unicode() & 0xFF), hi = static_cast<char>(c.unicode() >> 8);
+            out.push_back(little ? lo : hi);
+            out.push_back(little ? hi : lo);
+        }
+        break;
+    }
     }
     std::ofstream file(fileName, std::ios::binary | std::ios::trunc);
     if (!file)

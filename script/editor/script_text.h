@@ -17,12 +17,21 @@ QString FromScriptBytes(const std::string& bytes);
 // Whether every character of the text has a byte in the code page.
 bool FitsScriptCodePage(const QString& text);
 
-// The file as lines of the code page (a UTF-8 byte-order mark selects
-// UTF-8), each followed by "\n" in the editor's form; file errors raise
-// EVialtroError.
-QString ReadScriptFile(const std::string& fileName);
-// The text as lines ended by CR LF in the code page, without a byte-order
-// mark; file errors raise EVialtroError.
-void WriteScriptFile(const std::string& fileName, const QString& text);
+// How a script file's text is held: the code page (the interpreter's own),
+// UTF-8 with or without its byte-order mark, or UTF-16 with its mark.
+enum class TScriptFileEncoding { Cp1253, Utf8, Utf8WithMark, Utf16LE, Utf16BE };
+
+// The file's text, each line followed by "\n" in the editor's form; the
+// encoding is told by a byte-order mark, or by bytes above 0x7F that all
+// form UTF-8, else it is the code page. A UTF file's characters all come
+// in, those the code page lacks too; the encoding found goes to Encoding.
+// File errors raise EVialtroError.
+QString ReadScriptFile(const std::string& fileName, TScriptFileEncoding* Encoding = nullptr);
+// Whether the encoding holds every character of the text.
+bool FitsScriptEncoding(const QString& text, TScriptFileEncoding Encoding);
+// The text as lines ended by CR LF in the encoding (a UTF one with the mark
+// it was read with); file errors raise EVialtroError.
+void WriteScriptFile(const std::string& fileName, const QString& text,
+                     TScriptFileEncoding Encoding = TScriptFileEncoding::Cp1253);
 
 }  // namespace vialtro

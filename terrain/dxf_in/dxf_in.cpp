@@ -282,6 +282,7 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
         DxfLayerIndex = -1;
     } else {
         ItemsCreated = 0;
+        LeftOut.clear();
     }
     LineCounter = 0;
     Code = -1;
@@ -406,6 +407,9 @@ void TDXFin::ReadSections()
             } else if (v == "3DFACE") {
                 Import3DFace();
             } else {
+                // A kind the drawing has no item for is told, not lost unsaid.
+                if (v != "SEQEND" && v != "VERTEX" && v != "ATTDEF")
+                    CountLeftOut(v);
                 Value.clear();
             }
         } else {
@@ -444,6 +448,7 @@ void TDXFin::BackToMark(const TDrawingMark& Mark)
     FLastLayerDrawing = nullptr;
     FLastLayerName.clear();
     ItemsCreated = 0;
+    LeftOut.clear();
     if (Drawing) {
         // The views let go of what they may hold of the pass's items.
         if (Ergo)
@@ -703,6 +708,22 @@ bool TDXFin::CheckCommon()
 }
 
 // ---- layers ----
+
+void TDXFin::CountLeftOut(const std::string& Kind)
+{
+    if (ImportDrawing && Drawing && !PreProcessing && CurrentSection == "ENTITIES")
+        ++LeftOut[Kind];
+}
+
+std::string TDXFin::LeftOutText() const
+{
+    if (LeftOut.empty())
+        return {};
+    std::string kinds;
+    for (const auto& [kind, count] : LeftOut)
+        kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    return TranslateTextFmt("Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: %s", {kinds});
+}
 
 TDrawingLayer* TDXFin::ReNewLayer(const std::string& LayerName)
 {

@@ -25,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -282,6 +283,10 @@ public:
 
     // Drawing items placed in the drawing by the last import pass.
     int64_t ItemsCreated = 0;
+    // The entities of the model space the drawing import left out, by kind.
+    std::map<std::string, int64_t> LeftOut;
+    // What the import left out, a line for the user; empty when nothing was.
+    std::string LeftOutText() const;
 
 private:
     bool lReadLine(std::string& line);
@@ -289,6 +294,7 @@ private:
     void GetAcadVersion();
     void EndOfPass();
     void ResetAttributes();
+    void CountLeftOut(const std::string& Kind);
     bool InBlocksOutsideBlock() const { return CurrentSection == "BLOCKS" && !BlockStarted; }
     // Applies the line attributes of the entity to an item.
     void SetLineAttributes(TDrawingItem& Item) const;

@@ -137,7 +137,12 @@ void TDXFin::ImportBlockItems2(const std::string& BlockName, const std::string& 
         if (item.Drawing) {
             auto* source = item.Drawing.get();
             auto* sourceLayer = dynamic_cast<TDrawingLayer*>(source->Owner);
-            TDrawingLayer* target = ReNewLayer(sourceLayer ? sourceLayer->Name : std::string());
+            // An item of the block's layer "0" takes the layer of the
+            // insertion that places it, the outer one's when that is on "0" too.
+            std::string layer = sourceLayer ? sourceLayer->Name : std::string();
+            for (const TInsert* in = &Insert; in && layer == "0"; in = in->Owner)
+                layer = in->Layer;
+            TDrawingLayer* target = ReNewLayer(layer);
             if (!target)
                 continue;
             std::unique_ptr<TCloneable> clone = source->CloneObject(target);

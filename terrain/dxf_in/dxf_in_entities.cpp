@@ -572,7 +572,10 @@ int32_t TDXFin::ImportEllipse()
             EllipseAxisPointsXY(angle, rx, ry, cx, cy, q0, q90, m0, m90);
             e->SetPoint(1, q0);
             e->SetPoint(2, q90);
-            if (std::fabs(start - end) < 1e-5) {
+            // Whole when its parameters span a turn (0 to 2 pi reads back a
+            // hair short of it), whatever its polar angles round to.
+            const double span = std::fabs(p2 - p1);
+            if (std::fabs(start - end) < 1e-5 || std::fabs(span - 2 * M_PI) < 1e-6 || span < 1e-9) {
                 e->SetStartAngle(0);
                 e->SetEndAngle(360);
             } else {
@@ -848,6 +851,8 @@ int32_t TDXFin::Import3DFace()
         }
         if (take)
             Register3DFace(c[a].X, c[a].Y, c[a].Z, c[b].X, c[b].Y, c[b].Z, c[d].X, c[d].Y, c[d].Z);
+    } else {
+        CountLeftOut("3DFACE");
     }
     return ended ? 0 : 2;
 }

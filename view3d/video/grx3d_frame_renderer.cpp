@@ -128,18 +128,17 @@ void TGrx3dFrameRenderer::SetCameras(double Chainage)
 
 void TGrx3dFrameRenderer::WithOverlays(bool ShowChainage, double Chainage, const std::function<void()>& Draw)
 {
-    const bool version = Grx.OverlayVersion, logo = Grx.OverlayLogo, chainage = Grx.Chainage;
+    const bool chainage = Grx.Chainage;
     const double value = Grx.ChainageValue;
-    Grx.OverlayVersion = Grx.OverlayLogo = true;
     Grx.Chainage = ShowChainage;
     Grx.ChainageValue = Chainage;
     try {
         Draw();
     } catch (...) {
-        Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+        Grx.Chainage = chainage, Grx.ChainageValue = value;
         throw;
     }
-    Grx.OverlayVersion = version, Grx.OverlayLogo = logo, Grx.Chainage = chainage, Grx.ChainageValue = value;
+    Grx.Chainage = chainage, Grx.ChainageValue = value;
 }
 
 void TGrx3dFrameRenderer::RenderFrame(double Chainage, vcTSurface& Surface)

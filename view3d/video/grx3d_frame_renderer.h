@@ -98,7 +98,7 @@ private:
     // Copies the pending buffer's picture into Surface; the context current.
     void CopyPending(polyra::vcTSurface& Surface);
     void SetCameras(double Chainage);
-    // The frame's overlay flags on around Draw.
+    // The frame's chainage read-out set around Draw.
     void WithOverlays(bool ShowChainage, double Chainage, const std::function<void()>& Draw);
 };
 

@@ -259,15 +259,31 @@ TEST_F(DxfOutputTest, PagingKeepsWhatLiesOnThePageFrame)
     const size_t drawn = d->CurEntitities->Items.size();
     d->PrnEllipseArc(0, 0, 5, 3, 10, 10.0000001, 0, false, 0);
     EXPECT_EQ(d->CurEntitities->Items.size(), drawn);
-    // Elliptic arcs take at most 801 points, whatever their size; one of
-    // no size is a single vertex (its points are one), which no polyline
-    // is written of.
+}
+
+TEST_F(DxfOutputTest, AnEllipticArcIsOneEllipseOnItsCurveNotChordsSizedOnPaper)
+{
+    auto d = Driver();
+    d->BeginOut("");
+    size_t drawn = d->CurEntitities->Items.size();
+    // An elliptic arc of any size is one ELLIPSE on its curve (it was a
+    // polygon of a few chords sized in paper units, whatever the arc's size
+    // in metres): polar 0..270 from the X radius are parameters 0..270; one
+    // of no size writes nothing.
     for (double r : {1.0, 1e6, 1e300, 0.0}) {
-        d->PrnEllipseArc(0, 0, r, r / 2, 0, 270, 30, false, 1);
-        auto* p = dynamic_cast<TDXF_Entity_PolyLine*>(d->CurEntitities->Items.back().get());
-        ASSERT_NE(p, nullptr) << r;
-        EXPECT_LE(p->Points.size(), 802u) << r;
-        EXPECT_GE(p->Points.size(), r > 0 ? 3u : 1u) << r;
+        d->PrnEllipseArc(0, 0, r, r / 2, 0, 270, 30, false, 0);
+        if (r == 0) {
+            EXPECT_EQ(d->CurEntitities->Items.size(), drawn);
+            continue;
+        }
+        auto* e = dynamic_cast<TDXF_Entity_Ellipse*>(d->CurEntitities->Items.back().get());
+        ASSERT_NE(e, nullptr) << r;
+        EXPECT_EQ(d->CurEntitities->Items.size(), ++drawn) << r;
+        EXPECT_EQ(e->RadiusHor, r);
+        EXPECT_EQ(e->RadiusVer, r / 2);
+        EXPECT_EQ(e->Rotate, 30);
+        EXPECT_NEAR(e->StartAngle, 0, 1e-9) << r;
+        EXPECT_NEAR(e->EndAngle, 270, 1e-9) << r;
     }
 }
 
@@ -541,8 +557,8 @@ TEST_F(DxfOutputTest, TheSceneWritesTheGoldenFileAndReadsBackOutside)
         for (const auto& l : R)
             all += l + "\n";
         for (const char* line : {"count 3DFACE 1", "count ARC 1", "count CIRCLE 1",
-                                 "count ELLIPSE 1", "count HATCH 3", "count INSERT 2", "count LINE 3",
-                                 "count LWPOLYLINE 4", "count MTEXT 1", "count POINT 1", "count POLYLINE 1",
+                                 "count ELLIPSE 2", "count HATCH 3", "count INSERT 2", "count LINE 3",
+                                 "count LWPOLYLINE 3", "count MTEXT 1", "count POINT 1", "count POLYLINE 1",
                                  "count TEXT 1", "layer 0", "layer Οδοί", "layer Κείμενα", "unique True",
                                  "seed_above True", "mtext Οδός Αθηνών|Χ.Θ. 1+200", "blockrefs 2 2", "attribs 1"})
             EXPECT_TRUE(Has(R, line)) << line << "\n" << all;

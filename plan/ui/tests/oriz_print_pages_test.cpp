@@ -62,22 +62,11 @@ using namespace vialtro;
 
 namespace {
 
-class OrizPrintPages : public vialtro::testing::TOrizSampleTest {
+class OrizPrintPages : public vialtro::testing::TOrizPrintingSampleTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        RegisterPrintPagesHost();
-        TOrizSampleTest::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        TOrizSampleTest::TearDownTestSuite();
-        ProjectModelRegistry().PrintPages = nullptr;
-        PlanContentsHooks().PrintPages = nullptr;
-    }
     void SetUp() override
     {
-        TOrizSampleTest::SetUp();
+        TOrizPrintingSampleTest::SetUp();
         std::string pattern = (fs::temp_directory_path() / "vialtro-pages-ui-XXXXXX").string();
         Dir = fs::path(::mkdtemp(pattern.data()));
         Form->AskSaveFileName = [this](const std::string& ext) { return (Dir / ("out." + ext)).string(); };
@@ -91,7 +80,7 @@ protected:
     {
         SetMessageBoxHandler(OldBox);
         SetOpenHandler(OldOpen);
-        TOrizSampleTest::TearDown();
+        TOrizPrintingSampleTest::TearDown();
         fs::remove_all(Dir);
     }
     TPrinting& Printing() { return *ProjectPrinting(*Project); }

@@ -12,6 +12,8 @@
 #include "core/tests/test_folders.h"
 #include "engine/qt/polyra_control.h"
 #include "document/project.h"
+#include "document/project_models.h"
+#include "plan/plan_contents.h"
 #include "plan/grx_oriz.h"
 #include "road/horiz.h"
 #include "road/road.h"
@@ -103,6 +105,22 @@ protected:
     static inline TempFolder* Icons = nullptr;
     std::unique_ptr<TProject> Project;
     std::unique_ptr<TOrizForm> Form;
+};
+
+// The same with the plan's printing, which writes its PDF and DXF files.
+class TOrizPrintingSampleTest : public TOrizSampleTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        RegisterPrintPagesHost();
+        TOrizSampleTest::SetUpTestSuite();
+    }
+    static void TearDownTestSuite()
+    {
+        TOrizSampleTest::TearDownTestSuite();
+        ProjectModelRegistry().PrintPages = nullptr;
+        PlanContentsHooks().PrintPages = nullptr;
+    }
 };
 
 }  // namespace vialtro::testing

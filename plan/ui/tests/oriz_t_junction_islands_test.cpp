@@ -97,23 +97,11 @@ bool Same(std::pair<double, double> a, std::pair<double, double> b)
     return std::hypot(a.first - b.first, a.second - b.second) <= 1e-6;
 }
 
-class OrizTJunctionIslands : public vialtro::testing::TOrizSampleTest {
+class OrizTJunctionIslands : public vialtro::testing::TOrizPrintingSampleTest {
 protected:
-    // The plan's printing, which writes the DXF file.
-    static void SetUpTestSuite()
-    {
-        RegisterPrintPagesHost();
-        TOrizSampleTest::SetUpTestSuite();
-    }
-    static void TearDownTestSuite()
-    {
-        TOrizSampleTest::TearDownTestSuite();
-        ProjectModelRegistry().PrintPages = nullptr;
-        PlanContentsHooks().PrintPages = nullptr;
-    }
     void SetUp() override
     {
-        TOrizSampleTest::SetUp();
+        TOrizPrintingSampleTest::SetUp();
         Old = SetMessageBoxHandler([this](const TMessageRequest& r) {
             Boxes.push_back(r.Text);
             return int(mrOk);
@@ -128,7 +116,7 @@ protected:
         SetMessageBoxHandler(Old);
         GeneralPrintOptions() = SavedPrintDefaults;
         fs::remove_all(Dir);
-        TOrizSampleTest::TearDown();
+        TOrizPrintingSampleTest::TearDown();
     }
     TRoad& Road(std::initializer_list<TRealPoint> Points)
     {

@@ -185,6 +185,9 @@ TT3dSnapshotForm::TT3dSnapshotForm(QWidget* Parent) : QDialog(Parent)
     overlayLayout->addWidget(cbOverlayLogo);
     overlayLayout->addWidget(cbOverlayVersion);
     optionsLayout->addWidget(overlay);
+    // No picture draws a logo or a version stamp: the choices are kept with
+    // the settings but not offered.
+    overlay->setVisible(false);
     auto* file = new QGroupBox(Tr("Αρχείο"), options);
     auto* fileLayout = new QVBoxLayout(file);
     cbAutoFileName = new QCheckBox(Tr("Αυτόματη επιλογή ονόματος"), file);
@@ -451,11 +454,8 @@ void TT3dSnapshotForm::StateToControls()
     edHeightCustom->setText(QString::fromStdString(CustomSize.HeightText));
     trAntialiasingCPU->setValue(s.Antialiasing.CPU);
     trAntialiasingGPU->setValue(s.Antialiasing.GPU);
-    // Every picture carries both overlays.
-    for (QCheckBox* c : {cbOverlayVersion, cbOverlayLogo}) {
-        c->setChecked(true);
-        c->setEnabled(false);
-    }
+    cbOverlayVersion->setChecked(s.Overlay.Version);
+    cbOverlayLogo->setChecked(s.Overlay.Logo);
     Initializing = false;
     ControlsToState();
 }

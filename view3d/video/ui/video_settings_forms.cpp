@@ -99,7 +99,9 @@ TT3dVideoRecordSettingsForm::TT3dVideoRecordSettingsForm(QWidget* Parent) : QDia
     nativeLayout->addWidget(cbOverlayLogo);
     overlayLayout->addWidget(native);
     overlayLayout->addStretch(1);
-    pcSettings->addTab(overlay, Tr("Υπέρθεση"));
+    // No frame draws a logo or a version stamp: the choices are kept with
+    // the settings but not offered.
+    pcSettings->setTabVisible(pcSettings->addTab(overlay, Tr("Υπέρθεση")), false);
 
     auto* encoding = new QWidget(pcSettings);
     auto* encodingLayout = new QVBoxLayout(encoding);
@@ -141,11 +143,8 @@ void TT3dVideoRecordSettingsForm::ImportSettings(TT3dVideoState& AVideoState)
     cbMotionBlurJittering->setChecked(AVideoState.MotionBlur.Jittering);
     trAntialiasingCPU->setValue(AVideoState.Antialiasing.CPU);
     trAntialiasingGPU->setValue(AVideoState.Antialiasing.GPU);
-    // Every recorded frame carries both overlays.
-    for (QCheckBox* c : {cbOverlayVersion, cbOverlayLogo}) {
-        c->setChecked(true);
-        c->setEnabled(false);
-    }
+    cbOverlayVersion->setChecked(AVideoState.Overlay.Version);
+    cbOverlayLogo->setChecked(AVideoState.Overlay.Logo);
     coFCCHandler->setCurrentIndex(0);
     trQuality->setValue(AVideoState.Encoding.Quality);
     Initializing = false;

@@ -1866,6 +1866,25 @@ TEST_F(Vialtro3dVideo, EnterInARecorderEditTakesItsValueAndNeverReversesTheWalk)
     EXPECT_EQ(r.VideoCurrent->Path.Finish, 2);
 }
 
+// Export Picture showed a logo and a version stamp ticked and greyed, as if
+// every picture carried them, and no picture draws either: the window
+// offers neither, and the picture's settings keep what they held.
+TEST_F(Vialtro3dVideo, ThePictureWindowPromisesNoLogoOrVersionStamp)
+{
+    Open();
+    SnapshotOverlayVersion = false;
+    SnapshotOverlayLogo = false;
+    std::unique_ptr<TT3dSnapshotForm> f = Form->CreateSnapshotForm();
+    f->show();
+    QApplication::processEvents();
+    for (QCheckBox* c : {f->cbOverlayLogo, f->cbOverlayVersion})
+        EXPECT_FALSE(c->isVisibleTo(f.get())) << c->text().toStdString();
+    f->rbCustom->setChecked(true);
+    EXPECT_FALSE(f->SnapshotState->Overlay.Version);
+    EXPECT_FALSE(f->SnapshotState->Overlay.Logo);
+    f->bnExit->click();
+}
+
 // Enter in a size field of the picture window pressed "Έξοδος", its only
 // button, and closed the window.
 TEST_F(Vialtro3dVideo, EnterInAPictureSizeFieldTakesTheSizeAndKeepsTheWindowOpen)

@@ -19,7 +19,10 @@
 namespace vialtro {
 namespace {
 
-TEST(VideoRecordSettings, AnyChangeTurnsBothOverlaysOnAndSetsTheX265CodeAndRedrawsOnlyForThePicture)
+// The window promised a logo and a version stamp that no frame draws (both
+// ticked and greyed, any change turning them on): it offers no overlay and
+// a change leaves the state's own.
+TEST(VideoRecordSettings, NoOverlayIsPromisedAndAChangeSetsTheX265CodeAndRedrawsOnlyForThePicture)
 {
     TT3dVideoState state(test::StandInCameraFactory());
     state.Overlay.Version = false;
@@ -32,9 +35,12 @@ TEST(VideoRecordSettings, AnyChangeTurnsBothOverlaysOnAndSetsTheX265CodeAndRedra
     form.UpdateDisplay = [&] { ++updates; };
     form.ImportSettings(state);
     EXPECT_EQ(redraws, 0);
+    for (int i = 0; i < form.pcSettings->count(); ++i)
+        EXPECT_FALSE(form.pcSettings->isTabVisible(i) && form.pcSettings->widget(i)->isAncestorOf(form.cbOverlayLogo))
+            << "the overlay page is offered";
     form.trQuality->setValue(7);
-    EXPECT_TRUE(state.Overlay.Version);
-    EXPECT_TRUE(state.Overlay.Logo);
+    EXPECT_FALSE(state.Overlay.Version);
+    EXPECT_FALSE(state.Overlay.Logo);
     EXPECT_EQ(state.Encoding.FCCHandler, MakeFourCC("X265"));
     EXPECT_EQ(state.Encoding.Quality, 7);
     EXPECT_EQ(redraws, 1);

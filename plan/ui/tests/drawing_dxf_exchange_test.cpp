@@ -1,0 +1,288 @@
+// The plan drawing through DXF both ways, as a CAD user meets it: a file
+// written by ezdxf imported through the plan window, the plan exported to
+// DXF through its menu, the result read back by ezdxf and compared with
+// hand figures of the curves.
+#include "plan/ui/oriz_form.h"
+#include "plan/ui/tests/oriz_sample_fixture.h"
+
+#include "core/message_box.h"
+#include "core/outside_programs.h"
+#include "core/tests/shell_output.h"
+#include "document/project.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_ellipse.h"
+#include "graphics/drawing_layer.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vialtro;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DrawingDxfExchange : public vialtro::testing::TOrizPrintingSampleTest {
+protected:
+    void SetUp() override
+    {
+        TOrizPrintingSampleTest::SetUp();
+        OldBox = SetMessageBoxHandler([this](const TMessageRequest& r) {
+            Boxes.push_back(r.Text);
+            return static_cast<int>(mrOk);
+        });
+        OldOpen = SetOpenHandler([](const std::string&) { return true; });
+        Form->AskSaveFileName = [this](const std::string& ext) { return (Folder.Path / ("out." + ext)).string(); };
+        Form->ChooseFile = [this](bool, const std::string&, const std::string&) { return Input.string(); };
+        Python = vialtro::testing::PythonWith("ezdxf");
+    }
+    void TearDown() override
+    {
+        SetOpenHandler(OldOpen);
+        SetMessageBoxHandler(OldBox);
+        TOrizPrintingSampleTest::TearDown();
+    }
+    // Runs a python script with ezdxf on the two files given; its output.
+    std::string RunPython(const std::string& Script, const fs::path& File)
+    {
+        const fs::path script = Folder.Path / "script.py";
+        std::ofstream(script) << Script;
+        int status = 0;
+        const std::string out =
+            vialtro::testing::Shell(Python + " '" + script.string() + "' '" + File.string() + "'", status);
+        EXPECT_EQ(status, 0) << out.substr(0, 2000);
+        return out;
+    }
+    // Writes the input drawing with ezdxf from the body of a script that
+    // has `msp` and `doc`.
+    void WriteInput(const std::string& Body)
+    {
+        Input = Folder.Path / "in.dxf";
+        RunPython("import sys, math, ezdxf\ndoc = ezdxf.new('R2000')\nmsp = doc.modelspace()\n" + Body +
+                      "doc.saveas(sys.argv[1])\n",
+                  Input);
+        ASSERT_TRUE(fs::exists(Input));
+    }
+    TDrawing& Drawing() { return *Form->GetDrawing(); }
+    TDrawingEllipse* FirstEllipse(const std::string& Layer)
+    {
+        TDrawingLayer* l = Drawing().LayerByName(Layer);
+        if (l)
+            for (const auto& i : l->List)
+                if (auto* e = dynamic_cast<TDrawingEllipse*>(i.get()))
+                    return e;
+        return nullptr;
+    }
+
+    vialtro::testing::TempFolder Folder;
+    fs::path Input;
+    std::string Python;
+    std::vector<std::string> Boxes;
+    TMessageBoxHandler OldBox = nullptr;
+    TOpenHandler OldOpen = nullptr;
+};
+
+// The plan DXF's entities as ezdxf reads them, one a line: ELLIPSE with its
+// layer, parameter span, its ends and points along it; LINE with its ends;
+// any other kind by its name and layer.
+const char* ReadCurves = R"(import sys, math, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace():
+    t, layer = e.dxftype(), e.dxf.layer
+    if t == 'ELLIPSE':
+        s, p = e.dxf.start_param, e.dxf.end_param
+        span = p - s if p > s else p - s + 2 * math.pi
+        pts = list(e.vertices([s + span * k / 16 for k in range(17)]))
+        print('ELLIPSE', layer, repr(span), ' '.join('%r %r' % (v.x, v.y) for v in pts))
+    elif t == 'LINE':
+        print('LINE', layer, e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)
+    else:
+        print(t, layer)
+)";
+
+struct TCurveRow {
+    const char* Layer;
+    double CX, CY, RX, RY, Rotation;  // the item, degrees
+    double From, To;                  // polar angles from the X radius
+    bool Chord;
+    double Span;  // the ELLIPSE's parameter span, radians
+};
+
+// The point of the ellipse at a polar angle from its X radius, by hand:
+// r = ab / sqrt(b^2 cos^2 + a^2 sin^2) along the angle, turned by the rotation.
+std::pair<double, double> AtPolar(const TCurveRow& r, double Polar)
+{
+    const double a = Polar * M_PI / 180, t = r.Rotation * M_PI / 180;
+    const double d = r.RX * r.RY / std::hypot(r.RY * std::cos(a), r.RX * std::sin(a));
+    const double x = d * std::cos(a), y = d * std::sin(a);
+    return {r.CX + x * std::cos(t) - y * std::sin(t), r.CY + x * std::sin(t) + y * std::cos(t)};
+}
+
+}  // namespace
+
+// A whole ellipse came back from the DXF reader as an open arc a hair short
+// of a turn, and the plan's DXF wrote every elliptic arc as a polygon of a
+// few chords sized in paper units (a triangle 29 m inside a 40 m ellipse, a
+// half ellipse of 7 chords 13 m off and a closing chord the plan never
+// draws). Each leaves as one ELLIPSE on its curve: whole ones closed, arcs
+// open at their ends, a chord only where the item draws one.
+TEST_F(DrawingDxfExchange, EllipsesLeaveAsEllipsesOnTheirCurveAndTheFilesExtentsAreThePlans)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    WriteInput("msp.add_ellipse((478600, 4206000), major_axis=(40, 0), ratio=0.5, dxfattribs={'layer': 'W'})\n"
+               "msp.add_ellipse((478450, 4206300), major_axis=(100, 0), ratio=0.4, start_param=math.pi / 2,\n"
+               "                end_param=3 * math.pi / 2, dxfattribs={'layer': 'A'})\n"
+               "for layer in ('T', 'C'):\n"
+               "    msp.add_ellipse((478700, 4206100), major_axis=(30, 0), ratio=0.5, start_param=0,\n"
+               "                    end_param=1, dxfattribs={'layer': layer})\n");
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    const std::vector<TCurveRow> rows = {
+        {"W", 478600, 4206000, 40, 20, 0, 0, 360, false, 2 * M_PI},
+        {"A", 478450, 4206300, 100, 40, 0, 90, 270, false, M_PI},
+        // The Y radius the larger, turned: the file's major axis is the item's Y.
+        {"T", 478700, 4206100, 30, 60, 30, 0, 90, false, M_PI / 2},
+        {"C", 478700, 4206100, 50, 20, 0, 0, 90, true, M_PI / 2},
+    };
+    for (const TCurveRow& r : rows) {
+        TDrawingEllipse* e = FirstEllipse(r.Layer);
+        ASSERT_NE(e, nullptr) << r.Layer;
+        if (r.To - r.From >= 360) {
+            EXPECT_TRUE(e->Closed) << r.Layer << " read as an arc of " << e->StartAngle << ".."
+                                        << e->EndAngle;
+            continue;
+        }
+        // The drawing tool's own settings for the other rows.
+        e->SetRX(r.RX);
+        e->SetRY(r.RY);
+        e->SetAngle(r.Rotation);
+        e->SetStartAngle(r.From);
+        e->SetEndAngle(r.To);
+        e->SetDrawChord(r.Chord);
+    }
+    Form->findChild<QAction*>("mi_DxfOut")->trigger();
+    const fs::path out = Folder.Path / "out.dxf";
+    ASSERT_TRUE(fs::exists(out)) << ::testing::PrintToString(Boxes);
+    std::map<std::string, std::vector<std::string>> read;
+    {
+        std::istringstream lines(RunPython(ReadCurves, out));
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream w(line);
+            std::string kind, layer;
+            w >> kind >> layer;
+            read[layer].push_back(line);
+        }
+    }
+    for (const TCurveRow& r : rows) {
+        const std::vector<std::string>& entities = read[r.Layer];
+        ASSERT_EQ(entities.size(), r.Chord ? 2u : 1u) << r.Layer << ::testing::PrintToString(entities);
+        std::istringstream w(entities[0]);
+        std::string kind, layer;
+        double span = 0;
+        w >> kind >> layer >> span;
+        ASSERT_EQ(kind, "ELLIPSE") << r.Layer;
+        EXPECT_NEAR(span, r.Span, 1e-9) << r.Layer;
+        std::vector<std::pair<double, double>> points;
+        for (double x, y; w >> x >> y;)
+            points.emplace_back(x, y);
+        ASSERT_EQ(points.size(), 17u) << r.Layer;
+        // Every point on the item's curve, in its own axes.
+        const double t = r.Rotation * M_PI / 180;
+        for (const auto& [x, y] : points) {
+            const double u = (x - r.CX) * std::cos(t) + (y - r.CY) * std::sin(t);
+            const double v = -(x - r.CX) * std::sin(t) + (y - r.CY) * std::cos(t);
+            EXPECT_NEAR(std::hypot(u / r.RX, v / r.RY), 1, 1e-9) << r.Layer << " at " << x << " " << y;
+        }
+        // The ends where the item's polar angles put them.
+        const auto from = AtPolar(r, r.From), to = AtPolar(r, r.To);
+        EXPECT_NEAR(points.front().first, from.first, 1e-6) << r.Layer;
+        EXPECT_NEAR(points.front().second, from.second, 1e-6) << r.Layer;
+        EXPECT_NEAR(points.back().first, to.first, 1e-6) << r.Layer;
+        EXPECT_NEAR(points.back().second, to.second, 1e-6) << r.Layer;
+        if (r.Chord) {
+            std::istringstream c(entities[1]);
+            double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+            c >> kind >> layer >> x1 >> y1 >> x2 >> y2;
+            EXPECT_EQ(kind, "LINE");
+            EXPECT_NEAR(x1, to.first, 1e-6);
+            EXPECT_NEAR(y1, to.second, 1e-6);
+            EXPECT_NEAR(x2, from.first, 1e-6);
+            EXPECT_NEAR(y2, from.second, 1e-6);
+        }
+    }
+    // The header's extents were the template's (0, 0)-(1000, 1000) whatever
+    // the plan covers: they hold every entity as ezdxf measures them, and
+    // no more than a hair beyond.
+    std::istringstream box(RunPython("import sys, ezdxf\nfrom ezdxf import bbox\n"
+                                     "doc = ezdxf.readfile(sys.argv[1])\n"
+                                     "b = bbox.extents(doc.modelspace(), fast=True)\n"
+                                     "h = doc.header\n"
+                                     "print(h['$EXTMIN'][0], h['$EXTMIN'][1], h['$EXTMAX'][0], h['$EXTMAX'][1])\n"
+                                     "print(b.extmin.x, b.extmin.y, b.extmax.x, b.extmax.y)\n",
+                                     out));
+    double hx1 = 0, hy1 = 0, hx2 = 0, hy2 = 0, bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+    ASSERT_TRUE(box >> hx1 >> hy1 >> hx2 >> hy2 >> bx1 >> by1 >> bx2 >> by2);
+    const double size = std::max(bx2 - bx1, by2 - by1), slack = 0.02 * size;
+    EXPECT_LE(hx1, bx1 + slack);
+    EXPECT_LE(hy1, by1 + slack);
+    EXPECT_GE(hx2, bx2 - slack);
+    EXPECT_GE(hy2, by2 - slack);
+    EXPECT_GE(hx1, bx1 - slack);
+    EXPECT_GE(hy1, by1 - slack);
+    EXPECT_LE(hx2, bx2 + slack);
+    EXPECT_LE(hy2, by2 + slack);
+}
+
+// Kinds the drawing has no item for went without a word, and a block's
+// items on layer "0" landed on layer "0" instead of the layer of the
+// insertion that places them. The import now says how many of which kind it
+// left out, and a block's layer-"0" items take their insertion's layer (an
+// outer one's through an insertion on "0"), its other items keeping theirs.
+TEST_F(DrawingDxfExchange, LeftOutKindsAreToldAndABlocksLayerZeroItemsTakeTheInsertionsLayer)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    WriteInput("msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)], dxfattribs={'layer': 'S'})\n"
+               "msp.add_spline([(0, 20), (10, 30), (20, 20)], dxfattribs={'layer': 'S'})\n"
+               "h = msp.add_hatch(color=1, dxfattribs={'layer': 'H'})\n"
+               "h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)\n"
+               "msp.add_linear_dim(base=(0, 10), p1=(0, 0), p2=(10, 0), dxfattribs={'layer': 'D'}).render()\n"
+               "msp.add_3dface([(0, 0, 1), (10, 0, 2), (10, 10, 3)], dxfattribs={'layer': 'F'})\n"
+               "b = doc.blocks.new('MARK', base_point=(0, 0))\n"
+               "b.add_line((0, 0), (1, 0), dxfattribs={'layer': '0'})\n"
+               "b.add_line((0, 0), (0, 1), dxfattribs={'layer': 'Own'})\n"
+               "o = doc.blocks.new('OUTER', base_point=(0, 0))\n"
+               "o.add_blockref('MARK', (5, 0), dxfattribs={'layer': '0'})\n"
+               "msp.add_blockref('MARK', (100, 0), dxfattribs={'layer': 'Blk'})\n"
+               "msp.add_blockref('OUTER', (200, 0), dxfattribs={'layer': 'Outer'})\n");
+    const size_t zero = Drawing().LayerByName("0") ? Drawing().LayerByName("0")->Count() : 0;
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{
+                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: 3DFACE 1, "
+                         "DIMENSION 1, HATCH 1, SPLINE 2"}));
+    const auto count = [this](const char* layer) {
+        TDrawingLayer* l = Drawing().LayerByName(layer);
+        return l ? static_cast<size_t>(l->Count()) : 0u;
+    };
+    EXPECT_EQ(count("Blk"), 1u);
+    EXPECT_EQ(count("Outer"), 1u);
+    EXPECT_EQ(count("Own"), 2u);
+    EXPECT_EQ(count("0"), zero);
+    // The same file again, as a file of those kinds alone: the message, not
+    // "nothing read".
+    Boxes.clear();
+    WriteInput("msp.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)])\n");
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{
+                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: SPLINE 1"}));
+}
