@@ -4,6 +4,9 @@
 
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "road/horiz.h"
+#include "road/road.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/dxf_sections.h"
@@ -116,8 +119,21 @@ TDxfSectionsOutcome MakeSectionsFromDxf(TSec& Set, const std::vector<std::unique
             return out;
         }
     }
+    // The plan's road of the set bounds its chainages; a set whose road the
+    // project lacks is not bounded.
+    const TProject* project = Set.Project();
+    const auto* plan = project ? dynamic_cast<const THoriz*>(project->Horiz.get()) : nullptr;
+    const TRoad* road = plan ? plan->RoadByRoadSetID(Set.RoadSetId()) : nullptr;
+    const double start = Set.SetStartKilometer();
     for (const auto& d : Definitions) {
-        if (Set.SecIndex.KmPosExist(d->TargetKmPos, 0.0005) >= 0) {
+        constexpr double tolerance = 0.0005;
+        if (road && !(d->TargetKmPos >= start - tolerance && d->TargetKmPos <= start + road->EndXth() + tolerance)) {
+            out.Outside.push_back(TranslateTextFmt(
+                "Η διατομή %s δεν αποθηκεύτηκε: η Χ.Θ. %s είναι εκτός δρόμου (%s έως %s).",
+                {d->TargetName, ChainageText(d->TargetKmPos), ChainageText(start), ChainageText(start + road->EndXth())}));
+            continue;
+        }
+        if (Set.SecIndex.KmPosExist(d->TargetKmPos, tolerance) >= 0) {
             out.Notes.push_back(TranslateTextFmt("Υπάρχει άλλη διατομή στη Χ.Θ. %s.", {ChainageText(d->TargetKmPos)}));
             continue;
         }

@@ -40,6 +40,9 @@ struct TDxfSectionsOutcome {
     // The list-box lines: definitions skipped because none of their lines
     // lies on a mapped layer (they would be saved empty).
     std::vector<std::string> Empty;
+    // The list-box lines: definitions skipped because their chainage lies
+    // outside the set's road.
+    std::vector<std::string> Outside;
     // Set when the sections could not all be made: the file is not to be
     // saved.
     std::string Error;
@@ -47,7 +50,8 @@ struct TDxfSectionsOutcome {
 };
 
 // Every definition, in list order, into the set: a definition whose
-// chainage another section of the set holds is skipped with a note, one
+// chainage lies outside the plan's road of the set, or another section of
+// the set holds, is skipped with a note, one
 // of which no line lies on a mapped layer (and is not added as a drawing)
 // is skipped with a note of its own, neither counted as made. Every
 // definition is checked first: one without a name or whose scales cannot

@@ -17,8 +17,11 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
+#include "ui/inspector/inspector2_form.h"
+#include "sections/view/grx_dia.h"
 
 #include <QComboBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -277,6 +280,38 @@ TEST_F(SectionWindowPanel, ASectionThatCannotBeComputedIsNamedByItsStationAndIts
         EXPECT_EQ(text.find(TranslateText("[Λάθος]")), std::string::npos) << text;
     }
     d->SetName(named);
+}
+
+// The design line of the shown section selected and in Properties, then
+// another section chosen in the panel's list: the line and its labels
+// stayed drawn over that section and Properties still showed it.
+TEST_F(SectionWindowPanel, ALineSelectedOnTheSectionLeftIsNeitherDrawnNorShownOnTheNextOne)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    TSecProjectModel* set = sections->Sec;
+    ASSERT_NE(set, nullptr);
+    ASSERT_GE(set->SecIndex.Count(), 2);
+    TDiatomh* left = set->Diatomh;
+    ASSERT_NE(left, nullptr);
+    TCurve* design = left->Tex();
+    ASSERT_NE(design, nullptr);
+    TGrx& view = *sections->DiaGrx();
+    design->SelectItem();
+    view.SetCurrentItem(design);
+    sections->SelectionChanged();
+    TInspector2Form* inspector = sections->GetInspectorForm();
+    ASSERT_NE(inspector, nullptr);
+    inspector->Refill();
+    ASSERT_NE(inspector->ObjectSelector().currentText().toStdString(), TranslateText("Καμιά επιλογή"));
+    const int32_t at = set->SecIndex.IndexOf(left->Index);
+    sections->SectionControlForm->D_DiatList->setCurrentRow((at + 1) % set->SecIndex.Count());
+    PumpEvents();
+    ASSERT_NE(set->Diatomh, left);
+    EXPECT_TRUE(view.SelectedItems.empty());
+    EXPECT_EQ(view.CurrentItem(), nullptr);
+    EXPECT_EQ(inspector->ObjectSelector().currentText().toStdString(), TranslateText("Καμιά επιλογή"));
 }
 
 }  // namespace

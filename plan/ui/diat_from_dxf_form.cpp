@@ -487,22 +487,24 @@ void TD_DiatFromDxfForm::btnSaveClick()
         return;
     }
     const TDxfSectionsOutcome out = MakeSectionsFromDxf(*aSec, DiatFromDxfList, *LayerList);
-    for (const std::vector<std::string>* notes : {&out.Notes, &out.Empty})
+    for (const std::vector<std::string>* notes : {&out.Outside, &out.Notes, &out.Empty})
         for (const std::string& note : *notes)
             lbMessages->addItem(QString::fromStdString(note));
     if (!out.Error.empty()) {
         ShowMessageBox(out.Error, TMsgKind::Error);
         return;
     }
-    // Nothing made, nothing written: each chainage had its section, or
-    // the sections would have been empty.
+    // Nothing made, nothing written: each chainage had its section, lay
+    // outside the road, or the sections would have been empty.
     if (out.Made == 0) {
-        if (out.Empty.empty())
+        if (!out.Outside.empty())
+            ShowMessageBox(out.Outside.front(), TMsgKind::Warning);
+        else if (!out.Empty.empty())
+            ShowMessageBox(out.Empty.front(), TMsgKind::Warning);
+        else
             ShowMessageBox(
                 TranslateText("Δεν αποθηκεύτηκε καμία διατομή: σε κάθε Χ.Θ. του καταλόγου υπάρχει ήδη διατομή."),
                 TMsgKind::Information);
-        else
-            ShowMessageBox(out.Empty.front(), TMsgKind::Warning);
         return;
     }
     try {
@@ -512,20 +514,22 @@ void TD_DiatFromDxfForm::btnSaveClick()
         ShowMessageBox(e.what(), TMsgKind::Error);
         return;
     }
-    if (!out.Empty.empty())
-        ShowMessageBox(TranslateTextFmt("Διατομές που αποθηκεύτηκαν: %d. Παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη "
-                                        "διατομή: %d. Παραλείφθηκαν, γιατί καμία γραμμή τους δεν βρίσκεται σε "
-                                        "αντιστοιχισμένο επίπεδο: %d.",
-                                        {out.Made, static_cast<int32_t>(out.Notes.size()),
-                                         static_cast<int32_t>(out.Empty.size())}),
-                       TMsgKind::Information);
-    else if (out.Notes.empty())
+    if (out.Notes.empty() && out.Empty.empty() && out.Outside.empty()) {
         ShowMessageBox(TranslateText("Οι διατομές αποθηκεύτηκαν."), TMsgKind::Information);
-    else
-        ShowMessageBox(TranslateTextFmt("Διατομές που αποθηκεύτηκαν: %d. Παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη "
-                                        "διατομή: %d.",
-                                        {out.Made, static_cast<int32_t>(out.Notes.size())}),
-                       TMsgKind::Information);
+        return;
+    }
+    // The count saved, then one sentence for each reason some were skipped.
+    std::string summary = TranslateTextFmt("Διατομές που αποθηκεύτηκαν: %d.", {out.Made});
+    const auto count = [](const std::vector<std::string>& skipped) { return static_cast<int32_t>(skipped.size()); };
+    if (!out.Outside.empty())
+        summary += " " + TranslateTextFmt("Παραλείφθηκαν, γιατί η Χ.Θ. τους είναι εκτός δρόμου: %d.", {count(out.Outside)});
+    if (!out.Notes.empty())
+        summary += " " + TranslateTextFmt("Παραλείφθηκαν, γιατί στη Χ.Θ. τους υπάρχει ήδη διατομή: %d.", {count(out.Notes)});
+    if (!out.Empty.empty())
+        summary += " " + TranslateTextFmt(
+                             "Παραλείφθηκαν, γιατί καμία γραμμή τους δεν βρίσκεται σε αντιστοιχισμένο επίπεδο: %d.",
+                             {count(out.Empty)});
+    ShowMessageBox(summary, TMsgKind::Information);
 }
 
 void TD_DiatFromDxfForm::GetPointClick(int Which)

@@ -502,6 +502,21 @@ void TDiaForm::AfterLoadingNewDiatomh()
 {
     if (!FGrx)
         return;
+    // The section left takes its selection with it: nothing of it stays
+    // drawn over the one shown now, nor in Properties.
+    const TDiatomh* shown = Sec ? Sec->Diatomh : nullptr;
+    const int32_t shownId = shown ? shown->id() : -1;
+    const int32_t roadSetId = Sec ? Sec->RoadSetId() : -1;
+    const bool composite = Sec && Sec->Composite();
+    const bool moved = roadSetId != FShownRoadSetId || composite != FShownComposite || shownId != FShownSectionId;
+    FShownRoadSetId = roadSetId;
+    FShownComposite = composite;
+    FShownSectionId = shownId;
+    if (moved && (!FGrx->SelectedItems.empty() || FGrx->CurrentItem())) {
+        FGrx->ClearSelected();
+        FGrx->SetCurrentItem(nullptr);
+        SelectionChanged();
+    }
     if (SectionControlForm->Sec)
         SectionControlForm->UpdateMyControls();
     FGrx->ReCalcLimits();
@@ -1041,6 +1056,7 @@ void TDiaForm::InitializeForms()
     };
     SectionControlForm->ComputeSection = [](TDiatomh& d) { return ComputeSectionInSet(d, false, false, true); };
     SectionControlForm->SectionListChanged = [this](int32_t Index) { KmPosTrackBarSetPos(Index); };
+    SectionControlForm->SectionShown = [this] { AfterLoadingNewDiatomh(); };
     SectionControlForm->InitializeForm();
     if (TInspector2Form* inspector = GetInspectorForm())
         inspector->UpdatePropertyEditorBlank();
@@ -1108,6 +1124,7 @@ void TDiaForm::FinalizeForms()
     SectionControlForm->RefillInspector = nullptr;
     SectionControlForm->ComputeSection = nullptr;
     SectionControlForm->SectionListChanged = nullptr;
+    SectionControlForm->SectionShown = nullptr;
 }
 
 void TDiaForm::WorkspaceSet()

@@ -419,6 +419,11 @@ private:
     TGrxDia* FGrx = nullptr;
     bool FPendingMode = false;
     bool FTrackBarAttached = false;
+    // The section last shown, by its set's road set, kind and its own id:
+    // a move to another section is known by them.
+    int32_t FShownRoadSetId = -1;
+    bool FShownComposite = false;
+    int32_t FShownSectionId = -1;
     QPoint FPressPos;
     class TMessagesTree;
     std::unique_ptr<TMessagesTree> FMessages;

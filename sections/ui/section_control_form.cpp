@@ -782,7 +782,10 @@ void TSectionControlForm::D_DiatListChange()
         return;
     Sec->DiatomhId = entry->id;
     Sec->ReloadDiatomh();
-    AfterLoadingNewDiatomh();
+    if (SectionShown)
+        SectionShown();
+    else
+        AfterLoadingNewDiatomh();
 }
 
 void TSectionControlForm::AfterLoadingNewDiatomh()

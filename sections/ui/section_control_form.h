@@ -56,6 +56,9 @@ public:
     // Told the current section's position whenever the section list is
     // filled again (the window's chainage track bar follows it).
     std::function<void(int32_t)> SectionListChanged;
+    // Shows the section the list made current as the window shows any
+    // section it moves to (without it the form only fits its view).
+    std::function<void()> SectionShown;
 
     void InitializeForm();
     // ---- the section and the form ----

@@ -119,6 +119,27 @@ protected:
         return t;
     }
     void Select(std::vector<TGrxItem*> items) { Form->Grx()->SelectedItems = std::move(items); }
+    static void Type(QLineEdit* e, const char* text)
+    {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
+    // The drawing's "EG" layer to the ground line of a section.
+    static std::unique_ptr<TDxfLayerList> GroundMapping()
+    {
+        auto mapping = std::make_unique<TDxfLayerList>();
+        auto item = std::make_unique<TDxfLayerItem>();
+        item->LayerName = "EG";
+        item->TaskId = 1;
+        mapping->Add(std::move(item));
+        return mapping;
+    }
+    std::string TargetBytes() const
+    {
+        std::ifstream in(TargetFile, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
 
     TMessageBoxHandler Old;
     TProjectModelRegistry SavedRegistry;
@@ -181,19 +202,11 @@ TEST_F(DiatFromDxf, ADrawnSectionPickedFromThePlanIsSavedIntoTheOtherFilesRoadAn
     Boxes.clear();
 
     // The ground layer goes to the ground line of the section.
-    TDxfLayerList mapping;
-    auto item = std::make_unique<TDxfLayerItem>();
-    item->LayerName = "EG";
-    item->TaskId = 1;
-    mapping.Add(std::move(item));
+    const std::unique_ptr<TDxfLayerList> mapping = GroundMapping();
     // Applying the mapping rewrote the target project before any Save.
-    const auto bytes = [this] {
-        std::ifstream in(TargetFile, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
-    const std::string before = bytes();
-    d.CloneList(mapping);
-    EXPECT_TRUE(bytes() == before) << "the mapping's Apply wrote the target project";
+    const std::string before = TargetBytes();
+    d.CloneList(*mapping);
+    EXPECT_TRUE(TargetBytes() == before) << "the mapping's Apply wrote the target project";
     d.show();
     vialtro::testing::Pump();
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(d, "diat_from_dxf_form"));
@@ -232,15 +245,10 @@ TEST_F(DiatFromDxf, ATypedGuidePointPlacesTheSectionAndAChainageAlreadyThereWrit
     Form->Grx()->CurrentData.Item = 1;
     d.PivotTabs->setCurrentIndex(d.PivotTabs->count() - 1);  // the guide point
     d.sbGetPoint1->click();
-    const auto type = [](QLineEdit* e, const char* text) {
-        e->setFocus();
-        e->selectAll();
-        QTest::keyClicks(e, text);
-    };
-    type(d.ledDesiredPointX, "-10");
-    type(d.ledDesiredPointY, "112");
-    type(d.ledDiaName, "S1");
-    type(d.ledDiaKmPos, "25");
+    Type(d.ledDesiredPointX, "-10");
+    Type(d.ledDesiredPointY, "112");
+    Type(d.ledDiaName, "S1");
+    Type(d.ledDiaKmPos, "25");
     EXPECT_EQ(d.ledPointX->text().toStdString(), "490.000");
     EXPECT_EQ(d.ledPointY->text().toStdString(), "1012.000");
     d.PivotTabs->setCurrentIndex(d.PivotTabs->count() - 2);  // the axis and datum
@@ -250,12 +258,7 @@ TEST_F(DiatFromDxf, ATypedGuidePointPlacesTheSectionAndAChainageAlreadyThereWrit
     EXPECT_EQ(d.edDiaHor->text().toStdString(), "112.000");
     d.btnMakeDiat->click();
     ASSERT_TRUE(Boxes.empty()) << Boxes.front();
-    TDxfLayerList mapping;
-    auto item = std::make_unique<TDxfLayerItem>();
-    item->LayerName = "EG";
-    item->TaskId = 1;
-    mapping.Add(std::move(item));
-    d.CloneList(mapping);
+    d.CloneList(*GroundMapping());
     d.btnSave->click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Οι διατομές αποθηκεύτηκαν.");
@@ -277,23 +280,17 @@ TEST_F(DiatFromDxf, ATypedGuidePointPlacesTheSectionAndAChainageAlreadyThereWrit
     }
     // Saved again, every definition finds its chainage taken: the file is
     // not written and the box says why.
-    const auto bytes = [this] {
-        std::ifstream in(TargetFile, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    };
-    const std::string before = bytes();
+    const std::string before = TargetBytes();
     Boxes.clear();
     d.btnSave->click();
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_EQ(Boxes[0], "Δεν αποθηκεύτηκε καμία διατομή: σε κάθε Χ.Θ. του καταλόγου υπάρχει ήδη διατομή.");
-    EXPECT_EQ(bytes(), before);
+    EXPECT_EQ(TargetBytes(), before);
     // One new beside one taken: the new one is written and the box counts both.
     Select({ground});
     d.btnGetLines->click();
-    type(d.ledDiaName, "S2");
-    type(d.ledDiaKmPos, "27");
+    Type(d.ledDiaName, "S2");
+    Type(d.ledDiaKmPos, "27");
     d.btnMakeDiat->click();
     Boxes.clear();
     d.btnSave->click();
@@ -304,6 +301,76 @@ TEST_F(DiatFromDxf, ATypedGuidePointPlacesTheSectionAndAChainageAlreadyThereWrit
     auto* set = dynamic_cast<TSec*>(reread.SecByRoadSetId(SetId, false));
     ASSERT_NE(set, nullptr);
     EXPECT_GE(set->SecIndex.KmPosExist(27, 0.0005), 0);
+}
+
+// A chainage beyond either end of the target's road was saved as a
+// section there and counted in "The cross sections were saved.": each is
+// refused with its reason, not counted and not written, beside one inside
+// the road that is; saved again with only those left, nothing is written.
+TEST_F(DiatFromDxf, AChainageOutsideTheRoadIsRefusedWithItsReasonAndNotCounted)
+{
+    TD_DiatFromDxfForm& d = *Dialog;
+    d.show();
+    TDrawingLine* ground = NewLine({{480, 1010}, {490, 1012}, {520, 1009}});
+    Form->Grx()->CurrentData.Item = 1;
+    d.PivotTabs->setCurrentIndex(d.PivotTabs->count() - 1);  // the guide point
+    Select({ground});
+    d.sbGetPoint1->click();
+    Type(d.ledDesiredPointX, "0");
+    Type(d.ledDesiredPointY, "100");
+    const struct {
+        const char* Name;
+        const char* KmPos;
+    } rows[] = {{"S1", "30"}, {"S5", "99999"}, {"S6", "-5"}};
+    for (const auto& row : rows) {
+        Select({ground});
+        d.btnGetLines->click();
+        Type(d.ledDiaName, row.Name);
+        Type(d.ledDiaKmPos, row.KmPos);
+        d.btnMakeDiat->click();
+    }
+    ASSERT_TRUE(Boxes.empty()) << Boxes.front();
+    d.CloneList(*GroundMapping());
+    d.lbMessages->clear();
+    d.btnSave->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_EQ(Boxes[0], "Διατομές που αποθηκεύτηκαν: 1. Παραλείφθηκαν, γιατί η Χ.Θ. τους είναι εκτός δρόμου: 2.");
+    const auto listed = [&d] {
+        std::vector<std::string> lines;
+        for (int i = 0; i < d.lbMessages->count(); ++i)
+            lines.push_back(d.lbMessages->item(i)->text().toStdString());
+        return lines;
+    };
+    {
+        const std::vector<std::string> lines = listed();
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("S5"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("99+999.00"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("εκτός δρόμου"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("S6"), std::string::npos) << lines[1];
+        EXPECT_NE(lines[1].find("-(0+005.00)"), std::string::npos) << lines[1];
+    }
+    TProject reread;
+    ASSERT_TRUE(reread.LoadFromFile(TargetFile));
+    auto* set = dynamic_cast<TSec*>(reread.SecByRoadSetId(SetId, false));
+    ASSERT_NE(set, nullptr);
+    const auto* plan = dynamic_cast<const THoriz*>(reread.Horiz.get());
+    const TRoad* road = plan ? plan->RoadByRoadSetID(SetId) : nullptr;
+    ASSERT_NE(road, nullptr);
+    ASSERT_LT(road->EndXth(), 99999 - set->SetStartKilometer());
+    EXPECT_GE(set->SecIndex.KmPosExist(30, 0.0005), 0);
+    EXPECT_LT(set->SecIndex.KmPosExist(99999, 0.0005), 0);
+    EXPECT_LT(set->SecIndex.KmPosExist(-5, 0.0005), 0);
+    // Again: the one inside is there now, the others still outside; no
+    // section made, the file as it was, the box gives the first reason.
+    const std::string before = TargetBytes();
+    Boxes.clear();
+    d.lbMessages->clear();
+    d.btnSave->click();
+    ASSERT_EQ(Boxes.size(), 1u);
+    EXPECT_NE(Boxes[0].find("99+999.00"), std::string::npos) << Boxes[0];
+    EXPECT_EQ(listed().size(), 3u);
+    EXPECT_EQ(TargetBytes(), before);
 }
 
 // Desired values typed before the pick are replaced by the two labels under

@@ -1857,6 +1857,71 @@ TEST_F(SectionWindow, AnObjectPickedForTheInspectorsRowIsWrittenIntoThatRow)
     Form->FinalizeForms();
 }
 
+// The design line of one section selected and shown in Properties, then
+// another section shown: the line and its labels stayed drawn over it and
+// Properties still showed it. Every route to another section leaves
+// nothing of the one left selected.
+TEST_F(SectionWindow, TheSelectionOfTheSectionLeftIsNotKeptOverTheSectionShown)
+{
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
+    ASSERT_NE(set, nullptr);
+    ASSERT_GE(set->SecIndex.Count(), 4);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    auto inspector = std::make_unique<TInspector2Form>();
+    Host.Inspector = inspector.get();
+    struct TDropBoth {
+        std::unique_ptr<TDiaForm>& F;
+        TTestHost& H;
+        ~TDropBoth()
+        {
+            F.reset();
+            H.Panels = nullptr;
+            H.Inspector = nullptr;
+        }
+    } drop{Form, Host};
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
+    const struct {
+        const char* Route;
+        std::function<void(int32_t)> Show;
+    } routes[] = {
+        {"the panel's list", [this](int32_t at) { Form->SectionControlForm->D_DiatList->setCurrentRow(at); }},
+        {"the quick search",
+         [this, set](int32_t at) {
+             TD_QuickSearchForm search;
+             search.Sec = set;
+             search.DForm = Form.get();
+             char text[32];
+             std::snprintf(text, sizeof text, "%.2f", set->SecIndex[at]->GetKmPos());
+             search.edXth->setText(text);
+             search.SetFocused(search.edXth);
+             search.btnFindClick();
+         }},
+        {"the track bar", [this](int32_t at) { Form->KmPosTrackBar->setValue(at); }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.Route);
+        TDiatomh* left = set->Diatomh;
+        ASSERT_NE(left, nullptr);
+        const int32_t at = set->SecIndex.IndexOf(left->Index);
+        TCurve* design = left->Tex();
+        ASSERT_NE(design, nullptr);
+        ASSERT_GE(design->Count(), 2);
+        G().ZoomExtents();
+        Click(PixelOf(design->GetX(1), design->GetY(1)));
+        ASSERT_EQ(G().SelectedItems.size(), 1u);
+        ASSERT_EQ(G().SelectedItems[0], design);
+        const std::string shownBefore = inspector->ObjectSelector().currentText().toStdString();
+        ASSERT_NE(shownBefore, "Καμιά επιλογή");
+        route.Show((at + 1) % set->SecIndex.Count());
+        ASSERT_NE(set->Diatomh, left);
+        EXPECT_TRUE(G().SelectedItems.empty());
+        EXPECT_EQ(G().CurrentItem(), nullptr);
+        EXPECT_EQ(inspector->ObjectSelector().currentText().toStdString(), "Καμιά επιλογή");
+    }
+    Form->FinalizeForms();
+}
+
 TEST_F(SectionWindow, TheCropCommandCropsAtATypedOffsetOrWaitsForTheAxisGivenWithTheMouse)
 {
     TSecProjectModel& set = SetWithSections(1);
