@@ -331,6 +331,7 @@ TEST_F(ScriptIDEInMainWindow, ARunFromTheIDEOrTheConsoleReadsItsWindowsProject)
     runPage();
     EXPECT_EQ(Ide->OutputForm->Text().toStdString(), "");
     EXPECT_NE(stoppedWith.find("Not attached to a project"), std::string::npos) << stoppedWith;
+}
 
 namespace {
 
