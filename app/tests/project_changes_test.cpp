@@ -62,6 +62,8 @@
 #include "ui/workwindow/input_dialogs.h"
 #include "plan/grx_oriz.h"
 #include "plan/terrain_volume_legend.h"
+#include "plan/terrain_set_view_settings.h"
+#include "terrain/terrain_view_settings.h"
 #include "plan/ui/hor_quick_settings_form.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_volume_form.h"
@@ -75,6 +77,9 @@
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/import_diagram_form.h"
+#include "sections/sec_set.h"
+#include "sections/ui/import_from_lib_form.h"
+#include "core/folders.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/ui/set_point_flags_form.h"
 #include "sections/works_catalogue.h"
@@ -2174,6 +2179,124 @@ TEST_F(ProjectChanges, TheSectionPreviewKeepsNoLandTakeLineItFilledForTheSheet)
     EXPECT_EQ(landTake->Count(), 0);
     EXPECT_FALSE(Project().Modified());
     EXPECT_TRUE(SavedData(Project(), copy) == before) << "the preview changed the blocks of the file";
+}
+
+// File > Import > Standard Works > From Library, Import, then No to "the
+// existing works will be deleted": the window was refreshed whatever the
+// answer, and in the typical-section mode that computed the typical section
+// again, so Close asked and Save wrote a file that differed from the one
+// opened. A refusal changes nothing, in either mode of the window.
+TEST_F(ProjectChanges, AWorksImportFromTheLibraryRefusedChangesNothing)
+{
+    const fs::path library = LibraryFolder / CrossSectionLibrarySubfolder;
+    fs::create_directories(library);
+    std::ofstream(library / "refused.KTE") << "works";
+    const struct {
+        const char* Mode;
+        int32_t State;
+    } rows[] = {{"mi_DStateTypikes", ssTypicals}, {"mi_DStateDiatomes", ssSections}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Mode);
+        OpenSample(std::string("Works ") + row.Mode);
+        Form->Action("tlbSec")->trigger();
+        QApplication::processEvents();
+        auto* sections = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(sections, nullptr);
+        QAction* mode = sections->findChild<QAction*>(row.Mode);
+        ASSERT_NE(mode, nullptr);
+        mode->trigger();
+        Settle();
+        ASSERT_EQ(sections->Sec->State(), row.State);
+        Form->Action("mi_SaveFile")->trigger();
+        ASSERT_FALSE(Program.CloseAsks(*Form)) << "saved in the mode";
+        const fs::path copy = Program.Root / "Works copy.qzw";
+        const auto before = SavedData(Project(), copy);
+        int imported = 0;
+        TEachDialogShown pick([&](QDialog& d) {
+            auto* form = dynamic_cast<TD_ImportFromLibForm*>(&d);
+            ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+            ASSERT_FALSE(form->FileName.empty()) << "the library file listed";
+            ++imported;
+            Program.Answers = {mrNo};
+            form->btnImport->click();
+        });
+        Program.Messages.clear();
+        RunIn(*this, "tlbSec", "mi_DImportErgLib");
+        EXPECT_EQ(imported, 1);
+        EXPECT_EQ(Program.Messages.size(), 1u) << "the question, and nothing told after No";
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "Close asks after a refusal";
+        EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "") << "Save writes what it read";
+        Form->CloseFile(false);
+    }
+    fs::remove_all(library);
+}
+
+// The terrain manager's Visible, Selectable and Colour of a terrain and of a
+// layer, which Save keeps with the plan's view of it, recorded no step and
+// marked nothing: OK, then File > Close closed without a question and the
+// edit was lost. Each is one step of its name; Close asks, and Undo gives
+// back the blocks as they were.
+TEST_F(ProjectChanges, TheTerrainManagersViewSwitchesWereNoStepAndCloseLostThem)
+{
+    using TEdit = std::function<void(TTerrainManagerForm2&, TTerrainViewSettings&, TTerrainLayerSettings*)>;
+    const struct {
+        const char* Caption;
+        bool Layer;
+        TEdit Edit;
+    } rows[] = {
+        {"Ορατότητα εδάφους", false, [](auto& f, auto& s, auto*) { f.SetTerrainVisible(!s.Visible); }},
+        {"Επιλεξιμότητα εδάφους", false, [](auto& f, auto& s, auto*) { f.SetTerrainSelectable(!s.Selectable); }},
+        {"Χρώμα εδάφους", false, [](auto& f, auto& s, auto*) { f.SetTerrainColor(int32_t(s.Color ^ 0x00FF00)); }},
+        {"Ορατότητα ενότητας", true, [](auto& f, auto&, auto* l) { f.SetTerrainLayerVisible(!l->Visible); }},
+        {"Επιλεξιμότητα ενότητας", true,
+         [](auto& f, auto&, auto* l) { f.SetTerrainLayerSelectable(!l->Selectable); }},
+        {"Χρώμα ενότητας", true, [](auto& f, auto&, auto* l) { f.SetTerrainLayerColor(int32_t(l->Color ^ 0x00FF00)); }},
+    };
+    OpenSample("Terrain switches");
+    const fs::path copy = Program.Root / "Terrain switches copy.qzw";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        Project().OrizUndo->Reset();
+        Form->Action("mi_SaveFile")->trigger();
+        ASSERT_FALSE(Program.CloseAsks(*Form)) << "saved";
+        const auto before = SavedData(Project(), copy);
+        bool edited = false;
+        {
+            TEachDialogShown watch([&](QDialog& d) {
+                auto* form = dynamic_cast<TTerrainManagerForm2*>(&d);
+                if (!form || edited)
+                    return;
+                edited = true;
+                auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+                ASSERT_NE(view, nullptr);
+                TTerrain* terrain = form->GetCurrentTerrain();
+                ASSERT_NE(terrain, nullptr);
+                TTerrainViewSettings* settings = view->ViewVars.TerrainSet->Terrain.FindViewSettings(terrain);
+                ASSERT_NE(settings, nullptr);
+                TTerrainLayerSettings* layer = nullptr;
+                if (row.Layer) {
+                    ASSERT_NE(form->GetCurrentTerrainLayer(), nullptr);
+                    layer = &settings->GetLayerSettings(form->GetCurrentTerrainLayer());
+                }
+                row.Edit(*form, *settings, layer);
+                d.accept();
+            });
+            RunIn(*this, "mi_ShowOriz", "mi_TerrainManager2");
+        }
+        ASSERT_TRUE(edited);
+        Form->PulseTimer();
+        EXPECT_EQ(Project().OrizUndo->UndoCaptions(), std::vector<std::string>{TranslateText(row.Caption)});
+        const auto after = SavedData(Project(), copy);
+        EXPECT_NE(ChangedBlocks(before, after), "") << "the edit is what Save writes";
+        EXPECT_TRUE(Program.CloseAsks(*Form)) << "Close asks after the edit";
+        Form->Action("mi_Undo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "") << "Undo gives back the blocks";
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "after Undo, back to the file";
+        Form->Action("mi_Redo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(after, SavedData(Project(), copy)), "") << "Redo gives the edit again";
+    }
 }
 
 // The census: every entry of the menus and tool bars of the main window,
