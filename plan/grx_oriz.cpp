@@ -316,7 +316,7 @@ std::unique_ptr<TCloneable> TGrxOriz::UnregisterTerrain(TCloneable& terrain)
 namespace {
 
 // The visible, selectable and colour switches of a terrain's (or layer's)
-// entry of a view. Bound to the view (View set), it reads and writes the
+// entry of a view, and a terrain's points shown. Bound to the view (View set), it reads and writes the
 // entry found there; a copy holds the values.
 class TTerrainViewState final : public TCloneable {
 public:
@@ -348,6 +348,7 @@ protected:
             terrain->Visible = values->Visible;
             terrain->Selectable = values->Selectable;
             terrain->Color = values->Color;
+            terrain->Points = values->Points;
             return;
         }
         for (TTerrainLayerSettings& l : terrain->Layers)
@@ -366,6 +367,7 @@ private:
     struct TValues {
         bool Visible = true, Selectable = true;
         uint32_t Color = 0;
+        bool Points = true;
     };
     std::optional<TValues> Values() const
     {
@@ -375,10 +377,10 @@ private:
         if (!terrain)
             return std::nullopt;
         if (!Layer)
-            return TValues{terrain->Visible, terrain->Selectable, terrain->Color};
+            return TValues{terrain->Visible, terrain->Selectable, terrain->Color, terrain->Points};
         for (const TTerrainLayerSettings& l : terrain->Layers)
             if (l.Layer == Layer)
-                return TValues{l.Visible, l.Selectable, l.Color};
+                return TValues{l.Visible, l.Selectable, l.Color, true};
         return std::nullopt;
     }
     TGrxOriz* const View;

@@ -177,7 +177,7 @@ public:
     void UnregisterTerrainLayer(TTerrainLayer& layer) override;
     // What the history records of an edit of the terrain's (or, with a
     // layer, the layer's) visible, selectable and colour switches of this
-    // view, which Save keeps with it: the state bound to the view's entry,
+    // view, and of the terrain's points shown, which Save keeps with it: the state bound to the view's entry,
     // found afresh each time it is read or put back (nothing while the view
     // shows the terrain no more).
     TCloneable& TerrainViewUndoState(TTerrain& Terrain, TTerrainLayer* Layer = nullptr);

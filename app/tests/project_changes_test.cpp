@@ -64,6 +64,8 @@
 #include "plan/terrain_volume_legend.h"
 #include "plan/terrain_set_view_settings.h"
 #include "terrain/terrain_view_settings.h"
+#include "terrain/color_scale_legend.h"
+#include "terrain/terrain_point.h"
 #include "plan/ui/hor_quick_settings_form.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_volume_form.h"
@@ -1120,6 +1122,59 @@ TEST_F(ProjectChanges, ATerrainAnImportReplacedTakesItsVolumeAndLegendAlong)
     EXPECT_FALSE(Terrains().Volume->Signature.Valid);
     EXPECT_FALSE(VolumeLegendShown());
     Form->CloseFile(false);
+}
+
+// Undo of an import left the plan's view as the import had made it: after
+// DEM Terrain from File (Yes to "the existing terrain will be deleted") and
+// Undo, the survey terrain came back with its points hidden; after LandXML
+// and Undo, the elevation legend kept the range of the terrain Undo had
+// removed. Undo shows the terrains as before the import, the legend's
+// range that of the points the plan holds.
+TEST_F(ProjectChanges, UndoOfATerrainImportLeftTheViewAsTheImportMadeIt)
+{
+    const struct {
+        const char* Entry;
+        const char* File;
+        std::string Text;
+        std::deque<int> Answers;
+    } rows[] = {
+        {"mi_ImportDEMFromDEM", "grid.asc",
+         "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n1 2 3\n4 5 -9999\n",
+         {mrYes, mrYes}},
+        {"mi_ImportLandXML", "import.xml", LandXml, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Entry);
+        OpenSample(std::string("Undone view ") + row.Entry);
+        auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+        ASSERT_NE(view, nullptr);
+        TTerrain* survey = Terrains().CurrentTerrain;
+        ASSERT_NE(survey, nullptr);
+        ASSERT_TRUE(view->TerrainViewSettings(survey).Points);
+        // The elevations of the survey's points, worked out here.
+        double lo = 1e300, hi = -1e300;
+        for (const TTerrainPoint& p : survey->PointList) {
+            lo = std::min(lo, p.FZ);
+            hi = std::max(hi, p.FZ);
+        }
+        ASSERT_LT(lo, hi);
+        Write(row.File, row.Text);
+        Program.Answers = row.Answers;
+        Trigger(row.Entry);
+        Program.Answers.clear();
+        Form->PulseTimer();
+        Form->Action("mi_Undo")->trigger();
+        Form->PulseTimer();
+        ASSERT_EQ(Terrains().Terrains.size(), 1u);
+        ASSERT_EQ(Terrains().CurrentTerrain, survey);
+        EXPECT_TRUE(view->TerrainViewSettings(survey).Points) << "the survey's points shown again";
+        view->ZoomExtents();
+        TColorScaleLegendElevation& legend = view->ViewVars.TerrainSet->Terrain.Shading.ElevationLegend();
+        legend.UpdateState();
+        EXPECT_EQ(legend.RangeLo, lo);
+        EXPECT_EQ(legend.RangeHi, hi);
+        Form->CloseFile(false);
+    }
 }
 
 // File > Import > DEM Terrain from File over the sample's triangulated
@@ -2891,9 +2946,9 @@ struct TImportRoute {
     // For a route with no row of the change table: how it is given.
     std::function<void(ProjectChanges&)> Run = nullptr;
     // The blocks the step does not give back yet (named in the report of
-    // the route, each compared no further): Undo of a DEM import leaves the
-    // raster's points hidden in the plan's terrain view settings, Undo of a
-    // LandXML import the legends placed over the imported extents; Undo of
+    // the route, each compared no further): Undo of a DEM or a LandXML
+    // import leaves the plan's legends where they were placed over the
+    // imported extents; Undo of
     // the structures' import leaves the manager's id counter moved on, that
     // of the widenings' the plan's road, whose Redo then misses the
     // diagrams the widenings changed.
