@@ -2281,6 +2281,16 @@ TEST_F(ProjectChanges, AWorksImportFromTheLibraryRefusedChangesNothing)
         EXPECT_EQ(Program.Messages.size(), 1u) << "the question, and nothing told after No";
         EXPECT_FALSE(Program.CloseAsks(*Form)) << "Close asks after a refusal";
         EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "") << "Save writes what it read";
+        // Saved and opened again in its mode, the project asks nothing.
+        Form->Action("mi_SaveFile")->trigger();
+        Form->CloseFile(false);
+        ASSERT_TRUE(Form->DoLoadFile(File));
+        Form->InitializeProject();
+        ShowPlan();
+        Form->Action("tlbSec")->trigger();
+        Settle();
+        Form->PulseTimer();
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "opened again";
         Form->CloseFile(false);
     }
     fs::remove_all(library);
