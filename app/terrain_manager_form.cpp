@@ -11,6 +11,7 @@
 #include "document/project.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
+#include "plan/grx_oriz.h"
 #include "plan/terrain_set_view_settings.h"
 #include "platform/atomic_file.h"
 #include "properties/general_property.h"
@@ -47,6 +48,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace vialtro {
 
@@ -634,18 +636,45 @@ TTerrainLayerSettings* LayerSettings(TTerrainSetViewSettings* Set, TTerrainLayer
 
 }  // namespace
 
+// An edit of a switch Save keeps with the plan's view of the terrain (or
+// layer): one step of its name, which Undo gives back; Edit tells whether
+// it changed anything. Without the plan's history it marks the project.
+bool TTerrainManagerForm2::ViewSwitchStep(TTerrain* Terrain, TTerrainLayer* Layer, const char* Caption,
+                                          const std::function<bool()>& Edit)
+{
+    auto* plan = dynamic_cast<TGrxOriz*>(Grx);
+    TUndo* undo = TerrainSet() ? TerrainSet()->GetUndo() : nullptr;
+    TCloneable* state = plan && Terrain && plan->ViewVars.TerrainSet.get() == TerrainSetViewSettings
+                            ? &plan->TerrainViewUndoState(*Terrain, Layer)
+                            : nullptr;
+    std::unique_ptr<TCloneable> before = undo && state ? state->CloneObject() : nullptr;
+    if (!Edit())
+        return false;
+    if (before)
+        undo->AddModifiedStep(TranslateText(Caption), state, std::move(before));
+    else if (Project)
+        Project->MarkChanged();
+    return true;
+}
+
 void TTerrainManagerForm2::SetTerrainVisible(bool Value)
 {
-    if (TTerrainViewSettings* s = TerrainSettings(TerrainSetViewSettings, GetCurrentTerrain()))
-        s->Visible = Value;
+    TTerrain* terrain = GetCurrentTerrain();
+    ViewSwitchStep(terrain, nullptr, "Ορατότητα εδάφους", [&] {
+        TTerrainViewSettings* s = TerrainSettings(TerrainSetViewSettings, terrain);
+        return s && std::exchange(s->Visible, Value) != Value;
+    });
     ChangeWorld();
     ParentUpdateControls();
 }
 
 void TTerrainManagerForm2::SetTerrainSelectable(bool Value)
 {
-    if (TTerrainViewSettings* s = TerrainSettings(TerrainSetViewSettings, GetCurrentTerrain()))
-        s->Selectable = Value;
+    TTerrain* terrain = GetCurrentTerrain();
+    ViewSwitchStep(terrain, nullptr, "Επιλεξιμότητα εδάφους", [&] {
+        TTerrainViewSettings* s = TerrainSettings(TerrainSetViewSettings, terrain);
+        return s && std::exchange(s->Selectable, Value) != Value;
+    });
     UpdateControls();
     ChangeWorld();
     ParentUpdateControls();
@@ -661,8 +690,11 @@ void TTerrainManagerForm2::SetTerrainPrintable(bool Value)
 
 void TTerrainManagerForm2::SetTerrainColor(int32_t Color)
 {
-    if (TTerrainViewSettings* s = TerrainSettings(TerrainSetViewSettings, GetCurrentTerrain()))
-        s->Color = static_cast<uint32_t>(Color);
+    TTerrain* terrain = GetCurrentTerrain();
+    ViewSwitchStep(terrain, nullptr, "Χρώμα εδάφους", [&] {
+        TTerrainViewSettings* s = TerrainSettings(TerrainSetViewSettings, terrain);
+        return s && std::exchange(s->Color, static_cast<uint32_t>(Color)) != static_cast<uint32_t>(Color);
+    });
     ChangeWorld();
     ParentUpdateControls();
 }
@@ -686,8 +718,10 @@ void TTerrainManagerForm2::SetTerrainLayerName(const std::string& Name)
 void TTerrainManagerForm2::SetTerrainLayerVisible(bool Value)
 {
     TTerrainLayer* layer = GetCurrentTerrainLayer();
-    if (TTerrainLayerSettings* s = LayerSettings(TerrainSetViewSettings, layer))
-        s->Visible = Value;
+    ViewSwitchStep(layer ? layer->Owner : nullptr, layer, "Ορατότητα ενότητας", [&] {
+        TTerrainLayerSettings* s = LayerSettings(TerrainSetViewSettings, layer);
+        return s && std::exchange(s->Visible, Value) != Value;
+    });
     if (layer && layer->Owner)
         layer->Owner->InvalidateStreams();
     ChangeWorld();
@@ -696,8 +730,11 @@ void TTerrainManagerForm2::SetTerrainLayerVisible(bool Value)
 
 void TTerrainManagerForm2::SetTerrainLayerSelectable(bool Value)
 {
-    if (TTerrainLayerSettings* s = LayerSettings(TerrainSetViewSettings, GetCurrentTerrainLayer()))
-        s->Selectable = Value;
+    TTerrainLayer* layer = GetCurrentTerrainLayer();
+    ViewSwitchStep(layer ? layer->Owner : nullptr, layer, "Επιλεξιμότητα ενότητας", [&] {
+        TTerrainLayerSettings* s = LayerSettings(TerrainSetViewSettings, layer);
+        return s && std::exchange(s->Selectable, Value) != Value;
+    });
     UpdateControls();
     ChangeWorld();
     ParentUpdateControls();
@@ -713,8 +750,11 @@ void TTerrainManagerForm2::SetTerrainLayerPrintable(bool Value)
 
 void TTerrainManagerForm2::SetTerrainLayerColor(int32_t Color)
 {
-    if (TTerrainLayerSettings* s = LayerSettings(TerrainSetViewSettings, GetCurrentTerrainLayer()))
-        s->Color = static_cast<uint32_t>(Color);
+    TTerrainLayer* layer = GetCurrentTerrainLayer();
+    ViewSwitchStep(layer ? layer->Owner : nullptr, layer, "Χρώμα ενότητας", [&] {
+        TTerrainLayerSettings* s = LayerSettings(TerrainSetViewSettings, layer);
+        return s && std::exchange(s->Color, static_cast<uint32_t>(Color)) != static_cast<uint32_t>(Color);
+    });
     ChangeWorld();
     ParentUpdateControls();
 }

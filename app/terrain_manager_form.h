@@ -141,6 +141,8 @@ protected:
 
 private:
     TTerrainSet* TerrainSet() const;
+    bool ViewSwitchStep(TTerrain* Terrain, TTerrainLayer* Layer, const char* Caption,
+                        const std::function<bool()>& Edit);
     TPropertyGrid2* CreateGrid(QWidget* Panel);
     void PropertiesDrawCell(TPropertyGrid2& Grid, int Col, int Row, const QRect& Rect);
     void PropertiesSelectCell(TPropertyGrid2& Grid, int Col, int Row);

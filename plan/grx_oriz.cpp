@@ -28,6 +28,7 @@
 #include "terrain/terrain_set.h"
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -310,6 +311,92 @@ std::unique_ptr<TCloneable> TGrxOriz::UnregisterTerrain(TCloneable& terrain)
         GrxListsKinds[k].clear();
     }
     return left;
+}
+
+namespace {
+
+// The visible, selectable and colour switches of a terrain's (or layer's)
+// entry of a view, and a terrain's points shown. Bound to the view (View set), it reads and writes the
+// entry found there; a copy holds the values.
+class TTerrainViewState final : public TCloneable {
+public:
+    TTerrainViewState(TGrxOriz* aView, TTerrain* aTerrain, TTerrainLayer* aLayer)
+        : View(aView), Terrain(aTerrain), Layer(aLayer)
+    {
+    }
+    bool Undoable() const override { return true; }
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override
+    {
+        return std::make_unique<TTerrainViewState>(nullptr, nullptr, nullptr);
+    }
+    void AssignTo(TCloneable& clone) const override
+    {
+        auto& target = static_cast<TTerrainViewState&>(clone);
+        const std::optional<TValues> values = Values();
+        if (!values)
+            return;
+        if (!target.View) {
+            target.Held = *values;
+            return;
+        }
+        TTerrainViewSettings* terrain = target.View->ViewVars.TerrainSet->Terrain.FindViewSettings(target.Terrain);
+        if (!terrain)
+            return;
+        if (!target.Layer) {
+            terrain->Visible = values->Visible;
+            terrain->Selectable = values->Selectable;
+            terrain->Color = values->Color;
+            terrain->Points = values->Points;
+            return;
+        }
+        for (TTerrainLayerSettings& l : terrain->Layers)
+            if (l.Layer == target.Layer) {
+                const bool shown = l.Visible != values->Visible;
+                l.Visible = values->Visible;
+                l.Selectable = values->Selectable;
+                l.Color = values->Color;
+                // A layer shown or hidden changes what the terrain draws.
+                if (shown)
+                    target.Terrain->InvalidateStreams();
+            }
+    }
+
+private:
+    struct TValues {
+        bool Visible = true, Selectable = true;
+        uint32_t Color = 0;
+        bool Points = true;
+    };
+    std::optional<TValues> Values() const
+    {
+        if (!View)
+            return Held;
+        const TTerrainViewSettings* terrain = View->ViewVars.TerrainSet->Terrain.FindViewSettings(Terrain);
+        if (!terrain)
+            return std::nullopt;
+        if (!Layer)
+            return TValues{terrain->Visible, terrain->Selectable, terrain->Color, terrain->Points};
+        for (const TTerrainLayerSettings& l : terrain->Layers)
+            if (l.Layer == Layer)
+                return TValues{l.Visible, l.Selectable, l.Color, true};
+        return std::nullopt;
+    }
+    TGrxOriz* const View;
+    TTerrain* const Terrain;
+    TTerrainLayer* const Layer;
+    TValues Held;
+};
+
+}  // namespace
+
+TCloneable& TGrxOriz::TerrainViewUndoState(TTerrain& Terrain, TTerrainLayer* Layer)
+{
+    std::unique_ptr<TCloneable>& state = FTerrainViewStates[{&Terrain, Layer}];
+    if (!state)
+        state = std::make_unique<TTerrainViewState>(this, &Terrain, Layer);
+    return *state;
 }
 
 namespace {

@@ -175,6 +175,12 @@ public:
     std::unique_ptr<TCloneable> UnregisterTerrain(TCloneable& terrain) override;
     void RegisterTerrainLayer(TTerrainLayer& layer) override;
     void UnregisterTerrainLayer(TTerrainLayer& layer) override;
+    // What the history records of an edit of the terrain's (or, with a
+    // layer, the layer's) visible, selectable and colour switches of this
+    // view, and of the terrain's points shown, which Save keeps with it: the state bound to the view's entry,
+    // found afresh each time it is read or put back (nothing while the view
+    // shows the terrain no more).
+    TCloneable& TerrainViewUndoState(TTerrain& Terrain, TTerrainLayer* Layer = nullptr);
 
     // ---- what the plan's look-ups ask ----
     bool RoadsVisible() const override { return ViewVars.RoadsVisible; }
@@ -347,6 +353,7 @@ public:
     std::unique_ptr<TTerrainVolumeRenderer2d> TerrainVolumeRenderer;
 
 private:
+    std::map<std::pair<const TTerrain*, const TTerrainLayer*>, std::unique_ptr<TCloneable>> FTerrainViewStates;
     void Init();
     // The target list of a group and its kinds.
     std::vector<TGrxItem*>& Target(int Options, int Group);

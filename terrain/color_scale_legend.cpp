@@ -1,6 +1,7 @@
 #include "terrain/color_scale_legend.h"
 
 #include "terrain/color_scale2.h"
+#include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "terrain/terrain_view_settings.h"
 
@@ -458,9 +459,15 @@ void TColorScaleLegendElevation::UpdateState()
     TColorScaleLegendTerrain::UpdateState();
     ColorScale = Settings ? Settings->Elevation.ColorScale.get() : nullptr;
     Continuous = Settings && Settings->Elevation.Continuous;
-    const bool valid = TerrainSet && TerrainSet->ValidExtentsPosition;
-    RangeLo = valid ? TerrainSet->MinimumZ : NaN;
-    RangeHi = valid ? TerrainSet->MaximumZ : NaN;
+    // The range of the terrains the set holds now: the set's own extents
+    // keep those of a terrain that left with Undo until another is reckoned.
+    RangeLo = RangeHi = NaN;
+    if (TerrainSet)
+        for (const auto& t : TerrainSet->Terrains)
+            if (t->ValidExtentsPosition) {
+                RangeLo = std::isnan(RangeLo) ? t->MinimumZ : std::min(RangeLo, t->MinimumZ);
+                RangeHi = std::isnan(RangeHi) ? t->MaximumZ : std::max(RangeHi, t->MaximumZ);
+            }
 }
 
 TColorScaleLegendSlope::TColorScaleLegendSlope(TGrx* ARenderer) : TColorScaleLegendTerrain(ARenderer)

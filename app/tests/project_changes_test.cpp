@@ -63,6 +63,10 @@
 #include "ui/workwindow/input_dialogs.h"
 #include "plan/grx_oriz.h"
 #include "plan/terrain_volume_legend.h"
+#include "plan/terrain_set_view_settings.h"
+#include "terrain/terrain_view_settings.h"
+#include "terrain/color_scale_legend.h"
+#include "terrain/terrain_point.h"
 #include "plan/ui/hor_quick_settings_form.h"
 #include "terrain/ui/ground_ascii_form.h"
 #include "terrain/ui/terrain_volume_form.h"
@@ -76,6 +80,9 @@
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/import_diagram_form.h"
+#include "sections/sec_set.h"
+#include "sections/ui/import_from_lib_form.h"
+#include "core/folders.h"
 #include "diagrams/model/diagrammata.h"
 #include "sections/ui/set_point_flags_form.h"
 #include "sections/works_catalogue.h"
@@ -1160,6 +1167,59 @@ TEST_F(ProjectChanges, GroundAboveAVolumesPlaneIsCutAndStaysCutAfterSaveAndOpen)
     Form->CloseFile(false);
 }
 
+// Undo of an import left the plan's view as the import had made it: after
+// DEM Terrain from File (Yes to "the existing terrain will be deleted") and
+// Undo, the survey terrain came back with its points hidden; after LandXML
+// and Undo, the elevation legend kept the range of the terrain Undo had
+// removed. Undo shows the terrains as before the import, the legend's
+// range that of the points the plan holds.
+TEST_F(ProjectChanges, UndoOfATerrainImportLeftTheViewAsTheImportMadeIt)
+{
+    const struct {
+        const char* Entry;
+        const char* File;
+        std::string Text;
+        std::deque<int> Answers;
+    } rows[] = {
+        {"mi_ImportDEMFromDEM", "grid.asc",
+         "ncols 3\nnrows 2\nxllcorner 1000\nyllcorner 2000\ncellsize 5\nNODATA_value -9999\n1 2 3\n4 5 -9999\n",
+         {mrYes, mrYes}},
+        {"mi_ImportLandXML", "import.xml", LandXml, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Entry);
+        OpenSample(std::string("Undone view ") + row.Entry);
+        auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+        ASSERT_NE(view, nullptr);
+        TTerrain* survey = Terrains().CurrentTerrain;
+        ASSERT_NE(survey, nullptr);
+        ASSERT_TRUE(view->TerrainViewSettings(survey).Points);
+        // The elevations of the survey's points, worked out here.
+        double lo = 1e300, hi = -1e300;
+        for (const TTerrainPoint& p : survey->PointList) {
+            lo = std::min(lo, p.FZ);
+            hi = std::max(hi, p.FZ);
+        }
+        ASSERT_LT(lo, hi);
+        Write(row.File, row.Text);
+        Program.Answers = row.Answers;
+        Trigger(row.Entry);
+        Program.Answers.clear();
+        Form->PulseTimer();
+        Form->Action("mi_Undo")->trigger();
+        Form->PulseTimer();
+        ASSERT_EQ(Terrains().Terrains.size(), 1u);
+        ASSERT_EQ(Terrains().CurrentTerrain, survey);
+        EXPECT_TRUE(view->TerrainViewSettings(survey).Points) << "the survey's points shown again";
+        view->ZoomExtents();
+        TColorScaleLegendElevation& legend = view->ViewVars.TerrainSet->Terrain.Shading.ElevationLegend();
+        legend.UpdateState();
+        EXPECT_EQ(legend.RangeLo, lo);
+        EXPECT_EQ(legend.RangeHi, hi);
+        Form->CloseFile(false);
+    }
+}
+
 // File > Import > DEM Terrain from File over the sample's triangulated
 // terrain (answered Yes to "the existing terrain will be deleted"), and
 // File > Import > Terrain from DEM Files into it: the terrain changed in
@@ -2219,6 +2279,134 @@ TEST_F(ProjectChanges, TheSectionPreviewKeepsNoLandTakeLineItFilledForTheSheet)
     EXPECT_TRUE(SavedData(Project(), copy) == before) << "the preview changed the blocks of the file";
 }
 
+// File > Import > Standard Works > From Library, Import, then No to "the
+// existing works will be deleted": the window was refreshed whatever the
+// answer, and in the typical-section mode that computed the typical section
+// again, so Close asked and Save wrote a file that differed from the one
+// opened. A refusal changes nothing, in either mode of the window.
+TEST_F(ProjectChanges, AWorksImportFromTheLibraryRefusedChangesNothing)
+{
+    const fs::path library = LibraryFolder / CrossSectionLibrarySubfolder;
+    fs::create_directories(library);
+    std::ofstream(library / "refused.KTE") << "works";
+    const struct {
+        const char* Mode;
+        int32_t State;
+    } rows[] = {{"mi_DStateTypikes", ssTypicals}, {"mi_DStateDiatomes", ssSections}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Mode);
+        OpenSample(std::string("Works ") + row.Mode);
+        Form->Action("tlbSec")->trigger();
+        QApplication::processEvents();
+        auto* sections = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(sections, nullptr);
+        QAction* mode = sections->findChild<QAction*>(row.Mode);
+        ASSERT_NE(mode, nullptr);
+        mode->trigger();
+        Settle();
+        ASSERT_EQ(sections->Sec->State(), row.State);
+        Form->Action("mi_SaveFile")->trigger();
+        ASSERT_FALSE(Program.CloseAsks(*Form)) << "saved in the mode";
+        const fs::path copy = Program.Root / "Works copy.qzw";
+        const auto before = SavedData(Project(), copy);
+        int imported = 0;
+        TEachDialogShown pick([&](QDialog& d) {
+            auto* form = dynamic_cast<TD_ImportFromLibForm*>(&d);
+            ASSERT_NE(form, nullptr) << d.objectName().toStdString();
+            ASSERT_FALSE(form->FileName.empty()) << "the library file listed";
+            ++imported;
+            Program.Answers = {mrNo};
+            form->btnImport->click();
+        });
+        Program.Messages.clear();
+        RunIn(*this, "tlbSec", "mi_DImportErgLib");
+        EXPECT_EQ(imported, 1);
+        EXPECT_EQ(Program.Messages.size(), 1u) << "the question, and nothing told after No";
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "Close asks after a refusal";
+        EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "") << "Save writes what it read";
+        // Saved and opened again in its mode, the project asks nothing.
+        Form->Action("mi_SaveFile")->trigger();
+        Form->CloseFile(false);
+        ASSERT_TRUE(Form->DoLoadFile(File));
+        Form->InitializeProject();
+        ShowPlan();
+        Form->Action("tlbSec")->trigger();
+        Settle();
+        Form->PulseTimer();
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "opened again";
+        Form->CloseFile(false);
+    }
+    fs::remove_all(library);
+}
+
+// The terrain manager's Visible, Selectable and Colour of a terrain and of a
+// layer, which Save keeps with the plan's view of it, recorded no step and
+// marked nothing: OK, then File > Close closed without a question and the
+// edit was lost. Each is one step of its name; Close asks, and Undo gives
+// back the blocks as they were.
+TEST_F(ProjectChanges, TheTerrainManagersViewSwitchesWereNoStepAndCloseLostThem)
+{
+    using TEdit = std::function<void(TTerrainManagerForm2&, TTerrainViewSettings&, TTerrainLayerSettings*)>;
+    const struct {
+        const char* Caption;
+        bool Layer;
+        TEdit Edit;
+    } rows[] = {
+        {"Ορατότητα εδάφους", false, [](auto& f, auto& s, auto*) { f.SetTerrainVisible(!s.Visible); }},
+        {"Επιλεξιμότητα εδάφους", false, [](auto& f, auto& s, auto*) { f.SetTerrainSelectable(!s.Selectable); }},
+        {"Χρώμα εδάφους", false, [](auto& f, auto& s, auto*) { f.SetTerrainColor(int32_t(s.Color ^ 0x00FF00)); }},
+        {"Ορατότητα ενότητας", true, [](auto& f, auto&, auto* l) { f.SetTerrainLayerVisible(!l->Visible); }},
+        {"Επιλεξιμότητα ενότητας", true,
+         [](auto& f, auto&, auto* l) { f.SetTerrainLayerSelectable(!l->Selectable); }},
+        {"Χρώμα ενότητας", true, [](auto& f, auto&, auto* l) { f.SetTerrainLayerColor(int32_t(l->Color ^ 0x00FF00)); }},
+    };
+    OpenSample("Terrain switches");
+    const fs::path copy = Program.Root / "Terrain switches copy.qzw";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        Project().OrizUndo->Reset();
+        Form->Action("mi_SaveFile")->trigger();
+        ASSERT_FALSE(Program.CloseAsks(*Form)) << "saved";
+        const auto before = SavedData(Project(), copy);
+        bool edited = false;
+        {
+            TEachDialogShown watch([&](QDialog& d) {
+                auto* form = dynamic_cast<TTerrainManagerForm2*>(&d);
+                if (!form || edited)
+                    return;
+                edited = true;
+                auto* view = dynamic_cast<TGrxOriz*>(Plan->Grx());
+                ASSERT_NE(view, nullptr);
+                TTerrain* terrain = form->GetCurrentTerrain();
+                ASSERT_NE(terrain, nullptr);
+                TTerrainViewSettings* settings = view->ViewVars.TerrainSet->Terrain.FindViewSettings(terrain);
+                ASSERT_NE(settings, nullptr);
+                TTerrainLayerSettings* layer = nullptr;
+                if (row.Layer) {
+                    ASSERT_NE(form->GetCurrentTerrainLayer(), nullptr);
+                    layer = &settings->GetLayerSettings(form->GetCurrentTerrainLayer());
+                }
+                row.Edit(*form, *settings, layer);
+                d.accept();
+            });
+            RunIn(*this, "mi_ShowOriz", "mi_TerrainManager2");
+        }
+        ASSERT_TRUE(edited);
+        Form->PulseTimer();
+        EXPECT_EQ(Project().OrizUndo->UndoCaptions(), std::vector<std::string>{TranslateText(row.Caption)});
+        const auto after = SavedData(Project(), copy);
+        EXPECT_NE(ChangedBlocks(before, after), "") << "the edit is what Save writes";
+        EXPECT_TRUE(Program.CloseAsks(*Form)) << "Close asks after the edit";
+        Form->Action("mi_Undo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "") << "Undo gives back the blocks";
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "after Undo, back to the file";
+        Form->Action("mi_Redo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(after, SavedData(Project(), copy)), "") << "Redo gives the edit again";
+    }
+}
+
 // The census: every entry of the menus and tool bars of the main window,
 // with each work window shown, is a row of the table or in a class that
 // says why it is none. A command added without either fails here.
@@ -2811,9 +2999,9 @@ struct TImportRoute {
     // For a route with no row of the change table: how it is given.
     std::function<void(ProjectChanges&)> Run = nullptr;
     // The blocks the step does not give back yet (named in the report of
-    // the route, each compared no further): Undo of a DEM import leaves the
-    // raster's points hidden in the plan's terrain view settings, Undo of a
-    // LandXML import the legends placed over the imported extents; Undo of
+    // the route, each compared no further): Undo of a DEM or a LandXML
+    // import leaves the plan's legends where they were placed over the
+    // imported extents; Undo of
     // the structures' import leaves the manager's id counter moved on, that
     // of the widenings' the plan's road, whose Redo then misses the
     // diagrams the widenings changed.

@@ -69,6 +69,16 @@ void TImportStep::ForgetTerrain()
     FKeptTerrain = nullptr;
     FKeptState.reset();
     FKeptVolume.reset();
+    FKeptView = nullptr;
+    FKeptViewState.reset();
+}
+
+void TImportStep::KeepTerrainView(TCloneable& Live)
+{
+    if (!FKeptTerrain)
+        return;
+    FKeptView = &Live;
+    FKeptViewState = Live.CloneObject();
 }
 
 bool TImportStep::Finish(const std::string& Caption, bool Changed)
@@ -116,6 +126,8 @@ bool TImportStep::Finish(const std::string& Caption, bool Changed)
                 undo->AddModified(&FKeptTerrain->ElementsUndoState(), std::move(FKeptState));
                 if (FKeptVolume && set->Volume)
                     undo->AddModified(&set->Volume->UndoState(), std::move(FKeptVolume));
+                if (FKeptView && FKeptViewState)
+                    undo->AddModified(FKeptView, std::move(FKeptViewState));
                 recorded = true;
             } else {
                 FKeptTerrain = nullptr;

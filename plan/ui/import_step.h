@@ -40,6 +40,10 @@ public:
     // The terrain kept is no part of the step after all (the import left
     // it as it was).
     void ForgetTerrain();
+    // A state of a view's settings of the terrain kept (Live, bound to the
+    // view's entry) that the import changes: recorded with the terrain, so
+    // that Undo shows it as it was shown.
+    void KeepTerrainView(TCloneable& Live);
 
     // The block of the additions under Caption; Changed says the import
     // changed the project. True when the block holds anything.
@@ -58,6 +62,8 @@ private:
     TTerrain* FKeptTerrain = nullptr;
     std::unique_ptr<TCloneable> FKeptState;
     std::unique_ptr<TCloneable> FKeptVolume;
+    TCloneable* FKeptView = nullptr;
+    std::unique_ptr<TCloneable> FKeptViewState;
 };
 
 }  // namespace vialtro

@@ -556,8 +556,12 @@ bool TOrizForm::ImportDemFile(const std::string& file, bool AsRaster)
     TImportStep step(*Project);
     // The terrain the raster replaces, or the points go into, comes back
     // with Undo.
-    if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()); set && set->CurrentTerrain)
+    if (auto* set = dynamic_cast<TTerrainSet*>(Project->TerrainSet.get()); set && set->CurrentTerrain) {
         step.KeepTerrain(*set->CurrentTerrain);
+        // A raster in its place hides the points the plan showed of it.
+        if (auto* oriz = dynamic_cast<TGrxOriz*>(FGrx))
+            step.KeepTerrainView(oriz->TerrainViewUndoState(*set->CurrentTerrain));
+    }
     if (!ImportDEM(*Project, file, AsRaster, host)) {
         FGrx->ChangeWorld();
         return false;

@@ -199,10 +199,16 @@ void RegisterImportFromLibForm()
         std::vector<TSec*> sets;
         if (!Sec || !PickLibrary(&Form, *Sec, "Εισαγωγή Τυπ.Εργασιών", "*.KTE", file, sets))
             return;
+        // A set whose works were kept (the question refused, the file
+        // unread) leaves the window as it was.
+        bool imported = false;
         for (TSec* s : sets)
-            if (auto* set = dynamic_cast<TSecProjectModel*>(s); set && LoadDefErgasies(*set, file, false))
+            if (auto* set = dynamic_cast<TSecProjectModel*>(s); set && LoadDefErgasies(*set, file, false)) {
                 AfterWorksImport(*set);
-        AfterWorksImportWindow(Form);
+                imported = true;
+            }
+        if (imported)
+            AfterWorksImportWindow(Form);
     };
     // The works of a road of another project file.
     SectionCommands()["Εισαγωγή Τυπ. Εργασιών από Αρχεία Vialtro"] = [](TCommonForm& Form, TSec* Sec) {
