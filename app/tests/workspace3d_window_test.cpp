@@ -5,6 +5,7 @@
 #include "app/script_application.h"
 #include "app/tests/script_run_support.h"
 #include "app/tests/vertex_table_edit.h"
+#include "app/tests/ground_points_import.h"
 #include "core/digest.h"
 #include "core/memory_stream.h"
 #include "document/undo.h"
@@ -79,6 +80,18 @@ void ExpectBothColumnsWholeOnScreen(const TQuickSettingsForm& Panel, const TDock
     }
 }
 
+// The build's texture packs as the resources of the 3D exports' materials,
+// freed with the test.
+struct TTexturePacks {
+    TPath Saved = CommonResourcesFolder;
+    TTexturePacks() { CommonResourcesFolder = std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common"; }
+    ~TTexturePacks()
+    {
+        FreeLoadedResources();
+        CommonResourcesFolder = Saved;
+    }
+};
+
 struct Workspace3dWindow : SampleWindow {
     Workspace3dWindow()
     {
@@ -145,17 +158,9 @@ TEST_F(Workspace3dWindow, ATerrainReplacedByADemLeavesNoTerrainInTheViewNorInThe
     ASSERT_NE(road, nullptr);
     ASSERT_TRUE(road->HasRoads());
     const std::string name = road->Name;
-    // The materials' bitmaps come from the build's texture packs, freed
-    // with the test; the DEM is read through GDAL, as the program loads it.
-    struct TPacks {
-        TPath Saved = CommonResourcesFolder;
-        TPacks() { CommonResourcesFolder = std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common"; }
-        ~TPacks()
-        {
-            FreeLoadedResources();
-            CommonResourcesFolder = Saved;
-        }
-    } packs;
+    // The materials' bitmaps come from the build's texture packs; the DEM
+    // is read through GDAL, as the program loads it.
+    TTexturePacks packs;
     ASSERT_TRUE(platform::StartProgramGdal([](const std::string&) {}));
     const auto exported = [&](const char* File) {
         const std::filesystem::path obj = Root / File;
@@ -217,6 +222,14 @@ TEST_F(Workspace3dWindow, ATerrainReplacedByADemLeavesNoTerrainInTheViewNorInThe
     EXPECT_EQ(told("after.obj"), 1);
 }
 
+// Export to OBJ of a new project's terrain far from the grid's origin wrote
+// the ground in another frame than the header's origin: the terrain's 3D
+// vertices, made while the 3D dock showed the terrain, stayed in the frame
+// of the object's box before the survey grew past it (here 200 m off; from
+// an empty terrain, in absolute coordinates). The ground the file holds, put
+// back at the origin the file states, is the terrain's own: the sample's
+// road object (its ground its own copy), the new project's terrain object,
+// and the same saved and opened again.
 TEST_F(Workspace3dWindow, TheFullUpdateKeepsTheDockedViewOnTheRebuiltRoadObjectWithItsCameraAndGadgets)
 {
     // The sample's section sets, which the road objects are built from.
@@ -699,6 +712,121 @@ struct Workspace3dDock : Workspace3dWindow {
         return -1;
     }
 };
+
+TEST_F(Workspace3dDock, ObjGroundVerticesPutBackAtTheStatedOriginAreTheTerrainsOwnPoints)
+{
+    TTexturePacks packs;
+    // The file's ground, put back at the origin its header states, against
+    // the box of the points of Terrain that its triangles use.
+    const auto expectGroundAtItsPoints = [&](TVialtro3dForm& Window, const TTerrain& Terrain, const char* File) {
+        const std::filesystem::path obj = Root / File;
+        ASSERT_TRUE(Window.ExportOBJ(obj.string())) << (Messages.empty() ? "" : Messages.back().Text);
+        std::ifstream in(obj);
+        double e = NAN, n = NAN, h = NAN;
+        for (std::string line; std::getline(in, line);)
+            if (std::sscanf(line.c_str(), "# Origin (0, 0, 0) at E %lf, N %lf, H %lf", &e, &n, &h) == 3)
+                break;
+        ASSERT_TRUE(std::isfinite(e) && std::isfinite(n) && std::isfinite(h)) << File;
+        const exporttest::TObjReadBack r = exporttest::ReadObjWithAssimp(obj, Root);
+        ASSERT_TRUE(r.Ran) << r.Output;
+        const auto ground = r.Meshes.find("terrain");
+        ASSERT_NE(ground, r.Meshes.end()) << r.Output;
+        double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (const TTerrainTriangle& t : Terrain.TriangleList)
+            for (const int32_t p : t.Points) {
+                const TTerrainPoint& q = Terrain.PointList[size_t(p)];
+                const double v[3] = {q.X(), q.Y(), q.Z()};
+                for (int k = 0; k < 3; ++k)
+                    lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+            }
+        // x east, y up, z south.
+        const exporttest::TObjMesh& m = ground->second;
+        EXPECT_NEAR(m.Min[0] + e, lo[0], 0.01) << File;
+        EXPECT_NEAR(m.Max[0] + e, hi[0], 0.01) << File;
+        EXPECT_NEAR(n - m.Max[2], lo[1], 0.01) << File;
+        EXPECT_NEAR(n - m.Min[2], hi[1], 0.01) << File;
+        EXPECT_NEAR(m.Min[1] + h, lo[2], 0.01) << File;
+        EXPECT_NEAR(m.Max[1] + h, hi[2], 0.01) << File;
+    };
+    // The sample's road object, on its own ground.
+    {
+        RegisterDiagrams(ProjectModelRegistry());
+        RegisterSectionSet(ProjectModelRegistry());
+        TVialtro3dForm* window = OpenThreeDWindow();
+        ASSERT_NE(window, nullptr);
+        TT3dObject* road = window->View()->CurrentT3dObject();
+        ASSERT_TRUE(road && road->HasRoads() && road->Terrain);
+        window->RefreshView();
+        ASSERT_NO_FATAL_FAILURE(expectGroundAtItsPoints(*window, *road->Terrain, "road.obj"));
+        ASSERT_TRUE(Form->CloseFile(false));
+    }
+    // A new project's survey 400 km from the grid's origin, drawn in the
+    // dock, then more of it south-west of the first.
+    Form->Action("mi_NewFileOriz")->trigger();
+    PumpEvents();
+    ASSERT_NE(Form->Project, nullptr);
+    Form->resize(1366, 768);
+    PumpEvents();
+    ASSERT_NE(Form->T3dViewForm, nullptr);
+    ServeFrame(*Form->T3dViewForm);
+    Form->Action("mi_ShowOriz")->trigger();
+    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(Plan, nullptr);
+    // A grid of Columns x Rows points from (E, N), 30 m by 40 m apart,
+    // imported and triangulated, each step drawn in the dock.
+    const auto survey = [&, file = Root / "far_survey.txt"](double E, double N, int Columns, int Rows) {
+        {
+            std::ofstream out(file);
+            out.precision(12);
+            for (int j = 0; j < Rows; ++j)
+                for (int i = 0; i < Columns; ++i)
+                    out << E + 30 * i << "," << N + 40 * j << "," << 250.02 + 0.3 * i + 0.1 * j * j << ",P" << E
+                        << "_" << j * Columns + i << "\n";
+        }
+        ImportGroundPoints(*Plan, file);
+        ServeFrame(*Form->T3dViewForm);
+        Plan->Grx()->ClearSelected();
+        Answers = {mrYes};
+        Plan->findChild<QAction*>("mi_CalculateTriangulation")->trigger();
+        PumpEvents();
+        ServeFrame(*Form->T3dViewForm);
+    };
+    survey(400000.37, 4200000.61, 7, 5);
+    const auto* terrains = dynamic_cast<const TTerrainSet*>(Form->Project->TerrainSet.get());
+    ASSERT_TRUE(terrains && terrains->CurrentTerrain);
+    ASSERT_GT(terrains->CurrentTerrain->TriangleCount(), 40) << (Messages.empty() ? "" : Messages.back().Text);
+    survey(399800.37, 4199800.61, 3, 3);
+    // The new project's terrain object, in the 3D window.
+    const TTerrain* far = terrains->CurrentTerrain;
+    ASSERT_EQ(far->PointCount(), 35 + 9);
+    Form->Action("mi_Show3d")->trigger();
+    PumpEvents();
+    {
+        auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->View()->CurrentT3dObject(), nullptr);
+        ASSERT_EQ(window->View()->CurrentT3dObject()->Terrain, far);
+        window->RefreshView();
+        ASSERT_NO_FATAL_FAILURE(expectGroundAtItsPoints(*window, *far, "new.obj"));
+    }
+    // The same saved and opened again.
+    const std::filesystem::path file = Root / "far.qzw";
+    ASSERT_TRUE(Form->SaveFileTo(file));
+    ASSERT_TRUE(Form->CloseFile(false));
+    ASSERT_TRUE(Form->DoLoadFile(file));
+    Form->InitializeProject();
+    PumpEvents();
+    ServeFrame(*Form->T3dViewForm);
+    Form->Action("mi_Show3d")->trigger();
+    PumpEvents();
+    auto* window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window->View()->CurrentT3dObject(), nullptr);
+    window->RefreshView();
+    const TTerrain* opened = dynamic_cast<const TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
+    ASSERT_NE(opened, nullptr);
+    ASSERT_NO_FATAL_FAILURE(expectGroundAtItsPoints(*window, *opened, "opened.obj"));
+}
 
 // Changes the docked view draws reached it at every step and it rendered its
 // whole world in the window's paint of that step: in software, three times

@@ -111,6 +111,7 @@ void TT3dObject::SetOwnTerrain(int32_t ATerrainId, std::unique_ptr<TTerrain> ATe
 
 void TT3dObject::CalculateBoundingBox()
 {
+    const vcTVector3 origin = BoundingBox.P1;
     vcTAxisAlignedBox3 roads;
     const bool hasRoads = CSectionListSet && CSectionListSet->GetBoundingBox(roads);
     if (Terrain && Terrain->CalculateExtentsPosition()) {
@@ -127,6 +128,14 @@ void TT3dObject::CalculateBoundingBox()
         BoundingBox = roads;
     else
         BoundingBox = vcTAxisAlignedBox3{};
+    // The terrain's 3D vertices lie in the object's frame, whose origin is
+    // the box's corner: a terrain grown past the box moves that origin, and
+    // the vertices made in the old frame are made again (else the view and
+    // the exports place the ground off by the move).
+    if (Terrain && !vcVector3Same(origin, BoundingBox.P1, 0)) {
+        Terrain->UpdateStreamsC = Terrain->UpdateStreamsE = Terrain->UpdateStreamsR = true;
+        QuadTree.reset();
+    }
 }
 
 vcTVector3 TT3dObject::TransformVector(double X, double Y, double Z) const
