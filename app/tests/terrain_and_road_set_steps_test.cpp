@@ -261,6 +261,8 @@ TEST_P(TerrainAndRoadSetSteps, DeleteTerrainIsAStepWhoseUndoGivesBackTheTerrainI
         EXPECT_EQ(Differing(before, Blocks()), std::vector<std::string>{});
         EXPECT_TRUE(SettingsInTheScenesOrder());
         EXPECT_EQ(View3d()->CurrentT3dObject(), shownObject) << "the 3D view on the object it showed";
+        // The colour, a step of its own, then the new terrain.
+        Undo();
         Undo();
     }
     EXPECT_FALSE(Form->Project->Modified());
