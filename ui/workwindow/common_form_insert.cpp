@@ -528,8 +528,12 @@ void TCommonForm::EndInsertOf(TGrxItem& item)
         if (TUndo* undo = GetUndo(); undo && item.Undoable()) {
             if (!itemsBlock)
                 undo->NewBlock(!ActionTitle.empty() ? ActionTitle : item.ObjectName(false, {}));
-            NewItemComplete(item, kind);
+            // Recorded before the window completes it (a new road's first
+            // calculation, which makes its profile): the record of a road
+            // made alone takes its road set with it, and what the
+            // completion changes belongs to the same step.
             undo->AddAction(atCreated, &item);
+            NewItemComplete(item, kind);
             undo->BlockDone();
         } else {
             NewItemComplete(item, kind);

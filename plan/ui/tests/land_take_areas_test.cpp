@@ -53,7 +53,7 @@ protected:
         File = Folder.Path / "areas.csv";
         Form->ChooseFile = [this](bool Save, const std::string&, const std::string& Ext) {
             EXPECT_TRUE(Save);
-            EXPECT_EQ(Ext, "CSV");
+            EXPECT_EQ(Ext, "csv");
             return File.string();
         };
         Form->ShowFolder = [this](const std::string& F) { Shown = F; };

@@ -125,8 +125,10 @@ TEST_F(OrizRoadFiles, TheCurrentRoadGoesToAKmlFileAndWithoutOneNothingIsWritten)
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], TranslateText("Πρέπει να επιλέξετε ένα δρόμο."));
     Form->Grx()->SetCurrentItem(Horiz().RoadList[0].get());
+    // The name the question settled is the name written.
     Trigger("mi_ExportKML", Dir / "first.txt");
-    EXPECT_TRUE(fs::exists(Dir / "first.kml"));
+    EXPECT_TRUE(fs::exists(Dir / "first.txt"));
+    EXPECT_FALSE(fs::exists(Dir / "first.kml"));
     ASSERT_EQ(Opened.size(), 1u);
     EXPECT_EQ(fs::path(Opened[0]), fs::absolute(Dir));
 }
