@@ -3,7 +3,9 @@
 // made and freed with no view alive; with one view that holds 10,000 other
 // items listed for a paint and 1,000 selected (the item in neither, the
 // longest search); and the views' part alone (TGrx::ItemEnds on an address
-// no view holds), beside the bare cost of making and freeing the item.
+// no view holds), beside the bare cost of making and freeing the item; and
+// the same with the project holding the attributes of 10,000 other items (an
+// import's fields), which every item's end erases its own from.
 #include "graphics/grx2d.h"
 #include "graphics/grx_item.h"
 
@@ -50,6 +52,21 @@ void BM_ItemMadeAndFreedWithoutViews(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ItemMadeAndFreedWithoutViews);
+
+void BM_ItemMadeAndFreedBesideAttributedItems(benchmark::State& state)
+{
+    TProject project;
+    std::vector<std::unique_ptr<TBenchItem>> others;
+    for (int i = 0; i < 10000; ++i) {
+        others.push_back(std::make_unique<TBenchItem>(&project));
+        project.AddStringAttribute(others.back().get(), "NAME", "Plot " + std::to_string(i));
+    }
+    for (auto _ : state) {
+        auto item = std::make_unique<TBenchItem>(&project);
+        benchmark::DoNotOptimize(item.get());
+    }
+}
+BENCHMARK(BM_ItemMadeAndFreedBesideAttributedItems);
 
 struct TBusyView {
     TProject Project;

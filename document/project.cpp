@@ -1,6 +1,7 @@
 #include "document/project.h"
 
 #include "core/case_fold.h"
+#include "document/attribute_ends.h"
 #include "document/color_scale.h"
 #include "document/held_project_changes.h"
 #include "document/item_changes.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
+#include <mutex>
 
 namespace vialtro {
 
@@ -58,6 +60,44 @@ std::string DateTimeText(TDateTime value)
 
 }  // namespace
 
+namespace {
+// The projects that hold attributes, for the end of an object of any of
+// them (objects end on calculation threads too).
+std::mutex& AttributedMutex()
+{
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::vector<TProject*>& AttributedList()
+{
+    static auto* list = new std::vector<TProject*>;
+    return *list;
+}
+// Under the mutex.
+void LeaveAttributedList(TProject* Project)
+{
+    auto& list = AttributedList();
+    if (const auto it = std::find(list.begin(), list.end(), Project); it != list.end()) {
+        list.erase(it);
+        attribute_ends::AttributedProjects.fetch_sub(1, std::memory_order_relaxed);
+    }
+}
+}  // namespace
+
+namespace attribute_ends {
+std::atomic<int> AttributedProjects{0};
+
+void ObjectEnds(const TCloneable* Gone)
+{
+    const std::lock_guard lock(AttributedMutex());
+    for (TProject* project : std::vector<TProject*>(AttributedList())) {
+        project->ItemAttributes.erase(Gone);
+        if (project->ItemAttributes.empty())
+            LeaveAttributedList(project);
+    }
+}
+}  // namespace attribute_ends
+
 TProject::TProject() : TCloneable(nullptr)
 {
     AddKind(ckProject);
@@ -84,6 +124,13 @@ void TProject::CreateModels()
 
 TProject::~TProject()
 {
+    // The objects ending below take their attributes with them, from a
+    // dictionary that ends with the project.
+    {
+        const std::lock_guard lock(AttributedMutex());
+        LeaveAttributedList(this);
+        ItemAttributes.clear();
+    }
     // The views and the models may point at each other's objects; the
     // history goes first, since its acts hold objects of the models.
     OrizUndo.reset();
@@ -518,7 +565,16 @@ void TProject::PrintScaleChanged()
         Printing->PrintScaleChanged();
 }
 
-void TProject::AddAttribute(const TCloneable* item, TAttribute attr) { ItemAttributes[item].push_back(std::move(attr)); }
+
+void TProject::AddAttribute(const TCloneable* item, TAttribute attr)
+{
+    const std::lock_guard lock(AttributedMutex());
+    if (ItemAttributes.empty()) {
+        AttributedList().push_back(this);
+        attribute_ends::AttributedProjects.fetch_add(1, std::memory_order_relaxed);
+    }
+    ItemAttributes[item].push_back(std::move(attr));
+}
 
 void TProject::AddStringAttribute(const TCloneable* item, const std::string& name, const std::string& value)
 {

@@ -3,6 +3,7 @@
 #include "graphics/grx.h"
 
 #include "core/translate.h"
+#include "document/attribute_ends.h"
 #include "document/item_changes.h"
 #include "document/project.h"
 
@@ -37,7 +38,11 @@ bool TGrxItem::GetSubObjectCenter(double& xc, double& yc) const
     return false;
 }
 
-TGrxItem::~TGrxItem() { TGrx::ItemEnds(this); }
+TGrxItem::~TGrxItem()
+{
+    TGrx::ItemEnds(this);
+    AttributedObjectEnds(this);
+}
 
 TRealPoint TGrxItem::GetBarycenter() const
 {

@@ -23,11 +23,14 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_string.h"
 #include "junctions/ui/intersection_specs_form.h"
 #include "parcels/ergo/kthm_ergo.h"
+#include "platform/gdal_library.h"
 #include "parcels/items/kthma.h"
 #include "parcels/items/zone_items.h"
 #include "plan/ui/koryfes_list_form.h"
+#include "plan/ui/oriz_form_labels.h"
 #include "plan/ui/road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "road/dia_place.h"
@@ -54,12 +57,14 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest/QTest>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -1411,6 +1416,87 @@ INSTANTIATE_TEST_SUITE_P(Routes, ViewEarlierPointDeletedTable, ::testing::Values
                              std::erase(name, ' ');
                              return std::string(EarlierRouteName(std::get<0>(info.param))) + "_" + name;
                          });
+
+// A GIS file's features come in with their fields as attributes, kept by the
+// project by item. When the lines were freed (Undo of the import, then the
+// next step dropping the redo record) their attributes stayed behind: a
+// later item at a freed address showed a field it never had, and the labels
+// made from a field (the line's pop-up menu) read every item holding
+// attributes, the freed ones too (a crash).
+TEST_F(ViewItemEnds, TheAttributesOfAnImportUndoneGoWithItsLinesAndTheLabelsReadOnlyLiveOnes)
+{
+    ASSERT_TRUE(platform::StartProgramGdal([](const std::string&) {})) << "GDAL, as the program's start opens it";
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto& drawing = dynamic_cast<TDrawing&>(*Form->Project->PlanDrawing);
+    const auto import = [&](const std::string& File, const std::vector<std::string>& Names) {
+        std::string features;
+        for (size_t i = 0; i < Names.size(); ++i)
+            features += std::string(i ? "," : "") + R"({"type":"Feature","properties":{"NAME":")" + Names[i] +
+                        R"("},"geometry":{"type":"LineString","coordinates":[[476600,)" + std::to_string(4205300 + 20 * i) +
+                        "],[476700," + std::to_string(4205350 + 20 * i) + "]]}}";
+        const std::filesystem::path f = Root / File;
+        std::ofstream(f, std::ios::binary) << R"({"type":"FeatureCollection","features":[)" << features << "]}";
+        Plan->ChooseFile = [f](bool, const std::string&, const std::string&) { return f.string(); };
+        QAction* entry = Plan->findChild<QAction*>("mi_ImportSHP");
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        PumpEvents();
+        Plan->ChooseFile = nullptr;
+    };
+    const auto attributed = [&] {
+        std::vector<std::string> names;
+        for (const auto& [item, attributes] : Form->Project->ItemAttributes)
+            for (const TAttribute& a : attributes)
+                if (const auto* s = std::get_if<std::string>(&a.Value))
+                    names.push_back(*s);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const size_t items = drawing.TotalCount();
+    ASSERT_NO_FATAL_FAILURE(import("plots.geojson", {"Plot 7", "Plot 8"}));
+    ASSERT_EQ(drawing.TotalCount(), items + 2)
+        << "the two lines came in; " << (Messages.empty() ? std::string() : Messages.back().Text);
+    ASSERT_EQ(attributed(), (std::vector<std::string>{"Plot 7", "Plot 8"}));
+    // Undo keeps the lines for Redo, which gives them back with their fields.
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    ASSERT_EQ(drawing.TotalCount(), items) << "Undo took the lines out";
+    Form->Action("mi_Redo")->trigger();
+    PumpEvents();
+    ASSERT_EQ(drawing.TotalCount(), items + 2) << "Redo gave the lines back";
+    EXPECT_EQ(attributed(), (std::vector<std::string>{"Plot 7", "Plot 8"})) << "with their fields";
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    UseTheWindow();
+
+    // Another file's line: its import drops the redo record, which frees the
+    // first file's lines, and their fields go with them. The labels made
+    // from the field by the line's pop-up entry: one, of the line that is
+    // there.
+    ASSERT_NO_FATAL_FAILURE(import("plot9.geojson", {"Plot 9"}));
+    EXPECT_EQ(attributed(), std::vector<std::string>{"Plot 9"}) << "the freed lines' fields stayed behind";
+    TDrawingItem* line = nullptr;
+    for (size_t l = 0; l < size_t(drawing.Count()); ++l)
+        for (const auto& item : drawing.Layer(int32_t(l))->List)
+            if (Form->Project->ItemAttributes.count(item.get()) && dynamic_cast<TDrawingLine*>(item.get()))
+                line = item.get();
+    ASSERT_NE(line, nullptr) << "the attributed line is in the drawing";
+    const auto labels = [&](const std::string& Text) {
+        int n = 0;
+        for (size_t l = 0; l < size_t(drawing.Count()); ++l)
+            for (const auto& item : drawing.Layer(int32_t(l))->List)
+                if (const auto* s = dynamic_cast<const TDrawingString*>(item.get()); s && s->Text == Text)
+                    ++n;
+        return n;
+    };
+    CreateLabelsFromAttributes(*Plan, *line, [](QMenu& Menu) {
+        ASSERT_FALSE(Menu.actions().isEmpty());
+        Menu.actions().front()->trigger();
+    });
+    PumpEvents();
+    EXPECT_EQ(labels("Plot 9"), 1);
+    EXPECT_EQ(labels("Plot 7") + labels("Plot 8"), 0) << "no label of a line Undo took out";
+}
 
 }  // namespace
 namespace {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 
 using namespace vialtro;
@@ -247,7 +249,8 @@ TEST_F(DrawingEdit, EmptyLayersDeletedAfterDeleteAllComeBackWithTheirItemsOnUndo
 TEST_F(DrawingEdit, LabelsFromAttributesAndTextSearch)
 {
     TDrawingLine* l = Line({{0, 0}, {10, 4}});
-    P.Project.ItemAttributes[l] = {{"NAME", std::string("Οδός Α")}, {"LANES", uint32_t(2)}};
+    for (TAttribute a : std::vector<TAttribute>{{"NAME", std::string("Οδός Α")}, {"LANES", uint32_t(2)}})
+        P.Project.AddAttribute(l, std::move(a));
     P.Drawing->CreateLabelsFromAttribute("NAME");
     ASSERT_EQ(Layer().Count(), 2);
     auto* label = static_cast<TDrawingString*>(Layer().Item(1));
@@ -262,6 +265,26 @@ TEST_F(DrawingEdit, LabelsFromAttributesAndTextSearch)
     EXPECT_EQ(P.Drawing->SearchForString("ΟΔΌΣ", other), label) << "the search wraps round";
     EXPECT_EQ(P.Drawing->SearchForString("β", other), other) << "the only match is found again";
     EXPECT_EQ(P.Drawing->SearchForString("γ", nullptr), nullptr);
+}
+
+// The attributes an import attached to a line end with the line: labels made
+// from a field afterwards are the live lines' only, and read no freed one.
+TEST_F(DrawingEdit, AFreedLinesAttributesGoWithItAndMakeNoLabel)
+{
+    TDrawingLine* kept = Line({{0, 0}, {10, 4}});
+    TDrawingLine* gone = Line({{20, 0}, {30, 4}});
+    P.Project.AddStringAttribute(kept, "NAME", "Plot 7");
+    P.Project.AddStringAttribute(gone, "NAME", "Plot 8");
+    ASSERT_EQ(P.Project.ItemAttributes.size(), 2u);
+    auto& list = Layer().List;
+    list.erase(std::find_if(list.begin(), list.end(), [gone](const auto& i) { return i.get() == gone; }));
+    EXPECT_EQ(P.Project.ItemAttributes.size(), 1u) << "the freed line's attributes stayed";
+    EXPECT_EQ(P.Project.ItemAttributes.count(kept), 1u);
+    P.Drawing->CreateLabelsFromAttribute("NAME");
+    ASSERT_EQ(Layer().Count(), 2);
+    EXPECT_EQ(static_cast<TDrawingString*>(Layer().Item(1))->Text, "Plot 7");
+    list.clear();
+    EXPECT_TRUE(P.Project.ItemAttributes.empty());
 }
 
 TEST_F(DrawingEdit, SvgPathOfTheSelection)

@@ -564,8 +564,10 @@ TEST_F(OrizLabels, ALineWithAttributesOffersItsNamedAttributesAndAnEntryLabelsEv
     TDrawingLine& a = Line(0);
     TDrawingLine& b = Line(100);
     TDrawingLine& plain = Line(200);
-    Project->ItemAttributes[&a] = {{"NAME", std::string("Plot 7")}, {"", 3.0}, {"AREA", 12.5}};
-    Project->ItemAttributes[&b] = {{"NAME", std::string("Plot 8")}};
+    for (TAttribute a : std::vector<TAttribute>{{"NAME", std::string("Plot 7")}, {"", 3.0}, {"AREA", 12.5}})
+        Project->AddAttribute(&a, std::move(a));
+    for (TAttribute a : std::vector<TAttribute>{{"NAME", std::string("Plot 8")}})
+        Project->AddAttribute(&b, std::move(a));
     EXPECT_TRUE(Has(PopupIds(a), 329));
     EXPECT_FALSE(Has(PopupIds(plain), 329));
     EXPECT_EQ(AttributeLabelsMenu(*Form, plain), nullptr);
@@ -590,7 +592,8 @@ TEST_F(OrizLabels, ALineWithAttributesOffersItsNamedAttributesAndAnEntryLabelsEv
 TEST_F(OrizLabels, AttributesThatAllLackANameOpenAnEmptyMenu)
 {
     TDrawingLine& a = Line(0);
-    Project->ItemAttributes[&a] = {{"", std::string("x")}, {"", uint32_t(4)}};
+    for (TAttribute a : std::vector<TAttribute>{{"", std::string("x")}, {"", uint32_t(4)}})
+        Project->AddAttribute(&a, std::move(a));
     bool shown = false;
     CreateLabelsFromAttributes(*Form, a, [&](QMenu& M) {
         shown = true;
