@@ -3135,8 +3135,8 @@ void LineWithAName(JunctionUndoTable& t)
     TDrawingLine* line = drawing->CurrentLayer()->NewLine();
     line->AddPoint(-1, a.xi, a.yi, 0, false);
     line->AddPoint(-1, b.xi, b.yi, 0, false);
-    for (TAttribute a : std::vector<TAttribute>{{"NAME", std::string("Plot 7")}})
-        t.Form->Project->AddAttribute(line, std::move(a));
+    for (TAttribute attr : std::vector<TAttribute>{{"NAME", std::string("Plot 7")}})
+        t.Form->Project->AddAttribute(line, std::move(attr));
     t.Plan->Grx()->ChangeWorld();
 }
 TRealPoint LineWithANamePicked(JunctionUndoTable& t)

@@ -249,8 +249,8 @@ TEST_F(DrawingEdit, EmptyLayersDeletedAfterDeleteAllComeBackWithTheirItemsOnUndo
 TEST_F(DrawingEdit, LabelsFromAttributesAndTextSearch)
 {
     TDrawingLine* l = Line({{0, 0}, {10, 4}});
-    for (TAttribute a : std::vector<TAttribute>{{"NAME", std::string("Οδός Α")}, {"LANES", uint32_t(2)}})
-        P.Project.AddAttribute(l, std::move(a));
+    for (TAttribute attr : std::vector<TAttribute>{{"NAME", std::string("Οδός Α")}, {"LANES", uint32_t(2)}})
+        P.Project.AddAttribute(l, std::move(attr));
     P.Drawing->CreateLabelsFromAttribute("NAME");
     ASSERT_EQ(Layer().Count(), 2);
     auto* label = static_cast<TDrawingString*>(Layer().Item(1));

@@ -564,10 +564,10 @@ TEST_F(OrizLabels, ALineWithAttributesOffersItsNamedAttributesAndAnEntryLabelsEv
     TDrawingLine& a = Line(0);
     TDrawingLine& b = Line(100);
     TDrawingLine& plain = Line(200);
-    for (TAttribute a : std::vector<TAttribute>{{"NAME", std::string("Plot 7")}, {"", 3.0}, {"AREA", 12.5}})
-        Project->AddAttribute(&a, std::move(a));
-    for (TAttribute a : std::vector<TAttribute>{{"NAME", std::string("Plot 8")}})
-        Project->AddAttribute(&b, std::move(a));
+    for (TAttribute attr : std::vector<TAttribute>{{"NAME", std::string("Plot 7")}, {"", 3.0}, {"AREA", 12.5}})
+        Project->AddAttribute(&a, std::move(attr));
+    for (TAttribute attr : std::vector<TAttribute>{{"NAME", std::string("Plot 8")}})
+        Project->AddAttribute(&b, std::move(attr));
     EXPECT_TRUE(Has(PopupIds(a), 329));
     EXPECT_FALSE(Has(PopupIds(plain), 329));
     EXPECT_EQ(AttributeLabelsMenu(*Form, plain), nullptr);
@@ -592,8 +592,8 @@ TEST_F(OrizLabels, ALineWithAttributesOffersItsNamedAttributesAndAnEntryLabelsEv
 TEST_F(OrizLabels, AttributesThatAllLackANameOpenAnEmptyMenu)
 {
     TDrawingLine& a = Line(0);
-    for (TAttribute a : std::vector<TAttribute>{{"", std::string("x")}, {"", uint32_t(4)}})
-        Project->AddAttribute(&a, std::move(a));
+    for (TAttribute attr : std::vector<TAttribute>{{"", std::string("x")}, {"", uint32_t(4)}})
+        Project->AddAttribute(&a, std::move(attr));
     bool shown = false;
     CreateLabelsFromAttributes(*Form, a, [&](QMenu& M) {
         shown = true;
