@@ -990,14 +990,18 @@ void LayTheSplitBackOntoTheOutline(const TTerrain& Source, size_t FirstTriangle)
         taken.clear();
     };
 
-    // The corners: KeepMoved ones stay where the outline was moved to.
+    // The corners back where they were given.
     std::vector<std::pair<double, double>> corners(n);
-    const auto layBack = [&](const std::vector<bool>& KeepMoved) {
-        std::copy(moved.begin(), moved.end(), W.begin() + np);
-        taken.assign(W.size(), -1);
+    for (size_t i = 0; i < n; ++i) {
+        const TVertex& v = at(st.ClipVertexIndex[i]);
+        corners[i] = {v.X - st.ShiftX, v.Y - st.ShiftY};
+    }
+    // Those inside a triangle edge: the triangle across that edge, which the
+    // split did not cut there, is cut at the corner below.
+    const std::vector<bool> onEdge = CornersOnTerrainEdges(corners, Source, Tolerance, true);
+    {
         for (size_t i = 0; i < n; ++i) {
             TVertex& v = at(st.ClipVertexIndex[i]);
-            corners[i] = KeepMoved[i] ? std::make_pair(v.X, v.Y) : std::make_pair(v.X - st.ShiftX, v.Y - st.ShiftY);
             v.X = corners[i].first;
             v.Y = corners[i].second;
         }
@@ -1024,10 +1028,11 @@ void LayTheSplitBackOntoTheOutline(const TTerrain& Source, size_t FirstTriangle)
 
         // Corners on terrain points, and new vertices at one place, in x order.
         std::vector<int32_t> order;
+        const auto finite = [&](int32_t i) { return std::isfinite(at(i).X) && std::isfinite(at(i).Y); };
         for (int32_t i = 0; i < np; ++i)
-            if (std::isfinite(at(i).X) && std::isfinite(at(i).Y)) order.push_back(i);
+            if (finite(i)) order.push_back(i);
         for (int32_t i = np; i < static_cast<int32_t>(W.size()); ++i)
-            if (taken[static_cast<size_t>(i)] < 0) order.push_back(i);
+            if (taken[static_cast<size_t>(i)] < 0 && finite(i)) order.push_back(i);
         std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return at(a).X < at(b).X || (at(a).X == at(b).X && a < b); });
         for (size_t i = 0; i < order.size(); ++i)
             for (size_t j = i + 1; j < order.size() && at(order[j]).X - at(order[i]).X <= Tolerance; ++j) {
@@ -1040,26 +1045,6 @@ void LayTheSplitBackOntoTheOutline(const TTerrain& Source, size_t FirstTriangle)
                 const bool keepA = ra < np || (rb >= np && ra < rb);
                 taken[static_cast<size_t>(keepA ? rb : ra)] = keepA ? ra : rb;
             }
-    };
-    // A corner laid back inside a triangle edge stands on it only where the
-    // edge's own crossings beside it were taken as it (both sides of the
-    // edge then have it); elsewhere it stays moved.
-    std::vector<bool> keep(n, false);
-    {
-        std::vector<std::pair<double, double>> given(n);
-        for (size_t i = 0; i < n; ++i) {
-            const TVertex& v = at(st.ClipVertexIndex[i]);
-            given[i] = {v.X - st.ShiftX, v.Y - st.ShiftY};
-        }
-        const std::vector<bool> inside = CornersOnTerrainEdges(given, Source, Tolerance, true);
-        layBack(keep);
-        std::vector<uint8_t> takes(W.size(), 0);
-        for (size_t v = 0; v < W.size(); ++v)
-            if (taken[v] >= 0) takes[static_cast<size_t>(st.Representative(static_cast<int32_t>(v)))] = 1;
-        bool again = false;
-        for (size_t i = 0; i < n; ++i)
-            if (inside[i] && !takes[static_cast<size_t>(st.Representative(st.ClipVertexIndex[i]))]) keep[i] = again = true;
-        if (again) layBack(keep);
     }
 
     // The pieces: none may turn over; those left without area go.
@@ -1091,16 +1076,62 @@ void LayTheSplitBackOntoTheOutline(const TTerrain& Source, size_t FirstTriangle)
             return;
         }
     }
-    size_t out = FirstTriangle;
+    // The corners standing inside a side of a piece that does not have them,
+    // in x order: that piece is cut in two there.
+    std::vector<int32_t> split;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t v = st.Representative(st.ClipVertexIndex[i]);
+        if (onEdge[i] && std::isfinite(at(v).X) && std::isfinite(at(v).Y)) split.push_back(v);
+    }
+    std::sort(split.begin(), split.end(), [&](int32_t a, int32_t b) { return at(a).X < at(b).X; });
+    split.erase(std::unique(split.begin(), split.end()), split.end());
+    // The corner inside side k of the triangle, or -1.
+    const auto inside = [&](const std::array<int32_t, 3>& p, int k) {
+        const TVertex &a = at(p[static_cast<size_t>(k)]), &b = at(p[static_cast<size_t>((k + 1) % 3)]);
+        const double x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X);
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+        if (!(len > 0)) return -1;
+        for (auto it = std::lower_bound(split.begin(), split.end(), x0 - Tolerance,
+                                        [&](int32_t v, double x) { return at(v).X < x; });
+             it != split.end() && at(*it).X <= x1 + Tolerance; ++it) {
+            const TVertex& c = at(*it);
+            if (*it == p[0] || *it == p[1] || *it == p[2]) continue;
+            if (std::abs(dx * (c.Y - a.Y) - dy * (c.X - a.X)) / len > 1e-7) continue;
+            const double t = ((c.X - a.X) * dx + (c.Y - a.Y) * dy) / (len * len);
+            if (t * len > Tolerance && (1 - t) * len > Tolerance) return *it;
+        }
+        return -1;
+    };
+    std::vector<TTerrainTriangle> kept;
+    kept.reserve(tris.size() - FirstTriangle);
+    std::vector<std::array<int32_t, 3>> pending;
     for (size_t i = FirstTriangle; i < tris.size(); ++i) {
         if (drop[i - FirstTriangle]) continue;
-        TTerrainTriangle& t = tris[out];
-        t = tris[i];
-        for (int32_t& v : t.Points) v = st.Representative(v);
-        t.Index = static_cast<int32_t>(out);
-        ++out;
+        std::array<int32_t, 3> p = tris[i].Points;
+        for (int32_t& v : p) v = st.Representative(v);
+        pending.assign(1, p);
+        while (!pending.empty()) {
+            const std::array<int32_t, 3> q = pending.back();
+            pending.pop_back();
+            int k = 0, c = -1;
+            for (; k < 3 && c < 0 && !split.empty(); ++k) c = inside(q, k);
+            if (c < 0) {
+                TTerrainTriangle& t = kept.emplace_back(tris[i]);
+                t.Points = q;
+                continue;
+            }
+            --k;  // side k, from q[k] to q[k + 1], has the corner
+            const int32_t a = q[static_cast<size_t>(k)], b = q[static_cast<size_t>((k + 1) % 3)],
+                          r = q[static_cast<size_t>((k + 2) % 3)];
+            pending.push_back({a, c, r});
+            pending.push_back({c, b, r});
+        }
     }
-    tris.resize(out);
+    tris.resize(FirstTriangle);
+    for (TTerrainTriangle& t : kept) {
+        t.Index = static_cast<int32_t>(tris.size());
+        tris.push_back(t);
+    }
     // A vertex taken as another gets no point of its own; a terrain point
     // that took one lies on the outline.
     std::vector<uint8_t> used(W.size(), 0);

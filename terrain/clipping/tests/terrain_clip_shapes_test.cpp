@@ -10,8 +10,6 @@
 #include "graphics/drawing_line.h"
 #include "terrain/terrain.h"
 #include "terrain/tests/terrain_test_support.h"
-#include "terrain/validation/tests/structural_findings.h"
-#include "terrain/validation/validate_terrain.h"
 
 #include <gtest/gtest.h>
 
@@ -202,17 +200,6 @@ int NewNearPairs(const TTerrain& Out, const TTerrain& Source, const TPolyline& O
     return pairs;
 }
 
-// Terrain Check's findings on a terrain, of every kind.
-int TerrainCheckFindings(TTerrain& t)
-{
-    ValidateTerrain(t, nullptr, false);
-    const TValidationData& d = ValidationData();
-    const int n = testing_validation::FindingCount();
-    const bool general = d.StructuralError || d.MixedOuterBoundaries || d.WrongTriangleOrientation || d.GeneralError;
-    FreeValidationData();
-    return n + (general ? 1 : 0);
-}
-
 // 400 m by 400 m, points 10 m apart, on the tilted plane z = 0.03 x + 0.04 y
 // + 100, whose surface is its plan area times the square root of 1.0025.
 std::unique_ptr<TTerrain> TiltedGround()
@@ -272,7 +259,7 @@ TEST(TerrainClipShapes, AnOutlineRunningBackAlongItselfOrThroughThePointsKeepsIt
             const auto check = [&](const char* route, TTerrain& out, int32_t anomalies) {
                 const double kept = PlanArea(out, 0, 0);
                 const clip_test::TOverlaps o = clip_test::Overlaps(out, 0, 0);
-                const int fresh = NewNearPairs(out, src, row.Polygon), findings = TerrainCheckFindings(out);
+                const int fresh = NewNearPairs(out, src, row.Polygon), findings = clip_test::TerrainCheckFindings(out);
                 std::printf("[ clip ] %-46s %-7s %-12s kept %14.3f exact %14.3f reported %d overlaps %d near %d"
                             " (before %d) new near %d findings %d\n",
                             row.Name.c_str(), orientation == -1 ? "inside" : "outside", route, kept, want, anomalies,

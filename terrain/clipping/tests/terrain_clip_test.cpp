@@ -301,8 +301,8 @@ TEST(TerrainClip, APolygonThroughTerrainPointsAndAlongTriangleEdgesLosesNoArea)
         std::vector<std::pair<double, double>> Pts;
         double Inside;
     };
-    // Corners on lattice points, sides along triangle edges, a corner on an
-    // edge between two points.
+    // Corners on lattice points, sides along triangle edges, corners on
+    // edges between two points.
     const std::vector<TCase> cases = {
         {{{2, 2}, {7, 2}, {7, 7}, {2, 7}}, 25},
         {{{2, 2.5}, {7, 2.5}, {7, 7}, {2, 7}}, 22.5},
@@ -317,8 +317,15 @@ TEST(TerrainClip, APolygonThroughTerrainPointsAndAlongTriangleEdgesLosesNoArea)
             int32_t anomalies = -1;
             auto out = Clip(*src, nullptr, &anomalies);
             EXPECT_EQ(anomalies, 0);
-            EXPECT_NEAR(PlanArea(*out), orientation == -1 ? c.Inside : 100 - c.Inside, 0.03);
+            EXPECT_NEAR(PlanArea(*out), orientation == -1 ? c.Inside : 100 - c.Inside, 1e-9);
             EXPECT_TRUE(LinksConsistent(*out));
+            // The outline runs through the terrain's points, and a corner
+            // on an edge cuts the triangle across it: no point beside
+            // another, nothing Terrain Check finds.
+            const clip_test::TOverlaps o = clip_test::Overlaps(*out, 0, 0);
+            EXPECT_EQ(o.Triangles, 0);
+            EXPECT_EQ(o.NearPoints, 0);
+            EXPECT_EQ(clip_test::TerrainCheckFindings(*out), 0);
         }
 }
 
