@@ -9,6 +9,7 @@
 #include "geometry/tests/grid_shapes.h"
 
 #include "app/main_form.h"
+#include "core/translate.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_line.h"
@@ -16,6 +17,7 @@
 #include "plan/ui/oriz_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/ui/terrain_analyzer_form.h"
 #include "terrain/ui/terrain_clip_form.h"
 
 #include <gtest/gtest.h>
@@ -24,12 +26,17 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 namespace {
@@ -49,6 +56,8 @@ struct PlanTerrainClip : ::testing::TestWithParam<const char*> {
     TMainForm* Form = nullptr;
     TOrizForm* Plan = nullptr;
     TTerrain* Ground = nullptr;
+    // The ground's points: their spacing and the rise from one to the next.
+    double Spacing = 50, RiseX = 0.01, RiseY = 0.02;
 
     TTerrainSet& Terrains() { return dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet); }
     TGrx& View() { return *Plan->Grx(); }
@@ -74,8 +83,8 @@ struct PlanTerrainClip : ::testing::TestWithParam<const char*> {
         Pump();
     }
 
-    // A new project with 2 km by 2 km of ground points 50 m apart on a
-    // grade, imported from a text file and triangulated.
+    // A new project with 41 by 41 ground points Spacing apart (2 km by 2 km
+    // at 50 m) on a grade, imported from a text file and triangulated.
     void SetUp() override
     {
         ASSERT_TRUE(Program.Started);
@@ -84,9 +93,10 @@ struct PlanTerrainClip : ::testing::TestWithParam<const char*> {
         const std::filesystem::path file = Program.Root / "ground.csv";
         {
             std::ofstream out(file, std::ios::binary);
+            out.precision(12);
             for (int j = 0; j <= 40; ++j)
                 for (int i = 0; i <= 40; ++i)
-                    out << X0 + 50 * i << "," << Y0 + 50 * j << "," << 100 + 0.01 * i + 0.02 * j << ",P"
+                    out << X0 + Spacing * i << "," << Y0 + Spacing * j << "," << 100 + RiseX * i + RiseY * j << ",P"
                         << j * 41 + i << "\n";
         }
         testing::ImportGroundPoints(*Plan, file);
@@ -222,6 +232,78 @@ TEST_P(PlanTerrainClip, GroundTheLineClipCouldNotPlaceIsReported)
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, PlanTerrainClip, ::testing::Values("EL", "EN"),
+                         [](const auto& Info) { return std::string(Info.param); });
+
+// 400 m by 400 m of points 10 m apart on the tilted plane z = 100 + 0.03 x
+// + 0.04 y, whose surface is its plan area times the square root of 1.0025.
+struct PlanTerrainClipTilted : PlanTerrainClip {
+    PlanTerrainClipTilted()
+    {
+        Spacing = 10;
+        RiseX = 0.3;
+        RiseY = 0.4;
+    }
+    // Terrain Check run on the current terrain from the Terrain menu: the
+    // lines of the findings its window lists on every page.
+    std::vector<std::string> TerrainCheckFindings()
+    {
+        std::vector<std::string> lines;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* form = dynamic_cast<TAnalyzerForm*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            shown = true;
+            for (int tab = 0; tab < 3; ++tab)
+                for (QTreeWidgetItemIterator it(form->Tree(tab)); *it; ++it)
+                    lines.push_back((*it)->text(0).toStdString());
+            form->reject();
+        });
+        Command("mi_ValidateTerrain")->trigger();
+        Pump();
+        EXPECT_TRUE(shown);
+        return lines;
+    }
+};
+
+// A diamond whose sides run through the ground's points (half diagonals of
+// 80 m, 12,800 m² in plan), on a tilted plane: the clip left triangles over
+// one another (Calculate Area 12,800.32 for 12,800.00) and Terrain Check
+// listed edges passing over points. Either side is kept exactly, plan and
+// surface, and Terrain Check finds nothing.
+TEST_P(PlanTerrainClipTilted, ADiamondThroughTheGroundsPointsKeepsItsAreaAndSurfaceAndTerrainCheckFindsNothing)
+{
+    const grid_shapes::TPolyline diamond{
+        {X0 + 200, Y0 + 120}, {X0 + 280, Y0 + 200}, {X0 + 200, Y0 + 280}, {X0 + 120, Y0 + 200}};
+    const double area = 12800, ground = 400.0 * 400.0, secant = std::sqrt(1.0025);
+    const auto figure = [](double v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.2f", v);
+        return std::string(text);
+    };
+    for (bool inside : {false, true}) {
+        SCOPED_TRACE(inside ? "remove the inside" : "remove the outside");
+        TTerrain* cut = const_cast<TTerrain*>(ClipByLine(diamond, inside));
+        ASSERT_NE(cut, nullptr);
+        EXPECT_TRUE(Program.Messages.empty()) << Program.Messages.front();
+        const double kept = inside ? ground - area : area;
+        Terrains().CurrentTerrain = cut;
+        Plan->ClearOrizMessages();
+        Command("mi_CalculateArea")->trigger();
+        Pump();
+        const std::string shown = Plan->MessagesText();
+        EXPECT_NE(shown.find(TranslateText("Συνολικό εμβαδό") + " " + figure(kept)), std::string::npos) << shown;
+        EXPECT_NE(shown.find(TranslateText("Συνολική επιφάνεια") + " " + figure(kept * secant)), std::string::npos)
+            << shown;
+        EXPECT_NEAR(cut->CalculateArea(), kept, 1e-6);
+        EXPECT_NEAR(cut->CalculateSurface(), kept * secant, 1e-6);
+        const std::vector<std::string> findings = TerrainCheckFindings();
+        EXPECT_TRUE(findings.empty()) << findings.size() << " lines, the first " << findings.front();
+        Terrains().CurrentTerrain = Ground;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Interface, PlanTerrainClipTilted, ::testing::Values("EL", "EN"),
                          [](const auto& Info) { return std::string(Info.param); });
 
 }  // namespace

@@ -110,6 +110,25 @@ struct TClipState {
     // when there are none).
     std::vector<std::pair<int32_t, int32_t>> CornerCuts;
     std::vector<int32_t> CutAtCorner;
+    // A plain outline moved whole off the terrain's points (by Shift): the
+    // crossings it made, each on the segment between two terrain points
+    // and on one clip edge, so that the split can be laid back onto the
+    // outline as given; and after that, the terrain point or vertex each
+    // work vertex at the same place was taken as (-1 for itself; empty
+    // when nothing was).
+    struct TCrossingOf {
+        int32_t W = -1, A = -1, B = -1, Clip = -1;
+    };
+    bool LayBack = false;
+    double ShiftX = 0, ShiftY = 0;
+    std::vector<TCrossingOf> Crossings;
+    std::vector<int32_t> TakenAs;
+    int32_t Representative(int32_t v) const
+    {
+        while (static_cast<size_t>(v) < TakenAs.size() && TakenAs[static_cast<size_t>(v)] >= 0)
+            v = TakenAs[static_cast<size_t>(v)];
+        return v;
+    }
     std::vector<TEdge> ClipEdges;     // edge list 0
     // Edge list 1, the terrain's triangle edges: their ends are read from the
     // source's edges; an edge that gets a crossing gets a slot in CrossedEdges.
@@ -160,6 +179,11 @@ struct TClipState {
         ClipPoly.clear();
         CornerCuts.clear();
         CutAtCorner.clear();
+        Crossings.clear();
+        Crossings.shrink_to_fit();
+        TakenAs.clear();
+        TakenAs.shrink_to_fit();
+        LayBack = false;
         Road = nullptr;
     }
     // The corner of the road's outline that a cut point is taken as, or -1.
@@ -634,6 +658,7 @@ void GetIntersections(TPOBLine& L)
                 const double z = a.Z1 + u * (b.Z1 - a.Z1);
                 w = AddWorkVertex(vkIntPOB, px, py, z, z, NewVertexId());
                 VertexHash().Add(st.WorkVertices, w);
+                if (st.LayBack) st.Crossings.push_back({w, e.A, e.B, ci});
             }
             e.AddIntersection(u, w);
         }
@@ -642,10 +667,18 @@ void GetIntersections(TPOBLine& L)
 
 void GetVertices(TPOBLine& L)
 {
+    const TClipState& st = State();
     L.V.clear();
+    // Vertices taken as another at the same place count once.
+    const auto add = [&](int32_t v) {
+        v = st.Representative(v);
+        if (L.V.empty() || L.V.back() != v) L.V.push_back(v);
+    };
     for (const TEdge& e : L.E)
-        for (int32_t i = 0; i + 1 < e.Count(); ++i) L.V.push_back(e.Entry(i).Vertex);
-    if (L.POBType == pobBreakline && !L.E.empty()) L.V.push_back(L.E.back().Entry(L.E.back().Count() - 1).Vertex);
+        for (int32_t i = 0; i + 1 < e.Count(); ++i) add(e.Entry(i).Vertex);
+    if (L.POBType == pobBreakline && !L.E.empty()) add(L.E.back().Entry(L.E.back().Count() - 1).Vertex);
+    if (L.POBType != pobBreakline)
+        while (L.V.size() > 1 && L.V.back() == L.V.front()) L.V.pop_back();
 }
 
 void GetGroundPOBLines(TPOBLine& L, TTerrain& Target, std::vector<int32_t>& Made)
@@ -731,6 +764,43 @@ namespace {
 // How near a terrain point or edge may come to the outline before the
 // outline is moved off it.
 constexpr double OutlineTouchTolerance = 2e-5;
+// How far apart the two runs of an outline through one place are opened.
+constexpr double SlitOpening = 5e-5;
+
+// Which of the corners lie on a triangle edge of the terrain (within
+// Tolerance of its line, inside its box); with Inside, only those on an
+// edge away from both of its ends.
+std::vector<bool> CornersOnTerrainEdges(const std::vector<std::pair<double, double>>& Corners, const TTerrain& Source,
+                                        double Tolerance, bool Inside)
+{
+    std::vector<bool> on(Corners.size(), false);
+    std::vector<size_t> order;
+    order.reserve(Corners.size());
+    for (size_t k = 0; k < Corners.size(); ++k)
+        if (std::isfinite(Corners[k].first) && std::isfinite(Corners[k].second)) order.push_back(k);
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return Corners[a] < Corners[b]; });
+    const int32_t np = Source.PointCount();
+    for (const TTerrainTriangleEdge& e : Source.TriangleEdges()) {
+        if (e.Points[0] < 0 || e.Points[0] >= np || e.Points[1] < 0 || e.Points[1] >= np) continue;
+        const TTerrainPoint &a = Source.PointList[static_cast<size_t>(e.Points[0])],
+                            &b = Source.PointList[static_cast<size_t>(e.Points[1])];
+        const double x0 = std::min(a.FX, b.FX) - Tolerance, x1 = std::max(a.FX, b.FX) + Tolerance;
+        const double y0 = std::min(a.FY, b.FY) - Tolerance, y1 = std::max(a.FY, b.FY) + Tolerance;
+        const double dx = b.FX - a.FX, dy = b.FY - a.FY, len = std::hypot(dx, dy);
+        if (!(len > 0)) continue;
+        for (auto it = std::lower_bound(order.begin(), order.end(), x0,
+                                        [&](size_t k, double x) { return Corners[k].first < x; });
+             it != order.end() && Corners[*it].first <= x1; ++it) {
+            const auto [px, py] = Corners[*it];
+            if (py < y0 || py > y1) continue;
+            if (std::abs(dx * (py - a.FY) - dy * (px - a.FX)) / len > Tolerance) continue;
+            if (Inside && (std::hypot(px - a.FX, py - a.FY) <= Tolerance || std::hypot(px - b.FX, py - b.FY) <= Tolerance))
+                continue;
+            on[*it] = true;
+        }
+    }
+    return on;
+}
 
 // Whether a terrain point lies on the polygon's outline (on a vertex or a
 // side, within Tolerance), or a vertex of the outline on a triangle edge:
@@ -768,26 +838,9 @@ bool OutlineTouchesTerrainPoints(const std::vector<TPolygonVertex>& Polygon, con
     // the vertex's sides at their shared end: two crossings at one place.
     std::vector<std::pair<double, double>> corners;
     corners.reserve(n);
-    for (const TPolygonVertex& v : Polygon)
-        if (std::isfinite(v.Pos.X) && std::isfinite(v.Pos.Y)) corners.emplace_back(v.Pos.X, v.Pos.Y);
-    std::sort(corners.begin(), corners.end());
-    const int32_t np = Source.PointCount();
-    for (const TTerrainTriangleEdge& e : Source.TriangleEdges()) {
-        if (e.Points[0] < 0 || e.Points[0] >= np || e.Points[1] < 0 || e.Points[1] >= np) continue;
-        const TTerrainPoint &a = Source.PointList[static_cast<size_t>(e.Points[0])],
-                            &b = Source.PointList[static_cast<size_t>(e.Points[1])];
-        const double x0 = std::min(a.FX, b.FX) - Tolerance, x1 = std::max(a.FX, b.FX) + Tolerance;
-        const double y0 = std::min(a.FY, b.FY) - Tolerance, y1 = std::max(a.FY, b.FY) + Tolerance;
-        const double dx = b.FX - a.FX, dy = b.FY - a.FY, len = std::hypot(dx, dy);
-        if (!(len > 0)) continue;
-        for (auto it = std::lower_bound(corners.begin(), corners.end(), std::make_pair(x0, -HUGE_VAL));
-             it != corners.end() && it->first <= x1; ++it) {
-            const auto [px, py] = *it;
-            if (py < y0 || py > y1) continue;
-            if (std::abs(dx * (py - a.FY) - dy * (px - a.FX)) / len <= Tolerance) return true;
-        }
-    }
-    return false;
+    for (const TPolygonVertex& v : Polygon) corners.emplace_back(v.Pos.X, v.Pos.Y);
+    const std::vector<bool> on = CornersOnTerrainEdges(corners, Source, Tolerance, false);
+    return std::find(on.begin(), on.end(), true) != on.end();
 }
 
 // For each vertex, the first vertex of the outline at the same place
@@ -820,8 +873,13 @@ std::vector<size_t> CoincidentLeaders(const std::vector<TPolygonVertex>& Polygon
 // outline moves as one and keeps its shape and area; otherwise (a road's
 // outline, whose points the road keeps where they are) every vertex moves
 // by its own step, those at one place together, so that the outline never
-// crosses itself where it runs back along itself.
-void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source, bool Whole)
+// crosses itself where it runs back along itself. Whether it moved, and
+// by how much in all when whole.
+struct TOutlineShift {
+    bool Moved = false;
+    double X = 0, Y = 0;
+};
+TOutlineShift SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, const TTerrain& Source, bool Whole)
 {
     constexpr double Tolerance = OutlineTouchTolerance;
     uint32_t seed = 0x9E3779B9u;
@@ -831,9 +889,15 @@ void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, cons
     };
     const std::vector<size_t> leader = CoincidentLeaders(Polygon);
     std::vector<std::pair<double, double>> moves(Polygon.size());
+    TOutlineShift shift;
     for (int attempt = 0; attempt < 8 && OutlineTouchesTerrainPoints(Polygon, Source, Tolerance); ++attempt) {
         const double step = 1e-4 * (attempt + 1);
         const double wx = step * next() * (attempt % 2 ? -1 : 1), wy = step * next() * 0.7548776662;
+        shift.Moved = true;
+        if (Whole) {
+            shift.X += wx;
+            shift.Y += wy;
+        }
         for (size_t k = 0; k < Polygon.size(); ++k) {
             if (Whole) {
                 moves[k] = {wx, wy};
@@ -846,6 +910,7 @@ void SeparateOutlineFromTerrainPoints(std::vector<TPolygonVertex>& Polygon, cons
             Polygon[k].Pos.Y += moves[k].second;
         }
     }
+    return shift;
 }
 
 // Opens every place the outline meets twice by a twentieth of a millimetre:
@@ -870,7 +935,7 @@ void OpenCoincidentVertices(std::vector<TPolygonVertex>& Polygon)
     // The polygon's own inside lies left of its sides when it runs
     // counter-clockwise.
     const double side = area > 0 ? 1 : -1;
-    constexpr double Opening = 5e-5;
+    constexpr double Opening = SlitOpening;
     std::vector<polyra::vcTVector3> moved(n);
     for (size_t k = 0; k < n; ++k) {
         moved[k] = Polygon[k].Pos;
@@ -891,6 +956,193 @@ void OpenCoincidentVertices(std::vector<TPolygonVertex>& Polygon)
         moved[k].Y += my / l * Opening;
     }
     for (size_t k = 0; k < n; ++k) Polygon[k].Pos = moved[k];
+}
+
+// The outline was moved whole off the terrain's points so that the split
+// could trace it; the split is laid back onto the outline as given: its
+// corners go back (but for one that would then stand inside a triangle
+// edge, which the split did not cut there), every crossing to where the
+// given side meets its terrain segment, and a crossing or corner that then
+// stands on a terrain point (or on another) is taken as that point, so that
+// the outline runs through the terrain's own points and adds none beside
+// them. The pieces left without area go; should any piece turn over, the
+// moved split is kept as it was.
+void LayTheSplitBackOntoTheOutline(const TTerrain& Source, size_t FirstTriangle)
+{
+    TClipState& st = State();
+    std::vector<TVertex>& W = st.WorkVertices;
+    std::vector<TTerrainTriangle>& tris = *st.Triangles;
+    // Within twice the opening of a place the outline meets twice, so that
+    // a slit through the terrain's points closes on them.
+    constexpr double Tolerance = 2 * SlitOpening;
+    const int32_t np = Source.PointCount();
+    const size_t n = st.ClipVertexIndex.size();
+    if (n < 3 || static_cast<size_t>(np) > W.size()) return;
+    const std::vector<TVertex> moved(W.begin() + np, W.end());
+    auto at = [&](int32_t v) -> TVertex& { return W[static_cast<size_t>(v)]; };
+    auto old = [&](int32_t v) -> const TVertex& {
+        return v < np ? W[static_cast<size_t>(v)] : moved[static_cast<size_t>(v - np)];
+    };
+    std::vector<int32_t>& taken = st.TakenAs;
+    taken.assign(W.size(), -1);
+    const auto undo = [&] {
+        std::copy(moved.begin(), moved.end(), W.begin() + np);
+        taken.clear();
+    };
+
+    // The corners back where they were given.
+    std::vector<std::pair<double, double>> corners(n);
+    for (size_t i = 0; i < n; ++i) {
+        const TVertex& v = at(st.ClipVertexIndex[i]);
+        corners[i] = {v.X - st.ShiftX, v.Y - st.ShiftY};
+    }
+    // Those inside a triangle edge: the triangle across that edge, which the
+    // split did not cut there, is cut at the corner below.
+    const std::vector<bool> onEdge = CornersOnTerrainEdges(corners, Source, Tolerance, true);
+    {
+        for (size_t i = 0; i < n; ++i) {
+            TVertex& v = at(st.ClipVertexIndex[i]);
+            v.X = corners[i].first;
+            v.Y = corners[i].second;
+        }
+        // The crossings, on their terrain segments.
+        for (const TClipState::TCrossingOf& c : st.Crossings) {
+            const TVertex &a = at(c.A), &b = at(c.B);
+            const size_t k = static_cast<size_t>(c.Clip), k1 = (k + 1) % n;
+            const auto [px, py] = corners[k];
+            const auto [qx, qy] = corners[k1];
+            const double ex = b.X - a.X, ey = b.Y - a.Y, fx = qx - px, fy = qy - py;
+            const double den = ex * fy - ey * fx;
+            if (!(std::abs(den) > 0)) continue;
+            const double u = std::clamp(((px - a.X) * fy - (py - a.Y) * fx) / den, 0.0, 1.0);
+            const double t = std::clamp(((px - a.X) * ey - (py - a.Y) * ex) / den, 0.0, 1.0);
+            TVertex& w = at(c.W);
+            w.X = a.X + u * ex;
+            w.Y = a.Y + u * ey;
+            w.Z1 = a.Z1 + u * (b.Z1 - a.Z1);
+            const TVertex &cp = at(st.ClipVertexIndex[k]), &cq = at(st.ClipVertexIndex[k1]);
+            w.Z2 = w.Kind == vkIntTerrain ? cp.Z2 + t * (cq.Z2 - cp.Z2) : w.Z1;
+            if (std::hypot(w.X - a.X, w.Y - a.Y) <= Tolerance) taken[static_cast<size_t>(c.W)] = c.A;
+            else if (std::hypot(w.X - b.X, w.Y - b.Y) <= Tolerance) taken[static_cast<size_t>(c.W)] = c.B;
+        }
+
+        // Corners on terrain points, and new vertices at one place, in x order.
+        std::vector<int32_t> order;
+        const auto finite = [&](int32_t i) { return std::isfinite(at(i).X) && std::isfinite(at(i).Y); };
+        for (int32_t i = 0; i < np; ++i)
+            if (finite(i)) order.push_back(i);
+        for (int32_t i = np; i < static_cast<int32_t>(W.size()); ++i)
+            if (taken[static_cast<size_t>(i)] < 0 && finite(i)) order.push_back(i);
+        std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return at(a).X < at(b).X || (at(a).X == at(b).X && a < b); });
+        for (size_t i = 0; i < order.size(); ++i)
+            for (size_t j = i + 1; j < order.size() && at(order[j]).X - at(order[i]).X <= Tolerance; ++j) {
+                const int32_t a = order[i], b = order[j];
+                if (a < np && b < np) continue;  // the terrain's own points stay as they are
+                if (std::hypot(at(a).X - at(b).X, at(a).Y - at(b).Y) > Tolerance) continue;
+                const int32_t ra = st.Representative(a), rb = st.Representative(b);
+                if (ra == rb || (ra < np && rb < np)) continue;
+                // A terrain point first, else the lower index.
+                const bool keepA = ra < np || (rb >= np && ra < rb);
+                taken[static_cast<size_t>(keepA ? rb : ra)] = keepA ? ra : rb;
+            }
+    }
+
+    // The pieces: none may turn over; those left without area go.
+    const auto area2 = [](const TVertex& p, const TVertex& q, const TVertex& r) {
+        return (q.X - p.X) * (r.Y - p.Y) - (r.X - p.X) * (q.Y - p.Y);
+    };
+    const auto flat = [&](const TVertex& p, const TVertex& q, const TVertex& r, double a) {
+        const double l = std::max({std::hypot(q.X - p.X, q.Y - p.Y), std::hypot(r.X - p.X, r.Y - p.Y),
+                                   std::hypot(r.X - q.X, r.Y - q.Y)});
+        return std::abs(a) <= 1e-10 * l * l;
+    };
+    std::vector<uint8_t> drop(tris.size() - FirstTriangle, 0);
+    for (size_t i = FirstTriangle; i < tris.size(); ++i) {
+        std::array<int32_t, 3> p = tris[i].Points;
+        for (int32_t& v : p) v = st.Representative(v);
+        if (p[0] == p[1] || p[1] == p[2] || p[0] == p[2]) {
+            drop[i - FirstTriangle] = 1;
+            continue;
+        }
+        const double now = area2(at(p[0]), at(p[1]), at(p[2]));
+        if (flat(at(p[0]), at(p[1]), at(p[2]), now)) {
+            drop[i - FirstTriangle] = 1;
+            continue;
+        }
+        const TVertex &o0 = old(tris[i].Points[0]), &o1 = old(tris[i].Points[1]), &o2 = old(tris[i].Points[2]);
+        const double before = area2(o0, o1, o2);
+        if (!flat(o0, o1, o2, before) && (now > 0) != (before > 0)) {
+            undo();
+            return;
+        }
+    }
+    // The corners standing inside a side of a piece that does not have them,
+    // in x order: that piece is cut in two there.
+    std::vector<int32_t> split;
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t v = st.Representative(st.ClipVertexIndex[i]);
+        if (onEdge[i] && std::isfinite(at(v).X) && std::isfinite(at(v).Y)) split.push_back(v);
+    }
+    std::sort(split.begin(), split.end(), [&](int32_t a, int32_t b) { return at(a).X < at(b).X; });
+    split.erase(std::unique(split.begin(), split.end()), split.end());
+    // The corner inside side k of the triangle, or -1.
+    const auto inside = [&](const std::array<int32_t, 3>& p, int k) {
+        const TVertex &a = at(p[static_cast<size_t>(k)]), &b = at(p[static_cast<size_t>((k + 1) % 3)]);
+        const double x0 = std::min(a.X, b.X), x1 = std::max(a.X, b.X);
+        const double dx = b.X - a.X, dy = b.Y - a.Y, len = std::hypot(dx, dy);
+        if (!(len > 0)) return -1;
+        for (auto it = std::lower_bound(split.begin(), split.end(), x0 - Tolerance,
+                                        [&](int32_t v, double x) { return at(v).X < x; });
+             it != split.end() && at(*it).X <= x1 + Tolerance; ++it) {
+            const TVertex& c = at(*it);
+            if (*it == p[0] || *it == p[1] || *it == p[2]) continue;
+            if (std::abs(dx * (c.Y - a.Y) - dy * (c.X - a.X)) / len > 1e-7) continue;
+            const double t = ((c.X - a.X) * dx + (c.Y - a.Y) * dy) / (len * len);
+            if (t * len > Tolerance && (1 - t) * len > Tolerance) return *it;
+        }
+        return -1;
+    };
+    std::vector<TTerrainTriangle> kept;
+    kept.reserve(tris.size() - FirstTriangle);
+    std::vector<std::array<int32_t, 3>> pending;
+    for (size_t i = FirstTriangle; i < tris.size(); ++i) {
+        if (drop[i - FirstTriangle]) continue;
+        std::array<int32_t, 3> p = tris[i].Points;
+        for (int32_t& v : p) v = st.Representative(v);
+        pending.assign(1, p);
+        while (!pending.empty()) {
+            const std::array<int32_t, 3> q = pending.back();
+            pending.pop_back();
+            int k = 0, c = -1;
+            for (; k < 3 && c < 0 && !split.empty(); ++k) c = inside(q, k);
+            if (c < 0) {
+                TTerrainTriangle& t = kept.emplace_back(tris[i]);
+                t.Points = q;
+                continue;
+            }
+            --k;  // side k, from q[k] to q[k + 1], has the corner
+            const int32_t a = q[static_cast<size_t>(k)], b = q[static_cast<size_t>((k + 1) % 3)],
+                          r = q[static_cast<size_t>((k + 2) % 3)];
+            pending.push_back({a, c, r});
+            pending.push_back({c, b, r});
+        }
+    }
+    tris.resize(FirstTriangle);
+    for (TTerrainTriangle& t : kept) {
+        t.Index = static_cast<int32_t>(tris.size());
+        tris.push_back(t);
+    }
+    // A vertex taken as another gets no point of its own; a terrain point
+    // that took one lies on the outline.
+    std::vector<uint8_t> used(W.size(), 0);
+    for (size_t i = FirstTriangle; i < tris.size(); ++i)
+        for (int32_t v : tris[i].Points) used[static_cast<size_t>(v)] = 1;
+    for (size_t i = 0; i < W.size(); ++i) {
+        if (taken[i] < 0) continue;
+        W[i].Side = 1;
+        const int32_t r = st.Representative(static_cast<int32_t>(i));
+        if (r < np && used[static_cast<size_t>(r)]) at(r).Side = 0;
+    }
 }
 
 }  // namespace
@@ -1393,7 +1645,7 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
     State().CornerCuts.clear();
     State().CutAtCorner.clear();
     for (const TPolygonVertex& v : State().ClipPolygonVertices) State().ClipPolygonGiven.push_back(v.Pos);
-    SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source, Road == nullptr);
+    const TOutlineShift shift = SeparateOutlineFromTerrainPoints(State().ClipPolygonVertices, Source, Road == nullptr);
     OpenCoincidentVertices(State().ClipPolygonVertices);
     {
         std::vector<std::pair<double, double>> pts;
@@ -1420,6 +1672,9 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
     } release{st};
     st.AnomalyCount = 0;
     st.Road = Road;
+    st.LayBack = shift.Moved && Road == nullptr;
+    st.ShiftX = shift.X;
+    st.ShiftY = shift.Y;
     std::vector<TVertex>& W = st.WorkVertices;
     const int32_t firstTriangle = Target.TriangleCount();
 
@@ -1485,6 +1740,7 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
             st.CrossedEdge(ei).AddIntersection(u, w);
             ce.AddIntersection(v, w);
             if (Road) NoteCutAtCorner(ci, w, a, b);
+            if (st.LayBack) st.Crossings.push_back({w, ea, eb, ci});
         }
     }
 
@@ -1565,6 +1821,7 @@ int32_t RunClip(TTerrain& Source, TTerrain& Target, const TProgressCallback& Pro
         for (int32_t j = 0; j < static_cast<int32_t>(tri.size()); ++j) W[static_cast<size_t>(tri[static_cast<size_t>(j)])].Nodes[0] = j;
         SplitTriangle(tri, visited, ring);
     }
+    if (st.LayBack) LayTheSplitBackOntoTheOutline(Source, static_cast<size_t>(firstTriangle));
 
     // The working memory goes as soon as it has served, so that the
     // target's lists take pages that were just written instead of fresh ones

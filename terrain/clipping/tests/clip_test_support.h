@@ -2,6 +2,8 @@
 // The terrain that the clipping tests cut.
 #include "terrain/terrain.h"
 #include "terrain/tests/terrain_test_support.h"
+#include "terrain/validation/tests/structural_findings.h"
+#include "terrain/validation/validate_terrain.h"
 
 #include <algorithm>
 #include <array>
@@ -92,6 +94,17 @@ inline TOverlaps Overlaps(const TTerrain& t, double X0, double Y0)
             if (std::hypot(pts[j].first - pts[i].first, pts[j].second - pts[i].second) < 0.005)
                 ++r.NearPoints;
     return r;
+}
+
+// Terrain Check's findings on a terrain, of every kind.
+inline int TerrainCheckFindings(TTerrain& t)
+{
+    ValidateTerrain(t, nullptr, false);
+    const TValidationData& d = ValidationData();
+    const int n = testing_validation::FindingCount();
+    const bool general = d.StructuralError || d.MixedOuterBoundaries || d.WrongTriangleOrientation || d.GeneralError;
+    FreeValidationData();
+    return n + (general ? 1 : 0);
 }
 
 }  // namespace vialtro::clip_test

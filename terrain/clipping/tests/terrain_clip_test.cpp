@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -301,8 +302,8 @@ TEST(TerrainClip, APolygonThroughTerrainPointsAndAlongTriangleEdgesLosesNoArea)
         std::vector<std::pair<double, double>> Pts;
         double Inside;
     };
-    // Corners on lattice points, sides along triangle edges, a corner on an
-    // edge between two points.
+    // Corners on lattice points, sides along triangle edges, corners on
+    // edges between two points.
     const std::vector<TCase> cases = {
         {{{2, 2}, {7, 2}, {7, 7}, {2, 7}}, 25},
         {{{2, 2.5}, {7, 2.5}, {7, 7}, {2, 7}}, 22.5},
@@ -317,8 +318,52 @@ TEST(TerrainClip, APolygonThroughTerrainPointsAndAlongTriangleEdgesLosesNoArea)
             int32_t anomalies = -1;
             auto out = Clip(*src, nullptr, &anomalies);
             EXPECT_EQ(anomalies, 0);
-            EXPECT_NEAR(PlanArea(*out), orientation == -1 ? c.Inside : 100 - c.Inside, 0.03);
+            EXPECT_NEAR(PlanArea(*out), orientation == -1 ? c.Inside : 100 - c.Inside, 1e-9);
             EXPECT_TRUE(LinksConsistent(*out));
+            // The outline runs through the terrain's points, and a corner
+            // on an edge cuts the triangle across it: no point beside
+            // another, nothing Terrain Check finds.
+            const clip_test::TOverlaps o = clip_test::Overlaps(*out, 0, 0);
+            EXPECT_EQ(o.Triangles, 0);
+            EXPECT_EQ(o.NearPoints, 0);
+            EXPECT_EQ(clip_test::TerrainCheckFindings(*out), 0);
+        }
+}
+
+// Degenerate outlines through the lattice's points: laid back onto the
+// points they pass through, none leaves triangles over one another, a point
+// beside another or anything for Terrain Check, and each keeps its area or
+// counts the ground it lost.
+TEST(TerrainClip, DegenerateOutlinesThroughThePointsLeaveAValidTerrain)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<std::pair<double, double>> Pts;
+        double Inside;
+    };
+    const std::vector<TCase> cases = {
+        {"collinear", {{1, 1}, {5, 5}, {9, 9}}, 0},
+        {"doubled back", {{1, 1}, {5, 5}, {1, 1}, {5, 5}}, 0},
+        {"a repeated corner on a point", {{2, 2}, {8, 2}, {5, 5}, {5, 5}, {5, 8}}, 13.5},
+        {"a spike to a point of a side", {{2, 2}, {8, 2}, {8, 8}, {5, 2}, {2, 8}}, 18},
+        {"far beyond the terrain", {{2, 2}, {1e9, 2}, {2, 1e9}}, 64},
+        {"inside one cell, on its edges", {{2, 2}, {2.5, 2}, {2.5, 2.5}, {2, 2.5}}, 0.25},
+        {"a diamond on the diagonals", {{2, 2}, {3, 3}, {2, 4}, {1, 3}}, 2},
+    };
+    auto src = Lattice();
+    for (const TCase& c : cases)
+        for (int32_t orientation : {-1, 1}) {
+            SCOPED_TRACE(::testing::Message() << c.Name << " o " << orientation);
+            Polygon(c.Pts, orientation);
+            int32_t anomalies = -1;
+            auto out = Clip(*src, nullptr, &anomalies);
+            const clip_test::TOverlaps o = clip_test::Overlaps(*out, 0, 0);
+            EXPECT_EQ(o.Triangles, 0);
+            EXPECT_EQ(o.NearPoints, 0);
+            EXPECT_EQ(clip_test::TerrainCheckFindings(*out), 0);
+            EXPECT_TRUE(LinksConsistent(*out));
+            const double want = orientation == -1 ? c.Inside : 100 - c.Inside;
+            EXPECT_TRUE(std::fabs(PlanArea(*out) - want) < 1e-9 || anomalies > 0) << PlanArea(*out) << " for " << want;
         }
 }
 

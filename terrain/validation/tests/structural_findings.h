@@ -1,8 +1,10 @@
-// The structural findings of the last validation as text, for test messages.
+// The findings of the last validation: their count, and the structural ones
+// as text, for test messages.
 #pragma once
 
 #include "terrain/validation/validate_terrain.h"
 
+#include <cstdint>
 #include <string>
 
 namespace vialtro::testing_validation {
@@ -26,6 +28,19 @@ inline std::string StructuralFindings()
     list("line", d.Breaklines);
     list("boundary", d.Boundaries);
     return out;
+}
+
+// Every finding of the last validation, of every kind of item.
+inline int32_t FindingCount()
+{
+    const TValidationData& d = ValidationData();
+    size_t n = 0;
+    for (const auto& r : d.Points) n += r.Event.size();
+    for (const auto& r : d.Triangles) n += r.Event.size();
+    for (const auto& r : d.Edges) n += r.Event.size();
+    for (const auto& r : d.Breaklines) n += r.Event.size();
+    for (const auto& r : d.Boundaries) n += r.Event.size();
+    return static_cast<int32_t>(n);
 }
 
 }  // namespace vialtro::testing_validation

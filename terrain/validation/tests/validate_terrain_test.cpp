@@ -1,5 +1,6 @@
 #include "terrain/validation/validate_terrain.h"
 
+#include "terrain/validation/tests/structural_findings.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -107,17 +108,7 @@ const tnTRecord& EdgeRec(int32_t i) { return ValidationData().Edges.at(static_ca
 const tnTRecord& LineRec(int32_t i) { return ValidationData().Breaklines.at(static_cast<size_t>(i)); }
 const tnTRecord& RingRec(int32_t i) { return ValidationData().Boundaries.at(static_cast<size_t>(i)); }
 
-int32_t FindingCount()
-{
-    const TValidationData& d = ValidationData();
-    size_t n = 0;
-    for (const auto& r : d.Points) n += r.Event.size();
-    for (const auto& r : d.Triangles) n += r.Event.size();
-    for (const auto& r : d.Edges) n += r.Event.size();
-    for (const auto& r : d.Breaklines) n += r.Event.size();
-    for (const auto& r : d.Boundaries) n += r.Event.size();
-    return static_cast<int32_t>(n);
-}
+using testing_validation::FindingCount;
 
 TEST(ValidateTerrain, ConsistentClockwiseTinWithDistinctPointsHasNoFinding)
 {
