@@ -448,6 +448,8 @@ void TMainForm::CreateMenus()
             ShowMessageBox(TranslateText("Δεν βρέθηκαν δρόμοι στο έργο."), TMsgKind::Information);
             return;
         }
+        if (SayThatNoRoadIsChosen(true))
+            return;
         SayWhyThePickedRoadIsNotOffered(FCurrentWorkspace, Project.get(), true);
         ShowWorkspace(WorkspaceProfile);
     });
@@ -740,12 +742,16 @@ void TMainForm::CreateToolBars()
               [this] { ShowWorkspace(WorkspacePlan); });
     AddButton(FWorkspaceToolBar, "tlbLse", Q(TranslateText("Μηκοτομή")), "01_general_lse", 22,
               [this] {
+                  if (SayThatNoRoadIsChosen(true))
+                      return;
                   SayWhyThePickedRoadIsNotOffered(FCurrentWorkspace, Project.get(), true);
                   ShowWorkspace(WorkspaceProfile);
               },
               FLsePopup);
     AddButton(FWorkspaceToolBar, "tlbSec", Q(TranslateText("Διατομές")), "02_general_csec", 22,
               [this] {
+                  if (SayThatNoRoadIsChosen(false))
+                      return;
                   SayWhyThePickedRoadIsNotOffered(FCurrentWorkspace, Project.get(), false);
                   ShowWorkspace(WorkspaceSections);
               },
@@ -2343,6 +2349,19 @@ namespace vialtro {
 
 // ---------------------------------------------------------------------------
 // Work windows
+
+bool TMainForm::SayThatNoRoadIsChosen(bool Profile)
+{
+    // The profile and sections buttons show the road set chosen in their
+    // menus; with none chosen there is no window to show, and they say so.
+    if (!Project || (Profile ? tlbLseTag : tlbSecTag) != -1)
+        return false;
+    const auto* plan = dynamic_cast<const THoriz*>(Project->Horiz.get());
+    ShowMessageBox(TranslateText(plan && plan->RoadList.empty() ? "Δεν βρέθηκαν δρόμοι στο έργο."
+                                                                : "Δεν έχετε επιλέξει δρόμο."),
+                   TMsgKind::Information);
+    return true;
+}
 
 TCommonForm* TMainForm::WorkspaceForm(int32_t Workspace)
 {

@@ -227,6 +227,9 @@ public:
     // first), the new one docked in the centre and shown, WorkspaceSet,
     // InitializeForms the first time, UpdateForms, ShowForms.
     void ShowWorkspace(int32_t Workspace) override;
+    // True, and said, when the profile (or sections) button has no road
+    // chosen to show.
+    bool SayThatNoRoadIsChosen(bool Profile);
     bool ShowWorkspaceAt(int32_t RoadSetId, int32_t Kind, int32_t ItemIndex) override;
     // Every work window finalised and freed (the project closes).
     void FreeWorkspaces();

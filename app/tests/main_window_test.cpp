@@ -80,6 +80,10 @@
 #include "terrain/terrain.h"
 #include "terrain/terrain_start.h"
 #include "terrain/terrain_set.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_triangle.h"
+#include "terrain/triangulation/triangulate_terrain.h"
+#include "terrain/ui/terrain_analyzer_form.h"
 #include "terrain/terrain_items.h"
 #include "ui/controls/vialtro_selectors.h"
 #include "ui/shell/general_options_form.h"
@@ -124,6 +128,7 @@
 #include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolTip>
@@ -2485,6 +2490,100 @@ TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
     inspector.OnNextItem();
     EXPECT_EQ(d.Item, 0);
     form->CloseFile(false);
+}
+
+// Terrain Check on a point lying on another: Delete chosen for a finding
+// deletes the point the finding is listed under, whichever of the two has
+// the lower number; each point of the pair is listed with its own finding.
+// A 20 m square at 100 with its centre twice, the spike S at 150 and the
+// ground point G at 100, triangulated afresh after the check: without the
+// spike the surface is the flat 400 m2; with it, four faces of
+// |(0, -1000, 200)| / 2 = 509.902 m2 each, 2039.608 m2.
+TEST_F(MainWindow, TerrainChecksDeleteTakesThePointItsFindingIsListedUnder)
+{
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    struct TRow {
+        bool SpikeFirst;
+        const char* Deleted;
+        double Surface;
+    };
+    const TRow rows[] = {{true, "S", 400.0}, {false, "S", 400.0}, {true, "G", 2039.608}, {false, "G", 2039.608}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(std::string(row.SpikeFirst ? "spike first" : "spike second") + ", delete " + row.Deleted);
+        TTerrain& terrain = *sample.Terrains->NewTerrain();
+        sample.Terrains->CurrentTerrain = &terrain;
+        auto point = [&](double x, double y, double z, const char* name) {
+            TTerrainPoint& p = terrain.NewPoint();
+            p.FX = x;
+            p.FY = y;
+            p.FZ = z;
+            p.FName = name;
+        };
+        point(0, 0, 100, "C1");
+        point(20, 0, 100, "C2");
+        point(20, 20, 100, "C3");
+        point(0, 20, 100, "C4");
+        if (row.SpikeFirst) {
+            point(10, 10, 150, "S");
+            point(10, 10, 100, "G");
+        } else {
+            point(10, 10, 100, "G");
+            point(10, 10, 150, "S");
+        }
+        bool driven = false;
+        std::string listed;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = dynamic_cast<TAnalyzerForm*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            QTreeWidget* tree = dialog->Tree(2);
+            tree->expandAll();
+            // The finding under the point named as the row deletes.
+            QTreeWidgetItem* finding = nullptr;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->parent() && (*it)->parent()->parent() && (*it)->parent()->text(0).endsWith(" " + QString(row.Deleted)))
+                    finding = *it;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                listed += (*it)->text(0).toStdString() + "\n";
+            if (!finding) {
+                dialog->reject();
+                return;
+            }
+            tree->scrollToItem(finding);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(finding).center());
+            QRadioButton* del = dialog->ActionButton(2, usrDelete);
+            if (!del || !del->isVisible()) {
+                dialog->reject();
+                return;
+            }
+            QTest::mouseClick(del, Qt::LeftButton, {}, QPoint(6, del->height() / 2));
+            driven = true;
+            dialog->accept();
+        });
+        sample.Plan->Command("mi_ValidateTerrain")->trigger();
+        ASSERT_TRUE(driven) << listed;
+        std::vector<std::string> left;
+        for (int32_t i = 0; i < terrain.PointCount(); ++i) left.push_back(terrain.GetPoint(i).FName);
+        const std::string kept = row.Deleted == std::string("S") ? "G" : "S";
+        EXPECT_EQ(std::count(left.begin(), left.end(), std::string(row.Deleted)), 0) << listed;
+        EXPECT_EQ(std::count(left.begin(), left.end(), kept), 1) << listed;
+        ASSERT_TRUE(TriangulateTerrain(terrain, nullptr, false));
+        double surface = 0;
+        for (int32_t t = 0; t < terrain.TriangleCount(); ++t) {
+            const TTerrainTriangle& tri = terrain.GetTriangle(t);
+            const TTerrainPoint& a = terrain.GetPoint(tri.Points[0]);
+            const TTerrainPoint& b = terrain.GetPoint(tri.Points[1]);
+            const TTerrainPoint& c = terrain.GetPoint(tri.Points[2]);
+            const double ux = b.FX - a.FX, uy = b.FY - a.FY, uz = b.FZ - a.FZ;
+            const double vx = c.FX - a.FX, vy = c.FY - a.FY, vz = c.FZ - a.FZ;
+            surface += std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx) / 2;
+        }
+        EXPECT_NEAR(surface, row.Surface, 0.001);
+    }
 }
 
 // Terrain Check clears the plan's selection when it closes (and selects the

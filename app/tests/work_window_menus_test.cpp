@@ -11,6 +11,7 @@
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/message_box.h"
+#include "core/translate.h"
 #include "core/program_settings.h"
 #include "diagrams/ui/diagrams_view_form.h"
 #include "document/manager.h"
@@ -485,6 +486,25 @@ TEST_F(WorkWindowMenus, TheSectionWindowsExportsAndImportsAreRegisteredAndEnable
         QAction* a = profile->findChild<QAction*>(name);
         ASSERT_NE(a, nullptr) << name;
         EXPECT_TRUE(a->isEnabled()) << name;
+    }
+}
+
+// The profile and sections buttons, and View > Profile, with no road chosen
+// (the project has several): each says so, and no window changes.
+TEST_F(WorkWindowMenus, TheWorkspaceButtonsSayThatNoRoadIsChosen)
+{
+    ASSERT_GT(Form->Project->Manager->RoadSets.size(), 1u);
+    for (const char* button : {"tlbLse", "tlbSec", "mi_ShowLse"}) {
+        SCOPED_TRACE(button);
+        TCommonForm* plan = Show(WorkspacePlan);
+        ASSERT_NE(plan, nullptr);
+        Form->tlbLseTag = -1;
+        Form->tlbSecTag = -1;
+        Messages.clear();
+        Form->Action(button)->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Messages, std::vector<std::string>{TranslateText("Δεν έχετε επιλέξει δρόμο.")});
+        EXPECT_EQ(Form->CurrentWorkspace(), plan);
     }
 }
 

@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <map>
+#include <set>
 
 namespace vialtro {
 
@@ -410,7 +412,14 @@ QTreeWidgetItem* TAnalyzerForm::CreateNode(int32_t State, size_t ListIndex, int3
         c->ItemClass = e.ItemClass;
         c->IsFinding = true;
         c->Event = e;
-        if (e.ItemClass == icBreakline || e.ItemClass == icBoundary) {
+        if (Coincidence(e, ListClass)) {
+            // Either point of a pair may be the wrong one: the finding acts
+            // on the point it is listed under, and the other point is listed
+            // with a finding of its own (MirrorCoincidences).
+            c->ItemIndex = key;
+            c->ItemClass = ListClass;
+            c->GroundIndex = static_cast<int32_t>(key);
+        } else if (e.ItemClass == icBreakline || e.ItemClass == icBoundary) {
             int32_t er = 0, es = 0;
             UnpackLineItem(e.ItemIndex, er, es);
             const tnTRecord* named = d.Record(e.ItemIndex, e.ItemClass);
@@ -426,6 +435,56 @@ QTreeWidgetItem* TAnalyzerForm::CreateNode(int32_t State, size_t ListIndex, int3
         FFindingNodes.push_back(child);
     }
     return node;
+}
+
+bool TAnalyzerForm::Coincidence(const tnTEvent& Event, int32_t ListClass)
+{
+    return ListClass == icPoint && Event.ItemClass == icPoint &&
+           (Event.EventSubClass == 318 || Event.EventSubClass == 200);
+}
+
+void TAnalyzerForm::MirrorCoincidences(int32_t State, QTreeWidgetItem* Group)
+{
+    // The check reports a pair on its lower point only; the higher one gets
+    // a node of its own, its finding naming the lower, so that a user can
+    // choose an action for either.
+    TValidationData& d = ValidationData();
+    const std::vector<int64_t>& list = ListOf(icPoint, State);
+    const std::set<int64_t> listed(list.begin(), list.end());
+    std::map<int64_t, std::vector<tnTEvent>> mirrored;
+    for (int64_t key : list)
+        if (const tnTRecord* r = d.Record(key, icPoint))
+            for (const tnTEvent& e : r->Event)
+                if (Coincidence(e, icPoint) && !listed.count(e.ItemIndex) && d.Record(e.ItemIndex, icPoint)) {
+                    tnTEvent m = e;
+                    m.ItemIndex = key;
+                    mirrored[e.ItemIndex].push_back(m);
+                }
+    for (const auto& [key, events] : mirrored) {
+        auto* node = new QTreeWidgetItem(Group, QStringList{Q(FRepair->ItemText(key, icPoint))});
+        auto n = std::make_unique<TNodeEvent>();
+        n->Owner = node;
+        n->State = State;
+        n->ItemIndex = key;
+        n->ItemClass = icPoint;
+        n->GroundIndex = static_cast<int32_t>(key);
+        node->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(FNodes.size()));
+        FNodes.push_back(std::move(n));
+        for (const tnTEvent& e : events) {
+            auto* child = new QTreeWidgetItem(node, QStringList{Q(FRepair->FindingText(e))});
+            auto c = std::make_unique<TNodeEvent>();
+            c->Owner = child;
+            c->State = State;
+            c->ItemIndex = key;
+            c->ItemClass = icPoint;
+            c->GroundIndex = static_cast<int32_t>(key);
+            c->IsFinding = true;
+            c->Event = e;
+            child->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(FNodes.size()));
+            FNodes.push_back(std::move(c));
+            FFindingNodes.push_back(child);
+        }
+    }
 }
 
 void TAnalyzerForm::FillTrees()
@@ -481,6 +540,8 @@ void TAnalyzerForm::FillTrees()
                 }
             }
         }
+        if (groups[Slot(icPoint)])
+            MirrorCoincidences(state, groups[Slot(icPoint)]);
     };
     fill(0, evInvalid,
          {{icEdge, "Πλευρές"}, {icTriangle, "Τρίγωνα"}, {icBreakline, "ΓΑΚ#Breaklines#"}, {icBoundary, "Όρια"}});
@@ -569,8 +630,11 @@ void TAnalyzerForm::UpdateNodeStates()
     }
     bar(FTabs[2].Completed, listed, closed);
     for (QTreeWidgetItem* n : FFindingNodes)
-        if (const TNodeEvent* e = NodeOf(n))
-            n->setIcon(0, StateImage(FRepair->FindingImage(e->Event)));
+        if (const TNodeEvent* e = NodeOf(n)) {
+            // A coincidence is resolved by an action on either point.
+            const bool pair = Coincidence(e->Event, e->ItemClass) && FRepair->NamedHasAction(e->ItemIndex, icPoint);
+            n->setIcon(0, StateImage(pair ? 4 : FRepair->FindingImage(e->Event)));
+        }
 }
 
 bool TAnalyzerForm::SelectNode(int Tab, QTreeWidgetItem* Node)

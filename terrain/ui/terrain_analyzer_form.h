@@ -117,6 +117,9 @@ private:
     void ResetTab(int Tab);
     QTreeWidgetItem* Group(int Tab, const char* Text);
     QTreeWidgetItem* CreateNode(int32_t State, size_t ListIndex, int32_t ListClass, QTreeWidgetItem* Parent);
+    // A point's finding that another point lies on it, or nearly.
+    static bool Coincidence(const tnTEvent& Event, int32_t ListClass);
+    void MirrorCoincidences(int32_t State, QTreeWidgetItem* Group);
     TNodeEvent* NodeOf(QTreeWidgetItem* Item) const;
     void UpdateNodeStates();
     void UpdateControls(int Tab);

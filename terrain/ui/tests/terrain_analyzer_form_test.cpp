@@ -113,7 +113,9 @@ TEST(TerrainAnalyzerForm, CoincidentPointsAndARepeatedVertexShowInTheirTreesAsTh
     EXPECT_EQ(Texts(form.Tree(0)), (std::vector<std::string>{"ΓΑΚ", "  ΓΑΚ 0",
                                                             "    E1315 : Συνεχόμενη διπλή αναφορά στο σημείο 4"}));
     EXPECT_EQ(Texts(form.Tree(2)),
-              (std::vector<std::string>{"Σημεία", "  Σημείο 8", "    E3318 : Ταυτίζεται με το σημείο B"}));
+              (std::vector<std::string>{"Σημεία", "  Σημείο 8", "    E3318 : Ταυτίζεται με το σημείο B", "  Σημείο B",
+                                        "    E3318 : Ταυτίζεται με το σημείο 8"}))
+        << "each point of the pair is listed";
     EXPECT_TRUE(form.RelinkBox()->isChecked());
     EXPECT_FALSE(form.RelinkBox()->isEnabled()) << "a required rebuild cannot be refused";
     EXPECT_TRUE(form.MergeBox()->isChecked());
@@ -155,10 +157,13 @@ TEST(TerrainAnalyzerForm, MergeBoxSwitchesTheCoincidenceImageAndTheActionGroup)
     form.show();
     QApplication::processEvents();
     EXPECT_EQ(form.Pages()->currentIndex(), 2) << "the geometry tab opens";
-    QTreeWidgetItem* finding = Find(form.Tree(2), "E3318 : Ταυτίζεται με το σημείο 9");
+    // Point 9 is listed with its finding too; the finding makes the point it
+    // is listed under current.
+    QTreeWidgetItem* finding = Find(form.Tree(2), "E3318 : Ταυτίζεται με το σημείο 8");
     ASSERT_TRUE(finding);
+    ASSERT_EQ(finding->parent()->text(0).toStdString(), "Σημείο 9");
     ASSERT_TRUE(form.SelectNode(2, finding));
-    EXPECT_EQ(form.SelectedItemBox(2)->text().toStdString(), "Σημείο 9") << "the named point becomes current";
+    EXPECT_EQ(form.SelectedItemBox(2)->text().toStdString(), "Σημείο 9") << "the listed point becomes current";
     EXPECT_FALSE(form.SystemActionLabel(2, false)->isHidden());
     EXPECT_EQ(form.SystemActionLabel(2, false)->text().toStdString(), "Συγχώνευση");
     EXPECT_EQ(form.SystemActionLabel(2, true)->text().toStdString(), "με το σημείο 8");
