@@ -3,6 +3,7 @@
 #include "script/bindings/binding_support.h"
 #include "script/bindings/module_vialtro_horizontal.h"
 #include "script/bindings/module_vialtro_road.h"
+#include "script/bindings/script_run_step.h"
 #include "script/bindings/vialtro_application.h"
 #include "script/bindings/vialtro_run_time.h"
 
@@ -288,7 +289,10 @@ void TModuleVialtroRoot::BindClassFunction(TRunTimeServices&, const std::string&
         TProject& project = LiveProject(object);
         if (!project.Manager)
             RaiseLangRuntimeErrorText("Project has no road sets");
-        return RoadModule().RoadValue(link, *project.Manager->AddRoadSet(-1));
+        RunStepHistory(project);
+        TRoadSet* roadSet = project.Manager->AddRoadSet(-1);
+        RecordCreatedForRunStep(*roadSet);
+        return RoadModule().RoadValue(link, *roadSet);
     });
 }
 
