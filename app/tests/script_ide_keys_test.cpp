@@ -534,15 +534,30 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
     menu("mi_Undo");
     ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
 
+    // A terrain's contours have no step of the history (the program's own
+    // contouring records none): Undo leaves the new contour, and the
+    // project still says it has to be saved.
+    std::ofstream(Root / "contour.txt", std::ios::binary)
+        << "import VialtroRoot\r\nt = project.horizontal.terrain.terrains[0]\r\nc = t.newContour(true, 150.5)\r\n";
+    ASSERT_NO_FATAL_FAILURE(run(Root / "contour.txt"));
+    EXPECT_EQ(stoppedWith, "");
+    const auto contoured = BlockDigests(project);
+    menu("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(contoured, BlockDigests(project)), "");
+    EXPECT_TRUE(project.Modified()) << "the contour is still to be saved";
+    ASSERT_TRUE(Form->SaveFile());
+    const auto saved = BlockDigests(project);
+
     // A line of the console is a run of its own, named after its session.
     TEditorPageLine* session = EnterInTheConsole("project.roads[0].horizontal.pis[1].curve.radius = 530");
     ASSERT_NE(session, nullptr);
     const auto typed = BlockDigests(project);
-    EXPECT_NE(ChangedBlocks(original, typed), "") << session->Editor().toPlainText().toStdString();
+    EXPECT_NE(ChangedBlocks(saved, typed), "") << session->Editor().toPlainText().toStdString();
     ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1);
     EXPECT_EQ(history.UndoCaptions().front(), step(session->GetName()));
     menu("mi_Undo");
-    EXPECT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
+    EXPECT_EQ(ChangedBlocks(saved, BlockDigests(project)), "");
+    EXPECT_FALSE(project.Modified());
     menu("mi_Redo");
     EXPECT_EQ(ChangedBlocks(typed, BlockDigests(project)), "");
     menu("mi_Undo");

@@ -147,7 +147,7 @@ TProjectEdit::~TProjectEdit()
     // What the run's step holds marks the project changed through the
     // history: Undo of the step leaves the project as it was saved, and the
     // edit's own code marking it is undone.
-    const auto inStep = [this](TProject* project) { return FStep && FStep->Holds(*project); };
+    const auto inStep = [this](TProject* project) { return FStep && !FWithoutStep && FStep->Holds(*project); };
     for (const auto& [project, forceSave] : FForceSaveBefore)
         if (isOpen(project) && inStep(project))
             project->ForceSave = forceSave;
@@ -224,6 +224,12 @@ void NoteReachedProject(TProject& project)
     if (RunningEdit && std::find(RunningEdit->FReached.begin(), RunningEdit->FReached.end(), &project) ==
                            RunningEdit->FReached.end())
         RunningEdit->FReached.push_back(&project);
+}
+
+void ChangedWithoutStep()
+{
+    if (TProjectEdit* edit = TProjectEdit::Outermost())
+        edit->FWithoutStep = true;
 }
 
 void ReachedNothingSaved()

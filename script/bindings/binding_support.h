@@ -109,6 +109,11 @@ void NoteReachedProject(TProject& project);
 // The running edit changed nothing that is saved (a write the program
 // ignores): it marks no project.
 void ReachedNothingSaved();
+// The running edit changes what no step of the history holds (a terrain's
+// contours, which the program's own contouring records in none either):
+// the project is marked changed by the edit itself, whatever the run's
+// step holds besides.
+void ChangedWithoutStep();
 class TScriptRunStep;
 class TUndo;
 class TProjectEdit {
@@ -133,6 +138,7 @@ private:
     std::vector<TUnmarked> FUnmarked;
     // Each open project's own mark when the outermost edit began.
     std::vector<std::pair<TProject*, bool>> FForceSaveBefore;
+    bool FWithoutStep = false;
     // The run's step, and the histories in which this edit opened it.
     TScriptRunStep* FStep = nullptr;
     std::vector<TUndo*> FOpened;
@@ -140,6 +146,7 @@ private:
     static TProjectEdit* Outermost();
     friend void NoteReachedProject(TProject& project);
     friend void ReachedNothingSaved();
+    friend void ChangedWithoutStep();
     friend TUndo* RunStepHistory(TProject& Project);
     friend void RecordForRunStep(TCloneable& Obj);
     friend void RecordCreatedForRunStep(TCloneable& Obj);

@@ -603,6 +603,7 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
             const bool major = Argument(link, 1)->ToBooleanEx();
             const double z = FiniteReal(Argument(link, 2), "Contour height");
             TTerrain& t = self(link);
+            ChangedWithoutStep();
             TTerrainContour& contour = t.NewContour();
             contour.Major = major;
             contour.Z = z;
@@ -651,6 +652,7 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
             TTerrain& t = self(link);
             const int32_t i = owned(Argument(link, 1), CTerrainContour, "TerrainContour", t, t.ContourCount(),
                                     "Contour not owned by terrain");
+            ChangedWithoutStep();
             t.ContourList.erase(t.ContourList.begin() + i);
             for (int32_t k = i; k < t.ContourCount(); ++k)
                 t.ContourList[static_cast<size_t>(k)]->Index = k;
