@@ -5,12 +5,16 @@
 
 #include "app/script_application.h"
 #include "app/tests/command_checks.h"
+#include "app/tests/vertex_table_edit.h"
 #include "core/folders.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
 #include "document/project.h"
 #include "document/project_models.h"
+#include "document/road_set.h"
 #include "document/undo.h"
+#include "road/horiz.h"
 #include "sections/project/sec_project_model.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/syntax_edit.h"
@@ -531,6 +535,24 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
     menu("mi_Undo");
     EXPECT_EQ(ChangedBlocks(first, BlockDigests(project)), "");
     EXPECT_EQ(history.UndoCaptions().front(), step("radius.txt"));
+    menu("mi_Undo");
+    ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
+
+    // The Road Vertex Table's edit of P3's radius, then a script's of P2's:
+    // one Undo took both back. Each is a step of its own name.
+    TRoad* main = dynamic_cast<THoriz&>(*project.Horiz).RoadByRoadSetID(project.Manager->RoadSets[0]->Id);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(vialtro::testing::InTheVertexTable(
+        *Plan, *main,
+        {[](TfrmKoryfesList& table) { table.Grid->item(3, 8)->setText("330.000"); },
+         [](TfrmKoryfesList& table) { table.findChild<QPushButton*>("OKButton")->click(); }}));
+    const auto table = BlockDigests(project);
+    ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1);
+    const std::string tableStep = history.UndoCaptions().front();
+    ASSERT_NO_FATAL_FAILURE(run(Root / "radius.txt"));
+    EXPECT_EQ(history.UndoCaptions(), (std::vector<std::string>{step("radius.txt"), tableStep}));
+    menu("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(table, BlockDigests(project)), "") << "Undo takes back the script's change alone";
     menu("mi_Undo");
     ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
 
