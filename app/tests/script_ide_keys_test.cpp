@@ -485,6 +485,8 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
          "import VialtroRoot\r\nl = project.horizontal.design.newLayer('Script layer')\r\nline = l.newLine()\r\n"
          "line.appendPoint(478500, 4206100)\r\nline.appendPoint(478600, 4206150)\r\n",
          true, false},
+        {"a new road set, named", "roadset.txt",
+         "import VialtroRoot\r\nr = project.newRoad()\r\nr.name = 'Script road'\r\n", true, false},
         {"nothing changed", "nothing.txt",
          "import VialtroRoot\r\npi = project.roads[0].horizontal.pis[1]\r\nwriteLn(pi.curve.radius)\r\n"
          "pi.name = pi.name\r\npi.curve.radius = pi.curve.radius\r\n"

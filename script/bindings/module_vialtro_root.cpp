@@ -108,11 +108,17 @@ TValue* TModuleVialtroRoot::GetProjects(TLink& link)
     return ProjectValue(link, *projects[static_cast<size_t>(link.ValidateIndex(0, count - 1))]);
 }
 
+TProject* TModuleVialtroRoot::AttachedProject(TLink& link)
+{
+    TRunTimeServices* services = link.RunTime ? link.RunTime : link.Heap ? link.Heap->Owner : nullptr;
+    if (auto* runTime = dynamic_cast<TVialtroRunTime*>(services); runTime && runTime->HostProject)
+        CurrentProject = runTime->HostProject();
+    return CurrentProject;
+}
+
 TValue* TModuleVialtroRoot::GetCurrentProject(TLink& link)
 {
-    if (auto* runTime = dynamic_cast<TVialtroRunTime*>(link.RunTime); runTime && runTime->HostProject)
-        CurrentProject = runTime->HostProject();
-    if (CurrentProject == nullptr)
+    if (AttachedProject(link) == nullptr)
         RaiseLangRuntimeErrorText("Not attached to a project");
     return ReadAs(link, CurrentProject, [this](TLink& l) { return GetProject(l); });
 }
@@ -283,7 +289,7 @@ void TModuleVialtroRoot::BindClassFunction(TRunTimeServices&, const std::string&
         TValue* self = link.GetArgument(0)->Value;
         void* object = self != nullptr && self->Imported && self->Link.Exists() ? self->Link->AsObject : nullptr;
         if (object == nullptr)
-            object = CurrentProject;
+            object = AttachedProject(link);
         if (object == nullptr)
             RaiseLangRuntimeErrorText("Not attached to a project");
         TProject& project = LiveProject(object);
