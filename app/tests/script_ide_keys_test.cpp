@@ -474,16 +474,18 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
          "import VialtroRoot\r\nt = project.horizontal.terrain.newTerrain()\r\nt.name = 'Script ground'\r\n"
          "p = t.newPoint()\r\np.position.x = 478500\r\np.position.y = 4206100\r\np.position.z = 101.5\r\n",
          true, false},
-        {"a point edit", "point.txt",
+        {"a point edit, a terrain renamed", "point.txt",
          "import VialtroRoot\r\np = project.horizontal.terrain.terrains[0].points[5]\r\n"
-         "p.position.z = p.position.z + 1.25\r\np.name = 'moved'\r\n",
+         "p.position.z = p.position.z + 1.25\r\np.name = 'moved'\r\n"
+         "project.horizontal.terrain.terrains[0].name = 'Renamed ground'\r\n",
          true, false},
         {"a terrain deleted", "delete.txt",
          "import VialtroRoot\r\nts = project.horizontal.terrain\r\nts.newTerrain()\r\nts.deleteTerrain(ts.terrains[0])\r\n",
          true, false},
-        {"a drawing layer with a line", "layer.txt",
+        {"a drawing layer with a line, a layer's colour", "layer.txt",
          "import VialtroRoot\r\nl = project.horizontal.design.newLayer('Script layer')\r\nline = l.newLine()\r\n"
-         "line.appendPoint(478500, 4206100)\r\nline.appendPoint(478600, 4206150)\r\n",
+         "line.appendPoint(478500, 4206100)\r\nline.appendPoint(478600, 4206150)\r\n"
+         "project.horizontal.design.layers[0].defaults.color = 255\r\n",
          true, false},
         {"a new road set, named", "roadset.txt",
          "import VialtroRoot\r\nr = project.newRoad()\r\nr.name = 'Script road'\r\n", true, false},
