@@ -482,6 +482,10 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
         {"a terrain deleted", "delete.txt",
          "import VialtroRoot\r\nts = project.horizontal.terrain\r\nts.newTerrain()\r\nts.deleteTerrain(ts.terrains[0])\r\n",
          true, false},
+        {"a terrain deleted, then written to", "deleted.txt",
+         "import VialtroRoot\r\nts = project.horizontal.terrain\r\nt = ts.terrains[0]\r\nts.newTerrain()\r\n"
+         "writeLn(t.name)\r\nts.deleteTerrain(t)\r\nt.name = 'gone'\r\n",
+         true, true},
         {"a drawing layer with a line, a layer's colour", "layer.txt",
          "import VialtroRoot\r\nl = project.horizontal.design.newLayer('Script layer')\r\nline = l.newLine()\r\n"
          "line.appendPoint(478500, 4206100)\r\nline.appendPoint(478600, 4206150)\r\n"
