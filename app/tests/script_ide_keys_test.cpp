@@ -546,6 +546,35 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
     menu("mi_Undo");
     ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
 
+    // A run on a thread of its own: its edits reach the project on the main
+    // thread, and its end finds its step there (one that changed nothing
+    // goes).
+    Ide->Options.RunTime.RunInThread = true;
+    for (const char* file : {"radius.txt", "nothing.txt"}) {
+        SCOPED_TRACE(std::string("on a thread: ") + file);
+        Ide->OpenFile((Root / file).string(), false);
+        TEditorPageFull* page = Ide->ActiveFilePage();
+        ASSERT_NE(page, nullptr);
+        Focus(page->reEditor);
+        Press(Qt::Key_F9);
+        QTRY_VERIFY_WITH_TIMEOUT(Ide->RunTimeState == rtReady, 120000);
+        const auto threaded = BlockDigests(project);
+        if (std::string(file) == "nothing.txt") {
+            EXPECT_EQ(ChangedBlocks(original, threaded), "");
+            EXPECT_EQ(history.UndoCaptions(), steps);
+            continue;
+        }
+        EXPECT_NE(ChangedBlocks(original, threaded), "");
+        ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1);
+        EXPECT_EQ(history.UndoCaptions().front(), step(file));
+        menu("mi_Undo");
+        EXPECT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
+        menu("mi_Redo");
+        EXPECT_EQ(ChangedBlocks(threaded, BlockDigests(project)), "");
+        menu("mi_Undo");
+    }
+    Ide->Options.RunTime.RunInThread = false;
+
     // The Road Vertex Table's edit of P3's radius, then a script's of P2's:
     // one Undo took both back. Each is a step of its own name.
     TRoad* main = dynamic_cast<THoriz&>(*project.Horiz).RoadByRoadSetID(project.Manager->RoadSets[0]->Id);
