@@ -125,6 +125,7 @@ void TUndo::NewBlock(const std::string& text)
     auto header = std::make_unique<TAct>();
     header->ActType = atHeader;
     header->Text = text;
+    header->Id = ++FLastBlockId;
     FActList.push_back(std::move(header));
     FActPos = FStartPos = static_cast<int32_t>(FActList.size()) - 1;
     FStartedBlock = true;
@@ -260,6 +261,16 @@ bool TUndo::ReopenLastBlock()
             return true;
         }
     return false;
+}
+
+uint64_t TUndo::NewestBlockId() const
+{
+    if (FActPos != static_cast<int32_t>(FActList.size()) - 1)
+        return 0;
+    for (int32_t i = FActPos; i >= 0; --i)
+        if (FActList[static_cast<size_t>(i)]->ActType == atHeader)
+            return FActList[static_cast<size_t>(i)]->Id;
+    return 0;
 }
 
 bool TUndo::BlockDone()

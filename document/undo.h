@@ -34,6 +34,8 @@ enum TActType : int32_t { atHeader = 0, atCreated = 1, atDeleted = 2, atModified
 struct TAct {
     int32_t ActType = atHeader;
     std::string Text;  // the caption of a block header; "Undo" otherwise
+    // A block header's number, unique in its history.
+    uint64_t Id = 0;
     // A modified act's stored copy of the other state.
     std::unique_ptr<TCloneable> Before;
     // The object acted on.
@@ -82,6 +84,9 @@ public:
     // drop); BlockDone closes it. False, nothing opened, while a block is
     // open, after an undo or without a block.
     bool ReopenLastBlock();
+    // The number of the newest block, open or done, while nothing undone
+    // follows it; 0 otherwise.
+    uint64_t NewestBlockId() const;
     // Undo or redo one block; true when anything was passed over.
     bool UndoAction();
     bool RedoAction();
@@ -136,6 +141,7 @@ private:
     int32_t FSavedPos = -1;
     bool FStartedBlock = false;
     int32_t FStartPos = -1;
+    uint64_t FLastBlockId = 0;
     // While the open block was opened by NewCheckedBlock: what Save wrote
     // then, the redo records put aside and the saved position before it.
     struct TChecked;

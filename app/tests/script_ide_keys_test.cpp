@@ -4,7 +4,18 @@
 #include "sample_window_fixture.h"
 
 #include "app/script_application.h"
+#include "app/tests/command_checks.h"
+#include "app/tests/vertex_table_edit.h"
 #include "core/folders.h"
+#include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
+#include "document/manager.h"
+#include "document/project.h"
+#include "document/project_models.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "road/horiz.h"
+#include "sections/project/sec_project_model.h"
 #include "script/editor/editor_pages.h"
 #include "script/editor/syntax_edit.h"
 #include "script/editor/syntax_edit_line.h"
@@ -136,6 +147,47 @@ struct ScriptIDEInMainWindow : vialtro::testing::SampleWindow {
             }
         });
         Bound.start(120000);
+    }
+    // F9 runs the page; a run error stops it at its line, where the test
+    // reads the messages into StoppedWith and ends the run as the user
+    // would.
+    void RunPage(TEditorPageFull& Page, std::string& StoppedWith)
+    {
+        Ide->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Ide));
+        Focus(Page.reEditor);
+        StoppedWith.clear();
+        QTimer stop;
+        stop.setInterval(5);
+        QObject::connect(&stop, &QTimer::timeout, Ide, [&] {
+            if (Ide->RunTimeState != rtPaused && Ide->RunTimeState != rtStopped)
+                return;
+            for (int i = 0; i < Ide->MessagesForm->lxMessages->count(); ++i)
+                StoppedWith += Ide->MessagesForm->lxMessages->item(i)->text().toStdString() + "\n";
+            Ide->DoReset(false);
+        });
+        stop.start();
+        Press(Qt::Key_F9);
+        stop.stop();
+        ASSERT_EQ(Ide->RunTimeState, rtReady);
+    }
+    // A line typed into the console's current session, and Enter; the
+    // session, none when the console has none.
+    TEditorPageLine* EnterInTheConsole(const char* Line)
+    {
+        TIDEInteractiveForm* console = Form->ScriptInteractiveForm;
+        Form->Action("mi_ViewScriptInteractive")->trigger();
+        // The test's script library came after the window: its first
+        // session starts now, as "New session" starts it.
+        if (console->Editor->count() == 0)
+            console->NewSessionCommand();
+        auto* session = dynamic_cast<TEditorPageLine*>(console->Editor->Page(console->Editor->currentIndex()));
+        if (session == nullptr)
+            return nullptr;
+        session->SetFocusToEditor();
+        QTest::keyClicks(&session->Editor(), Line);
+        QTest::keyClick(&session->Editor(), Qt::Key_Return);
+        return session;
     }
     void KeysAreTheIDEsWhileItHasTheFocus();
     bool AmbiguousKeys() const
@@ -283,44 +335,15 @@ TEST_F(ScriptIDEInMainWindow, ARunFromTheIDEOrTheConsoleReadsItsWindowsProject)
     TEditorPageFull* page = Ide->ActiveFilePage();
     ASSERT_NE(page, nullptr);
     page->LoadFromString("import VialtroRoot\r\nwriteLn(project.name)\r\n");
-    // F9 runs the page; a run error stops it at its line, where the test
-    // reads the messages and ends the run as the user would.
     std::string stoppedWith;
-    const auto runPage = [&] {
-        Ide->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(Ide));
-        Focus(page->reEditor);
-        stoppedWith.clear();
-        QTimer stop;
-        stop.setInterval(5);
-        QObject::connect(&stop, &QTimer::timeout, Ide, [&] {
-            if (Ide->RunTimeState != rtPaused && Ide->RunTimeState != rtStopped)
-                return;
-            for (int i = 0; i < Ide->MessagesForm->lxMessages->count(); ++i)
-                stoppedWith += Ide->MessagesForm->lxMessages->item(i)->text().toStdString() + "\n";
-            Ide->DoReset(false);
-        });
-        stop.start();
-        Press(Qt::Key_F9);
-        stop.stop();
-        ASSERT_EQ(Ide->RunTimeState, rtReady);
-    };
+    const auto runPage = [&] { RunPage(*page, stoppedWith); };
     runPage();
     EXPECT_EQ(stoppedWith, "");
     EXPECT_EQ(Ide->OutputForm->Text().toStdString(), name + "\n");
 
     // The console's session, started with the window, reads it too.
-    TIDEInteractiveForm* console = Form->ScriptInteractiveForm;
-    Form->Action("mi_ViewScriptInteractive")->trigger();
-    // The test's script library came after the window: its first session
-    // starts now, as "New session" starts it.
-    if (console->Editor->count() == 0)
-        console->NewSessionCommand();
-    auto* session = dynamic_cast<TEditorPageLine*>(console->Editor->Page(console->Editor->currentIndex()));
+    TEditorPageLine* session = EnterInTheConsole("writeLn(project.name)");
     ASSERT_NE(session, nullptr);
-    session->SetFocusToEditor();
-    QTest::keyClicks(&session->Editor(), "writeLn(project.name)");
-    QTest::keyClick(&session->Editor(), Qt::Key_Return);
     EXPECT_NE(session->Editor().toPlainText().toStdString().find("writeLn(project.name)\n" + name + "\n"),
               std::string::npos)
         << session->Editor().toPlainText().toStdString();
@@ -391,4 +414,210 @@ TEST_F(ScriptIDEInMainWindow, AScriptFileOpensAndSavesInItsOwnEncodingAndALossIs
         EXPECT_EQ(asked, row.Asked ? 1 : 0) << row.What;
         EXPECT_EQ(ReadAll(file), row.Saved) << row.What;
     }
+}
+
+namespace {
+
+// A script run from the IDE, as a file of its own: the step's name is the
+// file's.
+struct TScriptStepRow {
+    const char* What;
+    const char* File;
+    const char* Text;
+    bool Changes;  // whether it changes what Save writes
+    bool Fails;    // whether the run stops at a run-time error
+};
+
+}  // namespace
+
+// A script's change made no step: Undo stayed greyed after a run that
+// changed the Main alignment or made a terrain, and one Undo took back the
+// script's change with the step before it. Each run that changes the
+// project is one step named after its file (its console session), which
+// Undo and Redo give back exactly; a run that changes nothing is none.
+TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThatUndoAndRedoGiveBackExactly)
+{
+    RegisterScriptApplication();
+    struct TUnregister {
+        ~TUnregister() { UnregisterScriptApplication(); }
+    } unregister;
+    // The road sets' diagrams and sections as the program has them: Undo of
+    // a road's change gives them back with the road.
+    RegisterDiagrams(ProjectModelRegistry());
+    RegisterSectionSet(ProjectModelRegistry());
+    ShowTheIDE(false);
+    using vialtro::testing::BlockDigests;
+    using vialtro::testing::ChangedBlocks;
+    TProject& project = *Form->Project;
+    TUndo& history = *project.OrizUndo;
+    const auto original = BlockDigests(project);
+    const std::vector<std::string> steps = history.UndoCaptions();
+    const auto step = [](const std::string& name) { return TranslateTextFmt("Σενάριο: %s", {name}); };
+    const auto menu = [this](const char* name) {
+        QApplication::processEvents();
+        Form->Action(name)->trigger();
+        QApplication::processEvents();
+    };
+    // F9 on the file's page.
+    std::string stoppedWith;
+    const auto run = [&](const fs::path& file) {
+        Ide->OpenFile(file.string(), false);
+        TEditorPageFull* page = Ide->ActiveFilePage();
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->FileName, file.string());
+        RunPage(*page, stoppedWith);
+    };
+    const std::vector<TScriptStepRow> rows = {
+        {"an alignment edit", "radius.txt", "import VialtroRoot\r\nproject.roads[0].horizontal.pis[1].curve.radius = 520\r\n",
+         true, false},
+        {"a new terrain", "terrain.txt",
+         "import VialtroRoot\r\nt = project.horizontal.terrain.newTerrain()\r\nt.name = 'Script ground'\r\n"
+         "p = t.newPoint()\r\np.position.x = 478500\r\np.position.y = 4206100\r\np.position.z = 101.5\r\n",
+         true, false},
+        {"a point edit, a terrain renamed", "point.txt",
+         "import VialtroRoot\r\np = project.horizontal.terrain.terrains[0].points[5]\r\n"
+         "p.position.z = p.position.z + 1.25\r\np.name = 'moved'\r\n"
+         "project.horizontal.terrain.terrains[0].name = 'Renamed ground'\r\n",
+         true, false},
+        {"a terrain deleted", "delete.txt",
+         "import VialtroRoot\r\nts = project.horizontal.terrain\r\nts.newTerrain()\r\nts.deleteTerrain(ts.terrains[0])\r\n",
+         true, false},
+        {"a terrain deleted, then written to", "deleted.txt",
+         "import VialtroRoot\r\nts = project.horizontal.terrain\r\nt = ts.terrains[0]\r\nts.newTerrain()\r\n"
+         "writeLn(t.name)\r\nts.deleteTerrain(t)\r\nt.name = 'gone'\r\n",
+         true, true},
+        {"a drawing layer with a line, a layer's colour", "layer.txt",
+         "import VialtroRoot\r\nl = project.horizontal.design.newLayer('Script layer')\r\nline = l.newLine()\r\n"
+         "line.appendPoint(478500, 4206100)\r\nline.appendPoint(478600, 4206150)\r\n"
+         "project.horizontal.design.layers[0].defaults.color = 255\r\n",
+         true, false},
+        {"a new road set, named", "roadset.txt",
+         "import VialtroRoot\r\nr = project.newRoad()\r\nr.name = 'Script road'\r\n", true, false},
+        {"nothing changed", "nothing.txt",
+         "import VialtroRoot\r\npi = project.roads[0].horizontal.pis[1]\r\nwriteLn(pi.curve.radius)\r\n"
+         "pi.name = pi.name\r\npi.curve.radius = pi.curve.radius\r\n"
+         "p = project.horizontal.terrain.terrains[0].points[5]\r\np.position.z = p.position.z\r\n",
+         false, false},
+        {"a run that fails halfway", "fails.txt",
+         "import VialtroRoot\r\npi = project.roads[0].horizontal.pis[1]\r\npi.curve.radius = 510\r\n"
+         "pi.curve.radius = -5\r\n",
+         true, true},
+    };
+    for (const TScriptStepRow& row : rows) {
+        SCOPED_TRACE(row.What);
+        const fs::path file = Root / row.File;
+        std::ofstream(file, std::ios::binary) << row.Text;
+        ASSERT_NO_FATAL_FAILURE(run(file));
+        EXPECT_EQ(!stoppedWith.empty(), row.Fails) << stoppedWith;
+        const auto after = BlockDigests(project);
+        if (!row.Changes) {
+            EXPECT_EQ(ChangedBlocks(original, after), "");
+            EXPECT_EQ(history.UndoCaptions(), steps) << "a run that changed nothing is no step";
+            EXPECT_FALSE(project.Modified());
+            continue;
+        }
+        EXPECT_NE(ChangedBlocks(original, after), "");
+        EXPECT_TRUE(project.Modified());
+        EXPECT_EQ(history.UndoCaptions().size(), steps.size() + 1) << "a run is one step";
+        if (history.UndoCaptions().size() != steps.size() + 1)
+            continue;
+        EXPECT_EQ(history.UndoCaptions().front(), step(row.File));
+        EXPECT_TRUE(Form->Action("mi_Undo")->isEnabled());
+        menu("mi_Undo");
+        EXPECT_EQ(ChangedBlocks(original, BlockDigests(project)), "") << "Undo gives back every block";
+        EXPECT_EQ(history.UndoCaptions(), steps);
+        EXPECT_FALSE(project.Modified()) << "the project is as it was opened";
+        EXPECT_EQ(history.RedoCaptions().front(), step(row.File));
+        menu("mi_Redo");
+        EXPECT_EQ(ChangedBlocks(after, BlockDigests(project)), "") << "Redo gives the run's every block";
+        // Back to the sample for the next row.
+        menu("mi_Undo");
+        ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
+    }
+
+    // Two runs are two steps: the second's Undo leaves the first's change.
+    ASSERT_NO_FATAL_FAILURE(run(Root / "radius.txt"));
+    const auto first = BlockDigests(project);
+    ASSERT_NO_FATAL_FAILURE(run(Root / "point.txt"));
+    EXPECT_EQ(history.UndoCaptions().size(), steps.size() + 2);
+    menu("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(first, BlockDigests(project)), "");
+    EXPECT_EQ(history.UndoCaptions().front(), step("radius.txt"));
+    menu("mi_Undo");
+    ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
+
+    // A run on a thread of its own: its edits reach the project on the main
+    // thread, and its end finds its step there (one that changed nothing
+    // goes).
+    Ide->Options.RunTime.RunInThread = true;
+    for (const char* file : {"radius.txt", "nothing.txt"}) {
+        SCOPED_TRACE(std::string("on a thread: ") + file);
+        Ide->OpenFile((Root / file).string(), false);
+        TEditorPageFull* page = Ide->ActiveFilePage();
+        ASSERT_NE(page, nullptr);
+        Focus(page->reEditor);
+        Press(Qt::Key_F9);
+        QTRY_VERIFY_WITH_TIMEOUT(Ide->RunTimeState == rtReady, 120000);
+        const auto threaded = BlockDigests(project);
+        if (std::string(file) == "nothing.txt") {
+            EXPECT_EQ(ChangedBlocks(original, threaded), "");
+            EXPECT_EQ(history.UndoCaptions(), steps);
+            continue;
+        }
+        EXPECT_NE(ChangedBlocks(original, threaded), "");
+        ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1);
+        EXPECT_EQ(history.UndoCaptions().front(), step(file));
+        menu("mi_Undo");
+        EXPECT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
+        menu("mi_Redo");
+        EXPECT_EQ(ChangedBlocks(threaded, BlockDigests(project)), "");
+        menu("mi_Undo");
+    }
+    Ide->Options.RunTime.RunInThread = false;
+
+    // The Road Vertex Table's edit of P3's radius, then a script's of P2's:
+    // one Undo took both back. Each is a step of its own name.
+    TRoad* main = dynamic_cast<THoriz&>(*project.Horiz).RoadByRoadSetID(project.Manager->RoadSets[0]->Id);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(vialtro::testing::InTheVertexTable(
+        *Plan, *main,
+        {[](TfrmKoryfesList& table) { table.Grid->item(3, 8)->setText("330.000"); },
+         [](TfrmKoryfesList& table) { table.findChild<QPushButton*>("OKButton")->click(); }}));
+    const auto table = BlockDigests(project);
+    ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1);
+    const std::string tableStep = history.UndoCaptions().front();
+    ASSERT_NO_FATAL_FAILURE(run(Root / "radius.txt"));
+    EXPECT_EQ(history.UndoCaptions(), (std::vector<std::string>{step("radius.txt"), tableStep}));
+    menu("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(table, BlockDigests(project)), "") << "Undo takes back the script's change alone";
+    menu("mi_Undo");
+    ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
+
+    // A terrain's contours have no step of the history (the program's own
+    // contouring records none): Undo leaves the new contour, and the
+    // project still says it has to be saved.
+    std::ofstream(Root / "contour.txt", std::ios::binary)
+        << "import VialtroRoot\r\nt = project.horizontal.terrain.terrains[0]\r\nc = t.newContour(true, 150.5)\r\n";
+    ASSERT_NO_FATAL_FAILURE(run(Root / "contour.txt"));
+    EXPECT_EQ(stoppedWith, "");
+    const auto contoured = BlockDigests(project);
+    menu("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(contoured, BlockDigests(project)), "");
+    EXPECT_TRUE(project.Modified()) << "the contour is still to be saved";
+    ASSERT_TRUE(Form->SaveFile());
+    const auto saved = BlockDigests(project);
+
+    // A line of the console is a run of its own, named after its session.
+    TEditorPageLine* session = EnterInTheConsole("project.roads[0].horizontal.pis[1].curve.radius = 530");
+    ASSERT_NE(session, nullptr);
+    const auto typed = BlockDigests(project);
+    EXPECT_NE(ChangedBlocks(saved, typed), "") << session->Editor().toPlainText().toStdString();
+    ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1);
+    EXPECT_EQ(history.UndoCaptions().front(), step(session->GetName()));
+    menu("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(saved, BlockDigests(project)), "");
+    EXPECT_FALSE(project.Modified());
+    menu("mi_Redo");
+    EXPECT_EQ(ChangedBlocks(typed, BlockDigests(project)), "");
+    menu("mi_Undo");
 }

@@ -1201,8 +1201,9 @@ TEST_P(ViewEarlierPointDeletedTable, NoViewReferenceNamesAnotherPointAfterAnEarl
 // A point's values changed as one step of the plan's history (as the
 // properties change them), then the script deletes that point: the last
 // point of the list moves into its index. Undo of the change wrote the old
-// values into the point now at the index, moving another point; it now
-// leaves every remaining point where it is.
+// values into the point now at the index, moving another point. The
+// script's deletion is a step of its own now: the first Undo gives the
+// point back, the second its values, and no other point moves.
 TEST_F(ViewEarlierPointDeleted, UndoOfAPointsChangeWritesIntoNoOtherPointAfterAScriptDeletedIt)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -1224,14 +1225,27 @@ TEST_F(ViewEarlierPointDeleted, UndoOfAPointsChangeWritesIntoNoOtherPointAfterAS
               "");
     PumpEvents();
     ASSERT_EQ(ground.PointCount(), int32_t(before.size()));
+    const auto places = [&ground] {
+        std::vector<std::pair<double, double>> all;
+        for (int32_t i = 0; i < ground.PointCount(); ++i)
+            all.emplace_back(ground.GetPoint(i).X(), ground.GetPoint(i).Y());
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+    std::vector<std::pair<double, double>> after = places();
+    std::sort(before.begin(), before.end());
+    EXPECT_EQ(after, before) << "the points that stayed keep their places";
     Form->Action("mi_Undo")->trigger();
     PumpEvents();
-    std::vector<std::pair<double, double>> after;
-    for (int32_t i = 0; i < ground.PointCount(); ++i)
-        after.emplace_back(ground.GetPoint(i).X(), ground.GetPoint(i).Y());
-    std::sort(before.begin(), before.end());
-    std::sort(after.begin(), after.end());
-    EXPECT_EQ(after, before) << "the points that stayed keep their places";
+    ASSERT_EQ(ground.PointCount(), int32_t(before.size()) + 1) << "Undo gives the script's point back";
+    const double movedX = ground.GetPoint(changed).X();
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(ground.GetPoint(changed).X(), movedX - 17.5) << "the second Undo gives the point its values back";
+    after = places();
+    after.erase(std::find(after.begin(), after.end(),
+                          std::pair<double, double>(ground.GetPoint(changed).X(), ground.GetPoint(changed).Y())));
+    EXPECT_EQ(after, before) << "no other point moved";
     UseTheWindow();
 }
 
@@ -1303,8 +1317,9 @@ TEST_F(ViewItemEnds, APaintOfThePropertiesReadsNoFreedStationPickedInTheSelected
 // Properties show: the plan let go of the point, Properties did not (they
 // read X 0.000 afterwards, and a value typed there wrote into the freed
 // terrain), and the deletion was no step, so nothing gave the terrain back.
-// It goes as the terrain manager deletes a terrain: the views told, one
-// step that Undo takes back.
+// It goes as the terrain manager deletes a terrain: the views told, and
+// the run that made a terrain and deleted the other is one step, whose Undo
+// gives the project its own terrain back alone.
 TEST_F(ViewEarlierPointDeleted, TheScriptsTerrainDeletionLeavesNoPointInPropertiesAndIsOneStep)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
@@ -1326,11 +1341,11 @@ TEST_F(ViewEarlierPointDeleted, TheScriptsTerrainDeletionLeavesNoPointInProperti
     EXPECT_TRUE(Properties().Presenter().Reader.ItemGroups.empty()) << "Properties let go of the point";
     UseTheWindow();
     const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
-    ASSERT_EQ(captions.size(), steps + 1) << "the deletion is one step";
-    EXPECT_EQ(captions.front(), TranslateText("Διαγραφή εδάφους"));
+    ASSERT_EQ(captions.size(), steps + 1) << "the run is one step";
+    EXPECT_EQ(captions.front(), TranslateTextFmt("Σενάριο: %s", {TranslateText("Κονσόλα")}));
     Form->Action("mi_Undo")->trigger();
     PumpEvents();
-    ASSERT_EQ(set.Count(), 2) << "Undo gives the terrain back";
+    ASSERT_EQ(set.Count(), 1) << "Undo gives the terrain back, the script's one gone";
     EXPECT_EQ(set.GetTerrain(0)->Name, name);
     EXPECT_EQ(set.GetTerrain(0)->PointCount(), points);
     UseTheWindow();

@@ -1,9 +1,12 @@
 #include "script/bindings/binding_support.h"
 
+#include "script/bindings/script_run_step.h"
 #include "script/bindings/vialtro_application.h"
+#include "script/bindings/vialtro_run_time.h"
 
 #include "core/error.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/symbol_table.h"
@@ -98,16 +101,22 @@ struct TProjectEdit::TUnmarked {
     std::vector<TProject::TSavedBlock> Blocks;
 };
 
-TProjectEdit::TProjectEdit() : FOuter(RunningEdit)
+TProjectEdit::TProjectEdit(TLink& link) : FOuter(RunningEdit)
 {
     RunningEdit = this;
+    // A write's link names no run time; its heap's owner is the run's.
+    TRunTimeServices* services = link.RunTime ? link.RunTime : link.Heap ? link.Heap->Owner : nullptr;
+    if (auto* runTime = dynamic_cast<TVialtroRunTime*>(services))
+        FStep = runTime->RunStep.get();
     // What Save would write of each open project that is not marked, as
     // the outermost edit finds it: the edit marks such a project only when
     // that changed, and a write of the value already there marks nothing.
     if (!FOuter)
-        for (TProject* project : VialtroApplication().Projects())
+        for (TProject* project : VialtroApplication().Projects()) {
+            FForceSaveBefore.emplace_back(project, project->ForceSave);
             if (!project->Modified())
                 FUnmarked.push_back({project, project->SavedBlocks()});
+        }
 }
 
 TProjectEdit::~TProjectEdit()
@@ -125,12 +134,25 @@ TProjectEdit::~TProjectEdit()
     const auto isOpen = [&open](TProject* project) {
         return std::find(open.begin(), open.end(), project) != open.end();
     };
+    // The run's step closed in each history this edit opened it in, also
+    // after an edit that failed halfway: what it changed stays one step.
+    for (TUndo* undo : FOpened)
+        for (TProject* project : open)
+            if (project->GetUndo() == undo && undo->StartedBlock())
+                undo->BlockDone();
     const auto unmarked = [this](TProject* project) {
         return std::any_of(FUnmarked.begin(), FUnmarked.end(),
                            [project](const TUnmarked& u) { return u.Project == project; });
     };
+    // What the run's step holds marks the project changed through the
+    // history: Undo of the step leaves the project as it was saved, and the
+    // edit's own code marking it is undone.
+    const auto inStep = [this](TProject* project) { return FStep && !FWithoutStep && FStep->Holds(*project); };
+    for (const auto& [project, forceSave] : FForceSaveBefore)
+        if (isOpen(project) && inStep(project))
+            project->ForceSave = forceSave;
     for (TProject* project : FReached)
-        if (FDone && isOpen(project) && !unmarked(project))
+        if (FDone && isOpen(project) && !unmarked(project) && !inStep(project))
             project->MarkChanged();
     // A project that was not marked is marked when what Save would write
     // of it changed, even by an edit that failed halfway; one that the
@@ -140,6 +162,8 @@ TProjectEdit::~TProjectEdit()
             continue;
         const bool reached = std::find(FReached.begin(), FReached.end(), u.Project) != FReached.end();
         if (!reached && !u.Project->ForceSave)
+            continue;
+        if (inStep(u.Project))
             continue;
         bool changed = true;
         try {
@@ -155,11 +179,57 @@ TProjectEdit::~TProjectEdit()
 
 void TProjectEdit::Done() { FDone = true; }
 
+TProjectEdit* TProjectEdit::Outermost()
+{
+    TProjectEdit* edit = RunningEdit;
+    while (edit && edit->FOuter)
+        edit = edit->FOuter;
+    return edit;
+}
+
+TUndo* RunStepHistory(TProject& Project)
+{
+    TProjectEdit* edit = TProjectEdit::Outermost();
+    if (!edit || !edit->FStep)
+        return nullptr;
+    return edit->FStep->Open(Project, edit->FOpened);
+}
+
+void RecordForRunStep(TCloneable& Obj)
+{
+    TProjectEdit* edit = TProjectEdit::Outermost();
+    if (edit && edit->FStep)
+        edit->FStep->RecordModified(Obj, edit->FOpened);
+}
+
+void RecordCreatedForRunStep(TCloneable& Obj)
+{
+    TProjectEdit* edit = TProjectEdit::Outermost();
+    if (edit && edit->FStep)
+        edit->FStep->RecordCreated(Obj, edit->FOpened);
+}
+
+bool DeleteForRunStep(TCloneable& Obj)
+{
+    TProject* project = Obj.Project();
+    TUndo* undo = project ? RunStepHistory(*project) : nullptr;
+    if (!undo || !undo->StartedBlock())
+        return false;
+    undo->AddAction(atDeleted, &Obj);
+    return true;
+}
+
 void NoteReachedProject(TProject& project)
 {
     if (RunningEdit && std::find(RunningEdit->FReached.begin(), RunningEdit->FReached.end(), &project) ==
                            RunningEdit->FReached.end())
         RunningEdit->FReached.push_back(&project);
+}
+
+void ChangedWithoutStep()
+{
+    if (TProjectEdit* edit = TProjectEdit::Outermost())
+        edit->FWithoutStep = true;
 }
 
 void ReachedNothingSaved()
@@ -216,6 +286,7 @@ TTerrain& LiveTerrain(const void* object)
     if (object != nullptr && object == found.Object && application == found.Application &&
         destroyed == found.Destroyed) {
         NoteReachedProject(*found.Project);
+        RecordForRunStep(found.Terrain->ElementsUndoState());
         return *found.Terrain;
     }
     if (object != nullptr)
@@ -225,6 +296,9 @@ TTerrain& LiveTerrain(const void* object)
                     if (terrain.get() == object) {
                         found = TFound{object, terrain.get(), project, application, destroyed};
                         NoteReachedProject(*project);
+                        // An edit of the terrain's elements is recorded in
+                        // the run's step before it changes them.
+                        RecordForRunStep(terrain->ElementsUndoState());
                         return *terrain;
                     }
     RaiseObjectGone();

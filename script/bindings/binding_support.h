@@ -17,10 +17,12 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vialtro {
 
+class TCloneable;
 class TProject;
 class TSymbolTable;
 class TTerrain;
@@ -107,9 +109,18 @@ void NoteReachedProject(TProject& project);
 // The running edit changed nothing that is saved (a write the program
 // ignores): it marks no project.
 void ReachedNothingSaved();
+// The running edit changes what no step of the history holds (a terrain's
+// contours, which the program's own contouring records in none either):
+// the project is marked changed by the edit itself, whatever the run's
+// step holds besides.
+void ChangedWithoutStep();
+class TScriptRunStep;
+class TUndo;
 class TProjectEdit {
 public:
-    TProjectEdit();
+    // An edit of the run link belongs to: what it changes goes into that
+    // run's step of the project's history (script_run_step.h).
+    explicit TProjectEdit(TLink& link);
     ~TProjectEdit();
     TProjectEdit(const TProjectEdit&) = delete;
     TProjectEdit& operator=(const TProjectEdit&) = delete;
@@ -125,8 +136,20 @@ private:
     // Each project not marked when the edit began, with its saved blocks.
     struct TUnmarked;
     std::vector<TUnmarked> FUnmarked;
+    // Each open project's own mark when the outermost edit began.
+    std::vector<std::pair<TProject*, bool>> FForceSaveBefore;
+    bool FWithoutStep = false;
+    // The run's step, and the histories in which this edit opened it.
+    TScriptRunStep* FStep = nullptr;
+    std::vector<TUndo*> FOpened;
+    // The outermost edit running, which holds the run's step open.
+    static TProjectEdit* Outermost();
     friend void NoteReachedProject(TProject& project);
     friend void ReachedNothingSaved();
+    friend void ChangedWithoutStep();
+    friend TUndo* RunStepHistory(TProject& Project);
+    friend void RecordForRunStep(TCloneable& Obj);
+    friend void RecordCreatedForRunStep(TCloneable& Obj);
 };
 
 // The same procedure, run on the main thread: a get or execute procedure
@@ -153,7 +176,7 @@ auto OnMainThread(F proc)
     } else {
         return TSetValueProc([proc](TValue* value, TLink& link) {
             const auto edit = [&] {
-                TProjectEdit projectEdit;
+                TProjectEdit projectEdit(link);
                 proc(value, link);
                 projectEdit.Done();
             };
@@ -179,7 +202,7 @@ TExecuteProc ClassFunction(const std::string& name, F proc)
     if (name.rfind("get", 0) == 0 || name == "select" || name == "deselect")
         return OnMainThread(std::move(proc));
     return OnMainThread([proc](TLink& link) -> TValue* {
-        TProjectEdit edit;
+        TProjectEdit edit(link);
         TValue* result = proc(link);
         edit.Done();
         return result;

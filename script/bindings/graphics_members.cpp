@@ -46,6 +46,8 @@ TTerrainLine& TerrainLineOf(const TLink& link, TTerrain*& terrain)
 TTerrainContour& ContourOf(const TLink& link, TTerrain*& terrain)
 {
     terrain = &LiveTerrain(link.AsObject);
+    // An edit of a contour is no step of the history.
+    ChangedWithoutStep();
     return *terrain->ContourList[static_cast<size_t>(LiveElement(link, terrain->ContourCount()))];
 }
 

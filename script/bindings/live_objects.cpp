@@ -1,6 +1,7 @@
 #include "script/bindings/live_objects.h"
 
 #include "script/bindings/binding_support.h"
+#include "script/bindings/script_run_step.h"
 #include "script/bindings/vialtro_application.h"
 
 #include "document/manager.h"
@@ -60,6 +61,7 @@ TRoadSet& LiveRoadSet(const void* object)
                 for (const auto& set : project->Manager->RoadSets)
                     if (set.get() == object) {
                         NoteReachedProject(*project);
+                        RecordForRunStep(*set);
                         return *set;
                     }
     RaiseObjectGone();
@@ -87,6 +89,7 @@ TRoad& LiveRoad(const void* object)
         });
     if (found == nullptr)
         RaiseObjectGone();
+    RecordForRunStep(*found);
     return *found;
 }
 
@@ -113,6 +116,7 @@ TRoadPI& LivePI(const void* object)
     TRoadPI* found = object != nullptr ? FindPI(object) : nullptr;
     if (found == nullptr)
         RaiseObjectGone();
+    RecordForRunStep(*found);
     return *found;
 }
 
@@ -139,6 +143,7 @@ TDrawingLayer& LiveLayer(const void* object)
         });
     if (found == nullptr)
         RaiseObjectGone();
+    RecordForRunStep(*found);
     return *found;
 }
 
@@ -174,6 +179,10 @@ TGrxItem& LiveItem(const void* object)
         });
     if (found == nullptr)
         found = FindPI(object);
+    // What an edit reaches of the drawing and the roads is recorded in the
+    // run's step before it changes; the items below are views' own.
+    if (found != nullptr)
+        RecordForRunStep(*found);
     // The other items a view lists (terrain elements, junctions ...) live
     // while the view lists them.
     if (found == nullptr)

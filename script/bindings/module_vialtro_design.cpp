@@ -3,6 +3,7 @@
 #include "script/bindings/binding_support.h"
 #include "script/bindings/live_objects.h"
 #include "script/bindings/module_vialtro_graphics.h"
+#include "script/bindings/script_run_step.h"
 
 #include "core/error.h"
 #include "core/translate.h"
@@ -17,10 +18,12 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
 #include "graphics/drawing_string.h"
+#include "graphics/grx.h"
 #include "script/interpreter/lang_error.h"
 #include "script/interpreter/value.h"
 
 #include <cstring>
+#include <unordered_set>
 
 namespace vialtro {
 
@@ -428,7 +431,12 @@ void TModuleVialtroDesign::BindClassFunction(TRunTimeServices&, const std::strin
         if (name == "newLayer")
             return bind([this, drawing](TLink& link) -> TValue* {
                 const std::string layerName = ProgramText(link.GetArgument(1)->Value);
-                return LayerValue(link, *drawing(link).NewLayer(layerName));
+                TDrawing& d = drawing(link);
+                if (TProject* project = d.Project())
+                    RunStepHistory(*project);
+                TDrawingLayer* layer = d.NewLayer(layerName);
+                RecordCreatedForRunStep(*layer);
+                return LayerValue(link, *layer);
             });
         if (name == "deleteLayer")
             return bind([drawing, layerOf](TLink& link) -> TValue* {
@@ -438,7 +446,15 @@ void TModuleVialtroDesign::BindClassFunction(TRunTimeServices&, const std::strin
                 // never deleted.
                 if (&layer == d.GetDefaultLayer())
                     RaiseLangRuntimeErrorText("Cannot delete the default layer");
-                d.DeleteLayer(&layer);
+                // In the run's step the layer goes out whole with its items,
+                // as the layers window deletes one; the views let go of the
+                // items first, as they do of items that end.
+                std::unordered_set<const TGrxItem*> items;
+                for (const auto& item : layer.List)
+                    items.insert(item.get());
+                TGrx::ItemsLeave([&items](const TGrxItem* item) { return items.count(item) != 0; });
+                if (!DeleteForRunStep(layer))
+                    d.DeleteLayer(&layer);
                 return nullptr;
             });
         if (name == "getLayer")
@@ -450,7 +466,11 @@ void TModuleVialtroDesign::BindClassFunction(TRunTimeServices&, const std::strin
     } else if (className == "DesignLayer") {
         const auto layer = [](TLink& link) -> TDrawingLayer& { return LiveLayer(Self(link)->Link->AsObject); };
         const auto make = [&](auto maker) {
-            bind([this, layer, maker](TLink& link) -> TValue* { return ItemValue(link, maker(layer(link))); });
+            bind([this, layer, maker](TLink& link) -> TValue* {
+                TDrawingItem& item = maker(layer(link));
+                RecordCreatedForRunStep(item);
+                return ItemValue(link, item);
+            });
         };
         if (name == "newPoint")
             return make([](TDrawingLayer& l) -> TDrawingItem& { return NewItem<TDrawingPoint>(l); });

@@ -3,6 +3,7 @@
 #include "script/bindings/binding_support.h"
 #include "script/bindings/module_vialtro_horizontal.h"
 #include "script/bindings/module_vialtro_road.h"
+#include "script/bindings/script_run_step.h"
 #include "script/bindings/vialtro_application.h"
 #include "script/bindings/vialtro_run_time.h"
 
@@ -107,11 +108,17 @@ TValue* TModuleVialtroRoot::GetProjects(TLink& link)
     return ProjectValue(link, *projects[static_cast<size_t>(link.ValidateIndex(0, count - 1))]);
 }
 
+TProject* TModuleVialtroRoot::AttachedProject(TLink& link)
+{
+    TRunTimeServices* services = link.RunTime ? link.RunTime : link.Heap ? link.Heap->Owner : nullptr;
+    if (auto* runTime = dynamic_cast<TVialtroRunTime*>(services); runTime && runTime->HostProject)
+        CurrentProject = runTime->HostProject();
+    return CurrentProject;
+}
+
 TValue* TModuleVialtroRoot::GetCurrentProject(TLink& link)
 {
-    if (auto* runTime = dynamic_cast<TVialtroRunTime*>(link.RunTime); runTime && runTime->HostProject)
-        CurrentProject = runTime->HostProject();
-    if (CurrentProject == nullptr)
+    if (AttachedProject(link) == nullptr)
         RaiseLangRuntimeErrorText("Not attached to a project");
     return ReadAs(link, CurrentProject, [this](TLink& l) { return GetProject(l); });
 }
@@ -282,13 +289,16 @@ void TModuleVialtroRoot::BindClassFunction(TRunTimeServices&, const std::string&
         TValue* self = link.GetArgument(0)->Value;
         void* object = self != nullptr && self->Imported && self->Link.Exists() ? self->Link->AsObject : nullptr;
         if (object == nullptr)
-            object = CurrentProject;
+            object = AttachedProject(link);
         if (object == nullptr)
             RaiseLangRuntimeErrorText("Not attached to a project");
         TProject& project = LiveProject(object);
         if (!project.Manager)
             RaiseLangRuntimeErrorText("Project has no road sets");
-        return RoadModule().RoadValue(link, *project.Manager->AddRoadSet(-1));
+        RunStepHistory(project);
+        TRoadSet* roadSet = project.Manager->AddRoadSet(-1);
+        RecordCreatedForRunStep(*roadSet);
+        return RoadModule().RoadValue(link, *roadSet);
     });
 }
 

@@ -22,6 +22,9 @@ public:
 
     TValue* GetProjects(TLink& link);
     TValue* GetCurrentProject(TLink& link);
+    // The project "project" names now: the host window's, or the one the
+    // module was given.
+    TProject* AttachedProject(TLink& link);
     TValue* GetProject(TLink& link);
     TValue* ProjectValue(TLink& link, TProject& project);
     // A value of one of the folder classes ("Folders", "ApplicationFolders"

@@ -2,6 +2,7 @@
 
 #include "script/bindings/binding_support.h"
 #include "script/bindings/module_vialtro_graphics.h"
+#include "script/bindings/script_run_step.h"
 
 #include "core/error.h"
 #include "core/translate.h"
@@ -180,7 +181,9 @@ TValue* TModuleVialtroTerrain::GetTerrain(TLink& link)
             return l.CreateString(ScriptText(LiveTerrain(l.AsObject).Name));
         }), OnMainThread([](TValue* value, TLink& l) {
             const std::string text = ProgramText(value);
-            LiveTerrain(l.AsObject).Name = text;
+            TTerrain& terrain = LiveTerrain(l.AsObject);
+            RecordForRunStep(terrain.NameUndoState());
+            terrain.Name = text;
         }));
     // A list of the terrain's elements: the count and the element at an
     // index, fetched anew at every access.
@@ -506,7 +509,13 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
         if (name == "newTerrain")
             return bind([this](TLink& link) -> TValue* {
                 TTerrainSet& set = LiveTerrainSet(Self(link)->Link->AsObject);
-                return TerrainValue(link, *set.NewTerrain());
+                // Made as the terrain manager makes one: in the run's step.
+                TProject* project = ProjectOfTerrainSet(set);
+                TUndo* undo = project ? RunStepHistory(*project) : nullptr;
+                TTerrain* terrain = set.NewTerrain();
+                if (undo && undo->StartedBlock())
+                    set.RecordCreated(*undo, *terrain);
+                return TerrainValue(link, *terrain);
             });
         if (name == "deleteTerrain")
             return bind([this](TLink& link) -> TValue* {
@@ -520,11 +529,15 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
                         terrain = t.get();
                 if (terrain == nullptr)
                     RaiseLangRuntimeErrorText("Terrain not owned by TerrainSet");
-                // As the terrain manager deletes it: one step of the plan's
-                // history (or an act of the block already open), which holds
-                // the terrain while it is done.
+                // As the terrain manager deletes it: an act of the run's
+                // step (or one step of the plan's history, or an act of the
+                // block already open), which holds the terrain while it is
+                // done.
                 const bool wasCurrent = set.CurrentTerrain == terrain;
-                TUndo* undo = set.GetUndo();
+                TProject* project = ProjectOfTerrainSet(set);
+                TUndo* undo = project ? RunStepHistory(*project) : nullptr;
+                if (!undo)
+                    undo = set.GetUndo();
                 const bool own = undo && !undo->StartedBlock();
                 if (own)
                     undo->NewBlock(TranslateText("Διαγραφή εδάφους"));
@@ -590,6 +603,7 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
             const bool major = Argument(link, 1)->ToBooleanEx();
             const double z = FiniteReal(Argument(link, 2), "Contour height");
             TTerrain& t = self(link);
+            ChangedWithoutStep();
             TTerrainContour& contour = t.NewContour();
             contour.Major = major;
             contour.Z = z;
@@ -638,6 +652,7 @@ void TModuleVialtroTerrain::BindClassFunction(TRunTimeServices&, const std::stri
             TTerrain& t = self(link);
             const int32_t i = owned(Argument(link, 1), CTerrainContour, "TerrainContour", t, t.ContourCount(),
                                     "Contour not owned by terrain");
+            ChangedWithoutStep();
             t.ContourList.erase(t.ContourList.begin() + i);
             for (int32_t k = i; k < t.ContourCount(); ++k)
                 t.ContourList[static_cast<size_t>(k)]->Index = k;

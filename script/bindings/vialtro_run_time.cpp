@@ -8,8 +8,31 @@
 #include "script/bindings/module_vialtro_root.h"
 #include "script/bindings/module_vialtro_terrain.h"
 #include "script/bindings/module_vialtro_view.h"
+#include "script/bindings/script_run_step.h"
+
+#include "core/log.h"
+#include "core/main_thread_call.h"
 
 namespace vialtro {
+
+TVialtroRunTime::TVialtroRunTime(bool monitor) : TRunTime(monitor), RunStep(std::make_unique<TScriptRunStep>()) {}
+
+TVialtroRunTime::~TVialtroRunTime() = default;
+
+void TVialtroRunTime::RunBegins() { RunStep->Begin(RunName, RunSerial); }
+
+void TVialtroRunTime::RunEnds() noexcept
+{
+    try {
+        if (MainThreadRunnerSet())
+            RunOnMainThread([this] { RunStep->End(); });
+        else
+            RunStep->End();
+    } catch (const std::exception& failure) {
+        LogLine(std::string("Script run's step: ") + failure.what());
+    } catch (...) {
+    }
+}
 
 void TVialtroRunTime::Initialize()
 {

@@ -5,14 +5,17 @@
 #include "script/interpreter/run_time.h"
 
 #include <functional>
+#include <memory>
 
 namespace vialtro {
 
 class TProject;
+class TScriptRunStep;
 
 class TVialtroRunTime : public TRunTime {
 public:
-    explicit TVialtroRunTime(bool monitor = false) : TRunTime(monitor) {}
+    explicit TVialtroRunTime(bool monitor = false);
+    ~TVialtroRunTime() override;
 
     // The plain run time's modules, then the program modules.
     void Initialize() override;
@@ -30,6 +33,9 @@ public:
     // the project that went.
     std::function<TProject*()> HostProject;
 
+    // What each run changes in a project is one step of its history.
+    const std::unique_ptr<TScriptRunStep> RunStep;
+
     // Each set when a script first loads the module.
     TSymbolTable* ModuleRoot = nullptr;
     TSymbolTable* ModuleGraphics = nullptr;
@@ -39,6 +45,10 @@ public:
     TSymbolTable* ModuleRoad = nullptr;
     TSymbolTable* ModuleHorizontal = nullptr;
     TSymbolTable* ModuleAttach = nullptr;
+
+protected:
+    void RunBegins() override;
+    void RunEnds() noexcept override;
 };
 
 }  // namespace vialtro

@@ -426,6 +426,8 @@ bool TEditorPageLine::RunInput(const std::string& text)
         }
         RunTime->CopyFrom(*FSibling);
     }
+    // What the input changes is known by the session's name.
+    RunTime->RunName = GetName();
     RunTime->InteractiveRun(text);
     return true;
 }

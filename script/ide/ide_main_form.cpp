@@ -1390,6 +1390,8 @@ void TIDEMainForm::Run(const TParserCommand& command)
         StoredPageIndex = Editor->currentIndex();
         RunTimePage = page;
         RunTime = NewRunTime();
+        // What the run changes is known by its page's name.
+        RunTime->RunName = page->GetName();
         RunTime->Threaded = Options.RunTime.RunInThread;
         BindRunTimeEvents(*RunTime, RunTime->Threaded);
         RunTime->Command = command;

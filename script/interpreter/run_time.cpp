@@ -553,6 +553,7 @@ void TRunTime::Start(const std::string& sourceFile, const std::string& sourceTex
         TRunTime& RunTime;
         ~TEnd()
         {
+            RunTime.RunEnds();
             if (RunTime.OnTerminate)
                 RunTime.OnTerminate(RunTime);
             RunTime.Reset();
@@ -561,6 +562,8 @@ void TRunTime::Start(const std::string& sourceFile, const std::string& sourceTex
     try {
         Initialize();
         RunsText = sourceFile.empty();
+        ++RunSerial;
+        RunBegins();
         if (OnRun)
             OnRun(*this);
         if (!sourceFile.empty()) {
@@ -636,12 +639,15 @@ void TRunTime::InteractiveRun(const std::string& text)
         TRunTime& RunTime;
         ~TEnd()
         {
+            RunTime.RunEnds();
             if (RunTime.OnTerminate)
                 RunTime.OnTerminate(RunTime);
         }
     } end{*this};
     const TMonitorInput input(*this);
     RunResults.Clear();
+    ++RunSerial;
+    RunBegins();
     if (OnRun)
         OnRun(*this);
     try {
@@ -670,12 +676,15 @@ TValue* TRunTime::InteractiveEvaluate(const std::string& text)
         TRunTime& RunTime;
         ~TEnd()
         {
+            RunTime.RunEnds();
             if (RunTime.OnTerminate)
                 RunTime.OnTerminate(RunTime);
         }
     } end{*this};
     const TMonitorInput input(*this);
     RunResults.Clear();
+    ++RunSerial;
+    RunBegins();
     if (OnRun)
         OnRun(*this);
     try {

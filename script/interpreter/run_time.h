@@ -133,6 +133,14 @@ public:
 
     // TRunTimeServices
     void StdOut(const std::string& text) override;
+
+protected:
+    // Told on the run's own thread as a run begins (RunSerial counts it)
+    // and as it ends, whatever ended it.
+    virtual void RunBegins() {}
+    virtual void RunEnds() noexcept {}
+
+public:
     TRunResults& Results() override { return RunResults; }
     const TParserStatement* CurrentStatement() override { return Statement; }
     TSymbolTable* CurrentScope() override { return Scope; }
@@ -254,6 +262,11 @@ public:
     void RaiseUnwind();
 
     bool Threaded = false;
+    // What the host calls the runs it starts (the page of a file, a console
+    // session): the name their changes are known by.
+    std::string RunName;
+    // The runs started so far: a file's run, a console input or evaluation.
+    uint64_t RunSerial = 0;
     std::string SearchPath;
     // The console's with-text; InteractiveEnd closes its scope.
     std::string PersistentWith;

@@ -194,6 +194,15 @@ TEST(ScriptRoadModule, AWholePositionRecalculatesTheRoadOnceAndXThenYTwice)
     TBindingsFixture f;
     TProject& project = f.AddSampleProject();
     const std::string pi = "import VialtroRoot\nimport VialtroGraphics\npi = projects[0].roads[0].horizontal.pis[1]\n";
+    // Each run keeps the road's state once for its undo step, whose copy
+    // tells the project too: the changes of a run that keeps it and
+    // changes the project once, without a calculation.
+    int kept = 0;
+    {
+        RChanges changes(project);
+        EXPECT_EQ(Say(f, pi + "pi.designSpeed = 70\n").Error, "");
+        kept = changes.Count - 1;
+    }
     int whole = 0, apart = 0;
     {
         RChanges changes(project);
@@ -209,8 +218,8 @@ TEST(ScriptRoadModule, AWholePositionRecalculatesTheRoadOnceAndXThenYTwice)
         apart = changes.Count;
     }
     EXPECT_EQ(vertex.X, 320);
-    EXPECT_GT(whole, 0);
-    EXPECT_EQ(apart, 2 * whole);
+    EXPECT_GT(whole - kept, 0);
+    EXPECT_EQ(apart - kept, 2 * (whole - kept));
     // The vertex's station follows the recalculation.
     EXPECT_EQ(Say(f, pi + "writeLn(pi.chainage > 300)\n").Output, "true\r\n");
 }
