@@ -286,6 +286,8 @@ void TDXFin::ImportBlockItems2(const std::string& BlockName, const std::string& 
         return;
     }
     FExpanding.push_back(&block);
+    for (const auto& [kind, count] : block.LeftOut)
+        LeftOut[kind] += count;
     const TInsert* outer = &Insert;
     while (outer->Owner)
         outer = outer->Owner;

@@ -484,3 +484,30 @@ TEST_F(DrawingDxfExchange, ABlockScaledUnevenlyKeepsItsCurvesOnTheirScaledShapes
         }
     }
 }
+
+// A SPLINE or HATCH inside a block went uncounted: the import told only
+// what the model space itself left out. A block's left-out entities count
+// once for each insertion that places them, a nested one's too, and a block
+// nothing inserts counts for nothing.
+TEST_F(DrawingDxfExchange, KindsLeftOutInsideABlockAreToldOnceForEachInsertion)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    WriteInput("b = doc.blocks.new('CURVY', base_point=(0, 0))\n"
+               "b.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)])\n"
+               "b.add_line((0, 0), (1, 0))\n"
+               "h = b.add_hatch(color=1)\n"
+               "h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)\n"
+               "o = doc.blocks.new('OUTER', base_point=(0, 0))\n"
+               "o.add_blockref('CURVY', (5, 0))\n"
+               "o.add_spline([(0, 20), (10, 30), (20, 20)])\n"
+               "u = doc.blocks.new('UNUSED', base_point=(0, 0))\n"
+               "u.add_spline([(0, 20), (10, 30), (20, 20)])\n"
+               "msp.add_blockref('CURVY', (478600, 4206000))\n"
+               "msp.add_blockref('CURVY', (478700, 4206000))\n"
+               "msp.add_blockref('OUTER', (478800, 4206000))\n"
+               "msp.add_spline([(478600, 4206100), (478610, 4206110), (478620, 4206100)])\n");
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{
+                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: HATCH 3, "
+                         "SPLINE 5"}));
+}
