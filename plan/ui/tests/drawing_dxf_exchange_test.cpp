@@ -7,11 +7,13 @@
 
 #include "core/message_box.h"
 #include "core/outside_programs.h"
+#include "core/program_settings.h"
 #include "core/tests/shell_output.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
+#include "platform/gdal_library.h"
 
 #include <gtest/gtest.h>
 
@@ -510,4 +512,76 @@ TEST_F(DrawingDxfExchange, KindsLeftOutInsideABlockAreToldOnceForEachInsertion)
     EXPECT_EQ(Boxes, (std::vector<std::string>{
                          "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: HATCH 3, "
                          "SPLINE 5"}));
+}
+
+// A polygon's hole came in as a second closed line with a solid fill of its
+// own, drawn filled over the outline's fill: in the plan and in the DXF the
+// hole was not there. The outline and its holes are one closed fill whose
+// holes stay open (a bridge joins each hole to the outline), whichever GIS
+// file brings them.
+TEST_F(DrawingDxfExchange, APolygonsHoleStaysOpenInThePlansFillAndItsDxfHatch)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    ASSERT_TRUE(platform::LoadGdal());
+    platform::Gdal().GDALAllRegister();
+    const std::string savedCrs = ProjectCrs;
+    ProjectCrs = "EPSG:2100";
+    // A 100 m square with a 40 m square hole, in the project's coordinates.
+    const fs::path json = Folder.Path / "p_json.json";
+    std::ofstream(json) << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"EPSG:2100"}},)"
+                           R"("features":[{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[)"
+                           R"([[478500,4206000],[478600,4206000],[478600,4206100],[478500,4206100],[478500,4206000]],)"
+                           R"([[478530,4206030],[478530,4206070],[478570,4206070],[478570,4206030],[478530,4206030]]]}}]})";
+    int status = 0;
+    for (const char* ext : {"shp", "kml"}) {
+        const std::string name = std::string("p_") + ext;
+        const std::string to = (Folder.Path / (name + "." + ext)).string();
+        const std::string out = vialtro::testing::Shell(
+            "ogr2ogr -nln " + name + (std::string(ext) == "kml" ? " -t_srs EPSG:4326 '" : " '") + to + "' '" +
+                json.string() + "' 2>&1",
+            status);
+        ASSERT_EQ(status, 0) << out;
+    }
+    // The HATCH entities of the plan DXF's layer: the area of each
+    // one's boundary, and whether it holds the hole's centre and a point
+    // between the hole and the outline.
+    const char* readHatches = R"(import sys, ezdxf
+from ezdxf.math import is_point_in_polygon_2d, Vec2
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('HATCH'):
+    if e.dxf.layer.lower() != sys.argv[2]:
+        continue
+    for path in e.paths:
+        pts = [Vec2(v[0], v[1]) for v in path.vertices] if hasattr(path, 'vertices') else []
+        area = sum(a.x * b.y - b.x * a.y for a, b in zip(pts, pts[1:] + pts[:1])) / 2
+        print('PATH %r %d %d' % (abs(area), is_point_in_polygon_2d(Vec2(478550, 4206050), pts),
+                                 is_point_in_polygon_2d(Vec2(478510, 4206050), pts)))
+)";
+    for (const char* ext : {"json", "shp", "kml"}) {
+        SCOPED_TRACE(ext);
+        const std::string name = std::string("p_") + ext;
+        Input = Folder.Path / (name + "." + ext);
+        Form->findChild<QAction*>("mi_ImportSHP")->trigger();
+        TDrawingLayer* layer = Drawing().LayerByName(name);
+        ASSERT_NE(layer, nullptr) << ::testing::PrintToString(Boxes);
+        EXPECT_EQ(layer->Count(), 1) << "one fill, not the outline's and the hole's";
+        Form->findChild<QAction*>("mi_DxfOut")->trigger();
+        const std::string read = RunPython(readHatches, (Folder.Path / "out.dxf").string() + "' '" + name);
+        std::istringstream lines(read);
+        std::vector<std::string> paths;
+        for (std::string line; std::getline(lines, line);)
+            paths.push_back(line);
+        ASSERT_EQ(paths.size(), 1u) << read;
+        std::istringstream w(paths[0]);
+        std::string kind;
+        double area = 0;
+        int hole = 0, ring = 0;
+        w >> kind >> area >> hole >> ring;
+        // 100 x 100 less 40 x 40 (the KML's round trip through WGS 84 moves
+        // its corners by under half a millimetre).
+        EXPECT_NEAR(area, 8400, 0.5);
+        EXPECT_EQ(hole, -1) << "the hole's centre lies outside the fill";
+        EXPECT_EQ(ring, 1) << "the ring between lies inside it";
+    }
+    ProjectCrs = savedCrs;
 }
