@@ -56,8 +56,14 @@ std::vector<TRingVertex> BridgeHoles(const std::vector<std::vector<TRealPoint>>&
     const auto at = [&](TRingVertex v) { return Rings[v.Ring][v.Index]; };
     std::vector<TRingVertex> ring = Turned(Rings[0], 0, true);
     std::vector<size_t> holes;
+    const auto finite = [](const std::vector<TRealPoint>& r) {
+        return std::all_of(r.begin(), r.end(), [](TRealPoint p) { return std::isfinite(p.xi) && std::isfinite(p.yi); });
+    };
+    // Nothing reaches a hole from an outline that is not all there.
+    if (!finite(Rings[0]))
+        return ring;
     for (size_t k = 1; k < Rings.size(); ++k)
-        if (Rings[k].size() >= 3)
+        if (Rings[k].size() >= 3 && finite(Rings[k]))
             holes.push_back(k);
     std::vector<std::pair<TRealPoint, TRealPoint>> bridges;
     for (size_t h : holes) {

@@ -21,8 +21,10 @@ struct TRingVertex {
 // Rings[0] the outline, the others its holes, each without its closing
 // point. A bridge runs from a hole's vertex to the nearest vertex of the
 // ring built so far that it reaches without crossing an edge of the
-// outline or of a hole; a hole of fewer than three points, or one no
-// bridge reaches, is left out. A bridge's two ends appear twice.
+// outline, of a hole or of another bridge; a hole of fewer than three
+// points, one with a point that is not finite, or one no bridge reaches, is
+// left out (all of them when the outline has such a point). A bridge's two
+// ends appear twice.
 std::vector<TRingVertex> BridgeHoles(const std::vector<std::vector<TRealPoint>>& Rings);
 
 }  // namespace vialtro

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace vialtro;
@@ -51,6 +52,11 @@ TEST(RingBridges, HolesStayOutsideTheJoinedRingWhoseEdgesNeverCross)
          {{15, 50}, {50, 50}},
          {{30, 50}, {5, 50}, {80, 50}}},
         {"a two-point hole", {Box(0, 0, 100, 100, true), {{10, 10}, {20, 20}}}, 10000, {}, {{15, 15}}},
+        {"a hole that is not all there",
+         {Box(0, 0, 100, 100, true), {{10, 10}, {20, NAN}, {20, 20}}, Box(40, 40, 60, 60, true)},
+         9600,
+         {{50, 50}},
+         {{15, 15}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
