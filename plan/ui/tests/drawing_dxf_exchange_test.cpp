@@ -94,10 +94,9 @@ protected:
     TOpenHandler OldOpen = nullptr;
 };
 
-// The plan DXF's entities as ezdxf reads them, one a line: ELLIPSE with its
-// layer, parameter span, its ends and points along it; LINE with its ends;
-// any other kind by its name and layer.
-const char* ReadCurves = R"(import sys, math, ezdxf
+// The start of the readers below: each entity of the plan DXF as ezdxf
+// reads it, an ELLIPSE's parameter span and 17 points along it.
+const std::string ReadEntities = R"(import sys, math, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace():
     t, layer = e.dxftype(), e.dxf.layer
@@ -105,7 +104,12 @@ for e in doc.modelspace():
         s, p = e.dxf.start_param, e.dxf.end_param
         span = p - s if p > s else p - s + 2 * math.pi
         pts = list(e.vertices([s + span * k / 16 for k in range(17)]))
-        print('ELLIPSE', layer, repr(span), ' '.join('%r %r' % (v.x, v.y) for v in pts))
+)";
+
+// The plan DXF's entities as ezdxf reads them, one a line: ELLIPSE with its
+// layer, parameter span, its ends and points along it; LINE with its ends;
+// any other kind by its name and layer.
+const std::string ReadCurves = ReadEntities + R"(        print('ELLIPSE', layer, repr(span), ' '.join('%r %r' % (v.x, v.y) for v in pts))
     elif t == 'LINE':
         print('LINE', layer, e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)
     else:
@@ -294,15 +298,7 @@ namespace {
 // The plan DXF's entities as ezdxf reads them, one a line: the kind, the
 // layer, then points along it (ELLIPSE, CIRCLE and ARC from start to end;
 // LWPOLYLINE its vertices, each with its bulge; TEXT and MTEXT the insertion).
-const char* ReadShapes = R"(import sys, math, ezdxf
-doc = ezdxf.readfile(sys.argv[1])
-for e in doc.modelspace():
-    t, layer = e.dxftype(), e.dxf.layer
-    if t == 'ELLIPSE':
-        s, p = e.dxf.start_param, e.dxf.end_param
-        span = p - s if p > s else p - s + 2 * math.pi
-        pts = list(e.vertices([s + span * k / 16 for k in range(17)]))
-    elif t == 'CIRCLE':
+const std::string ReadShapes = ReadEntities + R"(    elif t == 'CIRCLE':
         pts = list(e.vertices([22.5 * k for k in range(17)]))
     elif t == 'ARC':
         pts = list(e.vertices(e.angles(17)))
