@@ -16,6 +16,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
+#include "geometry/ring_bridges.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_point.h"
@@ -119,51 +120,92 @@ struct TImport {
     const TCoordinateTransformation* Transformation;
 };
 
-// The items of a geometry on the layer; the first one made.
-TDrawingItem* ConvertGeometry(const TImport& im, void* g, TDrawingLayer& L, unsigned parentType, int depth)
+struct TGisPoint {
+    double X, Y, Z;
+};
+
+// The points of a line geometry in the project's coordinates.
+std::vector<TGisPoint> GeometryPoints(const TImport& im, void* g)
 {
-    if (!g || depth > MaxGeometryDepth)
-        return nullptr;
-    const unsigned type = im.G.OGR_G_GetGeometryType(g);
-    TDrawingItem* first = nullptr;
     const int count = im.G.OGR_G_GetPointCount(g);
-    if (IsPointType(type) && count >= 1) {
+    std::vector<TGisPoint> points;
+    points.reserve(static_cast<size_t>(std::max(count, 0)));
+    for (int i = 0; i < count; ++i) {
         double x = 0, y = 0, z = 0;
-        im.G.OGR_G_GetPoint(g, 0, &x, &y, &z);
+        im.G.OGR_G_GetPoint(g, i, &x, &y, &z);
         if (im.Transformation) {
             const TTransformedPoint p = TransformPoint(*im.Transformation, x, y, 0);
             x = p.x;
             y = p.y;
         }
+        points.push_back({x, y, z});
+    }
+    return points;
+}
+
+// A polygon's outline and holes as one closed filled line: its holes
+// bridged to the outline, so that the fill leaves them open.
+TDrawingItem* ConvertPolygon(const TImport& im, void* g, TDrawingLayer& L)
+{
+    std::vector<std::vector<TGisPoint>> rings;
+    std::vector<std::vector<TRealPoint>> flat;
+    const int subs = im.G.OGR_G_GetGeometryCount(g);
+    for (int i = 0; i < subs; ++i) {
+        std::vector<TGisPoint> ring = GeometryPoints(im, im.G.OGR_G_GetGeometryRef(g, i));
+        // A ring repeats its first point at its end.
+        if (ring.size() >= 2)
+            ring.pop_back();
+        if (ring.empty() && i == 0)
+            return nullptr;
+        std::vector<TRealPoint> xy;
+        xy.reserve(ring.size());
+        for (const TGisPoint& p : ring)
+            xy.push_back({p.X, p.Y});
+        rings.push_back(std::move(ring));
+        flat.push_back(std::move(xy));
+    }
+    if (rings.empty())
+        return nullptr;
+    TDrawingLine* line = L.NewLine();
+    line->Closed = true;
+    line->SetPattern(&SolidPolygonPattern());
+    if (rings.size() == 1)
+        for (const TGisPoint& p : rings[0])
+            line->AddPoint(-1, p.X, p.Y, p.Z, false);
+    else
+        for (const TRingVertex& v : BridgeHoles(flat)) {
+            const TGisPoint& p = rings[v.Ring][v.Index];
+            line->AddPoint(-1, p.X, p.Y, p.Z, false);
+        }
+    return line;
+}
+
+// The items of a geometry on the layer; the first one made.
+TDrawingItem* ConvertGeometry(const TImport& im, void* g, TDrawingLayer& L, int depth)
+{
+    if (!g || depth > MaxGeometryDepth)
+        return nullptr;
+    const unsigned type = im.G.OGR_G_GetGeometryType(g);
+    if (IsPolygonType(type))
+        return ConvertPolygon(im, g, L);
+    TDrawingItem* first = nullptr;
+    const int count = im.G.OGR_G_GetPointCount(g);
+    if (IsPointType(type) && count >= 1) {
+        const TGisPoint p = GeometryPoints(im, g).front();
         TDrawingPoint* point = L.NewPoint();
-        point->SetX(x);
-        point->SetY(y);
-        point->SetZ(z);
+        point->SetX(p.X);
+        point->SetY(p.Y);
+        point->SetZ(p.Z);
         first = point;
     } else if (IsLineType(type) && count >= 2) {
         TDrawingLine* line = L.NewLine();
-        const bool ring = IsPolygonType(parentType);
-        int n = count;
-        if (ring) {
-            line->Closed = true;
-            line->SetPattern(&SolidPolygonPattern());
-            n = count - 1;
-        }
-        for (int i = 0; i < n; ++i) {
-            double x = 0, y = 0, z = 0;
-            im.G.OGR_G_GetPoint(g, i, &x, &y, &z);
-            if (im.Transformation) {
-                const TTransformedPoint p = TransformPoint(*im.Transformation, x, y, 0);
-                x = p.x;
-                y = p.y;
-            }
-            line->AddPoint(-1, x, y, z, false);
-        }
+        for (const TGisPoint& p : GeometryPoints(im, g))
+            line->AddPoint(-1, p.X, p.Y, p.Z, false);
         first = line;
     }
     const int subs = im.G.OGR_G_GetGeometryCount(g);
     for (int i = 0; i < subs; ++i) {
-        TDrawingItem* made = ConvertGeometry(im, im.G.OGR_G_GetGeometryRef(g, i), L, type, depth + 1);
+        TDrawingItem* made = ConvertGeometry(im, im.G.OGR_G_GetGeometryRef(g, i), L, depth + 1);
         if (!first)
             first = made;
     }
@@ -421,7 +463,7 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
                 // The layer is made for the first feature that gives an item.
                 TDrawingLayer scratch(this);
                 TDrawingLayer& into = target ? *target : scratch;
-                first = ConvertGeometry(im, geometry, into, 0, 0);
+                first = ConvertGeometry(im, geometry, into, 0);
                 if (!target && first) {
                     target = NewLayer(name);
                     target->SetColor(ImportLayerColor(i));

@@ -542,20 +542,25 @@ void TDrawingItem::AssignTo(TCloneable& clone) const
     auto* c = dynamic_cast<TDrawingItem*>(&clone);
     if (!c)
         return;
-    c->Color = Color;
-    c->LWidth = LWidth;
-    c->LType = LType;
-    c->LTypeFactor = LTypeFactor;
-    c->LTypeInvert = LTypeInvert;
-    c->Pattern = Pattern;
-    c->PatternX = PatternX;
-    c->PatternY = PatternY;
-    c->PatternAngle = PatternAngle;
-    c->PatternScale = PatternScale;
-    c->Border = Border;
-    c->BorderColor = BorderColor;
+    c->AssignAttributes(*this);
     c->ItemType = ItemType;
-    c->InvalidatePatternCache();
+}
+
+void TDrawingItem::AssignAttributes(const TDrawingItem& From)
+{
+    Color = From.Color;
+    LWidth = From.LWidth;
+    LType = From.LType;
+    LTypeFactor = From.LTypeFactor;
+    LTypeInvert = From.LTypeInvert;
+    Pattern = From.Pattern;
+    PatternX = From.PatternX;
+    PatternY = From.PatternY;
+    PatternAngle = From.PatternAngle;
+    PatternScale = From.PatternScale;
+    Border = From.Border;
+    BorderColor = From.BorderColor;
+    InvalidatePatternCache();
 }
 
 // ---- TDrawingCarbonItem ---------------------------------------------------------

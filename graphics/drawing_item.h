@@ -131,6 +131,9 @@ public:
     void SetBorder(bool Value);
     void SetBorderColor(int32_t Value);
 
+    // Another item's colour, line, fill and border, whatever its kind.
+    void AssignAttributes(const TDrawingItem& From);
+
     int32_t GetRealColor() const;
     int32_t GetRealLType() const;
     int32_t GetRealLWidth() const;

@@ -711,8 +711,12 @@ bool TDXFin::CheckCommon()
 
 void TDXFin::CountLeftOut(const std::string& Kind)
 {
-    if (ImportDrawing && Drawing && !PreProcessing && CurrentSection == "ENTITIES")
+    if (!ImportDrawing || !Drawing || PreProcessing)
+        return;
+    if (CurrentSection == "ENTITIES")
         ++LeftOut[Kind];
+    else if (CurrentSection == "BLOCKS" && BlockStarted && CurrentBlock)
+        ++CurrentBlock->LeftOut[Kind];
 }
 
 std::string TDXFin::LeftOutText() const

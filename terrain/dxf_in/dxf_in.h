@@ -134,6 +134,9 @@ public:
     std::vector<TItem> Items;
     double BaseX = 0, BaseY = 0, BaseZ = 0;
     bool SkipMe = false;  // a paper-space block, never inserted
+    // The entities of the block the drawing has no item for, by kind: left
+    // out once more by each insertion.
+    std::map<std::string, int64_t> LeftOut;
     TBlock();
     ~TBlock();
 };
@@ -283,7 +286,8 @@ public:
 
     // Drawing items placed in the drawing by the last import pass.
     int64_t ItemsCreated = 0;
-    // The entities of the model space the drawing import left out, by kind.
+    // The entities the drawing import left out, by kind (a block's once for
+    // each insertion).
     std::map<std::string, int64_t> LeftOut;
     // What the import left out, a line for the user; empty when nothing was.
     std::string LeftOutText() const;

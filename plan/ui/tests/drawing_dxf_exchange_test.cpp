@@ -7,11 +7,13 @@
 
 #include "core/message_box.h"
 #include "core/outside_programs.h"
+#include "core/program_settings.h"
 #include "core/tests/shell_output.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
+#include "platform/gdal_library.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +94,9 @@ protected:
     TOpenHandler OldOpen = nullptr;
 };
 
-// The plan DXF's entities as ezdxf reads them, one a line: ELLIPSE with its
-// layer, parameter span, its ends and points along it; LINE with its ends;
-// any other kind by its name and layer.
-const char* ReadCurves = R"(import sys, math, ezdxf
+// The start of the readers below: each entity of the plan DXF as ezdxf
+// reads it, an ELLIPSE's parameter span and 17 points along it.
+const std::string ReadEntities = R"(import sys, math, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for e in doc.modelspace():
     t, layer = e.dxftype(), e.dxf.layer
@@ -103,7 +104,12 @@ for e in doc.modelspace():
         s, p = e.dxf.start_param, e.dxf.end_param
         span = p - s if p > s else p - s + 2 * math.pi
         pts = list(e.vertices([s + span * k / 16 for k in range(17)]))
-        print('ELLIPSE', layer, repr(span), ' '.join('%r %r' % (v.x, v.y) for v in pts))
+)";
+
+// The plan DXF's entities as ezdxf reads them, one a line: ELLIPSE with its
+// layer, parameter span, its ends and points along it; LINE with its ends;
+// any other kind by its name and layer.
+const std::string ReadCurves = ReadEntities + R"(        print('ELLIPSE', layer, repr(span), ' '.join('%r %r' % (v.x, v.y) for v in pts))
     elif t == 'LINE':
         print('LINE', layer, e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y)
     else:
@@ -285,4 +291,293 @@ TEST_F(DrawingDxfExchange, LeftOutKindsAreToldAndABlocksLayerZeroItemsTakeTheIns
     Form->findChild<QAction*>("mi_ImportDXF")->trigger();
     EXPECT_EQ(Boxes, (std::vector<std::string>{
                          "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: SPLINE 1"}));
+}
+
+namespace {
+
+// The plan DXF's entities as ezdxf reads them, one a line: the kind, the
+// layer, then points along it (ELLIPSE, CIRCLE and ARC from start to end;
+// LWPOLYLINE its vertices, each with its bulge; TEXT and MTEXT the insertion).
+const std::string ReadShapes = ReadEntities + R"(    elif t == 'CIRCLE':
+        pts = list(e.vertices([22.5 * k for k in range(17)]))
+    elif t == 'ARC':
+        pts = list(e.vertices(e.angles(17)))
+    elif t == 'LWPOLYLINE':
+        print(t, layer, ' '.join('%r %r %r' % (x, y, b) for x, y, b in e.get_points('xyb')))
+        continue
+    elif t in ('TEXT', 'MTEXT'):
+        pts = [e.dxf.insert]
+    else:
+        pts = []
+    print(t, layer, ' '.join('%r %r' % (v.x, v.y) for v in pts))
+)";
+
+// A block's insertion by hand: its scale, then its turn, then its place.
+struct TPlacement {
+    double X, Y, ScaleX, ScaleY, Angle;  // degrees
+    std::pair<double, double> Forward(double x, double y) const
+    {
+        const double a = Angle * M_PI / 180, sx = x * ScaleX, sy = y * ScaleY;
+        return {X + sx * std::cos(a) - sy * std::sin(a), Y + sx * std::sin(a) + sy * std::cos(a)};
+    }
+    std::pair<double, double> Back(double x, double y) const
+    {
+        const double a = Angle * M_PI / 180, dx = x - X, dy = y - Y;
+        return {(dx * std::cos(a) + dy * std::sin(a)) / ScaleX, (-dx * std::sin(a) + dy * std::cos(a)) / ScaleY};
+    }
+};
+
+// How a point of the plan lies off a curve of the block, as an ellipse
+// (centre, semi-axes) of the block's own frame.
+struct TBlockCurve {
+    double CX, CY, A, B;
+    double Off(std::pair<double, double> q) const { return std::hypot((q.first - CX) / A, (q.second - CY) / B) - 1; }
+};
+
+}  // namespace
+
+// A block inserted with X scale 2 and Y scale 1 kept its circles round (r 5
+// became a circle of r 10, not the 10 x 5 ellipse) and its bulge-1 segment
+// a semicircle 20 m deep instead of the half-ellipse 10 m deep. Under an
+// uneven scale a circle, arc or ellipse of a block is the ellipse or
+// elliptic arc the insertion makes of it, a bulged segment chords of that
+// within the arc tolerance; a mirrored and turned block stays exact.
+TEST_F(DrawingDxfExchange, ABlockScaledUnevenlyKeepsItsCurvesOnTheirScaledShapes)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    WriteInput("b = doc.blocks.new('SHAPES', base_point=(0, 0))\n"
+               "b.add_circle((0, 0), 5)\n"
+               "b.add_arc((30, 0), 5, 0, 90)\n"
+               "b.add_ellipse((0, -20), major_axis=(8, 0), ratio=0.5)\n"
+               "b.add_lwpolyline([(0, 20, 0, 0, 1), (20, 20, 0, 0, 0)], format='xyseb')\n"
+               "b.add_text('T', dxfattribs={'insert': (3, 4), 'height': 1})\n"
+               "w = doc.blocks.new('WRAP', base_point=(0, 0))\n"
+               "w.add_blockref('SHAPES', (0, 0), dxfattribs={'rotation': 30})\n"
+               "msp.add_blockref('SHAPES', (478600, 4206000), dxfattribs={'layer': 'NU', 'xscale': 2, 'yscale': 1})\n"
+               "msp.add_blockref('SHAPES', (478700, 4206000), dxfattribs={'layer': 'MR', 'xscale': -1, 'rotation': 30})\n"
+               "msp.add_blockref('WRAP', (478800, 4206000), dxfattribs={'layer': 'SH', 'xscale': 2, 'yscale': 1})\n");
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    Form->findChild<QAction*>("mi_DxfOut")->trigger();
+    const fs::path out = Folder.Path / "out.dxf";
+    ASSERT_TRUE(fs::exists(out)) << ::testing::PrintToString(Boxes);
+    std::map<std::string, std::vector<std::pair<std::string, std::vector<double>>>> read;
+    {
+        std::istringstream lines(RunPython(ReadShapes, out));
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream w(line);
+            std::string kind, layer;
+            w >> kind >> layer;
+            std::vector<double> values;
+            for (double v; w >> v;)
+                values.push_back(v);
+            read[layer].emplace_back(kind, values);
+        }
+    }
+    const TBlockCurve circle{0, 0, 5, 5}, arc{30, 0, 5, 5}, ellipse{0, -20, 8, 4}, bulge{10, 20, 10, 10};
+    struct TRow {
+        const char* Layer;
+        std::vector<TPlacement> Chain;  // innermost first
+        bool Even;                      // scaled the same along every direction
+    };
+    const std::vector<TRow> rows = {
+        {"NU", {{478600, 4206000, 2, 1, 0}}, false},
+        {"MR", {{478700, 4206000, -1, 1, 30}}, true},
+        {"SH", {{0, 0, 1, 1, 30}, {478800, 4206000, 2, 1, 0}}, false},
+    };
+    for (const TRow& r : rows) {
+        const auto forward = [&](double x, double y) {
+            std::pair<double, double> p{x, y};
+            for (const TPlacement& in : r.Chain)
+                p = in.Forward(p.first, p.second);
+            return p;
+        };
+        const auto back = [&](double x, double y) {
+            std::pair<double, double> p{x, y};
+            for (auto in = r.Chain.rbegin(); in != r.Chain.rend(); ++in)
+                p = in->Back(p.first, p.second);
+            return p;
+        };
+        const auto near = [](std::pair<double, double> p, double x, double y) {
+            return std::hypot(p.first - x, p.second - y) < 1e-6;
+        };
+        std::map<std::string, int> kinds;
+        for (const auto& [kind, v] : read[r.Layer]) {
+            ++kinds[kind];
+            SCOPED_TRACE(std::string(r.Layer) + " " + kind);
+            if (kind == "ELLIPSE" || kind == "CIRCLE" || kind == "ARC") {
+                ASSERT_EQ(v.size(), 34u);
+                // Every point on the block's curve its first point lies on.
+                const auto first = back(v[0], v[1]), last = back(v[32], v[33]);
+                const TBlockCurve* curve = &circle;
+                for (const TBlockCurve* c : {&arc, &ellipse})
+                    if (std::fabs(c->Off(first)) < std::fabs(curve->Off(first)))
+                        curve = c;
+                for (size_t k = 0; k + 1 < v.size(); k += 2)
+                    EXPECT_NEAR(curve->Off(back(v[k], v[k + 1])), 0, 1e-9) << "at " << v[k] << " " << v[k + 1];
+                if (curve == &arc) {
+                    // From one end of the quarter to the other, through it.
+                    EXPECT_TRUE((near(first, 35, 0) && near(last, 30, 5)) || (near(first, 30, 5) && near(last, 35, 0)))
+                        << first.first << " " << first.second << " .. " << last.first << " " << last.second;
+                    const auto middle = back(v[16], v[17]);
+                    EXPECT_GT(middle.first, 30);
+                    EXPECT_GT(middle.second, 0);
+                }
+            } else if (kind == "LWPOLYLINE") {
+                ASSERT_GE(v.size(), 6u);
+                const size_t n = v.size() / 3;
+                EXPECT_TRUE(near(back(v[0], v[1]), 0, 20));
+                EXPECT_TRUE(near(back(v[3 * n - 3], v[3 * n - 2]), 20, 20));
+                if (r.Even) {
+                    ASSERT_EQ(n, 2u);
+                    EXPECT_NEAR(v[2], -1, 1e-12) << "mirrored, the bulge turns";
+                    continue;
+                }
+                // Chords of the half-ellipse the semicircle becomes: their
+                // vertices on it, on the side the bulge puts it, no chord
+                // more than the arc tolerance (0.1 m) off it.
+                std::vector<std::pair<double, double>> curve;
+                for (int k = 0; k <= 20000; ++k) {
+                    const double t = M_PI + M_PI * k / 20000;
+                    curve.push_back(forward(10 + 10 * std::cos(t), 20 + 10 * std::sin(t)));
+                }
+                for (size_t k = 0; k < n; ++k) {
+                    const auto q = back(v[3 * k], v[3 * k + 1]);
+                    EXPECT_NEAR(bulge.Off(q), 0, 1e-9);
+                    EXPECT_LE(q.second, 20 + 1e-6);
+                    EXPECT_EQ(v[3 * k + 2], 0);
+                    if (k + 1 == n)
+                        continue;
+                    for (int s = 1; s < 4; ++s) {
+                        const double f = s / 4.0;
+                        const double x = v[3 * k] + (v[3 * k + 3] - v[3 * k]) * f;
+                        const double y = v[3 * k + 1] + (v[3 * k + 4] - v[3 * k + 1]) * f;
+                        double d = 1e9;
+                        for (const auto& [cx, cy] : curve)
+                            d = std::min(d, std::hypot(x - cx, y - cy));
+                        EXPECT_LE(d, 0.1 + 1e-3) << "chord " << k;
+                    }
+                }
+                if (r.Chain.size() == 1) {
+                    // 10 m deep, not 20.
+                    double lowest = 1e18;
+                    for (size_t k = 0; k < n; ++k)
+                        lowest = std::min(lowest, v[3 * k + 1]);
+                    EXPECT_NEAR(lowest, 4206000 + 10, 0.1);
+                }
+            } else if (kind == "TEXT" || kind == "MTEXT") {
+                ASSERT_EQ(v.size(), 2u);
+                const auto at = forward(3, 4);
+                EXPECT_NEAR(v[0], at.first, 1e-6);
+                EXPECT_NEAR(v[1], at.second, 1e-6);
+            }
+        }
+        const int curves = kinds["ELLIPSE"] + kinds["CIRCLE"] + kinds["ARC"];
+        EXPECT_EQ(curves, 3) << r.Layer;
+        EXPECT_EQ(kinds["LWPOLYLINE"], 1) << r.Layer;
+        EXPECT_EQ(kinds["TEXT"] + kinds["MTEXT"], 1) << r.Layer;
+        if (!r.Even) {
+            EXPECT_EQ(kinds["ELLIPSE"], 3) << r.Layer << ": a circle kept round";
+        }
+    }
+}
+
+// A SPLINE or HATCH inside a block went uncounted: the import told only
+// what the model space itself left out. A block's left-out entities count
+// once for each insertion that places them, a nested one's too, and a block
+// nothing inserts counts for nothing.
+TEST_F(DrawingDxfExchange, KindsLeftOutInsideABlockAreToldOnceForEachInsertion)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    WriteInput("b = doc.blocks.new('CURVY', base_point=(0, 0))\n"
+               "b.add_spline([(0, 0), (10, 10), (20, 0), (30, 10)])\n"
+               "b.add_line((0, 0), (1, 0))\n"
+               "h = b.add_hatch(color=1)\n"
+               "h.paths.add_polyline_path([(0, 0), (10, 0), (10, 10)], is_closed=True)\n"
+               "o = doc.blocks.new('OUTER', base_point=(0, 0))\n"
+               "o.add_blockref('CURVY', (5, 0))\n"
+               "o.add_spline([(0, 20), (10, 30), (20, 20)])\n"
+               "u = doc.blocks.new('UNUSED', base_point=(0, 0))\n"
+               "u.add_spline([(0, 20), (10, 30), (20, 20)])\n"
+               "msp.add_blockref('CURVY', (478600, 4206000))\n"
+               "msp.add_blockref('CURVY', (478700, 4206000))\n"
+               "msp.add_blockref('OUTER', (478800, 4206000))\n"
+               "msp.add_spline([(478600, 4206100), (478610, 4206110), (478620, 4206100)])\n");
+    Form->findChild<QAction*>("mi_ImportDXF")->trigger();
+    EXPECT_EQ(Boxes, (std::vector<std::string>{
+                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: HATCH 3, "
+                         "SPLINE 5"}));
+}
+
+// A polygon's hole came in as a second closed line with a solid fill of its
+// own, drawn filled over the outline's fill: in the plan and in the DXF the
+// hole was not there. The outline and its holes are one closed fill whose
+// holes stay open (a bridge joins each hole to the outline), whichever GIS
+// file brings them.
+TEST_F(DrawingDxfExchange, APolygonsHoleStaysOpenInThePlansFillAndItsDxfHatch)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    ASSERT_TRUE(platform::LoadGdal());
+    platform::Gdal().GDALAllRegister();
+    const std::string savedCrs = ProjectCrs;
+    ProjectCrs = "EPSG:2100";
+    // A 100 m square with a 40 m square hole, in the project's coordinates.
+    const fs::path json = Folder.Path / "p_json.json";
+    std::ofstream(json) << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"EPSG:2100"}},)"
+                           R"("features":[{"type":"Feature","properties":{},"geometry":{"type":"Polygon","coordinates":[)"
+                           R"([[478500,4206000],[478600,4206000],[478600,4206100],[478500,4206100],[478500,4206000]],)"
+                           R"([[478530,4206030],[478530,4206070],[478570,4206070],[478570,4206030],[478530,4206030]]]}}]})";
+    int status = 0;
+    for (const char* ext : {"shp", "kml"}) {
+        const std::string name = std::string("p_") + ext;
+        const std::string to = (Folder.Path / (name + "." + ext)).string();
+        const std::string out = vialtro::testing::Shell(
+            "ogr2ogr -nln " + name + (std::string(ext) == "kml" ? " -t_srs EPSG:4326 '" : " '") + to + "' '" +
+                json.string() + "' 2>&1",
+            status);
+        ASSERT_EQ(status, 0) << out;
+    }
+    // The HATCH entities of the plan DXF's layer: the area of each
+    // one's boundary, and whether it holds the hole's centre and a point
+    // between the hole and the outline.
+    const char* readHatches = R"(import sys, ezdxf
+from ezdxf.math import is_point_in_polygon_2d, Vec2
+doc = ezdxf.readfile(sys.argv[1])
+for e in doc.modelspace().query('HATCH'):
+    if e.dxf.layer.lower() != sys.argv[2]:
+        continue
+    for path in e.paths:
+        pts = [Vec2(v[0], v[1]) for v in path.vertices] if hasattr(path, 'vertices') else []
+        area = sum(a.x * b.y - b.x * a.y for a, b in zip(pts, pts[1:] + pts[:1])) / 2
+        print('PATH %r %d %d' % (abs(area), is_point_in_polygon_2d(Vec2(478550, 4206050), pts),
+                                 is_point_in_polygon_2d(Vec2(478510, 4206050), pts)))
+)";
+    for (const char* ext : {"json", "shp", "kml"}) {
+        SCOPED_TRACE(ext);
+        const std::string name = std::string("p_") + ext;
+        Input = Folder.Path / (name + "." + ext);
+        Form->findChild<QAction*>("mi_ImportSHP")->trigger();
+        TDrawingLayer* layer = Drawing().LayerByName(name);
+        ASSERT_NE(layer, nullptr) << ::testing::PrintToString(Boxes);
+        EXPECT_EQ(layer->Count(), 1) << "one fill, not the outline's and the hole's";
+        Form->findChild<QAction*>("mi_DxfOut")->trigger();
+        const std::string read = RunPython(readHatches, (Folder.Path / "out.dxf").string() + "' '" + name);
+        std::istringstream lines(read);
+        std::vector<std::string> paths;
+        for (std::string line; std::getline(lines, line);)
+            paths.push_back(line);
+        ASSERT_EQ(paths.size(), 1u) << read;
+        std::istringstream w(paths[0]);
+        std::string kind;
+        double area = 0;
+        int hole = 0, ring = 0;
+        w >> kind >> area >> hole >> ring;
+        // 100 x 100 less 40 x 40 (the KML's round trip through WGS 84 moves
+        // its corners by under half a millimetre).
+        EXPECT_NEAR(area, 8400, 0.5);
+        EXPECT_EQ(hole, -1) << "the hole's centre lies outside the fill";
+        EXPECT_EQ(ring, 1) << "the ring between lies inside it";
+    }
+    ProjectCrs = savedCrs;
 }
