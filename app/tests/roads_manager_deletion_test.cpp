@@ -27,12 +27,14 @@
 #include "road/road.h"
 #include "road/plan_junctions.h"
 #include "sections/sec_set.h"
+#include "ui/workwindow/input_dialogs.h"
 #include "updates/ui/d_oriz_to_sec_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -670,19 +672,25 @@ TEST_P(CompositeSectionsDeletion, UndoAndRedoGiveBackTheCompositeSetWithItsLinks
 struct CompositeSectionsSteps : CompositeSectionsDeletion {
     // Project > Management's update from the plan to composite cross
     // sections of the Main alignment, Answer to the question whether the
-    // old ones go.
-    void UpdateToComposite(int Answer)
+    // old ones go; with Destination 2, to its ordinary cross sections.
+    void UpdateToComposite(int Answer, int Destination = 3)
     {
         ASSERT_NO_FATAL_FAILURE(InTheManager(MainId, [&](TErgoAdminForm& dialog) {
             Program.Answers = {Answer};
             dialog.ListSource->setCurrentIndex(0);
-            dialog.ListDestination->setCurrentIndex(dialog.ListDestination->findData(3));
+            dialog.ListDestination->setCurrentIndex(dialog.ListDestination->findData(Destination));
             // The update's options dialog, shown over an existing set,
             // taken with its OK.
             QTimer options;
-            QObject::connect(&options, &QTimer::timeout, [] {
+            QObject::connect(&options, &QTimer::timeout, [this] {
                 if (auto* d = dynamic_cast<TD_OrizToSecForm*>(QApplication::activeModalWidget()))
                     d->btnOk->click();
+                // The update's remarks on single sections, kept and closed.
+                if (auto* list = dynamic_cast<TErrMsgForm*>(QApplication::activeModalWidget())) {
+                    for (int i = 0; i < list->ListBox1->count(); ++i)
+                        Remarks.push_back(list->ListBox1->item(i)->text().toStdString());
+                    list->reject();
+                }
             });
             options.start(0);
             dialog.btnUpdate->click();
@@ -708,6 +716,8 @@ struct CompositeSectionsSteps : CompositeSectionsDeletion {
         return text;
     }
     void Step(const char* Entry) { Form->Action(Entry)->trigger(), Pump(); }
+    // The lines of the updates' remarks windows.
+    std::vector<std::string> Remarks;
 };
 
 TEST_F(CompositeSectionsSteps, EachUpdateAndDeletionIsOneStepThatUndoAndRedoGiveBack)
@@ -760,6 +770,76 @@ TEST_F(CompositeSectionsSteps, EachUpdateAndDeletionIsOneStepThatUndoAndRedoGive
         ExpectBlocks(Blocks(), *r.Blocks, step.c_str());
         EXPECT_EQ(CompositeSets(), r.Sets) << step;
         EXPECT_EQ(CompositeColumn(), r.Sets ? counted : none) << step;
+    }
+
+    // No to deleting the old set: the update works on it in place, and is
+    // one step all the same (it recorded none, and Undo went past it).
+    Step("mi_Redo");
+    Step("mi_Redo");
+    ASSERT_EQ(CompositeSets(), 1u);
+    ExpectBlocks(Blocks(), replaced, "Redo before the update in place");
+    const int before = history.BlockCount();
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrNo));
+    EXPECT_EQ(history.BlockCount(), before + 1) << "the update in place is one step";
+    EXPECT_EQ(Remarks, std::vector<std::string>{}) << "the update in place moved or lost sections";
+    ASSERT_FALSE(history.UndoCaptions().empty());
+    EXPECT_EQ(history.UndoCaptions().front(), TranslateText("Ενημέρωση Διατομών"));
+    EXPECT_EQ(CompositeSets(), 1u);
+    const auto inPlace = Blocks();
+    EXPECT_NE(inPlace, replaced) << "the update in place changed nothing that Save writes";
+    const TRow again[] = {
+        {"mi_Undo", &replaced, 1}, {"mi_Redo", &inPlace, 1}, {"mi_Undo", &replaced, 1},
+        {"mi_Undo", &updated, 1},  {"mi_Redo", &replaced, 1}, {"mi_Redo", &inPlace, 1},
+    };
+    for (const TRow& r : again) {
+        const std::string step = std::to_string(++k) + " " + r.Entry + " about the update in place";
+        Step(r.Entry);
+        ExpectBlocks(Blocks(), *r.Blocks, step.c_str());
+        EXPECT_EQ(CompositeSets(), r.Sets) << step;
+        EXPECT_EQ(CompositeColumn(), r.Sets ? counted : none) << step;
+    }
+    // A second update in place over the first, then both undone.
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrNo));
+    EXPECT_EQ(history.BlockCount(), before + 2) << "the second update in place is one step";
+    EXPECT_EQ(CompositeSets(), 1u);
+    Step("mi_Undo");
+    ExpectBlocks(Blocks(), inPlace, "Undo of the second update in place");
+    Step("mi_Undo");
+    ExpectBlocks(Blocks(), replaced, "Undo of both updates in place");
+    EXPECT_EQ(CompositeSets(), 1u);
+    // The composite set's window opens on the set given back, and draws.
+    QPointer<TCommonForm> shown = ShowCompositeWindow();
+    ASSERT_TRUE(shown);
+    shown->repaint();
+    Pump();
+}
+
+// The update without station sync matched the sections by their axis and
+// then moved every section to the station it had been given last, which
+// nothing set for a set read from the file: on an opened project every
+// section went to 0+000, all but one were dropped as doubles there.
+TEST_F(CompositeSectionsSteps, AnUpdateOfAnOpenedProjectsSectionsKeepsEverySectionAtItsStation)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TRoadSet* main = SetNamed("Main alignment");
+    ASSERT_NE(main, nullptr);
+    MainId = main->Id;
+    const auto stations = [this] {
+        std::vector<std::pair<std::string, double>> list;
+        if (auto* sec = dynamic_cast<TSec*>(Form->Project->SecByRoadSetId(MainId, false)))
+            for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+                list.emplace_back(sec->SecIndex.GetItem(i)->Name, sec->SecIndex.GetItem(i)->KmAA);
+        return list;
+    };
+    const auto before = stations();
+    ASSERT_GT(before.size(), 100u);
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrNo, 2));
+    EXPECT_EQ(Remarks.size(), 0u) << Remarks.front();
+    const auto after = stations();
+    ASSERT_EQ(after.size(), before.size()) << "sections lost by the update";
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].first, before[i].first) << i;
+        EXPECT_NEAR(after[i].second, before[i].second, 1e-6) << before[i].first;
     }
 }
 
