@@ -26,7 +26,9 @@
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/plan_junctions.h"
+#include "profile/model/lse.h"
 #include "sections/sec_set.h"
+#include "sections/ui/diag_edit_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "updates/ui/d_oriz_to_sec_form.h"
 
@@ -842,6 +844,117 @@ TEST_F(CompositeSectionsSteps, AnUpdateOfAnOpenedProjectsSectionsKeepsEverySecti
         EXPECT_NEAR(after[i].second, before[i].second, 1e-6) << before[i].first;
     }
 }
+
+// The route x holder table's rows for the management's update to composite
+// sections, which keeps the road and replaces its composite set (Yes to
+// deleting the old one) or works on a copy of it (No): what holds on to the
+// road set meanwhile (its profile, with the plan shown again or the
+// profile window still shown; the road diagrams editor on its diagrams)
+// stays on the road set through the update, its Undo and Redo, and the new
+// update that frees the set the redo record held. Run under the
+// sanitizers.
+enum class TCompositeHolder { Profile, ProfileWindowShown, DiagramEditor };
+
+struct TCompositeUpdateCase {
+    const char* Name;
+    TCompositeHolder Holder;
+    int Answer;
+};
+
+const TCompositeUpdateCase CompositeUpdateCases[] = {
+    {"CompositeUpdateReplacing_Profile", TCompositeHolder::Profile, mrYes},
+    {"CompositeUpdateReplacing_ProfileWindowShown", TCompositeHolder::ProfileWindowShown, mrYes},
+    {"CompositeUpdateReplacing_DiagramEditor", TCompositeHolder::DiagramEditor, mrYes},
+    {"CompositeUpdateInPlace_Profile", TCompositeHolder::Profile, mrNo},
+    {"CompositeUpdateInPlace_ProfileWindowShown", TCompositeHolder::ProfileWindowShown, mrNo},
+    {"CompositeUpdateInPlace_DiagramEditor", TCompositeHolder::DiagramEditor, mrNo},
+};
+
+// (The case is the fixtures parameter.)
+struct CompositeUpdateEndHoldersTable : CompositeSectionsSteps {
+    // The Profile button's entry of that road shown.
+    bool ShowProfile(const std::string& Name)
+    {
+        for (QAction* a : Form->LsePopup()->actions())
+            if (!a->isSeparator() && a->text().toStdString() == Name) {
+                a->trigger();
+                Pump();
+                return true;
+            }
+        return false;
+    }
+    // The road set there with its profile on its own diagrams, one
+    // composite set, the editor (when open) on the set's diagrams, and the
+    // window shown drawing.
+    void ExpectHeld(const TCompositeUpdateCase& C, const char* When)
+    {
+        const TRoadSet* main = Manager().RoadSetById(MainId);
+        ASSERT_NE(main, nullptr) << When;
+        auto* lse = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(MainId));
+        ASSERT_NE(lse, nullptr) << When;
+        EXPECT_EQ(static_cast<const void*>(lse->Diagrammata),
+                  static_cast<const void*>(dynamic_cast<const ILseDiagrams*>(main->Diagrammata.get())))
+            << When << ": the profile draws its own road set's diagrams";
+        EXPECT_EQ(CompositeSets(), 1u) << When;
+        EXPECT_FALSE(Links().empty()) << When;
+        if (C.Holder == TCompositeHolder::DiagramEditor) {
+            ASSERT_NE(Form->DiagEditForm, nullptr);
+            EXPECT_TRUE(Form->DiagEditForm->isVisible()) << When;
+            EXPECT_EQ(static_cast<const void*>(Form->DiagEditForm->Diagrammata),
+                      static_cast<const void*>(main->Diagrammata.get()))
+                << When;
+            Form->DiagEditForm->repaint();
+        }
+        ASSERT_NE(Form->CurrentWorkspace(), nullptr) << When;
+        Form->CurrentWorkspace()->repaint();
+        Pump();
+    }
+};
+
+TEST_P(CompositeUpdateEndHoldersTable, TheRoadsProfileAndDiagramEditorStayOnItThroughTheUpdateAndItsSteps)
+{
+    const TCompositeUpdateCase& c = CompositeUpdateCases[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(BuildCompositeSet());
+    TRoundTrip::KnownFault("a new composite set's works catalogue (ComSec TypErgasies) reads back otherwise");
+    ASSERT_TRUE(ShowProfile("Main alignment")) << "the Profile button lists the Main alignment";
+    if (c.Holder == TCompositeHolder::DiagramEditor) {
+        Step("mi_ShowDiagrams");
+        ASSERT_TRUE(Form->DiagEditForm && Form->DiagEditForm->isVisible());
+        ASSERT_EQ(static_cast<const void*>(Form->DiagEditForm->Diagrammata),
+                  static_cast<const void*>(Manager().RoadSetById(MainId)->Diagrammata.get()));
+    }
+    if (c.Holder != TCompositeHolder::ProfileWindowShown)
+        Step("tlbOriz");
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(c.Answer));
+    EXPECT_EQ(Remarks, std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after the update"));
+    // Edit > Undo and Redo of the plan's history, from the plan.
+    Step("tlbOriz");
+    Step("mi_Undo");
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after Undo"));
+    Step("mi_Redo");
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after Redo"));
+    Step("mi_Undo");
+    // The update again, from the profile window when it was shown: the
+    // redo record, with the set the first update made, goes.
+    if (c.Holder == TCompositeHolder::ProfileWindowShown) {
+        ASSERT_TRUE(ShowProfile("Main alignment"));
+    }
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(c.Answer));
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after the update that drops the redo record"));
+    // The profile drawn again, and the composite set's own window.
+    ASSERT_TRUE(ShowProfile("Main alignment"));
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "the profile shown again"));
+    QPointer<TCommonForm> shown = ShowCompositeWindow();
+    ASSERT_TRUE(shown);
+    shown->repaint();
+    Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileAndDiagramEditor, CompositeUpdateEndHoldersTable,
+                         ::testing::Range<size_t>(0, std::size(CompositeUpdateCases)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return CompositeUpdateCases[i.param].Name; });
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, CompositeSectionsDeletion,
                          ::testing::Range<size_t>(0, std::size(CompositeCases)),
