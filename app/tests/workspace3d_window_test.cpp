@@ -828,6 +828,68 @@ TEST_F(Workspace3dDock, ObjGroundVerticesPutBackAtTheStatedOriginAreTheTerrainsO
     ASSERT_NO_FATAL_FAILURE(expectGroundAtItsPoints(*window, *opened, "opened.obj"));
 }
 
+// On a new project the docked view drew an empty grid after the first
+// survey was imported and triangulated: it had placed its world and framed
+// its camera while the terrain was still empty (its paints during the
+// import's file dialog), and the ground then stood 400 km off the grid
+// whatever was made of it.
+TEST_F(Workspace3dDock, ANewProjectsFirstSurveyShowsInTheDockWithoutThe3dWindow)
+{
+    OpenSample();
+    ASSERT_TRUE(Form->CloseFile(false));
+    Form->Action("mi_NewFileOriz")->trigger();
+    PumpEvents();
+    ASSERT_NE(Form->Project, nullptr);
+    Form->resize(1366, 768);
+    PumpEvents();
+    TT3dViewForm* dock = Form->T3dViewForm;
+    ASSERT_NE(dock, nullptr);
+    ServeFrame(*dock);
+    Form->Action("mi_ShowOriz")->trigger();
+    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(Plan, nullptr);
+    const std::filesystem::path file = Root / "survey.txt";
+    {
+        std::ofstream out(file);
+        out.precision(12);
+        for (int j = 0; j < 11; ++j)
+            for (int i = 0; i < 11; ++i)
+                out << 400000.37 + 20 * i << "," << 4200000.61 + 20 * j << "," << 250 + 0.4 * i + 0.2 * j * j << ",P"
+                    << j * 11 + i << "\n";
+    }
+    // Ground > Import > Ground points; its file dialog's event loop serves
+    // the dock's frames while the new terrain is still empty.
+    QImage empty;
+    ImportGroundPoints(*Plan, file, [&] {
+        ServeFrame(*dock);
+        empty = ShownPicture(*dock);
+    });
+    ServeFrame(*dock);
+    Plan->Grx()->ClearSelected();
+    Answers = {mrYes};
+    Plan->findChild<QAction*>("mi_CalculateTriangulation")->trigger();
+    PumpEvents();
+    ServeFrame(*dock);
+    const auto* terrains = dynamic_cast<const TTerrainSet*>(Form->Project->TerrainSet.get());
+    ASSERT_TRUE(terrains && terrains->CurrentTerrain && terrains->CurrentTerrain->TriangleCount() > 100);
+    const TTerrain& t = *terrains->CurrentTerrain;
+    ASSERT_EQ(dock->Grx3d->CurrentT3dObject() ? dock->Grx3d->CurrentT3dObject()->Terrain : nullptr, &t);
+    // The world's origin at the terrain's corner (x east, y up, z north).
+    EXPECT_NEAR(dock->Grx3d->WorldOffset.X, 400000.37, 1e-6);
+    EXPECT_NEAR(dock->Grx3d->WorldOffset.Z, 4200000.61, 1e-6);
+    EXPECT_NEAR(dock->Grx3d->WorldOffset.Y, t.MinimumZ, 1e-6);
+    // What it shows is what it shows once the 3D window has placed the
+    // world again.
+    const QImage shown = ShownPicture(*dock);
+    EXPECT_NE(shown, empty) << "the dock still shows the grid it drew with the terrain empty";
+    Form->Action("mi_Show3d")->trigger();
+    PumpEvents();
+    Form->Action("mi_ShowOriz")->trigger();
+    PumpEvents();
+    ServeFrame(*dock);
+    EXPECT_EQ(shown, ShownPicture(*dock)) << "the dock drew the ground only once the 3D window was opened";
+}
+
 // Changes the docked view draws reached it at every step and it rendered its
 // whole world in the window's paint of that step: in software, three times
 // the plan's own step. It follows the changes of a frame with one picture,
