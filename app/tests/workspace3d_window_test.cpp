@@ -704,6 +704,21 @@ struct Workspace3dDock : Workspace3dWindow {
             fresh->Id = Id;
         return fresh;
     }
+    // File > New in the main window, the dock served a frame of the new
+    // project and the plan shown.
+    void NewProjectInThePlan()
+    {
+        Form->Action("mi_NewFileOriz")->trigger();
+        PumpEvents();
+        ASSERT_NE(Form->Project, nullptr);
+        Form->resize(1366, 768);
+        PumpEvents();
+        ASSERT_NE(Form->T3dViewForm, nullptr);
+        ServeFrame(*Form->T3dViewForm);
+        Form->Action("mi_ShowOriz")->trigger();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+    }
     static int VertexAtY(const TRoad& Road, double Y)
     {
         for (int i = 0; i < Road.PICount(); ++i)
@@ -762,16 +777,7 @@ TEST_F(Workspace3dDock, ObjGroundVerticesPutBackAtTheStatedOriginAreTheTerrainsO
     }
     // A new project's survey 400 km from the grid's origin, drawn in the
     // dock, then more of it south-west of the first.
-    Form->Action("mi_NewFileOriz")->trigger();
-    PumpEvents();
-    ASSERT_NE(Form->Project, nullptr);
-    Form->resize(1366, 768);
-    PumpEvents();
-    ASSERT_NE(Form->T3dViewForm, nullptr);
-    ServeFrame(*Form->T3dViewForm);
-    Form->Action("mi_ShowOriz")->trigger();
-    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(Plan, nullptr);
+    ASSERT_NO_FATAL_FAILURE(NewProjectInThePlan());
     // A grid of Columns x Rows points from (E, N), 30 m by 40 m apart,
     // imported and triangulated, each step drawn in the dock.
     const auto survey = [&, file = Root / "far_survey.txt"](double E, double N, int Columns, int Rows) {
@@ -837,17 +843,8 @@ TEST_F(Workspace3dDock, ANewProjectsFirstSurveyShowsInTheDockWithoutThe3dWindow)
 {
     OpenSample();
     ASSERT_TRUE(Form->CloseFile(false));
-    Form->Action("mi_NewFileOriz")->trigger();
-    PumpEvents();
-    ASSERT_NE(Form->Project, nullptr);
-    Form->resize(1366, 768);
-    PumpEvents();
+    ASSERT_NO_FATAL_FAILURE(NewProjectInThePlan());
     TT3dViewForm* dock = Form->T3dViewForm;
-    ASSERT_NE(dock, nullptr);
-    ServeFrame(*dock);
-    Form->Action("mi_ShowOriz")->trigger();
-    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(Plan, nullptr);
     const std::filesystem::path file = Root / "survey.txt";
     {
         std::ofstream out(file);
