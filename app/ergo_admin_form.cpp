@@ -796,17 +796,22 @@ bool TErgoAdminForm::UpdateFromPlan(int32_t RoadSetId, int Destination, bool Reb
     if (ownStep)
         undo->NewBlock(TranslateText("Ενημέρωση Διατομών"));
     // The old composite sections go only once the hub goes ahead with the
-    // update, past its own questions and options dialog.
-    bool deleted = false;
+    // update, past its own questions and options dialog; kept, the update
+    // works on a copy of them, the old ones kept by the step as they were.
+    bool deleted = false, copied = false;
     const auto proceeding = [&] {
-        if (!deleteComposite || deleted)
+        if (deleted || copied || !hadComposite || (!deleteComposite && (!undo || !undo->StartedBlock())))
             return;
-        deleted = true;
         ClearViewSelection();
-        if (undo && undo->StartedBlock())
-            Project->Manager->DeleteCompSecStep(RoadSetId);
-        else
-            Project->Manager->DeleteCompSec(RoadSetId);
+        if (!deleteComposite) {
+            copied = Project->Manager->CopyCompSecForEdit(RoadSetId);
+        } else {
+            deleted = true;
+            if (undo && undo->StartedBlock())
+                Project->Manager->DeleteCompSecStep(RoadSetId);
+            else
+                Project->Manager->DeleteCompSec(RoadSetId);
+        }
         Project->Manager->FixIntegrity();
         if (UpdateWorkspaceButtons)
             UpdateWorkspaceButtons();
@@ -814,7 +819,9 @@ bool TErgoAdminForm::UpdateFromPlan(int32_t RoadSetId, int Destination, bool Reb
             ErgoAdminServices().RefreshSectionsRoadPicker(*ClientForm);
     };
     const bool ok = s.UpdateSectionsFromPlan(*Project, RoadSetId, options, proceeding);
-    if (ok && undo && undo->StartedBlock() && (!hadComposite || deleted))
+    // A copy taken is recorded whatever the update's end, so that a refused
+    // one takes it out again.
+    if (undo && undo->StartedBlock() && ((ok && (!hadComposite || deleted)) || copied))
         Project->Manager->RecordCompSecCreated(RoadSetId);
     if (ownStep) {
         // A refused update gives the old composite sections back.
@@ -823,7 +830,7 @@ bool TErgoAdminForm::UpdateFromPlan(int32_t RoadSetId, int Destination, bool Reb
         else
             undo->TakeBackOpenBlock(true);
     }
-    if (deleted)
+    if (deleted || copied)
         ErgoToForm();
     if (!ok)
         return false;

@@ -3,6 +3,7 @@
 #include "core/shared_tools.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
+#include "document/kes_file.h"
 #include "document/project.h"
 #include "document/project_window.h"
 #include "document/record_stream.h"
@@ -497,20 +498,22 @@ void TManager::DeleteLseAndSec(int32_t id)
     RecordModelsRemoval(*undo, id, true, true, false);
 }
 
-bool TManager::RecordModelsRemoval(TUndo& Undo, int32_t id, bool Profiles, bool Sections, bool Composite)
+TRoadSetModelsRemoval* TManager::RecordModelsRemoval(TUndo& Undo, int32_t id, bool Profiles, bool Sections,
+                                                     bool Composite)
 {
     if (!FProject || !RoadSetById(id) ||
         ((!Profiles || !FProject->LseByRoadSetId(id)) && (!Sections || !FProject->SecByRoadSetId(id, false)) &&
          (!Composite || !FProject->SecByRoadSetId(id, true))))
-        return false;
+        return nullptr;
     // Held here until the history takes it over through ExtractItem, which
     // fills it with the models.
     FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
-    FUndoneRemovals.back()->TakesProfiles = Profiles;
-    FUndoneRemovals.back()->TakesSections = Sections;
-    FUndoneRemovals.back()->TakesComposite = Composite;
-    Undo.AddAction(atDeleted, FUndoneRemovals.back().get());
-    return true;
+    TRoadSetModelsRemoval* removal = FUndoneRemovals.back().get();
+    removal->TakesProfiles = Profiles;
+    removal->TakesSections = Sections;
+    removal->TakesComposite = Composite;
+    Undo.AddAction(atDeleted, removal);
+    return removal;
 }
 
 void TManager::DeleteModelsStep(int32_t id, bool Profiles, bool Sections, bool Composite, const std::string& Caption)
@@ -591,6 +594,44 @@ void TManager::RecordCompSecCreated(int32_t id)
     FUndoneRemovals.back()->TakesSections = false;
     FUndoneRemovals.back()->TakesComposite = true;
     undo->AddAction(atCreated, FUndoneRemovals.back().get());
+}
+
+bool TManager::CopyCompSecForEdit(int32_t id)
+{
+    TUndo* undo = FProject ? FProject->GetUndo() : nullptr;
+    TSectionSetModel* comp = FProject && RoadSetById(id) ? FProject->SecByRoadSetId(id, true) : nullptr;
+    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    if (!undo || !undo->StartedBlock() || !comp || !registry.SectionSet)
+        return false;
+    std::unique_ptr<TSectionSetModel> copy = registry.SectionSet(*FProject);
+    if (!copy)
+        return false;
+    // The set as Save writes it, read back into the copy once the set has
+    // left: the same blocks, whatever the edit then changes in the copy.
+    std::unique_ptr<TKesFile> archive = TKesFile::CreateInMemory();
+    comp->Save(*archive);
+    TRoadSetModelsRemoval* removal = RecordModelsRemoval(*undo, id, false, false, true);
+    if (!removal || !removal->Composite)
+        return false;
+    copy->SetComposite(true);
+    copy->SetRoadSetId(id);
+    TSectionSetModel* made = copy.get();
+    auto& list = FProject->SecList;
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(std::min(removal->CompositeAt, list.size())),
+                std::move(copy));
+    made->Load(*archive);
+    archive->Close();
+    made->FixCompositeStructure();
+    // The other sets' sections as the set's leaving found them, linked to
+    // the copy; the removal keeps them for its undo.
+    if (removal->CompositeLeft)
+        made->Comp_SetReturns(*removal->CompositeLeft);
+    if (TRoadSet* set = RoadSetById(id)) {
+        UpdateModelFlags(FProject, *set);
+        if (FProject->MainForm)
+            FProject->MainForm->UpdateRoads();
+    }
+    return true;
 }
 
 void TManager::DeleteCompSec(int32_t id)

@@ -139,6 +139,14 @@ public:
     void RecordLseAndSecCreated(int32_t id);
     // The same for the road set's composite set, just made.
     void RecordCompSecCreated(int32_t id);
+    // For an edit of the road set's composite set in place that its step
+    // gives back: in the open block of the project's history the set is
+    // recorded as deleted (the act keeps it as it was) and a copy read from
+    // what Save writes of it takes its place, linked to the other sets'
+    // sections as it was. The edit works on the copy, which
+    // RecordCompSecCreated records once it is done. False, nothing changed,
+    // without an open block or a composite set.
+    bool CopyCompSecForEdit(int32_t id);
 
     // Road sets, and the removals of a road set's profile and section sets;
     // other objects are handed back.
@@ -173,9 +181,9 @@ private:
     void GiveBack(TRoadSetModelsRemoval& removal);
     void DeleteModelsStep(int32_t id, bool Profiles, bool Sections, bool Composite, const std::string& Caption);
     // The road set's models of these kinds recorded as deleted in the open
-    // block of the history (the act takes them out); false when the set
-    // holds none of them.
-    bool RecordModelsRemoval(TUndo& Undo, int32_t id, bool Profiles, bool Sections, bool Composite);
+    // block of the history (the act takes them out), the removal that
+    // holds them returned; nullptr when the set holds none of them.
+    TRoadSetModelsRemoval* RecordModelsRemoval(TUndo& Undo, int32_t id, bool Profiles, bool Sections, bool Composite);
     // The road set's composite set out of the project (its window closed,
     // the sub-sections released): its place in the list in At, what its
     // leaving changed in Left.

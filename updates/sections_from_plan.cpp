@@ -489,7 +489,11 @@ bool UpdateSectionsFromPlan(TProject& Project, int32_t RoadSetId, int32_t Option
     }
     if (run.DeleteAll)
         sec->ClearDiatomesFromMem();
-    if (run.Stations)
+    // Every section starts at its own station, which the matching below
+    // changes: the stations are moved whenever they are synchronised or the
+    // match is by axis, and a station left from another tool's work (or
+    // none, in a set read from the file) moved them all to it.
+    if (run.Stations || run.MatchMode == smByAxisXY)
         for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
             sec->SecIndex.GetItem(i)->NewKmAA = sec->SecIndex.GetItem(i)->KmAA;
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace vialtro::testing {
@@ -28,10 +29,16 @@ inline TOrizForm* NewProjectPlan(TMainForm*& Form)
     return dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
 }
 
-// The points of File imported into the current terrain of Plan's project.
-inline void ImportGroundPoints(TOrizForm& Plan, const std::filesystem::path& File)
+// The points of File imported into the current terrain of Plan's project;
+// WhileChoosing runs as the file dialog would be shown.
+inline void ImportGroundPoints(TOrizForm& Plan, const std::filesystem::path& File,
+                               const std::function<void()>& WhileChoosing = {})
 {
-    Plan.ChooseFile = [File](bool, const std::string&, const std::string&) { return File.string(); };
+    Plan.ChooseFile = [File, WhileChoosing](bool, const std::string&, const std::string&) {
+        if (WhileChoosing)
+            WhileChoosing();
+        return File.string();
+    };
     AsciiDelimiters = ",";
     AsciiDelimiters2.clear();
     AsciiMergeDelimiters = false;

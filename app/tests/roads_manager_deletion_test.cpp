@@ -26,13 +26,17 @@
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/plan_junctions.h"
+#include "profile/model/lse.h"
 #include "sections/sec_set.h"
+#include "sections/ui/diag_edit_form.h"
+#include "ui/workwindow/input_dialogs.h"
 #include "updates/ui/d_oriz_to_sec_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -670,19 +674,25 @@ TEST_P(CompositeSectionsDeletion, UndoAndRedoGiveBackTheCompositeSetWithItsLinks
 struct CompositeSectionsSteps : CompositeSectionsDeletion {
     // Project > Management's update from the plan to composite cross
     // sections of the Main alignment, Answer to the question whether the
-    // old ones go.
-    void UpdateToComposite(int Answer)
+    // old ones go; with Destination 2, to its ordinary cross sections.
+    void UpdateToComposite(int Answer, int Destination = 3)
     {
         ASSERT_NO_FATAL_FAILURE(InTheManager(MainId, [&](TErgoAdminForm& dialog) {
             Program.Answers = {Answer};
             dialog.ListSource->setCurrentIndex(0);
-            dialog.ListDestination->setCurrentIndex(dialog.ListDestination->findData(3));
+            dialog.ListDestination->setCurrentIndex(dialog.ListDestination->findData(Destination));
             // The update's options dialog, shown over an existing set,
             // taken with its OK.
             QTimer options;
-            QObject::connect(&options, &QTimer::timeout, [] {
+            QObject::connect(&options, &QTimer::timeout, [this] {
                 if (auto* d = dynamic_cast<TD_OrizToSecForm*>(QApplication::activeModalWidget()))
                     d->btnOk->click();
+                // The update's remarks on single sections, kept and closed.
+                if (auto* list = dynamic_cast<TErrMsgForm*>(QApplication::activeModalWidget())) {
+                    for (int i = 0; i < list->ListBox1->count(); ++i)
+                        Remarks.push_back(list->ListBox1->item(i)->text().toStdString());
+                    list->reject();
+                }
             });
             options.start(0);
             dialog.btnUpdate->click();
@@ -708,6 +718,8 @@ struct CompositeSectionsSteps : CompositeSectionsDeletion {
         return text;
     }
     void Step(const char* Entry) { Form->Action(Entry)->trigger(), Pump(); }
+    // The lines of the updates' remarks windows.
+    std::vector<std::string> Remarks;
 };
 
 TEST_F(CompositeSectionsSteps, EachUpdateAndDeletionIsOneStepThatUndoAndRedoGiveBack)
@@ -761,7 +773,188 @@ TEST_F(CompositeSectionsSteps, EachUpdateAndDeletionIsOneStepThatUndoAndRedoGive
         EXPECT_EQ(CompositeSets(), r.Sets) << step;
         EXPECT_EQ(CompositeColumn(), r.Sets ? counted : none) << step;
     }
+
+    // No to deleting the old set: the update works on it in place, and is
+    // one step all the same (it recorded none, and Undo went past it).
+    Step("mi_Redo");
+    Step("mi_Redo");
+    ASSERT_EQ(CompositeSets(), 1u);
+    ExpectBlocks(Blocks(), replaced, "Redo before the update in place");
+    const int before = history.BlockCount();
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrNo));
+    EXPECT_EQ(history.BlockCount(), before + 1) << "the update in place is one step";
+    EXPECT_EQ(Remarks, std::vector<std::string>{}) << "the update in place moved or lost sections";
+    ASSERT_FALSE(history.UndoCaptions().empty());
+    EXPECT_EQ(history.UndoCaptions().front(), TranslateText("Ενημέρωση Διατομών"));
+    EXPECT_EQ(CompositeSets(), 1u);
+    const auto inPlace = Blocks();
+    EXPECT_NE(inPlace, replaced) << "the update in place changed nothing that Save writes";
+    const TRow again[] = {
+        {"mi_Undo", &replaced, 1}, {"mi_Redo", &inPlace, 1}, {"mi_Undo", &replaced, 1},
+        {"mi_Undo", &updated, 1},  {"mi_Redo", &replaced, 1}, {"mi_Redo", &inPlace, 1},
+    };
+    for (const TRow& r : again) {
+        const std::string step = std::to_string(++k) + " " + r.Entry + " about the update in place";
+        Step(r.Entry);
+        ExpectBlocks(Blocks(), *r.Blocks, step.c_str());
+        EXPECT_EQ(CompositeSets(), r.Sets) << step;
+        EXPECT_EQ(CompositeColumn(), r.Sets ? counted : none) << step;
+    }
+    // A second update in place over the first, then both undone.
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrNo));
+    EXPECT_EQ(history.BlockCount(), before + 2) << "the second update in place is one step";
+    EXPECT_EQ(CompositeSets(), 1u);
+    Step("mi_Undo");
+    ExpectBlocks(Blocks(), inPlace, "Undo of the second update in place");
+    Step("mi_Undo");
+    ExpectBlocks(Blocks(), replaced, "Undo of both updates in place");
+    EXPECT_EQ(CompositeSets(), 1u);
+    // The composite set's window opens on the set given back, and draws.
+    QPointer<TCommonForm> shown = ShowCompositeWindow();
+    ASSERT_TRUE(shown);
+    shown->repaint();
+    Pump();
 }
+
+// The update without station sync matched the sections by their axis and
+// then moved every section to the station it had been given last, which
+// nothing set for a set read from the file: on an opened project every
+// section went to 0+000, all but one were dropped as doubles there.
+TEST_F(CompositeSectionsSteps, AnUpdateOfAnOpenedProjectsSectionsKeepsEverySectionAtItsStation)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TRoadSet* main = SetNamed("Main alignment");
+    ASSERT_NE(main, nullptr);
+    MainId = main->Id;
+    const auto stations = [this] {
+        std::vector<std::pair<std::string, double>> list;
+        if (auto* sec = dynamic_cast<TSec*>(Form->Project->SecByRoadSetId(MainId, false)))
+            for (int32_t i = 0; i < sec->SecIndex.Count(); ++i)
+                list.emplace_back(sec->SecIndex.GetItem(i)->Name, sec->SecIndex.GetItem(i)->KmAA);
+        return list;
+    };
+    const auto before = stations();
+    ASSERT_GT(before.size(), 100u);
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(mrNo, 2));
+    EXPECT_EQ(Remarks.size(), 0u) << Remarks.front();
+    const auto after = stations();
+    ASSERT_EQ(after.size(), before.size()) << "sections lost by the update";
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].first, before[i].first) << i;
+        EXPECT_NEAR(after[i].second, before[i].second, 1e-6) << before[i].first;
+    }
+}
+
+// The route x holder table's rows for the management's update to composite
+// sections, which keeps the road and replaces its composite set (Yes to
+// deleting the old one) or works on a copy of it (No): what holds on to the
+// road set meanwhile (its profile, with the plan shown again or the
+// profile window still shown; the road diagrams editor on its diagrams)
+// stays on the road set through the update, its Undo and Redo, and the new
+// update that frees the set the redo record held. Run under the
+// sanitizers.
+enum class TCompositeHolder { Profile, ProfileWindowShown, DiagramEditor };
+
+struct TCompositeUpdateCase {
+    const char* Name;
+    TCompositeHolder Holder;
+    int Answer;
+};
+
+const TCompositeUpdateCase CompositeUpdateCases[] = {
+    {"CompositeUpdateReplacing_Profile", TCompositeHolder::Profile, mrYes},
+    {"CompositeUpdateReplacing_ProfileWindowShown", TCompositeHolder::ProfileWindowShown, mrYes},
+    {"CompositeUpdateReplacing_DiagramEditor", TCompositeHolder::DiagramEditor, mrYes},
+    {"CompositeUpdateInPlace_Profile", TCompositeHolder::Profile, mrNo},
+    {"CompositeUpdateInPlace_ProfileWindowShown", TCompositeHolder::ProfileWindowShown, mrNo},
+    {"CompositeUpdateInPlace_DiagramEditor", TCompositeHolder::DiagramEditor, mrNo},
+};
+
+// (The case is the fixtures parameter.)
+struct CompositeUpdateEndHoldersTable : CompositeSectionsSteps {
+    // The Profile button's entry of that road shown.
+    bool ShowProfile(const std::string& Name)
+    {
+        for (QAction* a : Form->LsePopup()->actions())
+            if (!a->isSeparator() && a->text().toStdString() == Name) {
+                a->trigger();
+                Pump();
+                return true;
+            }
+        return false;
+    }
+    // The road set there with its profile on its own diagrams, one
+    // composite set, the editor (when open) on the set's diagrams, and the
+    // window shown drawing.
+    void ExpectHeld(const TCompositeUpdateCase& C, const char* When)
+    {
+        const TRoadSet* main = Manager().RoadSetById(MainId);
+        ASSERT_NE(main, nullptr) << When;
+        auto* lse = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(MainId));
+        ASSERT_NE(lse, nullptr) << When;
+        EXPECT_EQ(static_cast<const void*>(lse->Diagrammata),
+                  static_cast<const void*>(dynamic_cast<const ILseDiagrams*>(main->Diagrammata.get())))
+            << When << ": the profile draws its own road set's diagrams";
+        EXPECT_EQ(CompositeSets(), 1u) << When;
+        EXPECT_FALSE(Links().empty()) << When;
+        if (C.Holder == TCompositeHolder::DiagramEditor) {
+            ASSERT_NE(Form->DiagEditForm, nullptr);
+            EXPECT_TRUE(Form->DiagEditForm->isVisible()) << When;
+            EXPECT_EQ(static_cast<const void*>(Form->DiagEditForm->Diagrammata),
+                      static_cast<const void*>(main->Diagrammata.get()))
+                << When;
+            Form->DiagEditForm->repaint();
+        }
+        ASSERT_NE(Form->CurrentWorkspace(), nullptr) << When;
+        Form->CurrentWorkspace()->repaint();
+        Pump();
+    }
+};
+
+TEST_P(CompositeUpdateEndHoldersTable, TheRoadsProfileAndDiagramEditorStayOnItThroughTheUpdateAndItsSteps)
+{
+    const TCompositeUpdateCase& c = CompositeUpdateCases[GetParam()];
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(BuildCompositeSet());
+    TRoundTrip::KnownFault("a new composite set's works catalogue (ComSec TypErgasies) reads back otherwise");
+    ASSERT_TRUE(ShowProfile("Main alignment")) << "the Profile button lists the Main alignment";
+    if (c.Holder == TCompositeHolder::DiagramEditor) {
+        Step("mi_ShowDiagrams");
+        ASSERT_TRUE(Form->DiagEditForm && Form->DiagEditForm->isVisible());
+        ASSERT_EQ(static_cast<const void*>(Form->DiagEditForm->Diagrammata),
+                  static_cast<const void*>(Manager().RoadSetById(MainId)->Diagrammata.get()));
+    }
+    if (c.Holder != TCompositeHolder::ProfileWindowShown)
+        Step("tlbOriz");
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(c.Answer));
+    EXPECT_EQ(Remarks, std::vector<std::string>{});
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after the update"));
+    // Edit > Undo and Redo of the plan's history, from the plan.
+    Step("tlbOriz");
+    Step("mi_Undo");
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after Undo"));
+    Step("mi_Redo");
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after Redo"));
+    Step("mi_Undo");
+    // The update again, from the profile window when it was shown: the
+    // redo record, with the set the first update made, goes.
+    if (c.Holder == TCompositeHolder::ProfileWindowShown) {
+        ASSERT_TRUE(ShowProfile("Main alignment"));
+    }
+    ASSERT_NO_FATAL_FAILURE(UpdateToComposite(c.Answer));
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "after the update that drops the redo record"));
+    // The profile drawn again, and the composite set's own window.
+    ASSERT_TRUE(ShowProfile("Main alignment"));
+    ASSERT_NO_FATAL_FAILURE(ExpectHeld(c, "the profile shown again"));
+    QPointer<TCommonForm> shown = ShowCompositeWindow();
+    ASSERT_TRUE(shown);
+    shown->repaint();
+    Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(ProfileAndDiagramEditor, CompositeUpdateEndHoldersTable,
+                         ::testing::Range<size_t>(0, std::size(CompositeUpdateCases)),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return CompositeUpdateCases[i.param].Name; });
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, CompositeSectionsDeletion,
                          ::testing::Range<size_t>(0, std::size(CompositeCases)),

@@ -704,6 +704,21 @@ struct Workspace3dDock : Workspace3dWindow {
             fresh->Id = Id;
         return fresh;
     }
+    // File > New in the main window, the dock served a frame of the new
+    // project and the plan shown.
+    void NewProjectInThePlan()
+    {
+        Form->Action("mi_NewFileOriz")->trigger();
+        PumpEvents();
+        ASSERT_NE(Form->Project, nullptr);
+        Form->resize(1366, 768);
+        PumpEvents();
+        ASSERT_NE(Form->T3dViewForm, nullptr);
+        ServeFrame(*Form->T3dViewForm);
+        Form->Action("mi_ShowOriz")->trigger();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+    }
     static int VertexAtY(const TRoad& Road, double Y)
     {
         for (int i = 0; i < Road.PICount(); ++i)
@@ -762,16 +777,7 @@ TEST_F(Workspace3dDock, ObjGroundVerticesPutBackAtTheStatedOriginAreTheTerrainsO
     }
     // A new project's survey 400 km from the grid's origin, drawn in the
     // dock, then more of it south-west of the first.
-    Form->Action("mi_NewFileOriz")->trigger();
-    PumpEvents();
-    ASSERT_NE(Form->Project, nullptr);
-    Form->resize(1366, 768);
-    PumpEvents();
-    ASSERT_NE(Form->T3dViewForm, nullptr);
-    ServeFrame(*Form->T3dViewForm);
-    Form->Action("mi_ShowOriz")->trigger();
-    Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(Plan, nullptr);
+    ASSERT_NO_FATAL_FAILURE(NewProjectInThePlan());
     // A grid of Columns x Rows points from (E, N), 30 m by 40 m apart,
     // imported and triangulated, each step drawn in the dock.
     const auto survey = [&, file = Root / "far_survey.txt"](double E, double N, int Columns, int Rows) {
@@ -826,6 +832,59 @@ TEST_F(Workspace3dDock, ObjGroundVerticesPutBackAtTheStatedOriginAreTheTerrainsO
     const TTerrain* opened = dynamic_cast<const TTerrainSet&>(*Form->Project->TerrainSet).CurrentTerrain;
     ASSERT_NE(opened, nullptr);
     ASSERT_NO_FATAL_FAILURE(expectGroundAtItsPoints(*window, *opened, "opened.obj"));
+}
+
+// On a new project the docked view drew an empty grid after the first
+// survey was imported and triangulated: it had placed its world and framed
+// its camera while the terrain was still empty (its paints during the
+// import's file dialog), and the ground then stood 400 km off the grid
+// whatever was made of it.
+TEST_F(Workspace3dDock, ANewProjectsFirstSurveyShowsInTheDockWithoutThe3dWindow)
+{
+    OpenSample();
+    ASSERT_TRUE(Form->CloseFile(false));
+    ASSERT_NO_FATAL_FAILURE(NewProjectInThePlan());
+    TT3dViewForm* dock = Form->T3dViewForm;
+    const std::filesystem::path file = Root / "survey.txt";
+    {
+        std::ofstream out(file);
+        out.precision(12);
+        for (int j = 0; j < 11; ++j)
+            for (int i = 0; i < 11; ++i)
+                out << 400000.37 + 20 * i << "," << 4200000.61 + 20 * j << "," << 250 + 0.4 * i + 0.2 * j * j << ",P"
+                    << j * 11 + i << "\n";
+    }
+    // Ground > Import > Ground points; its file dialog's event loop serves
+    // the dock's frames while the new terrain is still empty.
+    QImage empty;
+    ImportGroundPoints(*Plan, file, [&] {
+        ServeFrame(*dock);
+        empty = ShownPicture(*dock);
+    });
+    ServeFrame(*dock);
+    Plan->Grx()->ClearSelected();
+    Answers = {mrYes};
+    Plan->findChild<QAction*>("mi_CalculateTriangulation")->trigger();
+    PumpEvents();
+    ServeFrame(*dock);
+    const auto* terrains = dynamic_cast<const TTerrainSet*>(Form->Project->TerrainSet.get());
+    ASSERT_TRUE(terrains && terrains->CurrentTerrain && terrains->CurrentTerrain->TriangleCount() > 100);
+    const TTerrain& t = *terrains->CurrentTerrain;
+    ASSERT_EQ(dock->Grx3d->CurrentT3dObject() ? dock->Grx3d->CurrentT3dObject()->Terrain : nullptr, &t);
+    // The world's origin at the terrain's corner (x east, y up, z north).
+    EXPECT_NEAR(dock->Grx3d->WorldOffset.X, 400000.37, 1e-6);
+    EXPECT_NEAR(dock->Grx3d->WorldOffset.Z, 4200000.61, 1e-6);
+    EXPECT_NEAR(dock->Grx3d->WorldOffset.Y, t.MinimumZ, 1e-6);
+    // What it shows is what it shows once the 3D window has placed the
+    // world again.
+    const QImage shown = ShownPicture(*dock);
+    EXPECT_NE(shown, empty) << "the dock still shows the grid it drew with the terrain empty";
+    Form->Action("mi_Show3d")->trigger();
+    PumpEvents();
+    Form->Action("mi_ShowOriz")->trigger();
+    PumpEvents();
+    ServeFrame(*dock);
+    EXPECT_EQ(shown, ShownPicture(*dock)) << "the dock drew the ground only once the 3D window was opened";
 }
 
 // Changes the docked view draws reached it at every step and it rendered its

@@ -820,8 +820,28 @@ void TGrx3d::Draw()
     const bool software = UseSoftware() || !HasOpenGL(c);
     if (software ? !InitializedEditor : !InitializedRendering)
         Initialize();
-    if (TT3dObject* o = CurrentT3dObject())
+    if (TT3dObject* o = CurrentT3dObject()) {
+        // A terrain changed since the world was placed (a new project's
+        // first survey, imported while the view showed its terrain empty)
+        // may have moved the object's corner, the world's origin: the
+        // limits follow before its vertices are made again, and the world
+        // is drawn anew in its new place.
+        if (o->Terrain && o->Terrain->UpdateStreamsC) {
+            const bool empty = vcVector3Same(o->BoundingBox.P1, o->BoundingBox.P2, 0);
+            const vcTVector3 placed = WorldOffset;
+            ReCalcLimits();
+            if (!vcVector3Same(placed, WorldOffset, 0)) {
+                Changed = true;
+                // A world placed while there was nothing in it is framed
+                // once there is.
+                if (empty && !vcVector3Same(o->BoundingBox.P1, o->BoundingBox.P2, 0)) {
+                    GetViewPanelPlacement();
+                    ZoomExtents();
+                }
+            }
+        }
         ValidateStreams(*this, *o);
+    }
     if (c)
         c->GraphicsMode = software ? 0 : 1;
     if (software)
