@@ -80,16 +80,29 @@ bool MedianNoseAtArc(TIntersection& x, int side, TRealPoint A, double Rin, doubl
     if (!LinePoint(*main, -s * 250, x0, P1) || !LinePoint(*main, -s * 250, x0 - s, P2) ||
         !NoseCircle(P1, P2, Cin, R, h, K, N1, N2))
         return false;
-    // Once more on the chord at the first touching point.
-    const double x1 = MainStation(*main, N1);
-    TRealPoint K2, M1, M2;
-    if (x1 != Undefined && LinePoint(*main, -s * 250, x1 + s, P1) && LinePoint(*main, -s * 250, x1, P2) &&
-        NoseCircle(P1, P2, Cin, R, h, K2, M1, M2)) {
-        K = K2;
-        N1 = M1;
-        N2 = M2;
+    // Again on shorter chords about the last touching point: a chord of
+    // the curved median line stands off the line by up to its sagitta
+    // (0.8 mm for 1 m on a radius of 150 m), one of 10 cm by 8 microns.
+    for (double half : {0.5, 0.05}) {
+        const double x1 = MainStation(*main, N1);
+        TRealPoint K2, M1, M2;
+        if (x1 != Undefined && LinePoint(*main, -s * 250, x1 + s * half, P1) &&
+            LinePoint(*main, -s * 250, x1 - s * half, P2) && NoseCircle(P1, P2, Cin, R, h, K2, M1, M2)) {
+            K = K2;
+            N1 = M1;
+            N2 = M2;
+        }
     }
+    // The median line is cut at the station of the touching point, and the
+    // nose begins where the line ends there, not on the chord: the nose
+    // moves by the few microns between them, so that the outline closes.
     const double x2 = MainStation(*main, N1);
+    if (TRealPoint OnLine; LinePoint(*main, -s * 250, x2, OnLine)) {
+        const double dx = OnLine.xi - N1.xi, dy = OnLine.yi - N1.yi;
+        K = {K.xi + dx, K.yi + dy};
+        N2 = {N2.xi + dx, N2.yi + dy};
+        N1 = OnLine;
+    }
     TIsland& island = x.NewIsland(side == 1 ? 8 : 7);
     island.ParId = 250;
     island.Segments = true;

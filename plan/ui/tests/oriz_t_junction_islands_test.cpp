@@ -1,6 +1,7 @@
 // A T junction placed from the plan window's menu and its plan exported to
 // DXF, read back by ezdxf as a CAD user's program reads it: every island
 // outline on the islands' layer closes.
+#include "road/axis_sampler.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road.h"
@@ -193,6 +194,53 @@ protected:
         }
         return read;
     }
+    // The islands' polylines of the DXF export within 150 m of a crossing.
+    static std::vector<TPolyline> Near(const std::vector<TPolyline>& Lines, double X, double Y)
+    {
+        std::vector<TPolyline> near;
+        for (const TPolyline& p : Lines) {
+            bool in = !p.P.empty();
+            for (auto [px, py] : p.P) in = in && std::hypot(px - X, py - Y) < 150;
+            if (in)
+                near.push_back(p);
+        }
+        return near;
+    }
+    static std::string Dump(const std::vector<TPolyline>& Near)
+    {
+        std::string s;
+        for (const TPolyline& p : Near) {
+            s += p.Layer + (p.Closed ? " closed" : " open");
+            for (auto [x, y] : p.P) s += " " + Fixed(x) + "/" + Fixed(y);
+            s += "\n";
+        }
+        return s;
+    }
+    // Each outline is a closed polyline, or polylines whose every free end
+    // meets the free end of exactly one other.
+    // The two ends of each polyline that is neither closed nor ends where
+    // it begins, one after the other.
+    static std::vector<std::pair<double, double>> FreeEnds(const std::vector<TPolyline>& Near)
+    {
+        std::vector<std::pair<double, double>> ends;
+        for (const TPolyline& p : Near)
+            if (!p.Closed && !Same(p.P.front(), p.P.back())) {
+                ends.push_back(p.P.front());
+                ends.push_back(p.P.back());
+            }
+        return ends;
+    }
+    static void ExpectClosed(const std::vector<TPolyline>& Near, const std::string& What)
+    {
+        const std::vector<std::pair<double, double>> ends = FreeEnds(Near);
+        for (size_t i = 0; i < ends.size(); ++i) {
+            int meets = 0;
+            for (size_t j = 0; j < ends.size(); ++j)
+                meets += j != i && j != (i ^ 1) && Same(ends[i], ends[j]);
+            EXPECT_EQ(meets, 1) << What << ": free end " << Fixed(ends[i].first) << "/" << Fixed(ends[i].second)
+                                << "\n" << Dump(Near);
+        }
+    }
     fs::path Dir;
     // What the read of the last DXF file printed, and its exit status.
     std::string Read;
@@ -273,46 +321,6 @@ protected:
         ClickAt({X, Y});
         ASSERT_EQ(Horiz().InterSectionList.size(), before + 1) << ::testing::PrintToString(Boxes);
         ASSERT_TRUE(Horiz().InterSectionList.back()->Calculated);
-    }
-    // The islands' polylines of the DXF export within 150 m of a crossing.
-    static std::vector<TPolyline> Near(const std::vector<TPolyline>& Lines, double X, double Y)
-    {
-        std::vector<TPolyline> near;
-        for (const TPolyline& p : Lines) {
-            bool in = !p.P.empty();
-            for (auto [px, py] : p.P) in = in && std::hypot(px - X, py - Y) < 150;
-            if (in)
-                near.push_back(p);
-        }
-        return near;
-    }
-    static std::string Dump(const std::vector<TPolyline>& Near)
-    {
-        std::string s;
-        for (const TPolyline& p : Near) {
-            s += p.Layer + (p.Closed ? " closed" : " open");
-            for (auto [x, y] : p.P) s += " " + Fixed(x) + "/" + Fixed(y);
-            s += "\n";
-        }
-        return s;
-    }
-    // Each outline is a closed polyline, or polylines whose every free end
-    // meets the free end of exactly one other.
-    static void ExpectClosed(const std::vector<TPolyline>& Near, const std::string& What)
-    {
-        std::vector<std::pair<double, double>> ends;
-        for (const TPolyline& p : Near)
-            if (!p.Closed && !Same(p.P.front(), p.P.back())) {
-                ends.push_back(p.P.front());
-                ends.push_back(p.P.back());
-            }
-        for (size_t i = 0; i < ends.size(); ++i) {
-            int meets = 0;
-            for (size_t j = 0; j < ends.size(); ++j)
-                meets += j != i && j != (i ^ 1) && Same(ends[i], ends[j]);
-            EXPECT_EQ(meets, 1) << What << ": free end " << Fixed(ends[i].first) << "/" << Fixed(ends[i].second)
-                                << "\n" << Dump(Near);
-        }
     }
     // The length along the main road of the median's island beside the
     // T: the stretch over which the outlines drawn within 4 m of the main
@@ -678,6 +686,106 @@ TEST_F(OrizTJunctionIslands, TheStemsIslandIsTheSameWhereverTheJunctionLies)
             RecordProperty(std::string(stem.Name) + " Y " + std::to_string(int(Y)),
                            why.empty() ? "island kept" : why);
         }
+    }
+}
+
+// How far apart the free ends of the outlines lie at most (FreeEnds):
+// each free end against the nearest free end of another polyline; 0 when
+// every outline closes.
+double LargestGap(const std::vector<std::pair<double, double>>& ends)
+{
+    double largest = 0;
+    for (size_t i = 0; i < ends.size(); ++i) {
+        double nearest = HUGE_VAL;
+        for (size_t j = 0; j < ends.size(); ++j)
+            if (j != i && j != (i ^ 1))
+                nearest = std::min(nearest, std::hypot(ends[i].first - ends[j].first, ends[i].second - ends[j].second));
+        largest = std::max(largest, nearest);
+    }
+    return largest;
+}
+
+// A T on a curved main road: the main road (X, Y) - (X + 200, Y) - 45
+// degrees to the north-east, its curve of R 150 with no clothoids or with
+// clothoids of A 80, or no curve (a straight from the first vertex to the
+// last), the stem square to the main road at its middle from the curve's
+// inside (north) or its outside, 100 m long and ending 1 m past the axis;
+// near the origin, some 30 km north of it and at the sample's coordinates.
+// The nose of the median beside the left turn touched a chord of the
+// median's line, 1 m long, and the line was cut at the station of the
+// touching point: on a curve the chord stands inside the line by up to its
+// sagitta, and the outline stood open by 0.8 mm (R 150) between the nose
+// and the line, which CAD programs do not hatch. Now every outline closes.
+TEST_F(OrizTJunctionIslands, TheMedianOfATOnACurvedMainRoadClosesInTheDxf)
+{
+    struct TShape {
+        const char* Name;
+        double R, A;
+    };
+    const TShape shapes[] = {{"straight", 0, 0}, {"R 150", 150, 0}, {"R 150, A 80", 150, 80}};
+    const double places[][2] = {{0, 1000}, {0, 30000}, {478000, 4195000}};
+    struct TAt {
+        std::string Name;
+        TRealPoint P;
+    };
+    std::vector<TAt> rows;
+    for (const TShape& shape : shapes)
+        for (int side : {1, -1})
+            for (const auto& place : places) {
+                const double X = place[0], Y = place[1] + 1000.0 * double(rows.size());
+                TRoad& main = Road({{X, Y}, {X + 200, Y}, {X + 200 + 200 * M_SQRT1_2, Y + 200 * M_SQRT1_2}});
+                if (shape.R > 0) {
+                    TRoadPI& pi = *main.iPI(1);
+                    pi.KorType = KorClassic;
+                    pi.DefaultElements();
+                    pi.SetPlainArc(shape.R);
+                    if (shape.A > 0) {
+                        ASSERT_TRUE(pi.SetTransitionFrom(shape.A, 0, true));
+                        ASSERT_TRUE(pi.SetTransitionFrom(shape.A, 0, false));
+                    }
+                } else {
+                    main.DeletePI(1);
+                }
+                main.Calculate();
+                // The crossing at the main road's middle, the stem square
+                // to it there.
+                TAxisSampler axis(main);
+                const double m = main.EndXth() / 2;
+                double px = 0, py = 0, ax = 0, ay = 0, bx = 0, by = 0;
+                ASSERT_TRUE(axis.At(m - 0.5, ax, ay) && axis.At(m, px, py) && axis.At(m + 0.5, bx, by));
+                const double d = std::hypot(bx - ax, by - ay), nx = -(by - ay) / d * side, ny = (bx - ax) / d * side;
+                Road({{px + 100 * nx, py + 100 * ny}, {px - nx, py - ny}});
+                rows.push_back({std::string(shape.Name) + (side > 0 ? ", stem inside" : ", stem outside") +
+                                    ", Y " + std::to_string(int(place[1])),
+                                {px, py}});
+            }
+    TGrx& g = *Form->Grx();
+    g.ReCalcLimits(true);
+    Form->show();
+    Pump();
+    for (const TAt& row : rows) {
+        SCOPED_TRACE(row.Name);
+        g.SetExtents(row.P.xi - 80, row.P.xi + 80, row.P.yi - 60, row.P.yi + 60);
+        g.MouseClickNearX = 6 / g.ViewScaleX;
+        g.MouseSnapNearX = 15 / g.ViewScaleX;
+        const size_t before = Horiz().InterSectionList.size();
+        Form->findChild<QAction*>("mi_NewIntersection")->trigger();
+        Pump();
+        ClickAt(row.P);
+        ASSERT_EQ(Horiz().InterSectionList.size(), before + 1) << ::testing::PrintToString(Boxes);
+        const TIntersection& x = *Horiz().InterSectionList.back();
+        ASSERT_TRUE(x.Calculated);
+        std::string why;
+        EXPECT_TRUE(StemIslandOrWhy(x, why)) << "no island and no word of it";
+    }
+    const std::vector<TPolyline> lines = ExportedIslands();
+    for (const TAt& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::vector<TPolyline> near = Near(lines, row.P.xi, row.P.yi);
+        // The stem's teardrop, the median's two lines and its nose.
+        ASSERT_GE(near.size(), 4u) << Dump(near);
+        ExpectClosed(near, row.Name);
+        std::printf("median-gap %s: %.3g m\n", row.Name.c_str(), LargestGap(FreeEnds(near)));
     }
 }
 
