@@ -235,7 +235,7 @@ TEST(TerrainSetViewSettings, RecordTreeOfTwoTerrainsIsTheGoldenBytes)
     s->Terrain.Shading.Triangles.Source = Source::csSlope;
     s->Terrain.Shading.Triangles.Lighting.Ambient = 0.5;
     s->Terrain.Shading.ColorMapping.Elevation.Continuous = true;
-    s->Terrain.Shading.ElevationLegend().ReqAlign = TDrawablePanelAlign::alBottomRight;
+    s->Terrain.Shading.ElevationLegend().RequestAlign(TDrawablePanelAlign::alBottomRight);
     TTerrainViewSettings& first = s->Terrain.GetViewSettings(0);
     first.Layers[1].Color = 0x00FF00;
     first.HeightTextDistance = 64;
