@@ -71,6 +71,13 @@ void TDrawablePanel::SetDefaults()
     ShadowOffset = screen ? 0 : s;
     Left = Top = screen ? 64 * s : 16;
     ReqAlign = Align = TDrawablePanelAlign::alNone;
+    Place = {TDrawablePanelAlign::alNone, Left, Top};
+}
+
+void TDrawablePanel::RequestAlign(TDrawablePanelAlign Align)
+{
+    ReqAlign = Align;
+    Place = {Align, Left, Top};
 }
 
 double TDrawablePanel::RoundIfDev(double X) const { return OnView() ? std::nearbyint(X) : X; }
@@ -468,6 +475,7 @@ bool ReadDrawablePanelLayout(TStream& Stream, TDrawablePanel& Panel)
     Panel.ReqAlign = align <= 8 ? static_cast<TDrawablePanelAlign>(align) : TDrawablePanelAlign::alNone;
     Panel.Left = left;
     Panel.Top = top;
+    Panel.Place = {Panel.ReqAlign, left, top};
     Panel.Collapsed = false;
     return true;
 }

@@ -143,6 +143,18 @@ public:
     IPanelPrintJob* PrintJob = nullptr;
     TDrawablePanelAlign ReqAlign = TDrawablePanelAlign::alNone, Align = TDrawablePanelAlign::alNone;
     double Left = 0, Top = 0, Width = 0, Height = 0;
+    // The place the project keeps for the panel: as read, as set up, or
+    // where the user dropped it. A layout at a paint moves the panel on the
+    // screen (Align, Left, Top) by the room it finds, never this, so what
+    // Save writes does not depend on the window's size or on what was
+    // painted last.
+    struct TPlace {
+        TDrawablePanelAlign Align = TDrawablePanelAlign::alNone;
+        double Left = 0, Top = 0;
+    };
+    TPlace Place;
+    // Asks the next layout for Align and keeps it as the panel's place.
+    void RequestAlign(TDrawablePanelAlign Align);
     std::string TitleText, SubtitleText;
     double TitleBorder = 8, TitleSize = 16, SubtitleSize = 8;
     double MinWidth = 128, WidthBorder = 8, WidthSlack = 64, TextHorSpacing = 8, TextUnderSpacing = 7;

@@ -395,6 +395,7 @@ void TDrawablePanelManager::StopMove(int32_t, int32_t)
         DockPanel(a, p);
     else
         p.Align = A::alNone;
+    p.Place = {p.Align, p.Left, p.Top};
     ActivePanel = nullptr;
     View->CachingOff();
     View->ChangeWorld();

@@ -120,6 +120,7 @@ void RemakeLegend(std::unique_ptr<TTerrainVolumeLegend>& Slot, R* Renderer, cons
     legend->ReqAlign = Slot->ReqAlign;
     legend->Left = Slot->Left;
     legend->Top = Slot->Top;
+    legend->Place = Slot->Place;
     legend->VolumeSettings = Owner;
     Slot = std::move(legend);
 }
@@ -152,7 +153,7 @@ void TTerrainSetViewSettingsVolume::Bind(const TTerrainVolume* AVolume)
 
 void TTerrainSetViewSettingsVolume::SetDefaults()
 {
-    LegendPanel->ReqAlign = TDrawablePanelAlign::alBottomMiddle;
+    LegendPanel->RequestAlign(TDrawablePanelAlign::alBottomMiddle);
     Visible = Prisms = PrismLighting = Verbose = Centroids = Legend = true;
     PrismEdges = false;
     Cuttings.SetDefaults();

@@ -122,19 +122,16 @@ bool ReadScale(TStream& St, TTerrainSetColorMappingCommon& M)
     return true;
 }
 
-// The place a panel is docked at; one never laid out yet stores the place
-// it asks for, so that it docks there again when read.
+// The place the panel keeps (read, set up or dropped by the user), so that
+// it docks there again when read; not where the last paint's layout found
+// room for it.
 void WritePlacement(TStream& St, const TDrawablePanel* Panel)
 {
-    if (Panel && Panel->Align != TDrawablePanelAlign::alNone) {
-        WriteDrawablePanelLayout(St, *Panel);
-        return;
-    }
     TColorScaleLegend scratch(static_cast<TGrx*>(nullptr));
-    scratch.Align = Panel ? Panel->ReqAlign : TDrawablePanelAlign::alTopLeft;
+    scratch.Align = Panel ? Panel->Place.Align : TDrawablePanelAlign::alTopLeft;
     if (Panel) {
-        scratch.Left = Panel->Left;
-        scratch.Top = Panel->Top;
+        scratch.Left = Panel->Place.Left;
+        scratch.Top = Panel->Place.Top;
         scratch.Collapsed = Panel->Collapsed;
     }
     WriteDrawablePanelLayout(St, scratch);

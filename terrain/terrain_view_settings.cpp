@@ -68,7 +68,7 @@ void TTerrainSetColorMapping::SetDefaults()
     Slope.Continuous = false;
     for (TTerrainSetColorMappingCommon* m : {&Aspect, static_cast<TTerrainSetColorMappingCommon*>(&Elevation), &Slope})
         if (m->Legend)
-            m->Legend->ReqAlign = TDrawablePanelAlign::alTopLeft;
+            m->Legend->RequestAlign(TDrawablePanelAlign::alTopLeft);
     Legend = true;
 }
 
@@ -93,8 +93,9 @@ void TTerrainSetShading::MakeLegends(R* Renderer)
             legend->ReqAlign = slot->ReqAlign;
             legend->Left = slot->Left;
             legend->Top = slot->Top;
+            legend->Place = slot->Place;
         } else {
-            legend->ReqAlign = TDrawablePanelAlign::alTopLeft;
+            legend->RequestAlign(TDrawablePanelAlign::alTopLeft);
         }
         slot = std::move(legend);
     };

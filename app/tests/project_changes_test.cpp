@@ -1171,8 +1171,10 @@ TEST_F(ProjectChanges, GroundAboveAVolumesPlaneIsCutAndStaysCutAfterSaveAndOpen)
 // DEM Terrain from File (Yes to "the existing terrain will be deleted") and
 // Undo, the survey terrain came back with its points hidden; after LandXML
 // and Undo, the elevation legend kept the range of the terrain Undo had
-// removed. Undo shows the terrains as before the import, the legend's
-// range that of the points the plan holds.
+// removed, and the legends kept the places the import's paint had found
+// for them, which Save wrote. Undo shows the terrains as before the
+// import, the legend's range that of the points the plan holds, and gives
+// back every saved block, the view's with it, so that Close asks nothing.
 TEST_F(ProjectChanges, UndoOfATerrainImportLeftTheViewAsTheImportMadeIt)
 {
     const struct {
@@ -1201,6 +1203,10 @@ TEST_F(ProjectChanges, UndoOfATerrainImportLeftTheViewAsTheImportMadeIt)
             hi = std::max(hi, p.FZ);
         }
         ASSERT_LT(lo, hi);
+        // What Save writes (the view's settings with it; where the view
+        // looks is no change).
+        const fs::path saved = Program.Root / "undone view blocks.qzw";
+        const auto before = SavedData(Project(), saved);
         Write(row.File, row.Text);
         Program.Answers = row.Answers;
         Trigger(row.Entry);
@@ -1211,6 +1217,8 @@ TEST_F(ProjectChanges, UndoOfATerrainImportLeftTheViewAsTheImportMadeIt)
         ASSERT_EQ(Terrains().Terrains.size(), 1u);
         ASSERT_EQ(Terrains().CurrentTerrain, survey);
         EXPECT_TRUE(view->TerrainViewSettings(survey).Points) << "the survey's points shown again";
+        EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), saved)), "") << "Undo gave back every saved block";
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "after Undo, back to the file";
         view->ZoomExtents();
         TColorScaleLegendElevation& legend = view->ViewVars.TerrainSet->Terrain.Shading.ElevationLegend();
         legend.UpdateState();
@@ -2999,9 +3007,7 @@ struct TImportRoute {
     // For a route with no row of the change table: how it is given.
     std::function<void(ProjectChanges&)> Run = nullptr;
     // The blocks the step does not give back yet (named in the report of
-    // the route, each compared no further): Undo of a DEM or a LandXML
-    // import leaves the plan's legends where they were placed over the
-    // imported extents; Undo of
+    // the route, each compared no further): Undo of
     // the structures' import leaves the manager's id counter moved on, that
     // of the widenings' the plan's road, whose Redo then misses the
     // diagrams the widenings changed.
@@ -3065,9 +3071,9 @@ std::vector<TImportRoute> ImportRoutes()
         {"mi_LoadASCIIGroundPoints", [] { return FileImportOfText("Σημείων Εδάφους"); }},
         {"mi_LoadAsciiGround", [] { return FileImportOfText("Στοιχείων Εδάφους"); }},
         {"mi_ImportDXFTerrain", text("Εισαγωγή από DXF")},
-        {"mi_ImportDEMFromDEM", [] { return FileImportOf("grid.asc"); }, nullptr, {TerrainViewSettingsBlock}},
+        {"mi_ImportDEMFromDEM", [] { return FileImportOf("grid.asc"); }},
         {"mi_ImportTerrainFromDEM", [] { return FileImportOf("grid.asc"); }},
-        {"mi_ImportLandXML", text("Εισαγωγή από LandXML"), nullptr, {TerrainViewSettingsBlock}},
+        {"mi_ImportLandXML", text("Εισαγωγή από LandXML")},
         {"mi_ImportDXF", text("Εισαγωγή από DXF")},
         {"mi_ImportSHP", [] { return FileImportOf("lines.geojson"); }},
         {"mi_LoadASCIIDrawing", text("Εισαγωγή γραμμών σχεδίου από ASCII")},

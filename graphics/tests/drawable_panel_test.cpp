@@ -466,6 +466,10 @@ TEST(DrawablePanelManager, ADragRendersTheSceneOnceAndKeepsThePanelInsideTheGuar
     f.M().UpdateActivePanel(400, 300);
     f.M().StopMove(400, 300);
     EXPECT_EQ(p.Align, A::alNone);
+    // The drop is the place the panel keeps (what Save writes).
+    EXPECT_EQ(p.Place.Align, A::alNone);
+    EXPECT_EQ(p.Place.Left, p.Left);
+    EXPECT_EQ(p.Place.Top, p.Top);
     EXPECT_EQ(f.M().ActivePanel, nullptr);
     EXPECT_EQ(f.View->WorldCaching, TWorldCaching::wcOff);
     // Dropped within the distance of the bottom-right corner it docks there.
@@ -475,6 +479,9 @@ TEST(DrawablePanelManager, ADragRendersTheSceneOnceAndKeepsThePanelInsideTheGuar
     EXPECT_EQ(p.Align, A::alBottomRight);
     EXPECT_EQ(p.Left, 736);
     EXPECT_EQ(p.Top, 636);
+    EXPECT_EQ(p.Place.Align, A::alBottomRight);
+    EXPECT_EQ(p.Place.Left, 736);
+    EXPECT_EQ(p.Place.Top, 636);
 }
 
 // A free panel grabbed near a corner shows that corner's docking place at

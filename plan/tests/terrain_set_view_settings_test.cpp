@@ -235,7 +235,7 @@ TEST(TerrainSetViewSettings, RecordTreeOfTwoTerrainsIsTheGoldenBytes)
     s->Terrain.Shading.Triangles.Source = Source::csSlope;
     s->Terrain.Shading.Triangles.Lighting.Ambient = 0.5;
     s->Terrain.Shading.ColorMapping.Elevation.Continuous = true;
-    s->Terrain.Shading.ElevationLegend().ReqAlign = TDrawablePanelAlign::alBottomRight;
+    s->Terrain.Shading.ElevationLegend().RequestAlign(TDrawablePanelAlign::alBottomRight);
     TTerrainViewSettings& first = s->Terrain.GetViewSettings(0);
     first.Layers[1].Color = 0x00FF00;
     first.HeightTextDistance = 64;
@@ -258,6 +258,33 @@ TEST(TerrainSetViewSettings, RecordTreeOfTwoTerrainsIsTheGoldenBytes)
     EXPECT_EQ(r->Terrain.GetViewSettings(0).DecimalPlaces, (std::array<int32_t, 3>{2, 0, 4}));
     EXPECT_FALSE(r->Terrain.GetViewSettings(1).TriangleEdges);
     EXPECT_EQ(Save(file.Path, *r), changed);
+}
+
+// A paint lays the legends out where the view has room for them (a smaller
+// window, the rulers, the messages shown): Save wrote that place, so that a
+// file saved after a repaint, or after Undo of an import whose paint had
+// moved them, differed from the file read. Save writes the place read.
+TEST(TerrainSetViewSettings, WhereAPaintLaidTheLegendsOutIsNotWhatSaveWrites)
+{
+    TTempFile file;
+    TTwoTerrains f;
+    auto s = f.NewSettings();
+    s->Terrain.Shading.ElevationLegend().RequestAlign(TDrawablePanelAlign::alBottomRight);
+    const std::string read = Save(file.Path, *s);
+    auto r = f.NewSettings(false);
+    LoadBytes(file.Path, read, *r);
+    TTerrainSetShading& sh = r->Terrain.Shading;
+    // As a layout leaves them: docked elsewhere, moved, asking for nothing.
+    for (TDrawablePanel* p : {static_cast<TDrawablePanel*>(&sh.AspectLegend()),
+                              static_cast<TDrawablePanel*>(&sh.ElevationLegend()),
+                              static_cast<TDrawablePanel*>(&sh.SlopeLegend()),
+                              static_cast<TDrawablePanel*>(r->Volume.LegendPanel.get())}) {
+        p->Align = TDrawablePanelAlign::alTopMiddle;
+        p->ReqAlign = TDrawablePanelAlign::alNone;
+        p->Left = 39;
+        p->Top = 44;
+    }
+    EXPECT_EQ(Save(file.Path, *r), read);
 }
 
 TEST(TerrainSetViewSettings, ALayerAddedAfterSavingKeepsItsDefaults)
