@@ -1451,13 +1451,21 @@ void TMainForm::UpdateWorkspaceButtons()
 
 void TMainForm::UpdateWorkspaceCaptions()
 {
+    // The workspace bar has room for a road's whole name: the 13 letters of
+    // the short name cut a plain «Κεντρικός άξονας». Only a name too long
+    // for the bar is cut, at its end.
+    const auto roadName = [](const TRoadSet& set) {
+        constexpr qsizetype longest = 40;
+        const QString name = Q(set.Name);
+        return name.size() <= longest ? name : name.left(longest - 2) + "..";
+    };
     QString lse = Q(TranslateText("Μηκοτομή"));
     QString sec = Q(TranslateText("Διατομές"));
     if (Project) {
         if (TRoadSet* set = tlbLseTag != -1 ? Project->Manager->RoadSetById(tlbLseTag) : nullptr)
-            lse += " (" + Q(set->ShortName()) + ")";
+            lse += " (" + roadName(*set) + ")";
         if (TRoadSet* set = tlbSecTag != -1 ? Project->Manager->RoadSetById(tlbSecTag) : nullptr) {
-            sec += " (" + Q(set->ShortName()) + ")";
+            sec += " (" + roadName(*set) + ")";
             if (tlbSecIsComp)
                 sec += " " + Q(TranslateText("Σύνθ."));
         }

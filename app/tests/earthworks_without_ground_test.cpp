@@ -17,6 +17,8 @@
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/road_set.h"
+#include "core/language.h"
+#include "document/translation_file.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/ui/xom_command.h"
@@ -52,10 +54,17 @@ namespace fs = std::filesystem;
 double Hundredths(double v) { return std::round(v * 100) / 100; }
 
 struct EarthworksWithoutGround : SampleWindow {
+    std::string SavedLanguage = CurrentLanguage;
+    // The English sample in the English program, its translation table
+    // loaded as the program loads it.
     EarthworksWithoutGround()
     {
         RegisterRoadRooms();
         RegisterXomPinakasCommand();
+        const TTranslationFile table =
+            ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
     }
     ~EarthworksWithoutGround() override
     {
@@ -64,6 +73,8 @@ struct EarthworksWithoutGround : SampleWindow {
         RoadServices().UpdateHub = nullptr;
         SectionCommands().erase("Εκτύπωση Πίνακα Χωματισμών");
         SectionCommands().erase("Εξαγωγή Πινάκα Χωματισμών");
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
     }
 };
 
@@ -239,6 +250,12 @@ for st, no_ground, blank, L, V in rows:
 totals = [ws.cell(r, vol_col).value for r in range(12, ws.max_row + 1) if ws.cell(r, 1).value == ws.cell(ws.max_row, 1).value]
 if not totals or abs(totals[-1] - total) > 0.05 * len(rows):
     fault('workbook total', totals, 'expected', total)
+# The title rows above the table hold no built-in place-holder line
+# ("1st Line Left" ...): the table's titles are the built-in ones.
+for r in range(1, 7):
+    for c in range(1, ws.max_column + 1):
+        if ws.cell(r, c).value is not None:
+            fault('workbook title row', r, 'holds', repr(ws.cell(r, c).value))
 # The text file: one line a section, cells by column from 0.
 with open(text, encoding='utf-8', newline='') as f:
     table = list(csv.reader(f, delimiter=';'))
@@ -268,6 +285,9 @@ count = printed.count(reason)
 want = sum(1 for x in rows if x[1])
 if count != want:
     fault('printed table shows the reason', count, 'times, expected', want)
+for line in ('1st Line Left', '5th Line Right'):
+    if line in printed:
+        fault('printed table shows', repr(line))
 print('\n'.join(faults))
 sys.exit(1 if faults else 0)
 )";

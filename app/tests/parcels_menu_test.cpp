@@ -326,6 +326,91 @@ TEST_F(ParcelsJob, RedoOfCalculateAreasBringsTheVertexNumbersBack)
 }
 
 
+// Calculate Areas over a parcel that crosses itself, taken back and given
+// again (the parcel mended or not), wrote each "[Error] [Parcel N]: ..."
+// line once more in the plan's messages at every run: the lines of the
+// runs before stayed under the new ones. Each calculation shows what it
+// said, each line once, as Recalculate Road does.
+TEST_F(ParcelsJob, CalculateAreasWritesEachParcelsFaultOnceInMessages)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    parcels::TKthma* bow = Work().NewKthma(true);
+    Ring(*bow, {At(0.32, 30), At(0.36, 50), At(0.36, 30), At(0.32, 50)});
+    bow->SetKthmaName("99");
+    bow->FindNamePos();
+    const std::string fault =
+        TranslateTextFmt("[Λάθος] %s", {TranslateText("[Κτημα ") + "99]: " + TranslateText("Τέμνει τον εαυτό του")});
+    // The lines of the plan's messages, less their time of day.
+    const auto lines = [&] {
+        std::vector<std::string> texts;
+        if (QTreeWidget* tree = Plan->OutputControl)
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+                const std::string t = tree->topLevelItem(i)->text(0).toStdString();
+                texts.push_back(t.substr(std::min(t.size(), t.find(' ') + 1)));
+            }
+        return texts;
+    };
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    for (const char* run : {"first", "again after Undo Calculation", "again after Undo"}) {
+        SCOPED_TRACE(run);
+        if (std::string(run) == "again after Undo Calculation") {
+            ASSERT_NO_FATAL_FAILURE(Run("mi_UnCalcKthmParts"));
+        } else if (std::string(run) == "again after Undo") {
+            Form->Action("mi_Undo")->trigger();
+            PumpEvents();
+        }
+        ASSERT_EQ(Work().ApalLevel(), parcels::TApalLevel::apalUser);
+        ASSERT_NO_FATAL_FAILURE(Run("mi_CalcKthmParts"));
+        const std::vector<std::string> said = lines();
+        EXPECT_EQ(std::count(said.begin(), said.end(), fault), 1) << ::testing::PrintToString(said);
+        for (const std::string& line : said)
+            EXPECT_EQ(std::count(said.begin(), said.end(), line), 1) << line;
+    }
+}
+
+// Insert Boundary Markers where no expropriation zone is tied to a road
+// drew nothing, said nothing, recorded a step and left an empty layer of
+// markers, which the DXF then wrote. It says why, and makes no layer and no
+// step; the zones tied to a road get their markers, and the user reads
+// which zones had none.
+TEST_F(ParcelsJob, BoundaryMarkersOnAZoneTiedToNoRoadSayWhyAndMakeNoEmptyLayer)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    TDrawing* drawing = dynamic_cast<TDrawing*>(Form->Project->PlanDrawing.get());
+    ASSERT_NE(drawing, nullptr);
+    const std::string markers = Work().Options.fApalLabelsLayer;
+    parcels::TApal& tied = *Work().Apal(Work().ApalCount() - 1);
+    tied.SetRoads({});
+    const std::vector<std::string> steps = History().UndoCaptions();
+    const int32_t layers = drawing->Count();
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_InsertApalLabels"));
+    EXPECT_EQ(drawing->LayerByName(markers), nullptr) << "no empty layer";
+    EXPECT_EQ(drawing->Count(), layers);
+    EXPECT_EQ(History().UndoCaptions(), steps) << "no step";
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_NE(Messages[0].Text.find(tied.Name()), std::string::npos) << Messages[0].Text;
+    EXPECT_EQ(Messages[0].Text,
+              TranslateTextFmt("Δεν μπήκαν δείκτες ορίων: καμία ζώνη απαλλοτρίωσης δεν αντιστοιχεί σε δρόμο (%s).",
+                               {tied.Name()}));
+    // A second zone, tied to the road: its markers come, and the first is
+    // named as left without.
+    tied.SetRoads({});
+    AddZone(10);
+    parcels::TApal& second = *Work().Apal(Work().ApalCount() - 1);
+    ASSERT_NE(&second, &tied);
+    Messages.clear();
+    ASSERT_NO_FATAL_FAILURE(Run("mi_InsertApalLabels"));
+    TDrawingLayer* layer = drawing->LayerByName(markers);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_GT(layer->Count(), 0);
+    ASSERT_EQ(History().UndoCaptions().size(), steps.size() + 1);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text,
+              TranslateTextFmt("Δεν μπήκαν δείκτες ορίων στις ζώνες απαλλοτρίωσης που δεν αντιστοιχούν σε δρόμο (%s).",
+                               {tied.Name()}));
+}
+
 // Each command of the parcels job that changes the file, given through the
 // plan window's menu on a job of the sample: one step of its name, Close
 // asks, and Undo, Redo and Undo again give back every block Save writes.

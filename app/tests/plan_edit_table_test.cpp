@@ -5225,6 +5225,10 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     }
     EXPECT_TRUE(Road->Calculated);
     EXPECT_NE(Plan->CurrentMsgArray()[3].s, why) << "the status bar still says why the calculated road is not";
+    // The Messages kept the failure's lines under a road Undo gave back
+    // calculated: they go with the reason in the status bar.
+    EXPECT_EQ(Plan->MessagesText().find(why), std::string::npos) << Plan->MessagesText();
+    EXPECT_EQ(Plan->MessagesText().find(junction), std::string::npos) << Plan->MessagesText();
     // Redo leaves it uncalculated again and Recalculate Road says why once
     // more; the Undo after it takes the reason away again.
     for (int i = 0; i < edit.Steps; ++i) {
@@ -5243,6 +5247,7 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     }
     EXPECT_TRUE(Road->Calculated);
     EXPECT_NE(Plan->CurrentMsgArray()[3].s, why);
+    EXPECT_EQ(Plan->MessagesText().find(why), std::string::npos) << Plan->MessagesText();
 }
 
 // A road left uncalculated, and said so in the status bar, then calculated
@@ -5363,6 +5368,10 @@ struct TNewRoadRoute {
     // centre and a point on it).
     std::function<void(PlanEditFresh&, const std::vector<TRealPoint>&)> Make;
     std::vector<TRealPoint> Valid, Invalid;
+    // The road is an interchange's branch: its interchange says it was
+    // calculated, and the branch comes without stations, which the
+    // messages say where to get.
+    bool Branch = false;
 };
 
 // Away from the sample's roads and terrain.
@@ -5444,9 +5453,27 @@ const TNewRoadRoute NewRoadRoutes[] = {
          T.Plan->ChooseFile = nullptr;
      },
      RoomyBend, TightBend},
+    // Road > New Road with Diverge Left/Merge Right: the main road picked,
+    // a click 3 m left of it at the first point's X (a station), the
+    // dialog's OK with the diverge, its exit radius the first point's Y
+    // (0 keeps the dialog's own).
+    {"Diverge",
+     [](PlanEditFresh& T, const std::vector<TRealPoint>& Points) {
+         auto& t = static_cast<JunctionUndoTable&>(T);
+         t.Road = dynamic_cast<TRoad*>(t.Form->Project->Horiz->RoadByRoadSetId(t.Set->Id));
+         ASSERT_NE(t.Road, nullptr);
+         const double radius = Points.front().yi;
+         ASSERT_NO_FATAL_FAILURE(t.NewInterchange(Points.front().xi, false, 3, "mi_NewDivergeLeft",
+                                                  [radius](TDivergeForm& f) {
+                                                      if (radius > 0)
+                                                          f.edDstRadius->setText(QString::number(radius));
+                                                  }));
+     },
+     {{1801, 0}}, {{1200, 5}}, true},
 };
 
-struct ANewRoadRoute : PlanEditFresh, ::testing::WithParamInterface<size_t> {};
+// In English, as the junctions' table runs (its diverge helper).
+struct ANewRoadRoute : JunctionUndoTable {};
 
 TEST_P(ANewRoadRoute, EndsWithTheRoadCalculatedOrTheReasonWhyNot)
 {
@@ -5468,7 +5495,18 @@ TEST_P(ANewRoadRoute, EndsWithTheRoadCalculatedOrTheReasonWhyNot)
         const std::string shown = Plan->MessagesText(), status = Plan->CurrentMsgArray()[3].s;
         const std::string fallback = TranslateTextFmt("Ο δρόμος (%s) δεν μπορεί να υπολογιστεί.", {Road->Name()});
         EXPECT_EQ(Road->Calculated, valid) << RoadMessages();
-        if (valid) {
+        if (valid && route.Branch) {
+            const TInterchange& inter = *Horiz().InterChangeList.back();
+            EXPECT_EQ(inter.DivergeRoad(), Road);
+            EXPECT_NE(shown.find(TranslateTextFmt("Υπολογίστηκε ο κόμβος %s.", {inter.Name})), std::string::npos)
+                << shown;
+            EXPECT_NE(shown.find(TranslateTextFmt("Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» "
+                                                  "του αναδυόμενου μενού του κόμβου.",
+                                                  {Road->Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")})),
+                      std::string::npos)
+                << shown;
+            EXPECT_EQ(status.find(fallback), std::string::npos) << status;
+        } else if (valid) {
             EXPECT_FALSE(Road->DiaPlaceList.empty()) << "the calculation placed the stations";
             EXPECT_NE(shown.find(TranslateTextFmt("Ο δρόμος (%s) υπολογίστηκε.", {Road->Name()})), std::string::npos)
                 << shown;
@@ -5491,7 +5529,10 @@ TEST_P(ANewRoadRoute, EndsWithTheRoadCalculatedOrTheReasonWhyNot)
         EXPECT_EQ(Road->UncalculatedReason(), why);
         // The profile and the sections keep the number of the calculation
         // they were updated from, which every calculation counts one more.
-        ExpectBlocks(Blocks(), made, "Recalculate Road", {"Lse", "Sec"});
+        // (A branch's recalculation writes its plan otherwise: not a row
+        // yet.)
+        if (!route.Branch)
+            ExpectBlocks(Blocks(), made, "Recalculate Road", {"Lse", "Sec"});
         Plan->Grx()->ClearSelected();
     }
 }

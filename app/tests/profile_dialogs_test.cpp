@@ -32,12 +32,15 @@
 #include "ui/controls/drawing_tables.h"
 
 #include <QLabel>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <QAction>
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -233,6 +236,85 @@ TEST_P(ProfileDialogsBoth, ARadiusTypedTooLongForItsTangentsIsReducedWithAMessag
         EXPECT_LE(jump, 100 * 1.01 / std::min(after, k2.Radius())) << "per cent over a metre";
         ASSERT_NO_FATAL_FAILURE(vialtro::testing::CloseMainWindowsAfterRoundTrip(Root));
     }
+}
+
+// The workspace buttons named the sample's road «Κεντρικός άξο..», its
+// name cut to 13 letters with the bar half empty beside them. Each button
+// names the road whole, and its width holds its caption.
+TEST_P(ProfileDialogsBoth, TheWorkspaceButtonsNameTheRoadWholeWithinTheirWidth)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample(Sample()));
+    Form->resize(1366, 768);
+    ASSERT_NE(ShowProfile(), nullptr);
+    PumpEvents();
+    auto* bar = Form->findChild<QToolBar*>("tbWorkspaces");
+    ASSERT_NE(bar, nullptr);
+    const std::string road = GetParam() == "EN" ? "Main alignment" : "Κεντρικός άξονας";
+    for (const char* button : {"tlbLse", "tlbSec"}) {
+        SCOPED_TRACE(button);
+        auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(Form->Action(button)));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_NE(tool->text().toStdString().find("(" + road + ")"), std::string::npos) << tool->text().toStdString();
+        EXPECT_TRUE(tool->isVisible());
+        EXPECT_GE(tool->width(), tool->sizeHint().width()) << "the caption fits its button";
+        EXPECT_LE(tool->geometry().right(), bar->contentsRect().right()) << "and the button the bar";
+        if (GetParam() == "EN") {
+            EXPECT_EQ(tool->text().toStdString().find_first_of("\xce\xcf"), std::string::npos);
+        }
+    }
+}
+
+// Edit lines showed a slope of 0.000 on the first row of the ground line
+// and of the grade line, where no station comes before it to slope from.
+// The first row's slope is empty; the second row's is the rise over the
+// run from the first.
+TEST_P(ProfileDialogsBoth, TheFirstRowOfEditLinesShowsNoSlope)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample(Sample()));
+    RegisterEditLineCommand();
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    ASSERT_NE(lse->Lse->Fys(), nullptr);
+    ASSERT_NE(lse->Lse->Tex(), nullptr);
+    for (TGrxItem* line : {static_cast<TGrxItem*>(lse->Lse->Fys()), static_cast<TGrxItem*>(lse->Lse->Tex())}) {
+        SCOPED_TRACE(line == lse->Lse->Fys() ? "ground line" : "grade line");
+        std::string first = "unset", second, s1, s2, h1, h2;
+        lse->ExecDialog = [&](QDialog& d) {
+            auto* e = dynamic_cast<TL_EditLineForm*>(&d);
+            if (!e)
+                return static_cast<int>(QDialog::Rejected);
+            e->FillLineCombo();
+            for (size_t i = 0; i < e->ComboLines.size(); ++i)
+                if (e->ComboLines[i] == line)
+                    e->ComboBox1Change(static_cast<int>(i));
+            TLseGrid& g = *e->dg;
+            first = g.Cells(g.cKlish, 1);
+            second = g.Cells(g.cKlish, 2);
+            s1 = g.Cells(g.cXth, 1), s2 = g.Cells(g.cXth, 2);
+            h1 = g.Cells(g.cH, 1), h2 = g.Cells(g.cH, 2);
+            return static_cast<int>(QDialog::Rejected);
+        };
+        lse->findChild<QAction*>("mi_EditCurves")->trigger();
+        lse->ExecDialog = nullptr;
+        EXPECT_EQ(first, "") << "no station before the first";
+        ASSERT_FALSE(second.empty());
+        ASSERT_FALSE(h1.empty() || h2.empty());
+        const auto number = [](const std::string& Text) {
+            std::string t = Text;
+            t.erase(std::remove(t.begin(), t.end(), ','), t.end());
+            return std::stod(t);
+        };
+        // Chainages read "0+020.00": the metres after the plus.
+        const auto metres = [&](const std::string& Text) {
+            const size_t plus = Text.find('+');
+            return plus == std::string::npos ? number(Text)
+                                             : number(Text.substr(0, plus)) * 1000 + number(Text.substr(plus + 1));
+        };
+        const double run = metres(s2) - metres(s1);
+        ASSERT_GT(run, 0) << s1 << " " << s2;
+        EXPECT_NEAR(number(second), (number(h2) - number(h1)) / run * 100, 2e-3) << second;
+    }
+    LseCommands().erase("mi_EditCurves");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothSamples, ProfileDialogsBoth, ::testing::Values("EL", "EN"),

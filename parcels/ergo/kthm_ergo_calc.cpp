@@ -690,6 +690,26 @@ void TKthmErgo::InsertApalLabels()
     const vialtro::THoriz* plan = Plan();
     if (!drawing || !plan)
         return;
+    // The markers stand on the stations of a zone's road: a zone tied to
+    // none has no markers, and is named to the user. With no zone tied to a
+    // road, nothing is drawn and no layer is made.
+    std::vector<std::pair<const TApal*, const vialtro::TRoad*>> marked;
+    std::string untied;
+    for (const auto& a : fApals) {
+        if (!a)
+            continue;
+        if (const vialtro::TRoad* road = plan->RoadByRoadSetID(a->RoadsetID()))
+            marked.emplace_back(a.get(), road);
+        else
+            untied += (untied.empty() ? "" : ", ") + a->Name();
+    }
+    if (marked.empty()) {
+        ShowMessageBox(TranslateTextFmt("Δεν μπήκαν δείκτες ορίων: καμία ζώνη απαλλοτρίωσης δεν αντιστοιχεί σε "
+                                        "δρόμο (%s).",
+                                        {untied}),
+                       TMsgKind::Warning);
+        return;
+    }
     // One undo step of the command's name: the markers of an earlier run
     // that go, the layer or the markers that come.
     vialtro::TUndo* undo = GetUndo();
@@ -702,16 +722,10 @@ void TKthmErgo::InsertApalLabels()
     else if (Options.fClearApalLabelsLayer)
         layer->DeleteAll();
     const int32_t kept = layer->Count();
-    for (const auto& a : fApals) {
-        if (!a)
-            continue;
-        const vialtro::TRoad* road = plan->RoadByRoadSetID(a->RoadsetID());
-        if (!road)
-            continue;
+    for (const auto& [a, road] : marked)
         for (int32_t i = 0; i < a->PolySet()->Count(); ++i)
             for (const TVertex* v = a->PolySet()->Line(i)->First(); v; v = v->NextV())
                 TApalLabelInserter::AnnotateVertex(*road, v->Point, *layer);
-    }
     if (undo) {
         if (newLayer)
             undo->AddAction(vialtro::atCreated, layer);  // with its markers
@@ -721,6 +735,11 @@ void TKthmErgo::InsertApalLabels()
         undo->BlockDone();
     }
     ChangeProject();
+    if (!untied.empty())
+        ShowMessageBox(TranslateTextFmt("Δεν μπήκαν δείκτες ορίων στις ζώνες απαλλοτρίωσης που δεν αντιστοιχούν σε "
+                                        "δρόμο (%s).",
+                                        {untied}),
+                       TMsgKind::Information);
 }
 
 }  // namespace vialtro::parcels

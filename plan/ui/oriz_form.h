@@ -622,6 +622,9 @@ public:
     // A new interchange's branch without cross-section stations says where
     // they come from, in the messages and the status bar.
     void SayBranchHasNoStations(const TInterchange& Interchange);
+    // A new interchange whose branch could not be calculated: the branch's
+    // reasons in the messages and the status bar.
+    void SayWhyBranchUncalculated(const TInterchange& Interchange);
     // The terrain's elements before a terrain command that changes them,
     // and the step they become once it did (a step of the plan's history
     // named Caption); nothing without a history.

@@ -195,8 +195,10 @@ void TOrizForm::EndOrizSession()
     // A branch the session's interchanges built without stations.
     if (const THoriz* plan = Plan())
         for (const auto& inter : plan->InterChangeList)
-            if (inter->OrizSession == PlanSessionCounter)
+            if (inter->OrizSession == PlanSessionCounter) {
                 SayBranchHasNoStations(*inter);
+                SayWhyBranchUncalculated(*inter);
+            }
     // A road of the session left uncalculated says why in the status bar
     // at once, as the messages do.
     for (TRoad* road : FLink->PlanRoads())

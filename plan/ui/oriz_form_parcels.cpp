@@ -197,9 +197,12 @@ void TOrizForm::BuildParcelsMenu()
          fromLines(&TKthmErgo::NewApalBaseLineFromDrawingLines));
     menu->addSeparator();
     // The calculations.
+    // Each calculation shows in the plan's messages what it said, as a
+    // road's recalculation does: the lines of an earlier run go first.
     item(menu, "m_CalcEpivForRoad", Tr("Υπολογισμός Ορίου Επιβάρυνσης"), [this] {
         // A refused calculation (no burden zone came out) leaves the
         // project as it was: only one that ran marks it.
+        ClearOrizMessages();
         RunParcelsCommand([this](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
             if (w.CalcEpiv() && Project)
@@ -209,6 +212,7 @@ void TOrizForm::BuildParcelsMenu()
     item(menu, "mi_CalcKthmParts", Tr("Υπολογισμός Εμβαδών"), [this] {
         // A calculation that ends in an error leaves every outline as it
         // was: only one that ran marks the project.
+        ClearOrizMessages();
         RunParcelsCommand([this](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
             w.MessageList.clear();

@@ -232,7 +232,13 @@ void TOrizForm::ForgetReasonOfCalculatedRoads()
 void TOrizForm::HistoryStepped()
 {
     TCommonForm::HistoryStepped();
+    // A step that takes a failure away (Undo of the edit that left a road
+    // uncalculated) takes its lines from the Messages with its reason from
+    // the status bar: they told of a state that is no longer there.
+    const bool failureShown = !FUncalculatedShown.empty() && CurrentMsgArray()[3].s == FUncalculatedShown;
     ForgetReasonOfCalculatedRoads();
+    if (failureShown && FUncalculatedShown.empty())
+        ClearOrizMessages();
 }
 
 void TOrizForm::CalculateNewRoads(const std::vector<TRoad*>& Roads)
@@ -286,8 +292,26 @@ void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
     // A new diverge or merge makes its branch without cross-section
     // stations (its dialog can change the branch's geometry while it has
     // none): the user is told where they come from.
-    if (auto* inter = dynamic_cast<TInterchange*>(&Item))
+    if (auto* inter = dynamic_cast<TInterchange*>(&Item)) {
         SayBranchHasNoStations(*inter);
+        SayWhyBranchUncalculated(*inter);
+    }
+}
+
+void TOrizForm::SayWhyBranchUncalculated(const TInterchange& Interchange)
+{
+    // The interchange's calculation says what it did, not what its branch
+    // met: a branch left uncalculated (a radius its clothoids cannot take)
+    // gives its own reasons in the messages, and the first in the status
+    // bar, after the note on its stations.
+    const TRoad* branch = Interchange.DivergeRoad();
+    if (!branch || branch->Calculated)
+        return;
+    const std::string shown = MessagesText();
+    for (const TRoadMessage& m : branch->RoadMsg)
+        if (shown.find(m.Text) == std::string::npos)
+            AddOrizMessage(m.Text, m.Event.get(), true);
+    SayWhyUncalculated(*branch);
 }
 
 void TOrizForm::SayBranchHasNoStations(const TInterchange& Interchange)

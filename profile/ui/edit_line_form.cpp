@@ -144,15 +144,10 @@ void TLseGrid::RefreshRow(int32_t ACol, int32_t ARow)
     if (ARow < 1 || ARow >= RowCount())
         return;
     if (ARow == 1) {
-        if (RowCount() == 2) {
+        if (RowCount() == 2)
             SetCell(cDx, 1, 0.0);
-            SetCell(cKlish, 1, 0.0);
-        }
-        // A station without ground has no slope either.
-        if (!HasHeight(1))
-            SetNoValue(cKlish, 1);
-        else if (GetCellS(cKlish, 1).empty())
-            SetCell(cKlish, 1, 0.0);
+        // No station comes before the first to slope from.
+        SetNoValue(cKlish, 1);
         return;
     }
     const double S = GetCellR(cXth, ARow), H = GetCellR(cH, ARow);

@@ -351,6 +351,25 @@ void TXomPinakas::Load(TKesFile& AF, std::string_view recordName)
         AF.SetCorrupt();
 }
 
+std::string TXomPinakas::ShownTitleLine(const std::string& Line)
+{
+    // The built-in lines as the table stores them untranslated, and in
+    // each language of the translation table: a table made in English
+    // keeps "1st Line Left" whatever the interface's language.
+    static const std::array<const char*, 10> builtIn = {
+        "1η Γραμμή Αριστερά", "2η Γραμμή Αριστερά", "3η Γραμμή Αριστερά", "4η Γραμμή Αριστερά",
+        "5η Γραμμή Αριστερά", "1η Γραμμή Δεξιά",    "2η Γραμμή Δεξιά",    "3η Γραμμή Δεξιά",
+        "4η Γραμμή Δεξιά",    "5η Γραμμή Δεξιά"};
+    for (const char* text : builtIn) {
+        if (Line == text)
+            return {};
+        for (int language = 0; language < TranslationLanguageCount; ++language)
+            if (TranslationLanguagePresent(language) && Line == TranslateTextTo(text, language))
+                return {};
+    }
+    return Line;
+}
+
 // ---- the settings file ----
 
 void TXomPinakas::LoadDefaultTitles(const std::filesystem::path& settingsFolder)

@@ -108,6 +108,12 @@ public:
     void LoadDefaultHeaders(const std::filesystem::path& settingsFolder = {});
     void SaveDefaultHeaders(const std::filesystem::path& settingsFolder = {}) const;
 
+    // The title line as printed and exported: a line that still holds its
+    // built-in text ("1η Γραμμή Αριστερά" ..., in any language the table
+    // was made in) is a place for the user's own heading, and comes out
+    // empty.
+    static std::string ShownTitleLine(const std::string& Line);
+
 private:
     const TSec* FOwner;
     const TErgasies* FCatalogue;

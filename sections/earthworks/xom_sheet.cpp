@@ -92,9 +92,12 @@ void TXomSheet::Begin(const TXomRun& run)
     Width = FixedColumns + subColumns + (run.Gaies ? 5 : 0);
     FEarthColumn = FixedColumns + subColumns + 1;
 
-    for (int32_t i = 0; i < 5; ++i) {
-        Put(i + 1, 1, t.TitloiL[static_cast<size_t>(i)]);
-        Put(i + 1, Width, t.TitloiR[static_cast<size_t>(i)]);
+    for (size_t i = 0; i < 5; ++i) {
+        const int32_t row = static_cast<int32_t>(i) + 1;
+        if (const std::string left = TXomPinakas::ShownTitleLine(t.TitloiL[i]); !left.empty())
+            Put(row, 1, left);
+        if (const std::string right = TXomPinakas::ShownTitleLine(t.TitloiR[i]); !right.empty())
+            Put(row, Width, right);
     }
     Put(7, 1, t.Titlos).Bold = true;
     Merge(7, 1, 7, Width);

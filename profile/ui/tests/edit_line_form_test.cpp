@@ -559,7 +559,7 @@ TEST(LineEditor, StationsWithoutGroundShowNoHeightNorSlopeOnEveryRoute)
                 SCOPED_TRACE("row " + std::to_string(r));
                 const TMhkoPoint& point = *line->Points[r - 1];
                 EXPECT_EQ(shown->Cell(3, r).empty(), !point.Valid) << shown->Cell(3, r);
-                const bool slope = point.Valid && (r == 1 || line->Points[r - 2]->Valid);
+                const bool slope = point.Valid && r > 1 && line->Points[r - 2]->Valid;
                 EXPECT_EQ(shown->Cell(5, r).empty(), !slope) << shown->Cell(5, r);
                 if (point.Valid) {
                     EXPECT_NEAR(std::stod(shown->Cell(3, r)), point.y, 5e-4);

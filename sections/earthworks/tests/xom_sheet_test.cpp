@@ -86,6 +86,9 @@ TEST(XomSheetLayout, FirstSubColumnIsColumnFourForMeanAreasAndFiveForApplicableL
         TXomPinakas t;
         OneColumn(t);
         t.MeEfMhkh = byLengths;
+        // Title lines of the user's own (the built-in ones come out empty).
+        t.TitloiL[0] = "Οδός Α-Β";
+        t.TitloiR[4] = "Φύλλο 1";
         TXomRun run(t, BuiltInErgasies());
         TXomSheet sheet(false);
         const TSheetSections s = ThreeSections();
@@ -115,6 +118,7 @@ TEST(XomSheetLayout, FirstSubColumnIsColumnFourForMeanAreasAndFiveForApplicableL
         EXPECT_EQ(sheet.Text(7, 1), t.Titlos);
         EXPECT_EQ(sheet.Text(1, 1), t.TitloiL[0]);
         EXPECT_EQ(sheet.Text(5, sheet.Width), t.TitloiR[4]);
+        EXPECT_EQ(sheet.Text(2, 1), "") << "a built-in line";
         // Text rows are never merged.
         EXPECT_TRUE(sheet.Merges.empty());
     }

@@ -172,8 +172,10 @@ void TXomPageDrawer::OutputTitles(const TXomRun& run)
     const TXomPinakas& t = run.tXom;
     CurH = MargH;
     for (size_t i = 0; i < 5; ++i) {
-        DrawText(MargW, CurH, t.TitloiL[i]);
-        DrawText(MargW + Width - TextWidth(t.TitloiR[i]), CurH, t.TitloiR[i]);
+        const std::string left = TXomPinakas::ShownTitleLine(t.TitloiL[i]);
+        const std::string right = TXomPinakas::ShownTitleLine(t.TitloiR[i]);
+        DrawText(MargW, CurH, left);
+        DrawText(MargW + Width - TextWidth(right), CurH, right);
         CurH += Dh;
     }
     DrawText(rnd(MargW + Width / 2.0 - TextWidth(t.Titlos) / 2.0), CurH + Dh, t.Titlos);

@@ -43,6 +43,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -536,6 +537,63 @@ for row in ws.iter_rows():
 print('ok')
 )";
     EXPECT_EQ(Shell(Python() + " '" + script.string() + "' '" + book.string() + "'"), 0);
+}
+
+// The workbook began with five rows of the table's built-in title lines,
+// "1η Γραμμή Αριστερά" to "5η Γραμμή Δεξιά", places for the user's own
+// headings. Those rows hold only the lines the user wrote.
+TEST(XomFormExport, TheWorkbooksTitleRowsHoldOnlyTheUsersOwnLines)
+{
+    TSetFixture fx;
+    ASSERT_EQ(fx.Table->TitloiL[0], TranslateText("1η Γραμμή Αριστερά"));
+    TempFolder dir;
+    const fs::path script = dir.Path / "check.py";
+    std::ofstream(script) << R"(import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+expected = {}
+for cell in sys.argv[2:]:
+    at, text = cell.split('=', 1)
+    expected[at] = text
+for r in range(1, 7):
+    for c in range(1, ws.max_column + 1):
+        at = ws.cell(r, c).coordinate
+        assert ws.cell(r, c).value == expected.get(at), (at, ws.cell(r, c).value, expected.get(at))
+assert ws['A7'].value == 'ΠΙΝΑΚΑΣ ΧΩΜΑΤΙΣΜΩΝ', ws['A7'].value
+print('ok')
+)";
+    struct TRow {
+        const char* Name;
+        std::function<void(TXomPinakas&)> Titles;
+        std::string Cells;
+    };
+    const TRow rows[] = {
+        {"the built-in lines", [](TXomPinakas&) {}, ""},
+        {"the built-in lines stored untranslated",
+         [](TXomPinakas& t) {
+             t.TitloiL[2] = "3η Γραμμή Αριστερά";
+             t.TitloiR[2] = "3η Γραμμή Δεξιά";
+         },
+         ""},
+        {"two lines of the user's",
+         [](TXomPinakas& t) {
+             t.TitloiL[0] = "Οδός Α-Β";
+             t.TitloiR[4] = "Φύλλο 1";
+         },
+         "'A1=Οδός Α-Β' 'H5=Φύλλο 1'"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TSetFixture each;
+        row.Titles(*each.Table);
+        TD_XomForm form(each.Set, each.Catalogue);
+        form.ShowMessages = false;
+        form.XomToForm(*each.Table);
+        form.FormShow();
+        const fs::path book = dir.Path / "book.xlsx";
+        fs::remove(book);
+        ASSERT_TRUE(form.ExportSpreadsheet(book));
+        EXPECT_EQ(Shell(Python() + " '" + script.string() + "' '" + book.string() + "' " + row.Cells), 0);
+    }
 }
 
 TEST(XomFormExport, TextExportNamesEndInCsvAndNothingSelectedWritesNothing)
