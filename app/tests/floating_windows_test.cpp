@@ -15,6 +15,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/manager.h"
+#include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/grx.h"
 #include "graphics/drawing_line.h"
@@ -38,6 +39,7 @@
 #include "ui/workwindow/point_list_form.h"
 #include "plan/ui/ground_previews.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/docking/dockable_form_base.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "view3d/workspace/t3d_view_form.h"
 #include "updates/sections_from_plan.h"
@@ -982,6 +984,95 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, SearchWindowsOnTheSwitch,
                          [](const ::testing::TestParamInfo<std::tuple<std::string, std::string>>& info) {
                              return std::get<1>(info.param) + "_" + std::get<0>(info.param);
                          });
+
+// A tool window of the main window undocked through its system menu, as the
+// user undocks it; the keys typed in it while it is active.
+struct UndockedToolWindows : ::testing::Test {
+    TStartedProgram Program{[] {
+        TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
+        options.Language = "EN";
+        return options;
+    }()};
+
+    void SetUp() override { ASSERT_TRUE(Program.Started); }
+    static void Undock(TDockableForm& Form)
+    {
+        ASSERT_NE(Form.bnSystem, nullptr) << Form.objectName().toStdString();
+        Form.dbSystemClick(*Form.bnSystem);
+        QMenu* menu = Form.SystemMenu();
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+        QAction* undock = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text() == "Undock")
+                undock = a;
+        ASSERT_NE(undock, nullptr) << "no Undock in the system menu";
+        const QPoint at = menu->actionGeometry(undock).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at);
+        Pump();
+    }
+    // A new road set as one undo step of the plan.
+    static void AddRoadSetUnderUndo(TProject& Project)
+    {
+        TUndo& undo = *Project.OrizUndo;
+        undo.NewBlock("Νέος δρόμος");
+        undo.AddAction(atCreated, Project.Manager->AddRoadSet(-1));
+        undo.BlockDone();
+    }
+};
+
+TEST_F(UndockedToolWindows, SaveAndUndoOfTheMainWindowWorkWhileAnUndockedToolWindowIsActive)
+{
+    const fs::path file = Program.Root / "Undocked.qzw";
+    fs::copy_file(FloatingSourceRoot() / "samples" / "Sample_EN.qzw", file, fs::copy_options::overwrite_existing);
+    TMainForm* form = MainFormList.front()->LoadFile(file);
+    ASSERT_NE(form, nullptr);
+    form->show();
+    Pump();
+    struct TRow {
+        const char* Name;
+        const char* Entry;
+        TDockableForm* Window;
+    };
+    const std::vector<TRow> rows = {
+        {"3D", "mi_T3dWindow", form->T3dViewForm},
+        {"Properties", "mi_Properties", form->HorInspectorForm},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        QWidget* shown = MainToolWindow(*form, row.Entry, row.Window);
+        ASSERT_EQ(shown, row.Window);
+        Undock(*row.Window);
+        ASSERT_TRUE(row.Window->isWindow()) << "still docked";
+        ASSERT_TRUE(row.Window->isVisible());
+        row.Window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(row.Window));
+        // The keys go where the keyboard is in the window (the window
+        // rebuilds its editors after an undo).
+        const auto keys = [&row]() -> QWidget* {
+            QWidget* focused = QApplication::focusWidget();
+            return focused && focused->window() == row.Window ? focused : row.Window;
+        };
+
+        const size_t roadSets = form->Project->Manager->RoadSets.size();
+        AddRoadSetUnderUndo(*form->Project);
+        ASSERT_TRUE(form->ProjectModified());
+        QTest::keyClick(keys(), Qt::Key_Z, Qt::ControlModifier);
+        Pump();
+        EXPECT_EQ(form->Project->Manager->RoadSets.size(), roadSets) << "Ctrl+Z undid nothing";
+
+        AddRoadSetUnderUndo(*form->Project);
+        const auto before = fs::last_write_time(file);
+        QTest::keyClick(keys(), Qt::Key_S, Qt::ControlModifier);
+        Pump();
+        EXPECT_FALSE(form->ProjectModified()) << "Ctrl+S saved nothing";
+        EXPECT_NE(fs::last_write_time(file), before);
+        EXPECT_FALSE(form->windowTitle().startsWith('*')) << form->windowTitle().toStdString();
+    }
+    Program.Answers.assign(20, mrNo);
+    form->CloseFile(false);
+}
 
 std::string FloatingCaseName(const ::testing::TestParamInfo<TFloatingCase>& info)
 {

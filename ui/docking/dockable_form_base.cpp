@@ -128,7 +128,9 @@ void TDockableFormBase::Undock()
         site->UndockForm(*this);
     if (!isWindow()) {
         const QSize size = this->size();
-        setParent(nullptr, Qt::Tool);
+        // It floats above the window it belongs to, whose menu shortcuts
+        // (Save, Undo, Exit) then go on working while it is active.
+        setParent(FloatParent(), Qt::Tool);
         if (UndockWidth <= 0 || UndockHeight <= 0)
             UndockWidth = size.width(), UndockHeight = size.height();
     }

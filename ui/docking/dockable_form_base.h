@@ -77,7 +77,7 @@ public:
     // The site that holds the form, or null when floating.
     IDockFormSite* HostSite() const;
     // Takes the form out of its dock site or tab host; it is then a hidden
-    // top-level tool window.
+    // tool window over the window it belongs to (FloatParent).
     void Undock();
     // Undocks and shows the form as a floating tool window at that screen rectangle.
     void ManualFloat(const QRect& ScreenRect);
