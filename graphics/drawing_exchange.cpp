@@ -143,8 +143,11 @@ std::vector<TGisPoint> GeometryPoints(const TImport& im, void* g)
     return points;
 }
 
-// A polygon's outline and holes as one closed filled line: its holes
-// bridged to the outline, so that the fill leaves them open.
+// A polygon as one closed filled line. With holes, the fill is one line
+// whose holes are bridged to the outline, so that the fill leaves them
+// open, drawn without its border (the bridges are no line of the polygon);
+// the outline and each hole follow as closed lines of their own without a
+// fill, as the file draws them.
 TDrawingItem* ConvertPolygon(const TImport& im, void* g, TDrawingLayer& L)
 {
     std::vector<std::vector<TGisPoint>> rings;
@@ -169,14 +172,29 @@ TDrawingItem* ConvertPolygon(const TImport& im, void* g, TDrawingLayer& L)
     TDrawingLine* line = L.NewLine();
     line->Closed = true;
     line->SetPattern(&SolidPolygonPattern());
-    if (rings.size() == 1)
+    if (rings.size() == 1) {
         for (const TGisPoint& p : rings[0])
             line->AddPoint(-1, p.X, p.Y, p.Z, false);
-    else
-        for (const TRingVertex& v : BridgeHoles(flat)) {
-            const TGisPoint& p = rings[v.Ring][v.Index];
-            line->AddPoint(-1, p.X, p.Y, p.Z, false);
-        }
+        return line;
+    }
+    for (const TRingVertex& v : BridgeHoles(flat)) {
+        const TGisPoint& p = rings[v.Ring][v.Index];
+        line->AddPoint(-1, p.X, p.Y, p.Z, false);
+    }
+    line->SetBorder(false);
+    // The rings the fill holds (a hole of under three points or with a
+    // point not finite is left out of it, as of the outlines).
+    for (const std::vector<TGisPoint>& ring : rings) {
+        if (ring.size() < 3 || !std::all_of(ring.begin(), ring.end(), [](const TGisPoint& p) {
+                return std::isfinite(p.X) && std::isfinite(p.Y);
+            }))
+            continue;
+        TDrawingLine* outline = L.NewLine();
+        outline->Closed = true;
+        outline->SetPattern(&NonePolygonPattern());
+        for (const TGisPoint& p : ring)
+            outline->AddPoint(-1, p.X, p.Y, p.Z, false);
+    }
     return line;
 }
 

@@ -632,6 +632,7 @@ void TDrawingLine::PrintTo(TGenericOutput& Prn)
     const int32_t n = Count();
     PrintPenAndBrush(Prn);
     const TPolygonPattern* p = GetRealPattern();
+    const bool fill = p->Tag != ppNone && p->Tag != ppByLayer;
     if (Prn.Driver == 3) {
         if (n == 0)
             return;
@@ -639,6 +640,9 @@ void TDrawingLine::PrintTo(TGenericOutput& Prn)
         bool flat = true;
         for (const auto& v : Items)
             flat = flat && v->z() == z0;
+        // A closed fill without its border is written as its hatch alone,
+        // as the plan draws it.
+        Prn.FillWithoutOutline = fill && Closed && !Border;
         if (flat) {
             Prn.PrnPolylineBegin(Closed);
             for (const auto& v : Items)
@@ -650,9 +654,9 @@ void TDrawingLine::PrintTo(TGenericOutput& Prn)
                 Prn.PrnPolyPoint3DEx(v->x(), v->y(), v->z(), v->bulge());
             Prn.PrnPolyline3DEnd();
         }
+        Prn.FillWithoutOutline = false;
         return;
     }
-    const bool fill = p->Tag != ppNone && p->Tag != ppByLayer;
     if (fill && Closed) {
         Prn.PrnPolygonBegin();
         for (const auto& v : Items)

@@ -214,6 +214,9 @@ public:
     std::vector<TPrnPoint> PolyPoints;
     int32_t PolyPointCount = 0;
     bool AreaActive = false;
+    // The next closed fill is drawn without its outline (a driver that
+    // writes a fill with its outline as one record writes the fill alone).
+    bool FillWithoutOutline = false;
     std::vector<polyra::vcTVector2> AreaVertices;
     int32_t AreaVertexCount = 0;
     double xRuler = 0, yRuler = 0;

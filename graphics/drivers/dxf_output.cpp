@@ -116,6 +116,7 @@ bool TDxfOutput::Fills() const { return curFillStyle && curFillStyle->Tag != ppN
 void TDxfOutput::HatchOf(TDXF_Boundary_Entity& Boundary)
 {
     DriverBrush();
+    Boundary.BoundaryOnly = FillWithoutOutline;
     const std::string name = curFillStyle->Tag == ppGeometric ? HatchNameOf(*curFillStyle) : "SOLID";
     Boundary.HatchFill(name, curFillStyle->Scale * curFillStyleScale, curFillStyle->Angle + curFillStyleAngle);
 }

@@ -153,6 +153,8 @@ public:
     // block reference); null for the others.
     virtual TDXF_Entity_Attrib* AsAttrib() { return nullptr; }
     virtual const TDXF_Entity_Insert* AsInsert() const { return nullptr; }
+    // Whether the entity is only the path of its hatch, not written itself.
+    virtual bool OnlyAHatchsPath() const { return false; }
 
     uint32_t Handle;
     int32_t Color;
@@ -175,6 +177,10 @@ public:
     TDXF_Entity_Hatch& HatchFill(std::string_view aPatern, double aScale, double aAngle);
     // The boundary path of a HATCH record.
     virtual void WriteBoundary(TFileStringList& aStrings) const = 0;
+    bool OnlyAHatchsPath() const override { return BoundaryOnly; }
+    // A fill drawn without its outline: its hatch holds the path, which is
+    // no entity of the file (the hatch is then not associative).
+    bool BoundaryOnly = false;
 };
 
 class TDXF_Entity_Line : public TDXF_Entity_Item {

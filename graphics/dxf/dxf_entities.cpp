@@ -43,6 +43,8 @@ void TDXF_Entities::AsText(TFileStringList& aStrings)
             ++LeftOut;
             continue;
         }
+        if (e->OnlyAHatchsPath())
+            continue;
         if (attrib)
             attrib->OwnerInsert = insert;
         e->AsText(aStrings);
@@ -587,15 +589,19 @@ void TDXF_Entity_Hatch::AsText(TFileStringList& s)
     s.Add(" 230", "1");
     s.Add(" 2", DxfSingleLineText(PaternName));
     s.Add(" 70", solid ? "1" : "0");
-    s.Add(" 71", "1");
+    const bool associative = BoundariesObject && !BoundariesObject->BoundaryOnly;
+    s.Add(" 71", associative ? "1" : "0");
     s.Add(" 91", "1");
     if (BoundariesObject) {
         // An ellipse's axis is that of its own record, written before.
         if (auto* e = dynamic_cast<const TDXF_Entity_Ellipse*>(BoundariesObject))
             const_cast<TDXF_Entity_Ellipse*>(e)->Normalize();
         BoundariesObject->WriteBoundary(s);
-        s.Add(" 97", "1");
-        s.Add(" 330", DxfHandleText(BoundariesObject->Handle));
+        if (associative) {
+            s.Add(" 97", "1");
+            s.Add(" 330", DxfHandleText(BoundariesObject->Handle));
+        } else
+            s.Add(" 97", "0");
     }
     s.Add(" 75", "0");
     s.Add(" 76", "2");

@@ -13,6 +13,7 @@
 #include "graphics/drawing.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
+#include "graphics/drawing_line.h"
 #include "platform/gdal_library.h"
 
 #include <gtest/gtest.h>
@@ -514,7 +515,9 @@ TEST_F(DrawingDxfExchange, KindsLeftOutInsideABlockAreToldOnceForEachInsertion)
 // own, drawn filled over the outline's fill: in the plan and in the DXF the
 // hole was not there. The outline and its holes are one closed fill whose
 // holes stay open (a bridge joins each hole to the outline), whichever GIS
-// file brings them.
+// file brings them; the fill has no border, so the bridge is drawn nowhere,
+// and the outline and the hole are lines of their own: the DXF's polylines
+// on the layer are the two squares, the bridge in none.
 TEST_F(DrawingDxfExchange, APolygonsHoleStaysOpenInThePlansFillAndItsDxfHatch)
 {
     ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
@@ -552,6 +555,12 @@ for e in doc.modelspace().query('HATCH'):
         area = sum(a.x * b.y - b.x * a.y for a, b in zip(pts, pts[1:] + pts[:1])) / 2
         print('PATH %r %d %d' % (abs(area), is_point_in_polygon_2d(Vec2(478550, 4206050), pts),
                                  is_point_in_polygon_2d(Vec2(478510, 4206050), pts)))
+for e in doc.modelspace().query('LWPOLYLINE'):
+    if e.dxf.layer.lower() != sys.argv[2]:
+        continue
+    pts = [Vec2(p[0], p[1]) for p in e.get_points('xy')]
+    area = sum(a.x * b.y - b.x * a.y for a, b in zip(pts, pts[1:] + pts[:1])) / 2
+    print('LINE %d %d %r' % (len(pts), e.closed, abs(area)))
 )";
     for (const char* ext : {"json", "shp", "kml"}) {
         SCOPED_TRACE(ext);
@@ -560,14 +569,32 @@ for e in doc.modelspace().query('HATCH'):
         Form->findChild<QAction*>("mi_ImportSHP")->trigger();
         TDrawingLayer* layer = Drawing().LayerByName(name);
         ASSERT_NE(layer, nullptr) << ::testing::PrintToString(Boxes);
-        EXPECT_EQ(layer->Count(), 1) << "one fill, not the outline's and the hole's";
+        ASSERT_EQ(layer->Count(), 3) << "one fill, the outline and the hole";
+        EXPECT_FALSE(layer->Item(0)->Border) << "the fill draws no bridge";
+        EXPECT_TRUE(static_cast<const TDrawingLine&>(*layer->Item(0)).Closed);
         Form->findChild<QAction*>("mi_DxfOut")->trigger();
         const std::string read = RunPython(readHatches, (Folder.Path / "out.dxf").string() + "' '" + name);
         std::istringstream lines(read);
-        std::vector<std::string> paths;
+        std::vector<std::string> paths, outlines;
         for (std::string line; std::getline(lines, line);)
-            paths.push_back(line);
+            (line.rfind("PATH", 0) == 0 ? paths : outlines).push_back(line);
         ASSERT_EQ(paths.size(), 1u) << read;
+        // Four corners each, closed: 100 x 100 and 40 x 40.
+        ASSERT_EQ(outlines.size(), 2u) << read;
+        std::vector<double> outlineAreas;
+        for (const std::string& o : outlines) {
+            std::istringstream l(o);
+            std::string tag;
+            int corners = 0, closed = 0;
+            double a = 0;
+            l >> tag >> corners >> closed >> a;
+            EXPECT_EQ(corners, 4) << o;
+            EXPECT_EQ(closed, 1) << o;
+            outlineAreas.push_back(a);
+        }
+        std::sort(outlineAreas.begin(), outlineAreas.end());
+        EXPECT_NEAR(outlineAreas[0], 1600, 0.5);
+        EXPECT_NEAR(outlineAreas[1], 10000, 0.5);
         std::istringstream w(paths[0]);
         std::string kind;
         double area = 0;
