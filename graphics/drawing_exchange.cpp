@@ -118,10 +118,14 @@ bool IsPointType(unsigned type) { return (type & 0x7FFFFFFFu) == 1 || (type & 0x
 struct TImport {
     const platform::TGdalApi& G;
     const TCoordinateTransformation* Transformation;
+    // Geometries left out because a point of theirs did not convert into
+    // the project's system (outside the area the file's system covers).
+    mutable long long Unplaced = 0;
 };
 
 struct TGisPoint {
     double X, Y, Z;
+    bool Placed() const { return std::isfinite(X) && std::isfinite(Y); }
 };
 
 // The points of a line geometry in the project's coordinates.
@@ -160,6 +164,10 @@ TDrawingItem* ConvertPolygon(const TImport& im, void* g, TDrawingLayer& L)
             ring.pop_back();
         if (ring.empty() && i == 0)
             return nullptr;
+        if (i == 0 && !std::all_of(ring.begin(), ring.end(), [](const TGisPoint& p) { return p.Placed(); })) {
+            ++im.Unplaced;
+            return nullptr;
+        }
         std::vector<TRealPoint> xy;
         xy.reserve(ring.size());
         for (const TGisPoint& p : ring)
@@ -185,9 +193,7 @@ TDrawingItem* ConvertPolygon(const TImport& im, void* g, TDrawingLayer& L)
     // The rings the fill holds (a hole of under three points or with a
     // point not finite is left out of it, as of the outlines).
     for (const std::vector<TGisPoint>& ring : rings) {
-        if (ring.size() < 3 || !std::all_of(ring.begin(), ring.end(), [](const TGisPoint& p) {
-                return std::isfinite(p.X) && std::isfinite(p.Y);
-            }))
+        if (ring.size() < 3 || !std::all_of(ring.begin(), ring.end(), [](const TGisPoint& p) { return p.Placed(); }))
             continue;
         TDrawingLine* outline = L.NewLine();
         outline->Closed = true;
@@ -210,16 +216,23 @@ TDrawingItem* ConvertGeometry(const TImport& im, void* g, TDrawingLayer& L, int 
     const int count = im.G.OGR_G_GetPointCount(g);
     if (IsPointType(type) && count >= 1) {
         const TGisPoint p = GeometryPoints(im, g).front();
-        TDrawingPoint* point = L.NewPoint();
-        point->SetX(p.X);
-        point->SetY(p.Y);
-        point->SetZ(p.Z);
-        first = point;
+        if (p.Placed()) {
+            TDrawingPoint* point = L.NewPoint();
+            point->SetX(p.X);
+            point->SetY(p.Y);
+            point->SetZ(p.Z);
+            first = point;
+        } else
+            ++im.Unplaced;
     } else if (IsLineType(type) && count >= 2) {
-        TDrawingLine* line = L.NewLine();
-        for (const TGisPoint& p : GeometryPoints(im, g))
-            line->AddPoint(-1, p.X, p.Y, p.Z, false);
-        first = line;
+        const std::vector<TGisPoint> points = GeometryPoints(im, g);
+        if (std::all_of(points.begin(), points.end(), [](const TGisPoint& p) { return p.Placed(); })) {
+            TDrawingLine* line = L.NewLine();
+            for (const TGisPoint& p : points)
+                line->AddPoint(-1, p.X, p.Y, p.Z, false);
+            first = line;
+        } else
+            ++im.Unplaced;
     }
     const int subs = im.G.OGR_G_GetGeometryCount(g);
     for (int i = 0; i < subs; ++i) {
@@ -430,6 +443,8 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
     for (int i = 0; i < layers; ++i)
         dsLayers.push_back(g.GDALDatasetGetLayer(ds, i));
     bool attached = false;
+    // The layers whose features did not all convert, with how many did not.
+    std::vector<std::pair<std::string, long long>> unplaced;
     if (ImportProgress)
         ImportProgress(0);
     for (int i = 0; i < layers; ++i) {
@@ -463,7 +478,7 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
         }
         const TImport im{g, tr.get()};
         const long long total = ImportProgress ? g.OGR_L_GetFeatureCount(lay, 0) : 0;
-        long long count = 0;
+        long long count = 0, left = 0;
         g.OGR_L_ResetReading(lay);
         TDrawingLayer* target = nullptr;
         while (void* feature = g.OGR_L_GetNextFeature(lay)) {
@@ -481,7 +496,10 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
                 // The layer is made for the first feature that gives an item.
                 TDrawingLayer scratch(this);
                 TDrawingLayer& into = target ? *target : scratch;
+                const long long was = im.Unplaced;
                 first = ConvertGeometry(im, geometry, into, 0);
+                if (im.Unplaced != was)
+                    ++left;
                 if (!target && first) {
                     target = NewLayer(name);
                     target->SetColor(ImportLayerColor(i));
@@ -501,8 +519,22 @@ void TDrawing::ImportFromSHP(const std::string& FileName, bool DoReadAttribs)
                 ImportProgress(std::min(1.0, static_cast<double>(count) / static_cast<double>(total)));
             g.OGR_F_Destroy(feature);
         }
+        if (left > 0)
+            unplaced.emplace_back(name, left);
     }
     g.GDALClose(ds);
+    if (!unplaced.empty()) {
+        std::string text;
+        for (const auto& [layer, n] : unplaced)
+            text += TranslateTextFmt("Επίπεδο %s: αντικείμενα που δεν εισήχθησαν: %s (οι συντεταγμένες τους δεν "
+                                     "μετατρέπονται από το σύστημα του αρχείου στο σύστημα του έργου, %s).",
+                                     {layer, std::to_string(n), ProjectCrs}) +
+                    "\n";
+        if (SameTextIgnoringAsciiCase(ext, ".json") || SameTextIgnoringAsciiCase(ext, ".geojson"))
+            text += TranslateText("Ένα αρχείο GeoJSON χωρίς \"crs\" έχει μήκη και πλάτη WGS 84.") + "\n";
+        text.pop_back();
+        ShowMessageBox(text, TMsgKind::Warning);
+    }
     if (project && project->GrxInProject)
         project->GrxInProject->ChangeWorld();
     if (attached && view) {

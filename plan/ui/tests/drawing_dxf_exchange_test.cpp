@@ -14,6 +14,7 @@
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
+#include "graphics/drawing_point.h"
 #include "platform/gdal_library.h"
 
 #include <gtest/gtest.h>
@@ -608,3 +609,76 @@ for e in doc.modelspace().query('LWPOLYLINE'):
     }
     ProjectCrs = savedCrs;
 }
+
+namespace {
+
+// A GeoJSON file without "crs" is read in WGS 84 longitudes and latitudes;
+// one written in the project's own metres has coordinates no transformation
+// takes, and every point of it came in as NaN: a layer of items of no place
+// that Save wrote into the project, and not a word. Such features are left
+// out and counted, the valid ones come in, and a file of nothing valid
+// makes no layer and no step.
+TEST_F(DrawingDxfExchange, AGisFeatureWhosePointsDoNotConvertIsLeftOutAndCountedNotMadeOfNaN)
+{
+    ASSERT_TRUE(platform::LoadGdal());
+    platform::Gdal().GDALAllRegister();
+    const std::string savedCrs = ProjectCrs;
+    ProjectCrs = "EPSG:2100";
+    const auto feature = [](const std::string& Geometry) {
+        return R"({"type":"Feature","properties":{},"geometry":)" + Geometry + "}";
+    };
+    const std::string square = feature(R"({"type":"Polygon","coordinates":[[[478300,4206000],[478500,4206000],)"
+                                       R"([478500,4206200],[478300,4206200],[478300,4206000]]]})");
+    const std::string line = feature(R"({"type":"LineString","coordinates":[[478300,4206000],[478500,4206200]]})");
+    const std::string point = feature(R"({"type":"Point","coordinates":[478300,4206000]})");
+    // Athens, which the project's system takes.
+    const std::string athens = feature(R"({"type":"Point","coordinates":[23.7275,37.9838]})");
+    struct TRow {
+        const char* Name;
+        std::vector<std::string> Features;
+        int Made;
+        const char* Told;
+    };
+    const TRow rows[] = {
+        {"mixed", {square, line, athens, point}, 1, ": 3 ("},
+        {"none", {square, line, point}, 0, ": 3 ("},
+        {"valid", {athens}, 1, nullptr},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        Boxes.clear();
+        Input = Folder.Path / (std::string(row.Name) + ".json");
+        std::string features;
+        for (const std::string& f : row.Features)
+            features += (features.empty() ? "" : ",") + f;
+        std::ofstream(Input) << R"({"type":"FeatureCollection","features":[)" << features << "]}";
+        const int steps = Form->GetUndo()->BlockCount();
+        Form->findChild<QAction*>("mi_ImportSHP")->trigger();
+        TDrawingLayer* layer = Drawing().LayerByName(row.Name);
+        if (row.Made == 0) {
+            EXPECT_EQ(layer, nullptr) << "no layer of nothing";
+            EXPECT_EQ(Form->GetUndo()->BlockCount(), steps) << "no step";
+        } else {
+            ASSERT_NE(layer, nullptr);
+            ASSERT_EQ(layer->Count(), row.Made);
+            const auto* p = dynamic_cast<const TDrawingPoint*>(layer->Item(0));
+            ASSERT_NE(p, nullptr);
+            // Athens in the Greek grid: about E 476,000, N 4,203,000.
+            EXPECT_NEAR(p->X, 476000, 2000);
+            EXPECT_NEAR(p->Y, 4203000, 2000);
+            EXPECT_EQ(Form->GetUndo()->BlockCount(), steps + 1);
+        }
+        if (!row.Told) {
+            for (const std::string& b : Boxes)
+                EXPECT_EQ(b.find("GeoJSON"), std::string::npos) << b;
+            continue;
+        }
+        ASSERT_EQ(Boxes.size(), 1u) << ::testing::PrintToString(Boxes);
+        EXPECT_NE(Boxes[0].find(row.Name), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[0].find(row.Told), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[0].find("GeoJSON"), std::string::npos) << Boxes[0];
+    }
+    ProjectCrs = savedCrs;
+}
+
+}  // namespace
