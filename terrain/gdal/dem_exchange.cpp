@@ -274,6 +274,24 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
         for (float& h : heights)
             if (!std::isfinite(h))
                 h = missing;
+        // A raster whose corners do not convert lies outside what its
+        // system covers (a file that names another system than its
+        // numbers are in): nothing of it is placed, and the terrain stays.
+        if (transform) {
+            bool placed = true;
+            for (const auto& [column, row] : {std::pair{0, 0}, {columns - 1, 0}, {0, rows - 1}, {columns - 1, rows - 1}}) {
+                double x, y, X, Y;
+                centre(column, row, x, y);
+                place(x, y, X, Y);
+                placed = placed && std::isfinite(X) && std::isfinite(Y);
+            }
+            if (!placed) {
+                Say(Host, TranslateTextFmt("Οι γωνίες του DEM δεν μετατρέπονται από το σύστημα του αρχείου στο "
+                                           "σύστημα του έργου (%s): δεν εισήχθη.",
+                                           {ProjectCrs}));
+                continue;
+            }
+        }
         found = true;
         if (AsRaster) {
             TAxisGrid grid;
@@ -332,6 +350,8 @@ bool ImportDEM(TProject& Project, const std::string& FileName, bool AsRaster, co
                 double x, y, X, Y;
                 centre(static_cast<double>(k), static_cast<double>(j), x, y);
                 place(x, y, X, Y);
+                if (!std::isfinite(X) || !std::isfinite(Y))
+                    continue;
                 TTerrainPoint& p = terrain.NewPoint();
                 p.FX = X;
                 p.FY = Y;

@@ -534,3 +534,32 @@ TEST_F(DemExchange, TheExportedSampleRasterSampledByGdalLiesOnTheTriangulatedTer
 }
 
 }  // namespace
+
+// A raster that says it is in WGS 84 while its numbers are the project's
+// metres: no node converts, and every node came in as a point of NaN
+// coordinates (or a raster of NaN corners) that replaced the terrain. Now
+// nothing of it is placed, the terrain stays as it was, and the message
+// says why, whether the file comes in as points or as a raster.
+TEST_F(DemExchange, ARasterWhoseCornersDoNotConvertLeavesTheTerrainAsItWas)
+{
+    const auto file = Folder.Path / "named_wrong.tif";
+    TRasterSpec spec;
+    spec.System = "EPSG:4326";
+    spec.Gt[0] = 478000, spec.Gt[3] = 4206000;
+    WriteRaster(file, spec);
+    for (const bool asRaster : {false, true}) {
+        SCOPED_TRACE(asRaster ? "raster" : "points");
+        Messages.clear();
+        Terrain().PointList.clear();
+        TTerrainPoint& old = Terrain().NewPoint();
+        old.FX = 478100, old.FY = 4206100, old.FZ = 120;
+        EXPECT_FALSE(ImportDEM(*Project, file.string(), asRaster, Host));
+        ASSERT_EQ(Terrain().PointList.size(), 1u);
+        EXPECT_DOUBLE_EQ(Terrain().PointList.front().X(), 478100);
+        EXPECT_EQ(Terrain().TerrainMode, 0);
+        EXPECT_TRUE(Said("Οι γωνίες του DEM δεν μετατρέπονται από το σύστημα του αρχείου στο σύστημα του έργου "
+                         "(epsg:2100): δεν εισήχθη."))
+            << ::testing::PrintToString(Messages);
+        EXPECT_FALSE(Said("Έγινε εισαγωγή εδάφους."));
+    }
+}
