@@ -41,6 +41,7 @@
 #include "plan/ui/ground_previews.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/docking/dockable_form_base.h"
+#include "ui/docking/dockable_form_host.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "view3d/workspace/t3d_view_form.h"
 #include "updates/sections_from_plan.h"
@@ -1126,9 +1127,11 @@ struct TDesktopActivation : QObject {
     }
 };
 
-struct PropertiesComingBack : UndockedToolWindows, ::testing::WithParamInterface<TPropertiesReturn> {
+struct FloatingFormsComingBack : UndockedToolWindows {
     TDesktopActivation Desktop;
 };
+
+struct PropertiesComingBack : FloatingFormsComingBack, ::testing::WithParamInterface<TPropertiesReturn> {};
 
 TEST_P(PropertiesComingBack, APickInThePlanKeepsTheKeysInThePlan)
 {
@@ -1220,6 +1223,39 @@ INSTANTIATE_TEST_SUITE_P(
                                             Pump();
                                         }}),
     [](const ::testing::TestParamInfo<TPropertiesReturn>& info) { return std::string(info.param.Name); });
+
+// Section Data floating as the user undocks them, back with the cross
+// sections after the plan: they came back active, with the keys the section
+// window waits for.
+TEST_F(FloatingFormsComingBack, TheCrossSectionsKeepTheKeysWhenSectionDataComeBackWithThem)
+{
+    TMainForm* form = OpenSampleCopy(Program.Root / "Sections.qzw");
+    ASSERT_NE(form, nullptr);
+    form->Action("tlbSec")->trigger();
+    Pump();
+    auto* sections = dynamic_cast<TDiaForm*>(form->CurrentWorkspace());
+    ASSERT_NE(sections, nullptr);
+    TDockableFormHost* data = form->SectionControlsHost();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->isVisible()) << "Section Data of the start-up layout";
+    Undock(*data);
+    ASSERT_TRUE(data->isWindow()) << "still docked";
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->Action("mi_ShowOriz")->trigger();
+    Pump();
+    form->Action("tlbSec")->trigger();
+    Pump();
+    ASSERT_EQ(form->CurrentWorkspace(), sections);
+    QTRY_VERIFY_WITH_TIMEOUT(data->isVisible(), 20000);
+    Pump();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->window(), form) << "the keys went to " << keys->window()->windowTitle().toStdString();
+    EXPECT_EQ(keys, sections->PolyraControl);
+    Program.Answers.assign(20, mrNo);
+    form->CloseFile(false);
+}
 
 std::string FloatingCaseName(const ::testing::TestParamInfo<TFloatingCase>& info)
 {
