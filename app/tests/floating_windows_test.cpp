@@ -10,6 +10,7 @@
 #include "app/main_form.h"
 #include "app/main_messages_form.h"
 #include "app/shared_forms.h"
+#include "app/tests/plan_popup_entry.h"
 #include "app/tests/started_program_fixture.h"
 
 #include "core/translate.h"
@@ -40,6 +41,7 @@
 #include "plan/ui/ground_previews.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/docking/dockable_form_base.h"
+#include "ui/docking/dockable_form_host.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "view3d/workspace/t3d_view_form.h"
 #include "updates/sections_from_plan.h"
@@ -1020,16 +1022,25 @@ struct UndockedToolWindows : ::testing::Test {
         undo.AddAction(atCreated, Project.Manager->AddRoadSet(-1));
         undo.BlockDone();
     }
+    // A copy of the English sample at File, opened in the main window and
+    // shown (null when it does not open).
+    static TMainForm* OpenSampleCopy(const fs::path& File)
+    {
+        fs::copy_file(FloatingSourceRoot() / "samples" / "Sample_EN.qzw", File, fs::copy_options::overwrite_existing);
+        TMainForm* form = MainFormList.front()->LoadFile(File);
+        if (form) {
+            form->show();
+            Pump();
+        }
+        return form;
+    }
 };
 
 TEST_F(UndockedToolWindows, SaveAndUndoOfTheMainWindowWorkWhileAnUndockedToolWindowIsActive)
 {
     const fs::path file = Program.Root / "Undocked.qzw";
-    fs::copy_file(FloatingSourceRoot() / "samples" / "Sample_EN.qzw", file, fs::copy_options::overwrite_existing);
-    TMainForm* form = MainFormList.front()->LoadFile(file);
+    TMainForm* form = OpenSampleCopy(file);
     ASSERT_NE(form, nullptr);
-    form->show();
-    Pump();
     struct TRow {
         const char* Name;
         const char* Entry;
@@ -1070,6 +1081,178 @@ TEST_F(UndockedToolWindows, SaveAndUndoOfTheMainWindowWorkWhileAnUndockedToolWin
         EXPECT_NE(fs::last_write_time(file), before);
         EXPECT_FALSE(form->windowTitle().startsWith('*')) << form->windowTitle().toStdString();
     }
+    Program.Answers.assign(20, mrNo);
+    form->CloseFile(false);
+}
+
+// The Properties floating over the main window as the user undocks them,
+// and what brings them back into view on their own while the user works in
+// the plan: the selection of a pick when they show and hide with it (their
+// menu's "Automatic show and hide"), or the plan shown again after the
+// profile. They came back active, so that the keyboard was theirs: digits
+// and Enter typed after a pick changed the picked vertex's X ("Value
+// change: X") and Delete cut the X field's text instead of deleting the
+// vertex. The plan keeps the keys.
+struct TPropertiesReturn {
+    const char* Name;
+    bool AutoShow;
+    // What the user does in the plan before the pick, the Properties
+    // floating and (with AutoShow) out of sight.
+    std::function<void(TMainForm&)> Before;
+};
+
+void PrintTo(const TPropertiesReturn& Row, std::ostream* Out) { *Out << Row.Name; }
+
+// The window system of a desktop, which leaves a window shown without
+// activation as it was (the tests' offscreen platform activates every
+// window it shows): the window that was active gets the activation back.
+struct TDesktopActivation : QObject {
+    QPointer<QWidget> Shown, Active;
+    TDesktopActivation() { qApp->installEventFilter(this); }
+    ~TDesktopActivation() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* Object, QEvent* Event) override
+    {
+        auto* window = qobject_cast<QWidget*>(Object);
+        if (!window || !window->isWindow())
+            return false;
+        if (Event->type() == QEvent::Show && window->testAttribute(Qt::WA_ShowWithoutActivating)) {
+            Shown = window;
+            Active = QApplication::activeWindow();
+        } else if (Event->type() == QEvent::WindowActivate && window == Shown) {
+            Shown = nullptr;
+            if (Active && Active != window)
+                Active->activateWindow();
+        }
+        return false;
+    }
+};
+
+struct FloatingFormsComingBack : UndockedToolWindows {
+    TDesktopActivation Desktop;
+};
+
+struct PropertiesComingBack : FloatingFormsComingBack, ::testing::WithParamInterface<TPropertiesReturn> {};
+
+TEST_P(PropertiesComingBack, APickInThePlanKeepsTheKeysInThePlan)
+{
+    const TPropertiesReturn& row = GetParam();
+    TMainForm* form = OpenSampleCopy(Program.Root / "Keys.qzw");
+    ASSERT_NE(form, nullptr);
+    TOrizForm* plan = Plan(*form);
+    ASSERT_NE(plan, nullptr);
+    TRoad* road = nullptr;
+    for (const auto& set : form->Project->Manager->RoadSets)
+        if (set->Name == "Main alignment")
+            road = dynamic_cast<TRoad*>(form->Project->Horiz->RoadByRoadSetId(set->Id));
+    ASSERT_NE(road, nullptr);
+    int p7 = -1;
+    for (int i = 0; i < road->PICount(); ++i)
+        if (road->GetKorName(i) == "P7")
+            p7 = i;
+    ASSERT_GE(p7, 0);
+    const double x = road->iPI(p7)->X, y = road->iPI(p7)->Y;
+    const int vertices = road->PICount();
+
+    TInspector2Form& inspector = *form->HorInspectorForm;
+    ASSERT_TRUE(inspector.isVisible()) << "the Properties of the start-up layout";
+    Undock(inspector);
+    ASSERT_TRUE(inspector.isWindow()) << "still docked";
+    if (row.AutoShow) {
+        QAction* autoShow = nullptr;
+        for (QAction* a : inspector.ContextMenu().actions())
+            if (a->text().toStdString() == TranslateText("Αυτόματη εμφάνιση και απόκρυψη"))
+                autoShow = a;
+        ASSERT_NE(autoShow, nullptr);
+        autoShow->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!inspector.isVisible(), 20000);
+    }
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    if (row.Before) {
+        ASSERT_NO_FATAL_FAILURE(row.Before(*form));
+    }
+    plan = Plan(*form);
+    ASSERT_NE(plan, nullptr);
+
+    bool locked = false;
+    QWidget* control = ShowPlanAround(*plan, x, y, locked);
+    double px = 0, py = 0;
+    plan->Grx()->WorldToPixel(x, y, px, py);
+    const QPoint at(int(std::lround(px)), int(std::lround(py)));
+    QTest::mouseMove(control, at);
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    Pump();
+    ASSERT_EQ(plan->Grx()->CurrentItem(), road);
+    ASSERT_EQ(plan->Grx()->CurrentData.Item, p7);
+    QTRY_VERIFY_WITH_TIMEOUT(inspector.isVisible(), 20000);
+    Pump();
+
+    const auto keys = [form]() -> QWidget* {
+        QWidget* focused = QApplication::focusWidget();
+        return focused ? focused : form;
+    };
+    ASSERT_EQ(keys()->window(), form) << "the keys went to " << keys()->window()->windowTitle().toStdString();
+    EXPECT_EQ(keys(), control);
+    const std::vector<std::string> steps = form->Project->OrizUndo->UndoCaptions();
+    QTest::keyClicks(keys(), "5");
+    QTest::keyClick(keys(), Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(form->Project->OrizUndo->UndoCaptions(), steps) << "the digits made a step";
+    EXPECT_EQ(road->iPI(p7)->X, x);
+    QTest::keyClick(keys(), Qt::Key_Escape);
+    Pump();
+    if (plan->Grx()->CurrentData.Item != p7) {
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        Pump();
+    }
+    QTest::keyClick(keys(), Qt::Key_Delete);
+    Pump();
+    EXPECT_EQ(road->PICount(), vertices - 1) << "Delete deleted nothing";
+    Program.Answers.assign(20, mrNo);
+    form->CloseFile(false);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FloatingProperties, PropertiesComingBack,
+    ::testing::Values(TPropertiesReturn{"ShownWithThePick", true, {}},
+                      TPropertiesReturn{"ShownAgainWithThePlan", false,
+                                        [](TMainForm& Form) {
+                                            Form.Action("mi_ShowLse")->trigger();
+                                            Pump();
+                                            Form.Action("mi_ShowOriz")->trigger();
+                                            Pump();
+                                        }}),
+    [](const ::testing::TestParamInfo<TPropertiesReturn>& info) { return std::string(info.param.Name); });
+
+// Section Data floating as the user undocks them, back with the cross
+// sections after the plan: they came back active, with the keys the section
+// window waits for.
+TEST_F(FloatingFormsComingBack, TheCrossSectionsKeepTheKeysWhenSectionDataComeBackWithThem)
+{
+    TMainForm* form = OpenSampleCopy(Program.Root / "Sections.qzw");
+    ASSERT_NE(form, nullptr);
+    form->Action("tlbSec")->trigger();
+    Pump();
+    auto* sections = dynamic_cast<TDiaForm*>(form->CurrentWorkspace());
+    ASSERT_NE(sections, nullptr);
+    TDockableFormHost* data = form->SectionControlsHost();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->isVisible()) << "Section Data of the start-up layout";
+    Undock(*data);
+    ASSERT_TRUE(data->isWindow()) << "still docked";
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->Action("mi_ShowOriz")->trigger();
+    Pump();
+    form->Action("tlbSec")->trigger();
+    Pump();
+    ASSERT_EQ(form->CurrentWorkspace(), sections);
+    QTRY_VERIFY_WITH_TIMEOUT(data->isVisible(), 20000);
+    Pump();
+    QWidget* keys = QApplication::focusWidget();
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->window(), form) << "the keys went to " << keys->window()->windowTitle().toStdString();
+    EXPECT_EQ(keys, sections->PolyraControl);
     Program.Answers.assign(20, mrNo);
     form->CloseFile(false);
 }

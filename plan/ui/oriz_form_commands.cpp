@@ -534,7 +534,7 @@ void TOrizForm::ShowForms()
     for (TGroundPreviewBase* form : {static_cast<TGroundPreviewBase*>(previews.Lse.data()),
                                      static_cast<TGroundPreviewBase*>(previews.Sec.data())})
         if (form && form->Window && form->Window->Visible)
-            form->View();
+            form->ViewWithoutActivating();
 }
 
 void TOrizForm::UpdateForms()

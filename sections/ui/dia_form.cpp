@@ -1067,7 +1067,7 @@ void TDiaForm::ShowForms()
     TCommonForm::ShowForms();
     if (Host)
         if (TDockableFormHost* host = Host->SectionControlsHost())
-            host->View();
+            host->ViewWithoutActivating();
     if (Sec && Sec->State() == ssTypicals && !TypicalPanelHosted())
         TypicalPanel->show();
 }

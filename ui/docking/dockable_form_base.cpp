@@ -472,6 +472,14 @@ void TDockableForm::View()
     MakeVisible();
 }
 
+void TDockableForm::ViewWithoutActivating()
+{
+    const bool quiet = ShowNoActivate;
+    ShowNoActivate = true;
+    View();
+    ShowNoActivate = quiet;
+}
+
 TAlign TDockableForm::GetDockEdge(const QPoint& MousePos) const
 {
     if (isWindow())

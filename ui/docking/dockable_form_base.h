@@ -165,6 +165,11 @@ public:
     void PlaceFloating();
     // Brings the form into view: its dock panel is opened, its tab shown.
     void View();
+    // The same for the program rather than the user (a panel that follows
+    // the selection, the forms of a work window shown again with it): a
+    // floating form comes up without taking the keyboard from the window
+    // the user works in.
+    void ViewWithoutActivating();
     // alNone when floating; else the nearer end of the host panel's axis.
     TAlign GetDockEdge(const QPoint& MousePos) const;
     void dbMaximizePanelClick(TDockButton& Button) override;

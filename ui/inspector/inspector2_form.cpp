@@ -623,8 +623,10 @@ void TInspector2Form::FadeTick()
 {
     FFader->Tick(Clock(), isVisible());
     setWindowOpacity(FFader->Alpha() / 255.0);
+    // The fade follows the work window's selection: the keys stay where
+    // the user picked.
     if (FFader->ShowWanted())
-        DockableShow();
+        DockableShow(false);
     if (FFader->HideWanted())
         DockableHide();
     if (!FFader->Running())

@@ -12,13 +12,17 @@ public:
     using TDockableForm::TDockableForm;
     virtual bool IsFloating() const { return Floating(); }
     // The form's named window shown or hidden (its visible flag follows),
-    // or the form itself when it has no named window.
-    virtual void DockableShow()
+    // or the form itself when it has no named window; without Activating,
+    // a floating form leaves the keyboard where it is.
+    virtual void DockableShow(bool Activating = true)
     {
+        const bool quiet = ShowNoActivate;
+        ShowNoActivate = quiet || !Activating;
         if (Window)
             Window->Show();
         else
             View();
+        ShowNoActivate = quiet;
     }
     virtual void DockableHide()
     {

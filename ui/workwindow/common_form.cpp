@@ -191,7 +191,7 @@ void TCommonForm::ShowForms()
 {
     if (TInspector2Form* inspector = GetInspectorForm())
         if (inspector->Window && inspector->Window->Visible)
-            inspector->View();
+            inspector->ViewWithoutActivating();
 }
 
 void TCommonForm::HideForms()
