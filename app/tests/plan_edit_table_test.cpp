@@ -81,6 +81,7 @@
 #include "sections/ui/print_form.h"
 #include "updates/profile_section_updates.h"
 #include "sections/batch/maz_calc_form.h"
+#include "app/tests/section_batch.h"
 #include "sections/batch/maz_diax_diats_form.h"
 #include "sections/batch/maz_diax_form.h"
 #include "sections/curve.h"
@@ -2788,22 +2789,7 @@ void BatchEverySet(JunctionUndoTable& t)
             continue;
         TDiaForm* window = SectionsWindowOf(t, *set);
         ASSERT_NE(window, nullptr);
-        int computed = -1;
-        window->ExecDialog = [&](QDialog& d) {
-            auto* f = dynamic_cast<TD_MazCalcForm*>(&d);
-            if (!f)
-                return int(QDialog::Rejected);
-            f->show();
-            Pump();
-            f->SetWay(2);
-            computed = f->SelectedCount();
-            f->CalcBtn->click();
-            f->hide();
-            return int(QDialog::Accepted);
-        };
-        window->Command("mi_DMazCalc")->trigger();
-        window->ExecDialog = nullptr;
-        Pump();
+        const int computed = vialtro::testing::ComputeEverySectionInTheBatch(*window);
         ASSERT_EQ(computed, static_cast<int>(t.AllSections(set.get()).size())) << set->Name;
     }
     t.Form->Action("tlbOriz")->trigger();

@@ -102,21 +102,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     // the dialog then closed with its OK.
     void InTheManager(int32_t Id, const std::function<void(TErgoAdminForm&)>& In)
     {
-        bool seen = false;
-        QTimer::singleShot(0, [&] {
-            QPointer<TErgoAdminForm> dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            seen = true;
-            ChooseRoadSetInManager(*dialog, Id);
-            In(*dialog);
-            PumpEvents();
-            if (dialog)
-                dialog->btnOk->click();
-        });
-        Form->Action("mi_ErgoAdmin")->trigger();
-        PumpEvents();
-        ASSERT_TRUE(seen) << "the manager did not open";
+        ASSERT_TRUE(InTheRoadsManager(*Form, Id, In)) << "the manager did not open";
     }
     // The entries of the Profile button's arrow, by caption.
     std::vector<QAction*> ProfileEntries() const

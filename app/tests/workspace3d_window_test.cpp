@@ -6,6 +6,15 @@
 #include "app/tests/script_run_support.h"
 #include "app/tests/vertex_table_edit.h"
 #include "app/tests/ground_points_import.h"
+#include "app/tests/ergo_admin_choice.h"
+#include "app/tests/road_rooms.h"
+#include "app/ergo_admin_form.h"
+#include "profile/model/lse.h"
+#include "profile/ui/lse_form.h"
+#include "sections/batch/batch_commands.h"
+#include "app/tests/section_batch.h"
+#include "sections/ui/dia_form.h"
+#include "sections/ui/edit_line_form.h"
 #include "core/digest.h"
 #include "core/memory_stream.h"
 #include "document/undo.h"
@@ -62,7 +71,9 @@
 #include <QTreeWidget>
 #include <QTimer>
 
+#include <array>
 #include <cmath>
+#include <map>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -97,6 +108,17 @@ struct Workspace3dWindow : SampleWindow {
     {
         RegisterProjectScene3d();
         RegisterWorkspace3d();
+    }
+    // Every main window closed and the sample's copy gone, for the sample
+    // to be opened afresh.
+    void CloseEveryMainWindow()
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        Form = nullptr;
+        Plan = nullptr;
+        Messages.clear();
+        std::filesystem::remove(Root / "Sample.qzw");
     }
     // The sample with its 3D window current.
     TVialtro3dForm* OpenThreeDWindow()
@@ -549,12 +571,7 @@ TEST_F(Workspace3dWindow, ARoadMadeByAnyCommandIsShownInTheThreeDimensionalSetti
         }
         for (const TMessageRequest& m : Messages)
             ADD_FAILURE() << m.Text;
-        while (!MainFormList.empty())
-            delete MainFormList.back();
-        Form = nullptr;
-        Plan = nullptr;
-        Messages.clear();
-        std::filesystem::remove(Root / "Sample.qzw");
+        CloseEveryMainWindow();
     }
 }
 
@@ -719,6 +736,18 @@ struct Workspace3dDock : Workspace3dWindow {
         Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
         ASSERT_NE(Plan, nullptr);
     }
+    // The ground points of File imported into the plan's terrain and
+    // triangulated, the dock served after each.
+    void ImportAndTriangulate(const std::filesystem::path& File)
+    {
+        ImportGroundPoints(*Plan, File);
+        ServeFrame(*Form->T3dViewForm);
+        Plan->Grx()->ClearSelected();
+        Answers = {mrYes};
+        Plan->findChild<QAction*>("mi_CalculateTriangulation")->trigger();
+        PumpEvents();
+        ServeFrame(*Form->T3dViewForm);
+    }
     static int VertexAtY(const TRoad& Road, double Y)
     {
         for (int i = 0; i < Road.PICount(); ++i)
@@ -789,13 +818,7 @@ TEST_F(Workspace3dDock, ObjGroundVerticesPutBackAtTheStatedOriginAreTheTerrainsO
                     out << E + 30 * i << "," << N + 40 * j << "," << 250.02 + 0.3 * i + 0.1 * j * j << ",P" << E
                         << "_" << j * Columns + i << "\n";
         }
-        ImportGroundPoints(*Plan, file);
-        ServeFrame(*Form->T3dViewForm);
-        Plan->Grx()->ClearSelected();
-        Answers = {mrYes};
-        Plan->findChild<QAction*>("mi_CalculateTriangulation")->trigger();
-        PumpEvents();
-        ServeFrame(*Form->T3dViewForm);
+        ImportAndTriangulate(file);
     };
     survey(400000.37, 4200000.61, 7, 5);
     const auto* terrains = dynamic_cast<const TTerrainSet*>(Form->Project->TerrainSet.get());
@@ -1571,6 +1594,357 @@ TEST_F(Workspace3dDock, UndoAndRedoPastTheKeptVersionsOfARoadObjectGiveWhatAFull
     ASSERT_NEAR(road->iPI(p5)->Y, 4205850 + 10 * Edits, 1e-6);
     EXPECT_EQ(shown().Bytes, end.Bytes) << "Redo forward to the end";
     expectBuiltAfresh("Redo forward to the end");
+}
+
+
+// ---- a new project's road in 3D ----
+
+// A survey of 11 x 11 points 20 m apart from (E0, N0), 400 km off the
+// grid's origin, on a tilted, curved ground.
+constexpr double SurveyE0 = 400000.37, SurveyN0 = 4200000.61;
+double SurveyHeight(int I, int J) { return 250 + 0.4 * I + 0.2 * J * J; }
+
+QPoint PixelOf(TGrx& View, double X, double Y)
+{
+    double px = 0, py = 0;
+    View.WorldToPixel(X, Y, px, py);
+    return QPoint(int(std::lround(px)), int(std::lround(py)));
+}
+
+void ClickAt(QWidget* Control, const QPoint& P, Qt::MouseButton Button = Qt::LeftButton)
+{
+    QTest::mouseMove(Control, P);
+    QTest::mouseClick(Control, Button, {}, P);
+    QApplication::processEvents();
+}
+
+// The file's ground and roads put back at the origin its header states
+// (x east, y up, z south), by mesh name.
+struct TObjPlaced {
+    std::map<std::string, std::array<double, 6>> Boxes;  // E, N, H low; E, N, H high
+    std::string Output;
+};
+TObjPlaced ExportedObjPlaced(TVialtro3dForm& Window, const std::filesystem::path& Obj,
+                             const std::filesystem::path& Scratch)
+{
+    TObjPlaced placed;
+    if (!Window.ExportOBJ(Obj.string())) {
+        placed.Output = "the export failed";
+        return placed;
+    }
+    std::ifstream in(Obj);
+    double e = NAN, n = NAN, h = NAN;
+    for (std::string line; std::getline(in, line);)
+        if (std::sscanf(line.c_str(), "# Origin (0, 0, 0) at E %lf, N %lf, H %lf", &e, &n, &h) == 3)
+            break;
+    const exporttest::TObjReadBack r = exporttest::ReadObjWithAssimp(Obj, Scratch);
+    placed.Output = r.Output;
+    if (!std::isfinite(e) || !r.Ran) {
+        placed.Output += "\nno origin in the header, or assimp did not read the file";
+        return placed;
+    }
+    for (const auto& [name, m] : r.Meshes)
+        placed.Boxes[name] = {m.Min[0] + e, n - m.Max[2], m.Min[1] + h, m.Max[0] + e, n - m.Min[2], m.Max[1] + h};
+    return placed;
+}
+
+// File > New, then as a user makes a road in 3D there: Ground points
+// imported and triangulated, a road of three clicks in the plan, its grade
+// line of clicks in the profile, its sections computed in a batch, and
+// Project > Management's "Build 3D on the current terrain" for it.
+struct NewProjectRoadIn3d : Workspace3dDock {
+    NewProjectRoadIn3d()
+    {
+        RegisterRoadRooms();
+        RegisterBatchSectionCommands();
+        RegisterSectionEditCommands();
+    }
+    void TearDown() override
+    {
+        RoadServices().UpdateHub = nullptr;
+        Workspace3dDock::TearDown();
+    }
+    TRoad* Road = nullptr;
+    int32_t RoadSetId = -1;
+    THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
+    std::string MessageTexts() const
+    {
+        std::string all;
+        for (const TMessageRequest& m : Messages)
+            all += m.Text + "\n";
+        return all;
+    }
+    void Survey()
+    {
+        const std::filesystem::path file = Root / "survey.txt";
+        {
+            std::ofstream out(file);
+            out.precision(12);
+            for (int j = 0; j < 11; ++j)
+                for (int i = 0; i < 11; ++i)
+                    out << SurveyE0 + 20 * i << "," << SurveyN0 + 20 * j << "," << SurveyHeight(i, j) << ",P"
+                        << j * 11 + i << "\n";
+        }
+        ImportAndTriangulate(file);
+    }
+    // Road > New Road, a click at each of the points from the survey's
+    // corner and a right click, the survey in the plan: the road made.
+    TRoad* DrawRoad(const std::vector<std::pair<double, double>>& Clicks)
+    {
+        Form->Action("mi_ShowOriz")->trigger();
+        PumpEvents();
+        Plan->Grx()->SetExtents(SurveyE0 - 20, SurveyE0 + 220, SurveyN0 - 20, SurveyN0 + 220);
+        Plan->PolyraControl->repaint();
+        PumpEvents();
+        const int32_t before = Horiz().Count();
+        Plan->Command("mi_NewRoad")->trigger();
+        PumpEvents();
+        QWidget* control = Plan->PolyraControl;
+        QPoint p;
+        for (const auto& [x, y] : Clicks)
+            ClickAt(control, p = PixelOf(*Plan->Grx(), SurveyE0 + x, SurveyN0 + y));
+        ClickAt(control, p, Qt::RightButton);
+        Plan->IdleAction();
+        PumpEvents();
+        EXPECT_EQ(Horiz().Count(), before + 1) << MessageTexts();
+        return Horiz().Count() == before + 1 ? Horiz().RoadList.back().get() : nullptr;
+    }
+    // The road: three clicks across the survey.
+    void NewRoad()
+    {
+        Road = DrawRoad({{40, 30}, {100, 120}, {175, 165}});
+        ASSERT_NE(Road, nullptr);
+        RoadSetId = Road->RoadSetID;
+        ASSERT_TRUE(Road->Calculated) << Road->UncalculatedReason() << "\n" << MessageTexts();
+    }
+    // Profile > New grade line, 4 m above the ground's first height, from
+    // before the road's start to past its end.
+    void GradeLine()
+    {
+        Form->tlbLseTag = RoadSetId;
+        Form->Action("tlbLse")->trigger();
+        PumpEvents();
+        auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(profile, nullptr);
+        TLse* lse = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(RoadSetId));
+        ASSERT_TRUE(lse && lse->Fys());
+        const double y = lse->Fys()->Points[0]->y + 4;
+        const double length = Road->DiaPlaceList.back()->KiloPos;
+        TGrx& g = *profile->LseGrx();
+        g.SetExtents(-20, length + 20, y - 30, y + 30);
+        profile->PolyraControl->repaint();
+        PumpEvents();
+        profile->findChild<QAction*>("mi_lseNewPolyLine")->trigger();
+        PumpEvents();
+        QPoint p;
+        for (const double station : {-5.0, length / 2, length + 5})
+            ClickAt(profile->PolyraControl, p = PixelOf(g, station, y));
+        ClickAt(profile->PolyraControl, p, Qt::RightButton);
+        ASSERT_EQ(profile->MouseFunc(), 0);
+    }
+    // Sections > Batch Computation of all the road's sections.
+    void ComputeSections()
+    {
+        Form->tlbSecTag = RoadSetId;
+        Form->tlbSecIsComp = false;
+        Form->Action("tlbSec")->trigger();
+        PumpEvents();
+        auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(window, nullptr);
+        ASSERT_GT(ComputeEverySectionInTheBatch(*window), 0);
+    }
+    // A straight road of two clicks across the first, and Junctions > New
+    // At-grade Intersection clicked where they cross.
+    void Junction()
+    {
+        TRoad* across = DrawRoad({{30, 170}, {180, 40}});
+        ASSERT_NE(across, nullptr);
+        QWidget* control = Plan->PolyraControl;
+        Road = Horiz().RoadByRoadSetID(RoadSetId);
+        ASSERT_NE(Road, nullptr);
+        std::vector<TRealPoint> at;
+        Horiz().FindRoadCross(Road->ParLineByID(0), across->ParLineByID(0), at, 0);
+        ASSERT_EQ(at.size(), 1u);
+        const size_t junctions = Horiz().InterSectionList.size();
+        Plan->Grx()->ClearSelected();
+        Plan->Command("mi_NewIntersection")->trigger();
+        PumpEvents();
+        ClickAt(control, PixelOf(*Plan->Grx(), at[0].xi, at[0].yi));
+        Plan->IdleAction();
+        PumpEvents();
+        ASSERT_EQ(Horiz().InterSectionList.size(), junctions + 1) << MessageTexts();
+    }
+    // Project > Management, the road chosen, "Build 3D on the current
+    // terrain", OK.
+    void BuildIn3d()
+    {
+        const bool opened = InTheRoadsManager(*Form, RoadSetId, [](TErgoAdminForm& Dialog) {
+            Dialog.bCreateOrUpdateT3dObject->click();
+        });
+        ASSERT_TRUE(opened) << "the manager did not open";
+    }
+};
+
+// On a new project whose survey, road and junction were made after File >
+// New, Project > Management's "Build 3D on the current terrain" added the
+// road's object while the docked 3D view and the 3D window stayed on the
+// terrain alone: no road in 3D, File > Update greyed, and Export to OBJ
+// wrote the ground without the road. Only Save, Close and Open showed the
+// road in the dock, and never in the 3D window. Each row is seen on each
+// route that reaches it; the OBJ's meshes, put back at the origin its
+// header states, lie where the survey and the road's clicks put them.
+TEST_F(NewProjectRoadIn3d, ARoadBuiltOnANewProjectsTerrainIsWhatEvery3dViewShowsAsOnAnOpenedProject)
+{
+    TTexturePacks packs;
+    struct TRoute {
+        const char* Name;
+        bool WindowOnTheTerrain;  // the 3D window opened before the road was built
+        bool SavedAndOpened;
+    };
+    const TRoute routes[] = {
+        {"NewProjectWithThe3dWindowOpenOnItsTerrain", true, false},
+        {"NewProjectWithThe3dWindowFirstOpenedAfterTheRoad", false, false},
+        {"TheNewProjectSavedClosedAndOpenedAgain", true, true},
+    };
+    // The survey's box: hand figures of the points written.
+    const double lowE = SurveyE0, highE = SurveyE0 + 200, lowN = SurveyN0, highN = SurveyN0 + 200;
+    const double lowH = SurveyHeight(0, 0), highH = SurveyHeight(10, 10);
+    TVialtro3dForm* window = nullptr;
+    const auto show3dWindow = [&] {
+        Form->Action("mi_Show3d")->trigger();
+        PumpEvents();
+        window = dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(window, nullptr);
+        window->RefreshView();
+    };
+    const auto showPlan = [&] {
+        Form->Action("mi_ShowOriz")->trigger();
+        PumpEvents();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+        ServeFrame(*Form->T3dViewForm);
+    };
+    const auto expectGroundOfTheSurvey = [&](const TObjPlaced& Obj, const std::string& Row) {
+        const auto ground = Obj.Boxes.find("terrain");
+        ASSERT_NE(ground, Obj.Boxes.end()) << Row << "\n" << Obj.Output;
+        const std::array<double, 6> want = {lowE, lowN, lowH, highE, highN, highH};
+        for (size_t k = 0; k < 6; ++k)
+            EXPECT_NEAR(ground->second[k], want[k], 0.01) << Row << ": ground coordinate " << k;
+    };
+    // Both views on the road's object: the dock's caption names it.
+    const auto expectRoadShown = [&](const std::string& Row) {
+        TT3dViewForm& dock = *Form->T3dViewForm;
+        for (const TT3dObject* o : {dock.Grx3d->CurrentT3dObject(), window ? window->View()->CurrentT3dObject() : nullptr}) {
+            ASSERT_NE(o, nullptr) << Row;
+            EXPECT_TRUE(o->HasRoads()) << Row << ": " << o->Name << " shown, not the road";
+            if (o->HasRoads()) {
+                EXPECT_EQ(o->CSectionListSet->GetCSectionList(0).RoadSetId(), RoadSetId) << Row;
+            }
+        }
+        EXPECT_EQ(dock.T3dObjectId, dock.Grx3d->CurrentT3dObject()->Id) << Row;
+        EXPECT_EQ(dock.tbCurrentT3dObject->text().toStdString(), dock.Grx3d->CurrentT3dObject()->Name) << Row;
+    };
+    for (const TRoute& route : routes) {
+        SCOPED_TRACE(route.Name);
+        OpenSample();
+        ASSERT_TRUE(Form->CloseFile(false));
+        window = nullptr;
+        ASSERT_NO_FATAL_FAILURE(NewProjectInThePlan());
+        ASSERT_NO_FATAL_FAILURE(Survey());
+
+        // Terrain: both views on the survey, the OBJ's ground where it lies.
+        if (route.WindowOnTheTerrain) {
+            ASSERT_NO_FATAL_FAILURE(show3dWindow());
+            const TT3dObject* shown = window->View()->CurrentT3dObject();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_FALSE(shown->HasRoads());
+            EXPECT_EQ(Form->T3dViewForm->Grx3d->CurrentT3dObject(), shown);
+            expectGroundOfTheSurvey(ExportedObjPlaced(*window, Root / "terrain.obj", Root), "terrain");
+            ASSERT_NO_FATAL_FAILURE(showPlan());
+        }
+
+        // Road: made, its grade line and sections, built in 3D.
+        ASSERT_NO_FATAL_FAILURE(NewRoad());
+        ASSERT_NO_FATAL_FAILURE(GradeLine());
+        ASSERT_NO_FATAL_FAILURE(ComputeSections());
+        ASSERT_NO_FATAL_FAILURE(showPlan());
+        Messages.clear();
+        ASSERT_NO_FATAL_FAILURE(BuildIn3d());
+        ASSERT_EQ(MessageTexts(), TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία.") + "\n");
+        ServeFrame(*Form->T3dViewForm);
+        if (route.SavedAndOpened) {
+            const std::filesystem::path file = Root / "new.qzw";
+            ASSERT_TRUE(Form->SaveFileTo(file));
+            ASSERT_TRUE(Form->CloseFile(false));
+            window = nullptr;
+            ASSERT_TRUE(Form->DoLoadFile(file));
+            Form->InitializeProject();
+            PumpEvents();
+            ServeFrame(*Form->T3dViewForm);
+            Road = Horiz().RoadByRoadSetID(RoadSetId);
+            ASSERT_NE(Road, nullptr);
+        }
+        ASSERT_NO_FATAL_FAILURE(show3dWindow());
+        expectRoadShown("road");
+
+        // Junction: a straight road across the first, an at-grade
+        // intersection where they cross; both views on the followed object,
+        // which is what a full update builds of the project.
+        ASSERT_NO_FATAL_FAILURE(showPlan());
+        ASSERT_NO_FATAL_FAILURE(Junction());
+        ServeRoadsFollow(*Form);
+        ASSERT_NO_FATAL_FAILURE(show3dWindow());
+        expectRoadShown("junction");
+        const int32_t id = window->View()->CurrentT3dObject()->Id;
+        const std::string followed = ObjectBytes(*window->View()->CurrentT3dObject());
+
+        // Update: File > Update > Full offered and building the same object,
+        // both views staying on it.
+        QAction* full = window->findChild<QAction*>("mi_UpdateT3dComplete");
+        ASSERT_NE(full, nullptr);
+        EXPECT_TRUE(full->isEnabled()) << "File > Update > Full greyed";
+        QMenu* update = window->FormMenu()->findChild<QMenu*>("mi_UpdateT3d");
+        ASSERT_NE(update, nullptr);
+        EXPECT_TRUE(update->menuAction()->isEnabled()) << "File > Update greyed";
+        if (full->isEnabled()) {
+            Messages.clear();
+            full->trigger();
+            PumpEvents();
+            ASSERT_NO_FATAL_FAILURE(showPlan());
+            ASSERT_NO_FATAL_FAILURE(show3dWindow());
+            expectRoadShown("update");
+            TT3dObject* fresh = window->View()->CurrentT3dObject();
+            fresh->Id = id;
+            EXPECT_EQ(ObjectBytes(*fresh), followed) << "the junction's road against the one built afresh";
+        }
+
+        // OBJ: the road's sections computed again after the junction and
+        // the object updated; the ground of the survey and the road's
+        // pavement where it was clicked (15 m either side of its ends at
+        // most), at the grade line's height (4 m above the ground at the
+        // start, (40, 30): 250 + 0.4 * 2 + 0.2 * 1.5 ^ 2), both under the
+        // header's origin.
+        ASSERT_NO_FATAL_FAILURE(ComputeSections());
+        ASSERT_NO_FATAL_FAILURE(show3dWindow());
+        if (full->isEnabled()) {
+            full->trigger();
+            PumpEvents();
+            window->RefreshView();
+        }
+        const TObjPlaced obj = ExportedObjPlaced(*window, Root / "road.obj", Root);
+        expectGroundOfTheSurvey(obj, "OBJ");
+        const auto pavement = obj.Boxes.find("asphalt");
+        EXPECT_NE(pavement, obj.Boxes.end()) << "no road in the OBJ\n" << obj.Output;
+        if (pavement != obj.Boxes.end()) {
+            const std::array<double, 6>& b = pavement->second;
+            const double grade = 250 + 0.4 * 2 + 0.2 * 1.5 * 1.5 + 4;
+            const std::array<double, 6> near = {SurveyE0 + 40, SurveyN0 + 30, grade, SurveyE0 + 175, SurveyN0 + 165, grade};
+            const std::array<double, 6> within = {15, 15, 1.5, 15, 15, 1.5};
+            for (size_t k = 0; k < 6; ++k)
+                EXPECT_NEAR(b[k], near[k], within[k]) << "pavement coordinate " << k;
+        }
+        CloseEveryMainWindow();
+    }
 }
 
 }  // namespace

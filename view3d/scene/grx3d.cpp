@@ -573,6 +573,15 @@ void TGrx3d::InsertT3dObject(TT3dObject& Object)
         FFollowedRebuild = true;
     } else if (FCurrentT3dObjectIndex < 0) {
         SetCurrentT3dObjectIndex(index);
+    } else if (index >= 0 && Object.Id == Scene.NewRoadObjectId()) {
+        // A road built on the terrain the view shows alone (a new
+        // project's first road, built from the roads manager) is what the
+        // view goes on to show, as it shows the road of a project opened
+        // with it; a view on another object stays there.
+        if (FCurrentT3dObjectIndex == Scene.GetT3dObjectIndexByContents(Object.TerrainId)) {
+            SetCurrentT3dObjectIndex(index);
+            FFollowedRebuild = true;
+        }
     }
 }
 

@@ -241,12 +241,14 @@ public:
     void RelightCurrentObject();
     // An object of the terrain and roads of a current object that went
     // before it (a rebuild from the plan) takes that object's view and
-    // becomes current.
+    // becomes current; so does a new road object built on the terrain that
+    // the current object shows alone.
     void InsertT3dObject(TT3dObject& Object);
     // Object 0 becomes current (none when it was the last); the view of a
     // current road object is kept for its successor.
     void RemoveT3dObject(TT3dObject& Object);
-    // True once after the view went on to the successor of its object.
+    // True once after the view went on to the successor of its object, or
+    // to the road built on its terrain.
     bool TakeFollowedRebuild() { return std::exchange(FFollowedRebuild, false); }
     // The project's scene made or is about to drop an object.
     void RegisterT3dObject(TT3dObject& Object) override { InsertT3dObject(Object); }

@@ -827,7 +827,18 @@ TT3dObject* TVialtro3d::UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& Ro
     }
     FBuiltFrom[object->Id] = builtFrom;
     FKept.erase(object->Id);
+    struct TNewRoadObject {
+        int32_t& Id;
+        ~TNewRoadObject() { Id = -1; }
+    } told{FNewRoadObjectId};
+    told.Id = existing < 0 ? object->Id : -1;
+    const int32_t terrainAlone = GetT3dObjectIndexByContents(TerrainId);
     TT3dObject& inserted = InsertT3dObject(std::move(object));
+    told.Id = -1;
+    // The next 3D window's view, which would have shown the terrain alone,
+    // shows the new road on it.
+    if (existing < 0 && LastUpdated >= 0 && LastUpdated == terrainAlone)
+        LastUpdated = GetT3dObjectIndex(&inserted);
     Report(AProgressCallback, 23);
     NoteSectionsLeftOut(inserted.Id, inserted);
     return &inserted;

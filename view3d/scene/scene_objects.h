@@ -317,9 +317,14 @@ public:
     // False with the message of the first failing check.
     bool ValidateRoads(const TRoadSetIds& RoadSetIds, std::string& ErrorMessage);
     // Creates or rebuilds the road object of the terrain and road sets,
-    // reporting steps of 24.
+    // reporting steps of 24. A new object takes LastUpdated from the
+    // terrain-only object of its terrain.
     TT3dObject* UpdateT3dObject(int32_t TerrainId, const TRoadSetIds& RoadSetIds,
                                 const TProgressCallback& AProgressCallback);
+    // The id of the road object UpdateT3dObject adds as a new one, while
+    // the project's views are told of it; -1 at any other time. A view that
+    // shows the terrain it was built on alone goes on to it.
+    int32_t NewRoadObjectId() const { return FNewRoadObjectId; }
     // The road objects follow the edits of their road sets. An object whose
     // road models, as its road sets give them now, differ from the ones it
     // was built from is built again in its place (id, name and place in the
@@ -384,6 +389,7 @@ private:
     static constexpr size_t MaxKeptVersions = 4;
     std::map<int32_t, std::vector<TKeptObject>> FKept;
     bool FRoadsFollowDue = false;
+    int32_t FNewRoadObjectId = -1;
     // The object's (by id) lines of SectionsLeftOut, from the road models
     // of its last build or follow; those told.
     struct TRoadLeftOut {

@@ -326,8 +326,9 @@ void TT3dViewForm::tbCurrentT3dObjectClick()
 void TT3dViewForm::UpdateT3dObjects()
 {
     ReadT3dObjectsFromProject();
-    // The object shown was rebuilt: the view went on to the new one with its
-    // cameras and gadgets, and the window shows it.
+    // The object shown was rebuilt, or a road was built on the terrain it
+    // showed alone: the view went on to the new object (a rebuilt one with
+    // its cameras and gadgets), and the window shows it.
     if (Grx3d && Grx3d->TakeFollowedRebuild() && T3dObjectId >= 0)
         if (const TT3dObject* rebuilt = Grx3d->CurrentT3dObject()) {
             T3dObjectId = rebuilt->Id;
