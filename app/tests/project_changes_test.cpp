@@ -727,8 +727,9 @@ std::vector<TChangeRow> ChangeTable()
              t.Trigger("mi_LoadASCIIDrawing");
          }},
         {"mi_ImportSHP", TChangeKind::Step, [](T& t) {
-             t.Write("lines.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature","properties":{},)"
-                                      R"("geometry":{"type":"LineString","coordinates":[[1000,2000],[1010,2010]]}}]})");
+             t.Write("lines.geojson", R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"EPSG:2100"}},)"
+                                      R"("features":[{"type":"Feature","properties":{},)"
+                                      R"("geometry":{"type":"LineString","coordinates":[[477000,4205500],[477010,4205510]]}}]})");
              t.Trigger("mi_ImportSHP");
          }},
         {"mi_ImportDXF", TChangeKind::Step, [](T& t) {

@@ -1450,7 +1450,10 @@ TEST_F(ViewItemEnds, TheAttributesOfAnImportUndoneGoWithItsLinesAndTheLabelsRead
                         R"("},"geometry":{"type":"LineString","coordinates":[[476600,)" + std::to_string(4205300 + 20 * i) +
                         "],[476700," + std::to_string(4205350 + 20 * i) + "]]}}";
         const std::filesystem::path f = Root / File;
-        std::ofstream(f, std::ios::binary) << R"({"type":"FeatureCollection","features":[)" << features << "]}";
+        // In the sample's own system, which a GeoJSON file names.
+        std::ofstream(f, std::ios::binary) << R"({"type":"FeatureCollection","crs":{"type":"name",)"
+                                              R"("properties":{"name":"EPSG:2100"}},"features":[)"
+                                           << features << "]}";
         Plan->ChooseFile = [f](bool, const std::string&, const std::string&) { return f.string(); };
         QAction* entry = Plan->findChild<QAction*>("mi_ImportSHP");
         ASSERT_NE(entry, nullptr);

@@ -304,8 +304,9 @@ TEST_F(DrawingExchange, TheImportReportsItsProgressFromNoneByEveryHundredFeature
         std::ofstream out(file);
         out << R"({"type": "FeatureCollection", "features": [)";
         for (int i = 0; i < 250; ++i)
+            // Longitudes and latitudes, as a GeoJSON file holds them.
             out << (i ? "," : "") << R"({"type": "Feature", "properties": {}, "geometry": {"type": "LineString", )"
-                << R"("coordinates": [[)" << i << ", 0], [" << i << ", 1]]}}";
+                << R"("coordinates": [[)" << 20 + 0.01 * i << ", 38], [" << 20 + 0.01 * i << ", 38.01]]}}";
         out << "]}";
     }
     std::vector<double> steps;
