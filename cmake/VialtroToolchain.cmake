@@ -56,6 +56,17 @@ option(VIALTRO_WERROR "Warnings in the project's own code are errors" OFF)
 if(VIALTRO_WERROR)
   add_compile_options(-Werror)
 endif()
+# clang's precompiled headers named through the driver's -include, as
+# GCC's are (clang takes <header>.pch beside the header it includes), and
+# made without the time in them: CMake's own options for clang pass the
+# header's path behind -Xclang, where ccache cannot make it relative to
+# base_dir, so that a clone in another folder missed every object of the
+# fuzz build.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp -include <PCH_HEADER>
+    -x c++-header)
+endif()
 # No object holds the path of the checkout (__FILE__, the debug information),
 # so that the same source gives the same object in every clone.
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
