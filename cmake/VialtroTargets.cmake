@@ -336,7 +336,7 @@ endfunction()
 #   Each test suite of the GoogleTest program <target> becomes a test of
 #   ctest, named after the suite, that runs the suite's tests in one process
 #   in the top folder of the build tree. ctest lists the program's tests when
-#   the program is newer than its list. A process for each single test would
+#   the program (or the script that writes the list) is newer than its list. A process for each single test would
 #   spend most of its time starting: the sanitizers and the shared libraries
 #   cost a test program about 0.3 s of processor time before its first test.
 #   One test runs as `bin/<program> --gtest_filter=<suite>.<test>`. The
@@ -355,7 +355,8 @@ function(vialtro_test_suites target)
 "if(EXISTS [==[$<TARGET_FILE:${target}>]==])
   if(NOT EXISTS [==[${base}.cmake]==] OR
      NOT [==[${base}.cmake]==] IS_NEWER_THAN [==[$<TARGET_FILE:${target}>]==] OR
-     NOT [==[${base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\")
+     NOT [==[${base}.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR
+     NOT [==[${base}.cmake]==] IS_NEWER_THAN [==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])
     include([==[${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake]==])
     vialtro_write_test_suites(PROGRAM [==[$<TARGET_FILE:${target}>]==]
       WORKING_DIRECTORY [==[${CMAKE_BINARY_DIR}]==]

@@ -4,9 +4,9 @@
 # (--gtest_filter=<suite>.*). Disabled tests and suites are left out, as the
 # program itself leaves them out. A suite whose name matches SPLIT (a table
 # whose rows each start the program) runs as shards of at most SHARD_TESTS
-# tests, each a ctest test of its own named <suite>-<k>of<n> and run through
-# GoogleTest's own sharding (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX), so that
-# no one process sets the length of the whole run.
+# tests, each a ctest test of its own named <suite>-<k>of<n> that runs a run
+# of the suite's tests named in its filter (the tests of one row of a table
+# together), so that no one process sets the length of the whole run.
 #
 #   vialtro_write_test_suites(PROGRAM <file> WORKING_DIRECTORY <folder>
 #                             ENVIRONMENT <list> [FIRST <regex>] [SPLIT <regex>]
@@ -45,6 +45,11 @@ function(vialtro_write_test_suites)
           set(count_${key} 0)
         endif()
         math(EXPR count_${key} "${count_${key}} + 1")
+        # The suite's tests by their row (a parameter's name follows the
+        # last /), then by name: the shards of a table take its rows in
+        # that order, so that the tests of one row run in one process.
+        string(REGEX MATCH "[^/]*$" row "${test}")
+        list(APPEND tests_${key} "${row}/${test}")
       endif()
     endif()
   endforeach()
@@ -70,16 +75,32 @@ function(vialtro_write_test_suites)
       endif()
       continue()
     endif()
-    # A split suite's shards are long ones: they start first.
+    # A split suite's shards are long ones: they start first. Each runs a
+    # run of the suite's tests in row order, the rows of a table that share
+    # their set-up (a process opens a row's project once) together.
+    list(SORT tests_${key})
     math(EXPR last "${shards} - 1")
     foreach(index RANGE ${last})
       math(EXPR number "${index} + 1")
+      math(EXPR from "${index} * ${count_${key}} / ${shards}")
+      math(EXPR to "${number} * ${count_${key}} / ${shards} - 1")
+      set(filter "")
+      foreach(at RANGE ${from} ${to})
+        list(GET tests_${key} ${at} entry)
+        string(FIND "${entry}" "/" slash)
+        math(EXPR slash "${slash} + 1")
+        string(SUBSTRING "${entry}" ${slash} -1 test)
+        if(filter STREQUAL "")
+          set(filter "${suite}.${test}")
+        else()
+          string(APPEND filter ":${suite}.${test}")
+        endif()
+      endforeach()
       set(name "${suite}-${number}of${shards}")
       string(APPEND content
-        "add_test([==[${name}]==] [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+        "add_test([==[${name}]==] [==[${ARG_PROGRAM}]==] [==[--gtest_filter=${filter}]==])\n"
         "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${ARG_WORKING_DIRECTORY}]==]"
-        " ENVIRONMENT [==[${ARG_ENVIRONMENT};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}]==]"
-        " COST 1000000)\n")
+        " ENVIRONMENT [==[${ARG_ENVIRONMENT}]==] COST 1000000)\n")
     endforeach()
   endforeach()
   file(WRITE "${ARG_OUTPUT}" "${content}")
