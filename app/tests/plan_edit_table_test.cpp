@@ -3473,6 +3473,7 @@ struct TDeletionRoute {
 };
 
 struct JunctionDeletionTable : JunctionUndoTable {
+    size_t KindIndex() const;
     const TDeletedJunction& Kind() const;
     const TDeletionRoute& Route() const;
     TPlanJunction* Junction = nullptr;
@@ -3520,19 +3521,28 @@ struct JunctionDeletionTable : JunctionUndoTable {
         ADD_FAILURE() << "no click picks the junction " << J.Name;
         return at;
     }
-    // The English sample with the row's junction made (AtPrepare called
-    // just before), its junction and road found with the points a click
-    // picks them at.
-    void OpenTheRow(const std::function<void()>& AtPrepare = {})
+    // The roads' width diagrams just before the row's junction was made,
+    // by road set (none for J1, the sample's own).
+    std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> NeverBuilt;
+
+    // The English sample with the row's junction made, its junction and
+    // road found with the points a click picks them at. The first row of a
+    // kind in the process makes it as the user does and saves a copy of
+    // the project; the kind's other rows open that copy as File > Open
+    // does, with the widths the roads had before the junction.
+    void OpenTheRow()
     {
-        ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
-        if (Kind().Before) {
-            ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
-        }
-        if (Kind().Prepare) {
-            if (AtPrepare)
-                AtPrepare();
-            ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
+        const size_t kind = KindIndex();
+        auto& opened = OpenedKinds();
+        if (const auto made = opened.find(kind); made != opened.end()) {
+            ASSERT_NO_FATAL_FAILURE(OpenTheEnglishSampleSaved(made->second.File));
+            NeverBuilt = made->second.NeverBuilt;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(MakeTheRowsJunction());
+            const std::filesystem::path file =
+                OpenedKindsFolder() / (std::to_string(kind) + "-" + Kind().Name + ".qzw");
+            ASSERT_TRUE(Form->Project->SaveToFile(file, true, Form->Project->GrxInProject)) << file;
+            opened[kind] = {file, NeverBuilt};
         }
         Junction = Kind().Junction(*this);
         DeletedRoad = Kind().Road(*this);
@@ -3540,6 +3550,62 @@ struct JunctionDeletionTable : JunctionUndoTable {
         ASSERT_NE(DeletedRoad, nullptr);
         RoadPoint = PointOfTheRoad(*DeletedRoad);
         JunctionPoint = PointOfTheJunction(*Junction);
+    }
+    void MakeTheRowsJunction()
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenEnglishSample());
+        if (Kind().Before) {
+            ASSERT_NO_FATAL_FAILURE(Kind().Before(*this));
+        }
+        if (Kind().Prepare) {
+            for (const auto& road : Horiz().RoadList)
+                NeverBuilt[road->RoadSetID] = WidthsOf(*road);
+            ASSERT_NO_FATAL_FAILURE(Kind().Prepare(*this));
+        }
+    }
+    // A copy of the English sample saved by an earlier row, opened in the
+    // main window with the plan current, Set and Road its main road.
+    void OpenTheEnglishSampleSaved(const std::filesystem::path& Saved)
+    {
+        ASSERT_NO_FATAL_FAILURE(OpenCopy(Saved, "Sample_EN.qzw"));
+        Set = SetNamed("Main alignment");
+        ASSERT_NE(Set, nullptr);
+        Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
+        ASSERT_NE(Road, nullptr);
+        Road1Set = SetNamed("Road 1");
+        ASSERT_NE(Road1Set, nullptr);
+        Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+        ASSERT_NE(Road1, nullptr);
+        Messages.clear();
+    }
+    struct TOpenedKind {
+        std::filesystem::path File;
+        std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> NeverBuilt;
+    };
+    // The kinds made in this process, and the folder of their files (gone
+    // with the process).
+    static std::map<size_t, TOpenedKind>& OpenedKinds()
+    {
+        static std::map<size_t, TOpenedKind> kinds;
+        return kinds;
+    }
+    static const std::filesystem::path& OpenedKindsFolder()
+    {
+        struct TFolder {
+            std::filesystem::path Path;
+            TFolder()
+            {
+                std::string pattern = (std::filesystem::temp_directory_path() / "vialtro-rows-XXXXXX").string();
+                Path = ::mkdtemp(pattern.data());
+            }
+            ~TFolder()
+            {
+                std::error_code ec;
+                std::filesystem::remove_all(Path, ec);
+            }
+        };
+        static const TFolder folder;
+        return folder.Path;
     }
     // The road sets of the junction's two roads.
     std::vector<int32_t> RoadsOfTheJunction() const
@@ -3700,7 +3766,8 @@ const TDeletionRoute DeletionRoutes[] = {
 
 // The fixture's parameter is the row: a kind of junction and a route.
 constexpr size_t DeletionRouteCount = std::size(DeletionRoutes);
-const TDeletedJunction& JunctionDeletionTable::Kind() const { return DeletedJunctions[GetParam() / DeletionRouteCount]; }
+size_t JunctionDeletionTable::KindIndex() const { return GetParam() / DeletionRouteCount; }
+const TDeletedJunction& JunctionDeletionTable::Kind() const { return DeletedJunctions[KindIndex()]; }
 const TDeletionRoute& JunctionDeletionTable::Route() const { return DeletionRoutes[GetParam() % DeletionRouteCount]; }
 
 TEST_P(JunctionDeletionTable, IsOneStepWhoseUndoGivesBackTheSavedFileAndTheRoadToTheNextClick)
@@ -3771,12 +3838,9 @@ TEST_P(JunctionDeletionTable, LeavesTheRoadsThatStayAsIfItHadNeverBeenBuilt)
 {
     if (!Route().Deletes)
         GTEST_SKIP() << Route().Name << " deletes nothing";
-    std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> never;
-    ASSERT_NO_FATAL_FAILURE(OpenTheRow([&] {
-        for (const auto& road : Horiz().RoadList)
-            never[road->RoadSetID] = WidthsOf(*road);
-    }));
+    ASSERT_NO_FATAL_FAILURE(OpenTheRow());
     ASSERT_FALSE(HasFailure());
+    auto never = NeverBuilt;
     const std::vector<int32_t> roads = RoadsOfTheJunction();
     // Every section computed, as a batch leaves them.
     for (const auto& set : Form->Project->Manager->RoadSets)

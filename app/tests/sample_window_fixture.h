@@ -119,8 +119,14 @@ struct SampleWindow : ::testing::Test {
     void OpenSample(const std::string& Name = "Sample.qzw")
     {
         const auto sourceRoot = std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+        OpenCopy(sourceRoot / "samples" / Name, Name);
+    }
+    // A copy of the project file Source, named Name, in the main window,
+    // the plan current.
+    void OpenCopy(const std::filesystem::path& Source, const std::string& Name)
+    {
         const std::filesystem::path file = Root / Name;
-        std::filesystem::copy_file(sourceRoot / "samples" / Name, file);
+        std::filesystem::copy_file(Source, file);
         Form = new TMainForm();
         Form->show();
         ASSERT_TRUE(Form->DoLoadFile(file));
