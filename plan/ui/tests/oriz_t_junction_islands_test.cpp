@@ -46,14 +46,17 @@ namespace fs = std::filesystem;
 using vialtro::testing::Pump;
 
 // The plan's DXF file read once (the read is most of the time these rows
-// take): first "errors <n>", the auditor's count; then the polylines of the
+// take), strictly: a file whose structure would need mending fails the
+// read, which the recovering reader would mend unseen and took half as
+// long again over. First "errors <n>", the auditor's count; then the polylines of the
 // layers whose name ends in NHSIDES, one a line:
 // "line|layer|closed|x1 y1 x2 y2 ...", coordinates in full; then the
 // islands' outlines and the roads' pavement and deck edges, arcs flattened
 // to 1 cm: "island|layer|closed|x1 y1 ..." and "edge|layer|closed|x1 y1 ...".
 const char* ReadIslandsAndEdges = R"(import sys, ezdxf
-from ezdxf import recover, path
-doc, auditor = recover.readfile(sys.argv[1])
+from ezdxf import path
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
 print('errors', len(auditor.errors))
 for e in doc.modelspace():
     if not e.dxf.layer.upper().endswith('NHSIDES'):
