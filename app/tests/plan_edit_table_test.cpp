@@ -208,6 +208,11 @@ struct PlanEditFresh : SampleWindow {
     void Open(const std::string& Sample = "Sample.qzw", const std::string& MainRoad = "Κεντρικός άξονας")
     {
         ASSERT_NO_FATAL_FAILURE(OpenSample(Sample));
+        ASSERT_NO_FATAL_FAILURE(TakeTheMainRoad(MainRoad));
+    }
+    // Set and Road the open project's road of that name.
+    void TakeTheMainRoad(const std::string& MainRoad)
+    {
         for (const auto& set : Form->Project->Manager->RoadSets)
             if (set->Name == MainRoad)
                 Set = set.get();
@@ -2171,16 +2176,20 @@ struct JunctionUndoTable : PlanEditFresh, ::testing::WithParamInterface<size_t> 
     void OpenEnglishSample()
     {
         ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
-        Road1Set = SetNamed("Road 1");
-        ASSERT_NE(Road1Set, nullptr);
-        Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
-        ASSERT_NE(Road1, nullptr);
+        ASSERT_NO_FATAL_FAILURE(TakeRoad1());
         ASSERT_EQ(Horiz().InterSectionList.size(), 1u) << "J1 between the main road and Road 1";
         ASSERT_NO_FATAL_FAILURE(Recalculate(*Road1));
         ASSERT_NE(Profile(Road1Set), nullptr) << "Recalculate Road makes Road 1's profile";
         ASSERT_NO_FATAL_FAILURE(ComputeSections(*Road1Set));
         ASSERT_GT(AllSections(Road1Set).size(), 10u);
         Messages.clear();
+    }
+    void TakeRoad1()
+    {
+        Road1Set = SetNamed("Road 1");
+        ASSERT_NE(Road1Set, nullptr);
+        Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
+        ASSERT_NE(Road1, nullptr);
     }
     // A point of the road's axis at station S, Side metres to its left
     // (right when negative).
@@ -3523,7 +3532,8 @@ struct JunctionDeletionTable : JunctionUndoTable {
     }
     // The roads' width diagrams just before the row's junction was made,
     // by road set (none for J1, the sample's own).
-    std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> NeverBuilt;
+    using TWidthsBySet = std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>>;
+    TWidthsBySet NeverBuilt;
 
     // The English sample with the row's junction made, its junction and
     // road found with the points a click picks them at. The first row of a
@@ -3568,19 +3578,12 @@ struct JunctionDeletionTable : JunctionUndoTable {
     void OpenTheEnglishSampleSaved(const std::filesystem::path& Saved)
     {
         ASSERT_NO_FATAL_FAILURE(OpenCopy(Saved, "Sample_EN.qzw"));
-        Set = SetNamed("Main alignment");
-        ASSERT_NE(Set, nullptr);
-        Road = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Set->Id));
-        ASSERT_NE(Road, nullptr);
-        Road1Set = SetNamed("Road 1");
-        ASSERT_NE(Road1Set, nullptr);
-        Road1 = dynamic_cast<TRoad*>(Form->Project->Horiz->RoadByRoadSetId(Road1Set->Id));
-        ASSERT_NE(Road1, nullptr);
-        Messages.clear();
+        ASSERT_NO_FATAL_FAILURE(TakeTheMainRoad("Main alignment"));
+        ASSERT_NO_FATAL_FAILURE(TakeRoad1());
     }
     struct TOpenedKind {
         std::filesystem::path File;
-        std::map<int32_t, std::map<int32_t, std::vector<std::pair<double, double>>>> NeverBuilt;
+        TWidthsBySet NeverBuilt;
     };
     // The kinds made in this process, and the folder of their files (gone
     // with the process).
