@@ -74,6 +74,18 @@ add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 if(VIALTRO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # GCC's checks of every pointer used for null and for its alignment were
+  # most of what the undefined-behaviour checks cost to compile (a batch of
+  # model code took 2.4 times as long as under AddressSanitizer alone, 1.8
+  # times without these two) and a part of their cost to run. A null pointer
+  # read or written through still stops the test under AddressSanitizer,
+  # with its stack. Misaligned data comes from the bytes of files: clang's
+  # build (every fuzz target and every corpus it replays in the tests, the
+  # readers of the outside formats and of the project's file) keeps both
+  # checks.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_compile_options(-fno-sanitize=null,alignment)
+  endif()
 endif()
 
 if(VIALTRO_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
