@@ -15,6 +15,11 @@ their path relative to TOP, so that it is the same text in every clone, and is
 written only when its text changes. Prints the batches' paths, separated by
 semicolons.
 
+A source that names testing:: unqualified (GoogleTest's namespace, from the
+file scope) never follows a source that opens the program's namespace there:
+the tests' own vialtro::testing would then stand beside it, and the name
+would be ambiguous.
+
 With --strict (the libraries), a name that one source defines at file scope
 keeps apart every source that names it at all, since a later source would
 see it beside the name it means (an overload chosen without a word, an alias
@@ -191,6 +196,18 @@ class Headers:
             os.replace(self.cache + ".new", self.cache)
 
 
+OPENS_OWN = re.compile(r"^using\s+namespace\s+vialtro\s*;", re.M)
+SAYS_TESTING = re.compile(r"(?<![\w:])testing\s*::")
+
+
+def testing_of(path):
+    """Whether the source opens the program's namespace at file scope, and
+    whether it names testing:: without saying whose."""
+    with open(path, encoding="utf-8", errors="replace") as source:
+        code = code_of(source.read())
+    return OPENS_OWN.search(code) is not None, SAYS_TESTING.search(code) is not None
+
+
 def leaks_of(path):
     """What the source leaves in effect at its end for a source included after
     it: its using-directives of other namespaces, and its macros."""
@@ -227,6 +244,7 @@ def main():
     batches = []
     for source in sources:
         names, shared, taken = names_of(source)
+        opens, says = testing_of(source)
         leaks = strict and bool(leaks_of(source))
         words = set()
         declared = set()
@@ -245,11 +263,12 @@ def main():
             if (len(batch["sources"]) + bool(batch["leak"]) < size and not batch["names"] & (names | taken)
                     and not batch["taken"] & names and not (leaks and batch["leak"])
                     and not batch["names"] & words and not batch["words"] & names
-                    and not batch["own"] & declared and not batch["declared"] & own):
+                    and not batch["own"] & declared and not batch["declared"] & own
+                    and not (says and batch["opens"])):
                 break
         else:
             batch = {"sources": [], "names": set(), "taken": set(), "words": set(), "own": set(),
-                     "declared": set(), "leak": None}
+                     "declared": set(), "leak": None, "opens": False}
             batches.append(batch)
         if leaks:
             batch["leak"] = source
@@ -260,6 +279,7 @@ def main():
         batch["words"] |= words
         batch["own"] |= own
         batch["declared"] |= declared
+        batch["opens"] = batch["opens"] or opens
     for batch in batches:
         if batch["leak"]:
             batch["sources"].append(batch["leak"])

@@ -100,6 +100,20 @@ class Batches(unittest.TestCase):
         batches = self.pack(files, sorted(files), strict=False)
         self.assertTrue(self.together(batches, "lib/tests/a_test.cpp", "lib/tests/b_test.cpp"))
 
+    def test_gtests_namespace_unqualified_never_follows_a_source_opening_the_programs(self):
+        # After a's directive, b's testing:: would also find vialtro::testing.
+        files = {
+            "t/a_test.cpp": "namespace vialtro::testing {\nint Fixture();\n}\nusing namespace vialtro;\n",
+            "t/b_test.cpp": "void F() { SCOPED_TRACE(testing::Message() << 1); }\n",
+            "t/c_test.cpp": "void G() { ::testing::Message m; vialtro::testing::Fixture(); }\n",
+        }
+        batches = self.pack(files, sorted(files), strict=False)
+        self.assertFalse(self.together(batches, "t/a_test.cpp", "t/b_test.cpp"))
+        self.assertTrue(self.together(batches, "t/a_test.cpp", "t/c_test.cpp"))
+        # Before the directive it means GoogleTest's alone.
+        self.assertTrue(self.together(self.pack(files, ["t/b_test.cpp", "t/a_test.cpp"], strict=False),
+                                      "t/a_test.cpp", "t/b_test.cpp"))
+
     def test_batch_names_its_sources_relative_to_the_top_in_every_clone(self):
         files = {"lib/a.cpp": "int A() { return 1; }\n", "lib/b.cpp": "int B() { return 2; }\n"}
         with tempfile.TemporaryDirectory() as one, tempfile.TemporaryDirectory() as two:

@@ -105,6 +105,7 @@
 #include "ui/inspector/inspector2_form.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/tests/dialog_watch.h"
+#include "ui/workwindow/input_dialogs.h"
 #include "ui/workwindow/section_commands.h"
 #include "ui/workwindow/workspaces.h"
 #include "updates/road_update_hub.h"

@@ -3,6 +3,7 @@
 // there, as the user sees it, and its entry Id is chosen when the menu
 // offers it (searched through its submenus). True when it was offered.
 #include "engine/qt/polyra_control.h"
+#include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
 
 #include <QAction>

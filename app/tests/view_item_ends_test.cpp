@@ -34,6 +34,7 @@
 #include "plan/ui/road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "road/dia_place.h"
+#include "road/road_pi.h"
 #include "road/horiz.h"
 #include "road/intersection_dialogs.h"
 #include "road/par_line.h"

@@ -98,7 +98,7 @@ TEST(SlopeTicks, SpacingOnPaperComesFromThePrintScaleAndAStoredZeroFallsBackToIt
         {0.5, false, nan, 0.5},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.Interval << " " << c.OnPaper << " " << c.Scale);
+        SCOPED_TRACE(::testing::Message() << c.Interval << " " << c.OnPaper << " " << c.Scale);
         EXPECT_EQ(SlopeTickSpacing(c.Interval, c.OnPaper, c.Scale), c.Expected);
     }
 }
