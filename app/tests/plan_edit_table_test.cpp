@@ -3581,6 +3581,7 @@ struct JunctionDeletionTable : JunctionUndoTable {
         ASSERT_NO_FATAL_FAILURE(OpenCopy(Saved, "Sample_EN.qzw"));
         ASSERT_NO_FATAL_FAILURE(TakeTheMainRoad("Main alignment"));
         ASSERT_NO_FATAL_FAILURE(TakeRoad1());
+        Messages.clear();
     }
     struct TOpenedKind {
         std::filesystem::path File;
