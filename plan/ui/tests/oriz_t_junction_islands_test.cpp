@@ -18,7 +18,9 @@
 #include "document/project_models.h"
 #include "document/undo.h"
 #include "plan/plan_contents.h"
+#include "plan/printing.h"
 #include "graphics/grx.h"
+#include "terrain/export/terrain_dxf_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -114,6 +116,16 @@ protected:
         Dir = fs::path(::mkdtemp(pattern.data()));
         Form->AskSaveFileName = [this](const std::string& ext) { return (Dir / ("out." + ext)).string(); };
         InitHorizontalLineDefaults();
+        // The sample's terrain unticked on the DXF page of the terrain
+        // options, as a user exporting the junctions alone leaves it: these
+        // rows read the islands and the pavement, far from the terrain, whose
+        // forty thousand faces and as many points and names were nearly the
+        // whole file and most of what its read took.
+        TPrinting* printing = ProjectPrinting(*Project);
+        ASSERT_NE(printing, nullptr);
+        ASSERT_FALSE(printing->TerrainDxfExportSettings->Terrains.empty());
+        for (const auto& terrain : printing->TerrainDxfExportSettings->Terrains)
+            terrain->Output = false;
     }
     void TearDown() override
     {
