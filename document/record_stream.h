@@ -129,6 +129,15 @@ public:
     int32_t EndRecord();
     int32_t BeginNestedRecord();
     int32_t EndNestedRecord();
+    // A whole record of size bytes at once, at the top of the block or
+    // inside the record being written (or an element of a multi-record):
+    // the same bytes as BeginRecord, Write and EndRecord there, without a
+    // record of its own on the stack and a second copy of its bytes. false,
+    // writing nothing, where a multi-record's element would begin or the
+    // block has the old encoding: the three calls are for those. A
+    // section's points go so, hundreds of thousands of them at every save
+    // of the sections and at every step of the undo.
+    bool WriteWholeRecord(const void* data, int32_t size);
     int32_t BeginMultiRecord();
     int32_t EndMultiRecord();
     int32_t ReadRecord();

@@ -455,8 +455,11 @@ void SaveSecPointRecord(TStream& St, const TSecPoint& p)
     TRecordRunWriter::Put(bytes, p.Typos());
     const uint8_t* end = p.PutFields(bytes + 8);
     TRecordRunWriter::Put(bytes + 4, TRecordStream::PackRecSize(static_cast<int32_t>(end - bytes - 8), 0));
+    const int32_t size = static_cast<int32_t>(end - bytes);
+    if (TRecordStream* rs = TRecordStream::Of(St); rs && rs->WriteWholeRecord(bytes, size))
+        return;
     StreamBeginRecord(St);
-    St.WriteBuffer(bytes, static_cast<int32_t>(end - bytes));
+    St.WriteBuffer(bytes, size);
     StreamEndRecord(St);
 }
 

@@ -417,6 +417,51 @@ TEST_F(RecordStreamTest, ElementsMayHoldNestedRecords)
     EXPECT_EQ(StreamEndMultiRecord(r), 0);
 }
 
+// A whole record written at once lies as one begun, written and ended: at
+// the top of the block, small or large, inside a record, empty, after
+// another, inside an element of a multi-record. Where the element itself
+// would begin, nothing is written and the caller takes the three calls.
+TEST_F(RecordStreamTest, ARecordWrittenWholeLiesAsOneBegunWrittenAndEnded)
+{
+    const auto write = [](bool whole) {
+        return [whole](TRecordStream& s) {
+            const std::string a = Int32Bytes(7) + Int32Bytes(8), b = Int32Bytes(9), large(300, 'x');
+            const auto nested = [&](const std::string& bytes) {
+                if (whole) {
+                    EXPECT_TRUE(s.WriteWholeRecord(bytes.data(), static_cast<int32_t>(bytes.size())));
+                    return;
+                }
+                StreamBeginRecord(s);
+                s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+                StreamEndRecord(s);
+            };
+            nested(b);
+            nested(large);
+            StreamBeginRecord(s);
+            WriteInt(s, 1);
+            nested(a);
+            nested(b);
+            nested({});
+            WriteInt(s, 2);
+            StreamBeginMultiRecord(s);
+            EXPECT_FALSE(s.WriteWholeRecord(a.data(), 8));
+            for (int i = 0; i < 2; ++i) {
+                StreamBeginRecord(s);
+                nested(a);
+                StreamEndRecord(s);
+            }
+            StreamEndMultiRecord(s);
+            StreamEndRecord(s);
+        };
+    };
+    const std::string element = Int32Bytes(8) + Int32Bytes(7) + Int32Bytes(8);
+    const std::string oneByOne = Written(write(false));
+    EXPECT_EQ(oneByOne, Int32Bytes(4) + Int32Bytes(9) + Int32Bytes(300) + std::string(300, 'x') + Int32Bytes(64) +
+                            Int32Bytes(1) + element + Int32Bytes(4) + Int32Bytes(9) + Int32Bytes(0) +
+                            Int32Bytes(2) + Int32Bytes(0x1000000C) + Int32Bytes(2) + element + element);
+    EXPECT_EQ(Written(write(true)), oneByOne);
+}
+
 TEST_F(RecordStreamTest, ResetRecordPutsBackWhatWasRead)
 {
     Written(WriteRecordWithElements);
