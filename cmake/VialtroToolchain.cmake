@@ -61,11 +61,16 @@ endif()
 # made without the time in them: CMake's own options for clang pass the
 # header's path behind -Xclang, where ccache cannot make it relative to
 # base_dir, so that a clone in another folder missed every object of the
-# fuzz build.
+# fuzz build. The header's text, and that of every header it includes, goes
+# into the precompiled header: clang's refers to the header by the path it
+# was made from, and one that a clone took from the cache named the folder
+# of the build that put it there, so that every compile of the clone failed
+# ("could not find file ... referenced by AST file") once that folder was
+# gone.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   set(CMAKE_CXX_COMPILE_OPTIONS_USE_PCH -include <PCH_HEADER>)
-  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp -include <PCH_HEADER>
-    -x c++-header)
+  set(CMAKE_CXX_COMPILE_OPTIONS_CREATE_PCH -Xclang -emit-pch -Xclang -fno-pch-timestamp
+    -Xclang -fmodules-embed-all-files -include <PCH_HEADER> -x c++-header)
 endif()
 # No object holds the path of the checkout (__FILE__, the debug information),
 # so that the same source gives the same object in every clone.
