@@ -118,9 +118,10 @@ protected:
         InitHorizontalLineDefaults();
         // The sample's terrain unticked on the DXF page of the terrain
         // options, as a user exporting the junctions alone leaves it: these
-        // rows read the islands and the pavement, far from the terrain, whose
+        // rows read the islands and the pavement edges, and the terrain's
         // forty thousand faces and as many points and names were nearly the
-        // whole file and most of what its read took.
+        // whole file and most of what its read took. The project and its
+        // roads stay as they are; only what the export writes changes.
         TPrinting* printing = ProjectPrinting(*Project);
         ASSERT_NE(printing, nullptr);
         ASSERT_FALSE(printing->TerrainDxfExportSettings->Terrains.empty());
