@@ -62,14 +62,14 @@ build-fuzz: deps build/fuzz/build.ninja
 # its exit (seen on loaded machines) is run once more, and named at the end.
 # Then every fuzz corpus through the fuzz build's own targets
 # (scripts/replay-corpora.py): the tests replay them in the test build,
-# whose code is optimised otherwise. And the fuzz build's precompiled header
-# made in one folder serves another once the first is gone, as one taken
-# from the shared compile cache must (scripts/check-fuzz-pch.py). All run;
-# any failing fails.
+# whose code is optimised otherwise. And each precompiled header of the test
+# and fuzz builds, made in one folder, serves another once the first is
+# gone, as one taken from the shared compile cache must
+# (scripts/check-pch.py). All run; any failing fails.
 test: build-test clang-check build-fuzz
 	@status=0; python3 scripts/run-tests.py $(TEST_PRESET) $(JOBS) || status=1; \
 	    python3 scripts/replay-corpora.py build/fuzz/bin $(JOBS) || status=1; \
-	    python3 scripts/check-fuzz-pch.py build/fuzz || status=1; exit $$status
+	    python3 scripts/check-pch.py build/$(TEST_PRESET) build/fuzz || status=1; exit $$status
 
 bench: deps build/$(RUN_PRESET)/build.ninja
 	cmake --build --preset $(RUN_PRESET) --target benchmarks -j $(JOBS)
