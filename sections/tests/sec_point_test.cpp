@@ -212,6 +212,71 @@ TEST(SecPoints, RecordsKeepTheSixteenFieldsAndDropTheLinks)
     EXPECT_EQ((std::array{b.r(), b.xk(), b.yk(), b.xt(), b.yt()}), (std::array{-2.0, 1.0, 2.0, 3.0, 4.0}));
 }
 
+// A point's record, of each kind, written where a save puts it: at the top
+// of a block (a curve's points), inside a record (an area's), and as an
+// element of a multi-record, where the record stream takes the record
+// through its stack. Each is the kind, then the point's own record as
+// SaveToStream writes it, and reads back as the point it was.
+TEST(SecPoints, EachKindsRecordIsItsKindAndItsFieldsWhereverItIsWritten)
+{
+    const auto bytes32 = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    TSecPoint point;
+    TSecCircle circle;
+    TSecArc arc;
+    circle.Setr(3);
+    arc.Setr(-2);
+    arc.Setxk(1);
+    arc.Setyk(2);
+    arc.Setxt(3);
+    arc.Setyt(4);
+    for (TSecPoint* p : std::initializer_list<TSecPoint*>{&point, &circle, &arc}) {
+        FillAttributes(*p);
+        TBlockFile own;
+        own.Write("Own", [&](TRecordStream& s) { p->SaveToStream(s); });
+        const std::string fields = own.Bytes("Own");
+        const std::string record = bytes32(static_cast<int32_t>(4 + fields.size())) + bytes32(p->Typos()) + fields;
+        for (int where = 0; where < 3; ++where) {
+            SCOPED_TRACE("kind " + std::to_string(p->Typos()) + ", place " + std::to_string(where));
+            TBlockFile file;
+            file.Write("Points", [&](TRecordStream& s) {
+                if (where == 1)
+                    StreamBeginRecord(s);
+                if (where == 2)
+                    StreamBeginMultiRecord(s);
+                SaveSecPointRecord(s, *p);
+                if (where == 1)
+                    StreamEndRecord(s);
+                if (where == 2)
+                    StreamEndMultiRecord(s);
+            });
+            const std::string expected =
+                where == 0   ? record
+                : where == 1 ? bytes32(static_cast<int32_t>(record.size())) + record
+                             : bytes32(static_cast<int32_t>(0x10000000 | (record.size() - 4))) + bytes32(1) +
+                                   record.substr(4);
+            EXPECT_EQ(file.Bytes("Points"), expected);
+            auto r = file.Read("Points");
+            if (where == 1)
+                StreamReadRecord(*r.Stream);
+            if (where == 2)
+                StreamReadMultiRecord(*r.Stream);
+            std::unique_ptr<TSecPoint> back;
+            ASSERT_TRUE(ReadSecPointRecord(*r.Stream, [&](int32_t kind) {
+                back = NewSecPointOfKind(kind, nullptr);
+                return back.get();
+            }));
+            ASSERT_NE(back, nullptr);
+            EXPECT_EQ(back->Typos(), p->Typos());
+            EXPECT_EQ(back->X(), -3.25);
+            EXPECT_EQ(back->Y(), 101.5);
+            // Its kind's geometry too: it writes the fields it was written with.
+            TBlockFile again;
+            again.Write("Own", [&](TRecordStream& s) { back->SaveToStream(s); });
+            EXPECT_EQ(again.Bytes("Own"), fields);
+        }
+    }
+}
+
 TEST(SecPoints, OlderRecordsHoldTwoDimensionCodes)
 {
     TBlockFile file;
