@@ -368,28 +368,13 @@ bool TRecordStream::WriteWholeRecord(const void* data, int32_t size)
     if ((rec && rec->RecMode != rmWriting && rec->RecMode != rmElementWriting) || size < 0 || BlockVersion() < 1)
         return false;
     CheckRecordSize(size, 1);
-    const uint32_t header = PackRecSize(size, 0, 1);
-    if (!rec) {
-        // As WriteToBlock writes it, in one piece where it is small.
-        uint8_t bytes[4 + 256];
-        PutUInt32(bytes, header);
-        if (size <= 256) {
-            if (size > 0)
-                std::memcpy(bytes + 4, data, static_cast<size_t>(size));
-            TBlockStream::Write(bytes, 4 + size);
-        } else {
-            TBlockStream::Write(bytes, 4);
-            TBlockStream::Write(data, size);
-        }
-        return true;
-    }
-    if (rec->RecData.size() + 4 + static_cast<size_t>(size) > static_cast<size_t>(INT32_MAX))
-        throw ERecordStreamError("A record cannot grow beyond 2 GB");
-    uint8_t bytes[4];
-    PutUInt32(bytes, header);
-    rec->RecData.append(bytes, 4);
-    rec->RecData.append(data, static_cast<size_t>(size));
-    rec->RecPos = static_cast<int32_t>(rec->RecData.size());
+    // Through the stream, as EndRecord and EndNestedRecord write it: to the
+    // block, or appended to the open record's data.
+    uint8_t header[4];
+    PutUInt32(header, PackRecSize(size, 0, 1));
+    Write(header, 4);
+    if (size > 0)
+        Write(data, size);
     return true;
 }
 
