@@ -220,17 +220,24 @@ TEST(SecPoints, RecordsKeepTheSixteenFieldsAndDropTheLinks)
 TEST(SecPoints, EachKindsRecordIsItsKindAndItsFieldsWhereverItIsWritten)
 {
     const auto bytes32 = [](int32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
-    TSecPoint point;
-    TSecCircle circle;
-    TSecArc arc;
-    circle.Setr(3);
-    arc.Setr(-2);
-    arc.Setxk(1);
-    arc.Setyk(2);
-    arc.Setxt(3);
-    arc.Setyt(4);
-    for (TSecPoint* p : std::initializer_list<TSecPoint*>{&point, &circle, &arc}) {
+    // Every kind the reader makes, so that a kind added later is a row too.
+    std::vector<std::unique_ptr<TSecPoint>> kinds;
+    for (int32_t kind = -1; kind < 64; ++kind)
+        if (auto p = NewSecPointOfKind(kind, nullptr))
+            kinds.push_back(std::move(p));
+    ASSERT_EQ(kinds.size(), 3u);
+    for (const auto& kind : kinds) {
+        TSecPoint* p = kind.get();
         FillAttributes(*p);
+        if (auto* c = dynamic_cast<TSecCircle*>(p))
+            c->Setr(3);
+        if (auto* a = dynamic_cast<TSecArc*>(p)) {
+            a->Setr(-2);
+            a->Setxk(1);
+            a->Setyk(2);
+            a->Setxt(3);
+            a->Setyt(4);
+        }
         TBlockFile own;
         own.Write("Own", [&](TRecordStream& s) { p->SaveToStream(s); });
         const std::string fields = own.Bytes("Own");
