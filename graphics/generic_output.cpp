@@ -501,10 +501,14 @@ void TGenericOutput::PrnEllipse(double X, double Y, double RadiusX, double Radiu
     PrnEllipseArc(X, Y, RadiusX, RadiusY, 0, 360, Angle, Filled, 0);
 }
 
+bool TGenericOutput::CounterClockwiseArc(double& A1, double& A2) { return NormaliseStart(A1) && NormaliseEnd(A1, A2); }
+
 void TGenericOutput::PrnEllipseArc(double x, double y, double rx, double ry, double a1, double a2, double Angle,
                                    bool Filled, int32_t CurveType)
 {
-    const double s = std::fabs(a2 - a1) * DegToRadFactor;
+    if (!CounterClockwiseArc(a1, a2))
+        return;
+    const double s = (a2 - a1) * DegToRadFactor;
     if (!(s >= 0.00001) || !std::isfinite(s) || !std::isfinite(rx) || !std::isfinite(ry) || !std::isfinite(Angle))
         return;
     // A semi-axis of 0 has no step length: such an arc is not drawn.

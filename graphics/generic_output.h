@@ -187,6 +187,11 @@ public:
     // The number of segments of a circular arc of that radius (world units)
     // and sweep (radians) on this page; 0 for values that are not finite.
     int32_t ArcSegments(double Radius, double Sweep) const;
+    // The angles of an arc drawn counter-clockwise from A1 to A2 (degrees),
+    // through 0 when A2 is the smaller, as the plan draws it: A1 moved into
+    // [0, 360), A2 within a turn above it. False for values that are not
+    // finite.
+    static bool CounterClockwiseArc(double& A1, double& A2);
 
     // ---- fields ----
     double Xc = 0, Yc = 0;

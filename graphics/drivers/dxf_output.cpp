@@ -523,10 +523,11 @@ void TDxfOutput::PrnEllipseArc(double x, double y, double rx, double ry, double 
                                bool Filled, int32_t CurveType)
 {
     // The arc leaves as one ELLIPSE: its polar angles (from the X radius,
-    // counter-clockwise from the smaller) become the entity's parameters, so
-    // the file holds the curve itself and not chords of it.
-    const double from = std::min(a1, a2), to = std::max(a1, a2);
-    if (!(to - from >= 1e-5) || !std::isfinite(to - from) || !(rx > 0) || !(ry > 0) || !std::isfinite(rx + ry) ||
+    // counter-clockwise from the first to the second, through 0 when the
+    // second is the smaller) become the entity's parameters, so the file
+    // holds the curve itself and not chords of it.
+    double from = a1, to = a2;
+    if (!CounterClockwiseArc(from, to) || !(to - from >= 1e-5) || !(rx > 0) || !(ry > 0) || !std::isfinite(rx + ry) ||
         !OnPage(x, y))
         return;
     if (to - from >= 360 - 1e-9) {

@@ -240,6 +240,27 @@ TEST_F(Output, HugeOrNonFiniteAnglesDrawNothingOrTheSameArc)
     EXPECT_EQ(far, Out.Lines.size());
 }
 
+// An elliptic arc whose end angle is the smaller (315 to 45, across the X
+// radius) was walked downward from 315 to 45: the 270 degree complement of
+// the arc the plan draws. It runs counter-clockwise through 0, as circular
+// arcs do, whichever way the angles are written.
+TEST_F(Output, AnEllipticArcWhoseEndIsTheSmallerRunsThroughZeroNotItsComplement)
+{
+    Out.SetWorld(0, 0, 40, 30, 0, 500, 500, TPageMargins{});
+    for (const auto& [from, to] : {std::pair{315.0, 45.0}, {-45.0, 45.0}, {675.0, 45.0}, {315.0, 405.0}}) {
+        Out.Lines.clear();
+        Out.PrnEllipseArc(0, 0, 10, 5, from, to, 0, false, 0);
+        auto runs = Out.Runs();
+        ASSERT_EQ(runs.size(), 1u) << from << " " << to;
+        // The ends at polar +-45 degrees lie at x = sqrt(20), the rest of the
+        // arc beyond: the complement reaches x = -10.
+        for (const auto& p : runs[0])
+            EXPECT_GE(p.X, std::sqrt(20.0) - 1e-6) << from << " " << to << ": " << p.X << " " << p.Y;
+        EXPECT_LT(runs[0].front().Y, 0) << from << " " << to;
+        EXPECT_GT(runs[0].back().Y, 0) << from << " " << to;
+    }
+}
+
 TEST_F(Output, EllipseStepsUseTheWholePerimeter)
 {
     Out.SetWorld(0, 0, 40, 30, 0, 500, 500, TPageMargins{});

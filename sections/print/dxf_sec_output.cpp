@@ -121,7 +121,9 @@ void TDxfSecOutput::PrnEllipseArc(double x, double y, double rx, double ry, doub
                                   bool Filled, int32_t CurveType)
 {
     DriverPen();
-    const double sweep = std::fabs(a2 - a1) * std::numbers::pi / 180;
+    if (!CounterClockwiseArc(a1, a2))
+        return;
+    const double sweep = (a2 - a1) * std::numbers::pi / 180;
     // A zero ellipse has no outline to follow.
     if (!(sweep >= 1e-5) || !(rx + ry > 0) || !std::isfinite(rx + ry) || !(PrintScaleX > 0))
         return;

@@ -1,6 +1,7 @@
 // The DXF reader: file, entries, sections, tables, shared group codes,
 // layers, colours, numbers, strings and the end of a pass.
 #include "terrain/dxf_in/dxf_in.h"
+#include "terrain/dxf_in/dxf_in_map.h"
 
 #include "core/case_fold.h"
 #include "core/text_helpers.h"
@@ -89,27 +90,6 @@ int HexValue(char c)
 
 TBlock::TBlock() = default;
 TBlock::~TBlock() = default;
-
-void TBlockPoint::Translate(double OffsetX, double OffsetY, double OffsetZ)
-{
-    X += OffsetX;
-    Y += OffsetY;
-    Z += OffsetZ;
-}
-
-void TBlockPoint::Rotate(double Angle)
-{
-    const double a = Angle * M_PI / 180.0, s = std::sin(a), c = std::cos(a);
-    const double x = X * c - Y * s, y = X * s + Y * c;
-    X = x;
-    Y = y;
-}
-
-void TBlockPoint::Scale(double ScaleX, double ScaleY)
-{
-    X *= ScaleX;
-    Y *= ScaleY;
-}
 
 // ---------------------------------------------------------------------------
 
@@ -942,35 +922,7 @@ std::string TDXFin::DecodeDxfString(std::string_view s)
 
 std::array<double, 9> TDXFin::ArbitraryAxisMatrix(double Nx, double Ny, double Nz)
 {
-    double len = std::sqrt(Nx * Nx + Ny * Ny + Nz * Nz);
-    if (!(len > 0) || !std::isfinite(len)) {
-        Nx = 0;
-        Ny = 0;
-        Nz = 1;
-        len = 1;
-    }
-    Nx /= len;
-    Ny /= len;
-    Nz /= len;
-    double ax, ay, az;
-    if (std::fabs(Nx) < 1.0 / 64 && std::fabs(Ny) < 1.0 / 64) {
-        // (0, 1, 0) x N
-        ax = Nz;
-        ay = 0;
-        az = -Nx;
-    } else {
-        // (0, 0, 1) x N
-        ax = -Ny;
-        ay = Nx;
-        az = 0;
-    }
-    const double al = std::sqrt(ax * ax + ay * ay + az * az);
-    ax /= al;
-    ay /= al;
-    az /= al;
-    // Ay = N x Ax
-    const double bx = Ny * az - Nz * ay, by = Nz * ax - Nx * az, bz = Nx * ay - Ny * ax;
-    return {ax, bx, Nx, ay, by, Ny, az, bz, Nz};
+    return TPlaneMap::Axes(Nx, Ny, Nz);
 }
 
 void TDXFin::MapPoint(const std::array<double, 9>& M, double& X, double& Y, double& Z)

@@ -103,18 +103,22 @@ class TBlockPoint {
 public:
     std::string Layer;
     double X = 0, Y = 0, Z = 0;
-    void Translate(double OffsetX, double OffsetY, double OffsetZ);
-    // About the origin, degrees.
-    void Rotate(double Angle);
-    void Scale(double ScaleX, double ScaleY);
 };
 
 // One insertion of a block; Owner is the insertion that holds this one.
+// Its place, scale and rotation lie in its own plane, whose axes (the
+// columns Ax, Ay, N, row-major) its extrusion gives; a MINSERT repeats it
+// in Columns x Rows, the spacings along the rotated axes of that plane.
 class TInsert {
 public:
     double X = 0, Y = 0, Z = 0;
     double ScaleX = 1, ScaleY = 1;
     double Angle = 0;  // degrees
+    std::array<double, 9> Axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    int32_t Columns = 1, Rows = 1;
+    double ColumnSpacing = 0, RowSpacing = 0;
+    // The base point of the block it inserts, taken off its items first.
+    double BaseX = 0, BaseY = 0, BaseZ = 0;
     std::string Layer;
     std::string BlockName;
     const TInsert* Owner = nullptr;
@@ -267,6 +271,8 @@ public:
     int32_t ImportBlock();
     int32_t ImportInsert();
     void ImportBlockItems2(const std::string& BlockName, const std::string& Layer, const TInsert& Insert);
+    // An insertion, each copy of a MINSERT's grid in turn.
+    void ImportInsertCopies(const TInsert& Insert);
 
     // ---- terrain data ----
     void RegisterPoint(const std::string& LayerSelf, const std::string& LayerParent, double X, double Y, double Z);
@@ -300,6 +306,11 @@ private:
     void ResetAttributes();
     void CountLeftOut(const std::string& Kind);
     bool InBlocksOutsideBlock() const { return CurrentSection == "BLOCKS" && !BlockStarted; }
+    // An item made in its entity's own plane (extrusion N, at the elevation
+    // given) as the world has it; the item itself when that plane is the
+    // world's.
+    static std::unique_ptr<TDrawingItem> ToWorld(std::unique_ptr<TDrawingItem> Item, double Nx, double Ny, double Nz,
+                                                 double Elevation);
     // Applies the line attributes of the entity to an item.
     void SetLineAttributes(TDrawingItem& Item) const;
     // A new item of the kind for the current layer: into the open block or

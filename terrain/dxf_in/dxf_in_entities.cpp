@@ -1,5 +1,6 @@
 // The entity readers of the DXF reader and the MTEXT content parser.
 #include "terrain/dxf_in/dxf_in.h"
+#include "terrain/dxf_in/dxf_in_map.h"
 
 #include "core/case_fold.h"
 #include "core/text_helpers.h"
@@ -162,6 +163,14 @@ void TDXFin::SetLineAttributes(TDrawingItem& Item) const
     Item.SetLTypeFactor(CurrentLineFactor * GlobalLineFactor);
 }
 
+std::unique_ptr<TDrawingItem> TDXFin::ToWorld(std::unique_ptr<TDrawingItem> Item, double Nx, double Ny, double Nz,
+                                             double Elevation)
+{
+    if (!Item || (Nx == 0 && Ny == 0 && Nz > 0 && Elevation == 0))
+        return Item;
+    return MappedItem(TPlaneMap::Ocs(Nx, Ny, Nz, Elevation), *Item, static_cast<TDrawingLayer*>(Item->Owner));
+}
+
 TDrawingItem* TDXFin::PlaceItem(std::unique_ptr<TDrawingItem> Item)
 {
     if (!Item)
@@ -295,8 +304,6 @@ int32_t TDXFin::ImportLWPolyline()
             RegisterBreakline(ChordedBreakline(vertices, closed,
                                                [&](double& x, double& y, double& z) { MapPoint(m, x, y, z); }),
                               closed);
-        for (TV& v : vertices)
-            MapPoint(m, v.X, v.Y, v.Z);
         if (cbLand_Checked && CurrentLayer == coLayerLand_Text) {
             // Land parcels are read elsewhere.
         } else if (IsBreaklineLayer()) {
@@ -310,7 +317,7 @@ int32_t TDXFin::ImportLWPolyline()
                         p->SetBulge(v.Bulge);
                 }
                 line->SetClosed(closed);
-                PlaceItem(std::move(line));
+                PlaceItem(ToWorld(std::move(line), nx, ny, nz, 0));
             }
         }
     }
@@ -410,7 +417,8 @@ int32_t TDXFin::ImportPolyline()
         if (IsBreaklineLayer())
             RegisterBreakline(ChordedBreakline(vertices, closed, toWorld), closed);
         for (TV& v : vertices)
-            toWorld(v.X, v.Y, v.Z);
+            if (!vertexHeights)
+                v.Z = elevation;
         if (IsBreaklineLayer()) {
             // Registered above, with its arcs.
         } else if (ImportDrawing) {
@@ -422,7 +430,8 @@ int32_t TDXFin::ImportPolyline()
                         p->SetBulge(v.Bulge);
                 }
                 line->SetClosed(closed);
-                PlaceItem(std::move(line));
+                // A 3D polyline's vertices are the world's already.
+                PlaceItem(spatial ? std::move(line) : ToWorld(std::move(line), nx, ny, nz, 0));
             }
         }
     }
@@ -434,7 +443,7 @@ int32_t TDXFin::ImportPolyline()
 int32_t TDXFin::ImportCircle()
 {
     ResetAttributes();
-    double cx = 0, cy = 0, r = 0;
+    double cx = 0, cy = 0, cz = 0, r = 0, nx = 0, ny = 0, nz = 1;
     Value.clear();
     bool ended = true;
     while ((ended = lReadEntry())) {
@@ -443,8 +452,11 @@ int32_t TDXFin::ImportCircle()
         switch (Code) {
         case 10: cx = Real(); break;
         case 20: cy = Real(); break;
+        case 30: cz = Real(); break;
         case 40: r = Real(); break;
-        case 30: case 210: case 220: case 230: break;
+        case 210: nx = Real(); break;
+        case 220: ny = Real(); break;
+        case 230: nz = Real(); break;
         default: CheckCommon(); break;
         }
     }
@@ -457,7 +469,7 @@ int32_t TDXFin::ImportCircle()
             c->SetPoint(1, {cx + r, cy});
             c->SetStartAngle(0);
             c->SetEndAngle(360);
-            PlaceItem(std::move(c));
+            PlaceItem(ToWorld(std::move(c), nx, ny, nz, cz));
         }
     }
     return ended ? 0 : 2;
@@ -489,33 +501,11 @@ int32_t TDXFin::ImportArc()
         if (auto c = NewItemIn<TDrawingCircle>(ReNewLayer(CurrentLayer))) {
             SetLineAttributes(*c);
             c->SetClosed(false);
-            if (nx == 0 && ny == 0 && nz == 1) {
-                c->SetPoint(0, {cx, cy});
-                c->SetRad(r);
-                c->SetStartAngle(a1);
-                c->SetEndAngle(a2);
-            } else {
-                if (a2 < a1)
-                    a2 += 360;
-                double sx, sy, ex, ey, mx, my;
-                ArcEndPointsXY(cx, cy, r, a1, a2, sx, sy, ex, ey, mx, my);
-                const auto m = ArbitraryAxisMatrix(nx, ny, nz);
-                double z = cz, z0 = 0;
-                double ccx = cx, ccy = cy;
-                MapPoint(m, ccx, ccy, z);
-                z0 = 0;
-                MapPoint(m, sx, sy, z0);
-                z0 = 0;
-                MapPoint(m, ex, ey, z0);
-                z0 = 0;
-                MapPoint(m, mx, my, z0);
-                c->SetPoint(0, {ccx, ccy});
-                c->SetRad(r);
-                c->SetPoint(1, {sx, sy});
-                c->SetPoint(2, {ex, ey});
-                c->SetPoint(3, {mx, my});
-            }
-            PlaceItem(std::move(c));
+            c->SetPoint(0, {cx, cy});
+            c->SetRad(r);
+            c->SetStartAngle(a1);
+            c->SetEndAngle(a2);
+            PlaceItem(ToWorld(std::move(c), nx, ny, nz, cz));
         }
     }
     return ended ? 0 : 2;
@@ -602,7 +592,8 @@ int32_t TDXFin::ImportText()
     const bool attrib = TrimBlanks(Value) == "ATTRIB";
     std::string text, font = GetFontFromStyle("Standard");
     int32_t horizontal = 0, vertical = 0, flags = 0;
-    double x = 0, y = 0, angle = 0;
+    double x = 0, y = 0, z = 0, alignX = 0, alignY = 0, angle = 0, nx = 0, ny = 0, nz = 1;
+    bool aligned = false;
     const double psy = PrintScaleY();
     double height = psy != 0 ? 50.0 / psy : 0.3;
     Value.clear();
@@ -613,8 +604,14 @@ int32_t TDXFin::ImportText()
         switch (Code) {
         case 1: text = DecodeDxfString(Value); break;
         case 7: font = GetFontFromStyle(std::string(TrimBlanks(Value))); break;
-        case 10: case 11: x = Real(); break;
-        case 20: case 21: y = Real(); break;
+        case 10: x = Real(); break;
+        case 20: y = Real(); break;
+        case 30: z = Real(); break;
+        case 11:
+            alignX = Real();
+            aligned = true;
+            break;
+        case 21: alignY = Real(); break;
         case 40:
             height = psy != 0 ? Real() * 100.0 / psy : 0;
             if (!(height > 1e-5) || !std::isfinite(height))
@@ -631,8 +628,23 @@ int32_t TDXFin::ImportText()
             if (attrib)
                 vertical = ToInt(Value);
             break;
-        case 41: case 51: case 30: case 31: case 210: case 220: case 230: break;
+        case 210: nx = Real(); break;
+        case 220: ny = Real(); break;
+        case 230: nz = Real(); break;
+        case 41: case 51: case 31: break;
         default: CheckCommon(); break;
+        }
+    }
+    // The alignment point places the text only when its alignment asks for
+    // it (writers often carry a spare one); an aligned or fitted text
+    // stands between its two points.
+    if (aligned && (horizontal != 0 || vertical != 0)) {
+        if (vertical == 0 && (horizontal == 3 || horizontal == 5)) {
+            x = (x + alignX) / 2;
+            y = (y + alignY) / 2;
+        } else {
+            x = alignX;
+            y = alignY;
         }
     }
     const bool valid = !text.empty() && (flags & 1) == 0;
@@ -652,10 +664,13 @@ int32_t TDXFin::ImportText()
             s->SetAngle(angle);
             s->SetFontName(font);
             s->SetAlignment(AlignmentOf(horizontal, vertical));
+            std::unique_ptr<TDrawingItem> placed = ToWorld(std::move(s), nx, ny, nz, z);
             if (BlockStarted && CurrentBlock)
-                PlaceItem(std::move(s));
-            else
-                RegisterText(CurrentLayer, std::move(s));
+                PlaceItem(std::move(placed));
+            else if (auto* t = dynamic_cast<TDrawingString*>(placed.get())) {
+                placed.release();
+                RegisterText(CurrentLayer, std::unique_ptr<TDrawingString>(t));
+            }
         }
     }
     return ended ? 0 : 2;

@@ -287,6 +287,23 @@ TEST_F(DxfOutputTest, AnEllipticArcIsOneEllipseOnItsCurveNotChordsSizedOnPaper)
     }
 }
 
+// An elliptic arc from polar 315 to 45 (across the X radius, as the plan
+// draws it) was written from the smaller angle to the larger, 45 to 315:
+// its 270 degree complement. Its parameters run from the first angle,
+// through 0, to the second.
+TEST_F(DxfOutputTest, AnEllipticArcThroughZeroLeavesAsThatArcNotItsComplement)
+{
+    auto d = Driver();
+    d->BeginOut("");
+    for (const auto& [from, to] : {std::pair{315.0, 45.0}, {-45.0, 45.0}}) {
+        d->PrnEllipseArc(0, 0, 10, 10, from, to, 0, false, 0);
+        auto* e = dynamic_cast<TDXF_Entity_Ellipse*>(d->CurEntitities->Items.back().get());
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(std::remainder(e->StartAngle - 315, 360), 0, 1e-9) << from << " " << to;
+        EXPECT_NEAR(e->EndAngle - e->StartAngle, 90, 1e-9) << from << " " << to;
+    }
+}
+
 TEST_F(DxfOutputTest, TooLargeCrossGridsAreLogged)
 {
     auto d = Driver();

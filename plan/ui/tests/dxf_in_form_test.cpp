@@ -112,9 +112,10 @@ TEST_F(DxfInFormTest, TheDrawingImportBringsTheFileIntoThePlanDrawing)
     TDrawingLayer* lines = Form->GetDrawing()->LayerByName("Lines");
     ASSERT_NE(lines, nullptr);
     EXPECT_EQ(lines->Count(), 1);
-    // The fixture's faces have no drawing item: the import says so.
+    // The fixture's faces have no drawing item, nor has the point of its
+    // block (a terrain point only), inserted twice: the import says so.
     EXPECT_EQ(Boxes, (std::vector<std::string>{
-                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: 3DFACE 4"}));
+                         "Δεν εισήχθησαν από το DXF, γιατί το σχέδιο δεν έχει αντίστοιχο στοιχείο: 3DFACE 4, POINT 2"}));
     Boxes.clear();
     // A file that is not there is said so, nothing happens.
     Fixture = (Folder.Path / "missing.dxf").string();
