@@ -200,20 +200,29 @@ bool PlaceByWorldFile(const TWorldFile& W, int32_t Columns, int32_t Rows, TWorld
     Place.Upright = std::abs(cosine) <= 1e-9 && cross < 0;
     Place.Angle = AngleOfVector(A, D);
     Place.Height = Rows * down;
-    // Square pixels of the finer of the two steps: the coarser direction
-    // is resampled to that step, so that the picture keeps its extent
-    // (wider pixels give more columns, taller ones more rows).
+    // Square pixels, the only ones the item draws (its width is its height
+    // times columns over rows), of the finer of the two steps or a whole
+    // part of it: the fewest that give both sides whole counts of them, so
+    // that the picture keeps its extent (3 rows of 1.55 m are 93 rows of
+    // 0.05 m, not 5 of 1 m). Within the sizes a picture may take, the
+    // nearest to that.
+    const double fine = std::min(across, down);
+    const double wide = Columns * (across / fine), tall = Rows * (down / fine), aspect = wide / tall;
     Place.Columns = Columns;
     Place.Rows = Rows;
-    const auto finer = [](int32_t count, double coarse, double fine) {
-        return static_cast<int32_t>(std::clamp(std::round(count * coarse / fine), 1.0, 65536.0));
-    };
-    if (std::abs(across - down) <= 1e-12 * down) {
-        // Square already.
-    } else if (across > down) {
-        Place.Columns = finer(Columns, across, down);
-    } else {
-        Place.Rows = finer(Rows, down, across);
+    double best = HUGE_VAL;
+    for (int32_t k = 1; k <= 4096; ++k) {
+        const double c = std::max(1.0, std::round(wide * k)), r = std::max(1.0, std::round(tall * k));
+        if (k > 1 && (c > 65536 || r > 65536 || c * r > double(1 << 24)))
+            break;
+        const double error = std::abs(c / r - aspect);
+        if (error < best) {
+            best = error;
+            Place.Columns = static_cast<int32_t>(std::min(c, 65536.0));
+            Place.Rows = static_cast<int32_t>(std::min(r, 65536.0));
+        }
+        if (error <= 1e-12 * aspect)
+            break;
     }
     return true;
 }

@@ -377,6 +377,10 @@ TEST_F(ExternalRaster, WorldFilePlacesThePictureByItsPixelCornersAndSizes)
         // Ten times taller than wide, an odd number of columns: 105 m, not
         // eleven whole tall pixels.
         {"1 m wide, 10 m tall, 105 columns", 1, 0, 0, -10, 478000.5, 4206095, 105, 10},
+        // 3 rows of 1.55 m are no whole number of 1 m ones: the picture was
+        // drawn 93 m wide for 100 (its 4.65 m as 5 rows).
+        {"1 m wide, 1.55 m tall, 3 rows", 1, 0, 0, -1.55, 478000.5, 4206000, 100, 3},
+        {"0.3 m wide, 0.2 m tall, 7 columns", 0.3, 0, 0, -0.2, 1000, 2000, 7, 11},
         {"square, turned 30", 2 * std::cos(M_PI / 6), 2 * std::sin(M_PI / 6), 2 * std::sin(M_PI / 6),
          -2 * std::cos(M_PI / 6), 500, 600, 40, 30},
         {"1.5 x 3 m, turned 120", 1.5 * std::cos(2 * M_PI / 3), 1.5 * std::sin(2 * M_PI / 3),
