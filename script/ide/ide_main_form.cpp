@@ -1,6 +1,7 @@
 #include "script/ide/ide_main_form.h"
 
 #include "core/folders.h"
+#include "core/message_box.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
 #include "engine/qt/save_file_dialog.h"
@@ -1387,6 +1388,15 @@ void TIDEMainForm::Run(const TParserCommand& command)
             for (int i = 0; i < Editor->count(); ++i)
                 if (dynamic_cast<TEditorPageFull*>(Editor->Page(i)) && !AskToSave(i))
                     return;
+        // The editor shows characters the script's code page lacks: they
+        // would run as '?'. The run says which, and does not start.
+        if (const std::string lacked = TRunTime::CharactersScriptsLack(page->reEditor->toPlainText().toStdString());
+            !lacked.empty()) {
+            ShowMessageBox(TranslateTextFmt("Το σενάριο %s έχει χαρακτήρες που δεν μπορεί να εκτελέσει: %s",
+                                            {page->GetName(), lacked}),
+                           TMsgKind::Error);
+            return;
+        }
         StoredPageIndex = Editor->currentIndex();
         RunTimePage = page;
         RunTime = NewRunTime();

@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "core/codepage.h"
+#include "core/translate.h"
 #include "script/interpreter/breakpoint.h"
 #include "script/interpreter/compound_values.h"
 #include "script/interpreter/execute.h"
@@ -395,6 +396,35 @@ std::string TRunTime::ScriptTextFromBytes(std::string_view bytes)
     return result;
 }
 
+std::string TRunTime::CharactersScriptsLack(std::string_view bytes)
+{
+    // Only a text that ScriptTextFromBytes reads as UTF-8 or UTF-16 can hold
+    // them; a Windows-1253 one is every byte a character of the code page.
+    std::string text;
+    if (bytes.starts_with(Utf8ByteOrderMark))
+        text = bytes.substr(Utf8ByteOrderMark.size());
+    else if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        text = TextFileBytesToUtf8(bytes);
+    else if (IsValidUtf8(bytes))
+        text = bytes;
+    else
+        return {};
+    std::string lacked;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const std::string_view character = std::string_view(text).substr(i, length);
+        i += length;
+        if (length == 1 || Utf8ToCp1253(character) != "?")
+            continue;
+        // Each once, in the order they first come.
+        const std::string shown = std::string(character);
+        if ((" " + lacked + " ").find(" " + shown + " ") == std::string::npos)
+            lacked += (lacked.empty() ? "" : " ") + shown;
+    }
+    return lacked;
+}
+
 std::string TRunTime::LoadSourceFile(const std::string& fileName)
 {
     std::ifstream in(fileName, std::ios::binary);
@@ -404,6 +434,11 @@ std::string TRunTime::LoadSourceFile(const std::string& fileName)
     bytes << in.rdbuf();
     if (in.bad())
         throw EVialtroError("Cannot read " + fileName);
+    // A character the script's code page lacks would run as '?', not as the
+    // editor shows it: the run stops before it starts, naming them.
+    if (const std::string lacked = CharactersScriptsLack(bytes.view()); !lacked.empty())
+        throw ELangRuntimeError(TranslateTextFmt(
+            "Το σενάριο %s έχει χαρακτήρες που δεν μπορεί να εκτελέσει: %s", {fileName, lacked}));
     return ScriptTextFromBytes(bytes.view());
 }
 

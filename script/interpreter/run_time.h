@@ -164,6 +164,10 @@ public:
     // UTF-16 files are converted (see ScriptTextFromBytes).
     static std::string LoadSourceFile(const std::string& fileName);
     static std::string ScriptTextFromBytes(std::string_view bytes);
+    // The characters of a UTF-8 or UTF-16 script text that the script's code
+    // page lacks, each once, between spaces; empty when it takes them all.
+    // LoadSourceFile refuses a file that holds any.
+    static std::string CharactersScriptsLack(std::string_view bytes);
     TSymbolTable* RunModule(const std::string& fileName, const std::string& fileText, TSymbolTable* module,
                             const TModuleClass& moduleClass, bool stepOver, bool importedOnly);
     TSymbolTable* LoadModule(const std::string& fileName, TSymbolTable* module, const TModuleClass& moduleClass,

@@ -410,6 +410,42 @@ TEST(ScriptRunTime, ScriptFilesInUtf8BecomeSingleByteTextWithCrLfLines)
     EXPECT_EQ(run.Output, "5\r\n");
 }
 
+// A UTF-8 script writeLn('Οδός é 1') printed "Οδός ? 1": the file was turned
+// into the script's code page, which lacks é, though the editor keeps it.
+// Such a file does not run: the run says which characters it cannot take,
+// each once; a Greek UTF-8 file and a Windows-1253 one run as before.
+TEST(ScriptRunTime, AScriptFileWithCharactersTheScriptCannotTakeSaysWhichInsteadOfRunningThemAsQuestionMarks)
+{
+    const std::string odos = "\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82";  // Οδός
+    const struct {
+        const char* Name;
+        std::string Bytes, Lacked;
+    } cases[] = {
+        {"UTF-8 with é", "writeLn('" + odos + " \xC3\xA9 1')\n", "\xC3\xA9"},
+        {"UTF-8 with a mark, é twice, € and an arrow", "\xEF\xBB\xBFwriteLn('\xC3\xA9\xE2\x82\xAC\xC3\xA9\xE2\x86\x92')\n",
+         "\xC3\xA9 \xE2\x86\x92"},
+        {"UTF-16 with ü", std::string("\xFF\xFEw\0r\0i\0t\0e\0L\0n\0(\0'\0\xFC\0'\0)\0", 26), "\xC3\xBC"},
+        {"Greek UTF-8", "writeLn('" + odos + " 1')\n", ""},
+        {"Windows-1253", "writeLn('\xCF\xE4\xFC\xF2 1')\n", ""},
+    };
+    TTempFolder temp;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(TRunTime::CharactersScriptsLack(c.Bytes), c.Lacked);
+        const std::string file = temp.Write("lack.txt", c.Bytes);
+        TRunTime runTime;
+        const auto run = RunScript(runTime, file, "");
+        if (c.Lacked.empty()) {
+            EXPECT_EQ(run.Errors, 0) << run.Results.ErrorMsg;
+            EXPECT_NE(run.Output.find(" 1"), std::string::npos) << run.Output;
+            continue;
+        }
+        EXPECT_EQ(run.Output, "") << "nothing runs";
+        EXPECT_NE(run.Results.ErrorMsg.find(c.Lacked), std::string::npos) << run.Results.ErrorMsg;
+        EXPECT_NE(run.Results.ErrorMsg.find("lack.txt"), std::string::npos) << run.Results.ErrorMsg;
+    }
+}
+
 // Numbers and truth values are worked out without making values where the
 // operands allow it; every result and every error must be what the value
 // operators give. The same operations are asked once directly (literals,

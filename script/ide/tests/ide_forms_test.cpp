@@ -1,3 +1,4 @@
+#include "core/message_box.h"
 #include "core/folders.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
@@ -186,6 +187,34 @@ TEST_F(IDEFixture, ARunOnTheMainThreadShowsItsOutputJoinedAndEndsReady)
     EXPECT_EQ(ide->RunTime, nullptr);
     EXPECT_EQ(ide->OutputForm->Text(), "a and\nb\n");
     EXPECT_EQ(ide->MessagesForm->lxMessages->count(), 0);
+}
+
+// A page showing writeLn('Οδός é 1') ran it as "Οδός ? 1": the script's
+// code page lacks é. The run says which characters it cannot take and does
+// not start; a Greek page runs.
+TEST_F(IDEFixture, APageWithCharactersTheScriptCannotTakeSaysWhichAndDoesNotRun)
+{
+    auto ide = MakeIDE();
+    ide->Options.Editor.AutoSaveFiles = false;
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        boxes.push_back(r.Text);
+        return static_cast<int>(mrOk);
+    });
+    PageWith(*ide, "writeLn('\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 \xC3\xA9 1')\n");
+    QTimer bound;
+    Guard(*ide, bound);
+    ide->Run(NewParserCommand(pcRun));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(": \xC3\xA9"), std::string::npos) << boxes[0];
+    EXPECT_EQ(ide->OutputForm->Text(), "");
+    EXPECT_EQ(ide->RunTimeState, rtReady);
+    PageWith(*ide, "writeLn('\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 1')\n");
+    ide->Run(NewParserCommand(pcRun));
+    bound.stop();
+    SetMessageBoxHandler(saved);
+    EXPECT_EQ(boxes.size(), 1u) << boxes.back();
+    EXPECT_EQ(ide->OutputForm->Text(), "\xCE\x9F\xCE\xB4\xCF\x8C\xCF\x82 1\n");
 }
 
 TEST_F(IDEFixture, ABreakpointPausesTheRunWhichGoesOnWithRunAndShowsTheLocals)
