@@ -127,6 +127,12 @@ vcTSurfaceSaveOptions vcPictureSaveOptions(const std::string& FileName)
     return o;
 }
 
+bool vcPictureFormatWritable(const std::string& FileName)
+{
+    const std::string e = LowerAscii(ExtensionOf(FileName));
+    return e == ".bmp" || e == ".png" || e == ".jpg" || e == ".jpeg" || e == ".tga";
+}
+
 std::string vcResourceFolder;
 
 std::vector<uint8_t> vcReadImageFile(const std::string& FileName)

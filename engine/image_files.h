@@ -82,6 +82,10 @@ vcTSurfaceSaveOptions vcSurfaceSaveOptionsFromFileName(const std::string& FileNa
 // format of the name's extension (".bmp", ".png", ".jpg", ".jpeg", ".tga",
 // 24 bits, JPEG at quality 100), a Windows bitmap under any other name.
 vcTSurfaceSaveOptions vcPictureSaveOptions(const std::string& FileName);
+// Whether the name's extension is one of those, whose format a picture is
+// written in; vcPictureFormats names them for the user.
+bool vcPictureFormatWritable(const std::string& FileName);
+inline constexpr const char* vcPictureFormats = "BMP (.bmp), PNG (.png), JPEG (.jpg, .jpeg), TGA (.tga)";
 
 // The whole file; raises vialtro::EStreamError "Cannot open file ..." with
 // the system's reason when it cannot be read.

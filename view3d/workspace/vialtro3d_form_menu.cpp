@@ -155,8 +155,10 @@ void TVialtro3dForm::mi_SaveSnapshotClick()
 {
     if (!HasCurrentObject())
         return;
+    // The project's folder, the export folder for a project never saved.
     if (SnapshotFolder.empty())
-        SnapshotFolder = (ExportFolder / "Images").string();
+        SnapshotFolder = Project && !Project->FName.empty() ? Project->FName.parent_path().string()
+                                                            : (ExportFolder / "Images").string();
     // The dialog opens in the folder, not on a name of that folder.
     std::error_code ec;
     std::filesystem::create_directories(SnapshotFolder, ec);
@@ -167,7 +169,7 @@ void TVialtro3dForm::mi_SaveSnapshotClick()
     } else {
         file = ChooseCommandFile(true, FilterBitmap, "bmp", TranslateText("Αποθήκευση εικόνας κεντρικού παραθύρου"),
                                  (std::filesystem::path(SnapshotFolder) / "").string());
-        if (file.empty())
+        if (file.empty() || !PictureNameWritable(file))
             return;
         SnapshotFolder = std::filesystem::path(file).parent_path().string();
     }

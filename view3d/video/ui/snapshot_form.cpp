@@ -593,12 +593,37 @@ std::string TT3dSnapshotForm::ChooseFileName()
         const TT3dObject* o = FSetup.Object();
         return SnapshotAutomaticFileName(folder.string(), ProjectFileName, o ? o->Name : std::string());
     }
-    if (AskFileName)
-        return AskFileName();
+    if (AskFileName) {
+        const std::string file = AskFileName();
+        return file.empty() || PictureNameWritable(file) ? file : std::string();
+    }
+    // The question starts in the project's folder (the export folder for a
+    // project never saved) and asks again after a name of a format the
+    // program does not write.
     QFileDialog dialog(this);
-    dialog.setDirectory(QString::fromStdString(folder.string()));
+    dialog.setDirectory(QString::fromStdString(QuestionFolder()));
     dialog.setNameFilters(QtNameFilters(FilterBitmap));
-    return AskFileToWrite(dialog).toStdString();
+    for (;;) {
+        const std::string file = AskFileToWrite(dialog).toStdString();
+        if (file.empty() || PictureNameWritable(file))
+            return file;
+    }
+}
+
+std::string TT3dSnapshotForm::QuestionFolder() const
+{
+    return ProjectFileName.empty() ? (ExportFolder / "Images").string()
+                                   : fs::u8path(ProjectFileName).parent_path().string();
+}
+
+bool PictureNameWritable(const std::string& FileName)
+{
+    if (polyra::vcPictureFormatWritable(FileName))
+        return true;
+    ShowMessageBox(TranslateTextFmt("Η εικόνα δεν γράφεται στη μορφή του ονόματος %s. Μορφές που γράφονται: %s",
+                                    {FileName, polyra::vcPictureFormats}),
+                   TMsgKind::Error);
+    return false;
 }
 
 void TT3dSnapshotForm::tbSaveImageClick()

@@ -43,6 +43,10 @@ class TProject;
 // printer pixels). False when the printer could not start the job or a new
 // page; the job then ends and Why says what went wrong, for the user.
 bool PrintPicturePages(QPrinter& Printer, const QImage& Picture, int32_t Copies, std::string& Why);
+
+// Whether a picture may be written under the name: one whose extension is
+// a format the program writes; else the user is told the formats it does.
+bool PictureNameWritable(const std::string& FileName);
 // The message of a picture print that failed for the reason Why.
 std::string PicturePrintFailed(const std::string& Why);
 
@@ -64,6 +68,9 @@ public:
     bool SaveImage(const std::string& FileName);
     // The automatic name, or the save dialog's; empty when cancelled.
     std::string ChooseFileName();
+    // Where the question for a picture's name starts: the project's folder,
+    // the export folder's pictures for a project never saved.
+    std::string QuestionFolder() const;
     // One page a copy, the picture scaled to the page at its top-left; the
     // page landscape when the picture is wider than high. A printer that
     // cannot start is reported. True when printed.

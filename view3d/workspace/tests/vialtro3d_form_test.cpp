@@ -2655,6 +2655,53 @@ TEST_F(Vialtro3dVideo, SavedPicturesAre24BitBitmapsWithNumberedAutomaticNames)
     EXPECT_TRUE(bytes == expected) << "the picture differs from " << golden;
 }
 
+// Export Picture wrote a bitmap under any name ("All files", pic.gif held
+// BMP bytes) and asked inside the program's own folders. A name of a format
+// the program does not write is refused, naming those it writes; a PNG name
+// writes a PNG; the question starts in the project's folder.
+TEST_F(Vialtro3dVideo, APictureNameOfAFormatTheProgramDoesNotWriteIsRefusedWithTheFormatsItWrites)
+{
+    SnapshotResolutionTag = 2;
+    SnapshotCustomWidth = 64, SnapshotCustomHeight = 48;
+    SnapshotAutoFileName = false;
+    Open();
+    std::unique_ptr<TT3dSnapshotForm> f = Form->CreateSnapshotForm();
+    f->cbAutoFileName->setChecked(false);
+    EXPECT_EQ(f->QuestionFolder(), Form->Project->FName.parent_path().string());
+    std::vector<std::string> boxes;
+    const TMessageBoxHandler saved = SetMessageBoxHandler([&](const TMessageRequest& R) {
+        boxes.push_back(R.Text);
+        return static_cast<int>(mrOk);
+    });
+    const struct {
+        const char* Name;
+        const char* Format;  // as identify names it; none when refused
+    } cases[] = {{"pic.gif", nullptr}, {"pic", nullptr}, {"pic.tif", nullptr}, {"pic.PNG", "PNG"},
+                 {"pic.jpeg", "JPEG"}, {"pic.tga", "TGA"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        boxes.clear();
+        const std::string file = (Root / c.Name).string();
+        f->AskFileName = [&] { return file; };
+        const std::string chosen = f->ChooseFileName();
+        if (!c.Format) {
+            EXPECT_EQ(chosen, "");
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_NE(boxes[0].find(c.Name), std::string::npos) << boxes[0];
+            EXPECT_NE(boxes[0].find("BMP (.bmp), PNG (.png), JPEG (.jpg, .jpeg), TGA (.tga)"), std::string::npos)
+                << boxes[0];
+            EXPECT_FALSE(std::filesystem::exists(file));
+            continue;
+        }
+        EXPECT_TRUE(boxes.empty()) << boxes[0];
+        ASSERT_EQ(chosen, file);
+        ASSERT_TRUE(f->SaveImage(chosen));
+        const std::string info = Command("identify -format '%m %w %h' '" + file + "'");
+        EXPECT_EQ(info.substr(0, info.find(' ')), c.Format) << info;
+    }
+    SetMessageBoxHandler(saved);
+}
+
 TEST_F(Vialtro3dVideo, ALandscapePicturePrintsLandscapeOnePageACopy)
 {
     SnapshotResolutionTag = 2;
