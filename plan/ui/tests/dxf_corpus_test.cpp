@@ -18,10 +18,16 @@
 #include "graphics/drawing_point.h"
 #include "graphics/drawing_string.h"
 #include "graphics/drawing_vertex.h"
+#include "plan/ui/dxf_in_form.h"
+#include "terrain/terrain.h"
+#include "terrain/terrain_point.h"
+#include "terrain/terrain_set.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 
 #include <filesystem>
 #include <fstream>
@@ -177,4 +183,44 @@ TEST_F(DxfCorpus, EveryEntityOfTheCorpusLandsWhereEzdxfPlacesItInThePlanAndInIts
     const fs::path plan = Folder.Path / "plan.dxf";
     ASSERT_TRUE(fs::exists(plan)) << ::testing::PrintToString(Boxes);
     ExpectPlaced(Compare(plan), "exported");
+}
+
+// The terrain's reader of the same file: the points of the blocks, each
+// insertion's and each MINSERT copy's, mirrored, tilted and nested, become
+// terrain points where ezdxf places them, in space.
+TEST_F(DxfCorpus, ThePointsOfItsBlocksBecomeTerrainPointsWhereEzdxfPlacesThem)
+{
+    ASSERT_FALSE(Python.empty()) << "python3 with ezdxf is missing (scripts/install-deps.sh installs python3-ezdxf)";
+    auto& terrain = *dynamic_cast<vialtro::TTerrainSet&>(*Project->TerrainSet).CurrentTerrain;
+    const size_t before = terrain.PointList.size();
+    bool shown = false;
+    Form->ExecDialog = [&](QDialog& d) {
+        auto& f = dynamic_cast<vialtro::TDxfInForm&>(d);
+        shown = true;
+        f.FormActivate();
+        f.cbPoints->setChecked(true);
+        // The blocks' points are on layer "0".
+        const int layer = f.coLayerPoints->findText("0");
+        EXPECT_GE(layer, 0);
+        f.coLayerPoints->setCurrentIndex(layer);
+        f.bnOkClick();
+        return f.result();
+    };
+    Form->findChild<QAction*>("mi_ImportDXFTerrain")->trigger();
+    ASSERT_TRUE(shown);
+    const fs::path file = Folder.Path / "terrain.xyz";
+    {
+        std::ofstream out(file);
+        out << std::setprecision(17);
+        for (size_t i = before; i < terrain.PointList.size(); ++i)
+            out << terrain.PointList[i].X() << ' ' << terrain.PointList[i].Y() << ' ' << terrain.PointList[i].Z()
+                << '\n';
+    }
+    const std::vector<TCorpusRow> rows = Compare(file);
+    ASSERT_EQ(rows.size(), 1u);
+    std::cout << "terrain " << rows[0].Layer << ' ' << rows[0].Reference << ' ' << rows[0].Program << ' '
+              << rows[0].Distance << '\n';
+    EXPECT_EQ(rows[0].Reference, 29);
+    EXPECT_EQ(rows[0].Program, 29);
+    EXPECT_LE(rows[0].Distance, 0.001);
 }

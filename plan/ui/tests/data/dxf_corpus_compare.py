@@ -3,6 +3,7 @@ of the same entities, layer by layer.
 
     python3 dxf_corpus_compare.py corpus.dxf items.txt
     python3 dxf_corpus_compare.py corpus.dxf plan.dxf
+    python3 dxf_corpus_compare.py corpus.dxf terrain.xyz
 
 The second file is either the program's drawing items, one a line,
     L layer closed x y bulge x y bulge ...   a polyline
@@ -10,7 +11,9 @@ The second file is either the program's drawing items, one a line,
     E layer cx cy rx ry rotation closed start end   an ellipse, polar angles
     S layer x y                               a text's anchor
     P layer x y                               a point
-or a DXF the program wrote, read back with ezdxf. Arcs of both run
+or a DXF the program wrote, read back with ezdxf, or the points the program
+added to a terrain (x y z a line), set beside the points of the corpus's
+blocks, in space (one line, BLOCK-POINTS). Arcs of both run
 counter-clockwise from their start to their end, through 0 when the end is
 the smaller. Printed, a line a layer of the corpus:
     layer reference-points program-points largest-distance
@@ -153,7 +156,7 @@ def curve_points(e):
     return out
 
 
-def placed(e, m=None):
+def placed(e, m=None, points=False):
     """The entity's parts in the world as ezdxf places them: a block
     reference (each of a MINSERT's) taken apart through the chain of its
     references' matrices; a sheared chain, which one INSERT cannot hold, is
@@ -162,14 +165,18 @@ def placed(e, m=None):
     if e.dxftype() == 'INSERT':
         if e.mcount > 1:
             for one in e.multi_insert():
-                yield from placed(one, m)
+                yield from placed(one, m, points)
             return
         chain = e.matrix44() if m is None else e.matrix44() @ m
         for part in e.block():
             if part.dxftype() != 'ATTDEF':
-                yield from placed(part, chain)
+                yield from placed(part, chain, points)
         return
-    if m is None:
+    if points:
+        # Only the points of blocks, where the terrain takes them.
+        if m is not None and e.dxftype() == 'POINT':
+            yield from transformed(e.copy(), m)
+    elif m is None:
         yield e
     elif e.dxftype() != 'POINT':
         yield from transformed(e.copy(), m)
@@ -259,6 +266,14 @@ def spot_distance(ref, got):
 
 def main():
     corpus = ezdxf.readfile(sys.argv[1])
+    if sys.argv[2].endswith('.xyz'):
+        # Terrain points, x y z a line, beside the points of the corpus's
+        # blocks, in space.
+        ref = [tuple(p.dxf.location) for top in corpus.modelspace() for p in placed(top, points=True)]
+        got = [tuple(float(v) for v in line.split()) for line in open(sys.argv[2]) if line.strip()]
+        d = spot_distance(ref, got)
+        print('BLOCK-POINTS', len(ref), len(got), '%.6f' % d if math.isfinite(d) else 'inf')
+        return
     layers = [l.dxf.name for l in corpus.layers if '-' in l.dxf.name]
     ref_curves, ref_spots = dxf_items(corpus)
     if sys.argv[2].lower().endswith('.dxf'):
