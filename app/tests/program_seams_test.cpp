@@ -319,6 +319,31 @@ TEST_F(ProgramOnSample, TheDrawingMenusNewImageLoadsThePictureAndPlacesItByItsWo
     EXPECT_NE(steps.front().find(TranslateText("Νέα εικόνα")), std::string::npos) << steps.front();
 }
 
+// A picture of 100 x 3 pixels whose world file makes them 1 m wide and
+// 1.55 m tall came in 93 m wide (its 4.65 m resampled to 5 rows of 1 m, the
+// width then taken from those) for the 100 m the file says.
+TEST_F(ProgramOnSample, ANewImageOfTallPixelsIsAsWideAndAsTallAsItsWorldFileSays)
+{
+    QImage picture(100, 3, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    const fs::path tall = Program.Root / "tall.png";
+    ASSERT_TRUE(picture.save(QString::fromStdString(tall.string())));
+    std::ofstream(Program.Root / "tall.pgw") << "1\n0\n0\n-1.55\n478000.5\n4206000\n";
+    TDrawingLayer& layer = *Drawing().CurrentLayer();
+    Program.Answers.push_back(mrYes);
+    Plan->InsertImageFile(tall.string());
+    auto* image = dynamic_cast<TDrawingImage*>(layer.List.back().get());
+    ASSERT_NE(image, nullptr);
+    ASSERT_TRUE(image->GeolocationUsed);
+    image->ReCalcLimits();
+    // Bottom-left, bottom-right, top-right: 100 m by 3 x 1.55 m.
+    const auto& r = image->Rect.P;
+    EXPECT_NEAR(std::hypot(r[1].X - r[0].X, r[1].Y - r[0].Y), 100, 1e-6);
+    EXPECT_NEAR(std::hypot(r[2].X - r[1].X, r[2].Y - r[1].Y), 4.65, 1e-6);
+    EXPECT_NEAR(r[3].X, 478000, 1e-6);
+    EXPECT_NEAR(r[3].Y, 4206000 + 1.55 / 2, 1e-6);
+}
+
 // The road's recalculation of its plan's marked junctions was empty: the
 // vertex dialog's automatic calculation asked it for nothing. It finalises
 // the plan's junctions that are marked; the dialog's edit leaves none marked.
