@@ -264,6 +264,7 @@ void TDXFin::ImportDXFInner(const std::string& AFileName)
         ItemsCreated = 0;
         LeftOut.clear();
     }
+    FInsertCopies = 0;
     LineCounter = 0;
     Code = -1;
     Value.clear();

@@ -117,6 +117,8 @@ public:
     std::array<double, 9> Axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
     int32_t Columns = 1, Rows = 1;
     double ColumnSpacing = 0, RowSpacing = 0;
+    // A copy of a MINSERT's grid.
+    bool Grid = false;
     // The base point of the block it inserts, taken off its items first.
     double BaseX = 0, BaseY = 0, BaseZ = 0;
     std::string Layer;
@@ -336,6 +338,9 @@ private:
     void BackToMark(const TDrawingMark& Mark);
     // The blocks being expanded, to stop at a cycle.
     std::vector<const TBlock*> FExpanding;
+    // The copies of blocks the pass has placed, nested ones too: past a
+    // bound the rest are left out, and told.
+    int64_t FInsertCopies = 0;
     // The layer the last lookup found: entities come in runs on one layer.
     std::string FLastLayerName;
     TDrawingLayer* FLastLayer = nullptr;

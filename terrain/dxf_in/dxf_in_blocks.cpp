@@ -26,8 +26,11 @@ namespace {
 // Insertions nested deeper than this are not expanded.
 constexpr size_t MaxInsertDepth = 32;
 
-// The copies of one MINSERT beyond these are left out, and told.
+// The copies of one MINSERT beyond these are left out, and told; so are
+// the copies of grids and nested insertions of a pass beyond the second
+// bound (they multiply).
 constexpr int64_t MaxInsertCopies = 10000;
+constexpr int64_t MaxPassInsertCopies = 200000;
 
 }  // namespace
 
@@ -124,6 +127,7 @@ void TDXFin::ImportInsertCopies(const TInsert& Insert)
             const double dx = column * Insert.ColumnSpacing, dy = row * Insert.RowSpacing;
             copy.X += dx * co - dy * si;
             copy.Y += dx * si + dy * co;
+            copy.Grid = copies > 1;
             copy.Columns = copy.Rows = 1;
             ImportBlockItems2(copy.BlockName, copy.Layer, copy);
         }
@@ -136,6 +140,13 @@ void TDXFin::ImportBlockItems2(const std::string& BlockName, const std::string& 
     if (found == Blocks.end() || (*found)->SkipMe)
         return;
     const TBlock& block = **found;
+    // Copies of grids and nested insertions multiply; plain insertions of
+    // the file's own grow with it alone.
+    if ((Insert.Owner || Insert.Grid) &&
+        ++FInsertCopies > MaxPassInsertCopies) {
+        ++LeftOut["INSERT"];
+        return;
+    }
     // A block that inserts itself, directly or through others, and chains
     // deeper than the limit stop here.
     if (std::find(FExpanding.begin(), FExpanding.end(), &block) != FExpanding.end()) {

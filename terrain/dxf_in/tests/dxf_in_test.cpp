@@ -314,6 +314,26 @@ TEST_F(DxfIn, BlocksInsertWithScaleRotationAndNestedInsertions)
     EXPECT_EQ(Items<TDrawingPoint>("PTS").size(), 4u);
 }
 
+// MINSERT grids nested three deep (100 x 100 copies of 100 x 100 of
+// 100 x 100) ask for 10^12
+// copies of a line: the pass stops placing copies at its bound and tells
+// how many insertions it left out; a grid of more than 10,000 copies places
+// those and tells the rest.
+TEST_F(DxfIn, NestedMinsertGridsStopAtTheirBoundAndTellWhatTheyLeftOut)
+{
+    Import(Fixture("minsert_nested_grids.dxf"));
+    EXPECT_LE(Reader->ItemsCreated, 200000);
+    EXPECT_GT(Reader->ItemsCreated, 100000);
+    EXPECT_GT(Reader->LeftOut["INSERT"], 0);
+    Drawing = std::make_unique<TDrawing>(&Project);
+    Reader->Drawing = Drawing.get();
+    Import(fs::path(VIALTRO_TEST_DATA) / ".." / ".." / ".." / ".." / "fuzz" / "corpus" / "dxf_import" /
+           "minsert_grid_extrusions.dxf");
+    // 30,000 x 30,000 copies of a line and a circle, and the file's text.
+    EXPECT_EQ(Reader->ItemsCreated, 2 * 10000 + 1);
+    EXPECT_EQ(Reader->LeftOut["MINSERT"], 30000LL * 30000 - 10000);
+}
+
 TEST_F(DxfIn, TheR12FileReadsItsEntities)
 {
     Import(Fixture("fixture_r12.dxf"));

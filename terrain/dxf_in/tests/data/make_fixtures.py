@@ -98,3 +98,13 @@ for z, y in ((4, 0), (6, 20)):
     msp.add_polyline2d([(0, y), (30, y), (60, y + 5)], dxfattribs={"layer": "BRK", "elevation": (0, 0, z)})
 msp.add_polyline3d([(0, 40, 7), (30, 40, 8), (60, 45, 9)], dxfattribs={"layer": "BRK"})
 doc.saveas(os.path.join(out, "polyline_heights.dxf"))
+
+# MINSERT grids nested three deep, 100 x 100 copies of 100 x 100 of 100 x
+# 100: 10^12 copies of a line.
+doc = ezdxf.new("R12")
+msp = doc.modelspace()
+doc.blocks.new("A").add_line((0, 0), (1, 1))
+doc.blocks.new("B").add_blockref("A", (0, 0)).grid(size=(100, 100), spacing=(1, 1))
+doc.blocks.new("C").add_blockref("B", (0, 0)).grid(size=(100, 100), spacing=(100, 100))
+msp.add_blockref("C", (0, 0)).grid(size=(100, 100), spacing=(10000, 10000))
+doc.saveas(os.path.join(out, "minsert_nested_grids.dxf"))
