@@ -157,6 +157,15 @@ TEST_F(SectionDxfOutput, EllipticArcsAreBoundedAndTinyOrZeroOnesDrawNothing)
     EXPECT_NEAR(p->Points.front().X, 3, 1e-9);
     EXPECT_NEAR(p->Points.back().X, 1, 1e-9);
     EXPECT_NEAR(p->Points.back().Y, 3, 1e-9);
+    // From 315 to 45 degrees the arc runs through 0, not the long way round
+    // (it was drawn 45 to 315): every point right of x = 1 + 2 cos 45.
+    D->PrnEllipseArc(1, 1, 2, 2, 315, 45, 0, false, 0);
+    p = Last<TDXF_Entity_PolyLine>();
+    ASSERT_NE(p, nullptr);
+    for (const auto& q : p->Points)
+        EXPECT_GE(q.X, 1 + std::sqrt(2.0) - 1e-9) << q.X << " " << q.Y;
+    EXPECT_LT(p->Points.front().Y, 1);
+    EXPECT_GT(p->Points.back().Y, 1);
     // A sector closes through the centre.
     D->PrnEllipseArc(0, 0, 2, 2, 0, 90, 0, true, 2);
     p = Last<TDXF_Entity_PolyLine>();
