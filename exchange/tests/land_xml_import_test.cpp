@@ -118,6 +118,15 @@ std::string Doc(const std::string& body)
            "</LandXML>\n";
 }
 
+// The grade line of the profile of that name; none when it has none.
+const TPolyLine* GradeLineNamed(const TLse& lse, const std::string& name)
+{
+    for (int64_t i = 0; i < lse.PLines.Count(); ++i)
+        if (lse.PLines[i]->KoryfesProps.Name == name)
+            return lse.PLines[i];
+    return nullptr;
+}
+
 // The largest change of the grade line's slope (per cent) over half a
 // metre from 0 to 300, every station having a slope.
 double LargestSlopeStep(TPolyLine& line)
@@ -735,10 +744,7 @@ TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
         const int32_t id = Project->Manager->RoadSets.front()->Id;
         auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(id));
         ASSERT_NE(lse, nullptr);
-        const TPolyLine* grade = nullptr;
-        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
-            if (lse->PLines[i]->KoryfesProps.Name == "Design")
-                grade = lse->PLines[i];
+        const TPolyLine* grade = GradeLineNamed(*lse, "Design");
         ASSERT_NE(grade, nullptr);
         ASSERT_EQ(grade->PIList.Count(), 4);
         EXPECT_DOUBLE_EQ(grade->PIList[3]->y, 102);
@@ -1087,10 +1093,7 @@ TEST_F(LandXml, EveryLengthStationAndHeightIsReadInTheUnitsTheFileNames)
         EXPECT_NEAR(road->iPI(1)->Y, 0, 1e-6 * l);
         auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(set.Id));
         ASSERT_NE(lse, nullptr);
-        const TPolyLine* grade = nullptr;
-        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
-            if (lse->PLines[i]->KoryfesProps.Name == "Design")
-                grade = lse->PLines[i];
+        const TPolyLine* grade = GradeLineNamed(*lse, "Design");
         ASSERT_NE(grade, nullptr);
         ASSERT_EQ(grade->PIList.Count(), 4);
         EXPECT_NEAR(grade->PIList[1]->x, 250 * l, 1e-9 * l);

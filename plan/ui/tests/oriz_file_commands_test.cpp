@@ -188,6 +188,15 @@ TEST_F(OrizFileCommands, TheImportAndExportSubMenusLookAsTheirGolden)
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(view, "oriz_file_menus"));
 }
 
+// A straight of 200, an arc of radius 300 turning 45 degrees left and a
+// straight, northing first: the vertex where the straights cross lies
+// 324.264069 along the first.
+const char* const ThreeElementRoad = R"(
+<Line><Start>0 0</Start><End>0 200</End></Line>
+<Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
+<Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
+)";
+
 TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOneChangesNothing)
 {
     const auto roads = [this] { return dynamic_cast<THoriz&>(*Project->Horiz).Count(); };
@@ -196,12 +205,8 @@ TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOn
     ASSERT_NE(entry, nullptr);
     Chosen = (Folder.Path / "road.xml").string();
     std::ofstream(Chosen) << R"(<?xml version="1.0"?>
-<LandXML><Alignments><Alignment name="Imported"><CoordGeom>
-<Line><Start>0 0</Start><End>0 200</End></Line>
-<Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
-<Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
-</CoordGeom></Alignment></Alignments></LandXML>
-)";
+<LandXML><Alignments><Alignment name="Imported"><CoordGeom>)"
+                          << ThreeElementRoad << "</CoordGeom></Alignment></Alignments></LandXML>\n";
     entry->trigger();
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(roads(), before + 1);
@@ -245,12 +250,8 @@ TEST_F(OrizFileCommands, ALandXmlRoadInUsSurveyFeetComesInMetresAndAnUnknownUnit
         std::ofstream(Chosen) << R"(<?xml version="1.0"?>
 <LandXML><Units><Imperial areaUnit="squareFoot" linearUnit="USSurveyFoot" volumeUnit="cubicYard" angularUnit="decimal degrees"/></Units>
 <Alignments><Alignment name=")" << name
-                              << R"(" staStart="1000"><CoordGeom>
-<Line><Start>0 0</Start><End>0 200</End></Line>
-<Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
-<Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
-</CoordGeom></Alignment></Alignments></LandXML>
-)";
+                              << R"(" staStart="1000"><CoordGeom>)" << ThreeElementRoad
+                              << "</CoordGeom></Alignment></Alignments></LandXML>\n";
         entry->trigger();
         EXPECT_TRUE(Boxes.empty()) << Boxes.front();
         ASSERT_EQ(roads(), before + 1);
