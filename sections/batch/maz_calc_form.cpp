@@ -11,6 +11,8 @@
 #include "sections/pipeline/compute_section.h"
 #include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/sec_messages.h"
+#include "sections/section_index.h"
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
@@ -36,6 +38,7 @@
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -748,6 +751,26 @@ void TD_MazCalcForm::DoCalcPrepared(const std::function<void(int32_t)>& Progress
     errcount += static_cast<int32_t>(prepared.size()) - ok;
 }
 
+std::vector<std::string> TD_MazCalcForm::NotComputedWithReasons(const std::vector<int32_t>& Ids) const
+{
+    std::vector<std::string> lines;
+    for (const int32_t id : Ids) {
+        const int32_t at = aSec->SecIndex.idExist(id);
+        const TDiatomh* d = at >= 0 ? aSec->GetCSectionByIndex(at) : nullptr;
+        if (!d || d->CalcOk)
+            continue;
+        std::string reasons;
+        if (aSec->Errors)
+            for (int32_t i = 0; i < aSec->Errors->Count(); ++i)
+                if (const TSecError* e = aSec->Errors->Item(i); e->Msg.Owner == d && e->Kind == secError)
+                    reasons += (reasons.empty() ? "" : " ") + e->Said;
+        if (reasons.empty())
+            reasons = TranslateText("η αιτία δεν καταγράφηκε.");
+        lines.push_back(d->Name() + ": " + reasons);
+    }
+    return lines;
+}
+
 void TD_MazCalcForm::CalcBtnClick()
 {
     if (!aSec)
@@ -777,6 +800,11 @@ void TD_MazCalcForm::CalcBtnClick()
             return;
         }
     FPrepared.clear();
+    // The sections chosen, to say afterwards which of them failed.
+    std::vector<int32_t> chosen;
+    for (const TIndexItem* e : aSec->SecIndex)
+        if (e->Checked)
+            chosen.push_back(e->id);
     try {
         // The run changes the slope defaults of the typical section for the
         // sections' sake; they are put back however it ends.
@@ -804,6 +832,14 @@ void TD_MazCalcForm::CalcBtnClick()
                                 {n, std::to_string(errcount)});
     if (aSec->Errors)
         aSec->Errors->AddMsg(secInfo, nullptr, text, nullptr, -1);
+    // The user is told at once, every section not computed named with what
+    // its computation said.
+    const std::vector<std::string> failed = NotComputedWithReasons(chosen);
+    if (failed.empty())
+        ShowMessageBox(text, TMsgKind::Information);
+    else
+        ShowMessageListBox(text + "\n" + TranslateText("Δεν υπολογίστηκαν οι διατομές:"), failed, TMsgKind::Warning,
+                           MsgButtons({TMsgButton::OK}));
     // The road set may ask for the computed widths to go to the plan road's
     // stations at once.
     if (rs && rs->AutoUpdateSecToOriz)

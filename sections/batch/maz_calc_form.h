@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -45,7 +46,11 @@ public:
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
     bool ComputesPrepared() const override { return true; }
     void DoCalcPrepared(const std::function<void(int32_t)>& Progress) override;
+    // Computes the chosen sections and tells the user how many, and names
+    // each that failed with the reasons its computation gave.
     void CalcBtnClick() override;
+    // Of the sections of these ids, those not computed: "name: reasons".
+    std::vector<std::string> NotComputedWithReasons(const std::vector<int32_t>& Ids) const;
     int32_t Workers = 0;
 
     // Selecting in the typical list (nothing when the same one again).

@@ -3,6 +3,10 @@
 // samples' generator stored its sections with the axis at a fixed height
 // rounded to the millimetre, where a batch takes it from the grade line.
 #include "sample_sections_fixture.h"
+#include "core/translate.h"
+#include "document/translation_file.h"
+#include "sections/curve.h"
+#include "sections/sec_point.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_pinakas.h"
@@ -12,6 +16,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +73,74 @@ TEST_P(BatchSampleAreasTest, BatchWithTheDefaultsMovesAnAreaTheSampleKeeps)
                           << stored[i].Value << " stored, " << batch[i].Value << " computed";
     }
     EXPECT_EQ(moved, 0);
+}
+
+// A batch "as they are" in which sections failed ended without a word;
+// their reasons came only from the mass haul's refresh. The batch ends
+// telling how many it ran and naming each section not computed with what
+// its computation said, in the user's language, on one worker or several.
+TEST_P(BatchSampleAreasTest, ABatchNamesEachSectionItCouldNotComputeWithItsReason)
+{
+    const bool loaded = TranslationsLoaded();
+    ASSERT_TRUE(LoadTranslations(std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path()
+                                     .parent_path() / "resources" / "i18n" / "i18n.txt"));
+    SetTranslationLanguages("EL", std::string(GetParam().File) == "Sample_EN.qzw" ? "EN" : "EL");
+    std::vector<TMessageRequest> told;
+    const TMessageBoxHandler fixture = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        told.push_back(r);
+        return static_cast<int>(mrOk);
+    });
+    // Two sections whose ground line keeps one point cannot be computed.
+    std::vector<std::string> failing;
+    std::vector<std::vector<std::pair<double, double>>> grounds;
+    for (const int32_t at : {3, 7}) {
+        TDiatomh* d = Sec->GetCSectionByIndex(at);
+        ASSERT_NE(d, nullptr);
+        TCurve* ground = d->Fys();
+        grounds.emplace_back();
+        for (int32_t k = 0; k < ground->Count(); ++k)
+            grounds.back().emplace_back(ground->GetX(k), ground->GetY(k));
+        const double x = ground->GetX(0), y = ground->GetY(0);
+        ground->ClearPoints();
+        ground->NewPoint(-1, spPoint, x, y, 0);
+        failing.push_back(d->Name() + ": " +
+                          TranslateTextFmt("Η γραμμή \"%s\" έχει μόνο ένα σημείο.", {ground->GetName()}));
+    }
+    TD_MazCalcForm form(Sec, nullptr, nullptr);
+    form.InitializeForm();
+    form.Workers = GetParam().Workers;
+    form.rbAsIs->click();
+    ASSERT_EQ(form.Way(), 2);
+    form.CalcBtnClick();
+    SetMessageBoxHandler(fixture);
+    EXPECT_EQ(form.errcount, 2);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Kind, TMsgKind::Warning);
+    EXPECT_EQ(told[0].Text,
+              TranslateTextFmt("Ολοκληρώθηκε ο υπολογισμός %s διατομών. Υπήρξαν προβλήματα σε %s διατομές.",
+                               {std::to_string(Sec->SecIndex.Count()), "2"}) +
+                  "\n" + TranslateText("Δεν υπολογίστηκαν οι διατομές:"));
+    EXPECT_EQ(told[0].List, failing);
+    // Computed again with their ground back, nothing is named.
+    told.clear();
+    SetMessageBoxHandler([&](const TMessageRequest& r) {
+        told.push_back(r);
+        return static_cast<int>(mrOk);
+    });
+    for (size_t k = 0; k < 2; ++k) {
+        TCurve* ground = Sec->GetCSectionByIndex(k == 0 ? 3 : 7)->Fys();
+        ground->ClearPoints();
+        for (const auto& [x, y] : grounds[k])
+            ground->NewPoint(-1, spPoint, x, y, 0);
+    }
+    form.CalcBtnClick();
+    SetMessageBoxHandler(fixture);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].Kind, TMsgKind::Information);
+    EXPECT_TRUE(told[0].List.empty());
+    SetTranslationLanguages("EL", "EL");
+    if (!loaded)
+        FreeTranslations();
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, BatchSampleAreasTest,
