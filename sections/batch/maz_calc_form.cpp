@@ -751,26 +751,6 @@ void TD_MazCalcForm::DoCalcPrepared(const std::function<void(int32_t)>& Progress
     errcount += static_cast<int32_t>(prepared.size()) - ok;
 }
 
-std::vector<std::string> TD_MazCalcForm::NotComputedWithReasons(const std::vector<int32_t>& Ids) const
-{
-    std::vector<std::string> lines;
-    for (const int32_t id : Ids) {
-        const int32_t at = aSec->SecIndex.idExist(id);
-        const TDiatomh* d = at >= 0 ? aSec->GetCSectionByIndex(at) : nullptr;
-        if (!d || d->CalcOk)
-            continue;
-        std::string reasons;
-        if (aSec->Errors)
-            for (int32_t i = 0; i < aSec->Errors->Count(); ++i)
-                if (const TSecError* e = aSec->Errors->Item(i); e->Msg.Owner == d && e->Kind == secError)
-                    reasons += (reasons.empty() ? "" : " ") + e->Said;
-        if (reasons.empty())
-            reasons = TranslateText("η αιτία δεν καταγράφηκε.");
-        lines.push_back(d->Name() + ": " + reasons);
-    }
-    return lines;
-}
-
 void TD_MazCalcForm::CalcBtnClick()
 {
     if (!aSec)
@@ -834,12 +814,15 @@ void TD_MazCalcForm::CalcBtnClick()
         aSec->Errors->AddMsg(secInfo, nullptr, text, nullptr, -1);
     // The user is told at once, every section not computed named with what
     // its computation said.
-    const std::vector<std::string> failed = NotComputedWithReasons(chosen);
-    if (failed.empty())
+    std::vector<TDiatomh*> sections;
+    for (const int32_t id : chosen)
+        if (const int32_t at = aSec->SecIndex.idExist(id); at >= 0)
+            if (TDiatomh* d = aSec->GetCSectionByIndex(at))
+                sections.push_back(d);
+    if (const std::string failed = NotComputedText(*aSec, sections); failed.empty())
         ShowMessageBox(text, TMsgKind::Information);
     else
-        ShowMessageListBox(text + "\n" + TranslateText("Δεν υπολογίστηκαν οι διατομές:"), failed, TMsgKind::Warning,
-                           MsgButtons({TMsgButton::OK}));
+        ShowMessageBox(text + "\n\n" + failed, TMsgKind::Warning);
     // The road set may ask for the computed widths to go to the plan road's
     // stations at once.
     if (rs && rs->AutoUpdateSecToOriz)

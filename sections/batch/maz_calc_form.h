@@ -49,8 +49,6 @@ public:
     // Computes the chosen sections and tells the user how many, and names
     // each that failed with the reasons its computation gave.
     void CalcBtnClick() override;
-    // Of the sections of these ids, those not computed: "name: reasons".
-    std::vector<std::string> NotComputedWithReasons(const std::vector<int32_t>& Ids) const;
     int32_t Workers = 0;
 
     // Selecting in the typical list (nothing when the same one again).

@@ -6,7 +6,6 @@
 #include "core/translate.h"
 #include "document/translation_file.h"
 #include "sections/curve.h"
-#include "sections/sec_point.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_pinakas.h"
@@ -90,21 +89,20 @@ TEST_P(BatchSampleAreasTest, ABatchNamesEachSectionItCouldNotComputeWithItsReaso
         told.push_back(r);
         return static_cast<int>(mrOk);
     });
-    // Two sections whose ground line keeps one point cannot be computed.
-    std::vector<std::string> failing;
-    std::vector<std::vector<std::pair<double, double>>> grounds;
+    // Two sections with a ground point of no height cannot be computed.
+    std::vector<std::string> names;
+    std::string reason;
+    std::vector<double> heights;
     for (const int32_t at : {3, 7}) {
         TDiatomh* d = Sec->GetCSectionByIndex(at);
         ASSERT_NE(d, nullptr);
         TCurve* ground = d->Fys();
-        grounds.emplace_back();
-        for (int32_t k = 0; k < ground->Count(); ++k)
-            grounds.back().emplace_back(ground->GetX(k), ground->GetY(k));
-        const double x = ground->GetX(0), y = ground->GetY(0);
-        ground->ClearPoints();
-        ground->NewPoint(-1, spPoint, x, y, 0);
-        failing.push_back(d->Name() + ": " +
-                          TranslateTextFmt("Η γραμμή \"%s\" έχει μόνο ένα σημείο.", {ground->GetName()}));
+        ASSERT_GE(ground->Count(), 3);
+        heights.push_back(ground->GetY(1));
+        ground->SetY(1, std::nan(""));
+        names.push_back(d->Name());
+        reason = TranslateTextFmt("Η γραμμή \"%s\" έχει σημείο χωρίς έγκυρες συντεταγμένες (%s).",
+                                  {ground->GetName(), "2"});
     }
     TD_MazCalcForm form(Sec, nullptr, nullptr);
     form.InitializeForm();
@@ -116,28 +114,25 @@ TEST_P(BatchSampleAreasTest, ABatchNamesEachSectionItCouldNotComputeWithItsReaso
     EXPECT_EQ(form.errcount, 2);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].Kind, TMsgKind::Warning);
+    // The two under their one reason.
     EXPECT_EQ(told[0].Text,
               TranslateTextFmt("Ολοκληρώθηκε ο υπολογισμός %s διατομών. Υπήρξαν προβλήματα σε %s διατομές.",
                                {std::to_string(Sec->SecIndex.Count()), "2"}) +
-                  "\n" + TranslateText("Δεν υπολογίστηκαν οι διατομές:"));
-    EXPECT_EQ(told[0].List, failing);
+                  "\n\n" +
+                  TranslateTextFmt("Δεν υπολογίστηκαν οι διατομές: %s", {"\n" + names[0] + ", " + names[1] + ": " + reason}));
     // Computed again with their ground back, nothing is named.
     told.clear();
     SetMessageBoxHandler([&](const TMessageRequest& r) {
         told.push_back(r);
         return static_cast<int>(mrOk);
     });
-    for (size_t k = 0; k < 2; ++k) {
-        TCurve* ground = Sec->GetCSectionByIndex(k == 0 ? 3 : 7)->Fys();
-        ground->ClearPoints();
-        for (const auto& [x, y] : grounds[k])
-            ground->NewPoint(-1, spPoint, x, y, 0);
-    }
+    for (size_t k = 0; k < 2; ++k)
+        Sec->GetCSectionByIndex(k == 0 ? 3 : 7)->Fys()->SetY(1, heights[k]);
     form.CalcBtnClick();
     SetMessageBoxHandler(fixture);
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0].Kind, TMsgKind::Information);
-    EXPECT_TRUE(told[0].List.empty());
+    EXPECT_EQ(told[0].Text.find(names[0]), std::string::npos) << told[0].Text;
     SetTranslationLanguages("EL", "EL");
     if (!loaded)
         FreeTranslations();
