@@ -487,7 +487,9 @@ TEST_F(OrizLandXmlImport, AnImportedRoadComputesItsSectionsWithTheDefaultTypical
     ASSERT_EQ(form.Way(), 0);
     EXPECT_EQ(form.SelectedCount(), sec->SecIndex.Count());
     form.CalcBtnClick();
-    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    // The batch's word at its end, naming no section it could not compute.
+    EXPECT_EQ(Boxes, std::vector<std::string>{TranslateTextFmt("Ολοκληρώθηκε ο υπολογισμός %s διατομών.",
+                                                                {std::to_string(sec->SecIndex.Count())})});
     int32_t computed = 0;
     for (TIndexItem* e : sec->SecIndex)
         computed += e->Diatomh && e->Diatomh->CalcOk;
