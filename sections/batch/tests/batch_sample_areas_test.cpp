@@ -5,7 +5,13 @@
 #include "sample_sections_fixture.h"
 #include "core/translate.h"
 #include "document/translation_file.h"
+#include "profile/masshaul/mass_haul_sections.h"
+#include "profile/model/lse.h"
+#include "profile/model/lse_poly_pi.h"
+#include "profile/model/poly_line.h"
 #include "sections/curve.h"
+#include "sections/section_index.h"
+#include "updates/profile_section_updates.h"
 #include "sections/batch/maz_calc_form.h"
 #include "sections/diatomh.h"
 #include "sections/earthworks/xom_pinakas.h"
@@ -136,6 +142,52 @@ TEST_P(BatchSampleAreasTest, ABatchNamesEachSectionItCouldNotComputeWithItsReaso
     SetTranslationLanguages("EL", "EL");
     if (!loaded)
         FreeTranslations();
+}
+
+// The grade line raised at a vertex and sent to the sections left them
+// computed with their areas of the old heights, so the mass haul refreshed
+// from them kept its old curve without a word. Those that take their
+// height from the grade line are no longer computed, and the refresh asks
+// about them; the batch computes them again.
+TEST_P(BatchSampleAreasTest, AGradeLineSentChangedLeavesTheSectionsOnItNotComputed)
+{
+    auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(Set->Id));
+    ASSERT_NE(lse, nullptr);
+    TPolyLine* grade = lse->Tex();
+    ASSERT_NE(grade, nullptr);
+    // The grade line sent, the sections computed on it.
+    ASSERT_TRUE(UpdateSectionsFromProfile(*Project, Set->Id, true, false));
+    TD_MazCalcForm form(Sec, nullptr, nullptr);
+    form.InitializeForm();
+    form.Workers = GetParam().Workers;
+    form.CalcBtnClick();
+    std::vector<TDiatomh*> onGrade, byPoints;
+    for (const TIndexItem* e : Sec->SecIndex)
+        if (TDiatomh* d = e->Diatomh.get(); d && d->CalcOk)
+            (d->MeTypikh != 0 && d->MeTypikh != 3 ? onGrade : byPoints).push_back(d);
+    ASSERT_GT(onGrade.size(), 10u);
+    const IMassHaulSections* sections = TLse::MassHaulSections ? TLse::MassHaulSections(*lse) : nullptr;
+    ASSERT_NE(sections, nullptr);
+    // Sent again as it is, it marks nothing.
+    ASSERT_TRUE(UpdateSectionsFromProfile(*Project, Set->Id, true, false));
+    Asked.clear();
+    EXPECT_TRUE(lse->MassHaulSectionsReady(sections));
+    EXPECT_TRUE(Asked.empty()) << Asked.front();
+
+    grade->PIList[1]->y -= 1.38;
+    grade->CalcAllPIs();
+    ASSERT_TRUE(UpdateSectionsFromProfile(*Project, Set->Id, true, false));
+    for (const TDiatomh* d : onGrade)
+        EXPECT_FALSE(d->CalcOk) << d->Name();
+    for (const TDiatomh* d : byPoints)
+        EXPECT_TRUE(d->CalcOk) << d->Name();
+    Answer = mrCancel;
+    Asked.clear();
+    EXPECT_FALSE(lse->MassHaulSectionsReady(sections));
+    ASSERT_EQ(Asked.size(), 1u);
+    EXPECT_EQ(Asked[0].find(TranslateTextFmt("%s διατομές δεν είναι υπολογισμένες: ", {std::to_string(onGrade.size())})),
+              0u)
+        << Asked[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, BatchSampleAreasTest,
