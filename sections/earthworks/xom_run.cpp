@@ -84,6 +84,21 @@ std::string XomNotComputedNote(const std::vector<std::string>& names)
                             {std::to_string(names.size()), list});
 }
 
+std::string XomEarthMovementNote(const TXomRun& run)
+{
+    if (!run.Gaies)
+        return {};
+    std::string factors, shares;
+    for (size_t k = 0; k < run.SyntelEpipl.size(); ++k) {
+        factors += (k ? " / " : "") + XomFixed(run.SyntelEpipl[k], 2);
+        shares += (k ? " / " : "") + XomFixed(run.PosostaKatal[k], 0);
+    }
+    return TranslateTextFmt("Κίνηση γαιών: όγκοι \"%s\" ανά κατηγορία επί συντελεστές διόγκωσης %s και ποσοστά "
+                            "καταλληλότητας %s %%. Το διάγραμμα Bruckner της μηκοτομής παίρνει τους όγκους χωρίς "
+                            "συντελεστές.",
+                            {run.SynStr, factors, shares});
+}
+
 std::string XomFixed(double v, int32_t decs)
 {
     if (!std::isfinite(v))

@@ -105,6 +105,13 @@ std::string XomRowName(const TXomRow& row);
 // counted (at most a dozen named); empty when there are none.
 std::string XomNotComputedNote(const std::vector<std::string>& names);
 
+class TXomRun;
+// What the table says below its totals of how its earth movement is
+// reckoned: the positive column's volumes of each class times its bulking
+// factor and its suitable share, where the profile's mass haul takes the
+// volumes as they are; empty without the earth movement.
+std::string XomEarthMovementNote(const TXomRun& run);
+
 // x rounded as the table shows it: formatted with decs decimals and read
 // back; a value that does not read back stays as it was.
 void RoundValue(double& x, int32_t digits, int32_t decs);

@@ -190,12 +190,14 @@ void TXomSheet::Totals(const TXomRun& run, const TXomTotals& totals)
         PutNumber(r, FEarthColumn + 1, totals.SumMetaf, 2, true);
         PutNumber(r, FEarthColumn + 4, totals.VApArxis, 2, true);
     }
-    // The totals count sections not computed: said in the row below.
+    // The totals count sections not computed: said in the rows below,
+    // and how its earth movement is reckoned.
     NoteRow = 0;
-    if (const std::string note = XomNotComputedNote(totals.NotComputed); !note.empty()) {
-        NoteRow = ++FRowCounter;
-        Put(NoteRow, 1, note);
-    }
+    for (const std::string& note : {XomNotComputedNote(totals.NotComputed), XomEarthMovementNote(run)})
+        if (!note.empty()) {
+            NoteRow = ++FRowCounter;
+            Put(NoteRow, 1, note);
+        }
 
     // The section rows' merges: in columns A to H, a section's two rows,
     // except in column C, where the distance row of the next section joins

@@ -402,10 +402,12 @@ void TXomPageDrawer::Totals(const TXomRun& run, const TXomTotals& totals)
     s.VApArxis = totals.VApArxis;
     OutputTotals(run, kFinal, totals.LastDPlus, s);
     // The totals count sections not computed: said below them.
-    if (const std::string note = XomNotComputedNote(totals.NotComputed); !note.empty()) {
-        DrawText(FCols.front().Left, CurH + rnd(0.5 * Dh), note);
-        CurH += rnd(1.5 * Dh);
-    }
+    // And how its earth movement is reckoned.
+    for (const std::string& note : {XomNotComputedNote(totals.NotComputed), XomEarthMovementNote(run)})
+        if (!note.empty()) {
+            DrawText(FCols.front().Left, CurH + rnd(0.5 * Dh), note);
+            CurH += rnd(1.5 * Dh);
+        }
 }
 
 }  // namespace vialtro

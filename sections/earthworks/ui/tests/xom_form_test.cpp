@@ -867,7 +867,9 @@ TEST_F(XomFormSample, TheWindowAndThePreviewsFirstPageOfTheSampleMatchTheirPictu
 // The table counted sections that were not computed (failed, or changed
 // after their computation) in its totals as any other, unmarked. Printed
 // from the window, in Greek and in English, such a row is marked "*" and
-// the totals say which they count.
+// the totals say which they count; the earth movement's total stood beside
+// the mass haul's end with nothing saying which factors each takes: the
+// table says so.
 TEST_F(XomFormSample, TheTotalsSayWhichSectionsNotComputedTheyCount)
 {
     const bool loaded = TranslationsLoaded();
@@ -894,6 +896,7 @@ TEST_F(XomFormSample, TheTotalsSayWhichSectionsNotComputedTheyCount)
         form.Printer->setPageOrientation(QPageLayout::Landscape);
         form.XomToForm(*set.Xomatismoi->Item(0));
         form.FormShow();
+        form.ChGaies->setChecked(true);
         ASSERT_TRUE(form.PreviewRun());
         TempFolder dir;
         const std::string pdf = (dir.Path / "table.pdf").string();
@@ -907,7 +910,9 @@ TEST_F(XomFormSample, TheTotalsSayWhichSectionsNotComputedTheyCount)
         all << in.rdbuf();
         std::string text = all.str();
         // The words as the page sets them, one blank between each.
-        // (the mark read against the name).
+        // (the mark read against the name, the font's ligatures as letters).
+        for (const auto& [ligature, letters] : {std::pair{"\uFB01", "fi"}, std::pair{"\uFB02", "fl"}})
+            text = std::regex_replace(text, std::regex(ligature), letters);
         text = std::regex_replace(std::regex_replace(text, std::regex("[ \\n\\f]+"), " "), std::regex(" \\*"), "*");
         for (const TDiatomh* d : {&failed, &changed})
             EXPECT_NE(text.find(" " + d->Name() + "* "), std::string::npos) << d->Name() << " in " << text;
@@ -918,6 +923,25 @@ TEST_F(XomFormSample, TheTotalsSayWhichSectionsNotComputedTheyCount)
             std::regex(" +"), " ");
         EXPECT_NE(text.find(note), std::string::npos) << note << " in " << text;
         EXPECT_EQ(note.find("Διατομές") != std::string::npos, std::string(language) == "EL") << note;
+        // The earth movement's factors, the set's own, and the mass haul's
+        // none, said beside the totals.
+        std::string factors, shares;
+        for (size_t k = 0; k < 5; ++k) {
+            char f[32], p[32];
+            std::snprintf(f, sizeof f, "%.2f", set.SyntelEpipl[k]);
+            std::snprintf(p, sizeof p, "%.0f", set.PosostaKatal[k]);
+            factors += (k ? " / " : "") + std::string(f);
+            shares += (k ? " / " : "") + std::string(p);
+        }
+        TXomRun run(*set.Xomatismoi->Item(0), *set.Ergasies);
+        run.FindEarthMovementColumns();
+        const std::string earth = std::regex_replace(
+            TranslateTextFmt("Κίνηση γαιών: όγκοι \"%s\" ανά κατηγορία επί συντελεστές διόγκωσης %s και ποσοστά "
+                             "καταλληλότητας %s %%. Το διάγραμμα Bruckner της μηκοτομής παίρνει τους όγκους χωρίς "
+                             "συντελεστές.",
+                             {run.SynStr, factors, shares}),
+            std::regex(" +"), " ");
+        EXPECT_NE(text.find(earth), std::string::npos) << earth << " in " << text;
     }
     SetTranslationLanguages("EL", "EL");
     if (!loaded)
