@@ -32,6 +32,7 @@
 #include <functional>
 #include <limits>
 #include <queue>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -113,10 +114,115 @@ struct TLxAlignment {
     std::vector<TLxCrossSection> Sections;
 };
 
+// The units the file names, as factors to metres (lengths and heights)
+// and to radians (angles).
+struct TLxUnits {
+    double Length = 1, Height = 1;
+    // The file's own names of its units of length and height, empty when
+    // it names none.
+    std::string LengthName, HeightName;
+    enum class TAngle { Radians, Grads, Degrees, DegreesMinutesSeconds } Angle = TAngle::Radians;
+};
+
 struct TLxDocument {
+    TLxUnits Units;
     std::vector<TLxSurface> Surfaces;
     std::vector<TLxAlignment> Alignments;
 };
+
+struct TLxUnitName {
+    const char* Name;
+    double Factor;
+};
+
+// The units of length LandXML names, in metres; "feet" as some files write
+// their elevations.
+constexpr TLxUnitName LengthUnits[] = {
+    {"meter", 1},       {"millimeter", 0.001}, {"centimeter", 0.01}, {"kilometer", 1000},
+    {"foot", 0.3048},   {"feet", 0.3048},      {"USSurveyFoot", 1200.0 / 3937.0},
+    {"inch", 0.0254},   {"mile", 1609.344},
+};
+
+// The units of area LandXML names. No area is read from the file, so they
+// only have to be known.
+constexpr const char* AreaUnits[] = {"squareMeter", "hectare",    "squareMillimeter", "squareCentimeter",
+                                     "squareFoot",  "squareInch", "acre",             "squareMiles"};
+
+constexpr const char* AngleUnits[] = {"radians", "grads", "decimal degrees", "decimal dd.mm.ss"};
+
+// An angle of the file in radians.
+double AngleInRadians(double value, TLxUnits::TAngle unit)
+{
+    constexpr double pi = 3.14159265358979323846;
+    switch (unit) {
+    case TLxUnits::TAngle::Radians: return value;
+    case TLxUnits::TAngle::Grads: return value * pi / 200;
+    case TLxUnits::TAngle::Degrees: return value * pi / 180;
+    case TLxUnits::TAngle::DegreesMinutesSeconds: {
+        // d.mmss: whole degrees, then two digits of minutes and the seconds.
+        const double a = std::abs(value), d = std::floor(a), m = std::floor((a - d) * 100 + 1e-9);
+        const double sec = ((a - d) * 100 - m) * 100;
+        return std::copysign((d + m / 60 + sec / 3600) * pi / 180, value);
+    }
+    }
+    return value;
+}
+
+// Every length, station and height of the document in metres, every angle
+// in radians.
+void ConvertUnits(TLxDocument& doc)
+{
+    const TLxUnits& u = doc.Units;
+    const double l = u.Length, h = u.Height;
+    const auto pairs = [&](TPairs& list) {
+        for (auto& [x, y] : list) {
+            x *= l;
+            y *= h;
+        }
+    };
+    for (TLxSurface& s : doc.Surfaces)
+        for (TLxPoint& p : s.Points) {
+            p.X *= l;
+            p.Y *= l;
+            p.Z *= h;
+        }
+    for (TLxAlignment& a : doc.Alignments) {
+        a.StaStart *= l;
+        for (const auto& e : a.Elements) {
+            e->StartX *= l;
+            e->StartY *= l;
+            e->EndX *= l;
+            e->EndY *= l;
+            if (auto* c = dynamic_cast<TAlignmentCurve*>(e.get())) {
+                c->Radius *= l;
+                c->CenterX *= l;
+                c->CenterY *= l;
+            } else if (auto* sp = dynamic_cast<TAlignmentSpiral*>(e.get())) {
+                for (double* v : {&sp->Length, &sp->RadiusEnd, &sp->RadiusStart, &sp->TotalY, &sp->TotalX,
+                                  &sp->TanLong, &sp->TanShort, &sp->PIX, &sp->PIY})
+                    *v *= l;
+                sp->Theta = AngleInRadians(sp->Theta, u.Angle);
+            }
+        }
+        for (TLxProfileItem& item : a.Profile) {
+            for (TLxVertex& v : item.Vertices) {
+                v.X *= l;
+                v.Y *= h;
+                v.Radius *= l;
+                v.Length *= l;
+                v.LengthIn *= l;
+                v.LengthOut *= l;
+            }
+            for (TPairs& list : item.Lists)
+                pairs(list);
+        }
+        for (TLxCrossSection& c : a.Sections) {
+            c.Station *= l;
+            for (TLxSectionSurface& surface : c.Surfaces)
+                pairs(surface.Pairs);
+        }
+    }
+}
 
 // ---- reading ----
 
@@ -681,12 +787,66 @@ public:
         }
     }
 
+    // The unit an attribute names, of those known; the file is refused for
+    // any other. Absent, the first of the known ones.
+    template <typename TName>
+    size_t UnitAttribute(const xml_node& node, const char* attribute, const TName* known, size_t count) const
+    {
+        const auto nameOf = [](const TName& n) -> const char* {
+            if constexpr (std::is_same_v<TName, TLxUnitName>)
+                return n.Name;
+            else
+                return n;
+        };
+        const pugi::xml_attribute a = node.attribute(attribute);
+        if (!a)
+            return 0;
+        for (size_t i = 0; i < count; ++i)
+            if (SameTextIgnoringCase(a.value(), nameOf(known[i])))
+                return i;
+        std::string names;
+        for (size_t i = 0; i < count; ++i)
+            names += (i ? ", " : "") + std::string(nameOf(known[i]));
+        Fail(node, TranslateTextFmt("Η μονάδα \"%s\" της ιδιότητας \"%s\" δεν είναι γνωστή· γνωστές είναι οι %s.",
+                                    {a.value(), attribute, names}));
+    }
+
+    // The units of the file: those of its Metric or Imperial element.
+    void ReadUnits(const xml_node& units, TLxUnits& out)
+    {
+        xml_node system{};
+        for (xml_node c = units.first_child(); c; c = c.next_sibling())
+            if (!system && (IsLocal(c, "Metric") || IsLocal(c, "Imperial")))
+                system = c;
+            else
+                Leave(c);
+        if (!system) {
+            Summary.Leave(LocalName(units));
+            return;
+        }
+        RequiredAttribute(system, "linearUnit");
+        const TLxUnitName& length = LengthUnits[UnitAttribute(system, "linearUnit", LengthUnits, std::size(LengthUnits))];
+        out.Length = length.Factor;
+        out.LengthName = system.attribute("linearUnit").value();
+        out.Height = out.Length;
+        out.HeightName = out.LengthName;
+        if (system.attribute("elevationUnit")) {
+            out.Height = LengthUnits[UnitAttribute(system, "elevationUnit", LengthUnits, std::size(LengthUnits))].Factor;
+            out.HeightName = system.attribute("elevationUnit").value();
+        }
+        UnitAttribute(system, "areaUnit", AreaUnits, std::size(AreaUnits));
+        out.Angle = static_cast<TLxUnits::TAngle>(UnitAttribute(system, "angularUnit", AngleUnits, std::size(AngleUnits)));
+    }
+
     void Read(const pugi::xml_document& doc, TLxDocument& out)
     {
         const xml_node root = doc.document_element();
+        const xml_node units = LocalChild(root, "Units");
         const xml_node surfaces = LocalChild(root, "Surfaces");
         const xml_node alignments = LocalChild(root, "Alignments");
-        LeaveOthers(root, {surfaces, alignments});
+        LeaveOthers(root, {units, surfaces, alignments});
+        if (units)
+            ReadUnits(units, out.Units);
         for (xml_node s = surfaces.first_child(); s; s = s.next_sibling()) {
             if (!IsLocal(s, "Surface")) {
                 Leave(s);
@@ -1147,6 +1307,9 @@ std::vector<std::string> TLandXmlSummary::Lines(const std::string& FileName) con
     lines.push_back(TranslateTextFmt("Εισαγωγή LandXML από το %s: δρόμοι %d, πολυγωνικές %d, γραμμές εδάφους %d, "
                                      "διατομές %d.",
                                      {FileName, n(Roads), n(GradeLines), n(GroundLines), n(Sections)}));
+    if (!LengthUnit.empty())
+        lines.push_back(TranslateTextFmt("Μήκη του αρχείου σε %s και υψόμετρα σε %s: μετατράπηκαν σε μέτρα.",
+                                         {LengthUnit, HeightUnit}));
     for (const TTerrainCount& t : Terrains) {
         lines.push_back(TranslateTextFmt("Έδαφος \"%s\": σημεία %d, τρίγωνα %d.", {t.Name, n(t.Points), n(t.Triangles)}));
         if (t.Invisible > 0)
@@ -1202,6 +1365,11 @@ void TLandXmlImport::ImportBuffer(std::string& Buffer, const std::string& FileNa
     TLxDocument content;
     reader.Read(doc, content);
     doc.reset();
+    ConvertUnits(content);
+    if (content.Units.Length != 1 || content.Units.Height != 1) {
+        summary.LengthUnit = content.Units.LengthName;
+        summary.HeightUnit = content.Units.HeightName;
+    }
     // A document that gave nothing to place (another schema, elements of
     // other names) is refused: nothing changes, and the user is told what
     // was passed over.

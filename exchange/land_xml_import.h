@@ -3,7 +3,9 @@
 // becomes a terrain, every alignment a new road through the alignment
 // builder, and the profile and cross sections written under an alignment go
 // into that road's profile and section set. Coordinates stand northing
-// first; no unit is converted.
+// first. Lengths, stations and heights are read in the units the file's
+// Units name (metres when it names none) and kept in metres, angles in
+// radians; a file naming a unit not known is refused.
 //
 // The whole document is read and checked before anything is created: a
 // file that is not XML, a required attribute that is missing or a number
@@ -62,6 +64,9 @@ struct TLandXmlSummary {
     // vertex and both radii.
     std::vector<std::string> FittedCurves;
     std::map<std::string, int64_t> Left;
+    // The file's units of length and of height as it names them, when not
+    // both metres: every length and height read was converted to metres.
+    std::string LengthUnit, HeightUnit;
     int64_t OtherLeft = 0;
 
     void Leave(std::string_view name, int64_t count = 1);

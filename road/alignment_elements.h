@@ -47,7 +47,8 @@ public:
     double RadiusEnd = 0, RadiusStart = 0;
     bool Ccw = false;
     TSpiralType SpiType = TSpiralType::stClothoid;
-    // The angle, total offsets and tangent lengths as the source gives them.
+    // The angle (radians), total offsets and tangent lengths as the source
+    // gives them.
     double Theta = 0, TotalY = 0, TotalX = 0, TanLong = 0, TanShort = 0;
     // The crossing of the spiral's two tangents.
     double PIX = std::numeric_limits<double>::quiet_NaN();

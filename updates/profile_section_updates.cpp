@@ -27,6 +27,7 @@
 #include "updates/update_messages.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 namespace vialtro {
@@ -247,16 +248,31 @@ bool UpdateSectionsFromProfile(TProject& Project, int32_t RoadSetId, bool Grade,
                 TMsgKind::Error);
         } else if (diagrams) {
             TDiagramma* diagram = diagrams->DiagrammaByCode(0);
-            if (diagram)
+            std::vector<std::array<double, 3>> before;
+            if (diagram) {
+                for (const TDiagrammaPoint& p : diagram->Points())
+                    before.push_back({p.X, p.Y, p.R});
                 diagram->ClearPoints();
-            else
+            } else {
                 diagram = &diagrams->NewDiagramma(0, DiagramKindNames(0).Full);
+            }
             const int64_t n = grade->PIList.Count();
             for (int64_t i = 0; i < n; ++i) {
                 const TLsePolyPI& pi = *grade->PIList[i];
                 const double r = i == 0 || i + 1 == n ? 0 : pi.Radius();
                 diagram->AddPoint(-1, pi.x, pi.y, r);
             }
+            std::vector<std::array<double, 3>> after;
+            for (const TDiagrammaPoint& p : diagram->Points())
+                after.push_back({p.X, p.Y, p.R});
+            // The sections that take their height from the grade line were
+            // computed at the old one: their areas are no longer theirs.
+            if (after != before)
+                for (const TIndexItem* e : sec->SecIndex)
+                    if (TDiatomh* d = e->Diatomh.get(); d && d->CalcOk && d->MeTypikh != 0 && d->MeTypikh != 3) {
+                        d->CalcOk = false;
+                        d->NeedSave = true;
+                    }
             Project.ForceSave = true;
             sec->BuildInfo.LseBuildNo = lse->BuildInfo.LseBuildNo;
             sec->BuildInfo.LseBuildDate = lse->BuildInfo.LseBuildDate;

@@ -20,6 +20,7 @@
 #include "road/horiz.h"
 #include "road/road.h"
 #include "road/road_hooks.h"
+#include "road/road_pi.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -38,6 +39,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,15 @@ std::string Doc(const std::string& body)
 {
     return "<?xml version=\"1.0\"?>\n<LandXML xmlns=\"http://www.landxml.org/schema/LandXML-1.2\">\n" + body +
            "</LandXML>\n";
+}
+
+// The grade line of the profile of that name; none when it has none.
+const TPolyLine* GradeLineNamed(const TLse& lse, const std::string& name)
+{
+    for (int64_t i = 0; i < lse.PLines.Count(); ++i)
+        if (lse.PLines[i]->KoryfesProps.Name == name)
+            return lse.PLines[i];
+    return nullptr;
 }
 
 // The largest change of the grade line's slope (per cent) over half a
@@ -733,10 +744,7 @@ TEST_F(LandXml, TabsLineBreaksAndRunsOfBlanksSeparateValuesEverywhere)
         const int32_t id = Project->Manager->RoadSets.front()->Id;
         auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(id));
         ASSERT_NE(lse, nullptr);
-        const TPolyLine* grade = nullptr;
-        for (int64_t i = 0; i < lse->PLines.Count(); ++i)
-            if (lse->PLines[i]->KoryfesProps.Name == "Design")
-                grade = lse->PLines[i];
+        const TPolyLine* grade = GradeLineNamed(*lse, "Design");
         ASSERT_NE(grade, nullptr);
         ASSERT_EQ(grade->PIList.Count(), 4);
         EXPECT_DOUBLE_EQ(grade->PIList[3]->y, 102);
@@ -1039,12 +1047,96 @@ TEST_F(LandXml, ChainOnlyGeometryGivesNoRoadAMessageAndABeep)
     EXPECT_NE(Messages[0].find("Chains"), std::string::npos);
 }
 
+// A file in feet was read as metres: every length 3.28 times too large.
+// The same surface and road in the units each file names, against the
+// figures in metres worked out by hand: the road's vertex crosses its
+// tangents at 324.264069 along the first, its radius 300, the grade
+// line's vertex 250 past the start station 1000 at 105 with radius 1000,
+// the sections at 1020 and 1040, a ground point of the first section at
+// -10, 99; the surface's first point 200, 100, 10.
+TEST_F(LandXml, EveryLengthStationAndHeightIsReadInTheUnitsTheFileNames)
+{
+    struct TCase {
+        const char* Units;
+        double Length, Height;
+        const char* Said;  // the names the summary gives, or none
+    };
+    const double usft = 1200.0 / 3937.0;
+    const TCase cases[] = {
+        {"", 1, 1, nullptr},
+        {R"(<Metric linearUnit="meter" areaUnit="squareMeter" angularUnit="decimal degrees"/>)", 1, 1, nullptr},
+        {R"(<Imperial linearUnit="USSurveyFoot" areaUnit="squareFoot" volumeUnit="cubicYard" angularUnit="decimal dd.mm.ss"/>)",
+         usft, usft, "USSurveyFoot USSurveyFoot"},
+        {R"(<Imperial linearUnit="foot" areaUnit="acre" angularUnit="radians"/>)", 0.3048, 0.3048, "foot foot"},
+        {R"(<Metric linearUnit="meter" elevationUnit="foot" areaUnit="hectare" angularUnit="grads"/>)", 1, 0.3048,
+         "meter foot"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Units);
+        FreshProject();
+        TLandXmlImport import(Project.get());
+        const std::string units = *c.Units ? std::string("<Units>") + c.Units + "</Units>\n" : std::string();
+        import.ImportLandXMLText(Doc(units + TinSurface + RoadAlignment("")), "test.xml");
+        const double l = c.Length, h = c.Height;
+        const TTerrain& ground = *Terrains().CurrentTerrain;
+        ASSERT_EQ(ground.PointList.size(), 5u);
+        EXPECT_NEAR(ground.GetPoint(0).X(), 200 * l, 1e-9 * l);
+        EXPECT_NEAR(ground.GetPoint(0).Y(), 100 * l, 1e-9 * l);
+        EXPECT_NEAR(ground.GetPoint(0).Z(), 10 * h, 1e-9 * h);
+        ASSERT_EQ(RoadSetCount(), 1);
+        const TRoadSet& set = *Project->Manager->RoadSets.front();
+        EXPECT_NEAR(set.Options.StartKilometer, 1000 * l, 1e-9 * l);
+        TRoad* road = Plan().RoadByRoadSetID(set.Id);
+        ASSERT_NE(road, nullptr);
+        ASSERT_EQ(road->PICount(), 3);
+        EXPECT_NEAR(road->iPI(1)->X, 324.264069 * l, 1e-5 * l);
+        EXPECT_NEAR(road->iPI(1)->Y, 0, 1e-6 * l);
+        auto* lse = dynamic_cast<TLse*>(Project->LseByRoadSetId(set.Id));
+        ASSERT_NE(lse, nullptr);
+        const TPolyLine* grade = GradeLineNamed(*lse, "Design");
+        ASSERT_NE(grade, nullptr);
+        ASSERT_EQ(grade->PIList.Count(), 4);
+        EXPECT_NEAR(grade->PIList[1]->x, 250 * l, 1e-9 * l);
+        EXPECT_NEAR(grade->PIList[1]->y, 105 * h, 1e-9 * h);
+        EXPECT_NEAR(grade->PIList[1]->_ArcRadius, 1000 * l, 1e-9 * l);
+        auto* sec = dynamic_cast<TSec*>(Project->SecByRoadSetId(set.Id, false));
+        ASSERT_NE(sec, nullptr);
+        ASSERT_EQ(sec->SecIndex.Count(), 2);
+        EXPECT_NEAR(sec->SecIndex[0]->GetKmPos(), 1020 * l, 1e-6 * l);
+        EXPECT_NEAR(sec->SecIndex[1]->GetKmPos(), 1040 * l, 1e-6 * l);
+        const TCurve* existing = nullptr;
+        for (const TCurve* curve : sec->GetCSectionByIndex(0)->Curves)
+            if (curve->eCode() == 16 && curve->aa == 1)
+                existing = curve;
+        ASSERT_NE(existing, nullptr);
+        ASSERT_EQ(existing->Count(), 3);
+        EXPECT_NEAR(existing->GetX(0), -10 * l, 1e-9 * l);
+        EXPECT_NEAR(existing->GetY(0), 99 * h, 1e-9 * h);
+        // The summary says what was converted, and Units is read.
+        const std::vector<std::string> lines = import.Summary.Lines("test.xml");
+        std::string all;
+        for (const std::string& line : lines)
+            all += line + "\n";
+        EXPECT_EQ(all.find("Units"), std::string::npos) << all;
+        if (c.Said) {
+            const std::string said(c.Said);
+            const std::string line = TranslateTextFmt("Μήκη του αρχείου σε %s και υψόμετρα σε %s: μετατράπηκαν σε μέτρα.",
+                                                      {said.substr(0, said.find(' ')), said.substr(said.find(' ') + 1)});
+            EXPECT_NE(all.find(line), std::string::npos) << all;
+        } else {
+            EXPECT_TRUE(import.Summary.LengthUnit.empty()) << all;
+        }
+    }
+}
+
 TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
 {
     struct TCase {
         const char* Fault;
         std::string Body;
         int Line;
+        // What the reason names besides the file and line.
+        const char* Names = "";
     };
     // Each file holds a good surface and a good road before its fault, so a
     // half-done import would show.
@@ -1079,6 +1171,17 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
          "</Pnts></Definition></Surface></Surfaces>",
          5},
         {"a surface without a definition", "<Surfaces>\n<Surface name=\"S\"/></Surfaces>", 4},
+        {"a length unit not known", before + "<Units>\n<Imperial linearUnit=\"furlong\"/></Units>", base + 2,
+         "\"furlong\" \"linearUnit\" USSurveyFoot"},
+        {"no length unit", before + "<Units>\n<Imperial areaUnit=\"acre\"/></Units>", base + 2,
+         "\"linearUnit\" \"Imperial\""},
+        {"an elevation unit not known",
+         "<Units>\n<Metric linearUnit=\"meter\" elevationUnit=\"fathom\"/></Units>" + before, 4,
+         "\"fathom\" \"elevationUnit\""},
+        {"an angle unit not known", "<Units>\n<Metric linearUnit=\"meter\" angularUnit=\"mils\"/></Units>" + before,
+         4, "\"mils\" \"angularUnit\" grads"},
+        {"an area unit not known", "<Units>\n<Metric linearUnit=\"meter\" areaUnit=\"are\"/></Units>" + before,
+         4, "\"are\" \"areaUnit\" acre"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Fault);
@@ -1090,6 +1193,9 @@ TEST_F(LandXml, RefusedFileNamesItsLineAndLeavesTheProjectAsItWas)
             const std::string text = e.what();
             EXPECT_NE(text.find("test.xml"), std::string::npos) << text;
             EXPECT_NE(text.find(std::to_string(c.Line)), std::string::npos) << text;
+            std::istringstream names(c.Names);
+            for (std::string name; names >> name;)
+                EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
         }
         EXPECT_EQ(RoadSetCount(), 0);
         EXPECT_EQ(Terrains().Count(), 1);

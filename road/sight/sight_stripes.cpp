@@ -252,55 +252,25 @@ std::string TVisibilityStripe::ValueText(double s) const
     return RowText(nodes, r, s, Mode, road->StartKilometer());
 }
 
+bool TVisibilityStripe::ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const
+{
+    Text = ValueText(Column.Pos);
+    Value = 0;
+    AnchorY = 0;
+    return !Text.empty();
+}
+
 void TVisibilityStripe::DrawDataNormalDens()
 {
-    const TRoadSightCurve* curve = Curve();
-    const TRoad* road = RoadOf(fOwnerStripes);
-    if (!curve || !road)
-        return;
-    const std::vector<TCurveNodeValue> nodes = CurveNodeValues(*curve);
-    if (nodes.size() < 2)
-        return;
     const TMeasures m = Measures();
-    if (!std::isfinite(m.xL) || !std::isfinite(m.xR))
-        return;
     vcSetColor(FOR_COLOR);
     vcSetTextAlignment(vcalBottomMiddle);
-    const double first = nodes.front().X, final = nodes.back().X;
-    const double s0 = road->StartKilometer();
-    double edge = m.L;
-    size_t r = 1;
-    // Metre by metre from the first node; the metres left of the row or
-    // too close to the last text are passed over in one step each run.
-    for (double s = first; s <= final;) {
-        if (s < m.xL) {
-            s += std::max(1.0, std::ceil(m.xL - s));
+    for (const TBandColumn& c : fOwnerStripes.Columns) {
+        const std::string text = ValueText(c.Pos);
+        if (text.empty())
             continue;
-        }
-        if (s > m.xR)
-            break;
-        while (r < nodes.size() && nodes[r].X < s)
-            ++r;
-        if (r >= nodes.size())
-            break;
-        const double sx = ScreenX(s);
-        if (sx - edge < 20) {
-            // Every whole metre up to where the screen clears the last text.
-            s += std::max(1.0, std::ceil(vcInverseTransformX(edge + 20, 0) - s));
-            continue;
-        }
-        const std::string text = RowText(nodes, r, s, Mode, s0);
-        double l = 0, rt = 0;
-        TextEnds(sx, Area.Top, TextSize, text, l, rt);
-        if (l > edge) {
-            vcTextOut(sx, m.Yl, text);
-            edge = rt + 6;
-        }
-        if (s == final)
-            break;
-        s = s + 1;
-        if (s > final)
-            s = final;
+        vcTextOut(ScreenX(c.Pos), m.Yl, text);
+        Written.push_back({c.Pos, c.Pos, text});
     }
 }
 
@@ -311,6 +281,89 @@ void TVisibilityStripes::SetState()
     ClearStripes();
     for (const int32_t mode : {25, 26, 21, 22, 23, 24, 2})
         AddStripe(std::make_unique<TVisibilityStripe>(*this, mode));
+}
+
+void TVisibilityStripes::ChooseColumns()
+{
+    Columns.clear();
+    HighDensity = false;
+    const auto* road = dynamic_cast<const TRoad*>(Owner);
+    std::vector<const TVisibilityStripe*> rows;
+    double first = 1e300, final = -1e300;
+    for (const auto& s : fStripes) {
+        const auto* row = dynamic_cast<const TVisibilityStripe*>(s.get());
+        if (!row || !row->CanDraw() || !row->WritesColumns())
+            continue;
+        const TRoadSightCurve* curve = row->Curve();
+        if (!curve)
+            continue;
+        const std::vector<TCurveNodeValue> nodes = CurveNodeValues(*curve);
+        if (nodes.size() < 2)
+            continue;
+        rows.push_back(row);
+        first = std::min(first, nodes.front().X);
+        final = std::max(final, nodes.back().X);
+    }
+    if (!road || rows.empty())
+        return;
+    const TStripe::TMeasures m = rows.front()->Measures();
+    if (!std::isfinite(m.xL) || !std::isfinite(m.xR))
+        return;
+    // Where each row's last text ends (with its gap), and the furthest of
+    // them: the texts begin right of the caption column.
+    std::vector<double> edges(rows.size(), m.L);
+    std::vector<double> rights(rows.size());
+    double edge = m.L;
+    // A column where every row with a text there has room for it beside
+    // its last one: each row writes there, so that the values standing one
+    // under the other are of the one station.
+    const auto take = [&](double s) {
+        const double sx = ScreenX(s);
+        bool any = false;
+        for (size_t k = 0; k < rows.size(); ++k) {
+            rights[k] = -1e300;
+            const std::string text = rows[k]->ValueText(s);
+            if (text.empty())
+                continue;
+            double l = 0, r = 0;
+            TextEnds(sx, rows[k]->Area.Top, rows[k]->TextSize, text, l, r);
+            if (!(l > edges[k]) || !(r < m.Rt))
+                return false;
+            rights[k] = r;
+            any = true;
+        }
+        if (!any)
+            return false;
+        for (size_t k = 0; k < rows.size(); ++k)
+            if (rights[k] > -1e300) {
+                edges[k] = rights[k] + 6;
+                edge = std::max(edge, edges[k]);
+            }
+        Columns.push_back({0, s, true});
+        return true;
+    };
+    // Metre by metre from the first node; the metres left of the rows or
+    // too close to the last texts are passed over in one step each run.
+    for (double s = first; s <= final;) {
+        if (s < m.xL) {
+            s += std::max(1.0, std::ceil(m.xL - s));
+            continue;
+        }
+        if (s > m.xR)
+            break;
+        const double sx = ScreenX(s);
+        if (sx - edge < 20) {
+            // Every whole metre up to where the screen clears the last texts.
+            s += std::max(1.0, std::ceil(vcInverseTransformX(edge + 20, 0) - s));
+            continue;
+        }
+        take(s);
+        if (s == final)
+            break;
+        s = s + 1;
+        if (s > final)
+            s = final;
+    }
 }
 
 }  // namespace vialtro::sight

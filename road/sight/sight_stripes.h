@@ -43,6 +43,9 @@ public:
     // Mode 2: visible; 21 to 26: visible and the road holds the row's
     // curve; any other mode: never.
     bool CanDraw() const override;
+    bool WritesColumns() const override { return Mode == 2 || (Mode >= 21 && Mode <= 26); }
+    bool ColumnText(const TBandColumn& Column, std::string& Text, double& Value, double& AnchorY) const override;
+    // Writes its value at each of the set's columns.
     void DrawDataNormalDens() override;
     void DrawDataHighDens() override {}
     void DrawDataBetween() override {}
@@ -60,6 +63,9 @@ public:
     explicit TVisibilityStripes(TRoad* AOwner);
     // The rows 25, 26, 21, 22, 23, 24, 2, all visible, none with projections.
     void SetState() override;
+    // The stations where every row shown has room for its text beside the
+    // last one it wrote: each row writes there and only there.
+    void ChooseColumns() override;
 };
 
 }  // namespace vialtro::sight

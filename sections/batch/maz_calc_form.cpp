@@ -11,6 +11,8 @@
 #include "sections/pipeline/compute_section.h"
 #include "sections/pipeline/section_pass.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/sec_messages.h"
+#include "sections/section_index.h"
 #include "sections/typical/typ_odostrosia.h"
 #include "sections/typical/typ_slopes.h"
 #include "sections/typical/typ_typikh.h"
@@ -36,6 +38,7 @@
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vialtro {
 
@@ -777,6 +780,11 @@ void TD_MazCalcForm::CalcBtnClick()
             return;
         }
     FPrepared.clear();
+    // The sections chosen, to say afterwards which of them failed.
+    std::vector<int32_t> chosen;
+    for (const TIndexItem* e : aSec->SecIndex)
+        if (e->Checked)
+            chosen.push_back(e->id);
     try {
         // The run changes the slope defaults of the typical section for the
         // sections' sake; they are put back however it ends.
@@ -804,6 +812,17 @@ void TD_MazCalcForm::CalcBtnClick()
                                 {n, std::to_string(errcount)});
     if (aSec->Errors)
         aSec->Errors->AddMsg(secInfo, nullptr, text, nullptr, -1);
+    // The user is told at once, every section not computed named with what
+    // its computation said.
+    std::vector<TDiatomh*> sections;
+    for (const int32_t id : chosen)
+        if (const int32_t at = aSec->SecIndex.idExist(id); at >= 0)
+            if (TDiatomh* d = aSec->GetCSectionByIndex(at))
+                sections.push_back(d);
+    if (const std::string failed = NotComputedText(*aSec, sections); failed.empty())
+        ShowMessageBox(text, TMsgKind::Information);
+    else
+        ShowMessageBox(text + "\n\n" + failed, TMsgKind::Warning);
     // The road set may ask for the computed widths to go to the plan road's
     // stations at once.
     if (rs && rs->AutoUpdateSecToOriz)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -45,6 +46,8 @@ public:
     void DoCalcPerSec(TDiatomh*& aDia, int32_t row) override;
     bool ComputesPrepared() const override { return true; }
     void DoCalcPrepared(const std::function<void(int32_t)>& Progress) override;
+    // Computes the chosen sections and tells the user how many, and names
+    // each that failed with the reasons its computation gave.
     void CalcBtnClick() override;
     int32_t Workers = 0;
 

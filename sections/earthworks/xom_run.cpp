@@ -63,6 +63,42 @@ std::string MissingEarthworks(const TDiatomh& section)
     return TranslateText("Χωρίς έδαφος κάτω από τη διατομή");
 }
 
+bool EarthworksNotComputed(const TDiatomh& section)
+{
+    return section.MeTypikh != 3 && !section.CalcOk && MissingEarthworks(section).empty();
+}
+
+std::string XomRowName(const TXomRow& row) { return row.NotComputed ? row.Name + " *" : row.Name; }
+
+std::string XomNotComputedNote(const std::vector<std::string>& names)
+{
+    if (names.empty())
+        return {};
+    constexpr size_t Named = 12;
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < Named; ++i)
+        list += (i ? ", " : "") + names[i];
+    if (names.size() > Named)
+        list += ", ...";
+    return TranslateTextFmt("* Διατομές που δεν είναι υπολογισμένες και μετρούν στα σύνολα με όσα έχουν (%s): %s.",
+                            {std::to_string(names.size()), list});
+}
+
+std::string XomEarthMovementNote(const TXomRun& run)
+{
+    if (!run.Gaies)
+        return {};
+    std::string factors, shares;
+    for (size_t k = 0; k < run.SyntelEpipl.size(); ++k) {
+        factors += (k ? " / " : "") + XomFixed(run.SyntelEpipl[k], 2);
+        shares += (k ? " / " : "") + XomFixed(run.PosostaKatal[k], 0);
+    }
+    return TranslateTextFmt("Κίνηση γαιών: όγκοι \"%s\" ανά κατηγορία επί συντελεστές διόγκωσης %s και ποσοστά "
+                            "καταλληλότητας %s %%. Το διάγραμμα Bruckner της μηκοτομής παίρνει τους όγκους χωρίς "
+                            "συντελεστές.",
+                            {run.SynStr, factors, shares});
+}
+
 std::string XomFixed(double v, int32_t decs)
 {
     if (!std::isfinite(v))
@@ -144,6 +180,12 @@ std::string TXomSetSections::Missing(int32_t i) const
     return e->Diatomh ? MissingEarthworks(*e->Diatomh) : std::string();
 }
 
+bool TXomSetSections::NotComputed(int32_t i) const
+{
+    const TIndexItem* e = Set.SecIndex[i];
+    return e->Diatomh && EarthworksNotComputed(*e->Diatomh);
+}
+
 void RoundValue(double& x, int32_t digits, int32_t decs)
 {
     (void)digits;  // the width pads the text only
@@ -199,6 +241,7 @@ bool TXomRun::DoCalculations(const TXomSections& sections, TXomTarget& target)
     const auto r2 = [this](double x) { return R2(x); };
     double lastDPlus = 0;
     bool lastMissing = false;
+    std::vector<std::string> notComputed;
     for (int32_t i = 0; i < count; ++i) {
         if (!sections.Selected(i))
             continue;
@@ -221,6 +264,9 @@ bool TXomRun::DoCalculations(const TXomSections& sections, TXomTarget& target)
         row.L = ((previousMissing ? 0.0 : row.DMinus) + (nextMissing ? 0.0 : row.DPlus)) / 2;
         const double D = byLengths ? row.L : row.DMinus;
         row.Missing = sections.Missing(i);
+        row.NotComputed = row.Missing.empty() && sections.NotComputed(i);
+        if (row.NotComputed)
+            notComputed.push_back(row.Name);
         // With mean areas a row holds what lies between its section and the
         // one before: nothing when either has no earthworks (nor when the
         // last section the run took had none).
@@ -334,6 +380,7 @@ bool TXomRun::DoCalculations(const TXomSections& sections, TXomTarget& target)
             totals.Totals[j].push_back(y->ypTotal);
             totals.Shown[j].push_back(XomCodeTotalled(y->ypCode));
         }
+    totals.NotComputed = std::move(notComputed);
     totals.HasEarth = Gaies;
     totals.SumEpipl = SumEpipl;
     totals.SumMetaf = SumMetaf;

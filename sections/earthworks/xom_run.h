@@ -36,6 +36,9 @@ public:
     // Why the section has no earthworks to show (it has no ground under
     // it), empty when it has them.
     virtual std::string Missing(int32_t) const { return {}; }
+    // Whether the section is not computed (it failed, or changed after its
+    // computation): its row counts the values it holds, marked.
+    virtual bool NotComputed(int32_t) const { return false; }
 };
 
 // The first computed value of that column code of a section, nullptr
@@ -44,6 +47,9 @@ const TCalcedSthlh* CalcedValue(const TDiatomh& section, int32_t sCode);
 // Why a section has no earthworks to show: no ground under it and no
 // computed value (the batch could not compute it); empty otherwise.
 std::string MissingEarthworks(const TDiatomh& section);
+// A section with earthworks to show that is not computed (taken from a
+// composite set, it holds what the composite gave).
+bool EarthworksNotComputed(const TDiatomh& section);
 
 // Sections held in memory, in station order, each with its check mark.
 class TXomDiatomhList : public TXomSections {
@@ -67,9 +73,14 @@ public:
     {
         return MissingEarthworks(*Entries[static_cast<size_t>(i)].Section);
     }
+    bool NotComputed(int32_t i) const override
+    {
+        return EarthworksNotComputed(*Entries[static_cast<size_t>(i)].Section);
+    }
 };
 
 class TSec;
+struct TXomRow;
 
 // The sections of a set's station index, each selected by its entry's
 // check mark; an entry whose section is not in memory has no values.
@@ -84,7 +95,22 @@ public:
     const TCalcedSthlh* CalcedValue(int32_t i, int32_t sCode) const override;
     TPosostaArray Pososta(int32_t i) const override;
     std::string Missing(int32_t i) const override;
+    bool NotComputed(int32_t i) const override;
 };
+
+// The name of a row as the table writes it: marked "*" when its section
+// is not computed.
+std::string XomRowName(const TXomRow& row);
+// What the table says below its totals of the sections not computed it
+// counted (at most a dozen named); empty when there are none.
+std::string XomNotComputedNote(const std::vector<std::string>& names);
+
+class TXomRun;
+// What the table says below its totals of how its earth movement is
+// reckoned: the positive column's volumes of each class times its bulking
+// factor and its suitable share, where the profile's mass haul takes the
+// volumes as they are; empty without the earth movement.
+std::string XomEarthMovementNote(const TXomRun& run);
 
 // x rounded as the table shows it: formatted with decs decimals and read
 // back; a value that does not read back stays as it was.
@@ -117,6 +143,8 @@ struct TXomRow {
     // shows the reason and no value, no applicable length and no earth
     // movement. Empty for a section that has them.
     std::string Missing;
+    // Its section is not computed: the row shows what it holds, marked.
+    bool NotComputed = false;
     // The row shows no value: its section has none, or, with mean areas,
     // the section before it has none (no volume between them).
     bool Blank = false;
@@ -137,6 +165,8 @@ struct TXomTotals {
     // totalled codes (XomCodeTotalled).
     std::vector<std::vector<double>> Totals;
     std::vector<std::vector<bool>> Shown;
+    // The sections not computed whose rows the totals count, by name.
+    std::vector<std::string> NotComputed;
     bool HasEarth = false;
     double SumEpipl = 0;  // under U
     double SumMetaf = 0;  // under H

@@ -1,5 +1,7 @@
 #include "sections/earthworks/xom_sheet.h"
 
+#include <algorithm>
+
 #include <charconv>
 
 namespace vialtro {
@@ -155,7 +157,7 @@ void TXomSheet::Row(const TXomRun& run, const TXomRow& row)
     } else {
         PutNumber(r, 3, row.DMinus, 2);
     }
-    Put(r, 1, row.Name).Bold = DoubleLines;
+    Put(r, 1, XomRowName(row)).Bold = DoubleLines;
     // The chainage to the millimetre, as the printed table has it.
     PutNumber(r, 2, row.Chainage, 3);
     if (run.tXom.MeEfMhkh && row.Missing.empty())
@@ -188,6 +190,14 @@ void TXomSheet::Totals(const TXomRun& run, const TXomTotals& totals)
         PutNumber(r, FEarthColumn + 1, totals.SumMetaf, 2, true);
         PutNumber(r, FEarthColumn + 4, totals.VApArxis, 2, true);
     }
+    // The totals count sections not computed: said in the rows below,
+    // and how its earth movement is reckoned.
+    NoteRow = 0;
+    for (const std::string& note : {XomNotComputedNote(totals.NotComputed), XomEarthMovementNote(run)})
+        if (!note.empty()) {
+            NoteRow = ++FRowCounter;
+            Put(NoteRow, 1, note);
+        }
 
     // The section rows' merges: in columns A to H, a section's two rows,
     // except in column C, where the distance row of the next section joins
@@ -208,7 +218,7 @@ void TXomSheet::Totals(const TXomRun& run, const TXomTotals& totals)
 std::string TXomSheet::CsvText() const
 {
     std::string out;
-    for (int32_t r = 0; r <= TotalsRow; ++r) {
+    for (int32_t r = 0; r <= std::max(TotalsRow, NoteRow); ++r) {
         for (int32_t c = 0; c <= Width; ++c) {
             const std::string text = Text(r, c);
             if (text.find_first_of(";\"\r\n") == std::string::npos) {

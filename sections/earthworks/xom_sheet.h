@@ -56,6 +56,10 @@ public:
     // The last column with a sub-column or earth-movement header.
     int32_t LastColumn = 0;
     int32_t TotalsRow = 0;
+    // The last of the rows below the totals that name the sections not
+    // computed they count and say how the earth movement is reckoned; 0
+    // when none.
+    int32_t NoteRow = 0;
     // The rows written, the last one first counted.
     int32_t RowCount() const { return FRowCount; }
 

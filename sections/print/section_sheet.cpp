@@ -213,6 +213,10 @@ void TSectionSheet::PrintQuantities(const TSheetSet& Set, TDiatomh& Section, dou
     if (P.Draw)
         P.UseLayer(L);
     bool any = false;
+    // A section changed since its last computation: its quantities are
+    // that computation's, and the sheet says so above them.
+    if (!Section.CalcOk && Section.MeTypikh != 3 && !ordered.empty())
+        Line(L, TranslateText("Μη υπολογισμένη"), {}, y);
     for (const TCalcedSthlh* e : ordered) {
         const TSthlhItem& column = Set.Works->Sthlh(e->sCode);
         if (!column.YpomnhmaShow)

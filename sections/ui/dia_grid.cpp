@@ -308,8 +308,11 @@ void TDiaGrid::StartUndo(const char* Caption)
 
 void TDiaGrid::StopUndo()
 {
-    if (FOpenedUndo && aCForm)
+    if (FOpenedUndo && aCForm) {
+        if (LineInSection)
+            aCForm->SectionLinesChanged();
         aCForm->StopUndo();
+    }
     FOpenedUndo = false;
 }
 

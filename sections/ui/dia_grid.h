@@ -39,6 +39,9 @@ public:
     virtual void ComputeWithPoints() = 0;
     // The information pane of the window for point Item of the selected line.
     virtual void UpdatePnInfo(int32_t Item) = 0;
+    // The points of a section's line were changed inside the open block:
+    // the section no longer holds what its computation made of it.
+    virtual void SectionLinesChanged() {}
 };
 
 class TDiaGrid : public TGridExtra {

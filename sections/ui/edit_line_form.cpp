@@ -333,6 +333,7 @@ void TD_EditLineForm::Shift(const char* Caption, const char* UndoCaption, bool H
     Host.StartDiaUndo(TranslateTextFmt(UndoCaption, {dg->curL->GetNameId()}));
     dg->LeaveTypical();
     dg->curL->Translate(Horizontal ? value : 0, Horizontal ? 0 : value, 0);
+    Host.SectionLinesChanged();
     Host.StopUndo();
     if (aGrx)
         aGrx->ChangeWorld();

@@ -467,6 +467,7 @@ void TD_EditPointForm::ApplyPoint()
             gbBasePnt->setTitle(QString::fromStdString(
                 TranslateTextFmt("Σημείο αναφοράς : %s/%s", {std::to_string(index + 1), n})));
             SetButtons();
+            CForm.SectionLinesChanged();
             CForm.StopUndo();
         }
     } else if (HasChanged) {
@@ -487,6 +488,7 @@ void TD_EditPointForm::ApplyPoint()
                 aCurve->SetY(i, aCurve->GetY(i) + dH);
             }
         }
+        CForm.SectionLinesChanged();
         CForm.StopUndo();
     }
     HasChanged = false;

@@ -12,6 +12,7 @@
 #include "ui/workwindow/section_commands.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -36,6 +37,12 @@ TD_EmbForm::TD_EmbForm(QWidget* parent) : QDialog(parent)
     setObjectName("D_EmbForm");
     setWindowTitle(Tr("Ποσότητες"));
     auto* layout = new QVBoxLayout(this);
+    // Its quantities are then those of the section's last computation.
+    NotComputed = new QLabel(Tr("Η διατομή έχει τροποποιηθεί και δεν έχει γίνει υπολογισμός"), this);
+    NotComputed->setObjectName("NotComputed");
+    NotComputed->setStyleSheet("color: #c05000; font-weight: bold");
+    NotComputed->setVisible(false);
+    layout->addWidget(NotComputed);
     Tabs = new QTabWidget(this);
     layout->addWidget(Tabs, 1);
 
@@ -75,6 +82,7 @@ TD_EmbForm::TD_EmbForm(QWidget* parent) : QDialog(parent)
 void TD_EmbForm::DiaToForm(TDiatomh& aDia, TErgasies* Works)
 {
     Dia = &aDia;
+    NotComputed->setVisible(!aDia.CalcOk);
     const int32_t areas = aDia.Embada.Count();
     emStrGrid->SetRowCount(std::max(areas, 1) + 1);
     for (int32_t c = 1; c < 4; ++c)

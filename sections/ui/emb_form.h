@@ -4,6 +4,7 @@
 // the user may correct by hand.
 #include <QDialog>
 
+class QLabel;
 class QTabWidget;
 
 namespace vialtro {
@@ -17,7 +18,8 @@ public:
     explicit TD_EmbForm(QWidget* parent = nullptr);
 
     // Both grids filled from the section (works names and colours from
-    // the catalogue, when there is one).
+    // the catalogue, when there is one); a section changed since its last
+    // computation is said to be so above them.
     void DiaToForm(TDiatomh& aDia, TErgasies* Works);
     // The five editable cells of every row back into its column; columns
     // left all zero are dropped from the section.
@@ -25,6 +27,7 @@ public:
     // "Εντάξει": the cell being edited is committed and checked first.
     void OkClick();
 
+    QLabel* NotComputed = nullptr;
     QTabWidget* Tabs = nullptr;
     TGridExtra* emStrGrid = nullptr;
     TGridExtra* sStrGrid = nullptr;

@@ -63,6 +63,16 @@ void TSectionEditHost::UpdatePnInfo(int32_t)
         DForm->UpdatePnInfoEx();
 }
 
+void TSectionEditHost::SectionLinesChanged()
+{
+    TDiatomh* d = Sec ? Sec->Diatomh : nullptr;
+    if (!d)
+        return;
+    d->CalcOk = false;
+    if (TSectionControlForm* panel = DForm ? DForm->SectionControlForm : nullptr; panel && panel->Sec == Sec)
+        panel->UpdateCalcOK();
+}
+
 void TSectionEditHost::RefreshPanel()
 {
     if (TSectionControlForm* panel = Panel())

@@ -23,6 +23,8 @@ public:
     void StopUndo() override;
     void ComputeWithPoints() override;
     void UpdatePnInfo(int32_t Item) override;
+    // Marks the section not computed, its panel's indicator with it.
+    void SectionLinesChanged() override;
     // The panel's indicator and computation way shown again.
     void RefreshPanel();
     // The section computed by the window's computation; false without one.

@@ -188,6 +188,15 @@ TEST_F(OrizFileCommands, TheImportAndExportSubMenusLookAsTheirGolden)
     EXPECT_TRUE(vialtro::testing::WidgetMatchesGolden(view, "oriz_file_menus"));
 }
 
+// A straight of 200, an arc of radius 300 turning 45 degrees left and a
+// straight, northing first: the vertex where the straights cross lies
+// 324.264069 along the first.
+const char* const ThreeElementRoad = R"(
+<Line><Start>0 0</Start><End>0 200</End></Line>
+<Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
+<Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
+)";
+
 TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOneChangesNothing)
 {
     const auto roads = [this] { return dynamic_cast<THoriz&>(*Project->Horiz).Count(); };
@@ -196,12 +205,8 @@ TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOn
     ASSERT_NE(entry, nullptr);
     Chosen = (Folder.Path / "road.xml").string();
     std::ofstream(Chosen) << R"(<?xml version="1.0"?>
-<LandXML><Alignments><Alignment name="Imported"><CoordGeom>
-<Line><Start>0 0</Start><End>0 200</End></Line>
-<Curve rot="ccw" radius="300"><Start>0 200</Start><Center>300 200</Center><End>87.867966 412.132034</End></Curve>
-<Line><Start>87.867966 412.132034</Start><End>229.289322 553.553391</End></Line>
-</CoordGeom></Alignment></Alignments></LandXML>
-)";
+<LandXML><Alignments><Alignment name="Imported"><CoordGeom>)"
+                          << ThreeElementRoad << "</CoordGeom></Alignment></Alignments></LandXML>\n";
     entry->trigger();
     EXPECT_TRUE(Boxes.empty());
     EXPECT_EQ(roads(), before + 1);
@@ -211,6 +216,74 @@ TEST_F(OrizFileCommands, ALandXmlFileFromTheImportMenuBringsItsRoadAndARefusedOn
     ASSERT_EQ(Boxes.size(), 1u);
     EXPECT_NE(Boxes[0].find("road.xml"), std::string::npos);
     EXPECT_EQ(roads(), before + 1);
+}
+
+// A road in US survey feet came in 3.28 times too large, the file's units
+// only named among what was not read. Through the import menu in Greek and
+// English: the road's vertex where the tangents cross, 324.264069 ft =
+// 98.836... m along the first, its radius 300 ft, the summary naming the
+// feet; a unit not known refuses the file in words and adds no road.
+TEST_F(OrizFileCommands, ALandXmlRoadInUsSurveyFeetComesInMetresAndAnUnknownUnitIsRefused)
+{
+    const bool loaded = TranslationsLoaded();
+    ASSERT_TRUE(LoadTranslations(std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path()
+                                     .parent_path() / "resources" / "i18n" / "i18n.txt"));
+    const auto roads = [this] { return dynamic_cast<THoriz&>(*Project->Horiz).Count(); };
+    QAction* entry = Form->findChild<QAction*>("mi_ImportLandXML");
+    ASSERT_NE(entry, nullptr);
+    const double foot = 1200.0 / 3937.0;
+    struct TCase {
+        const char* Language;
+        const char* Converted;
+        const char* Unknown;
+    };
+    for (const TCase& c : {TCase{"EL", "μετατράπηκαν σε μέτρα", "δεν είναι γνωστή"},
+                           TCase{"EN", "Lengths of the file in USSurveyFoot and heights in USSurveyFoot: converted to "
+                                       "metres.",
+                                 "The unit \"furlong\" of the attribute \"linearUnit\" is not known"}}) {
+        SCOPED_TRACE(c.Language);
+        SetTranslationLanguages("EL", c.Language);
+        Boxes.clear();
+        const int before = roads();
+        const std::string name = std::string("Feet ") + c.Language;
+        Chosen = (Folder.Path / "feet.xml").string();
+        std::ofstream(Chosen) << R"(<?xml version="1.0"?>
+<LandXML><Units><Imperial areaUnit="squareFoot" linearUnit="USSurveyFoot" volumeUnit="cubicYard" angularUnit="decimal degrees"/></Units>
+<Alignments><Alignment name=")" << name
+                              << R"(" staStart="1000"><CoordGeom>)" << ThreeElementRoad
+                              << "</CoordGeom></Alignment></Alignments></LandXML>\n";
+        entry->trigger();
+        EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        ASSERT_EQ(roads(), before + 1);
+        TRoadSet* set = nullptr;
+        for (const auto& rs : Project->Manager->RoadSets)
+            if (rs->Name == name)
+                set = rs.get();
+        ASSERT_NE(set, nullptr);
+        EXPECT_NEAR(set->Options.StartKilometer, 1000 * foot, 1e-9);
+        TRoad* road = dynamic_cast<THoriz&>(*Project->Horiz).RoadByRoadSetID(set->Id);
+        ASSERT_NE(road, nullptr);
+        ASSERT_EQ(road->PICount(), 3);
+        EXPECT_NEAR(road->iPI(1)->X, 324.264069 * foot, 1e-5);
+        EXPECT_NEAR(road->iPI(1)->Y, 0, 1e-6);
+        EXPECT_NEAR(dynamic_cast<TCycleElement*>(road->iPI(1)->Element(1))->R, 300 * foot, 1e-4);
+        const std::string messages = Form->MessagesText();
+        EXPECT_NE(messages.find(c.Converted), std::string::npos) << messages;
+        EXPECT_EQ(messages.find("Imperial ("), std::string::npos) << messages;
+
+        std::ofstream(Chosen) << R"(<?xml version="1.0"?>
+<LandXML><Units><Imperial linearUnit="furlong"/></Units>
+<Alignments><Alignment name="Furlongs"><CoordGeom><Line><Start>0 0</Start><End>0 200</End></Line></CoordGeom></Alignment></Alignments></LandXML>
+)";
+        entry->trigger();
+        ASSERT_EQ(Boxes.size(), 1u);
+        EXPECT_NE(Boxes[0].find("feet.xml"), std::string::npos) << Boxes[0];
+        EXPECT_NE(Boxes[0].find(c.Unknown), std::string::npos) << Boxes[0];
+        EXPECT_EQ(roads(), before + 1);
+    }
+    SetTranslationLanguages("EL", "EL");
+    if (!loaded)
+        FreeTranslations();
 }
 
 // The plan window over the sample with the models an imported road brings,
@@ -371,8 +444,11 @@ TEST_F(OrizLandXmlImport, AFileAsOtherProgramsWriteItIsReadWholeThroughTheMenuAn
     // what was left.
     const std::string messages = Form->MessagesText();
     for (const char* text : {"landxml_cases.xml", "\"Site ground\"", " 20", " 24", "Breakline (2)", "CgPoint (3)",
-                             "CgPoints (1)", "CoordinateSystem (1)", "Application (1)", "Units (1)"})
+                             "CgPoints (1)", "CoordinateSystem (1)", "Application (1)"})
         EXPECT_NE(messages.find(text), std::string::npos) << text << " in " << messages;
+    // Its units are metres: read, and nothing converted.
+    EXPECT_EQ(messages.find("Units ("), std::string::npos) << messages;
+    EXPECT_EQ(messages.find("μετατράπηκαν σε μέτρα"), std::string::npos) << messages;
     EXPECT_NE(messages.find(TranslateTextFmt("Παραβολικές κατακόρυφες καμπύλες που έγιναν κυκλικές ίδιου μήκους: %d.",
                                              {1LL})),
               std::string::npos)
@@ -411,7 +487,9 @@ TEST_F(OrizLandXmlImport, AnImportedRoadComputesItsSectionsWithTheDefaultTypical
     ASSERT_EQ(form.Way(), 0);
     EXPECT_EQ(form.SelectedCount(), sec->SecIndex.Count());
     form.CalcBtnClick();
-    EXPECT_TRUE(Boxes.empty()) << ::testing::PrintToString(Boxes);
+    // The batch's word at its end, naming no section it could not compute.
+    EXPECT_EQ(Boxes, std::vector<std::string>{TranslateTextFmt("Ολοκληρώθηκε ο υπολογισμός %s διατομών.",
+                                                                {std::to_string(sec->SecIndex.Count())})});
     int32_t computed = 0;
     for (TIndexItem* e : sec->SecIndex)
         computed += e->Diatomh && e->Diatomh->CalcOk;

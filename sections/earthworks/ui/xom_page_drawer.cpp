@@ -360,7 +360,7 @@ void TXomPageDrawer::Row(const TXomRun& run, const TXomRow& row)
         const TCol& col = FCols[c++];
         DrawTableCell(col.Left, col.Right, CurH, text, centred, true, false);
     };
-    cell(row.Name, true);
+    cell(XomRowName(row), true);
     cell(XomFixed(row.Chainage, 3), false);
     CurH -= up;
     cell(XomFixed(row.DMinus, 2), false);
@@ -401,6 +401,13 @@ void TXomPageDrawer::Totals(const TXomRun& run, const TXomTotals& totals)
     s.SumMetaf = totals.SumMetaf;
     s.VApArxis = totals.VApArxis;
     OutputTotals(run, kFinal, totals.LastDPlus, s);
+    // The totals count sections not computed: said below them.
+    // And how its earth movement is reckoned.
+    for (const std::string& note : {XomNotComputedNote(totals.NotComputed), XomEarthMovementNote(run)})
+        if (!note.empty()) {
+            DrawText(FCols.front().Left, CurH + rnd(0.5 * Dh), note);
+            CurH += rnd(1.5 * Dh);
+        }
 }
 
 }  // namespace vialtro

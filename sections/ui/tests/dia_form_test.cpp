@@ -1,7 +1,11 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/dia_grid.h"
 #include "sections/ui/edit_line_form.h"
+#include "sections/ui/edit_point_form.h"
+#include "sections/ui/emb_form.h"
+#include "sections/ui/print_form.h"
 
+#include "core/codepage.h"
 #include "core/error.h"
 #include "core/global_texts.h"
 #include "core/program_globals.h"
@@ -9,6 +13,7 @@
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
+#include "document/translation_file.h"
 #include "document/undo.h"
 #include "engine/context.h"
 #include "engine/qt/polyra_control.h"
@@ -77,6 +82,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace vialtro {
@@ -1451,6 +1457,148 @@ TEST_F(SectionWindow, AHeightTypedIntoALineIsAnEditByHandAndTheComputationIsNot)
     ASSERT_TRUE(Form->GetUndo()->RedoAction());
     EXPECT_TRUE(set->Diatomh->HandEdited) << "Redo lost the record of the edit";
     EXPECT_TRUE(set->HoldsHandEdits());
+    Form->FinalizeForms();
+    Form.reset();
+    Host.Panels = nullptr;
+}
+
+// A point of the ground changed in the line editor left the section
+// green, its Quantities, printed sheet and DXF showing the areas of the
+// lines before the edit as current. Each edit of the table, on a section
+// its typical computes, leaves it not computed: the panel's mark, the
+// Quantities dialog and the sheet's DXF say so (in Greek and English);
+// Undo brings back the computed section.
+TEST_F(SectionWindow, AGroundPointEditedByHandLeavesTheSectionNotComputedWhereverItsAreasAreShown)
+{
+    TSecProjectModel* const set = SampleSetOnATypicalSection();
+    ASSERT_NE(set, nullptr);
+    auto panels = std::make_unique<TDockableFormHost>();
+    Host.Panels = panels.get();
+    const TCloseFirst closeFirst{Form, Host};
+    ASSERT_NO_FATAL_FAILURE(OpenWithPanels(*set));
+    const bool loaded = TranslationsLoaded();
+    ASSERT_TRUE(LoadTranslations(std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path()
+                                     .parent_path() / "resources" / "i18n" / "i18n.txt"));
+    const auto savedCommands = SectionCommands();
+    RegisterEmbForm();
+    RegisterSectionPrintCommands();
+    testing::TempFolder dir;
+    TSectionControlForm& panel = *Form->SectionControlForm;
+    struct TCase {
+        const char* Edit;
+        const char* Language;
+        std::function<void(TD_EditLineForm&, TDiaGrid&, TCurve&)> Do;
+    };
+    const TCase cases[] = {
+        {"a height typed", "EL",
+         [](TD_EditLineForm&, TDiaGrid& g, TCurve& line) {
+             char typed[64];
+             std::snprintf(typed, sizeof typed, "%.3f", line.GetY(1) + 0.5);
+             g.setFocus();
+             g.setCurrentCell(1, g.cY - 1);
+             QTest::keyClick(&g, typed[0]);
+             ASSERT_TRUE(g.Editing());
+             QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed + 1));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+        {"a point inserted", "EN", [](TD_EditLineForm&, TDiaGrid& g, TCurve&) { ASSERT_TRUE(g.mInsertRow(2)); }},
+        {"a point deleted", "EN", [](TD_EditLineForm&, TDiaGrid& g, TCurve&) { g.mDeleteRow(2); }},
+        {"a height typed in the point editor", "EN",
+         [this, set](TD_EditLineForm& f, TDiaGrid&, TCurve& line) {
+             f.close();
+             ShowEditPointForm(set, Form->DiaGrx(), Form.get(), &line, 1, -1, -1);
+             TD_EditPointForm& point = EditPointForm();
+             point.cbisPrev->setCurrentIndex(1);
+             point.cbisPrevChange();
+             point.edCurY->setText(QString::number(line.GetY(1) + 0.5, 'f', 3));
+             point.FieldExit(point.edCurY);
+             point.hide();
+         }},
+        {"the line moved up", "EL",
+         [](TD_EditLineForm& f, TDiaGrid&, TCurve&) {
+             f.AskNumber = [](const std::string&, const std::string&, double& v) {
+                 v = 0.25;
+                 return true;
+             };
+             f.BtnDyClick();
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Edit) + " " + c.Language);
+        SetTranslationLanguages("EL", c.Language);
+        panel.UpdateMyControls();
+        ASSERT_TRUE(panel.D_CalcDiatomh->isEnabled());
+        panel.D_CalcDiatomh->click();
+        Pump();
+        ASSERT_TRUE(set->Diatomh->CalcOk);
+        ASSERT_GT(set->Diatomh->CalcedSthles.Count(), 0);
+        TCurve* ground = set->Diatomh->Fys();
+        ASSERT_NE(ground, nullptr);
+        G().ClearSelected();
+        ground->SelectItem();
+        G().SetCurrentItem(ground);
+        G().CurrentData.Count = ground->Count();
+        G().CurrentData.Item = 1;
+        ShowEditLineForm(set, Form->DiaGrx(), Form.get(), -1, -1);
+        TD_EditLineForm& dialog = EditLineForm();
+        Pump();
+        ASSERT_EQ(dialog.dg->curL, ground);
+        const std::vector<std::pair<double, double>> was = PointsOf(*ground);
+        ASSERT_NO_FATAL_FAILURE(c.Do(dialog, *dialog.dg, *ground));
+        Pump();
+        dialog.close();
+        ASSERT_NE(PointsOf(*set->Diatomh->Fys()), was) << "the edit changed nothing";
+        EXPECT_FALSE(set->Diatomh->CalcOk);
+        EXPECT_EQ(panel.DCalcOkImage->toolTip().toStdString(),
+                  TranslateText("Η διατομή έχει τροποποιηθεί και δεν έχει γίνει υπολογισμός"));
+
+        // Quantities says so above the areas.
+        bool said = false, shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                shown = d->objectName() == "D_EmbForm";
+                if (auto* label = d->findChild<QLabel*>("NotComputed"))
+                    said = label->isVisibleTo(d) &&
+                           label->text().toStdString() ==
+                               TranslateText("Η διατομή έχει τροποποιηθεί και δεν έχει γίνει υπολογισμός");
+                d->reject();
+            }
+        });
+        ASSERT_TRUE(Form->RunRegistered("Ποσότητες"));
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(said);
+
+        // The section's sheet written to DXF: its text says it.
+        const std::filesystem::path dxf = dir.Path / (std::string(c.Language) + ".dxf");
+        std::filesystem::remove(dxf);
+        Form->ExecDialog = [&](QDialog& d) {
+            if (auto* print = dynamic_cast<TD_PrintForm*>(&d)) {
+                print->AskFile = [&](const char*) { return dxf.string(); };
+                print->DxfClick();
+            }
+            return int(QDialog::Accepted);
+        };
+        ASSERT_TRUE(Form->RunRegistered("Προεπισκόπιση διατομής"));
+        Form->ExecDialog = nullptr;
+        std::ifstream in(dxf, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty());
+        // The file's texts are in the Greek code page, each in its font's
+        // braces.
+        const std::string text = Cp1253ToUtf8(bytes);
+        EXPECT_NE(text.find(";" + TranslateText("Μη υπολογισμένη") + "}"), std::string::npos);
+
+        // Undo brings back the section as its computation left it.
+        ASSERT_TRUE(Form->GetUndo()->UndoAction());
+        Pump();
+        EXPECT_TRUE(set->Diatomh->CalcOk);
+        EXPECT_EQ(PointsOf(*set->Diatomh->Fys()), was);
+    }
+    SetTranslationLanguages("EL", "EL");
+    if (!loaded)
+        FreeTranslations();
+    FreeEditPointForm();
+    SectionCommands() = savedCommands;
     Form->FinalizeForms();
     Form.reset();
     Host.Panels = nullptr;

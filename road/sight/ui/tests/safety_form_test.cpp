@@ -19,6 +19,7 @@
 #include "road/road_services.h"
 #include "road/sight/safety_criteria.h"
 #include "road/sight/safety_table.h"
+#include "road/sight/sight_curve.h"
 #include "road/sight/sight_services.h"
 #include "road/sight/sight_stripes.h"
 #include "road/sight/tests/sight_roads.h"
@@ -49,6 +50,7 @@
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -365,6 +367,58 @@ TEST_F(SafetyWindow, TheNeededSightDistanceReadsOnTheBlackPage)
             }
         EXPECT_GT(lit, 100);
         EXPECT_GE(brightest, 128);
+    }
+}
+
+// Each sight-distance row placed its texts where they fitted beside its own
+// last one, so under a chainage stood the value of another station (up to
+// 26 m off on a crest). Every value stands under the chainage of its
+// station, read here against the curve's own nodes, opened and zoomed in
+// F5 twice, both sides shown.
+TEST_F(SafetyWindow, ASightDistanceStandsUnderTheChainageOfItsOwnStation)
+{
+    auto f = Open(Road.get(), Grade, 1366, 768);
+    f->activateWindow();
+    f->PageControl1->setCurrentIndex(3);
+    QApplication::processEvents();
+    QTest::mouseClick(f->cmdBothSides, Qt::LeftButton);
+    QApplication::processEvents();
+    TVisibilityTabSheet& sheet = *f->VisibilitySheet;
+    ASSERT_TRUE(sheet.LeftSide && sheet.RightSide);
+    const double s0 = Road->StartKilometer();
+    for (int zoom : {0, 2}) {
+        SCOPED_TRACE(zoom);
+        for (int i = 0; i < zoom; ++i)
+            QTest::keyClick(f.get(), Qt::Key_F5);
+        sheet.Control->repaint();
+        ASSERT_TRUE(sheet.Stripes);
+        const TStripe& stations = *sheet.Stripes->StripeByCode(2);
+        ASSERT_GT(stations.Written.size(), 5u);
+        int rows = 0;
+        for (int32_t code : {21, 22, 23, 24, 25, 26}) {
+            const auto& row = dynamic_cast<const TVisibilityStripe&>(*sheet.Stripes->StripeByCode(code));
+            SCOPED_TRACE(code);
+            ASSERT_TRUE(row.CanDraw());
+            const std::vector<TCurveNodeValue> nodes = CurveNodeValues(*row.Curve());
+            ++rows;
+            EXPECT_GT(row.Written.size(), 5u);
+            for (const TStripeText& t : row.Written) {
+                const auto under = std::find_if(stations.Written.begin(), stations.Written.end(),
+                                                [&](const TStripeText& c) { return c.X0 == t.X0; });
+                ASSERT_NE(under, stations.Written.end()) << t.Text << " at " << t.X0;
+                const double station = std::stod(under->Text) - s0;
+                // The distance there, by hand between the nodes around it.
+                size_t b = 1;
+                while (b + 1 < nodes.size() && nodes[b].X < station)
+                    ++b;
+                const TCurveNodeValue &p = nodes[b - 1], &q = nodes[b];
+                if (p.Invalid || q.Invalid)
+                    continue;
+                const double value = p.Y + (q.Y - p.Y) * (station - p.X) / (q.X - p.X);
+                EXPECT_NEAR(std::stod(t.Text), value, 0.0051) << "under " << under->Text;
+            }
+        }
+        EXPECT_EQ(rows, 6);
     }
 }
 

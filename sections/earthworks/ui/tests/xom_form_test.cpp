@@ -14,6 +14,8 @@
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/translation_file.h"
+#include "sections/diatomh.h"
 #include "engine/qt/tests/save_question_answers.h"
 #include "sections/earthworks/ui/proep_xom_form.h"
 #include "sections/earthworks/ui/xom_command.h"
@@ -45,6 +47,7 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace vialtro {
@@ -87,6 +90,8 @@ struct TSetFixture {
             TDiatomh* d = nullptr;
             EXPECT_TRUE(Set.NewDiatByKmPos("Δ" + std::to_string(i + 1), 20.0 * i, DiaMode::dmIndexed, d));
             d->Pososta = {60, 40, 0, 0, 0};
+            // Computed: the values stand for its computation's.
+            d->CalcOk = true;
             for (int32_t code : {1, 2}) {
                 auto v = std::make_unique<TCalcedSthlh>();
                 v->sCode = code;
@@ -859,6 +864,90 @@ TEST_F(XomFormSample, TheWindowAndThePreviewsFirstPageOfTheSampleMatchTheirPictu
 // start) off both sides of every page, in the preview too. A table wider
 // than the page is now drawn smaller: every word pdftotext reads lies on
 // its page, and every page has both columns' headings and a section name.
+// The table counted sections that were not computed (failed, or changed
+// after their computation) in its totals as any other, unmarked. Printed
+// from the window, in Greek and in English, such a row is marked "*" and
+// the totals say which they count; the earth movement's total stood beside
+// the mass haul's end with nothing saying which factors each takes: the
+// table says so.
+TEST_F(XomFormSample, TheTotalsSayWhichSectionsNotComputedTheyCount)
+{
+    const bool loaded = TranslationsLoaded();
+    const fs::path top = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path();
+    ASSERT_TRUE(LoadTranslations(top / "resources" / "i18n" / "i18n.txt"));
+    for (const auto& [file, language] : {std::pair{"Sample.qzw", "EL"}, std::pair{"Sample_EN.qzw", "EN"}}) {
+        SCOPED_TRACE(file);
+        SetTranslationLanguages("EL", language);
+        TProject project;
+        ASSERT_TRUE(project.LoadFromFile(top / "samples" / file));
+        auto& set = dynamic_cast<TSecProjectModel&>(*project.SecList.front());
+        ASSERT_GT(set.SecIndex.Count(), 10);
+        for (int32_t i = 0; i < set.SecIndex.Count(); ++i)
+            set.SecIndex[i]->Checked = true;
+        // One failed (no areas left), one changed since it was computed.
+        TDiatomh& failed = *set.GetCSectionByIndex(4);
+        TDiatomh& changed = *set.GetCSectionByIndex(8);
+        ASSERT_TRUE(failed.CalcOk && changed.CalcOk);
+        failed.CalcOk = false;
+        failed.CalcedSthles.Clear();
+        changed.CalcOk = false;
+        TD_XomForm form(set, *set.Ergasies);
+        form.Printer->setPageSize(QPageSize(QPageSize::A3));
+        form.Printer->setPageOrientation(QPageLayout::Landscape);
+        form.XomToForm(*set.Xomatismoi->Item(0));
+        form.FormShow();
+        form.ChGaies->setChecked(true);
+        ASSERT_TRUE(form.PreviewRun());
+        TempFolder dir;
+        const std::string pdf = (dir.Path / "table.pdf").string();
+        form.Printer->setOutputFormat(QPrinter::PdfFormat);
+        form.Printer->setOutputFileName(QString::fromStdString(pdf));
+        ASSERT_TRUE(form.PrintTable(*form.Printer));
+        const std::string txt = (dir.Path / "table.txt").string();
+        ASSERT_EQ(Shell("pdftotext -layout '" + pdf + "' '" + txt + "'"), 0);
+        std::ifstream in(txt);
+        std::stringstream all;
+        all << in.rdbuf();
+        std::string text = all.str();
+        // The words as the page sets them, one blank between each.
+        // (the mark read against the name, the font's ligatures as letters).
+        for (const auto& [ligature, letters] : {std::pair{"\uFB01", "fi"}, std::pair{"\uFB02", "fl"}})
+            text = std::regex_replace(text, std::regex(ligature), letters);
+        text = std::regex_replace(std::regex_replace(text, std::regex("[ \\n\\f]+"), " "), std::regex(" \\*"), "*");
+        for (const TDiatomh* d : {&failed, &changed})
+            EXPECT_NE(text.find(" " + d->Name() + "* "), std::string::npos) << d->Name() << " in " << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '*'), 3) << text;
+        const std::string note = std::regex_replace(
+            TranslateTextFmt("* Διατομές που δεν είναι υπολογισμένες και μετρούν στα σύνολα με όσα έχουν (%s): %s.",
+                             {"2", failed.Name() + ", " + changed.Name()}),
+            std::regex(" +"), " ");
+        EXPECT_NE(text.find(note), std::string::npos) << note << " in " << text;
+        EXPECT_EQ(note.find("Διατομές") != std::string::npos, std::string(language) == "EL") << note;
+        // The earth movement's factors, the set's own, and the mass haul's
+        // none, said beside the totals.
+        std::string factors, shares;
+        for (size_t k = 0; k < 5; ++k) {
+            char f[32], p[32];
+            std::snprintf(f, sizeof f, "%.2f", set.SyntelEpipl[k]);
+            std::snprintf(p, sizeof p, "%.0f", set.PosostaKatal[k]);
+            factors += (k ? " / " : "") + std::string(f);
+            shares += (k ? " / " : "") + std::string(p);
+        }
+        TXomRun run(*set.Xomatismoi->Item(0), *set.Ergasies);
+        run.FindEarthMovementColumns();
+        const std::string earth = std::regex_replace(
+            TranslateTextFmt("Κίνηση γαιών: όγκοι \"%s\" ανά κατηγορία επί συντελεστές διόγκωσης %s και ποσοστά "
+                             "καταλληλότητας %s %%. Το διάγραμμα Bruckner της μηκοτομής παίρνει τους όγκους χωρίς "
+                             "συντελεστές.",
+                             {run.SynStr, factors, shares}),
+            std::regex(" +"), " ");
+        EXPECT_NE(text.find(earth), std::string::npos) << earth << " in " << text;
+    }
+    SetTranslationLanguages("EL", "EL");
+    if (!loaded)
+        FreeTranslations();
+}
+
 TEST_F(XomFormSample, AWideTablePrintsEveryColumnOnEveryPage)
 {
     const fs::path sample = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path().parent_path().parent_path() /
@@ -1008,6 +1097,7 @@ TEST_F(XomFormSample, TheAllRoadsExportWritesOneSheetARoadReadByOpenpyxl)
         for (int i = 0; i < sections; ++i) {
             TDiatomh* d = nullptr;
             EXPECT_TRUE(set.NewDiatByKmPos("Δ" + std::to_string(i + 1), 20.0 * i, DiaMode::dmIndexed, d));
+            d->CalcOk = true;
             auto fill = std::make_unique<TCalcedSthlh>();
             fill->sCode = 1;
             fill->Embado = 5.0 * id;
