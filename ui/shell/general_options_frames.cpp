@@ -671,7 +671,7 @@ void TGeneralOptionsFilesFrame::ReadFromFrame()
 {
     AutoSave = cbAutoSave->isChecked();
     ReadWholeNumber(edAutoSaveEvery, AutoSaveEvery);
-    AutoSaveEvery = std::max(AutoSaveEvery, 5);
+    AutoSaveEvery = std::clamp(AutoSaveEvery, MinAutoSaveEvery, MaxAutoSaveEvery);
     int32_t backups = MaxBackupFiles;
     EditGetIntInRange(edMaxBackupFiles, backups, 0, 999);
     MaxBackupFiles = backups;
@@ -681,6 +681,30 @@ void TGeneralOptionsFilesFrame::ReadFromFrame()
     RememberLastExportDir = rbRememberLast->isChecked();
     RememberLastExportDirInUse = RememberLastExportDir;
     DxfExportCompositeLinetypes = cbExportComposite->isChecked();
+}
+
+// The box of the interval refuses what the program would not keep (it kept
+// 5 for 1 without a word); a box that holds no number is told by the
+// dialog itself.
+QWidget* TGeneralOptionsFilesFrame::FindInvalidControl()
+{
+    return InvalidControlMessage(edAutoSaveEvery).empty() ? nullptr : edAutoSaveEvery;
+}
+
+std::string TGeneralOptionsFilesFrame::InvalidControlMessage(QWidget* Bad) const
+{
+    if (Bad != edAutoSaveEvery)
+        return {};
+    const std::string text = edAutoSaveEvery->text().trimmed().toStdString();
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() || ec == std::errc::invalid_argument)
+        return TranslateTextFmt("Ο αριθμός \"%s\" δεν είναι έγκυρος.", {text});
+    if (ec == std::errc() && value >= MinAutoSaveEvery && value <= MaxAutoSaveEvery)
+        return {};
+    return TranslateTextFmt("«%s»: η τιμή πρέπει να είναι από %s έως %s· δόθηκε %s.",
+                            {TranslateText("Αυτόματη αποθήκευση κάθε") + " … " + TranslateText("λεπτά"),
+                             std::to_string(MinAutoSaveEvery), std::to_string(MaxAutoSaveEvery), text});
 }
 
 // ---------------------------------------------------------------------------

@@ -92,14 +92,41 @@ TEST_F(GeneralOptions, TheTreeHoldsTheElevenPagesInOrderWithStartupSelected)
     EXPECT_EQ(GeneralOptionsActiveSection, "Οριζοντιογραφία.Χάραξη");
 }
 
-TEST_F(GeneralOptions, AnAutosavePeriodBelowFiveIsStoredAsFive)
+// "Save automatically every 1 minutes", OK: the dialog closed and kept 5
+// without a word. A period outside 5 to 1440 minutes, or no number, is
+// refused at OK with the range, the dialog stays and nothing is stored.
+TEST_F(GeneralOptions, AnAutosavePeriodTheProgramWouldNotKeepIsRefusedAtOkWithItsRange)
 {
-    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("1"); });
-    EXPECT_EQ(AutoSaveEvery, 5);
-    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("12"); });
-    EXPECT_EQ(AutoSaveEvery, 12);
-    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("x"); });
-    EXPECT_EQ(AutoSaveEvery, 12);  // not a number: the period stays
+    struct TCase {
+        const char* Typed;
+        const char* Told;  // empty: accepted
+        int Kept;
+    };
+    for (const TCase& c : {TCase{"1", "«Αυτόματη αποθήκευση κάθε … λεπτά»: η τιμή πρέπει να είναι από 5 έως 1440· δόθηκε 1.", 30},
+                           TCase{"-3", "«Αυτόματη αποθήκευση κάθε … λεπτά»: η τιμή πρέπει να είναι από 5 έως 1440· δόθηκε -3.", 30},
+                           TCase{"99999999999999999999", "«Αυτόματη αποθήκευση κάθε … λεπτά»: η τιμή πρέπει να είναι από 5 έως 1440· δόθηκε 99999999999999999999.", 30},
+                           TCase{"x", "Ο αριθμός \"x\" δεν είναι έγκυρος.", 30},
+                           TCase{"5", "", 5},
+                           TCase{" 1440 ", "", 1440}}) {
+        SCOPED_TRACE(c.Typed);
+        AutoSaveEvery = 30;
+        Boxes.clear();
+        bool accepted = false;
+        ExecuteGeneralOptions(nullptr, nullptr, nullptr, [&](TOptionsForm& f) {
+            Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText(c.Typed);
+            f.bnOk->click();
+            accepted = f.result() == QDialog::Accepted;
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        if (*c.Told) {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(Boxes, std::vector<std::string>{c.Told});
+        } else {
+            EXPECT_TRUE(accepted);
+            EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        }
+        EXPECT_EQ(AutoSaveEvery, c.Kept);
+    }
 }
 
 TEST_F(GeneralOptions, TheBackupsBoxClampsWhileTypedAndInfGivesTheTop)
