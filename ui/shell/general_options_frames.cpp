@@ -921,25 +921,51 @@ std::string TGeneralOptionsRegionalSettingsFrame::GetFrameDescription() const
     return TranslateText("Επιλογές γλώσσας και προδιαγραφών.");
 }
 
+namespace {
+
+// The names of the languages and of the specifications, in the interface's
+// language.
+std::string LanguageTitle(int Index)
+{
+    switch (Index) {
+    case 0: return TranslateText("Ελληνικά");
+    case 1: return TranslateText("Αγγλικά");
+    case 2: return TranslateText("Γαλλικά");
+    case 3: return TranslateText("Κροατικά (Beta)");
+    default: return TranslationLanguages[static_cast<size_t>(Index)].Name;
+    }
+}
+
+std::string SpecificationTitle(const std::string& Code)
+{
+    if (Code == "INT")
+        return TranslateText("Διεθνείς");
+    if (Code == "GR")
+        return TranslateText("Ελληνικές");
+    return Code;
+}
+
+}  // namespace
+
 void TGeneralOptionsRegionalSettingsFrame::WriteToFrame()
 {
     cmbLanguage->clear();
     for (int i = 0; i < TranslationLanguageCount; ++i)
         if (i == GreekLanguageIndex || TranslationLanguagePresent(i)) {
-            cmbLanguage->addItem(TranslationLanguages[i].Name);
+            cmbLanguage->addItem(Q(LanguageTitle(i)), QString::fromStdString(TranslationLanguages[i].Code));
             if (SameTextIgnoringAsciiCase(TranslationLanguages[i].Code, CurrentLanguage))
                 cmbLanguage->setCurrentIndex(cmbLanguage->count() - 1);
         }
     cmbCountry->clear();
-    for (const std::string& name : CountryNames)
-        cmbCountry->addItem(Q(name));
+    for (const std::string& code : CountryCodes)
+        cmbCountry->addItem(Q(SpecificationTitle(code)));
     const auto code = std::find(CountryCodes.begin(), CountryCodes.end(), CountrySpecification);
     cmbCountry->setCurrentIndex(code == CountryCodes.end() ? -1 : static_cast<int>(code - CountryCodes.begin()));
 }
 
 void TGeneralOptionsRegionalSettingsFrame::ReadFromFrame()
 {
-    if (const auto index = LanguageIndexByName(cmbLanguage->currentText().toStdString())) {
+    if (const auto index = LanguageIndexByCode(cmbLanguage->currentData().toString().toStdString())) {
         const std::string code = TranslationLanguages[*index].Code;
         if (!SameTextIgnoringAsciiCase(code, NextLanguage)) {
             NextLanguage = code;

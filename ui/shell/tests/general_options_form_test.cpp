@@ -129,6 +129,34 @@ TEST_F(GeneralOptions, AnAutosavePeriodTheProgramWouldNotKeepIsRefusedAtOkWithIt
     }
 }
 
+// The Regional settings page of the Greek interface listed "International"
+// and "Greek" as the specifications and the languages by their English
+// names: both lists speak the interface's language, and the choice made
+// still reads back as its code.
+TEST_F(GeneralOptions, TheRegionalSettingsListsSpeakTheInterfacesLanguage)
+{
+    const std::string saved = CountrySpecification;
+    CountrySpecification = "INT";
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptionsRegionalSettingsFrame>(f);
+        ASSERT_NE(page, nullptr);
+        std::vector<std::string> countries, languages;
+        for (int i = 0; i < page->cmbCountry->count(); ++i)
+            countries.push_back(page->cmbCountry->itemText(i).toStdString());
+        for (int i = 0; i < page->cmbLanguage->count(); ++i)
+            languages.push_back(page->cmbLanguage->itemText(i).toStdString());
+        EXPECT_EQ(countries, (std::vector<std::string>{"Διεθνείς", "Ελληνικές"}));
+        EXPECT_EQ(languages, std::vector<std::string>{"Ελληνικά"});
+        EXPECT_EQ(page->cmbCountry->currentIndex(), 0);
+        EXPECT_EQ(page->cmbLanguage->currentIndex(), 0);
+        page->cmbCountry->setCurrentIndex(1);
+    });
+    EXPECT_EQ(CountrySpecification, "GR");
+    EXPECT_EQ(NextLanguage, "EL");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    CountrySpecification = saved;
+}
+
 TEST_F(GeneralOptions, TheBackupsBoxClampsWhileTypedAndInfGivesTheTop)
 {
     for (const char* typed : {"1500", "INF"}) {
