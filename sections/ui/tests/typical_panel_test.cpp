@@ -721,7 +721,9 @@ TEST_F(TypicalPages, AThicknessTypedIntoTheLevelGridIsOneUndoStepAndRecomputes)
     EXPECT_EQ(d.MeTypikh, 1);
 }
 
-TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNever)
+// Delete with row 1 selected did nothing and said nothing: it says why the
+// first level stays.
+TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNeverAndSaysWhy)
 {
     Open();
     const int32_t n = LevelCount();
@@ -740,9 +742,10 @@ TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNever)
     EXPECT_EQ(Undo().UndoCaptions().front(), "Διαγραφή επιπέδου");
     Messages.clear();
     P->T_LevelGrid->SetCurrentCell(1, 1);
-    P->BtnDelStrosiClick();
+    P->BtnDelStrosi->click();
     EXPECT_EQ(LevelCount(), n - 1);
-    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Το πρώτο επίπεδο φέρει το οδόστρωμα και δεν διαγράφεται."});
 }
 
 TEST_F(TypicalPages, TheSlopeGridListsEverySetAndTheDefaultListsFillUnderFillAndCutUnderCut)
