@@ -1,4 +1,5 @@
 #include "sections/ui/dia_form.h"
+#include "ui/workwindow/workspace_captions.h"
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/edit_typical_point_form.h"
@@ -1210,10 +1211,11 @@ TDiaForm* NewDiaForm(TProject& Project, int32_t RoadSetId, bool Composite, IComm
     form->ParentForm = ParentForm;
     form->SetView(view);
     form->InitializeForm();
-    std::string caption = TranslateText("Διατομές");
+    QString caption = QString::fromStdString(TranslateText("Διατομές"));
     if (TRoadSet* rs = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr)
-        caption += " (" + rs->ShortName() + (Composite ? " " + TranslateText("Σύνθ.") : std::string()) + ")";
-    form->setWindowTitle(QString::fromStdString(caption));
+        caption += " (" + WorkspaceRoadName(rs->Name) +
+                   QString::fromStdString(Composite ? " " + TranslateText("Σύνθ.") : std::string()) + ")";
+    form->setWindowTitle(caption);
     return form;
 }
 
