@@ -1,5 +1,4 @@
 #include "sections/ui/dia_form.h"
-#include "ui/workwindow/workspace_captions.h"
 #include "sections/ui/edit_line_form.h"
 #include "sections/ui/edit_point_form.h"
 #include "sections/ui/edit_typical_point_form.h"
@@ -39,6 +38,7 @@
 #include "properties/object_inspector.h"
 #include "ui/workwindow/point_list_form.h"
 #include "ui/workwindow/section_commands.h"
+#include "ui/workwindow/workspace_captions.h"
 #include "ui/workwindow/workspaces.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "sections/works/road_pick.h"
