@@ -4,6 +4,7 @@
 #include "app/exception_handler.h"
 #include "app/file_dialogs.h"
 #include "app/main_form.h"
+#include "app/tests/road_rooms.h"
 #include "app/tests/round_trip.h"
 #include "app/tests/script_run_support.h"
 #include "app/script_application.h"
@@ -39,6 +40,9 @@
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/backups.h"
+#include "document/kes_file.h"
+#include "document/block_stream.h"
+#include "document/cached_file_stream.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
@@ -115,6 +119,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QMenu>
+#include <QImage>
+#include <QWidgetAction>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -138,9 +144,12 @@
 
 #include <cmath>
 #include <deque>
+#include <iterator>
+#include <cerrno>
 #include <optional>
 #include <tuple>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <sys/stat.h>
@@ -306,6 +315,136 @@ TEST_F(MainWindow, TwelveRecentFilesGiveEightInTheMenuAndAtMostFourInTheDropDown
         EXPECT_TRUE(a->shortcut().isEmpty());
 }
 
+// The files in Recent.dat, as the next start reads them.
+std::vector<std::string> StoredRecentFiles()
+{
+    std::ifstream in(TRecentFiles::RecentFileName(), std::ios::binary);
+    return ParseRecentFile(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+// "vialtro B.qzw C.qzw", File > Exit: Exit closed the windows without the
+// close step that adds each window's file to the list, and each window's
+// end wrote the list again, the last one without the other's file: only C
+// was kept. Whichever window Exit is asked from, both files are kept.
+TEST_F(MainWindow, ExitKeepsTheFilesOfEveryWindowInTheRecentList)
+{
+    for (const int from : {0, 1}) {
+        SCOPED_TRACE(from);
+        fs::remove(TRecentFiles::RecentFileName());
+        const fs::path b = CopyOfSample("B" + std::to_string(from) + ".qzw");
+        const fs::path c = CopyOfSample("C" + std::to_string(from) + ".qzw");
+        auto* first = new TMainForm();
+        ASSERT_TRUE(first->LoadFile(b));
+        auto* second = new TMainForm();
+        ASSERT_TRUE(second->LoadFile(c));
+        Answers = {mrNo, mrNo};
+        (from == 0 ? first : second)->Action("mi_Exit")->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        Answers.clear();
+        const std::vector<std::string> stored = StoredRecentFiles();
+        EXPECT_NE(std::find(stored.begin(), stored.end(), b.string()), stored.end());
+        EXPECT_NE(std::find(stored.begin(), stored.end(), c.string()), stored.end());
+    }
+}
+
+// A file opened and closed in another window: this window's Open Recent
+// went on showing the list as it was (greyed while it was empty), and its
+// Ctrl+1 opened what the list had become. Every window's menu shows the one
+// list, and each entry opens the file it shows.
+TEST_F(MainWindow, EveryWindowsOpenRecentShowsTheOneListAndOpensWhatItShows)
+{
+    const fs::path a = CopyOfSample("A.qzw"), b = CopyOfSample("B.qzw");
+    auto* x = new TMainForm();
+    EXPECT_FALSE(x->Action("mi_OpenRecentFile")->isEnabled());
+    for (const fs::path& file : {a, b}) {
+        auto* other = new TMainForm();
+        ASSERT_TRUE(other->LoadFile(file));
+        other->Action("mi_CloseFile")->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(MainFormList.size(), 1u);
+    }
+    EXPECT_TRUE(x->Action("mi_OpenRecentFile")->isEnabled());
+    QMenu* sub = RecentSubmenu(*x);
+    ASSERT_GE(sub->actions().size(), 2);
+    EXPECT_EQ(sub->actions()[0]->text().toStdString(), b.string());
+    EXPECT_EQ(sub->actions()[1]->text().toStdString(), a.string());
+    EXPECT_EQ(sub->actions()[1]->shortcut(), QKeySequence("Ctrl+2"));
+    sub->actions()[1]->trigger();
+    ASSERT_NE(x->Project, nullptr);
+    EXPECT_EQ(x->Project->FName, a);
+    x->CloseFile(false);
+}
+
+// The large items of Open Recent drew a blank place holder where the start
+// page shows the project's picture: the item draws the picture the file
+// keeps, read here with Qt's own JPEG reader; a file without one keeps the
+// place holder.
+TEST_F(MainWindow, OpenRecentsItemsDrawTheProjectsPicture)
+{
+    const fs::path pictured = CopyOfSample("Pictured.qzw");
+    const fs::path plain = Root / "Plain.qzw";
+    {
+        std::ofstream(plain) << "not a project";
+    }
+    QImage expected;
+    {
+        std::unique_ptr<TKesFile> archive = TKesFile::CreateRead(pictured);
+        TBlockStream block(*archive, TProject::ThumbnailBlock);
+        ASSERT_TRUE(block.HasBlock());
+        int32_t length = 0;
+        block.ReadBuffer(&length, 4);
+        ASSERT_GT(length, 0);
+        QByteArray jpeg(length, '\0');
+        block.ReadBuffer(jpeg.data(), length);
+        expected = QImage::fromData(jpeg, "JPG").convertToFormat(QImage::Format_RGB32);
+    }
+    ASSERT_FALSE(expected.isNull());
+    {
+        TRecentFiles writer;
+        writer.AddToRecent(plain.string());
+        writer.AddToRecent(pictured.string());
+    }
+    auto* form = new TMainForm();
+    QMenu* sub = RecentSubmenu(*form);
+    ASSERT_EQ(sub->actions().size(), 2);
+    QWidget host;
+    std::vector<double> differences;
+    std::vector<int> colours;
+    for (int i = 0; i < 2; ++i) {
+        auto* item = qobject_cast<QWidgetAction*>(sub->actions()[i]);
+        ASSERT_NE(item, nullptr);
+        QWidget* widget = item->requestWidget(&host);
+        ASSERT_NE(widget, nullptr);
+        widget->resize(widget->sizeHint());
+        const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double s = widget->logicalDpiX() / 96.0;
+        const TMenuMetrics m = TMenuMetrics::ForPpi(widget->logicalDpiX());
+        const QRect picture(m.IconColumnWidth + m.IconTextGap, int(std::lround(24 * s)) + int(std::lround(16 * s)),
+                            int(std::lround(128 * s)), int(std::lround(96 * s)));
+        const QImage want = expected.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double sum = 0;
+        int n = 0;
+        std::set<QRgb> seen;
+        for (int y = 2; y < picture.height() - 2; ++y)
+            for (int x = 2; x < picture.width() - 2; ++x) {
+                const QRgb got = shot.pixel(picture.left() + x, picture.top() + y), w = want.pixel(x, y);
+                sum += std::abs(qRed(got) - qRed(w)) + std::abs(qGreen(got) - qGreen(w)) + std::abs(qBlue(got) - qBlue(w));
+                ++n;
+                seen.insert(got);
+            }
+        differences.push_back(sum / (3.0 * n));
+        colours.push_back(static_cast<int>(seen.size()));
+        item->releaseWidget(widget);
+    }
+    // The pictured file's picture within a few levels on average, the
+    // place holder one flat colour.
+    EXPECT_LT(differences[0], 12) << differences[0];
+    EXPECT_GT(colours[0], 100);
+    EXPECT_EQ(colours[1], 1);
+}
+
 // The Edit menu's first two commands went in as raw English texts, so the
 // Greek interface read "Undo" and "Redo" among its Greek commands.
 TEST_F(MainWindow, TheEditMenusUndoAndRedoSpeakTheInterfacesLanguage)
@@ -431,6 +570,50 @@ TEST_F(MainWindow, AFailedSaveDoesNotCloseTheWindow)
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_NE(Messages[1].find("δεν σώθηκε"), std::string::npos);
     EXPECT_EQ(fs::file_size(file), before);
+}
+
+// A save onto a full disk first said 'Road "" No 1. Error saving cross
+// section 28.', without the road's name or the cause, and then the save's
+// own message: a full disk wherever the save is, the user is told once,
+// with the cause, and a section's message names its road. The file stays
+// as it was.
+TEST_F(MainWindow, AFullDiskSaveIsToldOnceWithTheCauseAndTheSectionsRoad)
+{
+    const fs::path file = CopyOfSample("Full.qzw");
+    auto* form = new TMainForm();
+    // The program's models of the roads: the sections are read, and the
+    // save writes them again.
+    vialtro::testing::RegisterRoadRooms();
+    form->LoadFile(file);
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_NE(form->Project->SecByRoadSetId(form->Project->Manager->RoadSets.front()->Id, false), nullptr);
+    const auto size = static_cast<int64_t>(fs::file_size(file));
+    const auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(file);
+    const std::string cause = TranslateText("Δεν υπάρχει ελεύθερος χώρος στον δίσκο");
+    int sections = 0;
+    for (int k = 1; k < 32; ++k) {
+        const int64_t room = size * k / 32;
+        SCOPED_TRACE(room);
+        Messages.clear();
+        SetFileWriteFaultHook([room](const fs::path&, int64_t offset, int64_t count) {
+            return offset + count > room ? ENOSPC : 0;
+        });
+        form->Action("mi_SaveFile")->trigger();
+        SetFileWriteFaultHook(nullptr);
+        ASSERT_EQ(Messages.size(), 1u) << Messages.front();
+        EXPECT_NE(Messages[0].find(cause), std::string::npos) << Messages[0];
+        if (Messages[0].find("Σφάλμα αποθήκευσης διατομής") != std::string::npos) {
+            ++sections;
+            EXPECT_EQ(Messages[0].find("Δρόμος \"\""), std::string::npos) << Messages[0];
+            EXPECT_NE(Messages[0].find("Δρόμος \"Κεντρικός άξονας\" No "), std::string::npos) << Messages[0];
+        }
+    }
+    EXPECT_GT(sections, 0) << "no save failed inside a section";
+    EXPECT_TRUE(bytes(file) == before);
 }
 
 // The project file's lock given up on File > Close and on Save: a refused
