@@ -4,7 +4,6 @@
 #include "app/exception_handler.h"
 #include "app/file_dialogs.h"
 #include "app/main_form.h"
-#include "app/tests/road_rooms.h"
 #include "app/tests/round_trip.h"
 #include "app/tests/script_run_support.h"
 #include "app/script_application.h"
@@ -581,9 +580,17 @@ TEST_F(MainWindow, AFullDiskSaveIsToldOnceWithTheCauseAndTheSectionsRoad)
 {
     const fs::path file = CopyOfSample("Full.qzw");
     auto* form = new TMainForm();
-    // The program's models of the roads: the sections are read, and the
-    // save writes them again.
-    vialtro::testing::RegisterRoadRooms();
+    // The program's model of the sections, for this test only: the
+    // sections are read, and the save writes them again.
+    struct TSectionModels {
+        TProjectModelRegistry Saved = ProjectModelRegistry();
+        TSectionModels()
+        {
+            RegisterDiagrams(ProjectModelRegistry());
+            RegisterSectionSet(ProjectModelRegistry());
+        }
+        ~TSectionModels() { ProjectModelRegistry() = Saved; }
+    } models;
     form->LoadFile(file);
     ASSERT_NE(form->Project, nullptr);
     ASSERT_NE(form->Project->SecByRoadSetId(form->Project->Manager->RoadSets.front()->Id, false), nullptr);
@@ -614,6 +621,7 @@ TEST_F(MainWindow, AFullDiskSaveIsToldOnceWithTheCauseAndTheSectionsRoad)
     }
     EXPECT_GT(sections, 0) << "no save failed inside a section";
     EXPECT_TRUE(bytes(file) == before);
+    form->CloseFile(false);
 }
 
 // The project file's lock given up on File > Close and on Save: a refused
@@ -1224,12 +1232,22 @@ TEST_F(MainWindow, TheGeneralOptionsOpenFromTheToolsMenuForTheProjectAndItsView)
         seen = true;
         EXPECT_EQ(dialog->Project, form->Project.get());
         EXPECT_EQ(dialog->Grx, plan->Grx());
-        dialog->findChild<TGeneralOptionsFilesFrame*>()->edAutoSaveEvery->setText("3");
+        // A period the program would not keep is refused, with its range,
+        // and the dialog stays for another.
+        QLineEdit* every = dialog->findChild<TGeneralOptionsFilesFrame*>()->edAutoSaveEvery;
+        every->setText("3");
+        dialog->bnOk->click();
+        EXPECT_TRUE(dialog->isVisible());
+        every->setText("12");
         dialog->bnOk->click();
     });
+    Messages.clear();
     form->Action("mi_ViewPrefs")->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(AutoSaveEvery, 5);
+    EXPECT_EQ(AutoSaveEvery, 12);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.front().find("5"), std::string::npos) << Messages.front();
+    EXPECT_NE(Messages.front().find("1440"), std::string::npos) << Messages.front();
     EXPECT_TRUE(plan->WMSOk);
     form->CloseFile(false);
     WorkspaceFactories().clear();
@@ -2399,7 +2417,7 @@ TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistor
     button->trigger();
     auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->windowTitle().toStdString(), "Μηκοτομή (" + set->ShortName() + ")");
+    EXPECT_EQ(profile->windowTitle().toStdString(), "Μηκοτομή (" + set->Name + ")");
     EXPECT_EQ(profile->Lse, lse);
     EXPECT_TRUE(profile->isVisible());
     EXPECT_EQ(form->ActiveUndo(), lse->LseUndo.get());
