@@ -923,7 +923,7 @@ std::string TGeneralOptionsRegionalSettingsFrame::GetFrameDescription() const
 
 namespace {
 
-// The names of the languages and of the specifications, in the interface's
+// The names of the languages and of the design standards, in the interface's
 // language.
 std::string LanguageTitle(int Index)
 {
@@ -936,7 +936,7 @@ std::string LanguageTitle(int Index)
     }
 }
 
-std::string SpecificationTitle(const std::string& Code)
+std::string DesignStandardsTitle(const std::string& Code)
 {
     if (Code == "INT")
         return TranslateText("Διεθνείς");
@@ -958,7 +958,7 @@ void TGeneralOptionsRegionalSettingsFrame::WriteToFrame()
         }
     cmbCountry->clear();
     for (const std::string& code : CountryCodes)
-        cmbCountry->addItem(Q(SpecificationTitle(code)));
+        cmbCountry->addItem(Q(DesignStandardsTitle(code)));
     const auto code = std::find(CountryCodes.begin(), CountryCodes.end(), CountrySpecification);
     cmbCountry->setCurrentIndex(code == CountryCodes.end() ? -1 : static_cast<int>(code - CountryCodes.begin()));
 }

@@ -130,7 +130,7 @@ TEST_F(GeneralOptions, AnAutosavePeriodTheProgramWouldNotKeepIsRefusedAtOkWithIt
 }
 
 // The Regional settings page of the Greek interface listed "International"
-// and "Greek" as the specifications and the languages by their English
+// and "Greek" as the design standards and the languages by their English
 // names: both lists speak the interface's language, and the choice made
 // still reads back as its code.
 TEST_F(GeneralOptions, TheRegionalSettingsListsSpeakTheInterfacesLanguage)
