@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/translation_file.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/shell/general_options_frames.h"
 #include "ui/shell/shell_services.h"
@@ -25,6 +26,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace vialtro {
 namespace {
@@ -153,6 +156,28 @@ TEST_F(GeneralOptions, TheRegionalSettingsListsSpeakTheInterfacesLanguage)
     });
     EXPECT_EQ(CountrySpecification, "GR");
     EXPECT_EQ(NextLanguage, "EL");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    // The English interface, with the program's own table.
+    const TTranslationFile table =
+        ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    NextLanguage = CurrentLanguage = "EN";
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptionsRegionalSettingsFrame>(f);
+        ASSERT_NE(page, nullptr);
+        std::vector<std::string> countries, languages;
+        for (int i = 0; i < page->cmbCountry->count(); ++i)
+            countries.push_back(page->cmbCountry->itemText(i).toStdString());
+        for (int i = 0; i < page->cmbLanguage->count(); ++i)
+            languages.push_back(page->cmbLanguage->itemText(i).toStdString());
+        EXPECT_EQ(countries, (std::vector<std::string>{"International", "Greek"}));
+        ASSERT_GE(languages.size(), 2u);
+        EXPECT_EQ(languages[0], "Greek");
+        EXPECT_EQ(languages[1], "English");
+        EXPECT_EQ(page->cmbLanguage->currentText().toStdString(), "English");
+    });
+    EXPECT_EQ(NextLanguage, "EN");
     EXPECT_TRUE(Boxes.empty()) << Boxes.front();
     CountrySpecification = saved;
 }
