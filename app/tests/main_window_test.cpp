@@ -600,26 +600,43 @@ TEST_F(MainWindow, AFullDiskSaveIsToldOnceWithTheCauseAndTheSectionsRoad)
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
     const std::string before = bytes(file);
-    const std::string cause = TranslateText("Δεν υπάρχει ελεύθερος χώρος στον δίσκο");
-    int sections = 0;
-    for (int k = 1; k < 32; ++k) {
-        const int64_t room = size * k / 32;
-        SCOPED_TRACE(room);
-        Messages.clear();
-        SetFileWriteFaultHook([room](const fs::path&, int64_t offset, int64_t count) {
-            return offset + count > room ? ENOSPC : 0;
-        });
-        form->Action("mi_SaveFile")->trigger();
-        SetFileWriteFaultHook(nullptr);
-        ASSERT_EQ(Messages.size(), 1u) << Messages.front();
-        EXPECT_NE(Messages[0].find(cause), std::string::npos) << Messages[0];
-        if (Messages[0].find("Σφάλμα αποθήκευσης διατομής") != std::string::npos) {
-            ++sections;
-            EXPECT_EQ(Messages[0].find("Δρόμος \"\""), std::string::npos) << Messages[0];
-            EXPECT_NE(Messages[0].find("Δρόμος \"Κεντρικός άξονας\" No "), std::string::npos) << Messages[0];
+    // In Greek, and in English with the program's own table.
+    const TTranslationFile table =
+        ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    for (const char* language : {"EL", "EN"}) {
+        SCOPED_TRACE(language);
+        if (std::string(language) == "EN") {
+            SetTranslations(table.Entries, table.Present);
+            SetTranslationLanguages("EL", "EN");
+        }
+        const std::string cause = TranslateText("Δεν υπάρχει ελεύθερος χώρος στον δίσκο");
+        const std::string road = TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα αποθήκευσης διατομής %s.",
+                                                  {std::string("Κεντρικός άξονας"), 1, std::string("")});
+        const std::string section = road.substr(0, road.size() - 1);  // without the section's name and stop
+        int sections = 0;
+        for (int k = 1; k < 32; ++k) {
+            const int64_t room = size * k / 32;
+            SCOPED_TRACE(room);
+            Messages.clear();
+            SetFileWriteFaultHook([room](const fs::path&, int64_t offset, int64_t count) {
+                return offset + count > room ? ENOSPC : 0;
+            });
+            form->Action("mi_SaveFile")->trigger();
+            SetFileWriteFaultHook(nullptr);
+            ASSERT_EQ(Messages.size(), 1u) << Messages.front();
+            EXPECT_NE(Messages[0].find(cause), std::string::npos) << Messages[0];
+            const std::string& said = Messages[0];
+            if (said.find(section.substr(section.find('.') + 2)) != std::string::npos) {
+                ++sections;
+                EXPECT_NE(said.find(section.substr(0, section.find('.') + 1)), std::string::npos) << said;
+            }
+        }
+        EXPECT_GT(sections, 0) << "no save failed inside a section";
+        if (std::string(language) == "EN") {
+            SetTranslationLanguages("EL", "EL");
+            FreeTranslations();
         }
     }
-    EXPECT_GT(sections, 0) << "no save failed inside a section";
     EXPECT_TRUE(bytes(file) == before);
     form->CloseFile(false);
 }
