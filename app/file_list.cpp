@@ -29,6 +29,7 @@
 #include <chrono>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace vialtro::welcome {
 
@@ -120,17 +121,13 @@ std::unique_ptr<vcTSurface> SurfaceFromImage(const TRgbImage& Image)
     return s;
 }
 
-bool TFileEntry::ReadThumbnail()
+std::optional<TRgbImage> ReadProjectThumbnail(const fs::path& File, std::string& Message)
 {
-    if (!Thumbnail)
-        CreateThumbnail();
-    std::string message;
+    Message.clear();
     std::error_code ec;
-    const fs::path path = fs::absolute(Filename, ec);
-    if (!NetThumbnails && platform::IsOnNetworkMount(path)) {
-        UpdateThumbnail(*GetErrorBitmap(""));
-        return false;
-    }
+    const fs::path path = fs::absolute(File, ec);
+    if (!NetThumbnails && platform::IsOnNetworkMount(path))
+        return std::nullopt;
     try {
         // Only a regular file can be a container; a pipe or device would block.
         if (!fs::is_regular_file(path, ec))
@@ -139,14 +136,24 @@ bool TFileEntry::ReadThumbnail()
         TProject project;
         project.LoadThumbnail(*archive, ThumbnailCacheFileName(path));
         archive.reset();
-        if (!project.Thumbnail.Empty()) {
-            UpdateThumbnail(*SurfaceFromImage(project.Thumbnail));
-            return true;
-        }
+        if (!project.Thumbnail.Empty())
+            return std::move(project.Thumbnail);
     } catch (const EOldQZWOpenError_Locked&) {
-        message = TranslateText("Το αρχείο χρησιμοποιείται");
+        Message = TranslateText("Το αρχείο χρησιμοποιείται");
     } catch (const std::exception& e) {
         LogLine("Thumbnail not read: " + path.string() + ": " + e.what());
+    }
+    return std::nullopt;
+}
+
+bool TFileEntry::ReadThumbnail()
+{
+    if (!Thumbnail)
+        CreateThumbnail();
+    std::string message;
+    if (const std::optional<TRgbImage> picture = ReadProjectThumbnail(Filename, message)) {
+        UpdateThumbnail(*SurfaceFromImage(*picture));
+        return true;
     }
     UpdateThumbnail(*GetErrorBitmap(message));
     return false;

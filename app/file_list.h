@@ -11,21 +11,19 @@
 // clickable thumbnails; it also draws the loading display while a project
 // opens.
 #include "app/start_page_areas.h"
+#include "document/rgb_image.h"
 #include "engine/vector_types.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace polyra {
 class vcTSurface;
-}
-
-namespace vialtro {
-struct TRgbImage;
 }
 
 namespace vialtro::welcome {
@@ -67,6 +65,13 @@ private:
     // The last shrunk picture, kept while the size stays.
     std::unique_ptr<polyra::vcTSurface> FScaled;
 };
+
+// The thumbnail of a project file, as the project loader reads it (the
+// document's thumbnail block, or the program's thumbnail cache); nothing
+// for a file without one, one that cannot be read, or one on a network
+// mount while the setting "Net Thumbnails" is off. Message says why where
+// the placeholder should (a file in use).
+std::optional<TRgbImage> ReadProjectThumbnail(const std::filesystem::path& File, std::string& Message);
 
 // The placeholder of a file without a thumbnail to show: a grey cross in a
 // ring and the message (by default "Δεν βρέθηκε η εικόνα") in white.

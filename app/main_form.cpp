@@ -79,6 +79,7 @@
 #include "ui/workwindow/menu_tools.h"
 #include "engine/drawing_turn.h"
 #include "engine/qt/polyra_control.h"
+#include "ui/workwindow/workspace_captions.h"
 #include "ui/workwindow/workspaces.h"
 #include "view3d/scene/scene_objects.h"
 #include "view3d/workspace/t3d_view_form.h"
@@ -235,6 +236,13 @@ TMainForm::TMainForm()
     Replay = new TCommandReplay(this);
     Replay->ClientForm = [this] { return FCurrentWorkspace; };
     CreateMenus();
+    // Every window's Open Recent shows the one list: a file closed or
+    // opened in another window changes this one's menu too.
+    RecentFiles->OnChange = [this] {
+        RefreshOpenRecentCustom(FVialtroMenu);
+        if (FMergedMenu)
+            RefreshOpenRecentCustom(FMergedMenu);
+    };
     WorkWindowHooks().OwnerDrawPopup = [](QMenu& Menu) { SetMenuOwnerDraw(&Menu); };
     // A road set that gained or lost its profile or sections changes the
     // workspace buttons of the main windows.
@@ -363,6 +371,7 @@ TMainForm::~TMainForm()
     Project.reset();
     MainFormList.erase(std::remove(MainFormList.begin(), MainFormList.end(), this), MainFormList.end());
     WelcomeScreenWindowDestroyed(*this);
+    RecentFiles->OnChange = nullptr;
     RecentFiles.reset();
 }
 
@@ -907,7 +916,8 @@ void TMainForm::RefreshOpenRecentCustom(QMenuBar* menu)
         item->setObjectName("miOpenRecentCustom" + QString::number(i));
         item->ShortcutText = "Ctrl+" + QString::number(i + 1);
         item->setShortcut(QKeySequence(item->ShortcutText));
-        connect(item, &QAction::triggered, this, [this, i] { RecentFileClick(static_cast<int>(i)); });
+        // The item opens the file it shows, whatever the list became since.
+        connect(item, &QAction::triggered, this, [this, file = RecentFiles->Recent[i]] { OpenRecentFile(file); });
         sub->addAction(item);
     }
     recent->setEnabled(count > 0);
@@ -928,7 +938,7 @@ void TMainForm::pmRecentFilesPopup()
         SetMenuTag(*item, static_cast<int32_t>(i));
         item->setObjectName("miOpenRecentCustom" + QString::number(i));
         item->ShortcutText = "Ctrl+" + QString::number(i + 1);
-        connect(item, &QAction::triggered, this, [this, i] { RecentFileClick(static_cast<int>(i)); });
+        connect(item, &QAction::triggered, this, [this, file] { OpenRecentFile(file); });
         FRecentFilesPopup->addAction(item);
     }
 }
@@ -1452,13 +1462,8 @@ void TMainForm::UpdateWorkspaceButtons()
 void TMainForm::UpdateWorkspaceCaptions()
 {
     // The workspace bar has room for a road's whole name: the 13 letters of
-    // the short name cut a plain «Κεντρικός άξονας». Only a name too long
-    // for the bar is cut, at its end.
-    const auto roadName = [](const TRoadSet& set) {
-        constexpr qsizetype longest = 40;
-        const QString name = Q(set.Name);
-        return name.size() <= longest ? name : name.left(longest - 2) + "..";
-    };
+    // the short name cut a plain «Κεντρικός άξονας».
+    const auto roadName = [](const TRoadSet& set) { return WorkspaceRoadName(set.Name); };
     QString lse = Q(TranslateText("Μηκοτομή"));
     QString sec = Q(TranslateText("Διατομές"));
     if (Project) {
@@ -1914,7 +1919,11 @@ void TMainForm::RecentFileClick(int index)
 {
     if (index < 0 || static_cast<size_t>(index) >= RecentFiles->Recent.size())
         return;
-    const fs::path file = RecentFiles->Recent[static_cast<size_t>(index)];
+    OpenRecentFile(RecentFiles->Recent[static_cast<size_t>(index)]);
+}
+
+void TMainForm::OpenRecentFile(const fs::path& file)
+{
     if (IsRegularFile(file))
         LoadFile(file);
     else

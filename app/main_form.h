@@ -93,6 +93,8 @@ public:
     // The recent file of that index: opened when it exists, else the error
     // "Το αρχείο %s δεν υπάρχει.".
     void RecentFileClick(int index);
+    // Opens a file of the recent list, or says it is not there.
+    void OpenRecentFile(const std::filesystem::path& file);
     // Saves the project under its name, asking for one when it has none or a
     // foreign extension. True when the project was written; when it was not,
     // the project keeps the name it had (a new project stays untitled).

@@ -1,5 +1,6 @@
 #include "app/menu_painting.h"
 
+#include "app/file_list.h"
 #include "ui/form_translation.h"
 
 #include <QDateTime>
@@ -13,6 +14,9 @@
 #include <QStyleOptionMenuItem>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <string>
 
 namespace vialtro {
 
@@ -385,13 +389,30 @@ protected:
         p.setFont(small);
         p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, ShortenedMenuPath(path));
         text.setTop(text.top() + static_cast<int>(std::lround(16 * s)));
-        // The picture of the project comes with the welcome screen's file
-        // entries; until then its place holder.
+        // The picture of the project, as the start page shows it; its place
+        // holder for a file without one.
         const QRect picture(text.left(), text.top(), static_cast<int>(std::lround(128 * s)),
                             static_cast<int>(std::lround(96 * s)));
+        if (!FPictureRead) {
+            FPictureRead = true;
+            std::string message;
+            if (const std::optional<TRgbImage> thumbnail = welcome::ReadProjectThumbnail(FAction->FileName(), message)) {
+                FPicture = QImage(thumbnail->Width, thumbnail->Height, QImage::Format_RGB888);
+                for (int y = 0; y < thumbnail->Height; ++y)
+                    std::memcpy(FPicture.scanLine(y), thumbnail->Pixels.data() + size_t(y) * thumbnail->Width * 3,
+                                size_t(thumbnail->Width) * 3);
+            }
+        }
         p.setPen(colors.AccentDark);
         p.setBrush(colors.Accent);
-        p.drawRect(picture);
+        if (FPicture.isNull()) {
+            p.drawRect(picture);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawImage(picture, FPicture);
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(picture);
+        }
         text.setTop(text.top() + static_cast<int>(std::lround(96 * s + 8)));
         p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
         p.drawText(text, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, FDate);
@@ -431,6 +452,9 @@ private:
 
     TRecentFileMenuItem* FAction;
     QString FDate;
+    // The project's picture, read when the item is first drawn.
+    bool FPictureRead = false;
+    QImage FPicture;
 };
 
 }  // namespace

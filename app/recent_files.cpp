@@ -94,6 +94,17 @@ TRecentFiles::TRecentFiles()
 
 TRecentFiles::~TRecentFiles()
 {
+    OnChange = nullptr;
+    if (!Removed.empty()) {
+        for (auto it = Removed.rbegin(); it != Removed.rend(); ++it) {
+            EraseAll(Recent, *it);
+            Recent.insert(Recent.begin(), *it);
+        }
+        if (Recent.size() > MaxRecent)
+            Recent.resize(MaxRecent);
+        Removed.clear();
+        UpdateAll();
+    }
     SaveRecents();
     std::vector<TRecentFiles*>& live = LiveObjects();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
@@ -110,6 +121,8 @@ void TRecentFiles::AddToRecent(const std::string& path)
     EraseAll(Removed, path);
     SaveRecents();
     UpdateAll();
+    if (OnChange)
+        OnChange();
 }
 
 void TRecentFiles::RemoveFromRecent(const std::string& path)
@@ -122,12 +135,25 @@ void TRecentFiles::RemoveFromRecent(const std::string& path)
     EraseAll(Removed, path);
     Removed.insert(Removed.begin(), path);
     UpdateAll();
+    if (OnChange)
+        OnChange();
 }
 
 void TRecentFiles::SaveRecents() const
 {
+    // Every window's open files: whichever window writes last, the list
+    // keeps them all.
     std::vector<std::string> lines = Removed;
-    lines.insert(lines.end(), Recent.begin(), Recent.end());
+    for (const TRecentFiles* other : LiveObjects())
+        if (other != this)
+            for (const std::string& path : other->Removed)
+                if (std::find(lines.begin(), lines.end(), path) == lines.end())
+                    lines.push_back(path);
+    const size_t open = lines.size();
+    for (const std::string& path : Recent)
+        if (std::find(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(open), path) ==
+            lines.begin() + static_cast<std::ptrdiff_t>(open))
+            lines.push_back(path);
     const std::filesystem::path file = RecentFileName();
     if (const std::error_code ec = platform::WriteFileAtomically(file, FormatRecentFile(lines)))
         LogLine("Recent files not written to " + file.string() + ": " + ec.message());
@@ -148,7 +174,12 @@ void TRecentFiles::LoadRecents()
             Recent.erase(Recent.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
-void TRecentFiles::UpdateFrom(const TRecentFiles& other) { Recent = other.Recent; }
+void TRecentFiles::UpdateFrom(const TRecentFiles& other)
+{
+    Recent = other.Recent;
+    if (OnChange)
+        OnChange();
+}
 
 void TRecentFiles::UpdateAll()
 {

@@ -6,13 +6,15 @@
 // out of the recent list while they are open.
 //
 // "Recent.dat" holds one path a line (CR LF): first the files open in the
-// window that wrote it, then the recent files. It is written in UTF-8 with
+// window that wrote it and then those open in the other windows, then the
+// recent files. It is written in UTF-8 with
 // a byte-order mark, atomically; a file without the mark is read as
 // Windows-1253, the code page of older files. Reading takes at most the
 // first MiB and skips lines that are empty, hold a NUL byte, are longer than
 // 4096 bytes or are not valid text. A file that cannot be written is logged
 // and never fails the save or load that asked for it.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +30,9 @@ public:
     // The first object of the process loads "Recent.dat"; later ones copy
     // the recent list of the first live one.
     TRecentFiles();
-    // Saves "Recent.dat" and leaves the shared list.
+    // The files still open in its window head the shared list (ending the
+    // program closes windows without closing their projects first); saves
+    // "Recent.dat" and leaves the shared list.
     ~TRecentFiles();
     TRecentFiles(const TRecentFiles&) = delete;
     TRecentFiles& operator=(const TRecentFiles&) = delete;
@@ -45,6 +49,9 @@ public:
 
     std::vector<std::string> Recent;   // most recent first
     std::vector<std::string> Removed;  // open in this window, most recently opened first
+    // Told after Recent changed, by this object or through another one:
+    // the window's menus show the list as it now is.
+    std::function<void()> OnChange;
 
     // The file the list is stored in.
     static std::filesystem::path RecentFileName();

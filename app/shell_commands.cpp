@@ -114,6 +114,22 @@ bool LaidOut(TLseForm& Form, TLEktyp& job, bool ok)
     return ok;
 }
 
+// The profile's DXF strip: written, and said so, as the diagrams' DXF
+// pages say it; a file left as it was (a writer that could not start says
+// why itself) is not reported as written.
+void ProfileDxf(TLEktyp& Job, const std::string& FileName, TAcadVersion Version)
+{
+    const std::filesystem::path file = std::filesystem::u8path(FileName);
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(file, ec);
+    const auto before = existed ? std::filesystem::last_write_time(file, ec) : std::filesystem::file_time_type{};
+    Job.DxfOut(FileName, Version);
+    if (!std::filesystem::exists(file, ec) || (existed && std::filesystem::last_write_time(file, ec) == before))
+        return;
+    ShowMessageBoxEx(TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία"), TMsgKind::Information,
+                     MsgButtons({TMsgButton::OK}));
+}
+
 // The mass-haul (mode 3) or areas (mode 2) diagram into a DXF file: the
 // window enters the diagram's mode for it (the user sees what is written)
 // and goes back to the mode it was in.
@@ -481,7 +497,7 @@ void RegisterShellViewServices()
         // window's own when there was none.
         if (!job->Grx)
             job->Grx = Form.PrintView();
-        job->DxfOut(fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
+        ProfileDxf(*job, fileName, static_cast<TAcadVersion>(std::clamp(version, 0, 4)));
         OpenFileFolder(fileName);
     };
     LseCommands()["mi_SuperElDXFOut"] = [](TLseForm& Form) {

@@ -3,7 +3,9 @@
 // computed columns, join order, splitters and berm points.
 #include "sections/diatomh.h"
 
+#include "core/file_error_text.h"
 #include "core/message_box.h"
+#include "core/stream.h"
 #include "core/translate.h"
 #include "document/block_stream.h"
 #include "document/field_stream.h"
@@ -386,15 +388,19 @@ void TDiatomh::Save(TKesFile& AF)
         TRecordStream s = TRecordStream::CreateNew(AF, _DiaDescriptor);
         SaveToStream(s);
         s.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The project's save fails with it, told once: the road, the
+        // section and the cause. The section is still to be saved.
         const TSectionSetLink* set = Set();
-        ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα αποθήκευσης διατομής %s.",
-                                        {set ? set->SetRoadDescription() : std::string(),
-                                         (set ? set->SetRoadId() : 0) + 1, _Name}),
-                       TMsgKind::Warning);
-        // The project's save fails with it; the section is still to be
-        // saved.
-        throw;
+        const auto* stream = dynamic_cast<const EStreamError*>(&e);
+        std::string cause = stream && stream->SystemError() != 0 ? FileErrorReason(stream->SystemError()) : e.what();
+        while (!cause.empty() && (cause.back() == '.' || cause.back() == ' '))
+            cause.pop_back();
+        throw EStreamError(TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα αποθήκευσης διατομής %s.",
+                                            {set ? set->SetRoadDescription() : std::string(),
+                                             (set ? set->SetRoadId() : 0) + 1, _Name}) +
+                               " " + cause + ".",
+                           0, stream && stream->SharingViolation());
     }
     NeedSave = false;
 }

@@ -1458,6 +1458,83 @@ TEST_P(DayPrintBoth, EveryKindThePlanDrawsIsInItsDxfAndOnItsPagesEachOnALayerOfI
         EXPECT_NE(first.find(n->Text()), std::string::npos) << n->Text();
 }
 
+// The superelevation's and the mass haul's previews were titled "Print
+// profile" (in Greek too): each preview is titled as the menu entry that
+// opens it, in the interface's language.
+TEST_P(DayPrintBoth, EachProfilePreviewIsTitledAsItsOwnSheet)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const std::pair<const char*, const char*> rows[] = {
+        {"Profile", "Εκτύπωση Μηκοτομής"},
+        {"Superelevation", "Εκτύπωση Διαγράμματος Επικλίσεων"},
+        {"MassHaul", "Εκτύπωση Διαγράμματος Bruckner"},
+        {"Areas", "Εκτύπωση Διαγράμματος Επιφανειών"},
+        {"EarthMovements", "Εκτύπωση Πίνακα Κίνησης Γαιών"},
+    };
+    std::set<std::string> titles;
+    for (const auto& [sheet, greek] : rows) {
+        SCOPED_TRACE(sheet);
+        std::string title;
+        EXPECT_EQ(WithProfileSheet(sheet, [&](QDialog& d) { title = d.windowTitle().toStdString(); }), 1) << Said();
+        EXPECT_EQ(title, TranslateText(greek));
+        if (GetParam() == "EN") {
+            EXPECT_EQ(title.find_first_of("ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ"), std::string::npos) << title;
+        }
+        titles.insert(title);
+    }
+    EXPECT_EQ(titles.size(), std::size(rows));
+}
+
+// Export to DXF of the profile wrote its file and said nothing: every
+// DXF export of the profile window's sheets says when it is done, in the
+// interface's language.
+TEST_P(DayPrintBoth, EveryProfileDxfExportSaysWhenItIsDone)
+{
+    if (!TLse::MassHaulSections)
+        GTEST_SKIP() << "this build has no provider of the sections' mass haul";
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    fs::create_directories(Out(""));
+    for (const char* command : {"mi_MhkoDXFOut", "mi_SuperElDXFOut", "mi_BrucknerDXFOut", "mi_SurfDXFOut"}) {
+        SCOPED_TRACE(command);
+        const fs::path file = Out(std::string(command) + ".dxf");
+        // The profile's own export asks with the dialog a user sees.
+        if (std::string(command) == "mi_MhkoDXFOut")
+            AnswerNextFileDialog(file);
+        else
+            lse->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+        Messages.clear();
+        ProfileAction(*lse, command)->trigger();
+        lse->ChooseFile = nullptr;
+        EXPECT_TRUE(fs::exists(file)) << Said();
+        std::vector<std::string> said;
+        for (const TMessageRequest& m : Messages)
+            said.push_back(m.Text);
+        EXPECT_EQ(said, std::vector<std::string>{TranslateText("Η εξαγωγή ολοκληρώθηκε με επιτυχία")});
+    }
+}
+
+// The Greek profile and sections windows were captioned «Μηκοτομή
+// (Κεντρικός άξο..)»: the road's short name of 13 letters. Their captions
+// name the road whole, as the workspace bar does.
+TEST_P(DayPrintBoth, TheWorkWindowsCaptionsNameTheRoadWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    const TRoadSet* set = Form->Project->Manager->RoadSetById(CentralRoadSet());
+    ASSERT_NE(set, nullptr);
+    ASSERT_GE(QString::fromStdString(set->Name).size(), 16) << set->Name;
+    TLseForm* lse = ShowProfile();
+    ASSERT_NE(lse, nullptr);
+    EXPECT_EQ(lse->windowTitle().toStdString(), TranslateText("Μηκοτομή") + " (" + set->Name + ")");
+    TDiaForm* sections = ShowSections();
+    ASSERT_NE(sections, nullptr);
+    EXPECT_EQ(sections->windowTitle().toStdString(), TranslateText("Διατομές") + " (" + set->Name + ")");
+    EXPECT_EQ(Form->Action("tlbLse")->text(), lse->windowTitle());
+}
+
 INSTANTIATE_TEST_SUITE_P(BothSamples, DayPrintBoth, ::testing::Values("EL", "EN"),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 

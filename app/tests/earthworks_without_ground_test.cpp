@@ -76,6 +76,15 @@ struct EarthworksWithoutGround : SampleWindow {
         SetTranslationLanguages("EL", SavedLanguage);
         FreeTranslations();
     }
+    // The road's sections window shown, and its Print Earthworks Table.
+    QAction* EarthworksTableEntry(int32_t RoadSetId)
+    {
+        Form->tlbSecTag = RoadSetId;
+        Form->Action("tlbSec")->trigger();
+        PumpEvents();
+        auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+        return window ? window->findChild<QAction*>("btnPrintXom") : nullptr;
+    }
 };
 
 // One section of the table, worked out from the sections themselves.
@@ -303,12 +312,7 @@ sys.exit(1 if faults else 0)
         }
         form.done(QDialog::Rejected);
     });
-    Form->tlbSecTag = set->Id;
-    Form->Action("tlbSec")->trigger();
-    PumpEvents();
-    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
-    ASSERT_NE(window, nullptr);
-    QAction* print = window->findChild<QAction*>("btnPrintXom");
+    QAction* print = EarthworksTableEntry(set->Id);
     ASSERT_TRUE(print && print->isEnabled());
     Messages.clear();
     Answers = {mrYes};  // compute the sections not computed first
@@ -320,6 +324,33 @@ sys.exit(1 if faults else 0)
     for (const TMessageRequest& m : Messages)
         told += m.Text + "\n";
     EXPECT_NE(told.find(TranslateText("δεν υπάρχει έδαφος κάτω από αυτές")), std::string::npos) << told;
+}
+
+// Cross Sections, Print Earthworks Table, "Mean areas", Calculate, close;
+// opened again the window showed "Applicable lengths" and computed with
+// them. It opens on the method last used.
+TEST_F(EarthworksWithoutGround, TheEarthworksWindowKeepsMeanAreasWhenOpenedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample("Sample_EN.qzw"));
+    QAction* print = EarthworksTableEntry(Form->Project->Manager->RoadSets.front()->Id);
+    ASSERT_TRUE(print && print->isEnabled());
+    std::vector<int> shownWith;
+    for (const int choose : {0, -1, 1, -1}) {
+        TEachShown<TD_XomForm> table([&](TD_XomForm& form) {
+            form.ShowMessages = false;
+            shownWith.push_back(form.MethodIndex());
+            if (choose >= 0) {
+                form.MethodItems[choose]->click();
+                EXPECT_TRUE(form.PreviewRun());
+            }
+            form.done(QDialog::Rejected);
+        });
+        Answers = {mrYes, mrYes, mrYes};
+        print->trigger();
+        PumpEvents();
+        Answers.clear();
+    }
+    EXPECT_EQ(shownWith, (std::vector<int>{1, 0, 0, 1}));
 }
 
 }  // namespace

@@ -39,6 +39,9 @@
 #include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/backups.h"
+#include "document/kes_file.h"
+#include "document/block_stream.h"
+#include "document/cached_file_stream.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
@@ -115,6 +118,8 @@
 #include <QCursor>
 #include <QDialog>
 #include <QMenu>
+#include <QImage>
+#include <QWidgetAction>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
@@ -138,9 +143,12 @@
 
 #include <cmath>
 #include <deque>
+#include <iterator>
+#include <cerrno>
 #include <optional>
 #include <tuple>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <sys/stat.h>
@@ -306,6 +314,136 @@ TEST_F(MainWindow, TwelveRecentFilesGiveEightInTheMenuAndAtMostFourInTheDropDown
         EXPECT_TRUE(a->shortcut().isEmpty());
 }
 
+// The files in Recent.dat, as the next start reads them.
+std::vector<std::string> StoredRecentFiles()
+{
+    std::ifstream in(TRecentFiles::RecentFileName(), std::ios::binary);
+    return ParseRecentFile(std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+// "vialtro B.qzw C.qzw", File > Exit: Exit closed the windows without the
+// close step that adds each window's file to the list, and each window's
+// end wrote the list again, the last one without the other's file: only C
+// was kept. Whichever window Exit is asked from, both files are kept.
+TEST_F(MainWindow, ExitKeepsTheFilesOfEveryWindowInTheRecentList)
+{
+    for (const int from : {0, 1}) {
+        SCOPED_TRACE(from);
+        fs::remove(TRecentFiles::RecentFileName());
+        const fs::path b = CopyOfSample("B" + std::to_string(from) + ".qzw");
+        const fs::path c = CopyOfSample("C" + std::to_string(from) + ".qzw");
+        auto* first = new TMainForm();
+        ASSERT_TRUE(first->LoadFile(b));
+        auto* second = new TMainForm();
+        ASSERT_TRUE(second->LoadFile(c));
+        Answers = {mrNo, mrNo};
+        (from == 0 ? first : second)->Action("mi_Exit")->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        Answers.clear();
+        const std::vector<std::string> stored = StoredRecentFiles();
+        EXPECT_NE(std::find(stored.begin(), stored.end(), b.string()), stored.end());
+        EXPECT_NE(std::find(stored.begin(), stored.end(), c.string()), stored.end());
+    }
+}
+
+// A file opened and closed in another window: this window's Open Recent
+// went on showing the list as it was (greyed while it was empty), and its
+// Ctrl+1 opened what the list had become. Every window's menu shows the one
+// list, and each entry opens the file it shows.
+TEST_F(MainWindow, EveryWindowsOpenRecentShowsTheOneListAndOpensWhatItShows)
+{
+    const fs::path a = CopyOfSample("A.qzw"), b = CopyOfSample("B.qzw");
+    auto* x = new TMainForm();
+    EXPECT_FALSE(x->Action("mi_OpenRecentFile")->isEnabled());
+    for (const fs::path& file : {a, b}) {
+        auto* other = new TMainForm();
+        ASSERT_TRUE(other->LoadFile(file));
+        other->Action("mi_CloseFile")->trigger();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_EQ(MainFormList.size(), 1u);
+    }
+    EXPECT_TRUE(x->Action("mi_OpenRecentFile")->isEnabled());
+    QMenu* sub = RecentSubmenu(*x);
+    ASSERT_GE(sub->actions().size(), 2);
+    EXPECT_EQ(sub->actions()[0]->text().toStdString(), b.string());
+    EXPECT_EQ(sub->actions()[1]->text().toStdString(), a.string());
+    EXPECT_EQ(sub->actions()[1]->shortcut(), QKeySequence("Ctrl+2"));
+    sub->actions()[1]->trigger();
+    ASSERT_NE(x->Project, nullptr);
+    EXPECT_EQ(x->Project->FName, a);
+    x->CloseFile(false);
+}
+
+// The large items of Open Recent drew a blank place holder where the start
+// page shows the project's picture: the item draws the picture the file
+// keeps, read here with Qt's own JPEG reader; a file without one keeps the
+// place holder.
+TEST_F(MainWindow, OpenRecentsItemsDrawTheProjectsPicture)
+{
+    const fs::path pictured = CopyOfSample("Pictured.qzw");
+    const fs::path plain = Root / "Plain.qzw";
+    {
+        std::ofstream(plain) << "not a project";
+    }
+    QImage expected;
+    {
+        std::unique_ptr<TKesFile> archive = TKesFile::CreateRead(pictured);
+        TBlockStream block(*archive, TProject::ThumbnailBlock);
+        ASSERT_TRUE(block.HasBlock());
+        int32_t length = 0;
+        block.ReadBuffer(&length, 4);
+        ASSERT_GT(length, 0);
+        QByteArray jpeg(length, '\0');
+        block.ReadBuffer(jpeg.data(), length);
+        expected = QImage::fromData(jpeg, "JPG").convertToFormat(QImage::Format_RGB32);
+    }
+    ASSERT_FALSE(expected.isNull());
+    {
+        TRecentFiles writer;
+        writer.AddToRecent(plain.string());
+        writer.AddToRecent(pictured.string());
+    }
+    auto* form = new TMainForm();
+    QMenu* sub = RecentSubmenu(*form);
+    ASSERT_EQ(sub->actions().size(), 2);
+    QWidget host;
+    std::vector<double> differences;
+    std::vector<int> colours;
+    for (int i = 0; i < 2; ++i) {
+        auto* item = qobject_cast<QWidgetAction*>(sub->actions()[i]);
+        ASSERT_NE(item, nullptr);
+        QWidget* widget = item->requestWidget(&host);
+        ASSERT_NE(widget, nullptr);
+        widget->resize(widget->sizeHint());
+        const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double s = widget->logicalDpiX() / 96.0;
+        const TMenuMetrics m = TMenuMetrics::ForPpi(widget->logicalDpiX());
+        const QRect picture(m.IconColumnWidth + m.IconTextGap, int(std::lround(24 * s)) + int(std::lround(16 * s)),
+                            int(std::lround(128 * s)), int(std::lround(96 * s)));
+        const QImage want = expected.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        double sum = 0;
+        int n = 0;
+        std::set<QRgb> seen;
+        for (int y = 2; y < picture.height() - 2; ++y)
+            for (int x = 2; x < picture.width() - 2; ++x) {
+                const QRgb got = shot.pixel(picture.left() + x, picture.top() + y), w = want.pixel(x, y);
+                sum += std::abs(qRed(got) - qRed(w)) + std::abs(qGreen(got) - qGreen(w)) + std::abs(qBlue(got) - qBlue(w));
+                ++n;
+                seen.insert(got);
+            }
+        differences.push_back(sum / (3.0 * n));
+        colours.push_back(static_cast<int>(seen.size()));
+        item->releaseWidget(widget);
+    }
+    // The pictured file's picture within a few levels on average, the
+    // place holder one flat colour.
+    EXPECT_LT(differences[0], 12) << differences[0];
+    EXPECT_GT(colours[0], 100);
+    EXPECT_EQ(colours[1], 1);
+}
+
 // The Edit menu's first two commands went in as raw English texts, so the
 // Greek interface read "Undo" and "Redo" among its Greek commands.
 TEST_F(MainWindow, TheEditMenusUndoAndRedoSpeakTheInterfacesLanguage)
@@ -431,6 +569,76 @@ TEST_F(MainWindow, AFailedSaveDoesNotCloseTheWindow)
     ASSERT_EQ(Messages.size(), 2u);
     EXPECT_NE(Messages[1].find("δεν σώθηκε"), std::string::npos);
     EXPECT_EQ(fs::file_size(file), before);
+}
+
+// A save onto a full disk first said 'Road "" No 1. Error saving cross
+// section 28.', without the road's name or the cause, and then the save's
+// own message: a full disk wherever the save is, the user is told once,
+// with the cause, and a section's message names its road. The file stays
+// as it was.
+TEST_F(MainWindow, AFullDiskSaveIsToldOnceWithTheCauseAndTheSectionsRoad)
+{
+    const fs::path file = CopyOfSample("Full.qzw");
+    auto* form = new TMainForm();
+    // The program's model of the sections, for this test only: the
+    // sections are read, and the save writes them again.
+    struct TSectionModels {
+        TProjectModelRegistry Saved = ProjectModelRegistry();
+        TSectionModels()
+        {
+            RegisterDiagrams(ProjectModelRegistry());
+            RegisterSectionSet(ProjectModelRegistry());
+        }
+        ~TSectionModels() { ProjectModelRegistry() = Saved; }
+    } models;
+    form->LoadFile(file);
+    ASSERT_NE(form->Project, nullptr);
+    ASSERT_NE(form->Project->SecByRoadSetId(form->Project->Manager->RoadSets.front()->Id, false), nullptr);
+    const auto size = static_cast<int64_t>(fs::file_size(file));
+    const auto bytes = [](const fs::path& f) {
+        std::ifstream in(f, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(file);
+    // In Greek, and in English with the program's own table.
+    const TTranslationFile table =
+        ReadTranslationFile(fs::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    for (const char* language : {"EL", "EN"}) {
+        SCOPED_TRACE(language);
+        if (std::string(language) == "EN") {
+            SetTranslations(table.Entries, table.Present);
+            SetTranslationLanguages("EL", "EN");
+        }
+        const std::string cause = TranslateText("Δεν υπάρχει ελεύθερος χώρος στον δίσκο");
+        const std::string road = TranslateTextFmt("Δρόμος \"%s\" No %d. Σφάλμα αποθήκευσης διατομής %s.",
+                                                  {std::string("Κεντρικός άξονας"), 1, std::string("")});
+        const std::string section = road.substr(0, road.size() - 1);  // without the section's name and stop
+        int sections = 0;
+        for (int k = 1; k < 32; ++k) {
+            const int64_t room = size * k / 32;
+            SCOPED_TRACE(room);
+            Messages.clear();
+            SetFileWriteFaultHook([room](const fs::path&, int64_t offset, int64_t count) {
+                return offset + count > room ? ENOSPC : 0;
+            });
+            form->Action("mi_SaveFile")->trigger();
+            SetFileWriteFaultHook(nullptr);
+            ASSERT_EQ(Messages.size(), 1u) << Messages.front();
+            EXPECT_NE(Messages[0].find(cause), std::string::npos) << Messages[0];
+            const std::string& said = Messages[0];
+            if (said.find(section.substr(section.find('.') + 2)) != std::string::npos) {
+                ++sections;
+                EXPECT_NE(said.find(section.substr(0, section.find('.') + 1)), std::string::npos) << said;
+            }
+        }
+        EXPECT_GT(sections, 0) << "no save failed inside a section";
+        if (std::string(language) == "EN") {
+            SetTranslationLanguages("EL", "EL");
+            FreeTranslations();
+        }
+    }
+    EXPECT_TRUE(bytes(file) == before);
+    form->CloseFile(false);
 }
 
 // The project file's lock given up on File > Close and on Save: a refused
@@ -1041,12 +1249,22 @@ TEST_F(MainWindow, TheGeneralOptionsOpenFromTheToolsMenuForTheProjectAndItsView)
         seen = true;
         EXPECT_EQ(dialog->Project, form->Project.get());
         EXPECT_EQ(dialog->Grx, plan->Grx());
-        dialog->findChild<TGeneralOptionsFilesFrame*>()->edAutoSaveEvery->setText("3");
+        // A period the program would not keep is refused, with its range,
+        // and the dialog stays for another.
+        QLineEdit* every = dialog->findChild<TGeneralOptionsFilesFrame*>()->edAutoSaveEvery;
+        every->setText("3");
+        dialog->bnOk->click();
+        EXPECT_TRUE(dialog->isVisible());
+        every->setText("12");
         dialog->bnOk->click();
     });
+    Messages.clear();
     form->Action("mi_ViewPrefs")->trigger();
     EXPECT_TRUE(seen);
-    EXPECT_EQ(AutoSaveEvery, 5);
+    EXPECT_EQ(AutoSaveEvery, 12);
+    ASSERT_FALSE(Messages.empty());
+    EXPECT_NE(Messages.front().find("5"), std::string::npos) << Messages.front();
+    EXPECT_NE(Messages.front().find("1440"), std::string::npos) << Messages.front();
     EXPECT_TRUE(plan->WMSOk);
     form->CloseFile(false);
     WorkspaceFactories().clear();
@@ -2216,7 +2434,7 @@ TEST_F(MainWindow, TheProfileButtonOpensTheRoadSetsProfileWindowWithItsOwnHistor
     button->trigger();
     auto* profile = dynamic_cast<TLseForm*>(form->CurrentWorkspace());
     ASSERT_NE(profile, nullptr);
-    EXPECT_EQ(profile->windowTitle().toStdString(), "Μηκοτομή (" + set->ShortName() + ")");
+    EXPECT_EQ(profile->windowTitle().toStdString(), "Μηκοτομή (" + set->Name + ")");
     EXPECT_EQ(profile->Lse, lse);
     EXPECT_TRUE(profile->isVisible());
     EXPECT_EQ(form->ActiveUndo(), lse->LseUndo.get());

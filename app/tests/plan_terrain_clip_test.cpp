@@ -174,6 +174,7 @@ const TTerrain* PlanTerrainClip::ClipByLine(const grid_shapes::TPolyline& Line, 
         if (!before.count(Terrains().GetTerrain(i)))
             cut = Terrains().GetTerrain(i);
     EXPECT_EQ(Ground->TriangleCount(), 2 * 40 * 40) << "the ground itself stays";
+    EXPECT_EQ(Terrains().CurrentTerrain, cut) << "the new terrain is the current one";
     return cut;
 }
 
@@ -289,7 +290,7 @@ TEST_P(PlanTerrainClipTilted, ADiamondThroughTheGroundsPointsKeepsItsAreaAndSurf
         ASSERT_NE(cut, nullptr);
         EXPECT_TRUE(Program.Messages.empty()) << Program.Messages.front();
         const double kept = inside ? ground - area : area;
-        Terrains().CurrentTerrain = cut;
+        // Calculate Area straight after the clip measures the new terrain.
         Plan->ClearOrizMessages();
         Command("mi_CalculateArea")->trigger();
         Pump();

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -102,6 +103,28 @@ TEST_F(RecentFiles, WindowsShareTheRecentListButNotTheOpenFiles)
     first.RemoveFromRecent("/p/x.qzw");
     EXPECT_TRUE(second.Recent.empty());
     EXPECT_TRUE(second.Removed.empty());
+}
+
+// Two windows ended with their files open (the program's Exit): each end
+// wrote the list again, the last without the other's file. Whichever ends
+// first, the next start lists both, before the files closed earlier.
+TEST_F(RecentFiles, WindowsEndingWithTheirFilesOpenKeepEveryWindowsFiles)
+{
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst);
+        Store("\xEF\xBB\xBF/p/old.qzw\r\n");
+        auto first = std::make_unique<TRecentFiles>();
+        auto second = std::make_unique<TRecentFiles>();
+        first->RemoveFromRecent("/p/b.qzw");
+        second->RemoveFromRecent("/p/c.qzw");
+        (firstEndsFirst ? first : second).reset();
+        (firstEndsFirst ? second : first).reset();
+        TRecentFiles next;
+        ASSERT_EQ(next.Recent.size(), 3u) << Stored();
+        EXPECT_EQ(std::set<std::string>(next.Recent.begin(), next.Recent.begin() + 2),
+                  (std::set<std::string>{"/p/b.qzw", "/p/c.qzw"}));
+        EXPECT_EQ(next.Recent[2], "/p/old.qzw");
+    }
 }
 
 // Bad lines are skipped, and only the first MiB is read.

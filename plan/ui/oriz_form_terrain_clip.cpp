@@ -37,8 +37,11 @@ void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& 
     int32_t lost = 0;
     std::unique_ptr<TTerrain> cut =
         ClipAgainstLine(current, *line, form.rbClipInterior->isChecked() ? 1 : -1, lost);
-    if (form.rbNewGround->isChecked()) {
-        set->InsertTerrain(std::move(cut));
+    const bool made = form.rbNewGround->isChecked();
+    if (made) {
+        // The new terrain is the current one, as after New Terrain: what
+        // follows (Calculate Area, the views) works on the cut.
+        set->CurrentTerrain = set->InsertTerrain(std::move(cut));
     } else {
         // The current terrain keeps its identity; its contents and layers
         // become those of the cut.
@@ -54,6 +57,8 @@ void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& 
     }
     g->ChangeWorld();
     Form.UpdateControls();
+    if (made)
+        Form.ViewStateSet();
     if (lost > 0)
         ShowMessageBox(TranslateTextFmt("Το έδαφος αποκόπηκε, αλλά %s τρίγωνα δεν μπόρεσαν να χωριστούν κατά μήκος της "
                                         "γραμμής και το έδαφός τους λείπει από το αποτέλεσμα.",

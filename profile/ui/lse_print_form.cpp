@@ -369,6 +369,9 @@ void RegisterLsePrintPreviewCommand()
                 return;
             Form.Lse->SuperElevationPrinting = false;
             TL_PrintForm form(Form.Lse, massHaul, &Form, Form.PrintView());
+            // Titled as the menu entry that opened it.
+            form.setWindowTitle(Tr(Form.Lse->LseMode == 2 ? "Εκτύπωση Διαγράμματος Επιφανειών"
+                                                          : "Εκτύπωση Διαγράμματος Bruckner"));
             if (massHaul->Count() > 0)
                 Form.ShowModal(form);
             return;
@@ -397,6 +400,7 @@ void RegisterSuperElevationPrintCommands()
         Form.Lse->SuperElevationPrinting = true;
         {
             TL_PrintForm form(Form.Lse, job, &Form);
+            form.setWindowTitle(Tr("Εκτύπωση Διαγράμματος Επικλίσεων"));
             if (job->Count() > 0)
                 Form.ShowModal(form);
         }

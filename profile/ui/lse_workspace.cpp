@@ -1,5 +1,7 @@
 #include "profile/ui/lse_workspace.h"
 
+#include "ui/workwindow/workspace_captions.h"
+
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -27,10 +29,10 @@ TLseForm* NewLseForm(TProject& Project, int32_t RoadSetId, ICommonFormHost* Host
     form->SetView(view);
     form->InitializeForm();
     view->InitData();
-    std::string caption = TranslateText("Μηκοτομή");
+    QString caption = QString::fromStdString(TranslateText("Μηκοτομή"));
     if (TRoadSet* set = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr)
-        caption += " (" + set->ShortName() + ")";
-    form->setWindowTitle(QString::fromStdString(caption));
+        caption += " (" + WorkspaceRoadName(set->Name) + ")";
+    form->setWindowTitle(caption);
     // The control has no size of its own until it is docked and shown: the
     // profile is fitted at its first resize.
     form->ZoomExtentsWhenSized = true;

@@ -150,6 +150,7 @@ void RegisterMovementSheetCommand()
         if (!job)
             return;
         kesgrid::TfrmKesgridPreview preview(&Form);
+        preview.setWindowTitle(QString::fromStdString(TranslateText("Εκτύπωση Πίνακα Κίνησης Γαιών")));
         auto* grid = new TWorkGrid(&preview);
         grid->hide();
         GenerateMovementTable(*job, *grid);

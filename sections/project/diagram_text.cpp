@@ -134,8 +134,24 @@ void TDiagramTextFile::Prepare(const std::string& bytes)
 
 void TDiagramTextFile::AddPoints(TDiagramma& d, const std::vector<RDiagramTextPoint>& points)
 {
-    for (const RDiagramTextPoint& p : points)
-        d.AddPointXth(-1, p.Xth, p.Value, p.Radius);
+    // Strictly by station, the file's order kept between equal ones: the
+    // diagram's own insertion takes stations a key's tolerance apart as
+    // equal, and would leave such a pair of the file out of order.
+    std::vector<RDiagramTextPoint> sorted = points;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const RDiagramTextPoint& a, const RDiagramTextPoint& b) { return a.Xth < b.Xth; });
+    const double start = d.StartKilometer();
+    int32_t at = 0;
+    for (const RDiagramTextPoint& p : sorted) {
+        const double x = p.Xth - start;
+        // After every point already there whose station is not greater.
+        if (at < d.Count() && d.iPoint(-1)->X <= x)
+            at = d.Count();
+        while (at < d.Count() && d.iPoint(at)->X <= x)
+            ++at;
+        d.NewPoint(x, p.Value, at).R = p.Radius;
+        ++at;
+    }
 }
 
 namespace {

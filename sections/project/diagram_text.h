@@ -58,8 +58,9 @@ public:
     // The file's bytes: decoded by their byte-order mark, else in the ANSI
     // code page; split, prepared and read into points.
     void Prepare(const std::string& bytes);
-    // The points added in station order to d (its start chainage taken
-    // off), after the points it holds.
+    // The points added strictly in station order to d (its start chainage
+    // taken off), the file's order kept between equal stations, each after
+    // the points d holds of no greater station.
     static void AddPoints(TDiagramma& d, const std::vector<RDiagramTextPoint>& points);
 
     // The prepared lines, each with the number of its line in the file

@@ -172,6 +172,15 @@ TSecProjectModel::~TSecProjectModel()
     Typikes.Clear();
 }
 
+std::string TSecProjectModel::SetRoadDescription() const
+{
+    if (!Options.RoadDescription.empty())
+        return Options.RoadDescription;
+    const TProject* project = Project();
+    const TRoadSet* roadSet = project && project->Manager ? project->Manager->RoadSetById(RoadSetId()) : nullptr;
+    return roadSet ? roadSet->Name : std::string();
+}
+
 void TSecProjectModel::AddHistories(std::vector<TUndo*>& List) const
 {
     for (int32_t i = 0; i < SecIndex.Count(); ++i)

@@ -47,6 +47,9 @@ public:
     void Save(TKesFile& archive) override;
     int32_t RoadSetId() const override { return TSec::RoadSetId(); }
     void SetRoadSetId(int32_t roadSetId) override;
+    // The road as messages name it: the sections' road description, else
+    // the name of the road set.
+    std::string SetRoadDescription() const override;
     TBuildInfo BuildInfo() const override { return TSec::BuildInfo; }
     // The stations of the index in station order, the placeholder too.
     std::vector<TSectionStation> SectionStations() const override;

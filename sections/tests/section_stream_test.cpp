@@ -4,8 +4,11 @@
 #include "core/message_box.h"
 #include "document/field_stream.h"
 
+#include "document/cached_file_stream.h"
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -296,12 +299,39 @@ TEST(SectionStream, FailedWriteFailsTheSaveAndKeepsTheSectionModified)
         shown.push_back(m.Text);
         return 1;
     });
-    EXPECT_ANY_THROW(d->Save(*readOnly));
-    SetMessageBoxHandler(old);
+    // Told once, by the save that fails with it: the section's own message
+    // named no cause and came before the save's.
+    std::string error;
+    try {
+        d->Save(*readOnly);
+    } catch (const EStreamError& e) {
+        error = e.what();
+    }
     EXPECT_TRUE(d->NeedSave);
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Δρόμος \"\" No 1. Σφάλμα αποθήκευσης διατομής ??.");
+    EXPECT_EQ(error.rfind("Δρόμος \"\" No 1. Σφάλμα αποθήκευσης διατομής ??. ", 0), 0u) << error;
     readOnly.reset();
+    // A full disk: the cause is the system's reason.
+    {
+        auto full = TKesFile::Rewrite(path);
+        SetFileWriteFaultHook([](const std::filesystem::path&, int64_t, int64_t) { return ENOSPC; });
+        // More than the container's write cache holds: the disk is met
+        // while the section is written.
+        for (int i = 0; i < 30000; ++i)
+            d->Fys()->NewPoint(-1, spPoint, i, i % 7, 0);
+        error.clear();
+        try {
+            d->Save(*full);
+        } catch (const EStreamError& e) {
+            error = e.what();
+        }
+        SetFileWriteFaultHook(nullptr);
+        EXPECT_EQ(error, "Δρόμος \"\" No 1. Σφάλμα αποθήκευσης διατομής ??. Δεν υπάρχει ελεύθερος χώρος στον δίσκο.");
+        EXPECT_TRUE(d->NeedSave);
+        full.reset();
+        d->Fys()->ClearPoints();
+    }
+    SetMessageBoxHandler(old);
+    EXPECT_TRUE(shown.empty()) << shown.front();
 
     auto writable = TKesFile::Rewrite(path);
     d->Save(*writable);

@@ -38,6 +38,7 @@
 #include "properties/object_inspector.h"
 #include "ui/workwindow/point_list_form.h"
 #include "ui/workwindow/section_commands.h"
+#include "ui/workwindow/workspace_captions.h"
 #include "ui/workwindow/workspaces.h"
 #include "graphics/ui/qt_overlay_timer.h"
 #include "sections/works/road_pick.h"
@@ -1210,10 +1211,11 @@ TDiaForm* NewDiaForm(TProject& Project, int32_t RoadSetId, bool Composite, IComm
     form->ParentForm = ParentForm;
     form->SetView(view);
     form->InitializeForm();
-    std::string caption = TranslateText("Διατομές");
+    QString caption = QString::fromStdString(TranslateText("Διατομές"));
     if (TRoadSet* rs = Project.Manager ? Project.Manager->RoadSetById(RoadSetId) : nullptr)
-        caption += " (" + rs->ShortName() + (Composite ? " " + TranslateText("Σύνθ.") : std::string()) + ")";
-    form->setWindowTitle(QString::fromStdString(caption));
+        caption += " (" + WorkspaceRoadName(rs->Name) +
+                   QString::fromStdString(Composite ? " " + TranslateText("Σύνθ.") : std::string()) + ")";
+    form->setWindowTitle(caption);
     return form;
 }
 

@@ -410,6 +410,11 @@ void TTypicalControlForm::BtnDelStrosiClick()
     const int32_t r = T_LevelGrid->Row();
     // The first level carries the carriageway and is never deleted.
     const TTypOdostrosia* first = typ->Odostrosia(0);
+    if (r == 1 && first && first->Levels.Count() > 0) {
+        ShowMessageBox(TranslateText("Το πρώτο επίπεδο φέρει το οδόστρωμα και δεν διαγράφεται."),
+                       TMsgKind::Information);
+        return;
+    }
     if (r < 2 || !first || r > first->Levels.Count())
         return;
     const std::string text = TranslateTextFmt("Θέλετε σίγουρα να διαγραφεί το Επίπεδο No %s#CSEC#",

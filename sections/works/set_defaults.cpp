@@ -36,14 +36,7 @@ bool IsFile(const std::filesystem::path& p)
 
 // The road as the messages name it: its description, else its road set's
 // name (a road without a description was named "").
-std::string RoadName(const TSecProjectModel& set)
-{
-    if (!set.Options.RoadDescription.empty())
-        return set.Options.RoadDescription;
-    const TProject* project = set.Project();
-    const TRoadSet* roadSet = project && project->Manager ? project->Manager->RoadSetById(set.RoadSetId()) : nullptr;
-    return roadSet ? roadSet->Name : std::string();
-}
+std::string RoadName(const TSecProjectModel& set) { return set.SetRoadDescription(); }
 
 bool ExtensionIs(const std::filesystem::path& p, const char* ext)
 {

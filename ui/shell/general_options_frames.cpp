@@ -671,7 +671,7 @@ void TGeneralOptionsFilesFrame::ReadFromFrame()
 {
     AutoSave = cbAutoSave->isChecked();
     ReadWholeNumber(edAutoSaveEvery, AutoSaveEvery);
-    AutoSaveEvery = std::max(AutoSaveEvery, 5);
+    AutoSaveEvery = std::clamp(AutoSaveEvery, MinAutoSaveEvery, MaxAutoSaveEvery);
     int32_t backups = MaxBackupFiles;
     EditGetIntInRange(edMaxBackupFiles, backups, 0, 999);
     MaxBackupFiles = backups;
@@ -681,6 +681,30 @@ void TGeneralOptionsFilesFrame::ReadFromFrame()
     RememberLastExportDir = rbRememberLast->isChecked();
     RememberLastExportDirInUse = RememberLastExportDir;
     DxfExportCompositeLinetypes = cbExportComposite->isChecked();
+}
+
+// The box of the interval refuses what the program would not keep (it kept
+// 5 for 1 without a word); a box that holds no number is told by the
+// dialog itself.
+QWidget* TGeneralOptionsFilesFrame::FindInvalidControl()
+{
+    return InvalidControlMessage(edAutoSaveEvery).empty() ? nullptr : edAutoSaveEvery;
+}
+
+std::string TGeneralOptionsFilesFrame::InvalidControlMessage(QWidget* Bad) const
+{
+    if (Bad != edAutoSaveEvery)
+        return {};
+    const std::string text = edAutoSaveEvery->text().trimmed().toStdString();
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || end != text.data() + text.size() || ec == std::errc::invalid_argument)
+        return TranslateTextFmt("Ο αριθμός \"%s\" δεν είναι έγκυρος.", {text});
+    if (ec == std::errc() && value >= MinAutoSaveEvery && value <= MaxAutoSaveEvery)
+        return {};
+    return TranslateTextFmt("«%s»: η τιμή πρέπει να είναι από %s έως %s· δόθηκε %s.",
+                            {TranslateText("Αυτόματη αποθήκευση κάθε") + " … " + TranslateText("λεπτά"),
+                             std::to_string(MinAutoSaveEvery), std::to_string(MaxAutoSaveEvery), text});
 }
 
 // ---------------------------------------------------------------------------
@@ -897,25 +921,51 @@ std::string TGeneralOptionsRegionalSettingsFrame::GetFrameDescription() const
     return TranslateText("Επιλογές γλώσσας και προδιαγραφών.");
 }
 
+namespace {
+
+// The names of the languages and of the design standards, in the interface's
+// language.
+std::string LanguageTitle(int Index)
+{
+    switch (Index) {
+    case 0: return TranslateText("Ελληνικά");
+    case 1: return TranslateText("Αγγλικά");
+    case 2: return TranslateText("Γαλλικά");
+    case 3: return TranslateText("Κροατικά (Beta)");
+    default: return TranslationLanguages[static_cast<size_t>(Index)].Name;
+    }
+}
+
+std::string DesignStandardsTitle(const std::string& Code)
+{
+    if (Code == "INT")
+        return TranslateText("Διεθνείς");
+    if (Code == "GR")
+        return TranslateText("Ελληνικές");
+    return Code;
+}
+
+}  // namespace
+
 void TGeneralOptionsRegionalSettingsFrame::WriteToFrame()
 {
     cmbLanguage->clear();
     for (int i = 0; i < TranslationLanguageCount; ++i)
         if (i == GreekLanguageIndex || TranslationLanguagePresent(i)) {
-            cmbLanguage->addItem(TranslationLanguages[i].Name);
+            cmbLanguage->addItem(Q(LanguageTitle(i)), QString::fromStdString(TranslationLanguages[i].Code));
             if (SameTextIgnoringAsciiCase(TranslationLanguages[i].Code, CurrentLanguage))
                 cmbLanguage->setCurrentIndex(cmbLanguage->count() - 1);
         }
     cmbCountry->clear();
-    for (const std::string& name : CountryNames)
-        cmbCountry->addItem(Q(name));
+    for (const std::string& code : CountryCodes)
+        cmbCountry->addItem(Q(DesignStandardsTitle(code)));
     const auto code = std::find(CountryCodes.begin(), CountryCodes.end(), CountrySpecification);
     cmbCountry->setCurrentIndex(code == CountryCodes.end() ? -1 : static_cast<int>(code - CountryCodes.begin()));
 }
 
 void TGeneralOptionsRegionalSettingsFrame::ReadFromFrame()
 {
-    if (const auto index = LanguageIndexByName(cmbLanguage->currentText().toStdString())) {
+    if (const auto index = LanguageIndexByCode(cmbLanguage->currentData().toString().toStdString())) {
         const std::string code = TranslationLanguages[*index].Code;
         if (!SameTextIgnoringAsciiCase(code, NextLanguage)) {
             NextLanguage = code;

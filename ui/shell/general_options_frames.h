@@ -141,6 +141,11 @@ public:
     std::string GetFrameDescription() const override;
     void ReadFromFrame() override;
     void WriteToFrame() override;
+    // A number outside what the page keeps is refused with its range.
+    QWidget* FindInvalidControl() override;
+    std::string InvalidControlMessage(QWidget* Bad) const override;
+    // The minutes between automatic saves the page keeps.
+    static constexpr int MinAutoSaveEvery = 5, MaxAutoSaveEvery = 1440;
     QCheckBox* cbAutoSave;
     QLineEdit* edAutoSaveEvery;
     QLineEdit* edMaxBackupFiles;

@@ -56,6 +56,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +142,19 @@ protected:
         TOrizSampleTest::TearDown();
     }
     TTerrain& Terrain() { return *dynamic_cast<TTerrainSet&>(*Project->TerrainSet).CurrentTerrain; }
+    // The diagrams of the first road, selected as the import wants it.
+    TDiagrammata& SelectedRoadsDiagrams()
+    {
+        TRoad& road = *Horiz().RoadList.at(0);
+        TRoadSet* set = road.GetRoadSet();
+        EXPECT_NE(set, nullptr);
+        if (!set->Diagrammata)
+            set->Diagrammata = std::make_unique<TDiagrammata>();
+        Form->Grx()->ClearSelected();
+        road.SelectItem();
+        Form->Grx()->SetCurrentItem(&road);
+        return dynamic_cast<TDiagrammata&>(*set->Diagrammata);
+    }
     THoriz& Horiz() { return dynamic_cast<THoriz&>(*Project->Horiz); }
     int DrawingItems()
     {
@@ -501,15 +515,7 @@ TEST_F(OrizImports, TheHatchImportProposesTheExportFoldersHatchesWithoutTheCadPr
 
 TEST_F(OrizImports, ADiagramsFileGoesIntoTheRoadsDiagramsAndABadOneChangesNothing)
 {
-    TRoad& road = *Horiz().RoadList.at(0);
-    TRoadSet* set = road.GetRoadSet();
-    ASSERT_NE(set, nullptr);
-    if (!set->Diagrammata)
-        set->Diagrammata = std::make_unique<TDiagrammata>();
-    auto& diagrams = dynamic_cast<TDiagrammata&>(*set->Diagrammata);
-    Form->Grx()->ClearSelected();
-    road.SelectItem();
-    Form->Grx()->SetCurrentItem(&road);
+    TDiagrammata& diagrams = SelectedRoadsDiagrams();
     const int before = diagrams.Count();
 
     Chosen = (Folder.Path / "missing.adg").string();
@@ -523,6 +529,48 @@ TEST_F(OrizImports, ADiagramsFileGoesIntoTheRoadsDiagramsAndABadOneChangesNothin
     ImportRoadDiagrams(*Form);
     EXPECT_EQ(Dialogs, 1);
     ASSERT_EQ(diagrams.Count(), before + 2);
+}
+
+// A file whose stations stand less than the diagram key's tolerance apart,
+// out of order: the imported diagram holds them strictly by station, the
+// file's order kept between equal ones.
+TEST_F(OrizImports, ADiagramFileOutOfOrderWithinTheKeysToleranceLandsInStationOrder)
+{
+    TDiagrammata& diagrams = SelectedRoadsDiagrams();
+    const double start = diagrams.StartKilometer();
+    const auto station = [start](double x) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.7f", start + x);
+        return std::string(text);
+    };
+    const fs::path file = Folder.Path / "near_equal.adg";
+    std::ofstream(file, std::ios::binary) << station(20) << " 1\r\n"
+                                          << station(20.0004) << " 2\r\n"
+                                          << station(20.0002) << " 3\r\n"
+                                          << station(20.0002) << " 4\r\n"
+                                          << station(0.0000001) << " 9\r\n"
+                                          << station(0) << " 8\r\n";
+    std::set<const TDiagramma*> old;
+    for (int32_t i = 0; i < diagrams.Count(); ++i)
+        old.insert(diagrams.GetDiagramma(i));
+    Chosen = file.string();
+    ImportRoadDiagrams(*Form);
+    ASSERT_EQ(diagrams.Count(), static_cast<int32_t>(old.size()) + 1);
+    const TDiagramma* added = nullptr;
+    for (int32_t i = 0; i < diagrams.Count(); ++i) {
+        if (!old.count(diagrams.GetDiagramma(i)))
+            added = diagrams.GetDiagramma(i);
+    }
+    ASSERT_NE(added, nullptr);
+    const TDiagramma& d = *added;
+    std::vector<double> values;
+    for (int32_t i = 0; i < d.Count(); ++i) {
+        values.push_back(d.iPoint(i)->Y);
+        if (i > 0) {
+            EXPECT_LE(d.iPoint(i - 1)->X, d.iPoint(i)->X) << i;
+        }
+    }
+    EXPECT_EQ(values, (std::vector<double>{8, 9, 1, 3, 4, 2}));
 }
 
 // ---- labels -------------------------------------------------------------------------------------------

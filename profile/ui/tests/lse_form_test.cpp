@@ -512,7 +512,7 @@ TEST_F(LseFormSample, CaptionNamesTheRoadSetAndAMissingRoadSetLeavesTheBareCapti
 {
     TRoadSet* set = Project->Manager->RoadSetById(Lse->RoadSetId());
     ASSERT_NE(set, nullptr);
-    EXPECT_EQ(Form->windowTitle().toStdString(), "Μηκοτομή (" + set->ShortName() + ")");
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Μηκοτομή (" + set->Name + ")");
     // The workspace factory makes the same window for the road set.
     TWorkspaceArgs args;
     args.Project = Project.get();

@@ -537,7 +537,8 @@ void TD_XomForm::FormShow()
         e->Checked = true;
     FillSections();
     ResetFilters();
-    SetMethodIndex(1);
+    // The method the table was last computed with.
+    SetMethodIndex(tXom && !tXom->MeEfMhkh ? 0 : 1);
     FFilling = true;
     ListSthl->clear();
     for (const TSthlhItem* s : Ergasies.Sthles) {

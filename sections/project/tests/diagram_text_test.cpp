@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace vialtro;
@@ -80,16 +81,35 @@ TEST(DiagramTextFile, TheBytesAreReadByTheirByteOrderMarkElseInTheAnsiCodePage)
     }
 }
 
-TEST(DiagramTextFile, PointsGoIntoTheDiagramInStationOrder)
+// Also stations less than the diagram key's tolerance apart, which the
+// diagram's own insertion takes as equal and kept in the file's order.
+TEST(DiagramTextFile, PointsGoIntoTheDiagramInStrictStationOrderAlsoWithinTheKeysTolerance)
 {
+    struct TCase {
+        const char* Text;
+        std::vector<std::pair<double, double>> Points;  // station, value
+    };
+    for (const TCase& c : {
+             TCase{"30 3\n10 1\n20 2 5\n", {{10, 1}, {20, 2}, {30, 3}}},
+             TCase{"10 1\n10.0004 2\n10.0002 3\n", {{10, 1}, {10.0002, 3}, {10.0004, 2}}},
+             TCase{"0.0000001 10\n0 2\n0 -1\n", {{0, 2}, {0, -1}, {0.0000001, 10}}},
+             // Equal stations keep the file's order: a jump.
+             TCase{"5 1\n5 7\n4 0\n", {{4, 0}, {5, 1}, {5, 7}}},
+         }) {
+        TDiagramTextFile f;
+        f.Prepare(c.Text);
+        TDiagramma d;
+        TDiagramTextFile::AddPoints(d, f.Single);
+        std::vector<std::pair<double, double>> got;
+        for (const TDiagrammaPoint& p : d.Points())
+            got.emplace_back(p.X, p.Y);
+        EXPECT_EQ(got, c.Points) << c.Text;
+    }
     TDiagramTextFile f;
-    f.Prepare("30 3\n10 1\n20 2 5\n");
+    f.Prepare("20 2 5\n");
     TDiagramma d;
     TDiagramTextFile::AddPoints(d, f.Single);
-    ASSERT_EQ(d.Count(), 3);
-    EXPECT_EQ(d.iPoint(0)->Y, 1);
-    EXPECT_EQ(d.iPoint(1)->Y, 2);
-    EXPECT_EQ(d.iPoint(2)->X, 30);
+    EXPECT_EQ(d.iPoint(0)->R, 5);
 }
 
 // What the export writes the import reads back: the points of a single

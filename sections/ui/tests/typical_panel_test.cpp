@@ -5,11 +5,13 @@
 
 #include "core/global_texts.h"
 #include "core/property_types.h"
+#include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "road/horiz.h"
 #include "road/road.h"
 #include "core/program_globals.h"
+#include "document/translation_file.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/graphics_start.h"
@@ -47,6 +49,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <filesystem>
 
 namespace vialtro {
 namespace {
@@ -721,7 +725,9 @@ TEST_F(TypicalPages, AThicknessTypedIntoTheLevelGridIsOneUndoStepAndRecomputes)
     EXPECT_EQ(d.MeTypikh, 1);
 }
 
-TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNever)
+// Delete with row 1 selected did nothing and said nothing: it says why the
+// first level stays.
+TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNeverAndSaysWhy)
 {
     Open();
     const int32_t n = LevelCount();
@@ -740,9 +746,21 @@ TEST_F(TypicalPages, ALevelIsDeletedOnlyOnYesAndTheFirstLevelNever)
     EXPECT_EQ(Undo().UndoCaptions().front(), "Διαγραφή επιπέδου");
     Messages.clear();
     P->T_LevelGrid->SetCurrentCell(1, 1);
-    P->BtnDelStrosiClick();
+    P->BtnDelStrosi->click();
     EXPECT_EQ(LevelCount(), n - 1);
-    EXPECT_TRUE(Messages.empty());
+    EXPECT_EQ(Undo().BlockCount(), 1);
+    EXPECT_EQ(Messages, std::vector<std::string>{"Το πρώτο επίπεδο φέρει το οδόστρωμα και δεν διαγράφεται."});
+    // The English interface, with the program's own table.
+    const TTranslationFile table =
+        ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    Messages.clear();
+    P->BtnDelStrosi->click();
+    SetTranslationLanguages("EL", "EL");
+    FreeTranslations();
+    EXPECT_EQ(LevelCount(), n - 1);
+    EXPECT_EQ(Messages, std::vector<std::string>{"The first level carries the carriageway and cannot be deleted."});
 }
 
 TEST_F(TypicalPages, TheSlopeGridListsEverySetAndTheDefaultListsFillUnderFillAndCutUnderCut)

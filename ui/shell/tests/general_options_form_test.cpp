@@ -7,6 +7,7 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/translation_file.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/shell/general_options_frames.h"
 #include "ui/shell/shell_services.h"
@@ -25,6 +26,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace vialtro {
 namespace {
@@ -92,14 +95,91 @@ TEST_F(GeneralOptions, TheTreeHoldsTheElevenPagesInOrderWithStartupSelected)
     EXPECT_EQ(GeneralOptionsActiveSection, "Οριζοντιογραφία.Χάραξη");
 }
 
-TEST_F(GeneralOptions, AnAutosavePeriodBelowFiveIsStoredAsFive)
+// "Save automatically every 1 minutes", OK: the dialog closed and kept 5
+// without a word. A period outside 5 to 1440 minutes, or no number, is
+// refused at OK with the range, the dialog stays and nothing is stored.
+TEST_F(GeneralOptions, AnAutosavePeriodTheProgramWouldNotKeepIsRefusedAtOkWithItsRange)
 {
-    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("1"); });
-    EXPECT_EQ(AutoSaveEvery, 5);
-    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("12"); });
-    EXPECT_EQ(AutoSaveEvery, 12);
-    Run([](TGeneralOptionsForm& f) { Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText("x"); });
-    EXPECT_EQ(AutoSaveEvery, 12);  // not a number: the period stays
+    struct TCase {
+        const char* Typed;
+        const char* Told;  // empty: accepted
+        int Kept;
+    };
+    for (const TCase& c : {TCase{"1", "«Αυτόματη αποθήκευση κάθε … λεπτά»: η τιμή πρέπει να είναι από 5 έως 1440· δόθηκε 1.", 30},
+                           TCase{"-3", "«Αυτόματη αποθήκευση κάθε … λεπτά»: η τιμή πρέπει να είναι από 5 έως 1440· δόθηκε -3.", 30},
+                           TCase{"99999999999999999999", "«Αυτόματη αποθήκευση κάθε … λεπτά»: η τιμή πρέπει να είναι από 5 έως 1440· δόθηκε 99999999999999999999.", 30},
+                           TCase{"x", "Ο αριθμός \"x\" δεν είναι έγκυρος.", 30},
+                           TCase{"5", "", 5},
+                           TCase{" 1440 ", "", 1440}}) {
+        SCOPED_TRACE(c.Typed);
+        AutoSaveEvery = 30;
+        Boxes.clear();
+        bool accepted = false;
+        ExecuteGeneralOptions(nullptr, nullptr, nullptr, [&](TOptionsForm& f) {
+            Page<TGeneralOptionsFilesFrame>(f)->edAutoSaveEvery->setText(c.Typed);
+            f.bnOk->click();
+            accepted = f.result() == QDialog::Accepted;
+            return accepted ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        if (*c.Told) {
+            EXPECT_FALSE(accepted);
+            EXPECT_EQ(Boxes, std::vector<std::string>{c.Told});
+        } else {
+            EXPECT_TRUE(accepted);
+            EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+        }
+        EXPECT_EQ(AutoSaveEvery, c.Kept);
+    }
+}
+
+// The Regional settings page of the Greek interface listed "International"
+// and "Greek" as the design standards and the languages by their English
+// names: both lists speak the interface's language, and the choice made
+// still reads back as its code.
+TEST_F(GeneralOptions, TheRegionalSettingsListsSpeakTheInterfacesLanguage)
+{
+    const std::string saved = CountrySpecification;
+    CountrySpecification = "INT";
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptionsRegionalSettingsFrame>(f);
+        ASSERT_NE(page, nullptr);
+        std::vector<std::string> countries, languages;
+        for (int i = 0; i < page->cmbCountry->count(); ++i)
+            countries.push_back(page->cmbCountry->itemText(i).toStdString());
+        for (int i = 0; i < page->cmbLanguage->count(); ++i)
+            languages.push_back(page->cmbLanguage->itemText(i).toStdString());
+        EXPECT_EQ(countries, (std::vector<std::string>{"Διεθνείς", "Ελληνικές"}));
+        EXPECT_EQ(languages, std::vector<std::string>{"Ελληνικά"});
+        EXPECT_EQ(page->cmbCountry->currentIndex(), 0);
+        EXPECT_EQ(page->cmbLanguage->currentIndex(), 0);
+        page->cmbCountry->setCurrentIndex(1);
+    });
+    EXPECT_EQ(CountrySpecification, "GR");
+    EXPECT_EQ(NextLanguage, "EL");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    // The English interface, with the program's own table.
+    const TTranslationFile table =
+        ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" / "Resources" / "Common" / "i18n.alf");
+    SetTranslations(table.Entries, table.Present);
+    SetTranslationLanguages("EL", "EN");
+    NextLanguage = CurrentLanguage = "EN";
+    Run([](TGeneralOptionsForm& f) {
+        auto* page = Page<TGeneralOptionsRegionalSettingsFrame>(f);
+        ASSERT_NE(page, nullptr);
+        std::vector<std::string> countries, languages;
+        for (int i = 0; i < page->cmbCountry->count(); ++i)
+            countries.push_back(page->cmbCountry->itemText(i).toStdString());
+        for (int i = 0; i < page->cmbLanguage->count(); ++i)
+            languages.push_back(page->cmbLanguage->itemText(i).toStdString());
+        EXPECT_EQ(countries, (std::vector<std::string>{"International", "Greek"}));
+        ASSERT_GE(languages.size(), 2u);
+        EXPECT_EQ(languages[0], "Greek");
+        EXPECT_EQ(languages[1], "English");
+        EXPECT_EQ(page->cmbLanguage->currentText().toStdString(), "English");
+    });
+    EXPECT_EQ(NextLanguage, "EN");
+    EXPECT_TRUE(Boxes.empty()) << Boxes.front();
+    CountrySpecification = saved;
 }
 
 TEST_F(GeneralOptions, TheBackupsBoxClampsWhileTypedAndInfGivesTheTop)

@@ -132,16 +132,23 @@ int ListRowOfCode(TD_XomForm& f, int32_t sCode)
     return -1;
 }
 
-TEST(XomFormTree, OpeningOnAMeanAreaTableShowsApplicableLengths)
+// The window forgot "Mean areas" when it opened again: it shows the
+// method its table keeps, either one.
+TEST(XomFormTree, OpeningOnATableShowsTheMethodItKeeps)
 {
+    for (const bool byLengths : {false, true}) {
+        TSetFixture fx;
+        fx.Table->MeEfMhkh = byLengths;
+        TD_XomForm form(fx.Set, fx.Catalogue);
+        form.XomToForm(*fx.Table);
+        form.FormShow();
+        EXPECT_EQ(form.MethodIndex(), byLengths ? 1 : 0);
+        EXPECT_TRUE(form.MethodItems[byLengths ? 1 : 0]->isChecked());
+    }
     TSetFixture fx;
-    fx.Table->MeEfMhkh = false;
     TD_XomForm form(fx.Set, fx.Catalogue);
     form.XomToForm(*fx.Table);
-    EXPECT_EQ(form.MethodIndex(), 0);
     form.FormShow();
-    EXPECT_EQ(form.MethodIndex(), 1);
-    EXPECT_TRUE(form.MethodItems[1]->isChecked());
     // Columns 1 and 2 are ticked in the catalogue's list, each node with
     // its sub-columns.
     ASSERT_EQ(form.TreeSthles->topLevelItemCount(), 2);
@@ -781,8 +788,8 @@ TEST(XomFormEntry, TheWindowOpensOnTheSetsFirstTableAndStoresItOnOk)
     EXPECT_EQ(OpenXomForm(fx.Set, fx.Catalogue, tables, nullptr), QDialog::Accepted);
     ASSERT_EQ(tables.Item(0)->XomSthles.Count(), 1);
     EXPECT_EQ(tables.Item(0)->XomSthlh(0)->sCode, 2);
-    // The window shows applicable lengths, and that is what it stores.
-    EXPECT_TRUE(tables.Item(0)->MeEfMhkh);
+    // The window shows the table's mean areas, and stores them back.
+    EXPECT_FALSE(tables.Item(0)->MeEfMhkh);
 }
 
 // ----------------------------------------------------------- the sample
@@ -827,7 +834,7 @@ TEST_F(XomFormSample, TheSectionWindowsCommandOpensTheTableOfItsSet)
     });
     ASSERT_TRUE(RunSectionCommand("Εκτύπωση Πίνακα Χωματισμών", window, &set));
     EXPECT_TRUE(opened);
-    EXPECT_TRUE(set.Xomatismoi->Item(0)->MeEfMhkh);
+    EXPECT_FALSE(set.Xomatismoi->Item(0)->MeEfMhkh);
     // Without a set nothing opens.
     EXPECT_TRUE(RunSectionCommand("Εκτύπωση Πίνακα Χωματισμών", window, nullptr));
 }
