@@ -1,5 +1,5 @@
 // What holds on to a road set past the route that takes it out of the
-// project. A road set goes with its plan road when Undo takes back the
+// project, for each route that makes a road. A road set goes with its plan road when Undo takes back the
 // road's creation, and with the Project Management's deletions; its
 // diagrams go with it. The profile kept a pointer to those diagrams and
 // the work window's Profile button offered the removed road: once a new
@@ -10,7 +10,9 @@
 #include "english_plan_window.h"
 
 #include "app/ergo_admin_form.h"
+#include "app/tests/command_checks.h"
 #include "app/tests/ergo_admin_choice.h"
+#include "app/tests/saved_blocks.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "document/undo.h"
@@ -79,6 +81,36 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         PumpEvents();
         return road.Calculated ? Manager().RoadSetById(road.RoadSetID) : nullptr;
     }
+    // Alignment > New Road, three clicks on the same open ground and
+    // Escape: the road made and calculated while it was drawn, its road set
+    // returned.
+    TRoadSet* NewRoadByClicks()
+    {
+        const double X = 478401.911, Y = 4205470.382;
+        Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
+        Plan->PolyraControl->repaint();
+        PumpEvents();
+        const size_t roads = Horiz().RoadList.size();
+        Plan->Command("mi_NewRoad")->trigger();
+        PumpEvents();
+        if (Horiz().RoadList.size() != roads + 1)
+            return nullptr;
+        TRoad& road = *Horiz().RoadList.back();
+        QWidget* view = Plan->PolyraControl;
+        const QPoint at = Pixel(X, Y);
+        for (const QPoint& p : {at, at + QPoint(80, 0), at + QPoint(160, 60)}) {
+            QTest::mouseMove(view, p - QPoint(6, 4));
+            QTest::mouseMove(view, p);
+            QTest::mouseClick(view, Qt::LeftButton, {}, p);
+            PumpEvents();
+        }
+        QTest::keyClick(view, Qt::Key_Escape);
+        PumpEvents();
+        // The road current, as the ring is after its second click.
+        road.SelectItem();
+        Plan->Grx()->SetCurrentItem(&road);
+        return road.Calculated ? Manager().RoadSetById(road.RoadSetID) : nullptr;
+    }
     // Tools > Shift Project Elements, OK with the offsets given.
     void Shift(const char* X, const char* Y, const char* Z)
     {
@@ -145,7 +177,21 @@ const char* HolderName(THolder H)
     return "";
 }
 
+// How the road came: each route of the plan that makes a road with a road
+// set of its own.
+enum class TCreation { CircularRoad, RoadByClicks };
+
+const char* CreationName(TCreation C)
+{
+    switch (C) {
+    case TCreation::CircularRoad: return "CircularRoad";
+    case TCreation::RoadByClicks: return "RoadByClicks";
+    }
+    return "";
+}
+
 struct TCase {
+    TCreation Creation;
     TRoute Route;
     THolder Holder;
 };
@@ -153,13 +199,15 @@ struct TCase {
 std::vector<TCase> Cases()
 {
     std::vector<TCase> cases;
-    for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
-                     TRoute::ManagementDeleteAll})
-        for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
-            // Edit > Undo in the profile window steps the profile's own
-            // history; the plan's is reached from the plan.
-            if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete || r == TRoute::ManagementDeleteAll)
-                cases.push_back({r, h});
+    for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
+        for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
+                         TRoute::ManagementDeleteAll})
+            for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
+                // Edit > Undo in the profile window steps the profile's own
+                // history; the plan's is reached from the plan.
+                if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete ||
+                    r == TRoute::ManagementDeleteAll)
+                    cases.push_back({c, r, h});
     return cases;
 }
 
@@ -210,10 +258,14 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
 {
     const TCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Open());
-    TRoadSet* made = NewCircularRoad();
-    ASSERT_NE(made, nullptr) << "the ring made and calculated";
+    const bool undo = c.Route == TRoute::UndoOfCreation;
+    const auto before = SavedData(*Form->Project, Root / "before.qzw");
+    const auto Make = [&] { return c.Creation == TCreation::CircularRoad ? NewCircularRoad() : NewRoadByClicks(); };
+    TRoadSet* made = Make();
+    ASSERT_NE(made, nullptr) << "the road made and calculated";
     const int32_t id = made->Id;
     const std::string name = made->Name;
+    const auto madeBlocks = SavedData(*Form->Project, Root / "made.qzw");
     ASSERT_NE(Form->Project->LseByRoadSetId(id), nullptr) << "the calculation made its profile";
     if (c.Holder != THolder::DiagramEditor) {
         // Its profile shown from the Profile button's list, then the plan.
@@ -240,8 +292,14 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     ASSERT_NE(Form->CurrentWorkspace(), nullptr) << "a work window shown";
     Form->CurrentWorkspace()->PolyraControl->repaint();
     PumpEvents();
-    ASSERT_EQ(Manager().RoadSetById(id) != nullptr && Manager().RoadSetById(id)->RoadExists(), false)
-        << "the route took the road";
+    // The set goes whole, its profile, sections and diagrams with it: the
+    // manager, the Profile button and the next road's name no longer know
+    // it (a set left without its plan road was listed, offered and saved).
+    ASSERT_EQ(Manager().RoadSetById(id), nullptr) << "the route took the road set";
+    if (undo) {
+        EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "undone.qzw")), "")
+            << "Undo gives back what Save wrote before the road was made";
+    }
     ExpectProfilesOfRoadSetsAndTheirList("after the route");
     if (c.Holder == THolder::DiagramEditor) {
         // The editor let go of the set, and said so once.
@@ -266,6 +324,10 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         EXPECT_EQ(static_cast<const void*>(lse->Diagrammata),
                   static_cast<const void*>(dynamic_cast<const ILseDiagrams*>(back->Diagrammata.get())));
         ExpectProfilesOfRoadSetsAndTheirList("after Redo");
+        if (undo) {
+            EXPECT_EQ(ChangedBlocks(madeBlocks, SavedData(*Form->Project, Root / "redone.qzw")), "")
+                << "Redo gives back what Save wrote after the road was made";
+        }
         Undo();
         ExpectProfilesOfRoadSetsAndTheirList("after Undo again");
     }
@@ -275,8 +337,13 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     const size_t steps = Form->Project->GetUndo()->UndoCaptions().size();
     Form->Action("tlbOriz")->trigger();
     PumpEvents();
-    ASSERT_NE(NewCircularRoad(), nullptr);
+    TRoadSet* again = Make();
+    ASSERT_NE(again, nullptr);
     ASSERT_GT(Form->Project->GetUndo()->UndoCaptions().size(), steps);
+    if (undo) {
+        EXPECT_EQ(again->Id, id) << "the undone road's id is free again";
+        EXPECT_EQ(again->Name, name) << "the undone road's name is free again";
+    }
     ExpectProfilesOfRoadSetsAndTheirList("after a new road");
     // Each profile the list offers drawn in the profile window.
     std::vector<QString> entries;
@@ -305,7 +372,8 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
 
 INSTANTIATE_TEST_SUITE_P(ProfileAndDiagramEditor, RoadSetEndHoldersTable, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<TCase>& i) {
-                             return std::string(RouteName(i.param.Route)) + "_" + HolderName(i.param.Holder);
+                             return std::string(CreationName(i.param.Creation)) + "_" + RouteName(i.param.Route) +
+                                    "_" + HolderName(i.param.Holder);
                          });
 
 }  // namespace
