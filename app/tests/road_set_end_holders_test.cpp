@@ -32,6 +32,11 @@
 #include <QtTest/QTest>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -375,6 +380,74 @@ INSTANTIATE_TEST_SUITE_P(ProfileAndDiagramEditor, RoadSetEndHoldersTable, ::test
                              return std::string(CreationName(i.param.Creation)) + "_" + RouteName(i.param.Route) +
                                     "_" + HolderName(i.param.Holder);
                          });
+
+// Every place of the program that adds a road set to a project, by file
+// and number of places, with the route a user reaches it by and the row of
+// the table above that makes its road (none: the route has no row yet).
+struct TRoadSetPlace {
+    const char* File;
+    int Places;
+    const char* Route;
+    const char* Row;
+};
+
+const TRoadSetPlace RoadSetPlaces[] = {
+    {"app/main_form.cpp", 1, "File > New with a profile or sections: the new project's own road set", ""},
+    {"document/manager.cpp", 1, "the repair of the road sets: a set for a plan road without one (an opened file)", ""},
+    {"road/horiz.cpp", 1, "the plan's new road with a set of its own, which every route below calls", ""},
+    {"plan/ui/oriz_form_road.cpp", 2, "Alignment > New Road (clicks, the input form) and New Circular Road",
+     "RoadByClicks CircularRoad"},
+    {"plan/ui/junction_commands.cpp", 1, "roads from the drawing's lines", ""},
+    {"plan/ui/oriz_form_road_files.cpp", 2, "the road imports from a polygon file and from an S01 file", ""},
+    {"road/alignment_elements.cpp", 1, "a road built from alignment elements (LandXML and the like)", ""},
+    {"road/horiz_test_road.cpp", 1, "the developer's test road", ""},
+    {"road/inter_merge.cpp", 1, "a merge's helper road", ""},
+    {"road/interchange_engine_diverge.cpp", 1, "a diverge's branch road (New Diverge Left, Right)", ""},
+    {"road/intersection_helper_roads.cpp", 1, "an at-grade intersection's helper roads", ""},
+    {"road/junction_ramps.cpp", 2, "a two-level junction's ramps and a branch ramp", ""},
+    {"road/road_break.cpp", 1, "the road broken at a station: its second part", ""},
+    {"road/road_copy.cpp", 2, "a pasted road and a parallel copy of a road", ""},
+    {"road/road_record.cpp", 1, "a road read without a road set (a pasted or an old record)", ""},
+    {"script/bindings/module_vialtro_root.cpp", 1, "a script's new road set", ""},
+};
+
+// The places that add a road set, read from the program's sources (not its
+// tests, benchmarks, fuzz targets or sample makers): each listed above with
+// its route, so that a new route is seen and gets its row.
+TEST(RoadCreatingRoutes, EveryPlaceThatAddsARoadSetIsListedWithItsRoute)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+    ASSERT_TRUE(fs::exists(root / "road" / "horiz.cpp")) << root;
+    const std::regex adds(R"(NewRoad\(true\)|(^|[^:\w])AddRoadSet\()");
+    std::map<std::string, int> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory()) {
+            if (name == "tests" || name == "bench" || name == "fuzz" || name == "samples" || name.rfind("build", 0) == 0 ||
+                name[0] == '.')
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (it->path().extension() != ".cpp" || name.ends_with("_test.cpp"))
+            continue;
+        std::ifstream in(it->path());
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, adds))
+                ++found[fs::relative(it->path(), root).generic_string()];
+    }
+    std::map<std::string, int> listed;
+    std::set<std::string> rows;
+    for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
+        rows.insert(CreationName(c));
+    for (const TRoadSetPlace& p : RoadSetPlaces) {
+        listed[p.File] = p.Places;
+        std::istringstream names(p.Row);
+        for (std::string row; names >> row;)
+            EXPECT_TRUE(rows.count(row)) << p.File << ": no row " << row;
+    }
+    EXPECT_EQ(found, listed) << "a place that adds a road set, not listed with its route";
+}
 
 }  // namespace
 }  // namespace vialtro::testing
