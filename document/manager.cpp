@@ -7,6 +7,7 @@
 #include "document/project.h"
 #include "document/project_window.h"
 #include "document/record_stream.h"
+#include "document/road_set_design.h"
 #include "document/stream_helpers.h"
 #include "document/undo.h"
 
@@ -378,6 +379,14 @@ TRoadSet* TManager::RoadSetOnlyOfRoad(int32_t id) const
     return set->LseExists || set->SecExists || set->CompSecExists ? nullptr : set;
 }
 
+TRoadSet* TManager::RoadSetOfNewRoad(int32_t id) const
+{
+    TRoadSet* set = RoadSetById(id);
+    if (set && set->MadeWithItsRoad && FProject && FProject->Horiz)
+        return set;
+    return RoadSetOnlyOfRoad(id);
+}
+
 bool TManager::OutlivesAnOpen(TRoadSet& set) const
 {
     // Without the plan network nobody can tell that a road is gone: every
@@ -398,6 +407,18 @@ void TManager::FixIntegrity()
         RoadSets.erase(RoadSets.begin() + static_cast<std::ptrdiff_t>(i));
         if (FProject)
             FProject->UnregisterRoadSet(gone.get());
+        // A set that leaves with no act of the history (the set of a new
+        // road thrown away half made) takes with it whatever the history
+        // recorded of it meanwhile: a step taken while the road was being
+        // drawn holds its design.
+        if (TUndo* undo = GetUndo()) {
+            undo->ForgetObject(gone->MadeDesign());
+            undo->ForgetObject(gone.get());
+        }
+        // Its id goes back to the counter, as when Undo takes a new road
+        // away: the file is as before the road was begun.
+        if (gone->MadeWithItsRoad)
+            CreationUndone(*gone);
     }
     if (plan)
         for (int32_t id : plan->RoadSetIds())

@@ -99,6 +99,10 @@ public:
     // holds it (no profile, no section set): the road set that goes with
     // the road. Nothing without a plan network.
     TRoadSet* RoadSetOnlyOfRoad(int32_t id) const;
+    // The road set that a new plan road's creation takes with it: the one
+    // made with the road (whatever it holds by now came from the road), or
+    // one that holds nothing but the road.
+    TRoadSet* RoadSetOfNewRoad(int32_t id) const;
     // Whether the road set holds anything (a plan road, a profile, a
     // section set), its flags set from the models first: one that holds
     // nothing is removed by FixIntegrity and not written by Save.

@@ -48,6 +48,8 @@ public:
     // The road set's profile, sections and diagrams as the plan's history
     // records them with the road (made on first use).
     TRoadSetDesign* Design();
+    // The design when one was made, else nullptr.
+    TRoadSetDesign* MadeDesign() const { return FDesign.get(); }
 
     std::string Name;
     int32_t Id = -1;
@@ -62,6 +64,12 @@ public:
     std::unique_ptr<TRoadSetDiagrams> Diagrammata;
     TRoadSetOptions Options;
     int32_t TerrainId = -1;
+    // Made with its plan road, for it alone (a new road's set): whatever
+    // the set holds by the time the road's creation is recorded (the
+    // profile and sections the road's first calculation made while it was
+    // drawn) came from that road, and goes and comes back with it. Not
+    // part of its state.
+    bool MadeWithItsRoad = false;
     // While the set is out of the project, held by the history: what the
     // project's other models dropped with it (its 3D objects), given back
     // when it joins again. Not part of its state.

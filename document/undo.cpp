@@ -323,8 +323,11 @@ bool TUndo::UndoAction()
         TAct& act = *FActList[static_cast<size_t>(FActPos)];
         --FActPos;
         result = true;
-        if (act.ActType == atHeader)
+        if (act.ActType == atHeader) {
+            FSteppedId = act.Id;
+            FSteppedUndo = true;
             break;
+        }
         switch (act.ActType) {
         case atCreated: TakeOut(act, Project, true); break;
         case atDeleted: Restore(act); break;
@@ -348,6 +351,10 @@ bool TUndo::RedoAction()
         result = true;
         if (act.ActType == atHeader)
             break;
+        if (const TAct& header = *FActList[static_cast<size_t>(FActPos)]; header.ActType == atHeader) {
+            FSteppedId = header.Id;
+            FSteppedUndo = false;
+        }
         switch (act.ActType) {
         case atCreated: Restore(act); break;
         case atDeleted: TakeOut(act, Project); break;
@@ -359,6 +366,24 @@ bool TUndo::RedoAction()
     if (result)
         BlockDone();
     return result;
+}
+
+std::vector<TCloneable*> TUndo::SteppedObjects() const
+{
+    std::vector<TCloneable*> objects;
+    const auto header = std::find_if(FActList.begin(), FActList.end(), [this](const auto& a) {
+        return FSteppedId != 0 && a->ActType == atHeader && a->Id == FSteppedId;
+    });
+    if (header == FActList.end())
+        return objects;
+    for (auto it = header + 1; it != FActList.end() && (*it)->ActType != atHeader; ++it) {
+        const TAct& act = **it;
+        // An undone creation and a redone deletion took theirs out.
+        const int32_t gone = FSteppedUndo ? atCreated : atDeleted;
+        if (act.After && act.ActType != gone && !act.Owned)
+            objects.push_back(act.After);
+    }
+    return objects;
 }
 
 bool TUndo::TakeBackOpenBlock(bool RefillMenus)

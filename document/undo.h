@@ -90,6 +90,11 @@ public:
     // Undo or redo one block; true when anything was passed over.
     bool UndoAction();
     bool RedoAction();
+    // What the last UndoAction or RedoAction put back in the project: the
+    // objects of the block it passed over that are in the project now (the
+    // changed ones, and those it brought back). Empty once that block has
+    // gone.
+    std::vector<TCloneable*> SteppedObjects() const;
     void DeleteRedoRecord();
     // The open block of a command refused after it began its step: the
     // block closed and, when it recorded anything, undone with no redo
@@ -142,6 +147,10 @@ private:
     bool FStartedBlock = false;
     int32_t FStartPos = -1;
     uint64_t FLastBlockId = 0;
+    // The block the last undo or redo passed over, by its number, and
+    // which of the two it was.
+    uint64_t FSteppedId = 0;
+    bool FSteppedUndo = false;
     // While the open block was opened by NewCheckedBlock: what Save wrote
     // then, the redo records put aside and the saved position before it.
     struct TChecked;

@@ -125,6 +125,8 @@ TRoad* THoriz::NewRoad(bool createRoadSet)
     if (createRoadSet)
         if (TProject* project = Project(); project && project->Manager)
             set = project->Manager->AddRoadSet(-1);
+    if (set)
+        set->MadeWithItsRoad = true;
     auto road = std::make_unique<TRoad>(this);
     if (set)
         road->RoadSetID = set->Id;

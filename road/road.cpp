@@ -108,12 +108,16 @@ TCloneable* TRoad::UndoCompanion(int actType)
         TRoadSetDesign* design = set ? set->Design() : nullptr;
         return design && design->Follows() ? design : nullptr;
     }
-    // A road made or deleted alone takes the road set that holds nothing
-    // else with it.
+    // A road made takes the road set made with it (and what its first
+    // calculation put there); one made or deleted alone takes the road set
+    // that holds nothing else.
     if (actType != atDeleted && actType != atCreated)
         return nullptr;
     TProject* project = Project();
-    return project && project->Manager ? project->Manager->RoadSetOnlyOfRoad(RoadSetID) : nullptr;
+    if (!project || !project->Manager)
+        return nullptr;
+    return actType == atCreated ? project->Manager->RoadSetOfNewRoad(RoadSetID)
+                                : project->Manager->RoadSetOnlyOfRoad(RoadSetID);
 }
 
 // ---- vertices ----

@@ -698,6 +698,11 @@ void TRoad::AssignTo(TCloneable& clone) const
     c.AutoCalcEpikl = AutoCalcEpikl;
     c.Options = Options;
     c.BuildInfo = BuildInfo;
+    // What the calculation said of this state (why it left the road
+    // uncalculated), told again when an undo or a redo brings it back.
+    c.RoadMsg.clear();
+    for (const TRoadMessage& m : RoadMsg)
+        c.RoadMsg.push_back({m.Text, m.Event ? std::make_unique<TMsgEvent>(*m.Event) : nullptr});
     // What the road's record stores besides, so that an undo copy gives back
     // the same road.
     c.GradeOptions = GradeOptions;

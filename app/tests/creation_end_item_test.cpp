@@ -66,14 +66,7 @@ struct CreationEndItem : ::testing::TestWithParam<std::tuple<const char*, TCurre
     {
         ASSERT_TRUE(Program.Started);
         Form = MainFormList.front();
-        File = Program.Root / "Sample_EN.qzw";
-        fs::copy_file(TStartedProgram::SourceSample("Sample_EN.qzw"), File, fs::copy_options::overwrite_existing);
-        Form->show();
-        Form->resize(1366, 728);
-        ASSERT_TRUE(Form->DoLoadFile(File));
-        Form->InitializeProject();
-        Form->Action("mi_ShowOriz")->trigger();
-        Pump();
+        ASSERT_TRUE(Program.OpenSampleInPlan("Sample_EN.qzw", File));
         ASSERT_NE(Plan(), nullptr);
         ASSERT_FALSE(Roads().empty());
         Program.Messages.clear();

@@ -5284,13 +5284,19 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     // calculated: they go with the reason in the status bar.
     EXPECT_EQ(Plan->MessagesText().find(why), std::string::npos) << Plan->MessagesText();
     EXPECT_EQ(Plan->MessagesText().find(junction), std::string::npos) << Plan->MessagesText();
-    // Redo leaves it uncalculated again and Recalculate Road says why once
-    // more; the Undo after it takes the reason away again.
+    // Redo leaves it uncalculated again and says why, as the edit did (it
+    // brought the dashed road back with the Messages empty and the status
+    // bar silent); Recalculate Road says why once more; the Undo after it
+    // takes the reason away again.
     for (int i = 0; i < edit.Steps; ++i) {
         Form->Action("mi_Redo")->trigger();
         Pump();
     }
     ASSERT_FALSE(Road->Calculated);
+    EXPECT_EQ(Road->UncalculatedReason(), why);
+    EXPECT_NE(Plan->MessagesText().find(why), std::string::npos) << "Redo says why\n" << Plan->MessagesText();
+    EXPECT_NE(Plan->MessagesText().find(junction), std::string::npos) << Plan->MessagesText();
+    EXPECT_EQ(Plan->CurrentMsgArray()[3].s, why) << "the status bar says why after Redo";
     Plan->Grx()->ClearSelected();
     Plan->Grx()->SetCurrentItem(Road);
     Plan->Command("mi_RecalcRoad")->trigger();

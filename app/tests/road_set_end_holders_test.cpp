@@ -1,5 +1,5 @@
 // What holds on to a road set past the route that takes it out of the
-// project. A road set goes with its plan road when Undo takes back the
+// project, for each route that makes a road. A road set goes with its plan road when Undo takes back the
 // road's creation, and with the Project Management's deletions; its
 // diagrams go with it. The profile kept a pointer to those diagrams and
 // the work window's Profile button offered the removed road: once a new
@@ -10,7 +10,9 @@
 #include "english_plan_window.h"
 
 #include "app/ergo_admin_form.h"
+#include "app/tests/command_checks.h"
 #include "app/tests/ergo_admin_choice.h"
+#include "app/tests/saved_blocks.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "document/undo.h"
@@ -30,6 +32,11 @@
 #include <QtTest/QTest>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -77,6 +84,36 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         QTest::mouseMove(view, on);
         QTest::mouseClick(view, Qt::LeftButton, {}, on);
         PumpEvents();
+        return road.Calculated ? Manager().RoadSetById(road.RoadSetID) : nullptr;
+    }
+    // Alignment > New Road, three clicks on the same open ground and
+    // Escape: the road made and calculated while it was drawn, its road set
+    // returned.
+    TRoadSet* NewRoadByClicks()
+    {
+        const double X = 478401.911, Y = 4205470.382;
+        Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
+        Plan->PolyraControl->repaint();
+        PumpEvents();
+        const size_t roads = Horiz().RoadList.size();
+        Plan->Command("mi_NewRoad")->trigger();
+        PumpEvents();
+        if (Horiz().RoadList.size() != roads + 1)
+            return nullptr;
+        TRoad& road = *Horiz().RoadList.back();
+        QWidget* view = Plan->PolyraControl;
+        const QPoint at = Pixel(X, Y);
+        for (const QPoint& p : {at, at + QPoint(80, 0), at + QPoint(160, 60)}) {
+            QTest::mouseMove(view, p - QPoint(6, 4));
+            QTest::mouseMove(view, p);
+            QTest::mouseClick(view, Qt::LeftButton, {}, p);
+            PumpEvents();
+        }
+        QTest::keyClick(view, Qt::Key_Escape);
+        PumpEvents();
+        // The road current, as the ring is after its second click.
+        road.SelectItem();
+        Plan->Grx()->SetCurrentItem(&road);
         return road.Calculated ? Manager().RoadSetById(road.RoadSetID) : nullptr;
     }
     // Tools > Shift Project Elements, OK with the offsets given.
@@ -145,7 +182,21 @@ const char* HolderName(THolder H)
     return "";
 }
 
+// How the road came: each route of the plan that makes a road with a road
+// set of its own.
+enum class TCreation { CircularRoad, RoadByClicks };
+
+const char* CreationName(TCreation C)
+{
+    switch (C) {
+    case TCreation::CircularRoad: return "CircularRoad";
+    case TCreation::RoadByClicks: return "RoadByClicks";
+    }
+    return "";
+}
+
 struct TCase {
+    TCreation Creation;
     TRoute Route;
     THolder Holder;
 };
@@ -153,13 +204,15 @@ struct TCase {
 std::vector<TCase> Cases()
 {
     std::vector<TCase> cases;
-    for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
-                     TRoute::ManagementDeleteAll})
-        for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
-            // Edit > Undo in the profile window steps the profile's own
-            // history; the plan's is reached from the plan.
-            if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete || r == TRoute::ManagementDeleteAll)
-                cases.push_back({r, h});
+    for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
+        for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
+                         TRoute::ManagementDeleteAll})
+            for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
+                // Edit > Undo in the profile window steps the profile's own
+                // history; the plan's is reached from the plan.
+                if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete ||
+                    r == TRoute::ManagementDeleteAll)
+                    cases.push_back({c, r, h});
     return cases;
 }
 
@@ -210,10 +263,14 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
 {
     const TCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Open());
-    TRoadSet* made = NewCircularRoad();
-    ASSERT_NE(made, nullptr) << "the ring made and calculated";
+    const bool undo = c.Route == TRoute::UndoOfCreation;
+    const auto before = SavedData(*Form->Project, Root / "before.qzw");
+    const auto Make = [&] { return c.Creation == TCreation::CircularRoad ? NewCircularRoad() : NewRoadByClicks(); };
+    TRoadSet* made = Make();
+    ASSERT_NE(made, nullptr) << "the road made and calculated";
     const int32_t id = made->Id;
     const std::string name = made->Name;
+    const auto madeBlocks = SavedData(*Form->Project, Root / "made.qzw");
     ASSERT_NE(Form->Project->LseByRoadSetId(id), nullptr) << "the calculation made its profile";
     if (c.Holder != THolder::DiagramEditor) {
         // Its profile shown from the Profile button's list, then the plan.
@@ -240,8 +297,14 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     ASSERT_NE(Form->CurrentWorkspace(), nullptr) << "a work window shown";
     Form->CurrentWorkspace()->PolyraControl->repaint();
     PumpEvents();
-    ASSERT_EQ(Manager().RoadSetById(id) != nullptr && Manager().RoadSetById(id)->RoadExists(), false)
-        << "the route took the road";
+    // The set goes whole, its profile, sections and diagrams with it: the
+    // manager, the Profile button and the next road's name no longer know
+    // it (a set left without its plan road was listed, offered and saved).
+    ASSERT_EQ(Manager().RoadSetById(id), nullptr) << "the route took the road set";
+    if (undo) {
+        EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "undone.qzw")), "")
+            << "Undo gives back what Save wrote before the road was made";
+    }
     ExpectProfilesOfRoadSetsAndTheirList("after the route");
     if (c.Holder == THolder::DiagramEditor) {
         // The editor let go of the set, and said so once.
@@ -266,6 +329,10 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         EXPECT_EQ(static_cast<const void*>(lse->Diagrammata),
                   static_cast<const void*>(dynamic_cast<const ILseDiagrams*>(back->Diagrammata.get())));
         ExpectProfilesOfRoadSetsAndTheirList("after Redo");
+        if (undo) {
+            EXPECT_EQ(ChangedBlocks(madeBlocks, SavedData(*Form->Project, Root / "redone.qzw")), "")
+                << "Redo gives back what Save wrote after the road was made";
+        }
         Undo();
         ExpectProfilesOfRoadSetsAndTheirList("after Undo again");
     }
@@ -275,8 +342,13 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     const size_t steps = Form->Project->GetUndo()->UndoCaptions().size();
     Form->Action("tlbOriz")->trigger();
     PumpEvents();
-    ASSERT_NE(NewCircularRoad(), nullptr);
+    TRoadSet* again = Make();
+    ASSERT_NE(again, nullptr);
     ASSERT_GT(Form->Project->GetUndo()->UndoCaptions().size(), steps);
+    if (undo) {
+        EXPECT_EQ(again->Id, id) << "the undone road's id is free again";
+        EXPECT_EQ(again->Name, name) << "the undone road's name is free again";
+    }
     ExpectProfilesOfRoadSetsAndTheirList("after a new road");
     // Each profile the list offers drawn in the profile window.
     std::vector<QString> entries;
@@ -305,8 +377,77 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
 
 INSTANTIATE_TEST_SUITE_P(ProfileAndDiagramEditor, RoadSetEndHoldersTable, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<TCase>& i) {
-                             return std::string(RouteName(i.param.Route)) + "_" + HolderName(i.param.Holder);
+                             return std::string(CreationName(i.param.Creation)) + "_" + RouteName(i.param.Route) +
+                                    "_" + HolderName(i.param.Holder);
                          });
+
+// Every place of the program that adds a road set to a project, by file
+// and number of places, with the route a user reaches it by and the row of
+// the table above that makes its road (none: the route has no row yet).
+struct TRoadSetPlace {
+    const char* File;
+    int Places;
+    const char* Route;
+    const char* Row;
+};
+
+const TRoadSetPlace RoadSetPlaces[] = {
+    {"app/main_form.cpp", 1, "File > New with a profile or sections: the new project's own road set", ""},
+    {"document/manager.cpp", 1, "the repair of the road sets: a set for a plan road without one (an opened file)", ""},
+    {"road/horiz.cpp", 1, "the plan's new road with a set of its own, which every route below calls", ""},
+    {"plan/ui/oriz_form_road.cpp", 2, "Alignment > New Road (clicks, the input form) and New Circular Road",
+     "RoadByClicks CircularRoad"},
+    {"plan/ui/junction_commands.cpp", 1, "roads from the drawing's lines", ""},
+    {"plan/ui/oriz_form_road_files.cpp", 2, "the road imports from a polygon file and from an S01 file", ""},
+    {"road/alignment_elements.cpp", 1, "a road built from alignment elements (LandXML and the like)", ""},
+    {"road/horiz_test_road.cpp", 1, "the developer's test road", ""},
+    {"road/inter_merge.cpp", 1, "a merge's helper road", ""},
+    {"road/interchange_engine_diverge.cpp", 1, "a diverge's branch road (New Diverge Left, Right)", ""},
+    {"road/intersection_helper_roads.cpp", 1, "an at-grade intersection's helper roads", ""},
+    {"road/junction_ramps.cpp", 2, "a two-level junction's ramps and a branch ramp", ""},
+    {"road/road_break.cpp", 1, "the road broken at a station: its second part", ""},
+    {"road/road_copy.cpp", 2, "a pasted road and a parallel copy of a road", ""},
+    {"road/road_record.cpp", 1, "a road read without a road set (a pasted or an old record)", ""},
+    {"script/bindings/module_vialtro_root.cpp", 1, "a script's new road set", ""},
+};
+
+// The places that add a road set, read from the program's sources (not its
+// tests, benchmarks, fuzz targets or sample makers): each listed above with
+// its route, so that a new route is seen and gets its row.
+TEST(RoadCreatingRoutes, EveryPlaceThatAddsARoadSetIsListedWithItsRoute)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path();
+    ASSERT_TRUE(fs::exists(root / "road" / "horiz.cpp")) << root;
+    const std::regex adds(R"(NewRoad\(true\)|(^|[^:\w])AddRoadSet\()");
+    std::map<std::string, int> found;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+        const std::string name = it->path().filename().string();
+        if (it->is_directory()) {
+            if (name == "tests" || name == "bench" || name == "fuzz" || name == "samples" || name.rfind("build", 0) == 0 ||
+                name[0] == '.')
+                it.disable_recursion_pending();
+            continue;
+        }
+        if (it->path().extension() != ".cpp" || name.ends_with("_test.cpp"))
+            continue;
+        std::ifstream in(it->path());
+        for (std::string line; std::getline(in, line);)
+            if (std::regex_search(line, adds))
+                ++found[fs::relative(it->path(), root).generic_string()];
+    }
+    std::map<std::string, int> listed;
+    std::set<std::string> rows;
+    for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
+        rows.insert(CreationName(c));
+    for (const TRoadSetPlace& p : RoadSetPlaces) {
+        listed[p.File] = p.Places;
+        std::istringstream names(p.Row);
+        for (std::string row; names >> row;)
+            EXPECT_TRUE(rows.count(row)) << p.File << ": no row " << row;
+    }
+    EXPECT_EQ(found, listed) << "a place that adds a road set, not listed with its route";
+}
 
 }  // namespace
 }  // namespace vialtro::testing

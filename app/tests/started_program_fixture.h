@@ -229,6 +229,24 @@ struct TStartedProgram {
         std::error_code ec;
         std::filesystem::remove_all(Root, ec);
     }
+    // A copy of the source tree's sample of that name (in the test's
+    // folder, its path in File) open in the program's first window at
+    // 1366x728, the plan shown: whether it opened.
+    bool OpenSampleInPlan(const std::string& Name, std::filesystem::path& File)
+    {
+        TMainForm* form = MainFormList.front();
+        File = Root / Name;
+        std::filesystem::copy_file(SourceSample(Name), File, std::filesystem::copy_options::overwrite_existing);
+        form->show();
+        form->resize(1366, 728);
+        if (!form->DoLoadFile(File))
+            return false;
+        form->InitializeProject();
+        form->Action("mi_ShowOriz")->trigger();
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        return true;
+    }
     // The icons pack the first start of the process wrote, empty before.
     static std::string& DrawnIconsPack()
     {

@@ -239,6 +239,18 @@ void TOrizForm::HistoryStepped()
     ForgetReasonOfCalculatedRoads();
     if (failureShown && FUncalculatedShown.empty())
         ClearOrizMessages();
+    // A step that brings back a road its command left uncalculated (Redo
+    // of a vertex's deletion) says why again, as the command said it: the
+    // road's messages in the Messages and the reason in the status bar.
+    TUndo* undo = GetUndo();
+    if (!undo || !FLink)
+        return;
+    const std::vector<TCloneable*> stepped = undo->SteppedObjects();
+    for (TRoad* road : FLink->PlanRoads())
+        if (road && !road->Calculated && std::find(stepped.begin(), stepped.end(), road) != stepped.end()) {
+            road->ShowRoadMessages();
+            return;
+        }
 }
 
 void TOrizForm::CalculateNewRoads(const std::vector<TRoad*>& Roads)

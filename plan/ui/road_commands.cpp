@@ -377,7 +377,14 @@ void StationTableCommand(TOrizForm& Form)
 void DeleteAllRoadsCommand(TOrizForm& Form)
 {
     THoriz* plan = PlanOf(Form);
-    if (!plan || !Form.HasRoads())
+    if (!plan)
+        return;
+    // A road being drawn ends first (thrown away with one vertex, else a
+    // step of its own): its deletion would otherwise be recorded half
+    // made, and Undo would give back a road that no drawing finished.
+    Form.SetMouseFunc(0);
+    Form.ClearAction();
+    if (!Form.HasRoads())
         return;
     ClearSelection(Form);
     {
