@@ -15,17 +15,32 @@ A kept reference is
     of a class whose objects are kept: an item or a window, a step of the
     history (TAct), a Qt object of ours, or what one of them holds by value
     or owns; and any static member;
-  - a lambda that captures an item or a window (`this`, `&`, `=`) and is
-    stored into a member of another object (`Other->OnPaint = [this] ...`).
+  - a lambda that captures an item or a window (`this`, `&`, `=`,
+    `[x = this]`, or a pointer to an item by name, `[road]`), or a std::bind
+    of `this`, stored into a member of another object (`Other->OnPaint =
+    [this] ...`) or handed to its setter (`Other->SetOnPaint([this] ...)`),
+    and a connect() of another object's signal to one without a context
+    object;
+  - a pointer to an item in a file's own variable or a function's static
+    one.
+A pointer is one however it is spelt: a Qt type of a window (`QWidget*`,
+`QObject*`), `void*`, a type alias of a pointer, a unique_ptr whose deleter
+deletes nothing.
 
-Not kept references, so not listed:
-  - what the holder owns: a `std::unique_ptr`, a member it makes with `new`
-    (a Qt child) or deletes, a lambda stored into an object it owns or makes
-    or into an object of the call;
+Not kept references, so not listed (each checked in the code, not assumed
+from a name):
+  - what the holder owns: a `std::unique_ptr`, a member it deletes, or makes
+    as a Qt child of its own (`this` among the new object's arguments, handed
+    to one of its layouts or bars, or made by a helper given the holder or
+    one of its children), a lambda stored into an object it owns or makes or
+    into an object of the call;
   - a pointer back to the holder's owner: the pointee's class owns objects
-    of the holder's class (a unique_ptr, a value, `new` in its code);
-  - the members of a dialog that is only ever made as a local object (shown
-    modally, ended within the call that made it);
+    of the holder's class (a unique_ptr or a value among its members, or
+    made into one of its members or as its Qt child; a copy it makes and
+    hands on it does not own);
+  - the members of a dialog that is only ever made as a local object of a
+    call (shown modally, ended within the call that made it; a static one
+    outlives it);
   - a `QPointer`, a `TViewItemRef` (the views' registry empties it), a
     `std::weak_ptr` or `std::shared_ptr`: the holder learns by the type;
   - a function's signature (`std::function<void(TRoad&)>`).
@@ -473,12 +488,17 @@ class ClassCode:
             members = self.members(name)
             made = set()
             for text in self.chunks(name):
+                if "new" not in text and "make_unique" not in text and "this" not in text:
+                    continue
+                moved = None
                 for m in MADE_MEMBER.finditer(text):
-                    # Into a member, or into a local moved into one.
-                    if m.group(1) in members or re.search(
-                            r"\b(?:" + "|".join(map(re.escape, sorted(members))) + r")\b[^;]*std::move\s*\(\s*" +
-                            re.escape(m.group(1)) + r"\s*\)", text[m.end():]) if members else False:
-                        made.add(m.group(2) or m.group(3))
+                    # Into a member, or into a local moved on (not returned).
+                    if m.group(1) not in members:
+                        if moved is None:
+                            moved = set(re.findall(r"(?<!return )std::move\s*\(\s*(\w+)\s*\)", text))
+                        if m.group(1) not in moved:
+                            continue
+                    made.add(m.group(2) or m.group(3))
                 for m in CHILD.finditer(text):
                     made.add(m.group(1))
             self._made[name] = made
@@ -748,11 +768,13 @@ def made_on_the_heap(files, members_of):
     made = set()
     pattern = re.compile(r"\bnew\s+(?:vialtro::)?([A-Za-z_]\w*)|"
                          r"(?:make_unique|make_shared|unique_ptr|shared_ptr|QPointer)\s*<\s*(?:vialtro::)?"
-                         r"([A-Za-z_]\w*)|"
-                         r"\b(?:static|thread_local)\s+(?:vialtro::)?([A-Za-z_]\w*)\s+[A-Za-z_]\w*\s*[({;]")
+                         r"([A-Za-z_]\w*)")
+    static = re.compile(r"\b(?:static|thread_local)\s+(?:vialtro::)?([A-Za-z_]\w*)\s+[A-Za-z_]\w*\s*[({;]")
     for f in files:
         for m in pattern.finditer(f.text):
-            made.add(m.group(1) or m.group(2) or m.group(3))
+            made.add(m.group(1) or m.group(2))
+        if "static" in f.text or "thread_local" in f.text:
+            made.update(static.findall(f.text))
     for members in members_of.values():
         for type_text in members.values():
             t = re.sub(r"\b(const|mutable|static|inline)\b", "", type_text).strip()
