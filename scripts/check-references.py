@@ -475,7 +475,8 @@ class ClassCode:
                         continue  # only a Qt object is a child of a parent
                     args = call_args(text, m.end() - 1)
                     if any(re.fullmatch(r"(?:\*\s*)?this|[A-Za-z_]\w*", a) and
-                           (a.lstrip("* ") == "this" or a in owned) for a in args):
+                           (a.lstrip("* ") == "this" or a in owned) for a in args) or \
+                            re.search(REPARENTING + r"\s*\([^;]*\b" + re.escape(m.group(1)) + r"\b", text):
                         owned.add(m.group(1))
             self._owned[name] = owned
         return self._owned[name]

@@ -216,6 +216,9 @@ class CheckReferences(unittest.TestCase):
                                             "TDialog::TDialog() { Page = AddPage(this, 1); }\n"),
             "a Qt child made with its parent": ("QWidget* Page = nullptr;", "",
                                                 "TDialog::TDialog() { Page = new QWidget(this); }\n"),
+            "a page made by a helper and handed to a tab": (
+                "QWidget* Page = nullptr;", "",
+                "TDialog::TDialog() { Page = Named(new QWidget, \"p\"); Tabs->addTab(Page, \"p\"); }\n"),
         }
         for row, (member, header, source) in rows.items():
             with self.subTest(row=row):
