@@ -651,6 +651,7 @@ def find_references(source_dir):
     owned_types = owned_type_names(classes, members_of, code)
     one_call = one_call_dialogs(classes, made)
     found = []  # (key, path, line, what)
+    void_members = {member for decl, member, type_text, _, _ in declared if re.search(r"\bvoid\s*\*", type_text)}
     for decl, member, type_text, is_static, offset in declared:
         name = decl.name
         target = pointee(type_text, items)
@@ -658,6 +659,8 @@ def find_references(source_dir):
             continue
         if target == "void" and decl.source.path.startswith(("engine/", "platform/")):
             continue  # the engine's and the platform's handles of their own libraries
+        if target == "void" and member not in cast_back(files, void_members):
+            continue  # a key compared, never turned back into what it points to
         if name in one_call and not is_static:
             continue  # a modal dialog made for one call: what it names outlives it
         if owns(member, [name] + sorted(holders_of.get(name, ())), code):
@@ -706,6 +709,26 @@ def static_pointers(files, classes, items):
                                   f"keeps `{' '.join(type_text.split())} {name}`, {where}, a plain reference to a "
                                   f"{target}"))
     return found
+
+
+_CAST_BACK = {}
+
+
+def cast_back(files, names):
+    """The names of void* members some code turns back into a pointer to
+    something (a cast of `x.Name`, `x->Name` or `Name`): a member no code
+    casts back is only compared."""
+    key = frozenset(names)
+    if key not in _CAST_BACK:
+        out = set()
+        if names:
+            cast = re.compile(r"(?:_cast\s*<[^<>;]*\*\s*>\s*\(|\(\s*(?:const\s+)?[A-Za-z_][\w:]*\s*\*\s*\)\s*\(?)"
+                              r"[^();]*?\b(" + "|".join(map(re.escape, sorted(names))) + r")\b\s*[)\[]")
+            for src in files:
+                if "_cast" in src.text or "*)" in src.text:
+                    out.update(cast.findall(src.text))
+        _CAST_BACK[key] = out
+    return _CAST_BACK[key]
 
 
 def no_op_deleters(files):

@@ -136,7 +136,7 @@ class CheckReferences(unittest.TestCase):
             ("QWidget* Shown = nullptr;  // a window held as a Qt widget", "", "", "TDialog::Shown"),
             ("QObject* Watched = nullptr;", "", "", "TDialog::Watched"),
             ("TRoadPtr Current;", "using TRoadPtr = TRoad*;\n", "", "TDialog::Current"),
-            ("void* Data = nullptr;", "", "", "TDialog::Data"),
+            ("void* Data = nullptr;", "", "void TDialog::Use() { static_cast<TRoad*>(Data)->Draw(); }\n", "TDialog::Data"),
             ("std::unique_ptr<TRoad, TKeep> Borrowed;", "struct TKeep {\n    void operator()(TRoad*) const {}\n};\n", "",
              "TDialog::Borrowed"),
             # An owner that does not own: the section's code makes sections
@@ -216,6 +216,8 @@ class CheckReferences(unittest.TestCase):
                                             "TDialog::TDialog() { Page = AddPage(this, 1); }\n"),
             "a Qt child made with its parent": ("QWidget* Page = nullptr;", "",
                                                 "TDialog::TDialog() { Page = new QWidget(this); }\n"),
+            "a void* only compared": ("const void* Last = nullptr;", "",
+                                      "bool TDialog::Same(const TRoad* r) const { return r == Last; }\n"),
             "a page made by a helper and handed to a tab": (
                 "QWidget* Page = nullptr;", "",
                 "TDialog::TDialog() { Page = Named(new QWidget, \"p\"); Tabs->addTab(Page, \"p\"); }\n"),
