@@ -405,12 +405,14 @@ public:
     int RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView* grx, int skipRoadIdx) const;
     // The next station (by name) or vertex (by label) matching the text,
     // ignoring letter case, after the last one found; the search passes over
-    // the first match once and wraps around to the first road.
-    TDiaPlace* SearchForDia(const std::string& str, const TCloneable* lastItemFound) const;
-    TRoadPI* SearchForKor(const std::string& str, const TCloneable* lastItemFound) const;
+    // the first match once and wraps around to the first road. The last one
+    // found is only compared with the items present (it may be gone since):
+    // one that is not there starts the search from the first road.
+    TDiaPlace* SearchForDia(const std::string& str, const void* lastItemFound) const;
+    TRoadPI* SearchForKor(const std::string& str, const void* lastItemFound) const;
     // The next road after the last found that holds the chainage typed, and
     // its axis point there; nothing when none does or the text is no number.
-    TRoad* SearchForXth(const std::string& str, const TCloneable* lastItemFound, double& posX, double& posY) const;
+    TRoad* SearchForXth(const std::string& str, const void* lastItemFound, double& posX, double& posY) const;
 
     // ---- stations of dependent roads and junction resets ----
     // The first station of slaveRoad that copies mainDiaPlace (its main

@@ -137,16 +137,15 @@ std::optional<double> ReadNumber(std::string_view text)
 // on, passing over the first match once, then once more from the start.
 template <class Item, class List, class Name>
 Item* SearchByName(const std::vector<std::unique_ptr<TRoad>>& roads, const std::string& str,
-                   const TCloneable* last, List list, Name name)
+                   const void* last, List list, Name name)
 {
-    const auto* lastItem = dynamic_cast<const Item*>(last);
     size_t startRoad = 0, startIndex = 0;
     bool skip = false;
-    if (lastItem)
+    if (last)
         for (size_t r = 0; r < roads.size() && !skip; ++r) {
             const auto& items = list(*roads[r]);
             for (size_t k = 0; k < items.size(); ++k)
-                if (items[k].get() == lastItem) {
+                if (static_cast<const void*>(items[k].get()) == last) {
                     startRoad = r;
                     startIndex = k;
                     skip = true;
@@ -165,7 +164,7 @@ Item* SearchByName(const std::vector<std::unique_ptr<TRoad>>& roads, const std::
             return items[k].get();
         }
     }
-    if (lastItem)
+    if (last)
         for (const auto& road : roads)
             for (const auto& item : list(*road))
                 if (SameTextIgnoringAsciiCase(name(*item), str))
@@ -273,33 +272,34 @@ int THoriz::RoadAt(double X, double Y, std::string& infoStr, const TPlanPickView
     return -1;
 }
 
-TDiaPlace* THoriz::SearchForDia(const std::string& str, const TCloneable* lastItemFound) const
+TDiaPlace* THoriz::SearchForDia(const std::string& str, const void* lastItemFound) const
 {
     return SearchByName<TDiaPlace>(
         RoadList, str, lastItemFound, [](const TRoad& r) -> const auto& { return r.DiaPlaceList; },
         [](const TDiaPlace& d) -> const std::string& { return d.Name; });
 }
 
-TRoadPI* THoriz::SearchForKor(const std::string& str, const TCloneable* lastItemFound) const
+TRoadPI* THoriz::SearchForKor(const std::string& str, const void* lastItemFound) const
 {
     return SearchByName<TRoadPI>(
         RoadList, str, lastItemFound, [](const TRoad& r) -> const auto& { return r.PIList; },
         [](const TRoadPI& p) -> const std::string& { return p.TopLabel; });
 }
 
-TRoad* THoriz::SearchForXth(const std::string& str, const TCloneable* lastItemFound, double& posX,
+TRoad* THoriz::SearchForXth(const std::string& str, const void* lastItemFound, double& posX,
                             double& posY) const
 {
     const std::optional<double> value = ReadNumber(str);
     if (!value)
         return nullptr;
-    const auto* lastRoad = dynamic_cast<const TRoad*>(lastItemFound);
+    // Compared only: the road found last may be gone.
     int start = 0;
-    if (lastRoad) {
-        start = IndexOfRoad(lastRoad) + 1;
-        if (start >= Count())
-            start = 0;
-    }
+    for (int i = 0; i < Count(); ++i)
+        if (static_cast<const void*>(RoadList[static_cast<size_t>(i)].get()) == lastItemFound) {
+            start = i + 1 < Count() ? i + 1 : 0;
+            break;
+        }
+    const bool wrap = start > 0;
     auto holds = [&](int i) -> TRoad* {
         TRoad& road = *RoadList[static_cast<size_t>(i)];
         if (!road.Calculated || road.PICount() == 0)
@@ -319,7 +319,7 @@ TRoad* THoriz::SearchForXth(const std::string& str, const TCloneable* lastItemFo
     for (int i = start; i < Count(); ++i)
         if (TRoad* r = holds(i))
             return r;
-    if (lastRoad)
+    if (wrap)
         for (int i = 0; i < Count(); ++i)
             if (TRoad* r = holds(i))
                 return r;

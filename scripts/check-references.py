@@ -15,17 +15,32 @@ A kept reference is
     of a class whose objects are kept: an item or a window, a step of the
     history (TAct), a Qt object of ours, or what one of them holds by value
     or owns; and any static member;
-  - a lambda that captures an item or a window (`this`, `&`, `=`) and is
-    stored into a member of another object (`Other->OnPaint = [this] ...`).
+  - a lambda that captures an item or a window (`this`, `&`, `=`,
+    `[x = this]`, or a pointer to an item by name, `[road]`), or a std::bind
+    of `this`, stored into a member of another object (`Other->OnPaint =
+    [this] ...`) or handed to its setter (`Other->SetOnPaint([this] ...)`),
+    and a connect() of another object's signal to one without a context
+    object;
+  - a pointer to an item in a file's own variable or a function's static
+    one.
+A pointer is one however it is spelt: a Qt type of a window (`QWidget*`,
+`QObject*`), `void*`, a type alias of a pointer, a unique_ptr whose deleter
+deletes nothing.
 
-Not kept references, so not listed:
-  - what the holder owns: a `std::unique_ptr`, a member it makes with `new`
-    (a Qt child) or deletes, a lambda stored into an object it owns or makes
-    or into an object of the call;
+Not kept references, so not listed (each checked in the code, not assumed
+from a name):
+  - what the holder owns: a `std::unique_ptr`, a member it deletes, or makes
+    as a Qt child of its own (`this` among the new object's arguments, handed
+    to one of its layouts or bars, or made by a helper given the holder or
+    one of its children), a lambda stored into an object it owns or makes or
+    into an object of the call;
   - a pointer back to the holder's owner: the pointee's class owns objects
-    of the holder's class (a unique_ptr, a value, `new` in its code);
-  - the members of a dialog that is only ever made as a local object (shown
-    modally, ended within the call that made it);
+    of the holder's class (a unique_ptr or a value among its members, or
+    made into one of its members or as its Qt child; a copy it makes and
+    hands on it does not own);
+  - the members of a dialog that is only ever made as a local object of a
+    call (shown modally, ended within the call that made it; a static one
+    outlives it);
   - a `QPointer`, a `TViewItemRef` (the views' registry empties it), a
     `std::weak_ptr` or `std::shared_ptr`: the holder learns by the type;
   - a function's signature (`std::function<void(TRoad&)>`).
@@ -60,6 +75,10 @@ KEPT_HOLDER_ROOTS = {"TAct"}
 QT_OBJECT_BASES = WIDGET_BASES | {"QObject", "QAction", "QWidgetAction", "QAbstractTableModel",
                                   "QStyledItemDelegate", "QAbstractItemDelegate", "QIdentityProxyModel",
                                   "QSyntaxHighlighter"}
+# A window or a Qt object held by its Qt type is a window too.
+QT_POINTEES = {"QWidget", "QObject", "QDialog", "QMainWindow", "QFrame"}
+# The deleters of the sources whose call deletes nothing (read from them).
+NO_OP_DELETERS = set()
 # Types whose holder learns of the end by the type itself.
 SAFE_HOLDERS = {"QPointer", "TViewItemRef", "std::weak_ptr", "std::shared_ptr", "std::unique_ptr",
                 "QScopedPointer", "QSharedPointer", "QWeakPointer"}
@@ -70,10 +89,15 @@ ACCESS = re.compile(r"\b(public|protected|private|signals|slots|Q_SIGNALS|Q_SLOT
 MACRO = re.compile(r"\bQ_[A-Z_]+\b(\s*\([^()]*\))?")
 LAMBDA_STORE = re.compile(
     r"(?P<holder>(?:\b[A-Za-z_]\w*(?:\[[^\]]*\])?\s*(?:\.|->)\s*)+)(?P<member>[A-Za-z_]\w*)\s*"
-    r"(?:=|\.push_back\s*\(|\.emplace_back\s*\(|\.push_front\s*\(|\.append\s*\(|\.insert\s*\(|"
-    r"\.connect\s*\(|\.Add\s*\()\s*"
-    r"\[(?P<capture>[^\]]*)\]")
-CAPTURE = re.compile(r"\[\s*(?:[&=]\s*(?:,[^\]\[;{}()]*)?|[^\]\[;{}()]*\bthis\b[^\]\[;{}()]*)\]")
+    r"(?P<op>=|\.push_back\s*\(|\.emplace_back\s*\(|\.push_front\s*\(|\.append\s*\(|\.insert\s*\(|"
+    r"\.connect\s*\(|\.Add\s*\(|\((?:[^;()\[\]]*,)?)\s*"
+    r"(?:\[(?P<capture>[^\]]*)\]|(?P<bind>std::bind\s*\())")
+# A method that takes a function to keep: a setter or a registration.
+SETTER = re.compile(r"(?:[Ss]et|[Aa]dd|[Rr]egister|[Ss]ubscribe|[Bb]ind|On|[Ii]nstall|[Hh]ook|[Ww]atch)[A-Z_]?\w*$")
+CAPTURE = re.compile(r"\[\s*(?:[&=]\s*(?:,[^\]\[;{}()]*)?|[^\]\[;{}()]*\bthis\b[^\]\[;{}()]*|"
+                     r"&?\s*[A-Za-z_]\w*(?:\s*,\s*&?\s*[A-Za-z_]\w*)*\s*)\](?=\s*(?:\(|\{|mutable\b))|"
+                     r"std::bind\s*\((?=[^;]*\bthis\b)")
+CONNECT = re.compile(r"(?<![\w.>:])(?:QObject::)?connect\s*\(")
 
 DEFINITION = re.compile(r"\b([A-Za-z_]\w*)\s*::\s*~?[A-Za-z_]\w*\s*\([^;{]*\)\s*(const\s*)?(noexcept\s*)?"
                         r"(override\s*)?(:[^{;]*)?\{")
@@ -366,7 +390,14 @@ def pointee(type_text, items):
     t = strip_signatures(t)
     outer = re.match(r"([\w:]+)\s*<", t)
     if outer and outer.group(1) in SAFE_HOLDERS:
-        return None
+        # A unique_ptr whose deleter deletes nothing owns nothing.
+        deleter = re.match(r"(?:std::)?unique_ptr\s*<\s*([\w:]+)\s*(?:\[\s*\])?\s*,\s*([^<>]+?)\s*>$", t)
+        if not deleter or deleter.group(2).split("::")[-1] not in NO_OP_DELETERS:
+            return None
+        name = deleter.group(1).split("::")[-1]
+        return name if name in items else None
+    if re.search(r"\bvoid\s*\*", t):
+        return "void"
     # A plain pointer or reference to an item, at the top or inside a
     # container's arguments (std::vector<T*>, std::map<K, T*>).
     for m in re.finditer(r"([A-Za-z_][\w:]*)\s*(\*|&)", t):
@@ -406,9 +437,10 @@ def functions_of(src):
 
 class ClassCode:
     """The code of a class: its bodies and its member functions'."""
-    def __init__(self, classes, bodies):
+    def __init__(self, classes, bodies, members_of=None):
         self.classes = classes
         self.bodies = bodies
+        self.members_of = members_of if members_of is not None else {}
         self._owned = {}
         self._made = {}
 
@@ -419,25 +451,113 @@ class ClassCode:
             yield src.text[start:end]
 
     def owned_names(self, name):
-        """The names the class's code makes with new or deletes."""
+        """The members the class's code owns: deletes (delete, qDeleteAll,
+        deleteLater), or makes with new as a Qt child of its own (`this` among
+        the new object's arguments, or handed to one of its layouts, tabs or
+        bars, which take it as their child)."""
         if name not in self._owned:
             owned = set()
             for text in self.chunks(name):
-                for m in OWNING.finditer(text):
+                for m in DELETED.finditer(text):
                     owned.update(g for g in m.groups() if g)
+                for m in MADE_INTO.finditer(text):
+                    member = m.group(1)
+                    args = call_args(text, m.start(2)) if m.group(2) else []
+                    if any(re.search(r"\bthis\b", a) for a in args) or \
+                            re.search(REPARENTING + r"\s*\([^;]*\b" + re.escape(member) + r"\b", text):
+                        owned.add(member)
+                # Made by a helper as a child of the holder or of one of its
+                # own children (`Tab = AddTab(Pages, ...)`).
+                qt = self.qt_classes()
+                for m in MADE_BY.finditer(text):
+                    kept = self.member_type(name, m.group(1))
+                    if not kept or not set(re.findall(r"\w+", kept)) & qt:
+                        continue  # only a Qt object is a child of a parent
+                    args = call_args(text, m.end() - 1)
+                    if any(re.fullmatch(r"(?:\*\s*)?this|[A-Za-z_]\w*", a) and
+                           (a.lstrip("* ") == "this" or a in owned) for a in args) or \
+                            re.search(REPARENTING + r"\s*\([^;]*\b" + re.escape(m.group(1)) + r"\b", text):
+                        owned.add(m.group(1))
             self._owned[name] = owned
         return self._owned[name]
 
     def made(self, name):
-        """The classes the class's code makes with new or make_unique."""
+        """The classes the class's code makes into a member of its own, or
+        as a Qt child of its own: what it owns. (What it makes and hands on,
+        a copy it returns, it does not own.)"""
         if name not in self._made:
-            self._made[name] = {a or b for text in self.chunks(name) for a, b in MADE.findall(text)}
+            members = self.members(name)
+            made = set()
+            for text in self.chunks(name):
+                if "new" not in text and "make_unique" not in text and "this" not in text:
+                    continue
+                moved = None
+                for m in MADE_MEMBER.finditer(text):
+                    # Into a member, or into a local moved on (not returned).
+                    if m.group(1) not in members:
+                        if moved is None:
+                            moved = set(re.findall(r"(?<!return )std::move\s*\(\s*(\w+)\s*\)", text))
+                        if m.group(1) not in moved:
+                            continue
+                    made.add(m.group(2) or m.group(3))
+                for m in CHILD.finditer(text):
+                    made.add(m.group(1))
+            self._made[name] = made
         return self._made[name]
 
+    def qt_classes(self):
+        if not hasattr(self, "_qt"):
+            self._qt = descendants(self.classes, set(QT_OBJECT_BASES), QT_OBJECT_BASES)
+        return self._qt
 
-OWNING = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*new\b|\bdelete\s+(?:\[\]\s*)?(?:this->)?([A-Za-z_]\w*)|"
-                    r"qDeleteAll\s*\(\s*([A-Za-z_]\w*)|"
-                    r"\b([A-Za-z_]\w*)\s*(?:\.|->)\s*(?:push_back|emplace_back|append|push_front)\s*\(\s*new\b")
+    def member_type(self, name, member):
+        for c in [name] + sorted(ancestors(name, self.classes)):
+            if member in self.members_of.get(c, {}):
+                return self.members_of[c][member]
+        return None
+
+    def members(self, name):
+        out = set()
+        for c in [name] + sorted(ancestors(name, self.classes)):
+            out.update(self.members_of.get(c, {}))
+        return out
+
+
+DELETED = re.compile(r"\bdelete\s+(?:\[\]\s*)?(?:this->)?([A-Za-z_]\w*)|qDeleteAll\s*\(\s*([A-Za-z_]\w*)|"
+                     r"\b([A-Za-z_]\w*)\s*->\s*deleteLater\s*\(")
+MADE_INTO = re.compile(r"\b([A-Za-z_]\w*)\s*(?:=|(?:\.|->)\s*(?:push_back|emplace_back|append|push_front)\s*\()\s*"
+                       r"new\s+[\w:]+\s*(?:<[^;]*?>)?\s*([({])?")
+MADE_BY = re.compile(r"\b([A-Za-z_]\w*)\s*=\s*(?!new\b)[A-Za-z_][\w:]*(?:<[^;()]*>)?\s*\(")
+REPARENTING = (r"(?:addWidget|addLayout|setCentralWidget|setWidget|addTab|insertTab|insertWidget|setLayout|setMenu|"
+               r"addAction|addDockWidget|setViewport|setCornerWidget|setStatusBar|setMenuBar|addToolBar|"
+               r"setItemDelegate\w*|setParent|addPermanentWidget|setCellWidget|setIndexWidget|setItemWidget|"
+               r"setHorizontalHeader|setVerticalHeader|setTitleBarWidget|addButton|addPage|setPage|addRow|"
+               r"setDefaultAction|addMenu|addWidgetAction|setSourceModel|setModel|addItem)")
+MADE_MEMBER = re.compile(r"\b([A-Za-z_]\w*)\s*(?:\.|->)?\s*(?:=|\.?\s*(?:push_back|emplace_back|append|push_front|"
+                         r"Add|insert|emplace|reset)\s*\()\s*(?:std::)?(?:new\s+(?:vialtro::)?([A-Za-z_]\w*)|"
+                         r"make_unique\s*<\s*(?:vialtro::)?([A-Za-z_]\w*))")
+CHILD = re.compile(r"\bnew\s+(?:vialtro::)?([A-Za-z_]\w*)\s*\((?=[^;]*?\bthis\b)")
+
+
+def call_args(text, at):
+    """The top-level arguments of the call whose parenthesis is text[at]."""
+    depth, args, cur = 0, [], ""
+    for c in text[at:at + 2000]:
+        if c in "([{":
+            depth += 1
+            if depth == 1:
+                continue
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                args.append(cur.strip())
+                return args
+        if c == "," and depth == 1:
+            args.append(cur.strip())
+            cur = ""
+            continue
+        cur += c
+    return args
 
 
 def owns(member, holders, code):
@@ -487,8 +607,8 @@ def find_references(source_dir):
         with open(os.path.join(source_dir, path), encoding="utf-8", errors="replace") as f:
             files.append(Source(path, f.read()))
     classes = read_classes(files)
-    code = ClassCode(classes, function_bodies(files))
     members_of = {}
+    code = ClassCode(classes, function_bodies(files), members_of)
     declared = []
     for name, decls in classes.items():
         for decl in decls:
@@ -497,7 +617,14 @@ def find_references(source_dir):
                     members_of.setdefault(name, {})[member] = type_text
                     declared.append((decl, member, type_text, is_static,
                                      offset + len(stmt) - len(stmt.lstrip())))
-    items = item_classes(classes)
+    items = item_classes(classes) | QT_POINTEES
+    NO_OP_DELETERS.clear()
+    NO_OP_DELETERS.update(no_op_deleters(files))
+    aliases = pointer_aliases(files)
+    if aliases:
+        alias_word = re.compile(r"\b(" + "|".join(map(re.escape, sorted(aliases))) + r")\b")
+        declared = [(decl, member, alias_word.sub(lambda m: aliases[m.group(1)], type_text), is_static, offset)
+                    for decl, member, type_text, is_static, offset in declared]
     # A part a model object owns through a unique_ptr (a terrain's layers)
     # is a project item too: it ends with its owner, or when the owner lets
     # it go. (What a window owns is the window's own.)
@@ -524,11 +651,16 @@ def find_references(source_dir):
     owned_types = owned_type_names(classes, members_of, code)
     one_call = one_call_dialogs(classes, made)
     found = []  # (key, path, line, what)
+    void_members = {member for decl, member, type_text, _, _ in declared if re.search(r"\bvoid\s*\*", type_text)}
     for decl, member, type_text, is_static, offset in declared:
         name = decl.name
         target = pointee(type_text, items)
         if not target or not (name in kept or is_static):
             continue
+        if target == "void" and decl.source.path.startswith(("engine/", "platform/")):
+            continue  # the engine's and the platform's handles of their own libraries
+        if target == "void" and member not in cast_back(files, void_members):
+            continue  # a key compared, never turned back into what it points to
         if name in one_call and not is_static:
             continue  # a modal dialog made for one call: what it names outlives it
         if owns(member, [name] + sorted(holders_of.get(name, ())), code):
@@ -539,7 +671,90 @@ def find_references(source_dir):
         found.append((f"{name}::{member}", decl.source.path, decl.source.line_of(offset),
                       f"keeps `{shown} {member}`, a plain reference to a {target}"))
     found.extend(lambda_stores(files, classes, items, members_of, code))
+    found.extend(static_pointers(files, classes, items))
     return found
+
+
+STATIC_LINE = re.compile(r"^(?P<indent>[ \t]*)(?P<static>(?:(?:static|inline|thread_local|constinit)\s+)*)"
+                         r"(?P<decl>(?:const\s+)?[A-Za-z_][\w:]*\s*(?:<[^;(){}]*>)?[\s*&]+(?:const\s+)?[A-Za-z_]\w*"
+                         r"\s*(?:=[^;{}]*|\{[^;{}]*\})?;)", re.M)
+
+
+def static_pointers(files, classes, items):
+    """The pointers and references to an item kept in a file's own
+    variables (at namespace scope) and in a function's static ones: they
+    outlive every call."""
+    spans = {}
+    for decls in classes.values():
+        for d in decls:
+            spans.setdefault(d.source.path, []).append((d.body_start, d.body_end))
+    found = []
+    for src in files:
+        if "*" not in src.text and "&" not in src.text:
+            continue
+        for m in STATIC_LINE.finditer(src.text):
+            at_file = not m.group("indent")
+            if not at_file and "static" not in m.group("static") and "thread_local" not in m.group("static"):
+                continue
+            if any(a < m.start() < b for a, b in spans.get(src.path, ())):
+                continue  # a member: read with its class
+            decl = m.group("decl")
+            if re.match(r"\s*(return|delete|using|typedef|friend|goto|case|else|throw)\b", decl):
+                continue
+            for type_text, name, _ in declarators(decl):
+                target = pointee(type_text, items)
+                if target and target != "void":
+                    where = "a file's own variable" if at_file else "a function's static variable"
+                    found.append((f"{src.path}::{name}", src.path, src.line_of(m.start("decl")),
+                                  f"keeps `{' '.join(type_text.split())} {name}`, {where}, a plain reference to a "
+                                  f"{target}"))
+    return found
+
+
+_CAST_BACK = {}
+
+
+def cast_back(files, names):
+    """The names of void* members some code turns back into a pointer to
+    something (a cast of `x.Name`, `x->Name` or `Name`): a member no code
+    casts back is only compared."""
+    key = frozenset(names)
+    if key not in _CAST_BACK:
+        out = set()
+        if names:
+            cast = re.compile(r"(?:_cast\s*<[^<>;]*\*\s*>\s*\(|\(\s*(?:const\s+)?[A-Za-z_][\w:]*\s*\*\s*\)\s*\(?)"
+                              r"[^();]*?\b(" + "|".join(map(re.escape, sorted(names))) + r")\b\s*[)\[]")
+            for src in files:
+                if "_cast" in src.text or "*)" in src.text:
+                    out.update(cast.findall(src.text))
+        _CAST_BACK[key] = out
+    return _CAST_BACK[key]
+
+
+def no_op_deleters(files):
+    """The deleter types whose call does nothing: `struct TKeep { void
+    operator()(T*) const {} };`."""
+    out = set()
+    for src in files:
+        if "operator()" not in src.text:
+            continue
+        for m in re.finditer(r"\b(?:struct|class)\s+(\w+)\s*\{[^{}]*?\boperator\s*\(\s*\)\s*\([^()]*\)\s*(?:const\s*)?"
+                             r"(?:noexcept\s*)?\{\s*\}", src.text):
+            out.add(m.group(1))
+    return out
+
+
+def pointer_aliases(files):
+    """The type aliases of the sources that name a pointer or a reference
+    (`using TRoadPtr = TRoad*;`, `typedef TRoad* PRoad;`): name -> type."""
+    out = {}
+    for src in files:
+        if "using" not in src.text and "typedef" not in src.text:
+            continue
+        for m in re.finditer(r"\busing\s+(\w+)\s*=\s*([^;{}=]*[*&]\s*);|\btypedef\s+([^;{}()]*?[*&])\s*(\w+)\s*;", src.text):
+            name, type_text = (m.group(1), m.group(2)) if m.group(1) else (m.group(4), m.group(3))
+            out[name] = " ".join(type_text.split())
+    return out
 
 
 @functools.lru_cache(maxsize=None)
@@ -572,14 +787,18 @@ def ancestors(name, classes):
 
 def made_on_the_heap(files, members_of):
     """The classes some code makes with new, a smart pointer or a QPointer,
-    or keeps by value in a member: objects that may outlive one call."""
+    as a static object, or keeps by value in a member: objects that may
+    outlive one call."""
     made = set()
     pattern = re.compile(r"\bnew\s+(?:vialtro::)?([A-Za-z_]\w*)|"
                          r"(?:make_unique|make_shared|unique_ptr|shared_ptr|QPointer)\s*<\s*(?:vialtro::)?"
                          r"([A-Za-z_]\w*)")
+    static = re.compile(r"\b(?:static|thread_local)\s+(?:vialtro::)?([A-Za-z_]\w*)\s+[A-Za-z_]\w*\s*[({;]")
     for f in files:
         for m in pattern.finditer(f.text):
             made.add(m.group(1) or m.group(2))
+        if "static" in f.text or "thread_local" in f.text:
+            made.update(static.findall(f.text))
     for members in members_of.values():
         for type_text in members.values():
             t = re.sub(r"\b(const|mutable|static|inline)\b", "", type_text).strip()
@@ -652,6 +871,23 @@ def local_object(name, body):
     return False
 
 
+def captures_an_item(capture, body, items, holder=None):
+    """Whether a lambda's capture list keeps an item: `this` however it is
+    captured (`[this]`, `[&]`, `[=]`, `[x = this]`), or a pointer or a
+    reference to an item the function names (`[road]`, `[&road]`)."""
+    for c in (c.strip() for c in capture.split(",")):
+        if c in ("this", "&", "=", "*this") or re.fullmatch(r"&?\s*\w+\s*=\s*\*?\s*this", c):
+            return True
+        name = re.fullmatch(r"(&)?\s*([A-Za-z_]\w*)", c)
+        if not name or name.group(2) == holder:
+            continue  # the object the function is stored into: it ends with it
+        for m in re.finditer(r"\b([A-Za-z_][\w:]*)\s*(?:const\s*)?([*&])\s*(?:const\s+)?" + re.escape(name.group(2)) +
+                             r"\s*[,)=;{]", body):
+            if m.group(1).split("::")[-1] in items and (m.group(2) == "*" or name.group(1) or m.group(2) == "&"):
+                return True
+    return False
+
+
 def lambda_stores(files, classes, items, members_of, code):
     classes_by_file = {}
     for decls in classes.values():
@@ -659,43 +895,93 @@ def lambda_stores(files, classes, items, members_of, code):
             classes_by_file.setdefault(d.source.path, []).append(d)
     found = []
     for src in files:
-        if "this" not in src.text and "[&" not in src.text and "[=" not in src.text:
+        if "[" not in src.text and "std::bind" not in src.text:
             continue
         for cap in CAPTURE.finditer(src.text):
-            m = LAMBDA_STORE.search(src.text, max(0, cap.start() - 200), cap.end())
-            while m and m.end() != cap.end():
-                m = LAMBDA_STORE.search(src.text, m.start() + 1, cap.end())
+            if cap.group(0).startswith("["):
+                m = LAMBDA_STORE.search(src.text, max(0, cap.start() - 200), cap.end())
+                while m and m.end() != cap.end():
+                    m = LAMBDA_STORE.search(src.text, m.start() + 1, cap.end())
+            else:
+                m = LAMBDA_STORE.search(src.text, max(0, cap.start() - 200), cap.end())
+                while m and m.end() != cap.end():
+                    m = LAMBDA_STORE.search(src.text, m.start() + 1, cap.end())
             if not m:
                 continue
-            capture = [c.strip() for c in m.group("capture").split(",")]
-            if not any(c in ("this", "&", "=", "*this") for c in capture):
-                continue
+            if m.group("op").startswith("(") and not SETTER.search(m.group("member")):
+                continue  # a call that uses the function, not one that keeps it
             capturer, body_start, body_end = enclosing_class(src, m.start(), classes_by_file)
             if capturer not in items:
                 continue
+            head = src.text[max(0, body_start - 400):m.start()]  # the parameters too
+            holder_root = re.split(r"\.|->|\[", re.sub(r"\s+", "", m.group("holder")))[0]
+            if m.group("bind") is None and not captures_an_item(m.group("capture"), head, items, holder_root):
+                continue
+            shown = m.group("capture").strip() if m.group("bind") is None else None
+            what = f"a lambda that captures the {capturer} (`[{shown}]`)" if shown is not None else \
+                f"a std::bind of the {capturer}"
             chain = re.sub(r"\s+", "", m.group("holder"))
             first = re.split(r"\.|->|\[", chain)[0]
             if first == "this":
                 continue
-            family = [capturer] + sorted(ancestors(capturer, classes))
-            own_type = next((members_of[c][first] for c in family if first in members_of.get(c, {})), None)
-            if own_type is not None:
-                # A member the capturer owns, by value or by a unique_ptr, or
-                # makes itself: it ends before the capturer.
-                kept_only = re.search(r"\b(QPointer|weak_ptr|QWeakPointer|shared_ptr|reference_wrapper)\s*<", own_type)
-                if not kept_only and ("*" not in own_type and "&" not in own_type or
-                                      re.match(r"\s*(const\s+)?std::unique_ptr\b", own_type)):
-                    continue
-                if owns(first, family, code):
-                    continue
-            elif local_object(first, src.text[body_start:m.start()]):
-                continue  # an object of the call itself
-            elif re.search(r"\b" + re.escape(first) + r"\s*(=\s*new\b|\(\s*new\b|\{\s*new\b)",
-                           src.text[body_start:m.start()]):
-                continue  # a child the capturer makes
+            if held_by_the_capturer(first, src, body_start, m.start(), capturer, classes, members_of, code):
+                continue
             found.append((f"{capturer}->{chain}{m.group('member')}", src.path, src.line_of(m.start()),
-                          f"stores a lambda that captures the {capturer} (`[{m.group('capture').strip()}]`) "
-                          f"into `{chain}{m.group('member')}`"))
+                          f"stores {what} into `{chain}{m.group('member')}`"))
+    found.extend(connections(files, classes_by_file, classes, items, members_of, code))
+    return found
+
+
+def held_by_the_capturer(first, src, body_start, at, capturer, classes, members_of, code):
+    """Whether the object a function is stored into ends before the
+    capturer: a member it owns (by value, a unique_ptr, or made by it), an
+    object of the call itself, or a child it makes there."""
+    family = [capturer] + sorted(ancestors(capturer, classes))
+    own_type = next((members_of[c][first] for c in family if first in members_of.get(c, {})), None)
+    if own_type is not None:
+        kept_only = re.search(r"\b(QPointer|weak_ptr|QWeakPointer|shared_ptr|reference_wrapper)\s*<", own_type)
+        if not kept_only and ("*" not in own_type and "&" not in own_type or
+                              re.match(r"\s*(const\s+)?std::unique_ptr\b", own_type)):
+            return True
+        return owns(first, family, code)
+    before = src.text[body_start:at]
+    if local_object(first, before):
+        return True
+    return bool(re.search(r"\b" + re.escape(first) + r"\s*(=\s*new\b|\(\s*new\b|\{\s*new\b)", before))
+
+
+def connections(files, classes_by_file, classes, items, members_of, code):
+    """connect() of a sender's signal to a function that keeps the capturer,
+    with no context object to end the connection with it: it lives as long
+    as the sender."""
+    found = []
+    for src in files:
+        if "connect" not in src.text:
+            continue
+        for m in CONNECT.finditer(src.text):
+            args = call_args(src.text, m.end() - 1)
+            if len(args) != 3:
+                continue  # a context object (or a slot of a receiver) ends it with the receiver
+            functor = args[2]
+            lam = re.match(r"\[([^\]]*)\]", functor)
+            if not lam and not re.match(r"std::bind\s*\([^;]*\bthis\b", functor):
+                continue
+            capturer, body_start, _ = enclosing_class(src, m.start(), classes_by_file)
+            if capturer not in items:
+                continue
+            sender_root = re.split(r"\.|->|\[", re.sub(r"\s+", "", args[0]).lstrip("&*"))[0]
+            if lam and not captures_an_item(lam.group(1), src.text[max(0, body_start - 400):m.start()], items,
+                                            sender_root):
+                continue
+            sender = re.sub(r"\s+", "", args[0]).lstrip("&*")
+            first = re.split(r"\.|->|\[", sender)[0]
+            if first == "this" or held_by_the_capturer(first, src, body_start, m.start(), capturer, classes,
+                                                        members_of, code):
+                continue
+            signal = re.sub(r"\s+", "", args[1]).split("::")[-1]
+            found.append((f"{capturer}->connect({sender}.{signal})", src.path, src.line_of(m.start()),
+                          f"connects `{sender}`'s {signal} to a function that keeps the {capturer}, with no context "
+                          f"object to end the connection with it"))
     return found
 
 

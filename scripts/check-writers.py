@@ -2,14 +2,20 @@
 """Checks that every file the program writes is a known route: each place in
 the sources that opens a file for writing (std::ofstream, a QFile or QSaveFile
 opened to write, fopen with "w" or "a", the export-file and atomic-file types,
-the PDF, DXF, xlsx, image and video writers, std::filesystem copy and rename)
-stands, by its file and function, in scripts/writer-routes.txt with how its
-name is settled:
+the PDF, DXF, xlsx, image and video writers, POSIX open, std::filesystem copy,
+rename and remove, and every class of the sources that opens the name it is
+made with) stands, by its file and function, in scripts/writer-routes.txt
+with how its name is settled. An entry covers the calls that write the name
+it is for; a call of the same function that writes another file (a
+companion, a temporary) is an entry of its own, `Function (name)`.
 
   asked    a command's file, named by the user at the save question
            (AskFileToWrite / MayWriteFiles in engine/qt/save_file_dialog):
-           the function's file must call the question or one of the
-           wrappers over it (WRAPPERS below, each checked to call it);
+           each name written must be settled at the question: assigned
+           from it or from one of the wrappers over it (WRAPPERS below, each
+           checked to call it; one that also opens asks only when called to
+           save), filled by one, asked of in a set, or a name the function
+           is given by callers that ask;
   writer   a writer that takes its name from its caller: the entry names
            the commands that call it and how those ask; every call of it in
            the sources, found by the function's name, must stand in a
@@ -19,7 +25,7 @@ name is settled:
   passes   a function that hands a name down to a writer fed by its
            caller, and whose own callers are too far up to follow (a menu
            entry, a dialog's button, a script's binding): said where the
-           name comes from;
+           name comes from; checked to call a writer;
   program  a file the program keeps for itself (settings, logs, caches,
            temporary files, the project's own Save), said why.
 
@@ -46,20 +52,39 @@ CALLS_UP = 2
 # A writing place: what opens a file to write, in the program's own words.
 WRITES = [
     ("ofstream", re.compile(r"\bstd::ofstream\b|\bstd::fstream\b|(?<!::)\bofstream\s+\w")),
-    ("QFile write", re.compile(r"(QIODevice|QFile|QSaveFile)::(WriteOnly|ReadWrite|Append|NewOnly)")),
-    ("fopen", re.compile(r"\bfopen\s*\([^;]*\"[wa][b+t]*\"")),
+    ("QFile write", re.compile(r"\b(?:QIODevice|QIODeviceBase|QFile|QSaveFile|QFileDevice)(?:::OpenModeFlag)?::"
+                               r"(?:WriteOnly|ReadWrite|Append|NewOnly|Truncate)\b")),
+    ("fopen", re.compile(r"\b(?:fopen|freopen|_wfopen)\s*\([^;]*,\s*(?:\"(?:[wa]|r[bt]*\+)|(?!\")[A-Za-z_(])")),
+    ("open", re.compile(r"(?<![\w.>])::open(?:at)?\s*\([^;]*\bO_(?:WRONLY|RDWR|CREAT|TRUNC|APPEND)\b|"
+                        r"(?<![\w.>])::open(?:at)?\s*\([^,;]*,\s*(?!O_RDONLY\b)[a-z_]\w*\s*[|),]|"
+                        r"(?<![\w.>:])creat\s*\(")),
     ("export file", re.compile(r"\bTExportFile\s+\w+\s*[({]")),
     ("atomic file", re.compile(r"\bWriteFiles?Atomically\s*\(|\bTAtomicFileWriter\s+\w+\s*[({;]|"
                                r"make_unique<(platform::)?TAtomicFileWriter>")),
     ("project file", re.compile(r"\bTKesFile::Create\s*\(")),
-    ("printer's file", re.compile(r"\bsetOutputFileName\s*\(\s*[^)\s]")),
+    ("printer's file", re.compile(r"\bsetOutputFileName\s*\(\s*(?!QString\s*\(\s*\)\s*\))[^)\s]")),
     ("PDF", re.compile(r"\bHPDF_SaveToFile\s*\(")),
     ("DXF", re.compile(r"\bTDxfWriter\s+\w+\s*[({]|\bDxfFileOpen\s*\(")),
     ("xlsx", re.compile(r"\bworkbook_new\s*\(|\bTXlsxWriter\s+\w+\s*[({]")),
-    ("SaveToFile or image", re.compile(r"\.save\(\s*[^)\s]|\bSaveToFile(Bitmap|PNG|JPEG|TGA|Raw)?\s*\(\s*(FileName|file|File|Filename|path|name)\b|\bvcWriteImageFile\s*\(")),
+    ("SaveToFile or image", re.compile(r"(?:\.|->)\s*save\s*\(\s*[^)\s]|\bSaveToFile(Bitmap|PNG|JPEG|TGA|Raw)?\s*\(\s*(FileName|file|File|Filename|path|name)\b|\bvcWriteImageFile\s*\(")),
     ("video", re.compile(r"\bAVIFileOpen\w*\s*\(|\bTAviWriter\s+\w+\s*[({]|\bOpenAviFile\s*\(")),
-    ("copy or rename", re.compile(r"\b(std::)?(fs|filesystem)::(copy|copy_file|rename)\s*\(|\bQFile::(copy|rename)\s*\(")),
+    ("copy or rename", re.compile(r"\b(std::)?(fs|filesystem)::(copy|copy_file|rename)\s*\(|\bQFile::(copy|rename)\s*\(|"
+                                  r"\bstd::rename\s*\(|(?<![\w.>:])::rename(?:at2?)?\s*\(")),
+    # A file removed is a file replaced by nothing: a temporary one of the
+    # program's is told by its name.
+    ("remove", re.compile(r"\b(?:std::)?(?:fs|filesystem)::remove(?:_all)?\s*\(\s*(?![^,;)]*(?i:te?mp|scratch|probe|partial))"
+                          r"|\bQFile::remove\s*\(\s*(?![^,;)]*(?i:te?mp|scratch|probe|partial))"
+                          r"|(?<![\w.>:])::unlink\s*\(\s*(?![^,;)]*(?i:te?mp|scratch|probe|partial))")),
 ]
+# Words that stand in every writing place of a kind: a line without one is
+# not searched for it.
+KEYS = {"ofstream": ("fstream",), "QFile write": ("WriteOnly", "ReadWrite", "Append", "NewOnly", "Truncate"),
+        "fopen": ("fopen",), "open": ("::open", "creat"), "export file": ("TExportFile",),
+        "atomic file": ("Atomically", "TAtomicFileWriter"), "project file": ("TKesFile::Create",),
+        "printer's file": ("setOutputFileName",), "PDF": ("HPDF_SaveToFile",), "DXF": ("TDxfWriter", "DxfFileOpen"),
+        "xlsx": ("workbook_new", "TXlsxWriter"), "SaveToFile or image": ("save", "SaveToFile", "vcWriteImageFile"),
+        "video": ("AVIFileOpen", "TAviWriter", "OpenAviFile"), "copy or rename": ("copy", "rename"),
+        "remove": ("remove", "unlink")}
 
 # The question itself and the wrappers over it: a command that calls one of
 # these settles its name at the question.
@@ -173,20 +198,139 @@ def read_sources(source_dir):
     return texts
 
 
-def writing_places(texts):
-    """{(path, function): set of kinds}"""
+def writing_places(texts, writes=None):
+    """{(path, function): [(line index, kind, name written)]}, each place's
+    calls in the order of its lines; the head's index under HEADS."""
     found = {}
-    for path, (lines, code, _) in texts.items():
+    writes = writes or WRITES
+    for path, (lines, code, text) in texts.items():
+        kinds = [(kind, pattern, KEYS.get(kind, (kind,))) for kind, pattern in writes
+                 if any(k in text for k in KEYS.get(kind, (kind,)))]
+        if not kinds:
+            continue
         header = path.endswith(HEADER_ENDINGS)
         for n, line in enumerate(code):
-            if not ANY_WRITE.search(line):
-                continue
-            for kind, pattern in WRITES:
+            for kind, pattern, keys in kinds:
+                if not any(k in line for k in keys):
+                    continue
                 m = pattern.search(line)
                 # A header's declaration of a writer writes nothing.
                 if m and not (header and DECLARED.match(line[:m.start()]) and "{" not in line):
-                    found.setdefault((path, function_at(lines, n, header)), set()).add(kind)
+                    function, head = enclosing(lines, n, header)
+                    HEADS[(path, function)] = head
+                    name = written_name(code, head, n, m, kind)
+                    found.setdefault((path, function), []).append((n, kind, name))
     return found
+
+
+HEADS = {}
+
+
+def call_args(text, at):
+    """The top-level arguments of the call whose opening parenthesis or
+    brace is text[at]."""
+    depth, args, cur = 0, [], ""
+    for c in text[at:]:
+        if c in "([{":
+            depth += 1
+            if depth == 1:
+                continue
+        elif c in ")]}":
+            depth -= 1
+            if depth == 0:
+                args.append(cur.strip())
+                return args
+        if c == "," and depth == 1:
+            args.append(cur.strip())
+            cur = ""
+            continue
+        cur += c
+    args.append(cur.strip())
+    return args
+
+
+CONVERSIONS = re.compile(r"^(?:QString::fromStdString|QString::fromUtf8|QString::fromLocal8Bit|"
+                         r"(?:std::)?(?:filesystem|fs)::u8path|(?:std::)?(?:filesystem|fs)::path|QString|"
+                         r"std::string|QFile::encodeName|std::move|QDir::toNativeSeparators)\s*[({](.*)[)}]$", re.S)
+SUFFIXES = re.compile(r"(?:\.|->)\s*(?:c_str|toStdString|string|u8string|native|toLocal8Bit|constData|data|toUtf8|"
+                      r"generic_string|toStdWString|wstring)\s*\(\s*\)$")
+CHAIN = re.compile(r"[A-Za-z_]\w*(?:\s*(?:\.|->)\s*[A-Za-z_]\w*|\s*\[[^\]]*\])*")
+
+
+def plain_name(text):
+    """The name an argument gives without the conversions around it
+    (`QString::fromStdString(name).toStdString()` is `name`)."""
+    t = " ".join(text.split())
+    prev = None
+    while prev != t:
+        prev = t
+        t = SUFFIXES.sub("", t).strip()
+        m = CONVERSIONS.match(t)
+        if m and call_args(t, t.index(m.group(1), len(t) - len(m.group(1)) - 1) - 1)[0] == m.group(1).strip():
+            t = m.group(1).strip()
+        t = re.sub(r"^(?:\*|&|this\s*->\s*)", "", t).strip()
+    return re.sub(r"\s+", "", t)
+
+
+def last_part(name):
+    """A chain's last member (`Items[i].FileName` is `FileName`), or None for
+    a name that is worked out (`name + ".mtl"`)."""
+    if not CHAIN.fullmatch(name):
+        return None
+    return re.split(r"\.|->", re.sub(r"\[[^\]]*\]", "", name))[-1]
+
+
+def written_name(code, head, n, m, kind):
+    """The name a writing place writes: the argument that names the file."""
+    joined = " ".join(code[n:n + 4])
+    line = code[n]
+    body = function_body(code, head) if head >= 0 else joined
+    if kind == "QFile write":
+        # `file.open(QIODevice::WriteOnly)`: the name the file was made with.
+        o = list(re.finditer(r"([A-Za-z_]\w*)\s*(?:\.|->)\s*open\s*\(", line[:m.start()]))
+        if o:
+            obj = o[-1].group(1)
+            d = re.search(r"\b(?:QFile|QSaveFile)\s+" + obj + r"\s*([({])|\b" + obj +
+                          r"\s*(?:\.|->)\s*setFileName\s*(\()", body)
+            if d:
+                at = d.start(1) if d.group(1) else d.start(2)
+                return plain_name(call_args(body, at)[0])
+        d = re.search(r"\b(?:QFile|QSaveFile)\s*(?:\w+\s*)?([({])", line)
+        return plain_name(call_args(line, d.start(1))[0]) if d else ""
+    rest = joined[m.start():]
+    if kind == "ofstream":
+        d = re.match(r"(?:std::)?f?o?fstream\s*(?:[A-Za-z_]\w*\s*)?([({])", rest)
+        if d:
+            return plain_name(call_args(rest, d.start(1))[0])
+        v = re.match(r"(?:std::)?f?o?fstream\s+([A-Za-z_]\w*)\s*;", rest)
+        if v:
+            o = re.search(r"\b" + v.group(1) + r"\s*\.\s*open\s*(\()", body)
+            if o:
+                return plain_name(call_args(body, o.start(1))[0])
+        return ""
+    at = rest.find("(")
+    if at < 0:
+        return ""
+    args = call_args(rest, at)
+    if kind == "copy or rename":
+        return plain_name(args[1] if len(args) > 1 else args[0])
+    return plain_name(args[0])
+
+
+def parameters(code, head):
+    """The names of the parameters of the function whose head is code[head]."""
+    if head < 0:
+        return set()
+    text = " ".join(code[head:head + 8])
+    m = FUNCTION.match(text.strip())
+    at = text.find("(", text.find(m.group(1)) if m else 0)
+    out = set()
+    for a in call_args(text, at):
+        a = a.split("=")[0].strip()
+        w = re.findall(r"[A-Za-z_]\w*", a)
+        if len(w) > 1:
+            out.add(w[-1])
+    return out
 
 
 def function_body(code, start):
@@ -296,19 +440,11 @@ def takes_a_name(texts, path, function):
     return False
 
 
-def unasked_feeds(texts, routes, asks):
-    """Every call of a writer fed by its caller (one that takes a name) from
-    a function that does not settle the name: [(path, caller, writer)]. A
-    caller settles it when it is a listed route (a "passes" entry says how
-    the name reaches it), when its body asks, or when every function calling
-    it does, up to CALLS_UP calls above the writer."""
-    fed = []
-    for (path, function), (how, _, _) in routes.items():
-        parts = function.split("::")
-        # A constructor's uses are writing places of their own.
-        if how == "writer" and not (len(parts) > 1 and parts[-1] == parts[-2]) and \
-                takes_a_name(texts, path, function):
-            fed.append((path, function))
+def settler(texts, routes, asks):
+    """settles(path, caller, head, depth): whether the caller settles a name
+    it hands to a writer, by asking, by being listed, or by every function
+    calling it doing so, up to CALLS_UP calls above the writer; and
+    calls_up(path, function): the functions calling one."""
     listed = set(routes)
     settled = {}
     callers = {}
@@ -322,10 +458,16 @@ def unasked_feeds(texts, routes, asks):
             header = path.endswith(HEADER_ENDINGS)
             names = set()
             if asks.search(text):
-                for n in range(len(lines)):
-                    name = head_at(lines, n, header)
-                    if name and asks.search(function_body(code, n)):
-                        names.add(name.split("::")[-1])
+                bodies = [(name.split("::")[-1], function_body(code, n)) for n in range(len(lines))
+                          for name in [head_at(lines, n, header)] if name]
+                # A helper that calls one that asks asks too.
+                grown = True
+                while grown:
+                    calls = re.compile(r"(?<![\w~])(" + "|".join(sorted(names)) + r")\s*\(") if names else None
+                    before = len(names)
+                    names |= {name for name, body in bodies
+                              if asks.search(body) or (calls and calls.search(body.split("{", 1)[-1]))}
+                    grown = len(names) > before
             local_askers[path] = re.compile(r"(?<![\w~])(" + "|".join(sorted(names)) + r")\s*\(") if names else None
         body = function_body(texts[path][1], head)
         return bool(asks.search(body) or (local_askers[path] and local_askers[path].search(body)))
@@ -348,8 +490,27 @@ def unasked_feeds(texts, routes, asks):
             settled[key] = bool(ok)
         return settled[key]
 
+    return settles, calls_up, asks_in
+
+
+def unasked_feeds(texts, routes, asks, auto_fed=()):
+    """Every call of a writer fed by its caller (one that takes a name) from
+    a function that does not settle the name: [(path, caller, writer)]. A
+    caller settles it when it is a listed route (a "passes" entry says how
+    the name reaches it), when its body asks, or when every function calling
+    it does, up to CALLS_UP calls above the writer. The fed writers are the
+    listed writers that take a name and every function the sources define
+    that writes a name it is given (auto_fed)."""
+    fed = set(auto_fed)
+    for (path, function), (how, _, _) in routes.items():
+        parts = function.split("::")
+        # A constructor's uses are writing places of their own.
+        if how == "writer" and not (len(parts) > 1 and parts[-1] == parts[-2]) and \
+                takes_a_name(texts, path, function):
+            fed.add((path, function))
+    settles, calls_up, _ = settler(texts, routes, asks)
     problems = []
-    for path, function in fed:
+    for path, function in sorted(fed):
         for p, caller, head in calls_up(path, function):
             if (p, caller) != (path, function) and not settles(p, caller, head, 1):
                 problems.append((p, caller, function))
@@ -357,7 +518,10 @@ def unasked_feeds(texts, routes, asks):
 
 
 def read_routes(source_dir):
+    """{(path, function): entry} and, for an entry that names the file a
+    call writes (`Function (name)`), {(path, function, name): entry}."""
     routes = {}
+    named = {}
     problems = []
     name = os.path.join(source_dir, "scripts", "writer-routes.txt")
     with open(name, encoding="utf-8") as f:
@@ -370,8 +534,135 @@ def read_routes(source_dir):
                 problems.append(f"scripts/writer-routes.txt:{number}: "
                                 "not 'path | function | asked/writer/passes/program | how'")
                 continue
-            routes[(parts[0], parts[1])] = (parts[2], parts[3], number)
-    return routes, problems
+            m = re.fullmatch(r"(\S+)\s*\((.+)\)", parts[1])
+            if m:
+                named[(parts[0], m.group(1), plain_name(m.group(2)))] = (parts[2], parts[3], number)
+            else:
+                routes[(parts[0], parts[1])] = (parts[2], parts[3], number)
+    return routes, named, problems
+
+
+class Asks:
+    """The calls of the save question and of its wrappers; a wrapper that
+    also opens (ChooseCommandFile, SelectFileDialog) asks only when called
+    to save."""
+    # wrapper: which argument says save (counted from 0)
+    SAVE_ARGUMENT = {"ChooseCommandFile": 0, "SelectFileDialog": 5}
+
+    def __init__(self, wrappers):
+        words = [re.escape(w) if w.endswith(")") else r"\b" + re.escape(w) + r"\s*\(" for w in wrappers]
+        self.pattern = re.compile(DOOR.pattern + "|" + "|".join(words))
+
+    def finditer(self, text):
+        for m in self.pattern.finditer(text):
+            word = re.match(r"\w+", m.group(0)).group(0)
+            if word in self.SAVE_ARGUMENT:
+                args = call_args(text, m.end() - 1)
+                at = self.SAVE_ARGUMENT[word]
+                if len(args) <= at or args[at] != "true":
+                    continue
+            yield m
+
+    def search(self, text):
+        return next(self.finditer(text), None)
+
+
+def statement_at(text, at):
+    """The statement holding text[at]: from the end of the one before to
+    its semicolon."""
+    start = max(text.rfind(";", 0, at), text.rfind("{", 0, at), text.rfind("}", 0, at)) + 1
+    end = text.find(";", at)
+    return text[start:end if end >= 0 else len(text)], start
+
+
+def asked_names(text, asks):
+    """The last parts of the names a text settles at the question: assigned
+    from it (`name = AskFileToWrite(...)`), filled by a wrapper's argument
+    (`SelectFileDialog(name, ...)`), or asked of in a set (`MayWriteFiles`
+    of a list the name was put into)."""
+    out = set()
+    for m in asks.finditer(text):
+        stmt, start = statement_at(text, m.start())
+        before = stmt[:m.start() - start]
+        for t in re.finditer(r"(" + CHAIN.pattern + r")\s*=(?!=)", before):
+            if last_part(t.group(1)):
+                out.add(last_part(t.group(1)))
+        d = re.search(r"\b([A-Za-z_]\w*)\s*[({]\s*$", before)
+        if d and re.search(r"\w[\w:<>]*[\s&*]+" + d.group(1) + r"\s*[({]\s*$", before):
+            out.add(d.group(1))
+        for arg in call_args(text, m.end() - 1):
+            items = call_args(arg, 0) if arg.startswith("{") else [arg]
+            for item in items:
+                name = plain_name(item)
+                part = last_part(name)
+                if not part:
+                    continue
+                out.add(part)
+                # A list asked of: what was put into it.
+                for e in re.finditer(r"\b" + re.escape(part) + r"\s*(?:<<\s*|\.\s*(?:push_back|emplace_back|append)\s*(?=\())",
+                                     text):
+                    if text[e.end()] == "(":
+                        put = call_args(text, e.end())[0]
+                    else:
+                        put = re.split(r"<<|;", text[e.end():], 1)[0]
+                    if last_part(plain_name(put)):
+                        out.add(last_part(plain_name(put)))
+    return out
+
+
+def put_into(body, part):
+    """The names put into a list of names (`files.emplace_back(name, ...)`)."""
+    out = []
+    for e in re.finditer(r"\b" + re.escape(part) + r"\s*\.\s*(?:push_back|emplace_back|append)\s*(\()", body):
+        args = call_args(body, e.start(1))
+        first = args[0]
+        if first.startswith("{"):
+            first = call_args(first, 0)[0]
+        out.append(plain_name(first))
+    return out
+
+
+def wrapper_types(texts, found):
+    """The classes of ours that open a file for writing of the name they are
+    made with: a constructor that writes a name it is given, or a function
+    of the class that writes a member a constructor (its own or its base's)
+    set from its parameter. Making one is a writing place."""
+    ctors = {}
+
+    def ctor_texts(cls):
+        if cls not in ctors:
+            head = re.compile(r"\b" + cls + r"::" + cls + r"\s*\(")
+            ctors[cls] = [text[m.end() - 1:text.find("{", m.end())]
+                          for p, (_, _, text) in texts.items() if cls + "::" + cls in text
+                          for m in head.finditer(text)]
+        return ctors[cls]
+
+    def sets(cls, name, depth=0):
+        for ctor in ctor_texts(cls):
+            if re.search(r"[:,]\s*" + re.escape(name) + r"\s*[({]\s*(?:std::move\s*\()?[A-Za-z_]", ctor):
+                return True
+            if depth < 2:
+                for base in re.findall(r"[:,]\s*(?:\w+::)*([A-Z]\w*)\s*\(\s*[A-Za-z_]", ctor):
+                    if base != cls and sets(base, name, depth + 1):
+                        return True
+        return False
+
+    out = {}
+    for (path, function), calls in found.items():
+        parts = function.split("::")
+        if len(parts) < 2:
+            continue
+        cls = parts[-2]
+        if parts[-1] == cls:
+            head = HEADS.get((path, function), -1)
+            params = parameters(texts[path][1], head)
+            if any(re.split(r"\.|->|\[", n)[0] in params for _, _, n in calls):
+                out[cls] = path
+            continue
+        for _, _, name in calls:
+            if re.fullmatch(r"[A-Za-z_]\w*", name or "") and sets(cls, name):
+                out[cls] = path
+    return out
 
 
 def main(argv):
@@ -383,12 +674,24 @@ def main(argv):
         else:
             source_dir = a
     sources_read = read_sources(source_dir)
+    HEADS.clear()
     found = writing_places(sources_read)
+    # The wrappers over the system's write calls that the sources define:
+    # making one writes, as the hand-named ones above do.
+    hand = " ".join(pattern.pattern for _, pattern in WRITES)
+    types = {cls: where for cls, where in wrapper_types(sources_read, found).items() if cls not in hand}
+    if types:
+        writes = WRITES + [(cls, re.compile(r"(?<![\w:])(?:\w+::)*" + cls + r"\s+[A-Za-z_]\w*\s*[({]|"
+                                            r"(?:make_unique|make_shared)\s*<\s*(?:\w+::)*" + cls + r"\s*>|"
+                                            r"\bnew\s+(?:\w+::)*" + cls + r"\s*[({]"))
+                           for cls in sorted(types)]
+        HEADS.clear()
+        found = writing_places(sources_read, writes)
     if listing:
-        for (path, function), kinds in sorted(found.items()):
-            print(f"{path} | {function} | {', '.join(sorted(kinds))}")
+        for (path, function), calls in sorted(found.items()):
+            print(f"{path} | {function} | {', '.join(sorted({k for _, k, _ in calls}))}")
         return 0
-    routes, problems = read_routes(source_dir)
+    routes, named, problems = read_routes(source_dir)
     texts = {}
 
     def text(path):
@@ -400,28 +703,119 @@ def main(argv):
     for wrapper, path in sorted(WRAPPERS.items()):
         if not DOOR.search(text(path)):
             problems.append(f"{path}: the wrapper {wrapper} does not call the save question")
-    door_words = [re.escape(w) for w in WRAPPERS]
-    asks = re.compile(DOOR.pattern + "|" + "|".join(r"\b" + w + r"\s*\(" if w[-1] != ")" else w for w in door_words))
-    for (path, function), kinds in sorted(found.items()):
+    asks = Asks(WRAPPERS)
+    settles, calls_up, asks_in = settler(sources_read, routes, asks)
+    file_asked = {}
+
+    def tied(path, function, head, name, body):
+        """Whether the question settles the name this call writes: the
+        function asks of it, its file sets the member at the question, or it
+        is the function's own parameter and every caller asks."""
+        part = last_part(name)
+        if not part:
+            return False
+        if part in asked_names(body, asks):
+            return True
+        if path not in file_asked:
+            file_asked[path] = asked_names("\n".join(sources_read[path][1]), asks)
+        if part in file_asked[path] and part not in parameters(sources_read[path][1], head):
+            return True
+        root = re.split(r"\.|->|\[", name)[0]
+        # A lambda's parameter, the lambda handed to a question of the
+        # function's own (`SaveMenu(..., [this](const std::string& name) {...})`).
+        lambdas = {w for m in re.finditer(r"\]\s*\(([^()]*)\)", body)
+                   for w in [re.findall(r"[A-Za-z_]\w*", a.split("=")[0])[-1:] for a in m.group(1).split(",")] if w
+                   for w in w}
+        if root in lambdas and head >= 0 and asks_in(path, head):
+            return True
+        if root in parameters(sources_read[path][1], head):
+            above = [c for c in calls_up(path, function) if c[:2] != (path, function)]
+            return bool(above) and all(settles(p, c, h, 1) for p, c, h in above)
+        # Another name for one (`const std::string& name = file;`).
+        alias = re.search(r"[\w>&*]\s*[&*]?\s*\b" + re.escape(name) + r"\s*=\s*(" + CHAIN.pattern + r")\s*;", body)
+        if alias and alias.group(1) != name:
+            return tied(path, function, head, alias.group(1), body)
+        inner = put_into(body, part)
+        return bool(inner) and all(tied(path, function, head, n, body) for n in inner)
+
+    auto_fed = set()
+    used_named = set()
+    for (path, function), calls in sorted(found.items()):
+        head = HEADS.get((path, function), -1)
+        code = sources_read[path][1]
+        body = function_body(code, head) if head >= 0 else ""
+        params = parameters(code, head)
+        calls = [c for c in calls if c[0] != head or not c[2] or c[2] == function.split("::")[-1]]
+        first = next((n for _, _, n in calls), None)
         entry = routes.get((path, function))
-        if not entry:
-            problems.append(f"{path}: {function} writes a file ({', '.join(sorted(kinds))}) that no route of "
+        if not entry and not any((path, function, n) in named for _, _, n in calls):
+            kinds = ", ".join(sorted({k for _, k, _ in calls}))
+            problems.append(f"{path}: {function} writes a file ({kinds}) that no route of "
                             "scripts/writer-routes.txt names: take its name from AskFileToWrite and list it")
             continue
-        how, said, number = entry
-        if how == "asked" and not asks.search(text(path)):
-            problems.append(f"{path}: {function} is listed as asked (line {number}) but its file asks nothing")
-    for path, caller, writer in unasked_feeds(sources_read, routes, asks):
+        if entry and entry[0] == "asked" and not asks.search(text(path)):
+            problems.append(f"{path}: {function} is listed as asked (line {entry[2]}) but its file asks nothing")
+            continue
+        if any(re.split(r"\.|->|\[", n)[0] in params for _, _, n in calls) and not asks.search(body) and \
+                function.split("::")[-1] != "main" and not (entry and entry[0] == "program") and \
+                not (len(function.split("::")) > 1 and function.split("::")[-1] == function.split("::")[-2]):
+            auto_fed.add((path, function))
+        said = set()
+        for n, kind, name in calls:
+            own = named.get((path, function, name))
+            if own:
+                used_named.add((path, function, name))
+            how, _, number = own or entry or (None, None, None)
+            if how is None:
+                ok = False
+            elif how == "asked":
+                ok = tied(path, function, head, name, body)
+            elif own:
+                ok = True
+            elif how in ("writer", "passes"):
+                root = re.split(r"\.|->|\[", name)[0]
+                ok = name == first or root in params or tied(path, function, head, name, body)
+            else:
+                root = re.split(r"\.|->|\[", first or "")[0]
+                ok = name == first or bool(root) and re.search(r"\b" + re.escape(root) + r"\b", name) is not None
+            if not ok and name not in said:
+                said.add(name)
+                shown = name or "a name the check cannot read"
+                if how == "asked":
+                    why = f"its entry (line {number}) is asked, but no question of it or of its callers settles `{shown}`"
+                elif how is None:
+                    why = "no route of scripts/writer-routes.txt names it"
+                else:
+                    why = f"a second file beside `{first}`, which its entry (line {number}) is for"
+                problems.append(f"{path}:{n + 1}: {function} writes `{shown}` ({kind}): {why}: ask of it, or list "
+                                f"`{path} | {function} ({shown}) | kind | how`")
+    for path, caller, writer in unasked_feeds(sources_read, routes, asks, auto_fed):
         problems.append(f"{path}: {caller} calls {writer}, a writer fed by its caller (scripts/writer-routes.txt), "
                         f"but neither it nor its callers up to {CALLS_UP} calls above the writer ask "
                         "(AskFileToWrite or a wrapper) or are listed routes: take the name from the question")
+    # What a "passes" entry hands its name to: a writer, or any function
+    # that writes.
+    writer_names = {f.split("::")[-1] for (p, f), (how, _, _) in routes.items() if how == "writer"} | \
+        {f.split("::")[-1] for p, f in found if f != "(file scope)"}
+    hands = re.compile(r"(?<![\w~])(?:" + "|".join(sorted(map(re.escape, writer_names))) + r")\s*\(") \
+        if writer_names else None
     for (path, function), (how, _, number) in sorted(routes.items(), key=lambda r: r[1][2]):
         if how == "passes":
-            lines = sources_read.get(path, ([], [], ""))[0]
-            if not any(head_at(lines, n, path.endswith(HEADER_ENDINGS)) == function for n in range(len(lines))):
+            lines, code, _ = sources_read.get(path, ([], [], ""))
+            heads = [n for n in range(len(lines)) if head_at(lines, n, path.endswith(HEADER_ENDINGS)) == function]
+            if not heads:
                 problems.append(f"scripts/writer-routes.txt:{number}: {path} defines no {function} any more")
+                continue
+            body = "\n".join(function_body(code, n) for n in heads)
+            body = body[body.find("{"):] if "{" in body else ""
+            if (path, function) not in found and not (hands and hands.search(body)):
+                problems.append(f"scripts/writer-routes.txt:{number}: {path} {function} is listed as passing a name "
+                                "down, but it calls no writer")
         elif (path, function) not in found:
             problems.append(f"scripts/writer-routes.txt:{number}: {path} {function} writes nothing any more")
+    for (path, function, name), (_, _, number) in sorted(named.items(), key=lambda r: r[1][2]):
+        if (path, function, name) not in used_named:
+            problems.append(f"scripts/writer-routes.txt:{number}: {path} {function} writes no `{name}` any more")
     for p in problems:
         print(p)
     if problems:

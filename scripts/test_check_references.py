@@ -130,6 +130,104 @@ class CheckReferences(unittest.TestCase):
         })
         self.assertEqual((code, out), (0, ""))
 
+    def test_a_reference_in_a_form_the_members_do_not_show_is_found(self):
+        # Each row: a member, and what else the tree says of it.
+        rows = [
+            ("QWidget* Shown = nullptr;  // a window held as a Qt widget", "", "", "TDialog::Shown"),
+            ("QObject* Watched = nullptr;", "", "", "TDialog::Watched"),
+            ("TRoadPtr Current;", "using TRoadPtr = TRoad*;\n", "", "TDialog::Current"),
+            ("void* Data = nullptr;", "", "void TDialog::Use() { static_cast<TRoad*>(Data)->Draw(); }\n", "TDialog::Data"),
+            ("std::unique_ptr<TRoad, TKeep> Borrowed;", "struct TKeep {\n    void operator()(TRoad*) const {}\n};\n", "",
+             "TDialog::Borrowed"),
+            # An owner that does not own: the section's code makes sections
+            # (its copies), not the one it points to.
+            ("TRoad* Made = nullptr;", "", "void TDialog::Make()\n{\n    Made = new TRoad();\n    Project.Add(Made);\n}\n",
+             "TDialog::Made"),
+        ]
+        for member, header, source, key in rows:
+            with self.subTest(member=member):
+                code, out = self.run_on({"ui/dialog.h": header + "class TDialog : public QDialog {\n    " + member + "\n};\n",
+                                         "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n" + source})
+                self.assertEqual(code, 1, out)
+                self.assertIn(key + " keeps", out)
+        # A section that points to another section it does not own.
+        code, out = self.run_on({"sections/section.h": (
+            "class TSection : public TCloneable {\npublic:\n    TSection* Composite = nullptr;\n"
+            "    std::unique_ptr<TCloneable> NewClone() const;\n};\n"),
+            "sections/section.cpp": "std::unique_ptr<TCloneable> TSection::NewClone() const\n{\n"
+                                    "    auto copy = std::make_unique<TSection>();\n    return copy;\n}\n"})
+        self.assertEqual(code, 1, out)
+        self.assertIn("TSection::Composite keeps", out)
+        # A dialog kept in a function's static object outlives the call.
+        code, out = self.run_on({"ui/modal.h": "class TModal : public QDialog {\n    TRoad* Road = nullptr;\n};\n",
+                                 "ui/modal.cpp": "void Ask(TRoad& r) { static TModal d(nullptr); d.exec(); }\n"})
+        self.assertEqual(code, 1, out)
+        self.assertIn("TModal::Road keeps", out)
+
+    def test_a_pointer_kept_outside_a_class_is_found(self):
+        rows = {
+            "a file's own": ("TRoad* LastRoad = nullptr;\n", "ui/dialog.cpp::LastRoad", "a file's own variable"),
+            "a function's static": ("TRoad*& Last()\n{\n    static TRoad* road = nullptr;\n    return road;\n}\n",
+                                    "ui/dialog.cpp::road", "a function's static variable"),
+        }
+        for row, (source, key, said) in rows.items():
+            with self.subTest(row=row):
+                code, out = self.run_on({"ui/dialog.cpp": source})
+                self.assertEqual(code, 1, out)
+                self.assertIn(key + " keeps", out)
+                self.assertIn(said, out)
+        # A local of one call, and a pointer to what is no item.
+        code, out = self.run_on({"ui/dialog.cpp": "int* Counter = nullptr;\nvoid F()\n{\n    TRoad* road = Find();\n}\n"})
+        self.assertEqual((code, out), (0, ""))
+
+    def test_a_function_that_keeps_the_window_handed_to_another_object_is_found(self):
+        rows = {
+            "a capture by a name of its own": ("view->OnPaint = [self = this] { self->update(); };", "TDialog->view->OnPaint"),
+            "a capture of an item": ("view->OnPaint = [road] { road->Draw(); };", "TDialog->view->OnPaint"),
+            "a setter": ("view->SetOnPaint([this] { update(); });", "TDialog->view->SetOnPaint"),
+            "a bind": ("view->OnPaint = std::bind(&TDialog::Paint, this);", "TDialog->view->OnPaint"),
+            "a connection without a context": ("connect(view, &TForm::changed, [this] { update(); });",
+                                               "TDialog->connect(view.changed)"),
+        }
+        for row, (line, key) in rows.items():
+            with self.subTest(row=row):
+                source = "void TDialog::Bind(TForm* view, TRoad* road)\n{\n    " + line + "\n}\n"
+                code, out = self.run_on_dialog("TForm Own;", source)
+                self.assertEqual(code, 1, out)
+                self.assertIn(key + " ", out)
+        not_found = {
+            "a connection with the window as its context": "connect(view, &TForm::changed, this, [this] { update(); });",
+            "a connection of its own signal": "connect(this, &TDialog::changed, [this] { update(); });",
+            "a capture of a number": "view->OnPaint = [count] { Log(count); };",
+            "a call that only uses the function": "view->Visit([this](TRoad& r) { Draw(r); });",
+            "a setter of a member it owns": "Own.SetOnPaint([this] { update(); });",
+        }
+        for row, line in not_found.items():
+            with self.subTest(row=row):
+                source = "void TDialog::Bind(TForm* view, int count)\n{\n    " + line + "\n}\n"
+                code, out = self.run_on_dialog("TForm Own;", source)
+                self.assertEqual((code, out), (0, ""))
+
+    def test_a_deleter_that_deletes_and_a_qt_child_made_by_a_helper_own_their_pointee(self):
+        rows = {
+            "a deleter that deletes": ("std::unique_ptr<TRoad, TFree> Copy;",
+                                       "struct TFree {\n    void operator()(TRoad* r) const { delete r; }\n};\n", ""),
+            "a Qt child made by a helper": ("QWidget* Page = nullptr;", "",
+                                            "TDialog::TDialog() { Page = AddPage(this, 1); }\n"),
+            "a Qt child made with its parent": ("QWidget* Page = nullptr;", "",
+                                                "TDialog::TDialog() { Page = new QWidget(this); }\n"),
+            "a void* only compared": ("const void* Last = nullptr;", "",
+                                      "bool TDialog::Same(const TRoad* r) const { return r == Last; }\n"),
+            "a page made by a helper and handed to a tab": (
+                "QWidget* Page = nullptr;", "",
+                "TDialog::TDialog() { Page = Named(new QWidget, \"p\"); Tabs->addTab(Page, \"p\"); }\n"),
+        }
+        for row, (member, header, source) in rows.items():
+            with self.subTest(row=row):
+                code, out = self.run_on({"ui/dialog.h": header + "class TDialog : public QDialog {\n    " + member + "\n};\n",
+                                         "ui/dialog.cpp": "void Show() { auto* d = new TDialog(); }\n" + source})
+                self.assertEqual((code, out), (0, ""))
+
 
 if __name__ == "__main__":
     unittest.main()

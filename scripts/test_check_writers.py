@@ -126,6 +126,112 @@ class CheckWriters(unittest.TestCase):
         code, out = self.run_on(output, "graphics/out.cpp | TOut::EndOut | writer | the output's own name\n")
         self.assertEqual((code, out), (0, ""))
 
+    def test_every_way_of_opening_a_file_to_write_is_a_writing_place(self):
+        # Each row: a command's function that writes a file in one more way,
+        # its name given by no question.
+        rows = {
+            "Qt 6's device base": 'QFile f(name);\n    f.open(QIODeviceBase::WriteOnly);\n',
+            "the open mode's own flag": 'QFile f(name);\n    f.open(QIODevice::OpenModeFlag::WriteOnly);\n',
+            "a picture saved through a pointer": "image->save(QString::fromStdString(name));\n",
+            "fopen to update": 'FILE* f = std::fopen(name.c_str(), "r+");\n',
+            "fopen of a mode it is given": "FILE* f = std::fopen(name.c_str(), mode);\n",
+            "std::rename onto the name": 'std::rename("old.txt", name.c_str());\n',
+            "POSIX open to write": "const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT, 0644);\n",
+            "POSIX open of flags it is given": "const int fd = ::open(name.c_str(), flags | O_CLOEXEC, 0644);\n",
+            "an existing file removed": "std::filesystem::remove(name, ec);\n",
+        }
+        for row, call in rows.items():
+            with self.subTest(row=row):
+                text = 'void Command(const std::string& mode, int flags)\n{\n    const std::string name = "out.txt";\n    ' + \
+                    call + "}\n"
+                code, out = self.run_on({"plan/ui/export.cpp": text})
+                self.assertEqual(code, 1, out)
+                self.assertIn("plan/ui/export.cpp: Command writes a file", out)
+
+    def test_a_stream_class_that_opens_the_name_it_is_made_with_is_a_writer_wherever_it_is_made(self):
+        # The project file's own stream: its base keeps the name, a member
+        # opens it; making one anywhere writes.
+        stream = ("class TBase {\npublic:\n    TBase(const std::string& fileName);\n    std::string FFileName;\n};\n"
+                  "TBase::TBase(const std::string& fileName) : FFileName(fileName) {}\n"
+                  "TStream::TStream(const std::string& fileName) : TBase(fileName, 0) {}\n"
+                  "int TStream::CreateHandle()\n{\n    return ::open(FFileName.c_str(), O_RDWR | O_CREAT, 0666);\n}\n")
+        listed = "document/stream.cpp | TStream::CreateHandle | writer | the stream's file\n"
+        for row, make in {"on the stack": "TStream s(name);", "made unique": "auto s = std::make_unique<TStream>(name);"}.items():
+            with self.subTest(row=row):
+                code, out = self.run_on({"document/stream.cpp": stream,
+                                         "plan/ui/export.cpp": 'void Command()\n{\n    const std::string name = "a";\n    '
+                                                               + make + "\n}\n"}, listed)
+                self.assertEqual(code, 1, out)
+                self.assertIn("plan/ui/export.cpp: Command writes a file (TStream)", out)
+
+    def test_each_file_an_entry_covers_is_tied_to_its_own_question(self):
+        ask = "    const std::string name = AskFileToWrite(this).toStdString();\n    std::ofstream out(name);\n"
+        rows = {
+            # A companion beside the asked file, asked of by no question.
+            "a second file in an asked function": (
+                "void TForm::Export()\n{\n" + ask + '    std::ofstream notes(name + ".notes");\n}\n',
+                "plan/ui/export.cpp | TForm::Export | asked | a text\n", "TForm::Export writes `name+\".notes\"`"),
+            "a second name in an asked function": (
+                "void TForm::Export()\n{\n" + ask + '    const std::string other = name + ".bak";\n'
+                "    std::ofstream copy(other);\n}\n",
+                "plan/ui/export.cpp | TForm::Export | asked | a text\n", "TForm::Export writes `other`"),
+            # An asked function's name from a question of the file, but not
+            # of its own callers.
+            "an asked writer called where nothing asks": (
+                "void TForm::Write(const std::string& FileName)\n{\n    std::ofstream out(FileName);\n}\n"
+                "void TForm::Menu()\n{\n    Write(\"a.txt\");\n}\nvoid TForm::Other()\n{\n    AskFileToWrite(this);\n}\n",
+                "plan/ui/export.cpp | TForm::Write | asked | a text\n", "TForm::Write writes `FileName`"),
+            # The program's own file, and a user's file beside it.
+            "a second file in a program entry": (
+                "void TRecent::Save() const\n{\n    const std::string file = RecentFileName();\n"
+                "    std::ofstream out(file);\n    std::ofstream other(Recent.front() + \".notes\");\n}\n",
+                "plan/ui/export.cpp | TRecent::Save | program | the recent files\n", "TRecent::Save writes `Recent.front()+\".notes\"`"),
+        }
+        for row, (text, listed, said) in rows.items():
+            with self.subTest(row=row):
+                code, out = self.run_on({"plan/ui/export.cpp": "#include <fstream>\n" + text}, listed)
+                self.assertEqual(code, 1, out)
+                self.assertIn(said, out)
+        # The companion listed by its own name passes; so does a set asked of
+        # at once and a name the function is given by callers that ask.
+        code, out = self.run_on({"plan/ui/export.cpp": "#include <fstream>\n" + rows["a second file in an asked function"][0]},
+                                "plan/ui/export.cpp | TForm::Export | asked | a text\n"
+                                'plan/ui/export.cpp | TForm::Export (name + ".notes") | program | a note\n')
+        self.assertEqual((code, out), (0, ""))
+        together = ("void TForm::Export()\n{\n    QStringList asked;\n    for (const auto& item : Items)\n"
+                    "        asked << QString::fromStdString(item.FileName);\n    if (!MayWriteFiles(asked))\n        return;\n"
+                    "    std::vector<std::pair<std::filesystem::path, std::string>> files;\n    for (const auto& item : Items)\n"
+                    "        files.emplace_back(item.FileName, Text(item));\n    WriteFilesAtomically(files);\n}\n"
+                    "void TForm::Write(const std::string& FileName)\n{\n    std::ofstream out(FileName);\n}\n"
+                    "void TForm::Menu()\n{\n    const QString file = AskFileToWrite(this);\n    Write(file.toStdString());\n}\n")
+        code, out = self.run_on({"plan/ui/export.cpp": "#include <fstream>\n" + together},
+                                "plan/ui/export.cpp | TForm::Export | asked | a set\nplan/ui/export.cpp | TForm::Write | asked | a text\n")
+        self.assertEqual((code, out), (0, ""))
+
+    def test_a_file_dialog_that_opens_asks_nothing(self):
+        # A command that chose a file to read and writes beside it, two calls
+        # below: no save question named what is written.
+        text = ('#include "core/text_file.h"\n'
+                "void Export(const std::string& name)\n{\n    WriteText(name + \".notes\", \"x\");\n}\n")
+        for row, question in {"the command window's": "Form.ChooseCommandFile(false, \"\", \"txt\")",
+                              "the program's": "PickFile(SelectFileDialog(name, \"\", \"\", \"\", \"\", false, 0, nullptr))"}.items():
+            with self.subTest(row=row):
+                menu = "void Menu(TCommonForm& Form)\n{\n    std::string name;\n    Export(" + question + ");\n}\n"
+                code, out = self.run_on({"ui/workwindow/notes.cpp": text + menu})
+                self.assertEqual(code, 1, out)
+                self.assertIn("Export calls WriteText, a writer fed by its caller", out)
+                code, out = self.run_on({"ui/workwindow/notes.cpp": text + menu.replace("false", "true")})
+                self.assertEqual((code, out), (0, ""))
+
+    def test_a_passes_entry_that_hands_its_name_to_no_writer_fails(self):
+        text = '#include "core/text_file.h"\nvoid Hook(const std::string& name)\n{\n    Show(name);\n}\n'
+        code, out = self.run_on({"plan/ui/export.cpp": text}, "plan/ui/export.cpp | Hook | passes | a hook's name\n")
+        self.assertEqual(code, 1, out)
+        self.assertIn("plan/ui/export.cpp Hook is listed as passing a name down, but it calls no writer", out)
+        code, out = self.run_on({"plan/ui/export.cpp": text.replace("Show(name)", 'WriteText(name, "x")')},
+                                "plan/ui/export.cpp | Hook | passes | a hook's name\n")
+        self.assertEqual((code, out), (0, ""))
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -439,20 +439,7 @@ struct DayPrint : vialtro::testing::SampleWindow {
         QAction* action = window ? SectionsCommand(*window, Command) : nullptr;
         if (!action)
             return false;
-        bool shown = false;
-        QTimer finder;
-        QObject::connect(&finder, &QTimer::timeout, [&] {
-            auto* form = dynamic_cast<TWindow*>(QApplication::activeModalWidget());
-            if (shown || !form || !form->isVisible())
-                return;
-            shown = true;
-            finder.stop();
-            Use(*form);
-            form->reject();
-        });
-        finder.start(0);
-        action->trigger();
-        return shown;
+        return WhileModal<TWindow>([action] { action->trigger(); }, Use);
     }
     // The central road's earthworks table (Print Earthworks Table of its
     // section window) given to Use, then closed; false when none opened.

@@ -27,6 +27,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
+
+#include <functional>
 
 #include <deque>
 #include <filesystem>
@@ -54,6 +57,28 @@ struct SampleWindow : ::testing::Test {
     decltype(TLse::NewSuperElevationPrint) SavedSuperElevationPrint = TLse::NewSuperElevationPrint;
     TMainForm* Form = nullptr;
     TOrizForm* Plan = nullptr;
+
+    // Runs Open (a command that shows a modal window of TWindow and waits
+    // for it), hands the window to Use once it shows, then closes it;
+    // whether it showed.
+    template <class TWindow>
+    static bool WhileModal(const std::function<void()>& Open, const std::function<void(TWindow&)>& Use)
+    {
+        bool shown = false;
+        QTimer finder;
+        QObject::connect(&finder, &QTimer::timeout, [&] {
+            auto* window = dynamic_cast<TWindow*>(QApplication::activeModalWidget());
+            if (shown || !window || !window->isVisible())
+                return;
+            shown = true;
+            finder.stop();
+            Use(*window);
+            window->reject();
+        });
+        finder.start(0);
+        Open();
+        return shown;
+    }
 
     static void SetUpTestSuite()
     {

@@ -58,6 +58,11 @@
 #include "core/language.h"
 #include "ui/dock_layouts/vialtro_dock_settings.h"
 #include "ui/docking/dockable_form_host.h"
+#include "engine/surface.h"
+#include "view3d/video/frame_video.h"
+#include "view3d/video/ui/video_form.h"
+#include "view3d/video/ui/video_form_producer.h"
+#include "view3d/video/ui/video_form_recorder.h"
 #include "ui/quicksettings/quick_settings_form.h"
 
 #include <QApplication>
@@ -313,6 +318,95 @@ TEST_F(Workspace3dWindow, TheFullUpdateKeepsTheDockedViewOnTheRebuiltRoadObjectW
 // render grid window runs its loop freed the 3D window, and with it the
 // grid window, under that loop. The grid window is closed first and the main
 // window follows once the 3D window's command has ended.
+// 3D > Video: Record to a folder, and the producer's Export to a folder,
+// wrote their frames and header over an earlier recording's in the folder
+// chosen without a word. The frames and header there are asked about (a
+// file of the user's beside them is not theirs); No leaves every byte, and a
+// folder without frames is written with no question.
+TEST_F(Workspace3dWindow, AFolderChosenForFramesAsksBeforeAnEarlierRecordingsFramesAreReplaced)
+{
+    TVialtro3dForm* window = OpenThreeDWindow();
+    ASSERT_NE(window, nullptr);
+    namespace fs = std::filesystem;
+    const fs::path folder = Root / "frames", empty = Root / "no frames";
+    fs::create_directories(folder);
+    fs::create_directories(empty);
+    const std::map<std::string, std::string> before = {
+        {"Frame000.bmp", "frame 0"}, {"Frame001.bmp", "frame 1"}, {"Header.txt", "160\r\n90\r\n"}, {"notes.txt", "mine"}};
+    for (const auto& [name, bytes] : before)
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    // A frames file for the producer's source: its folder export is offered
+    // only with a source open.
+    const fs::path source = Root / "walk.avf";
+    {
+        vcTVideoRecorderFrames r(source.string(), 32, 18, 25);
+        r.FrameFormat = 3;
+        r.RecordingBegin();
+        polyra::vcTSurface s(32, 18, 32, true);
+        for (int32_t f = 0; f < 2; ++f)
+            r.AppendFrame(s);
+        r.RecordingEnd();
+    }
+    const auto bytesOf = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    struct TRow {
+        const char* Name;
+        int32_t Page;
+    };
+    for (const TRow row : {TRow{"the producer's Export to folder", TT3dVideoForm::fmProducer},
+                           TRow{"the recorder's Record to folder", TT3dVideoForm::fmRecorder}}) {
+        SCOPED_TRACE(row.Name);
+        // A folder without frames is written with no question: the producer
+        // converts its two frames there (a recording would render the whole
+        // state's frames).
+        const std::vector<fs::path> folders =
+            row.Page == TT3dVideoForm::fmProducer ? std::vector<fs::path>{folder, empty} : std::vector<fs::path>{folder};
+        for (const fs::path& chosen : folders) {
+            Messages.clear();
+            Answers = {mrNo};
+            const bool shown = WhileModal<TT3dVideoForm>(
+                [&] { window->findChild<QAction*>("mi_VideoRecorder")->trigger(); },
+                [&](TT3dVideoForm& video) {
+                    TT3dVideoFormClient* page = video.Page(row.Page);
+                    page->ChooseSaveFolder = [&](std::string& f) {
+                        f = chosen.string();
+                        return true;
+                    };
+                    if (auto* recorder = dynamic_cast<TT3dVideoFormRecorder*>(page)) {
+                        // A recording follows the road: its camera on the road.
+                        recorder->miCameraMode[cmRoadSurvey]->trigger();
+                        EXPECT_TRUE(recorder->miRecordFolder->isEnabled());
+                        recorder->miRecordFolder->trigger();
+                    } else if (auto* producer = dynamic_cast<TT3dVideoFormProducer*>(page)) {
+                        producer->OpenFile(source.string());
+                        EXPECT_TRUE(producer->miExportFolder->isEnabled());
+                        producer->miExportFolder->trigger();
+                    }
+                    page->ChooseSaveFolder = nullptr;
+                });
+            ASSERT_TRUE(shown);
+            std::vector<std::string> questions;
+            for (const TMessageRequest& m : Messages)
+                if (m.Kind == TMsgKind::Confirmation)
+                    questions.push_back(m.Text);
+            if (chosen == empty) {
+                EXPECT_TRUE(questions.empty()) << (questions.empty() ? "" : questions.front());
+                EXPECT_TRUE(fs::exists(empty / "Header.txt"));
+                continue;
+            }
+            ASSERT_EQ(questions.size(), 1u);
+            for (const char* name : {"Frame000.bmp", "Frame001.bmp", "Header.txt"})
+                EXPECT_NE(questions[0].find((folder / name).string()), std::string::npos) << name;
+            EXPECT_EQ(questions[0].find("notes.txt"), std::string::npos);
+            for (const auto& [name, bytes] : before)
+                EXPECT_EQ(bytesOf(folder / name), bytes) << name;
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 4);
+        }
+    }
+}
+
 TEST_F(Workspace3dWindow, ClosingTheMainWindowWhileTheGridServesEndsTheGridWindowFirst)
 {
     TVialtro3dForm* window = OpenThreeDWindow();

@@ -163,22 +163,21 @@ std::string TOrizPlanViewLink::OwnerSuffix(const TCloneable& Item)
 std::optional<TOrizFound> TOrizPlanViewLink::SearchFor(TOrizSearch Kind, const std::string& Text, const void* LastFound)
 {
     auto* h = dynamic_cast<THoriz*>(P.Horiz.get());
-    const auto* last = static_cast<const TCloneable*>(LastFound);
     if (!h)
         return std::nullopt;
     switch (Kind) {
     case TOrizSearch::String: return std::nullopt;  // the drawing's texts have no search yet
     case TOrizSearch::RoadKor:
-        if (TRoadPI* pi = h->SearchForKor(Text, last))
+        if (TRoadPI* pi = h->SearchForKor(Text, LastFound))
             return TOrizFound{pi, pi->X, pi->Y};
         return std::nullopt;
     case TOrizSearch::RoadDia:
-        if (TDiaPlace* d = h->SearchForDia(Text, last))
+        if (TDiaPlace* d = h->SearchForDia(Text, LastFound))
             return TOrizFound{d, d->X, d->Y};
         return std::nullopt;
     case TOrizSearch::RoadXth: {
         double x = 0, y = 0;
-        if (TRoad* road = h->SearchForXth(Text, last, x, y))
+        if (TRoad* road = h->SearchForXth(Text, LastFound, x, y))
             return TOrizFound{road, x, y};
         return std::nullopt;
     }

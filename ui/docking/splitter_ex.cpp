@@ -189,6 +189,7 @@ void TSplitterEx::mousePressEvent(QMouseEvent* E)
     FDownPos = E->pos();
     if (!FControl)
         return;
+    FDragging = true;
     QWidget* parent = parentWidget();
     const bool vertical = FAlign == alLeft || FAlign == alRight;
     int32_t used = 0;
@@ -217,7 +218,7 @@ void TSplitterEx::mousePressEvent(QMouseEvent* E)
 
 void TSplitterEx::mouseMoveEvent(QMouseEvent* E)
 {
-    if (!FControl || !(E->buttons() & Qt::LeftButton))
+    if (!Sizing() || !(E->buttons() & Qt::LeftButton))
         return;
     int32_t size = 0, split = 0;
     CalcSplitSize(E->pos().x(), E->pos().y(), size, split);
@@ -233,7 +234,7 @@ void TSplitterEx::mouseMoveEvent(QMouseEvent* E)
 
 void TSplitterEx::mouseReleaseEvent(QMouseEvent* E)
 {
-    if (E->button() != Qt::LeftButton || !FControl)
+    if (E->button() != Qt::LeftButton || !FDragging)
         return;
     HideLine();
     UpdateControlSize();
@@ -265,6 +266,7 @@ void TSplitterEx::StopSizing()
 {
     HideLine();
     FControl = nullptr;
+    FDragging = false;
     if (FActiveControl) {
         FActiveControl->removeEventFilter(this);
         FActiveControl = nullptr;

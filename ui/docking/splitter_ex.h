@@ -11,6 +11,7 @@
 #include "ui/docking/dock_tree.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -54,7 +55,7 @@ public:
     std::function<bool(TSplitterEx&, int32_t& NewSize)> OnCanResize;
     std::function<void(TSplitterEx&)> OnMoved;
 
-    bool Sizing() const { return FControl != nullptr; }
+    bool Sizing() const { return FDragging && FControl; }
     QWidget* FindControl() const;
     void StopSizing();
 
@@ -74,10 +75,12 @@ private:
     void HideLine();
 
     TAlign FAlign = alLeft;
-    QWidget* FControl = nullptr;
+    // Both may go during a drag (a window closed while the button is held).
+    QPointer<QWidget> FControl;
+    bool FDragging = false;
     QPoint FDownPos;
     int32_t FMaxSize = 0, FNewSize = 0, FOldSize = -1, FSplit = 0;
-    QWidget* FActiveControl = nullptr;  // the focused widget whose keys are watched during a drag
+    QPointer<QWidget> FActiveControl;  // the focused widget whose keys are watched during a drag
     std::unique_ptr<QWidget> FLine;
 };
 

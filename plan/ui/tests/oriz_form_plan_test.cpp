@@ -54,6 +54,18 @@ protected:
     // Drags the second vertex of the sample's main road and compares each
     // drag frame with a frame of the whole world in the same state.
     void DragAndCompareFrames();
+    // The pointer moved to a vertex at P, which the first click selects and
+    // the second picks up.
+    void PickUpVertexAt(QPoint P)
+    {
+        QWidget* control = Form->PolyraControl;
+        QMouseEvent e(QEvent::MouseMove, P, control->mapToGlobal(P), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+        QTest::mouseClick(control, Qt::LeftButton, {}, P);
+        if (Form->MouseFunc() != 400)
+            QTest::mouseClick(control, Qt::LeftButton, {}, P);
+        ASSERT_EQ(Form->MouseFunc(), 400);
+    }
 };
 
 TEST_F(OrizFormPlan, TheSampleRoadAndTerrainDrawAsTheGoldenFrame)
@@ -122,6 +134,65 @@ TEST_F(OrizFormPlan, QuickSearchFindsAVertexByLabelAndRefusesABadChainage)
     EXPECT_TRUE(q.Search());
 }
 
+// The quick search starts after what it found last. That element may be
+// gone since (a vertex dragged and the drag undone makes the road's vertices
+// again, a road deleted): the next search of every kind must start afresh,
+// never read the element found before.
+TEST_F(OrizFormPlan, QuickSearchAfterTheFoundElementWentDoesNotReadIt)
+{
+    ASSERT_NE(Form->QuickSearchForm, nullptr);
+    TQuickSearchForm& q = *Form->QuickSearchForm;
+    Form->InitializeForms();
+    ASSERT_GE(Horiz().Count(), 1);
+    TRoad& road = *Horiz().RoadList.front();
+    ASSERT_GE(road.PICount(), 3);
+    const std::string label = road.GetKorName(1);
+    QWidget* control = Form->PolyraControl;
+    const auto move = [&](QPoint at) {
+        QMouseEvent e(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(control, &e);
+    };
+    QTest::keyClick(control, Qt::Key_1, Qt::AltModifier);
+    QTest::keyClick(control, Qt::Key_2, Qt::AltModifier);
+    struct TRow {
+        TQuickSearchForm::TBox Box;
+        std::string Text;
+    };
+    for (const TRow& row : {TRow{TQuickSearchForm::bxRoadKor, label}, TRow{TQuickSearchForm::bxRoadXth, "50"}}) {
+        SCOPED_TRACE(row.Text);
+        q.Box(row.Box)->clear();
+        q.Box(row.Box)->setText(QString::fromStdString(row.Text));
+        ASSERT_EQ(q.Focused, row.Box);
+        ASSERT_TRUE(q.Search());
+        const void* found = q.LastItemFound;
+        ASSERT_NE(found, nullptr);
+        // The vertex picked up, dropped elsewhere and the drop undone: the
+        // road's vertices are made again from the step.
+        TRoad& r = *Horiz().RoadList.front();
+        const double x0 = r.iPI(1)->X, y0 = r.iPI(1)->Y;
+        double px, py;
+        Form->Grx()->WorldToPixel(x0, y0, px, py);
+        const QPoint p(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+        ASSERT_NO_FATAL_FAILURE(PickUpVertexAt(p));
+        move(p + QPoint(40, 25));
+        QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(40, 25));
+        ASSERT_TRUE(Project->OrizUndo->UndoAction());
+        Pump();
+        ASSERT_EQ(Horiz().RoadList.front()->iPI(1)->X, x0);
+        // Searched again: a vertex of that label, the view centred on it.
+        ASSERT_TRUE(q.Search());
+        double cx, cy;
+        Form->Grx()->GetViewPosition(cx, cy);
+        if (row.Box == TQuickSearchForm::bxRoadKor) {
+            bool onOne = false;
+            for (const auto& each : Horiz().RoadList)
+                for (int i = 0; i < each->PICount(); ++i)
+                    onOne = onOne || (each->GetKorName(i) == label && each->iPI(i)->X == cx && each->iPI(i)->Y == cy);
+            EXPECT_TRUE(onOne) << cx << " " << cy;
+        }
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -162,11 +233,7 @@ TEST_F(OrizFormPlan, ADraggedVertexCommitsInOneBlockAndARightClickRestoresIt)
     EXPECT_EQ(road.iPI(1)->X, x0);
     EXPECT_EQ(road.iPI(1)->Y, y0);
     // Esc lets go the same way.
-    move(p);
-    QTest::mouseClick(control, Qt::LeftButton, {}, p);
-    if (Form->MouseFunc() != 400)
-        QTest::mouseClick(control, Qt::LeftButton, {}, p);
-    ASSERT_EQ(Form->MouseFunc(), 400);
+    ASSERT_NO_FATAL_FAILURE(PickUpVertexAt(p));
     move(p + QPoint(-30, 10));
     QTest::keyClick(control, Qt::Key_Escape);
     EXPECT_EQ(Form->MouseFunc(), 0);
@@ -174,11 +241,7 @@ TEST_F(OrizFormPlan, ADraggedVertexCommitsInOneBlockAndARightClickRestoresIt)
     // Picked up, moved, dropped with a left click: one undo block, the road
     // calculated again with the vertex where it was dropped.
     const int blocks = Project->OrizUndo->BlockCount();
-    move(p);
-    QTest::mouseClick(control, Qt::LeftButton, {}, p);
-    if (Form->MouseFunc() != 400)
-        QTest::mouseClick(control, Qt::LeftButton, {}, p);
-    ASSERT_EQ(Form->MouseFunc(), 400);
+    ASSERT_NO_FATAL_FAILURE(PickUpVertexAt(p));
     move(p + QPoint(40, 25));
     QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(40, 25));
     EXPECT_EQ(Form->MouseFunc(), 0);

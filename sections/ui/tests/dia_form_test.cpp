@@ -2987,6 +2987,29 @@ TEST_F(CompositeCommands, RebuildingTheLinksAsksFirstThenLinksTheMemberSectionAt
     EXPECT_EQ(Form->pmPickRoad->actions().size(), 2);
 }
 
+// A linked composite section deleted from the window: the member section no
+// longer names it as its composite, and the set's other section stays.
+TEST_F(CompositeCommands, ADeletedCompositeSectionIsNoLongerTheCompositeOfItsMember)
+{
+    Build();
+    AddSection(*Composite, "Σ2", 50);
+    Answers = {mrYes};
+    Run("Αναδημιουργία Συνδέσμων");
+    ASSERT_EQ(Part->CompositeDia, Joined);
+    Composite->DiatomhId = Joined->id();
+    Composite->ReloadDiatomh();
+    Form->WorkspaceSet();
+    ASSERT_EQ(Composite->Diatomh, Joined);
+    Answers = {mrYes};
+    Messages.clear();
+    Form->DeleteSectionClick();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Composite->SecIndex.IndexOfName("Σ1"), -1);
+    EXPECT_EQ(Part->CompositeDia, nullptr);
+    EXPECT_EQ(Composite->Diatomh->Name(), "Σ2");
+    Joined = nullptr;
+}
+
 // A road of the default order without a conversion entry gets one the first
 // time the composites are updated from their members; "no" changes nothing.
 TEST_F(CompositeCommands, UpdatingCompositesFromMembersMakesTheMissingConversionAndTakesTheMembersLines)

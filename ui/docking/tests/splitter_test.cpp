@@ -142,6 +142,47 @@ TEST_F(Splitters, AutoSnapCollapsesBelowTheMinimumAndEscapeEndsALineDragWithoutC
     EXPECT_EQ(h.Panel->width(), 100);
 }
 
+// A drag keeps the widget it sizes and the widget that had the focus (for
+// its Escape) from the press to the release. Either may go in between (a
+// window closed or refilled by a timer or a deferred delete while the button
+// is held): the drag then ends at the release without touching it, and the
+// splitter sizes its panel again afterwards.
+TEST_F(Splitters, AWidgetOfADragDeletedBeforeTheReleaseIsNotTouched)
+{
+    for (const bool panelGoes : {false, true}) {
+        SCOPED_TRACE(panelGoes ? "the panel sized" : "the focused widget");
+        THost h;
+        TSplitterEx& s = *h.Splitter;
+        s.AutoSnap = false;
+        auto* focus = new QWidget(&h.Host);
+        focus->setFocusPolicy(Qt::StrongFocus);
+        h.Host.show();
+        focus->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        s.ResizeStyle = TResizeStyle::rsUpdate;
+        Send(s, QEvent::MouseButtonPress, QPoint(8, 20), Qt::LeftButton, Qt::LeftButton);
+        ASSERT_TRUE(s.Sizing());
+        Send(s, QEvent::MouseMove, QPoint(28, 20), Qt::NoButton, Qt::LeftButton);
+        if (panelGoes) {
+            delete h.Panel;
+            h.Panel = nullptr;
+            h.PanelLink.Widget = nullptr;
+        } else {
+            delete focus;
+        }
+        Send(s, QEvent::MouseMove, QPoint(48, 20), Qt::NoButton, Qt::LeftButton);
+        Send(s, QEvent::MouseButtonRelease, QPoint(48, 20), Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(s.Sizing());
+        if (!panelGoes) {
+            // 100 + 20, then 40 past the press from where the splitter went.
+            EXPECT_EQ(h.Panel->width(), 160);
+            Drag(s, QPoint(8, 20), QPoint(-12, 20));
+            EXPECT_EQ(h.Panel->width(), 140);
+        }
+    }
+}
+
 TEST_F(Splitters, TheButtonCollapsesThePanelAndPressingItAndDraggingOffDoesNothing)
 {
     THost h;

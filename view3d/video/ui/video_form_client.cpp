@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -437,6 +438,29 @@ bool RunFileDialog(QWidget* Parent, bool Save, std::string& FileName, std::strin
     return true;
 }
 
+// The files of a frame folder a recording into it writes that are there
+// already: its frames (FrameNNN of every frame kind) and its header.
+QStringList FrameFolderFiles(const std::string& Folder)
+{
+    QStringList extensions;
+    for (int32_t format = 1; format <= 4; ++format)
+        if (const std::filesystem::path p = FrameFilePath(Folder, 0, 0, format); !p.empty())
+            extensions << QString::fromStdString(p.extension().string()).toLower();
+    const QRegularExpression frame(QStringLiteral("^Frame[0-9]+(\\.[^.]+)$"), QRegularExpression::CaseInsensitiveOption);
+    QStringList files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::u8path(Folder), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const QString name = QString::fromStdString(it->path().filename().string());
+        const QRegularExpressionMatch m = frame.match(name);
+        if ((m.hasMatch() && extensions.contains(m.captured(1).toLower())) ||
+            name.compare(QStringLiteral("Header.txt"), Qt::CaseInsensitive) == 0)
+            files << QString::fromStdString(it->path().string());
+    }
+    files.sort();
+    return files;
+}
+
 bool RunFolderDialog(QWidget* Parent, const char* Title, std::string& Folder)
 {
     const QString chosen = QFileDialog::getExistingDirectory(
@@ -468,7 +492,14 @@ bool TT3dVideoFormClient::ExecuteOpenFolder(std::string& Folder)
 
 bool TT3dVideoFormClient::ExecuteSaveFolder(std::string& Folder)
 {
-    return RunFolderDialog(this, "Αποθήκευση φακέλου", Folder);
+    std::string chosen = Folder;
+    if (!(ChooseSaveFolder ? ChooseSaveFolder(chosen) : RunFolderDialog(this, "Αποθήκευση φακέλου", chosen)))
+        return false;
+    // The frames of a recording there already are replaced only when asked.
+    if (!MayWriteFiles(FrameFolderFiles(chosen)))
+        return false;
+    Folder = chosen;
+    return true;
 }
 
 }  // namespace vialtro

@@ -99,7 +99,11 @@ public:
     bool ExecuteSaveDialog(std::string& FileName, std::string& Folder, const std::string& Filter,
                            const std::string& DefaultExt);
     bool ExecuteOpenFolder(std::string& Folder);
+    // The folder frames are written into: chosen, and the frames and header
+    // of a recording already in it asked about before any is replaced.
     bool ExecuteSaveFolder(std::string& Folder);
+    // Chooses the folder instead of the folder dialog (a test's answer).
+    std::function<bool(std::string& Folder)> ChooseSaveFolder;
 
     // The page's menus, merged into the window's menu bar while shown, and
     // its tool bar strip, moved onto the window while shown.
