@@ -2778,8 +2778,8 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuSavesTheViewsPictureWhereTheDialogSaysAndT
     EXPECT_EQ(picture->actions(), (QList<QAction*>{save, print}));
     EXPECT_EQ(save->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S));
     EXPECT_EQ(print->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_P));
-    // The dialog starts in the export folder's pictures, and the folder
-    // chosen there is the next one's.
+    // The dialog starts in the project's folder, and the folder chosen
+    // there is the next one's.
     const std::filesystem::path chosen = Root / "chosen";
     std::filesystem::create_directories(chosen);
     std::string startedIn;
@@ -2793,7 +2793,7 @@ TEST_F(Vialtro3dPicture, TheThreeDMenuSavesTheViewsPictureWhereTheDialogSaysAndT
         return answer;
     };
     save->trigger();
-    EXPECT_EQ(startedIn, (Root / "Images").string());
+    EXPECT_TRUE(std::filesystem::equivalent(startedIn, Sample.parent_path())) << startedIn;
     EXPECT_EQ(TVialtro3dForm::SnapshotFolder, chosen.string());
     // A 24-bit bitmap of the window's size holding the view's picture.
     const std::string info = Command("identify -format '%m %w %h %[bit-depth] %[channels]' '" + answer + "'");
