@@ -143,11 +143,44 @@ bool TProject::LoadFromFile(const fs::path& fileName)
         // A document that breaks a reader is refused like any damaged file.
         LogLine(std::string("Load failed: ") + e.what());
     }
+    const bool essential =
+        std::any_of(UnreadParts.begin(), UnreadParts.end(), [](const TUnreadPart& p) { return p.Essential; });
     if (!loaded) {
-        ShowMessageBox(FSharingViolation ? TranslateText("Το αρχείο χρησιμοποιείται") : UnreadText(fileName),
-                       TMsgKind::Warning);
+        if (FSharingViolation)
+            ShowMessageBox(TranslateText("Το αρχείο χρησιμοποιείται"), TMsgKind::Warning);
+        else if (essential)
+            ShowMessageListBox(TranslateText("Πρόβλημα κατά την ανάγνωση του αρχείου.") + "\n" +
+                                   TranslateText("Το έργο δεν ανοίγει χωρίς αυτά τα μέρη του αρχείου, "
+                                                 "που δεν διαβάστηκαν:"),
+                               UnreadPartLines(), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+        else
+            ShowMessageBox(UnreadText(fileName), TMsgKind::Warning);
+    } else if (!UnreadParts.empty()) {
+        ShowMessageListBox(TranslateText("Το έργο άνοιξε χωρίς αυτά τα μέρη του αρχείου, που δεν διαβάστηκαν:"),
+                           UnreadPartLines(), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
     }
     return loaded;
+}
+
+std::vector<std::string> TProject::UnreadPartLines() const
+{
+    std::vector<std::string> lines;
+    for (const TUnreadPart& part : UnreadParts) {
+        switch (part.Kind) {
+        case TUnreadPart::Missing:
+            lines.push_back(TranslateTextFmt("Λείπει το μπλοκ \"%s\".", {part.Block}));
+            break;
+        case TUnreadPart::NotRead:
+            lines.push_back(
+                TranslateTextFmt("Το μπλοκ \"%s\" δεν το διαβάζει κανένα μέρος του προγράμματος.", {part.Block}));
+            break;
+        case TUnreadPart::OtherVersion:
+            lines.push_back(TranslateTextFmt("Το μπλοκ \"%s\" είναι της έκδοσης %s, που το πρόγραμμα δεν διαβάζει.",
+                                             {part.Block, std::to_string(part.Version)}));
+            break;
+        }
+    }
+    return lines;
 }
 
 std::string TProject::UnreadText(const fs::path& fileName)
@@ -196,6 +229,15 @@ bool TProject::ReadDocument(const fs::path& fileName)
         return false;
     }
     BindEvents(*archive, false);
+    UnreadParts.clear();
+    OpenedWithoutParts = false;
+    // A block of a version that the streams do not read would be read as
+    // something else: no model sees it, and it is kept unread.
+    for (int32_t e = 1; e < archive->DirEntries(); ++e) {
+        const RBlockHeader& entry = archive->Directory()[static_cast<size_t>(e)];
+        if (entry.Status == 1 && !TKesFile::ReadsBlockVersions(entry.FileVersion, entry.BlockVersion))
+            archive->HideEntry(e);
+    }
     TOpenedBlocks opened(*archive);
 
     ReadBlocks(*archive);
@@ -227,6 +269,25 @@ bool TProject::ReadDocument(const fs::path& fileName)
         LogLine("Outdated blocks dropped: " + std::to_string(unread - ForeignBlocks.size()));
     if (!ForeignBlocks.empty())
         LogLine("Blocks kept for saving unread: " + std::to_string(ForeignBlocks.size()));
+    // What the file held and no model read: the blocks its other blocks
+    // name and that are not there, then those kept unread.
+    for (const TKesFile::TMissingBlock& missing : archive->MissingBlocks())
+        UnreadParts.push_back({missing.Name, TUnreadPart::Missing, 0, missing.Essential});
+    for (const TForeignBlock& block : ForeignBlocks) {
+        if (IsViewBlock(block.Name))
+            continue;
+        if (TKesFile::ReadsBlockVersions(block.FileVersion, block.BlockVersion)) {
+            if (ProjectModelRegistry().EveryModel)
+                UnreadParts.push_back({block.Name, TUnreadPart::NotRead, 0, false});
+        } else {
+            UnreadParts.push_back({block.Name, TUnreadPart::OtherVersion, block.BlockVersion, false});
+        }
+    }
+    for (const TUnreadPart& part : UnreadParts)
+        LogLine("Part of the file not read: " + part.Block + (part.Essential ? " (essential)" : ""));
+    const bool essential =
+        std::any_of(UnreadParts.begin(), UnreadParts.end(), [](const TUnreadPart& p) { return p.Essential; });
+    OpenedWithoutParts = !UnreadParts.empty() && !essential;
 
     const bool corrupt = archive->Corrupt();
     archive->Close();
@@ -241,7 +302,7 @@ bool TProject::ReadDocument(const fs::path& fileName)
     OpenedOn = DateTimeNow();
     if (LockFiles)
         DoLockFile(fileName);
-    return !corrupt;
+    return !corrupt && !essential;
 }
 
 void TProject::BindEvents(TKesFile& archive, bool writing)
@@ -271,8 +332,13 @@ void TProject::ReadBlocks(TKesFile& archive)
         PlanDrawing->Load(archive);
     if (TerrainSet)
         TerrainSet->Load(archive);
-    if (Horiz)
+    if (Horiz) {
         Horiz->Load(archive);
+        // Roads without the road sets they belong to are dropped: a file
+        // whose plan holds roads keeps their road sets.
+        if (archive.FindEntry(TManager::Block) < 0 && !Horiz->RoadSetIds().empty())
+            archive.NoteMissingBlock(TManager::Block, true);
+    }
     if (Printing)
         Printing->Load(archive);
     // The parcels work: a file without its block gives an empty work.
@@ -647,6 +713,11 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
 {
     // The document's own lock is given up for its save and taken again on
     // the file written; a copy leaves it as it is.
+    if (!asCopy && OpenedWithoutParts &&
+        ShowMessageBoxEx(TranslateText("Το έργο άνοιξε χωρίς μέρη του αρχείου του. Να γραφτούν τα μοντέλα του "
+                                       "χωρίς αυτά; Τα μπλοκ που δεν διαβάστηκαν κρατιούνται όπως ήταν."),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return false;
     const bool relock = !asCopy && LockFiles && HoldsLock();
     const fs::path lockedName = FName;
     if (relock)
@@ -695,6 +766,7 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
     if (!asCopy) {
         MarkHistoriesSaved();
         ForceSave = false;
+        OpenedWithoutParts = false;
         // What the file now holds, written as the comparison writes it.
         TakeFileState();
         if (LockFiles)

@@ -334,6 +334,12 @@ struct TProjectModelRegistry {
     // spoilt name. Kept unread, such a block would be written back,
     // unchanged, by every save after its data changed or went.
     std::vector<std::function<bool(const std::string& blockName)>> OutdatedBlocks;
+    // Every model of the program is registered (the program's start): a
+    // block that none of them reads is then no part the program lacks but
+    // one it cannot read, which an open names. A registry of a few models
+    // (a library's tests, a tool) leaves the blocks of the others unread
+    // without a word.
+    bool EveryModel = false;
 };
 
 // The registry of the program; subsystems fill it at start-up, tests fill and

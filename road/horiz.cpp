@@ -587,8 +587,13 @@ void THoriz::Save(TKesFile& archive)
 void THoriz::Load(TKesFile& archive)
 {
     TRecordStream s(archive, PlanBlockName);
-    if (!s.HasBlock())
+    if (!s.HasBlock()) {
+        // Road sets that say their plan road was saved: the file has lost
+        // its plan, and with it every road.
+        if (const TProject* project = Project(); project && project->Manager && project->Manager->PlanRoadsInFile())
+            archive.NoteMissingBlock(PlanBlockName, true);
         return;
+    }
     int32_t counts[8] = {};
     if (s.ReadRecord() < 0) {
         archive.SetCorrupt();

@@ -146,11 +146,24 @@ TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
         write(arc->NewBlock("Τμήμα"), std::string(5000, 'x'));
         arc->Close();
     }
+    // Read as the program reads them, every model of it there.
+    struct TEveryModel {
+        TEveryModel() { ProjectModelRegistry().EveryModel = true; }
+        ~TEveryModel() { ProjectModelRegistry().EveryModel = false; }
+    } everyModel;
     TProject project;
     ASSERT_TRUE(project.LoadFromFile(Path));
     EXPECT_EQ(project.ForeignBlocks.size(), 3u);
+    // The open names them and says the project opened without them; the
+    // save asks first, and Yes writes them back as they were.
+    ASSERT_EQ(Messages.Seen.size(), 1u);
+    EXPECT_EQ(Messages.Seen[0].List.size(), 3u);
+    EXPECT_TRUE(project.OpenedWithoutParts);
+    Messages.Answer = mrYes;
     const fs::path other = Folder / "Αντίγραφο.qzw";
     ASSERT_TRUE(project.SaveToFile(other, false, nullptr));
+    EXPECT_EQ(Messages.Seen.size(), 2u) << "the save asked";
+    EXPECT_FALSE(project.OpenedWithoutParts);
     ASSERT_TRUE(project.SaveToFile(other, false, nullptr));  // and again, from the new file
 
     auto arc = TKesFile::CreateRead(other);
@@ -170,6 +183,45 @@ TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
     EXPECT_EQ(read(arc->FindEntry("Τμήμα", 0)), "first");
     EXPECT_EQ(read(arc->FindEntry("Τμήμα", 1)), std::string(5000, 'x'));
     EXPECT_EQ(arc->FileCount("Έδαφος (2099-01-01)"), 1);
+}
+
+// A block that says it was written by the present container in the older
+// record encoding (its version changed from 1 to 0) was read in that
+// encoding as something else, without a word. Now no model sees it: the
+// open names it and its version, its model reads as without its block, and
+// a save that is told No writes nothing; a block of the older encoding from
+// an older container is read as before.
+TEST_F(ProjectFile, ABlockOfTheOlderEncodingFromThePresentContainerIsNamedNotMisread)
+{
+    RegisteredTestModels models;
+    {
+        TProject project;
+        static_cast<TTestModel&>(*project.TerrainSet).Value = 7;
+        static_cast<TTestModel&>(*project.Vialtro3d).Value = 8;
+        ASSERT_TRUE(project.SaveToFile(Path, false, nullptr));
+    }
+    const auto versions = [&](const char* block, int32_t fileVersion, int32_t blockVersion) {
+        auto arc = TKesFile::Create(Path);
+        arc->SetBlockVersions(arc->FindEntry(block), fileVersion, blockVersion);
+        arc->Close();
+    };
+    versions("Έδαφος (r2003.29.07)", KesFileVersion, 0);
+    versions("Vialtro3d (2006.12.22)", KesFileVersion - 1, 0);
+    const std::string bytes = ReadFile(Path);
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(Path));
+    EXPECT_EQ(static_cast<TTestModel&>(*project.TerrainSet).Value, 0) << "not read";
+    EXPECT_EQ(static_cast<TTestModel&>(*project.Vialtro3d).Value, 8) << "read in the older encoding";
+    // (The stand-in drawing never opens its block.)
+    std::erase_if(project.UnreadParts, [](const TProject::TUnreadPart& p) { return p.Block == "Σχέδιο"; });
+    EXPECT_EQ(project.UnreadParts, (std::vector<TProject::TUnreadPart>{
+                                       {"Έδαφος (r2003.29.07)", TProject::TUnreadPart::OtherVersion, 0, false}}));
+    ASSERT_EQ(Messages.Seen.size(), 1u);
+    EXPECT_NE(std::find(Messages.Seen[0].List.begin(), Messages.Seen[0].List.end(), project.UnreadPartLines()[0]),
+              Messages.Seen[0].List.end());
+    Messages.Answer = mrNo;
+    EXPECT_FALSE(project.SaveToFile(Path, false, nullptr));
+    EXPECT_TRUE(ReadFile(Path) == bytes) << "No writes nothing";
 }
 
 // The comparison with the file names each saved block that differs: one
