@@ -282,8 +282,17 @@ public:
     // Those of the last open, in the order found: missing blocks first, then
     // the blocks not read in directory order.
     std::vector<TUnreadPart> UnreadParts;
-    // The lines that name them, in the interface's language.
+    // The lines that name them, in the interface's language: each part in
+    // words (what the subsystems' BlockParts say of its block), the same
+    // line once; blocks no subsystem names, counted in one line. The
+    // blocks' own names go to the log.
     std::vector<std::string> UnreadPartLines() const;
+    // What the block holds in words ("The profile of road A"), empty for a
+    // block no part of the program names.
+    std::string BlockPartWords(const std::string& blockName) const;
+    // A road set's road as a message names it: its name, or its number
+    // where the road sets could not be read.
+    std::string RoadSetWords(int32_t roadSetId) const;
     // While set, the project opened without parts of its file, and its save
     // asks first whether to write the models without them; a save clears it.
     bool OpenedWithoutParts = false;

@@ -162,24 +162,64 @@ bool TProject::LoadFromFile(const fs::path& fileName)
     return loaded;
 }
 
+std::string TProject::RoadSetWords(int32_t roadSetId) const
+{
+    if (const TRoadSet* set = Manager ? Manager->RoadSetById(roadSetId) : nullptr; set && !set->Name.empty())
+        return set->Name;
+    return TranslateTextFmt("αρ. %s", {std::to_string(roadSetId)});
+}
+
+std::string TProject::BlockPartWords(const std::string& blockName) const
+{
+    // The project's own blocks.
+    if (blockName == TManager::Block)
+        return TranslateText("Ο κατάλογος των οδών");
+    if (blockName == CustomColorsBlock)
+        return TranslateText("Τα χρώματα του χρήστη");
+    if (blockName == CustomLineWidthsBlock)
+        return TranslateText("Τα πάχη γραμμών του χρήστη");
+    if (blockName == ColorScalesBlock)
+        return TranslateText("Οι κλίμακες χρωμάτων");
+    if (blockName == TPrefs::BlockName)
+        return TranslateText("Οι επιλογές του έργου");
+    for (const auto& parts : ProjectModelRegistry().BlockParts)
+        if (parts)
+            if (std::string words = parts(*this, blockName); !words.empty())
+                return words;
+    return {};
+}
+
 std::vector<std::string> TProject::UnreadPartLines() const
 {
     std::vector<std::string> lines;
+    // The blocks of one part (the set of sections whose own block is
+    // missing, and the sections it holds) make one line, the first one's.
+    std::vector<std::string> named;
+    int32_t unnamed = 0;
     for (const TUnreadPart& part : UnreadParts) {
-        switch (part.Kind) {
-        case TUnreadPart::Missing:
-            lines.push_back(TranslateTextFmt("Λείπει το μπλοκ \"%s\".", {part.Block}));
-            break;
-        case TUnreadPart::NotRead:
-            lines.push_back(
-                TranslateTextFmt("Το μπλοκ \"%s\" δεν το διαβάζει κανένα μέρος του προγράμματος.", {part.Block}));
-            break;
-        case TUnreadPart::OtherVersion:
-            lines.push_back(TranslateTextFmt("Το μπλοκ \"%s\" είναι της έκδοσης %s, που το πρόγραμμα δεν διαβάζει.",
-                                             {part.Block, std::to_string(part.Version)}));
-            break;
+        const std::string words = BlockPartWords(part.Block);
+        if (words.empty()) {
+            ++unnamed;
+            continue;
         }
+        if (std::find(named.begin(), named.end(), words) != named.end())
+            continue;
+        named.push_back(words);
+        if (part.Kind == TUnreadPart::Missing)
+            lines.push_back(TranslateTextFmt("%s: τα δεδομένα λείπουν από το αρχείο.", {words}));
+        else if (part.Kind == TUnreadPart::NotRead)
+            lines.push_back(TranslateTextFmt("%s: τα δεδομένα δεν διαβάστηκαν.", {words}));
+        else
+            lines.push_back(TranslateTextFmt("%s: τα δεδομένα είναι της έκδοσης %s, που το πρόγραμμα δεν διαβάζει.",
+                                             {words, std::to_string(part.Version)}));
     }
+    if (unnamed == 1)
+        lines.push_back(TranslateText("Ένα μέρος του αρχείου που δεν το διαβάζει κανένα μέρος του προγράμματος "
+                                      "(το όνομά του είναι στο ημερολόγιο του προγράμματος)."));
+    else if (unnamed > 1)
+        lines.push_back(TranslateTextFmt("%s μέρη του αρχείου που δεν τα διαβάζει κανένα μέρος του προγράμματος "
+                                         "(τα ονόματά τους είναι στο ημερολόγιο του προγράμματος).",
+                                         {std::to_string(unnamed)}));
     return lines;
 }
 
@@ -271,20 +311,36 @@ bool TProject::ReadDocument(const fs::path& fileName)
         LogLine("Blocks kept for saving unread: " + std::to_string(ForeignBlocks.size()));
     // What the file held and no model read: the blocks its other blocks
     // name and that are not there, then those kept unread.
-    for (const TKesFile::TMissingBlock& missing : archive->MissingBlocks())
-        UnreadParts.push_back({missing.Name, TUnreadPart::Missing, 0, missing.Essential});
+    // A block its reader looked for and did not find because it is of a
+    // version the reader does not read is named once, by its version.
+    const auto otherVersion = [this](const std::string& name) {
+        return std::find_if(ForeignBlocks.begin(), ForeignBlocks.end(), [&name](const TForeignBlock& b) {
+            return b.Name == name && !TKesFile::ReadsBlockVersions(b.FileVersion, b.BlockVersion);
+        });
+    };
+    for (const TKesFile::TMissingBlock& missing : archive->MissingBlocks()) {
+        if (const auto block = otherVersion(missing.Name); block != ForeignBlocks.end())
+            UnreadParts.push_back({missing.Name, TUnreadPart::OtherVersion, block->BlockVersion, missing.Essential});
+        else
+            UnreadParts.push_back({missing.Name, TUnreadPart::Missing, 0, missing.Essential});
+    }
     for (const TForeignBlock& block : ForeignBlocks) {
         if (IsViewBlock(block.Name))
             continue;
         if (TKesFile::ReadsBlockVersions(block.FileVersion, block.BlockVersion)) {
             if (ProjectModelRegistry().EveryModel)
                 UnreadParts.push_back({block.Name, TUnreadPart::NotRead, 0, false});
-        } else {
+        } else if (std::none_of(UnreadParts.begin(), UnreadParts.end(),
+                                [&block](const TUnreadPart& p) { return p.Block == block.Name; })) {
             UnreadParts.push_back({block.Name, TUnreadPart::OtherVersion, block.BlockVersion, false});
         }
     }
+    // The message names the parts in words; the blocks are named here.
+    static constexpr const char* kinds[] = {"missing", "no model reads it", "of a version not read"};
     for (const TUnreadPart& part : UnreadParts)
-        LogLine("Part of the file not read: " + part.Block + (part.Essential ? " (essential)" : ""));
+        LogLine("Part of the file not read: " + part.Block + " (" + kinds[part.Kind] +
+                (part.Kind == TUnreadPart::OtherVersion ? " " + std::to_string(part.Version) : std::string()) +
+                (part.Essential ? ", essential" : "") + ")");
     const bool essential =
         std::any_of(UnreadParts.begin(), UnreadParts.end(), [](const TUnreadPart& p) { return p.Essential; });
     OpenedWithoutParts = !UnreadParts.empty() && !essential;

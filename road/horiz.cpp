@@ -3,6 +3,7 @@
 
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "document/foreign_blocks.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
@@ -875,6 +876,9 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
 void RegisterPlanNetwork(TProjectModelRegistry& registry)
 {
     registry.PlanNetwork = [](TProject& project) { return std::make_unique<THoriz>(&project); };
+    registry.BlockParts.push_back([](const TProject&, const std::string& name) {
+        return name == PlanBlockName ? TranslateText("Η οριζοντιογραφία") : std::string();
+    });
     // Each road's block "Διαγράμματα Οριζ.<id>" is a copy of its road set's
     // diagrams for older readers, written anew by every save and read only
     // from files older than the road sets' own blocks. The earlier release

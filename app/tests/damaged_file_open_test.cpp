@@ -4,12 +4,16 @@
 // Save then wrote the emptied models over the file's good ones. Now the open
 // names what it could not read and says the project opened without it (and
 // Save asks first), or refuses the file where nothing would be left to work
-// on. The sample as saved, and a new project's first save, open without a
-// word.
+// on. The parts are named in words of the interface's language (the
+// English message once named them by the file's Greek block names), the
+// blocks in the log. The sample as saved, and a new project's first save,
+// open without a word.
 #include "app/tests/damaged_file.h"
+#include "app/tests/interface_walk.h"
 #include "app/tests/started_program_fixture.h"
 
 #include "app/file_dialogs.h"
+#include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
@@ -100,29 +104,46 @@ public:
         });
         return it == MainFormList.end() ? nullptr : *it;
     }
-    // The one message shown, and that it names each of Lines among its
-    // lines, the first of them first.
-    void ExpectOneMessage(const std::string& Text, const std::vector<std::string>& Lines)
+    bool English() const { return std::string(GetParam()) == "EN"; }
+    // The line of the language: the English or the Greek.
+    const std::string& Of(const std::vector<std::string>& Lines) const { return Lines.at(English() ? 0 : 1); }
+    // The one message shown: its text, its lines as expected (the first of
+    // them first), none of them twice, the English without a Greek letter.
+    void ExpectOneMessage(const std::string& Text, const std::vector<std::vector<std::string>>& Lines)
     {
         ASSERT_EQ(Shown.size(), 1u);
         EXPECT_EQ(Shown[0].Text, Text);
-        ASSERT_FALSE(Shown[0].List.empty());
-        EXPECT_EQ(Shown[0].List.front(), Lines.front());
-        for (const std::string& line : Lines)
-            EXPECT_NE(std::find(Shown[0].List.begin(), Shown[0].List.end(), line), Shown[0].List.end()) << line;
+        const std::vector<std::string>& list = Shown[0].List;
+        ASSERT_FALSE(list.empty());
+        EXPECT_EQ(list.front(), Of(Lines.front()));
+        for (const std::vector<std::string>& line : Lines)
+            EXPECT_NE(std::find(list.begin(), list.end(), Of(line)), list.end()) << Of(line);
+        for (const std::string& line : list)
+            EXPECT_EQ(std::count(list.begin(), list.end(), line), 1) << line;
+        if (English()) {
+            EXPECT_FALSE(HasGreekLetter(QString::fromStdString(Shown[0].Text))) << Shown[0].Text;
+            for (const std::string& line : list)
+                EXPECT_FALSE(HasGreekLetter(QString::fromStdString(line))) << line;
+        }
     }
+    // The log's lines since Mark.
+    std::string LogSince(uintmax_t Mark) const
+    {
+        std::ifstream in(LogFilePath(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(Mark));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static uintmax_t LogMark() { return fs::exists(LogFilePath()) ? fs::file_size(LogFilePath()) : 0; }
 };
 
-std::string Missing(const std::string& Block) { return TranslateTextFmt("Λείπει το μπλοκ \"%s\".", {Block}); }
-std::string NotRead(const std::string& Block)
-{
-    return TranslateTextFmt("Το μπλοκ \"%s\" δεν το διαβάζει κανένα μέρος του προγράμματος.", {Block});
-}
-std::string OfVersion(const std::string& Block, int Version)
-{
-    return TranslateTextFmt("Το μπλοκ \"%s\" είναι της έκδοσης %s, που το πρόγραμμα δεν διαβάζει.",
-                            {Block, std::to_string(Version)});
-}
+
+// The lines of the sample's parts, in English and in Greek; its road is
+// "Main alignment" in the English sample, "Κεντρικός άξονας" in the Greek.
+const std::vector<std::string> UnknownBlock = {
+    "One part of the file that no part of the program reads (its name is in the program's log).",
+    "Ένα μέρος του αρχείου που δεν το διαβάζει κανένα μέρος του προγράμματος (το όνομά του είναι στο ημερολόγιο "
+    "του προγράμματος)."};
+
 std::string OpenedWithout()
 {
     return TranslateText("Το έργο άνοιξε χωρίς αυτά τα μέρη του αρχείου, που δεν διαβάστηκαν:");
@@ -135,18 +156,48 @@ std::string Refused()
 
 // The plan's block renamed: the plan showed no road, the road list was
 // empty. Now the open is refused and says why; the same for the section set's
-// block and its index, without which every section is lost.
-TEST_P(DamagedFileOpen, ARenamedPlanOrSectionSetBlockIsRefusedNamingItNotOpenedEmpty)
+// block and its index, without which every section is lost. The parts are
+// named in words (the English message named them "Χάραξη", "Sec0_v0"), the
+// set's hundreds of section blocks in one line, the renamed block as a part
+// no part of the program reads; the log names the blocks.
+TEST_P(DamagedFileOpen, ARenamedPlanOrSectionSetBlockIsRefusedNamingThePartInWordsNotOpenedEmpty)
 {
-    for (const std::string name : {"Χάραξη", "Sec0_v0", "Sec0_v0_Index"}) {
-        SCOPED_TRACE(name);
+    struct TRow {
+        std::string Block;
+        std::vector<std::vector<std::string>> Lines;
+    };
+    const std::vector<TRow> rows = {
+        {"Χάραξη",
+         {{"The plan: the data is missing from the file.", "Η οριζοντιογραφία: τα δεδομένα λείπουν από το αρχείο."},
+          UnknownBlock}},
+        {"Sec0_v0",
+         {{"The cross sections of road Main alignment: the data is missing from the file.",
+           "Οι διατομές της οδού Κεντρικός άξονας: τα δεδομένα λείπουν από το αρχείο."},
+          {"The index of the cross sections of road Main alignment: the data could not be read.",
+           "Το ευρετήριο των διατομών της οδού Κεντρικός άξονας: τα δεδομένα δεν διαβάστηκαν."},
+          UnknownBlock}},
+        {"Sec0_v0_Index",
+         {{"The index of the cross sections of road Main alignment: the data is missing from the file.",
+           "Το ευρετήριο των διατομών της οδού Κεντρικός άξονας: τα δεδομένα λείπουν από το αρχείο."},
+          {"The cross sections of road Main alignment: the data could not be read.",
+           "Οι διατομές της οδού Κεντρικός άξονας: τα δεδομένα δεν διαβάστηκαν."},
+          UnknownBlock}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Block);
         const fs::path file = CopyOfSample("Damaged");
-        const TDirectoryBlock block = BlockOf(file, name);
+        const TDirectoryBlock block = BlockOf(file, row.Block);
         ASSERT_TRUE(DamageFile(file, block, TFileDamage::NameLetter));
         const std::string before = BytesOf(file);
         Shown.clear();
+        const uintmax_t mark = LogMark();
         EXPECT_EQ(OpenWithFileOpen(file), nullptr) << "refused";
-        ExpectOneMessage(Refused(), {Missing(name), NotRead(DamagedName(block))});
+        ExpectOneMessage(Refused(), row.Lines);
+        const std::string log = LogSince(mark);
+        EXPECT_NE(log.find("Part of the file not read: " + row.Block + " (missing, essential)"), std::string::npos)
+            << log;
+        EXPECT_NE(log.find("Part of the file not read: " + DamagedName(block) + " (no model reads it)"),
+                  std::string::npos);
         EXPECT_TRUE(BytesOf(file) == before);
     }
 }
@@ -165,13 +216,24 @@ TEST_P(DamagedFileOpen, ASectionBlockRenamedOrOfAnotherVersionIsNamedAndSaveAsks
         const TDirectoryBlock block = BlockOf(file, "Sec0_v0_Diatomh10");
         ASSERT_TRUE(DamageFile(file, block, damage));
         const std::string before = BytesOf(file);
-        const std::vector<std::string> lines = {Missing(block.Name), damage == TFileDamage::NameLetter
-                                                                         ? NotRead(DamagedName(block))
-                                                                         : OfVersion(block.Name, 0)};
+        // Named by its station and road; of another version, once.
+        const std::vector<std::vector<std::string>> lines =
+            damage == TFileDamage::NameLetter
+                ? std::vector<std::vector<std::string>>{{"Cross section 0+200.00 of road Main alignment: the data is "
+                                                         "missing from the file.",
+                                                         "Η διατομή 0+200.00 της οδού Κεντρικός άξονας: τα δεδομένα "
+                                                         "λείπουν από το αρχείο."},
+                                                        UnknownBlock}
+                : std::vector<std::vector<std::string>>{
+                      {"Cross section 0+200.00 of road Main alignment: the data is of version 0, which the program "
+                       "does not read.",
+                       "Η διατομή 0+200.00 της οδού Κεντρικός άξονας: τα δεδομένα είναι της έκδοσης 0, που το "
+                       "πρόγραμμα δεν διαβάζει."}};
         Shown.clear();
         TMainForm* form = OpenWithFileOpen(file);
         ASSERT_NE(form, nullptr);
         ExpectOneMessage(OpenedWithout(), lines);
+        EXPECT_EQ(Shown[0].List.size(), lines.size());
         EXPECT_TRUE(form->Project->OpenedWithoutParts);
         EXPECT_TRUE(BytesOf(file) == before);
 
@@ -200,7 +262,7 @@ TEST_P(DamagedFileOpen, ASectionBlockRenamedOrOfAnotherVersionIsNamedAndSaveAsks
         ASSERT_NE(again, nullptr);
         if (damage == TFileDamage::NameLetter) {
             ASSERT_EQ(Shown.size(), 1u);
-            EXPECT_EQ(Shown[0].List, std::vector<std::string>{lines[1]});
+            EXPECT_EQ(Shown[0].List, std::vector<std::string>{Of(lines[1])});
         } else {
             EXPECT_TRUE(Shown.empty());
         }
@@ -210,24 +272,34 @@ TEST_P(DamagedFileOpen, ASectionBlockRenamedOrOfAnotherVersionIsNamedAndSaveAsks
 }
 
 // The profile's block renamed opened the road without its profile; the
-// terrain's and the 3D scene's, the project without them: each is named.
-TEST_P(DamagedFileOpen, ARenamedProfileTerrainOrSceneBlockIsNamed)
+// terrain's and the 3D scene's, the project without them: each is named in
+// words, the blocks read with the renamed one (the terrain's DEM and
+// extensions, the scene's road models) with it.
+TEST_P(DamagedFileOpen, ARenamedProfileTerrainOrSceneBlockIsNamedInWords)
 {
-    for (const std::string name : {"Lse0_v0", "Έδαφος (r2003.29.07)", "Vialtro3d (2006.12.22)"}) {
-        SCOPED_TRACE(name);
+    struct TRow {
+        std::string Block;
+        std::vector<std::string> Line;
+    };
+    const std::vector<TRow> rows = {
+        {"Lse0_v0",
+         {"The profile of road Main alignment: the data is missing from the file.",
+          "Η μηκοτομή της οδού Κεντρικός άξονας: τα δεδομένα λείπουν από το αρχείο."}},
+        {"Έδαφος (r2003.29.07)",
+         {"The terrain: the data could not be read.", "Το έδαφος: τα δεδομένα δεν διαβάστηκαν."}},
+        {"Vialtro3d (2006.12.22)",
+         {"The 3D model: the data could not be read.", "Το τρισδιάστατο μοντέλο: τα δεδομένα δεν διαβάστηκαν."}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Block);
         const fs::path file = CopyOfSample("Damaged");
-        const TDirectoryBlock block = BlockOf(file, name);
+        const TDirectoryBlock block = BlockOf(file, row.Block);
         ASSERT_TRUE(DamageFile(file, block, TFileDamage::NameLetter));
         Shown.clear();
         TMainForm* form = OpenWithFileOpen(file);
         ASSERT_NE(form, nullptr);
-        ASSERT_EQ(Shown.size(), 1u);
-        EXPECT_EQ(Shown[0].Text, OpenedWithout());
-        EXPECT_NE(std::find(Shown[0].List.begin(), Shown[0].List.end(), NotRead(DamagedName(block))),
-                  Shown[0].List.end());
-        if (name == "Lse0_v0") {
-            EXPECT_EQ(Shown[0].List.front(), Missing(name));
-        }
+        ExpectOneMessage(OpenedWithout(), {row.Line, UnknownBlock});
+        EXPECT_EQ(Shown[0].List.size(), 2u);
         form->Action("mi_CloseFile")->trigger();
         QApplication::processEvents();
     }

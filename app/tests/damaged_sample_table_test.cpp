@@ -3,9 +3,11 @@
 // of the data, the length), opened through the program's open (the open of
 // File > Open, its messages answered). Each copy is refused with a reason,
 // opens whole (it saves the blocks the undamaged sample saves) or opens
-// with a message naming the block; it never opens a half project without a
+// with a message naming the block's part (in words, without a Greek letter
+// in the English interface); it never opens a half project without a
 // word, and no open changes the file. A row is a block of the directory.
 #include "app/tests/damaged_file.h"
+#include "app/tests/interface_walk.h"
 #include "app/tests/started_program_fixture.h"
 
 #include "core/message_box.h"
@@ -101,13 +103,21 @@ TEST_P(DamagedSampleOpen, IsRefusedWholeOrToldNeverAHalfProjectAndLeavesTheFile)
         TProject project;
         const bool opened = project.LoadFromFile(file);
         const std::string damagedName = damage == TFileDamage::NameLetter ? DamagedName(block) : block.Name;
-        const bool named = std::any_of(shown.begin(), shown.end(), [&](const TShown& s) {
-            const auto names = [&](const std::string& line) {
-                return line.find("\"" + block.Name + "\"") != std::string::npos ||
-                       line.find("\"" + damagedName + "\"") != std::string::npos;
-            };
-            return names(s.Text) || std::any_of(s.List.begin(), s.List.end(), names);
+        // The open's message names the parts it could not read, the block
+        // among them (in words; the block's own name goes to the log).
+        const bool listed = std::any_of(project.UnreadParts.begin(), project.UnreadParts.end(),
+                                        [&](const TProject::TUnreadPart& p) {
+                                            return p.Block == block.Name || p.Block == damagedName;
+                                        });
+        const bool named = listed && std::any_of(shown.begin(), shown.end(), [&](const TShown& s) {
+            return !s.List.empty() && s.List == project.UnreadPartLines();
         });
+        // In the English interface, no message shows a Greek letter.
+        for (const TShown& s : shown) {
+            EXPECT_FALSE(HasGreekLetter(QString::fromStdString(s.Text))) << s.Text;
+            for (const std::string& line : s.List)
+                EXPECT_FALSE(HasGreekLetter(QString::fromStdString(line))) << line;
+        }
         if (!opened)
             outcome = shown.empty() || shown.back().Text.empty() ? "refused without a reason" : "refused";
         else if (named)

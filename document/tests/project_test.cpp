@@ -2,6 +2,7 @@
 
 #include "core/program_settings.h"
 #include "core/thumbnail_cache.h"
+#include "core/translate.h"
 #include "document/backups.h"
 #include "document/color_scale.h"
 #include "document/prefs.h"
@@ -154,10 +155,15 @@ TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
     TProject project;
     ASSERT_TRUE(project.LoadFromFile(Path));
     EXPECT_EQ(project.ForeignBlocks.size(), 3u);
-    // The open names them and says the project opened without them; the
-    // save asks first, and Yes writes them back as they were.
+    // The open counts them in one line (their names go to the log) and
+    // says the project opened without them; the save asks first, and Yes
+    // writes them back as they were.
     ASSERT_EQ(Messages.Seen.size(), 1u);
-    EXPECT_EQ(Messages.Seen[0].List.size(), 3u);
+    EXPECT_EQ(Messages.Seen[0].List,
+              std::vector<std::string>{TranslateTextFmt("%s μέρη του αρχείου που δεν τα διαβάζει κανένα μέρος του "
+                                                        "προγράμματος (τα ονόματά τους είναι στο ημερολόγιο του "
+                                                        "προγράμματος).",
+                                                        {"3"})});
     EXPECT_TRUE(project.OpenedWithoutParts);
     Messages.Answer = mrYes;
     const fs::path other = Folder / "Αντίγραφο.qzw";
