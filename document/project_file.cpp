@@ -336,10 +336,11 @@ bool TProject::ReadDocument(const fs::path& fileName)
         }
     }
     // The message names the parts in words; the blocks are named here.
-    static constexpr const char* kinds[] = {"missing", "no model reads it", "of a version not read"};
     for (const TUnreadPart& part : UnreadParts)
-        LogLine("Part of the file not read: " + part.Block + " (" + kinds[part.Kind] +
-                (part.Kind == TUnreadPart::OtherVersion ? " " + std::to_string(part.Version) : std::string()) +
+        LogLine("Part of the file not read: " + part.Block + " (" +
+                (part.Kind == TUnreadPart::Missing   ? std::string("missing")
+                 : part.Kind == TUnreadPart::NotRead ? std::string("no model reads it")
+                                                     : "of version " + std::to_string(part.Version) + ", not read") +
                 (part.Essential ? ", essential" : "") + ")");
     const bool essential =
         std::any_of(UnreadParts.begin(), UnreadParts.end(), [](const TUnreadPart& p) { return p.Essential; });
