@@ -5,6 +5,7 @@
 #include "core/translate.h"
 #include "document/backups.h"
 #include "document/color_scale.h"
+#include "document/foreign_blocks.h"
 #include "document/prefs.h"
 #include "project_test_support.h"
 
@@ -189,6 +190,40 @@ TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
     EXPECT_EQ(read(arc->FindEntry("Τμήμα", 0)), "first");
     EXPECT_EQ(read(arc->FindEntry("Τμήμα", 1)), std::string(5000, 'x'));
     EXPECT_EQ(arc->FileCount("Έδαφος (2099-01-01)"), 1);
+}
+
+// A block of a road set's model names its road set by the number after
+// the prefix: a name of another form (no number, no "_v", another prefix,
+// a number too long for an id) names none, so that the open's message never
+// names a road the block does not belong to, nor fails on a long number.
+TEST(RoadSetBlockNames, OnlyABlockOfTheFormNamesARoadSet)
+{
+    struct TRow {
+        const char* Name;
+        const char* Prefix;
+        std::optional<int32_t> Id;
+        const char* Rest;
+    };
+    const TRow rows[] = {
+        {"Sec0_v0_Index", "Sec", 0, "_Index"},
+        {"Sec12_v3", "Sec", 12, ""},
+        {"Lse2_v0_Drawing", "Lse", 2, "_Drawing"},
+        {"ComSec1_v0_Diatomh7", "Sec", std::nullopt, ""},
+        {"SEc0_v0", "Sec", std::nullopt, ""},
+        {"Sec_v0", "Sec", std::nullopt, ""},
+        {"Sec0v0", "Sec", std::nullopt, ""},
+        {"Sec0_v", "Sec", std::nullopt, ""},
+        {"Sec12345678901_v0", "Sec", std::nullopt, ""},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::optional<TRoadSetBlockName> block = RoadSetBlockName(row.Name, row.Prefix);
+        ASSERT_EQ(block.has_value(), row.Id.has_value());
+        if (block) {
+            EXPECT_EQ(block->RoadSetId, *row.Id);
+            EXPECT_EQ(block->Rest, row.Rest);
+        }
+    }
 }
 
 // A block that says it was written by the present container in the older
