@@ -291,7 +291,7 @@ public:
     // block no part of the program names.
     std::string BlockPartWords(const std::string& blockName) const;
     // A road set's road as a message names it: its name, or its number
-    // where the road sets could not be read.
+    // (from 1) where the road sets could not be read.
     std::string RoadSetWords(int32_t roadSetId) const;
     // While set, the project opened without parts of its file, and its save
     // asks first whether to write the models without them; a save clears it.

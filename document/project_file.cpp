@@ -164,9 +164,15 @@ bool TProject::LoadFromFile(const fs::path& fileName)
 
 std::string TProject::RoadSetWords(int32_t roadSetId) const
 {
-    if (const TRoadSet* set = Manager ? Manager->RoadSetById(roadSetId) : nullptr; set && !set->Name.empty())
+    // Without the road sets' block the sets the open made for the plan's
+    // roads carry names of their own, not the file's: the road is named by
+    // its number, counted from 1 as those names count.
+    const bool setsRead = std::none_of(UnreadParts.begin(), UnreadParts.end(),
+                                       [](const TUnreadPart& p) { return p.Block == TManager::Block; });
+    if (const TRoadSet* set = Manager && setsRead ? Manager->RoadSetById(roadSetId) : nullptr;
+        set && !set->Name.empty())
         return set->Name;
-    return TranslateTextFmt("αρ. %s", {std::to_string(roadSetId)});
+    return TranslateTextFmt("αρ. %s", {std::to_string(int64_t{roadSetId} + 1)});
 }
 
 std::string TProject::BlockPartWords(const std::string& blockName) const

@@ -155,8 +155,9 @@ std::string Refused()
 }
 
 // The plan's block renamed: the plan showed no road, the road list was
-// empty. Now the open is refused and says why; the same for the section set's
-// block and its index, without which every section is lost. The parts are
+// empty. Now the open is refused and says why; the same for the road sets'
+// block, the section set's block and its index, without which every section
+// is lost. The parts are
 // named in words (the English message named them "Χάραξη", "Sec0_v0"), the
 // set's hundreds of section blocks in one line, the renamed block as a part
 // no part of the program reads; the log names the blocks.
@@ -169,6 +170,14 @@ TEST_P(DamagedFileOpen, ARenamedPlanOrSectionSetBlockIsRefusedNamingThePartInWor
     const std::vector<TRow> rows = {
         {"Χάραξη",
          {{"The plan: the data is missing from the file.", "Η οριζοντιογραφία: τα δεδομένα λείπουν από το αρχείο."},
+          UnknownBlock}},
+        // Without the road sets the roads are named by their numbers, not
+        // by the names the open gave the sets it made for the plan's roads.
+        {"Manager",
+         {{"The list of roads: the data is missing from the file.",
+           "Ο κατάλογος των οδών: τα δεδομένα λείπουν από το αρχείο."},
+          {"The profile of road no. 1: the data could not be read.",
+           "Η μηκοτομή της οδού αρ. 1: τα δεδομένα δεν διαβάστηκαν."},
           UnknownBlock}},
         {"Sec0_v0",
          {{"The cross sections of road Main alignment: the data is missing from the file.",
