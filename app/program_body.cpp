@@ -277,6 +277,9 @@ void RegisterProgramServices()
     RegisterProjectScene3d();
     // The batch dialogs of the section window.
     RegisterBatchSectionCommands();
+    // Every model is there: a block none of them reads is one the program
+    // cannot read.
+    ProjectModelRegistry().EveryModel = true;
     // A road model's message for the work window its project is shown in.
     RoadServices().ActiveFormMessage = [](TProject& Project, const std::string& Text) {
         for (TMainForm* form : MainFormList)

@@ -71,6 +71,29 @@ bool BlockNameMatches(const std::string& name, const std::string& pattern)
     return at == name.size();
 }
 
+std::optional<TRoadSetBlockName> RoadSetBlockName(const std::string& name, const std::string& prefix)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    // A number of one digit or more from at; false when there is none or
+    // it is too long to be an id.
+    size_t at = prefix.size();
+    const auto number = [&name, &at](int64_t& value) {
+        const size_t start = at;
+        value = 0;
+        while (at < name.size() && name[at] >= '0' && name[at] <= '9' && at - start < 9)
+            value = value * 10 + (name[at++] - '0');
+        return at > start && (at == name.size() || name[at] < '0' || name[at] > '9');
+    };
+    int64_t id = 0, version = 0;
+    if (!number(id) || name.compare(at, 2, "_v") != 0)
+        return std::nullopt;
+    at += 2;
+    if (!number(version))
+        return std::nullopt;
+    return TRoadSetBlockName{static_cast<int32_t>(id), name.substr(at)};
+}
+
 void WriteForeignBlocks(TKesFile& archive, const std::vector<TForeignBlock>& blocks)
 {
     std::set<std::string> written;

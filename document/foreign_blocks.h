@@ -5,6 +5,7 @@
 // back unchanged, with the versions they were written with, so that saving a
 // document never drops what the program does not understand.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,16 @@ private:
 // for a number of one digit or more ("Lse#_v#_Diagrammata"); every other
 // character stands for itself.
 bool BlockNameMatches(const std::string& name, const std::string& pattern);
+
+// The road set of a block of a road set's model: prefix, the road set's
+// id, "_v", a number of the road's version, then the rest of the name
+// ("Sec0_v0_Index" of "Sec": 0 and "_Index"). Nothing for a name of
+// another form.
+struct TRoadSetBlockName {
+    int32_t RoadSetId = 0;
+    std::string Rest;
+};
+std::optional<TRoadSetBlockName> RoadSetBlockName(const std::string& name, const std::string& prefix);
 
 // Writes the blocks into a container being saved. A block whose name the
 // save has already written is left out: the program's own model wins.

@@ -903,7 +903,7 @@ const std::vector<int32_t>& TKesFile::EntriesNamed(std::string_view nameBytes) c
     if (!FNameIndexValid) {
         FNameIndex.clear();
         for (int32_t e = 0; e < DIRentries; ++e)
-            if (DIR[e].Status == 1)
+            if (DIR[e].Status == 1 && !Hidden(e))
                 FNameIndex[GetBlockNameBytes(e)].push_back(e);
         FNameIndexValid = true;
     }
@@ -990,7 +990,7 @@ const std::vector<int32_t>& TKesFile::NamedEntries() const
     if (!FNamedEntriesValid) {
         FNamedEntries.clear();
         for (int32_t e = 0; e < DIRentries; ++e)
-            if (DIR[e].Status == 1)
+            if (DIR[e].Status == 1 && !Hidden(e))
                 FNamedEntries.push_back(e);
         FNamedEntriesValid = true;
     }
@@ -1167,6 +1167,32 @@ void TKesFile::SetBlockVersions(int32_t entry, int32_t fileVersion, int32_t bloc
     DIR[entry].FileVersion = fileVersion;
     DIR[entry].BlockVersion = blockVersion;
     SaveDIR(entry);
+}
+
+bool TKesFile::ReadsBlockVersions(int32_t fileVersion, int32_t blockVersion)
+{
+    return blockVersion == KesBlockVersion || (blockVersion == 0 && fileVersion < KesFileVersion);
+}
+
+void TKesFile::HideEntry(int32_t entry)
+{
+    if (entry <= 0 || entry >= DirLength())
+        return;
+    if (FHidden.size() < DIR.size())
+        FHidden.resize(DIR.size(), false);
+    FHidden[static_cast<size_t>(entry)] = true;
+    FNameIndexValid = false;
+    FNamedEntriesValid = false;
+}
+
+void TKesFile::NoteMissingBlock(std::string_view name, bool essential)
+{
+    for (TMissingBlock& m : FMissing)
+        if (m.Name == name) {
+            m.Essential = m.Essential || essential;
+            return;
+        }
+    FMissing.push_back({std::string(name), essential});
 }
 
 TBlockHandlePtr TKesFile::NewBlock(std::string_view name)

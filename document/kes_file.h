@@ -212,6 +212,30 @@ public:
     // Gives a named block the file and block versions it was written with,
     // for a block copied whole from another container.
     void SetBlockVersions(int32_t entry, int32_t fileVersion, int32_t blockVersion);
+    // Whether a block written with these versions is one the record streams
+    // read: the present encoding, or the older one (block version 0) of a
+    // container before 1.02. A block that says it was written by a container
+    // of 1.02 or later in the older encoding contradicts itself: the present
+    // containers write every block in the present one.
+    static bool ReadsBlockVersions(int32_t fileVersion, int32_t blockVersion);
+    // Takes a named block out of the look-ups by name and by position
+    // (FindEntry, FileCount, FileEntry ...), so that no reader finds it; the
+    // directory (Directory()) still holds it. For a container being read.
+    void HideEntry(int32_t entry);
+    bool Hidden(int32_t entry) const
+    {
+        return entry >= 0 && static_cast<size_t>(entry) < FHidden.size() && FHidden[static_cast<size_t>(entry)];
+    }
+    // The blocks a reader looked for, by what the file's other blocks say
+    // of them, and did not find (or found hidden): essential when the
+    // document cannot be worked on without them.
+    struct TMissingBlock {
+        std::string Name;
+        bool Essential = false;
+        bool operator==(const TMissingBlock&) const = default;
+    };
+    void NoteMissingBlock(std::string_view name, bool essential);
+    const std::vector<TMissingBlock>& MissingBlocks() const { return FMissing; }
     void LoadDIR();
     void SaveDIR(int32_t entry);
     void ExpandDIR();
@@ -336,6 +360,8 @@ private:
     mutable std::vector<int32_t> FNamedEntries;
     mutable bool FNamedEntriesValid = false;
     mutable int64_t FChainSteps = 0;
+    std::vector<bool> FHidden;
+    std::vector<TMissingBlock> FMissing;
 };
 
 }  // namespace vialtro

@@ -19,7 +19,7 @@ namespace vialtro {
 
 namespace {
 
-constexpr const char* ManagerBlock = "Manager";
+constexpr const char* ManagerBlock = TManager::Block;
 
 std::string DiagramsBlockName(int32_t id) { return "UniDiagrams " + std::to_string(id); }
 
@@ -281,6 +281,7 @@ void TManager::Save(TKesFile& archive)
 
 void TManager::Load(TKesFile& archive)
 {
+    FPlanRoadsInFile = false;
     TRecordStream rs(archive, ManagerBlock);
     if (!rs.HasBlock())
         return;
@@ -314,7 +315,7 @@ void TManager::Load(TKesFile& archive)
         std::unique_ptr<TRoadSet> set = NewRoadSet();
         set->Id = r.Int32();
         set->Name = r.AnsiText();
-        r.Byte();  // whether the plan road existed when saved
+        const bool planRoad = r.Byte() != 0;  // whether the plan road existed when saved
         set->LseExists = r.Bool();
         set->SecExists = r.Bool();
         set->CompSecExists = r.Bool();
@@ -334,6 +335,7 @@ void TManager::Load(TKesFile& archive)
             archive.SetCorrupt();
             continue;
         }
+        FPlanRoadsInFile = FPlanRoadsInFile || planRoad;
         // Every id in use stays within MaxId, so that a new id never repeats one.
         MaxId = std::max(MaxId, set->Id);
         if (set->Diagrammata)

@@ -170,6 +170,11 @@ public:
     void GiveBackToOthers(std::vector<TRoadSetModelsRemoval::TLeftInSet>& Left);
 
     TProject* ProjectOwner() const { return FProject; }
+    // The block the road sets are stored in.
+    static constexpr const char* Block = "Manager";
+    // Whether the road sets last read said that their plan road existed
+    // when they were saved: the plan's block is then part of the file.
+    bool PlanRoadsInFile() const { return FPlanRoadsInFile; }
     // The highest road-set id in use or handed out, -1 at the start. It is
     // kept at least as high as every road set's id, so that a new id never
     // repeats one in use.
@@ -178,6 +183,7 @@ public:
     std::vector<std::unique_ptr<TRoadSet>> RoadSets;
 
 private:
+    bool FPlanRoadsInFile = false;
     std::unique_ptr<TRoadSet> NewRoadSet();
     // The removal's models out of the project, respectively back into it,
     // the set's flags and the windows that list roads following.

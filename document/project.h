@@ -265,10 +265,45 @@ public:
     std::string GetOpenedOn() const;
     std::string GetSavedOn() const;
 
+    // ---- what an open could not read -------------------------------------
+    // A part of the opened file that no model read: a block the file's other
+    // blocks name and that is not there, a block that no model of this
+    // program reads (its name unknown), or one of a version its reader does
+    // not read. Blocks of the thumbnail and the views are none of these.
+    struct TUnreadPart {
+        enum TKind { Missing, NotRead, OtherVersion };
+        std::string Block;
+        TKind Kind = Missing;
+        int32_t Version = 0;  // the block version, of OtherVersion
+        // The project cannot be worked on without it: the open is refused.
+        bool Essential = false;
+        bool operator==(const TUnreadPart&) const = default;
+    };
+    // Those of the last open, in the order found: missing blocks first, then
+    // the blocks not read in directory order.
+    std::vector<TUnreadPart> UnreadParts;
+    // The lines that name them, in the interface's language: each part in
+    // words (what the subsystems' BlockParts say of its block), the same
+    // line once; blocks no subsystem names, counted in one line. The
+    // blocks' own names go to the log.
+    std::vector<std::string> UnreadPartLines() const;
+    // What the block holds in words ("The profile of road A"), empty for a
+    // block no part of the program names.
+    std::string BlockPartWords(const std::string& blockName) const;
+    // A road set's road as a message names it: its name, or its number
+    // (from 1) where the road sets could not be read.
+    std::string RoadSetWords(int32_t roadSetId) const;
+    // While set, the project opened without parts of its file, and its save
+    // asks first whether to write the models without them; a save clears it.
+    bool OpenedWithoutParts = false;
+
     // ---- load and save ----------------------------------------------------
     // Loads the document into this new project; on failure shows "Το αρχείο
     // χρησιμοποιείται" when another open holds the file, else "Πρόβλημα κατά
-    // την ανάγνωση του αρχείου." with why (UnreadText), and answers false.
+    // την ανάγνωση του αρχείου." with why (UnreadText, or the parts without
+    // which it cannot open), and answers false. A project opened without
+    // parts of its file says which (UnreadParts) and that it opened without
+    // them.
     bool LoadFromFile(const std::filesystem::path& fileName);
     // The message of a file that could not be read: what went wrong, and
     // whether the file is empty, another program's or a project cut short
@@ -276,12 +311,16 @@ public:
     static std::string UnreadText(const std::filesystem::path& fileName);
     // The load without messages. False for a missing file, a file that is
     // not a container or is held by another open, a container that reports
-    // itself Corrupt when opened, and one found damaged while reading (what
-    // could be read is then loaded).
+    // itself Corrupt when opened, one found damaged while reading (what
+    // could be read is then loaded), and one without an essential part
+    // (UnreadParts). Blocks of a version their readers do not read are left
+    // to no model and kept unread.
     bool ReadDocument(const std::filesystem::path& fileName);
     // Writes the whole document at fileName, safely (see safe_save.h). With
     // asCopy false it is the save of the document itself: a read-only file is
-    // refused with its message (the answer is false), the file's present
+    // refused with its message (the answer is false), a project opened
+    // without parts of its file asks first whether to write its models
+    // without them (No answers false and writes nothing), the file's present
     // bytes become the newest numbered backup, and the saved undo position
     // is recorded. With asCopy true (the autosave) it writes a copy and
     // changes nothing about the document's name and saved state. grx is the

@@ -143,11 +143,90 @@ bool TProject::LoadFromFile(const fs::path& fileName)
         // A document that breaks a reader is refused like any damaged file.
         LogLine(std::string("Load failed: ") + e.what());
     }
+    const bool essential =
+        std::any_of(UnreadParts.begin(), UnreadParts.end(), [](const TUnreadPart& p) { return p.Essential; });
     if (!loaded) {
-        ShowMessageBox(FSharingViolation ? TranslateText("Το αρχείο χρησιμοποιείται") : UnreadText(fileName),
-                       TMsgKind::Warning);
+        if (FSharingViolation)
+            ShowMessageBox(TranslateText("Το αρχείο χρησιμοποιείται"), TMsgKind::Warning);
+        else if (essential)
+            ShowMessageListBox(TranslateText("Πρόβλημα κατά την ανάγνωση του αρχείου.") + "\n" +
+                                   TranslateText("Το έργο δεν ανοίγει χωρίς αυτά τα μέρη του αρχείου, "
+                                                 "που δεν διαβάστηκαν:"),
+                               UnreadPartLines(), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+        else
+            ShowMessageBox(UnreadText(fileName), TMsgKind::Warning);
+    } else if (!UnreadParts.empty()) {
+        ShowMessageListBox(TranslateText("Το έργο άνοιξε χωρίς αυτά τα μέρη του αρχείου, που δεν διαβάστηκαν:"),
+                           UnreadPartLines(), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
     }
     return loaded;
+}
+
+std::string TProject::RoadSetWords(int32_t roadSetId) const
+{
+    // Without the road sets' block the sets the open made for the plan's
+    // roads carry names of their own, not the file's: the road is named by
+    // its number, counted from 1 as those names count.
+    const bool setsRead = std::none_of(UnreadParts.begin(), UnreadParts.end(),
+                                       [](const TUnreadPart& p) { return p.Block == TManager::Block; });
+    if (const TRoadSet* set = Manager && setsRead ? Manager->RoadSetById(roadSetId) : nullptr;
+        set && !set->Name.empty())
+        return set->Name;
+    return TranslateTextFmt("αρ. %s", {std::to_string(int64_t{roadSetId} + 1)});
+}
+
+std::string TProject::BlockPartWords(const std::string& blockName) const
+{
+    // The project's own blocks.
+    if (blockName == TManager::Block)
+        return TranslateText("Ο κατάλογος των οδών");
+    if (blockName == CustomColorsBlock)
+        return TranslateText("Τα χρώματα του χρήστη");
+    if (blockName == CustomLineWidthsBlock)
+        return TranslateText("Τα πάχη γραμμών του χρήστη");
+    if (blockName == ColorScalesBlock)
+        return TranslateText("Οι κλίμακες χρωμάτων");
+    if (blockName == TPrefs::BlockName)
+        return TranslateText("Οι επιλογές του έργου");
+    for (const auto& parts : ProjectModelRegistry().BlockParts)
+        if (parts)
+            if (std::string words = parts(*this, blockName); !words.empty())
+                return words;
+    return {};
+}
+
+std::vector<std::string> TProject::UnreadPartLines() const
+{
+    std::vector<std::string> lines;
+    // The blocks of one part (the set of sections whose own block is
+    // missing, and the sections it holds) make one line, the first one's.
+    std::vector<std::string> named;
+    int32_t unnamed = 0;
+    for (const TUnreadPart& part : UnreadParts) {
+        const std::string words = BlockPartWords(part.Block);
+        if (words.empty()) {
+            ++unnamed;
+            continue;
+        }
+        if (std::find(named.begin(), named.end(), words) != named.end())
+            continue;
+        named.push_back(words);
+        if (part.Kind == TUnreadPart::Missing)
+            lines.push_back(TranslateTextFmt("%s: τα δεδομένα λείπουν από το αρχείο.", {words}));
+        else if (part.Kind == TUnreadPart::NotRead)
+            lines.push_back(TranslateTextFmt("%s: τα δεδομένα δεν διαβάστηκαν.", {words}));
+        else
+            lines.push_back(TranslateTextFmt("%s: τα δεδομένα είναι της έκδοσης %s, που το πρόγραμμα δεν διαβάζει.",
+                                             {words, std::to_string(part.Version)}));
+    }
+    if (unnamed == 1)
+        lines.push_back(TranslateText("Ένα μέρος του αρχείου που δεν το διαβάζει κανένα μέρος του προγράμματος "
+                                      "(το όνομά του είναι στο ημερολόγιο του προγράμματος)."));
+    else if (unnamed > 1)
+        lines.push_back(TranslateTextFmt("%s μέρη του αρχείου που δεν τα διαβάζει κανένα μέρος του προγράμματος "
+                                         "(τα ονόματά τους είναι στο ημερολόγιο του προγράμματος).",
+                                         {std::to_string(unnamed)}));
+    return lines;
 }
 
 std::string TProject::UnreadText(const fs::path& fileName)
@@ -196,6 +275,15 @@ bool TProject::ReadDocument(const fs::path& fileName)
         return false;
     }
     BindEvents(*archive, false);
+    UnreadParts.clear();
+    OpenedWithoutParts = false;
+    // A block of a version that the streams do not read would be read as
+    // something else: no model sees it, and it is kept unread.
+    for (int32_t e = 1; e < archive->DirEntries(); ++e) {
+        const RBlockHeader& entry = archive->Directory()[static_cast<size_t>(e)];
+        if (entry.Status == 1 && !TKesFile::ReadsBlockVersions(entry.FileVersion, entry.BlockVersion))
+            archive->HideEntry(e);
+    }
     TOpenedBlocks opened(*archive);
 
     ReadBlocks(*archive);
@@ -227,6 +315,42 @@ bool TProject::ReadDocument(const fs::path& fileName)
         LogLine("Outdated blocks dropped: " + std::to_string(unread - ForeignBlocks.size()));
     if (!ForeignBlocks.empty())
         LogLine("Blocks kept for saving unread: " + std::to_string(ForeignBlocks.size()));
+    // What the file held and no model read: the blocks its other blocks
+    // name and that are not there, then those kept unread.
+    // A block its reader looked for and did not find because it is of a
+    // version the reader does not read is named once, by its version.
+    const auto otherVersion = [this](const std::string& name) {
+        return std::find_if(ForeignBlocks.begin(), ForeignBlocks.end(), [&name](const TForeignBlock& b) {
+            return b.Name == name && !TKesFile::ReadsBlockVersions(b.FileVersion, b.BlockVersion);
+        });
+    };
+    for (const TKesFile::TMissingBlock& missing : archive->MissingBlocks()) {
+        if (const auto block = otherVersion(missing.Name); block != ForeignBlocks.end())
+            UnreadParts.push_back({missing.Name, TUnreadPart::OtherVersion, block->BlockVersion, missing.Essential});
+        else
+            UnreadParts.push_back({missing.Name, TUnreadPart::Missing, 0, missing.Essential});
+    }
+    for (const TForeignBlock& block : ForeignBlocks) {
+        if (IsViewBlock(block.Name))
+            continue;
+        if (TKesFile::ReadsBlockVersions(block.FileVersion, block.BlockVersion)) {
+            if (ProjectModelRegistry().EveryModel)
+                UnreadParts.push_back({block.Name, TUnreadPart::NotRead, 0, false});
+        } else if (std::none_of(UnreadParts.begin(), UnreadParts.end(),
+                                [&block](const TUnreadPart& p) { return p.Block == block.Name; })) {
+            UnreadParts.push_back({block.Name, TUnreadPart::OtherVersion, block.BlockVersion, false});
+        }
+    }
+    // The message names the parts in words; the blocks are named here.
+    for (const TUnreadPart& part : UnreadParts)
+        LogLine("Part of the file not read: " + part.Block + " (" +
+                (part.Kind == TUnreadPart::Missing   ? std::string("missing")
+                 : part.Kind == TUnreadPart::NotRead ? std::string("no model reads it")
+                                                     : "of version " + std::to_string(part.Version) + ", not read") +
+                (part.Essential ? ", essential" : "") + ")");
+    const bool essential =
+        std::any_of(UnreadParts.begin(), UnreadParts.end(), [](const TUnreadPart& p) { return p.Essential; });
+    OpenedWithoutParts = !UnreadParts.empty() && !essential;
 
     const bool corrupt = archive->Corrupt();
     archive->Close();
@@ -241,7 +365,7 @@ bool TProject::ReadDocument(const fs::path& fileName)
     OpenedOn = DateTimeNow();
     if (LockFiles)
         DoLockFile(fileName);
-    return !corrupt;
+    return !corrupt && !essential;
 }
 
 void TProject::BindEvents(TKesFile& archive, bool writing)
@@ -271,8 +395,13 @@ void TProject::ReadBlocks(TKesFile& archive)
         PlanDrawing->Load(archive);
     if (TerrainSet)
         TerrainSet->Load(archive);
-    if (Horiz)
+    if (Horiz) {
         Horiz->Load(archive);
+        // Roads without the road sets they belong to are dropped: a file
+        // whose plan holds roads keeps their road sets.
+        if (archive.FindEntry(TManager::Block) < 0 && !Horiz->RoadSetIds().empty())
+            archive.NoteMissingBlock(TManager::Block, true);
+    }
     if (Printing)
         Printing->Load(archive);
     // The parcels work: a file without its block gives an empty work.
@@ -647,6 +776,11 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
 {
     // The document's own lock is given up for its save and taken again on
     // the file written; a copy leaves it as it is.
+    if (!asCopy && OpenedWithoutParts &&
+        ShowMessageBoxEx(TranslateText("Το έργο άνοιξε χωρίς μέρη του αρχείου του. Να γραφτούν τα μοντέλα του "
+                                       "χωρίς αυτά; Τα μπλοκ που δεν διαβάστηκαν κρατιούνται όπως ήταν."),
+                         TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
+        return false;
     const bool relock = !asCopy && LockFiles && HoldsLock();
     const fs::path lockedName = FName;
     if (relock)
@@ -695,6 +829,7 @@ bool TProject::SaveToFile(const fs::path& fileName, bool asCopy, TProjectView* g
     if (!asCopy) {
         MarkHistoriesSaved();
         ForceSave = false;
+        OpenedWithoutParts = false;
         // What the file now holds, written as the comparison writes it.
         TakeFileState();
         if (LockFiles)

@@ -334,6 +334,19 @@ struct TProjectModelRegistry {
     // spoilt name. Kept unread, such a block would be written back,
     // unchanged, by every save after its data changed or went.
     std::vector<std::function<bool(const std::string& blockName)>> OutdatedBlocks;
+    // Every model of the program is registered (the program's start): a
+    // block that none of them reads is then no part the program lacks but
+    // one it cannot read, which an open names. A registry of a few models
+    // (a library's tests, a tool) leaves the blocks of the others unread
+    // without a word.
+    bool EveryModel = false;
+    // The part of the project a block of the file holds, in words of the
+    // interface's language, as the first words of a line ("The profile of
+    // road A"), for the message of an open that could not read it; empty
+    // when the block is none of the subsystem's. Asked of the project as
+    // the open left it, so that a road is named by its road set and a
+    // section by its station where those could be read.
+    std::vector<std::function<std::string(const TProject& project, const std::string& blockName)>> BlockParts;
 };
 
 // The registry of the program; subsystems fill it at start-up, tests fill and

@@ -527,6 +527,9 @@ void TDrawing::MarkImages(TImageSet& Set) const
 void RegisterPlanDrawing(TProjectModelRegistry& registry)
 {
     registry.PlanDrawing = [](TProject& project) { return std::make_unique<TDrawing>(&project); };
+    registry.BlockParts.push_back([](const TProject&, const std::string& name) {
+        return name == PlanDrawingBlock ? TranslateText("Το σχέδιο της οριζοντιογραφίας") : std::string();
+    });
     if (auto images = registry.ImageSet)
         registry.ImageSet = [images](TProject& project) {
             std::unique_ptr<TProjectModel> model = images(project);

@@ -2,6 +2,7 @@
 
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "document/block_stream.h"
 #include "document/kes_file.h"
 #include "document/project.h"
@@ -161,6 +162,10 @@ TProjectImageSet* ProjectImageSet(TProject& project)
 void RegisterImageSet(TProjectModelRegistry& registry)
 {
     registry.ImageSet = [](TProject&) { return std::make_unique<TProjectImageSet>(); };
+    registry.BlockParts.push_back([](const TProject&, const std::string& name) {
+        return name == ImageListBlock || name == ImageListPngBlock ? TranslateText("Οι εικόνες του έργου")
+                                                                   : std::string();
+    });
     // The placeholders of a document with PNG images are for older programs
     // alone: each save writes them anew for the images it keeps.
     registry.OutdatedBlocks.push_back([](const std::string& name) { return name == ImageListBlock; });

@@ -1,6 +1,7 @@
 #include "graphics/project_polygon_patterns.h"
 
 #include "core/log.h"
+#include "core/translate.h"
 #include "document/field_stream.h"
 #include "document/kes_file.h"
 #include "document/project.h"
@@ -109,6 +110,9 @@ TProjectPolygonPatterns* ProjectPolygonPatterns(TProject& project)
 void RegisterPolygonPatterns(TProjectModelRegistry& registry)
 {
     registry.PolygonPatterns = [](TProject&) { return std::make_unique<TProjectPolygonPatterns>(); };
+    registry.BlockParts.push_back([](const TProject&, const std::string& name) {
+        return name == PolygonPatternsBlock ? TranslateText("Τα μοτίβα γραμμοσκίασης") : std::string();
+    });
 }
 
 }  // namespace vialtro

@@ -901,6 +901,15 @@ void RegisterPrintPages(TProjectModelRegistry& Registry)
         printing->Host = DefaultPrintingHost();
         return printing;
     };
+    Registry.BlockParts.push_back([](const TProject&, const std::string& name) {
+        if (name == PrintingBlockName)
+            return TranslateText("Οι σελίδες εκτύπωσης");
+        if (name == TerrainPrintSettingsBlockName)
+            return TranslateText("Οι ρυθμίσεις εκτύπωσης του εδάφους");
+        if (name == TerrainDxfSettingsBlockName)
+            return TranslateText("Οι ρυθμίσεις DXF του εδάφους");
+        return std::string();
+    });
     PlanContentsHooks().PrintPages = [](TProject& project) {
         TPrinting* printing = ProjectPrinting(project);
         return printing ? printing->PageItems() : std::vector<TGrxItem*>{};

@@ -3,6 +3,7 @@
 
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "document/foreign_blocks.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
@@ -589,8 +590,13 @@ void THoriz::Save(TKesFile& archive)
 void THoriz::Load(TKesFile& archive)
 {
     TRecordStream s(archive, PlanBlockName);
-    if (!s.HasBlock())
+    if (!s.HasBlock()) {
+        // Road sets that say their plan road was saved: the file has lost
+        // its plan, and with it every road.
+        if (const TProject* project = Project(); project && project->Manager && project->Manager->PlanRoadsInFile())
+            archive.NoteMissingBlock(PlanBlockName, true);
         return;
+    }
     int32_t counts[8] = {};
     if (s.ReadRecord() < 0) {
         archive.SetCorrupt();
@@ -872,6 +878,9 @@ std::unique_ptr<TCloneable> THoriz::ExtractItem(TCloneable* item)
 void RegisterPlanNetwork(TProjectModelRegistry& registry)
 {
     registry.PlanNetwork = [](TProject& project) { return std::make_unique<THoriz>(&project); };
+    registry.BlockParts.push_back([](const TProject&, const std::string& name) {
+        return name == PlanBlockName ? TranslateText("Η οριζοντιογραφία") : std::string();
+    });
     // Each road's block "Διαγράμματα Οριζ.<id>" is a copy of its road set's
     // diagrams for older readers, written anew by every save and read only
     // from files older than the road sets' own blocks. The earlier release

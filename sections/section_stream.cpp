@@ -309,8 +309,10 @@ bool TDiatomh::ReadRecords(TStream& St)
     const int32_t road = CurveRoadId();
     for (int32_t i = 0; i < curveCount; ++i) {
         auto c = std::make_unique<TCurve>(this, road);
-        if (!c->ReadFromStream(St))
+        if (!c->ReadFromStream(St)) {
+            MarkBlockCorrupt(St);  // fewer curves than counted: the block is damaged
             break;
+        }
         const int32_t storedCurveId = c->id;
         TCurve* raw = c.release();
         Curves.Add(raw);
@@ -333,8 +335,10 @@ bool TDiatomh::ReadRecords(TStream& St)
 
     for (int32_t i = 0; i < areaCount; ++i) {
         auto e = std::make_unique<TEmbado>(this);
-        if (!e->ReadFromStream(St))
+        if (!e->ReadFromStream(St)) {
+            MarkBlockCorrupt(St);
             break;
+        }
         Embada.InsertLast(e.release());
     }
 
@@ -353,8 +357,10 @@ bool TDiatomh::ReadRecords(TStream& St)
     for (int k = 0; k < 3; ++k)
         for (int32_t i = 0; i < splitters[k]; ++i) {
             auto s = std::make_unique<TSplitterItem>(this);
-            if (!s->ReadFromStream(St))
+            if (!s->ReadFromStream(St)) {
+                MarkBlockCorrupt(St);
                 break;
+            }
             s->Kind = kinds[k];
             SplittersOfKind(kinds[k]).InsertLast(s.release());
         }
@@ -365,8 +371,10 @@ bool TDiatomh::ReadRecords(TStream& St)
         auto& list = k == 0 ? PaginesL : PaginesR;
         for (int32_t i = 0; i < bermCounts[k]; ++i) {
             const int32_t pointLength = StreamReadRecord(St);
-            if (pointLength < 0)
+            if (pointLength < 0) {
+                MarkBlockCorrupt(St);
                 break;
+            }
             TRecordReader p(St, pointLength);
             TXHPoint point;
             p.Double(point.X);

@@ -282,8 +282,12 @@ bool TSec::LoadSetBlock(TKesFile& AF)
 {
     const std::string d = SecDescriptor();
     TRecordStream set(AF, d);
-    if (!set.HasBlock())
+    if (!set.HasBlock()) {
+        // The set is read because its road set says it has one: without its
+        // block every section of it is lost.
+        AF.NoteMissingBlock(d, true);
         return false;
+    }
     ClearDiatomesFromMem();
     LoadSetRecord(set);
     // What follows the set record stays as it is until its readers come;
@@ -395,6 +399,10 @@ void TSec::LoadSections(TKesFile& AF)
         ReadSectionBlocks(AF, first);
         SecIndex.SortByKmPos();
         index.Close();
+    } else {
+        // Every set block is written with its index: without it the set's
+        // sections are lost.
+        AF.NoteMissingBlock(d + "_Index", true);
     }
     if (FEditsUnrecorded)
         for (const TIndexItem* entry : SecIndex)
@@ -639,6 +647,11 @@ void TSec::ReadSectionBlocks(TKesFile& AF, int32_t first)
         }
         if (slot.WrongBlock)
             s->ShowWrongBlock();
+        // Every section of the index is written with its record: one whose
+        // block is gone, or holds nothing, opens as a new section, and the
+        // open says so.
+        if (!slot.Bytes.Present || slot.Bytes.Size == 0)
+            AF.NoteMissingBlock(s->DiaDescriptor(), false);
         // The block names the section; what it holds is the entry's.
         TIndexItem& entry = *SecIndex.GetItem(first + i);
         s->Set_KmAA(entry.KmAA);

@@ -192,6 +192,10 @@ std::unique_ptr<TMessageForm> BuildMessageDialog(const std::string& text, TMsgKi
         listGap = m.CharHeight;
         listHeight = rows * row + frame;
         m.TextWidth = std::max(m.TextWidth, std::min(widest + frame + bar + 2 * m.CharWidth, screen.width() / 2));
+        // A line wider than the list scrolls sideways: the bar along the
+        // bottom takes a row's place, so the list is that much higher.
+        if (widest + frame + bar + 2 * m.CharWidth > m.TextWidth)
+            listHeight += bar;
         m.TextHeight += listGap + listHeight;
     }
     bool hasIcon = false;

@@ -108,6 +108,11 @@ bool IsGreekLetter(QChar c)
     return (u >= 0x0370 && u <= 0x03FF) || (u >= 0x1F00 && u <= 0x1FFF);
 }
 
+bool HasGreekLetter(const QString& Text)
+{
+    return std::any_of(Text.begin(), Text.end(), [](QChar c) { return IsGreekLetter(c); });
+}
+
 bool IsGreekSymbolLetter(QChar c)
 {
     static const QString Symbols = QString::fromUtf8("ΓΔΘΛΞΠΣΦΨΩαβγδεζηθλμξπρσςτφψω");

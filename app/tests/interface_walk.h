@@ -37,6 +37,8 @@ QString WriteScreenConfig(const QString& Folder, int Width, int Height);
 // and does not look like a Latin one.
 bool IsGreekSymbolLetter(QChar c);
 bool IsGreekLetter(QChar c);
+// Whether the text holds a Greek letter at all.
+bool HasGreekLetter(const QString& Text);
 // Whether the text holds Greek beyond such symbols: a Greek letter that
 // looks Latin, or two Greek letters side by side.
 bool HasGreekWords(const QString& Text);

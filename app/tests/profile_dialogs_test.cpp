@@ -3,6 +3,7 @@
 // each filled from the sample's profile.
 #include "sample_window_fixture.h"
 
+#include "core/language.h"
 #include "core/text_format.h"
 #include "core/translate.h"
 #include "document/translation_file.h"

@@ -3,6 +3,7 @@
 
 #include "core/translate.h"
 #include "document/field_stream.h"
+#include "document/foreign_blocks.h"
 #include "document/kes_file.h"
 #include "document/manager.h"
 #include "document/project.h"
@@ -381,6 +382,13 @@ void RegisterDiagrams(TProjectModelRegistry& registry)
     registry.Diagrams = [](TProject& project) -> std::unique_ptr<TRoadSetDiagrams> {
         return std::make_unique<TDiagrammata>(&project);
     };
+    registry.BlockParts.push_back([](const TProject& project, const std::string& name) {
+        const std::string prefix = "UniDiagrams ";
+        if (!BlockNameMatches(name, prefix + "#") || name.size() > prefix.size() + 9)
+            return std::string();
+        return TranslateTextFmt("Τα διαγράμματα της οδού %s",
+                                {project.RoadSetWords(std::stoi(name.substr(prefix.size())))});
+    });
     // The plan roads build their diagrams in these sets.
     RegisterRoadDiagrams();
 }

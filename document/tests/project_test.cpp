@@ -2,8 +2,10 @@
 
 #include "core/program_settings.h"
 #include "core/thumbnail_cache.h"
+#include "core/translate.h"
 #include "document/backups.h"
 #include "document/color_scale.h"
+#include "document/foreign_blocks.h"
 #include "document/prefs.h"
 #include "project_test_support.h"
 
@@ -146,11 +148,29 @@ TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
         write(arc->NewBlock("Τμήμα"), std::string(5000, 'x'));
         arc->Close();
     }
+    // Read as the program reads them, every model of it there.
+    struct TEveryModel {
+        TEveryModel() { ProjectModelRegistry().EveryModel = true; }
+        ~TEveryModel() { ProjectModelRegistry().EveryModel = false; }
+    } everyModel;
     TProject project;
     ASSERT_TRUE(project.LoadFromFile(Path));
     EXPECT_EQ(project.ForeignBlocks.size(), 3u);
+    // The open counts them in one line (their names go to the log) and
+    // says the project opened without them; the save asks first, and Yes
+    // writes them back as they were.
+    ASSERT_EQ(Messages.Seen.size(), 1u);
+    EXPECT_EQ(Messages.Seen[0].List,
+              std::vector<std::string>{TranslateTextFmt("%s μέρη του αρχείου που δεν τα διαβάζει κανένα μέρος του "
+                                                        "προγράμματος (τα ονόματά τους είναι στο ημερολόγιο του "
+                                                        "προγράμματος).",
+                                                        {"3"})});
+    EXPECT_TRUE(project.OpenedWithoutParts);
+    Messages.Answer = mrYes;
     const fs::path other = Folder / "Αντίγραφο.qzw";
     ASSERT_TRUE(project.SaveToFile(other, false, nullptr));
+    EXPECT_EQ(Messages.Seen.size(), 2u) << "the save asked";
+    EXPECT_FALSE(project.OpenedWithoutParts);
     ASSERT_TRUE(project.SaveToFile(other, false, nullptr));  // and again, from the new file
 
     auto arc = TKesFile::CreateRead(other);
@@ -170,6 +190,79 @@ TEST_F(ProjectFile, BlocksNoModelReadsSurviveASave)
     EXPECT_EQ(read(arc->FindEntry("Τμήμα", 0)), "first");
     EXPECT_EQ(read(arc->FindEntry("Τμήμα", 1)), std::string(5000, 'x'));
     EXPECT_EQ(arc->FileCount("Έδαφος (2099-01-01)"), 1);
+}
+
+// A block of a road set's model names its road set by the number after
+// the prefix: a name of another form (no number, no "_v", another prefix,
+// a number too long for an id) names none, so that the open's message never
+// names a road the block does not belong to, nor fails on a long number.
+TEST(RoadSetBlockNames, OnlyABlockOfTheFormNamesARoadSet)
+{
+    struct TRow {
+        const char* Name;
+        const char* Prefix;
+        std::optional<int32_t> Id;
+        const char* Rest;
+    };
+    const TRow rows[] = {
+        {"Sec0_v0_Index", "Sec", 0, "_Index"},
+        {"Sec12_v3", "Sec", 12, ""},
+        {"Lse2_v0_Drawing", "Lse", 2, "_Drawing"},
+        {"ComSec1_v0_Diatomh7", "Sec", std::nullopt, ""},
+        {"SEc0_v0", "Sec", std::nullopt, ""},
+        {"Sec_v0", "Sec", std::nullopt, ""},
+        {"Sec0v0", "Sec", std::nullopt, ""},
+        {"Sec0_v", "Sec", std::nullopt, ""},
+        {"Sec12345678901_v0", "Sec", std::nullopt, ""},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        const std::optional<TRoadSetBlockName> block = RoadSetBlockName(row.Name, row.Prefix);
+        ASSERT_EQ(block.has_value(), row.Id.has_value());
+        if (block) {
+            EXPECT_EQ(block->RoadSetId, *row.Id);
+            EXPECT_EQ(block->Rest, row.Rest);
+        }
+    }
+}
+
+// A block that says it was written by the present container in the older
+// record encoding (its version changed from 1 to 0) was read in that
+// encoding as something else, without a word. Now no model sees it: the
+// open names it and its version, its model reads as without its block, and
+// a save that is told No writes nothing; a block of the older encoding from
+// an older container is read as before.
+TEST_F(ProjectFile, ABlockOfTheOlderEncodingFromThePresentContainerIsNamedNotMisread)
+{
+    RegisteredTestModels models;
+    {
+        TProject project;
+        static_cast<TTestModel&>(*project.TerrainSet).Value = 7;
+        static_cast<TTestModel&>(*project.Vialtro3d).Value = 8;
+        ASSERT_TRUE(project.SaveToFile(Path, false, nullptr));
+    }
+    const auto versions = [&](const char* block, int32_t fileVersion, int32_t blockVersion) {
+        auto arc = TKesFile::Create(Path);
+        arc->SetBlockVersions(arc->FindEntry(block), fileVersion, blockVersion);
+        arc->Close();
+    };
+    versions("Έδαφος (r2003.29.07)", KesFileVersion, 0);
+    versions("Vialtro3d (2006.12.22)", KesFileVersion - 1, 0);
+    const std::string bytes = ReadFile(Path);
+    TProject project;
+    ASSERT_TRUE(project.LoadFromFile(Path));
+    EXPECT_EQ(static_cast<TTestModel&>(*project.TerrainSet).Value, 0) << "not read";
+    EXPECT_EQ(static_cast<TTestModel&>(*project.Vialtro3d).Value, 8) << "read in the older encoding";
+    // (The stand-in drawing never opens its block.)
+    std::erase_if(project.UnreadParts, [](const TProject::TUnreadPart& p) { return p.Block == "Σχέδιο"; });
+    EXPECT_EQ(project.UnreadParts, (std::vector<TProject::TUnreadPart>{
+                                       {"Έδαφος (r2003.29.07)", TProject::TUnreadPart::OtherVersion, 0, false}}));
+    ASSERT_EQ(Messages.Seen.size(), 1u);
+    EXPECT_NE(std::find(Messages.Seen[0].List.begin(), Messages.Seen[0].List.end(), project.UnreadPartLines()[0]),
+              Messages.Seen[0].List.end());
+    Messages.Answer = mrNo;
+    EXPECT_FALSE(project.SaveToFile(Path, false, nullptr));
+    EXPECT_TRUE(ReadFile(Path) == bytes) << "No writes nothing";
 }
 
 // The comparison with the file names each saved block that differs: one

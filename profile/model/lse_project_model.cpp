@@ -2,6 +2,7 @@
 
 #include "profile/model/merged_profile.h"
 
+#include "core/translate.h"
 #include "document/foreign_blocks.h"
 #include "document/project.h"
 
@@ -26,6 +27,17 @@ void RegisterProfileModel(TProjectModelRegistry& registry)
     // own blocks.
     registry.OutdatedBlocks.push_back(
         [](const std::string& name) { return BlockNameMatches(name, "Lse#_v#_Diagrammata"); });
+    registry.BlockParts.push_back([](const TProject& project, const std::string& name) {
+        const std::optional<TRoadSetBlockName> block = RoadSetBlockName(name, "Lse");
+        if (!block)
+            return std::string();
+        const std::string road = project.RoadSetWords(block->RoadSetId);
+        if (block->Rest == "_Drawing")
+            return TranslateTextFmt("Το σχέδιο της μηκοτομής της οδού %s", {road});
+        if (block->Rest == "_Diagrammata")
+            return TranslateTextFmt("Τα διαγράμματα της οδού %s", {road});
+        return TranslateTextFmt("Η μηκοτομή της οδού %s", {road});
+    });
     RegisterRoundAboutProfile();
     RegisterMergedProfile();
 }

@@ -518,8 +518,11 @@ void TLse::LeaveOutDamagedVertices()
 std::string TLse::LoadRecord(TKesFile& AF, bool& unsupported)
 {
     TRecordStream s(AF, LseDescriptor);
-    if (!s.HasBlock())
+    if (!s.HasBlock()) {
+        // The profile is read because its road set says it has one.
+        AF.NoteMissingBlock(LseDescriptor, false);
         return {};
+    }
     const int32_t length = StreamReadRecord(s);
     if (length < 0)
         return "no header record";

@@ -3,6 +3,8 @@
 #include "core/case_fold.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/text_helpers.h"
+#include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/foreign_blocks.h"
 #include "document/kes_file.h"
@@ -454,8 +456,47 @@ void TSecProjectModel::Save(TKesFile& archive)
     Xomatismoi->Save(archive, d);
 }
 
+namespace {
+
+// The part of a road's cross sections a block of them holds, in words.
+std::string SectionBlockPart(const TProject& project, const std::string& name)
+{
+    for (const bool composite : {false, true}) {
+        const std::optional<TRoadSetBlockName> block = RoadSetBlockName(name, composite ? "ComSec" : "Sec");
+        if (!block)
+            continue;
+        const std::string road = project.RoadSetWords(block->RoadSetId);
+        const std::string& rest = block->Rest;
+        if (rest == "_Index")
+            return TranslateTextFmt("Το ευρετήριο των διατομών της οδού %s", {road});
+        if (BlockNameMatches(rest, "_Diatomh#")) {
+            // By its station, where the set's index was read.
+            if (const auto* set = dynamic_cast<const TSec*>(project.SecByRoadSetId(block->RoadSetId, composite)))
+                for (const TIndexItem* entry : set->SecIndex)
+                    if (entry->Diatomh && entry->Diatomh->DiaDescriptor() == name && !entry->IsPlaceholder())
+                        return TranslateTextFmt("Η διατομή %s της οδού %s", {ChainageText(entry->GetKmPos()), road});
+        } else if (BlockNameMatches(rest, "_Typikh#") || rest == "_TypDiagr" || rest == "_TypErgasies") {
+            return TranslateTextFmt("Οι τυπικές διατομές της οδού %s", {road});
+        } else if (BlockNameMatches(rest, "_XomPin#")) {
+            return TranslateTextFmt("Ο πίνακας χωματουργικών της οδού %s", {road});
+        } else if (rest == "_PrintPrefs") {
+            return TranslateTextFmt("Οι ρυθμίσεις εκτύπωσης των διατομών της οδού %s", {road});
+        } else if (rest == "_LibSxedia") {
+            return TranslateTextFmt("Η βιβλιοθήκη σχεδίων των διατομών της οδού %s", {road});
+        } else if (rest == "_ToixiaLib") {
+            return TranslateTextFmt("Η βιβλιοθήκη τοίχων των διατομών της οδού %s", {road});
+        }
+        // The set itself, and its sections where no index placed them.
+        return TranslateTextFmt(composite ? "Οι σύνθετες διατομές της οδού %s" : "Οι διατομές της οδού %s", {road});
+    }
+    return {};
+}
+
+}  // namespace
+
 void RegisterSectionSet(TProjectModelRegistry& registry)
 {
+    registry.BlockParts.push_back(SectionBlockPart);
     // The curves of the typical-section view edit the typical sections.
     RegisterTypicalEditing();
     registry.SectionSet = [](TProject& project) -> std::unique_ptr<TSectionSetModel> {

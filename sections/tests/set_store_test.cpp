@@ -297,11 +297,13 @@ TEST(SetBlocks, SectionBlocksMatchTheirSetIgnoringCase)
     f->Close();
 }
 
-// A section of the index whose block is gone or empty comes back as a new
-// section, with the standard curves: sections made for reading leave them
-// out, for the record to bring, and a section left without them would have
-// no ground line to compute on.
-TEST(SetBlocks, SectionWithoutItsBlockGetsTheStandardCurves)
+// Every section of the index is saved with its block: one whose block is
+// gone or empty is damage, named to the open as missing (the open says the
+// project opened without it), and meanwhile comes back as a new section with
+// the standard curves: sections made for reading leave them out, for the
+// record to bring, and a section left without them would have no ground
+// line to compute on. The set and its index are what every section needs.
+TEST(SetBlocks, SectionWithoutItsBlockIsNamedMissingNotTakenForANewSection)
 {
     vialtro::testing::TempFolder folder;
     const auto path = folder.Path / "a.qzw";
@@ -324,6 +326,16 @@ TEST(SetBlocks, SectionWithoutItsBlockGetsTheStandardCurves)
     {
         auto f = TKesFile::CreateRead(path);
         loaded.Load(*f);
+        EXPECT_EQ(f->MissingBlocks(), (std::vector<TKesFile::TMissingBlock>{{"Sec12_v0_Diatomh2", false},
+                                                                            {"Sec12_v0_Diatomh3", false}}));
+    }
+    {
+        auto f = TKesFile::CreateRead(path);
+        TSec other;
+        other.SetRoadSetId(13);
+        other.Load(*f);
+        EXPECT_EQ(f->MissingBlocks(), (std::vector<TKesFile::TMissingBlock>{{"Sec13_v0", true}}))
+            << "a set without its block loses every section";
     }
     const TDiatomh fresh(&loaded);
     ASSERT_GT(fresh.Curves.Count(), 0);

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QScrollBar>
@@ -144,6 +145,31 @@ TEST(MessageForm, AListOfLinesShowsEveryLineInAListThatScrolls)
     EXPECT_NE(QGuiApplication::clipboard()->text().toStdString().find(lines.back()), std::string::npos);
     // Without a list there is none.
     EXPECT_EQ(BuildMessageDialog("x", TMsgKind::Warning, YesNoCancel, -1)->List, nullptr);
+}
+
+// A list of two lines, one wider than the list can be (half the screen),
+// showed its first line only: the list's scroll bar along the bottom took
+// the second row's height. The list is as much higher as the bar takes,
+// and the wide line wraps nowhere but scrolls.
+TEST(MessageForm, AListWiderThanItsBoxShowsEveryRowAboveItsScrollBar)
+{
+    const int half = QGuiApplication::primaryScreen()->size().width() / 2;
+    std::string wide = "Η διατομή 0+200.00 της οδού Κεντρικός άξονας:";
+    while (QFontMetrics(QApplication::font()).horizontalAdvance(QString::fromStdString(wide)) < 2 * half)
+        wide += " τα δεδομένα λείπουν από το αρχείο.";
+    const std::vector<std::string> lines = {"Ένα μέρος του αρχείου.", wide};
+    auto form = BuildMessageDialog("Το έργο άνοιξε χωρίς αυτά τα μέρη του αρχείου:", TMsgKind::Warning,
+                                   MsgButtons({TMsgButton::OK}), -1, lines);
+    ASSERT_NE(form->List, nullptr);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form->List->horizontalScrollBar()->isVisible());
+    for (int i = 0; i < 2; ++i) {
+        const QRect row = form->List->visualItemRect(form->List->item(i));
+        EXPECT_GE(row.top(), 0) << "row " << i;
+        EXPECT_LE(row.bottom(), form->List->viewport()->rect().bottom()) << "row " << i << " in sight";
+    }
+    EXPECT_LT(form->List->geometry().bottom(), form->Buttons.front()->y());
 }
 
 TEST(MessageForm, ALineBreakOfATranslatedTextBreaksTheMessagesLine)

@@ -176,6 +176,10 @@ void RegisterProjectScene3d()
     ProjectModelRegistry().Scene3d = [](TProject& Project) -> std::unique_ptr<TProjectModel> {
         return std::make_unique<TProjectVialtro3d>(Project);
     };
+    // The scene's objects and the road models beside them.
+    ProjectModelRegistry().BlockParts.push_back([](const TProject&, const std::string& name) {
+        return name.starts_with("Vialtro3d") ? TranslateText("Το τρισδιάστατο μοντέλο") : std::string();
+    });
     // The terrain settings all 3D views share, which each view writes with
     // its own.
     std::vector<std::string>& shared = ProjectModelRegistry().SharedViewBlocks;
