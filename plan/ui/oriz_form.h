@@ -630,6 +630,11 @@ public:
     // named Caption); nothing without a history.
     std::unique_ptr<TCloneable> TerrainBefore(TTerrain& T);
     void TerrainStep(TTerrain& T, const char* Caption, std::unique_ptr<TCloneable> Before);
+    // A terrain command given by a dialog that may end with nothing done
+    // (a cancel, an OK with nothing chosen): Run's change of T becomes one
+    // step named Caption, and the project is marked, only when what Save
+    // writes is no longer what it was. True when it changed.
+    bool TerrainDialogStep(TTerrain& T, const char* Caption, const std::function<void()>& Run);
     // A new box culvert on the current road, placed at the clicked station.
     void mi_NewTexnikoClick();
     // A new intersection (an access of a roundabout with Connected) placed
