@@ -2495,6 +2495,31 @@ TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
     form->CloseFile(false);
 }
 
+// In Terrain Check's open window: Delete chosen for the finding listed
+// under the point of that name. False, nothing chosen, when there is none;
+// Listed, when given, gets every row of the findings' tree.
+bool ChooseDeleteUnderPoint(TAnalyzerForm& Dialog, const char* Point, std::string* Listed = nullptr)
+{
+    QTreeWidget* tree = Dialog.Tree(2);
+    tree->expandAll();
+    QTreeWidgetItem* finding = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->parent() && (*it)->parent()->parent() && (*it)->parent()->text(0).endsWith(" " + QString(Point)))
+            finding = *it;
+    if (Listed)
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            *Listed += (*it)->text(0).toStdString() + "\n";
+    if (!finding)
+        return false;
+    tree->scrollToItem(finding);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(finding).center());
+    QRadioButton* del = Dialog.ActionButton(2, usrDelete);
+    if (!del || !del->isVisible())
+        return false;
+    QTest::mouseClick(del, Qt::LeftButton, {}, QPoint(6, del->height() / 2));
+    return true;
+}
+
 // Terrain Check on a point lying on another: Delete chosen for a finding
 // deletes the point the finding is listed under, whichever of the two has
 // the lower number; each point of the pair is listed with its own finding.
@@ -2543,29 +2568,8 @@ TEST_F(MainWindow, TerrainChecksDeleteTakesThePointItsFindingIsListedUnder)
                     other->close();
                 return;
             }
-            QTreeWidget* tree = dialog->Tree(2);
-            tree->expandAll();
-            // The finding under the point named as the row deletes.
-            QTreeWidgetItem* finding = nullptr;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                if ((*it)->parent() && (*it)->parent()->parent() && (*it)->parent()->text(0).endsWith(" " + QString(row.Deleted)))
-                    finding = *it;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                listed += (*it)->text(0).toStdString() + "\n";
-            if (!finding) {
-                dialog->reject();
-                return;
-            }
-            tree->scrollToItem(finding);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(finding).center());
-            QRadioButton* del = dialog->ActionButton(2, usrDelete);
-            if (!del || !del->isVisible()) {
-                dialog->reject();
-                return;
-            }
-            QTest::mouseClick(del, Qt::LeftButton, {}, QPoint(6, del->height() / 2));
-            driven = true;
-            dialog->accept();
+            driven = ChooseDeleteUnderPoint(*dialog, row.Deleted, &listed);
+            driven ? dialog->accept() : dialog->reject();
         });
         sample.Plan->Command("mi_ValidateTerrain")->trigger();
         ASSERT_TRUE(driven) << listed;
@@ -2629,18 +2633,7 @@ TEST_F(MainWindow, TerrainDialogCommandsThatChangeNoStepOrMark)
                     other->close();
                 return;
             }
-            QTreeWidget* tree = dialog->Tree(2);
-            tree->expandAll();
-            QTreeWidgetItem* finding = nullptr;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                if ((*it)->parent() && (*it)->parent()->parent() && (*it)->parent()->text(0).endsWith(" S"))
-                    finding = *it;
-            if (finding) {
-                tree->scrollToItem(finding);
-                QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(finding).center());
-                if (QRadioButton* del = dialog->ActionButton(2, usrDelete); del && del->isVisible())
-                    QTest::mouseClick(del, Qt::LeftButton, {}, QPoint(6, del->height() / 2));
-            }
+            ChooseDeleteUnderPoint(*dialog, "S");
             Ok ? dialog->accept() : dialog->reject();
         });
         sample.Plan->Command("mi_ValidateTerrain")->trigger();
