@@ -12,7 +12,10 @@
 // pointer goes back where the program started it when each test ends. No
 // test opens a viewer or a browser on the desktop: a file or an address that
 // the program would hand to the desktop fails the test that asked for it,
-// unless the test put its own opener in place.
+// unless the test put its own opener in place. The history guard checks
+// every command the windows dispatch (see core/command_guard.h): what it
+// finds fails the running test (VIALTRO_HISTORY_GUARD=0 leaves it off, to
+// measure what it costs).
 #include <gtest/gtest.h>
 
 #include "own_temp_folder.h"
@@ -20,6 +23,7 @@
 #include <QApplication>
 #include <QCursor>
 
+#include "core/command_guard.h"
 #include "core/translate.h"
 #include "platform/system_open.h"
 
@@ -62,6 +66,8 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "The desktop would have been asked to open \"" << target
                       << "\" (an outside program started by a test)";
     });
+    vialtro::HistoryGuardOn() = qgetenv("VIALTRO_HISTORY_GUARD") != "0";
+    vialtro::HistoryGuardFinding() = [](const std::string& finding) { ADD_FAILURE() << finding; };
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshStateEachTest(QCursor::pos()));
     return RUN_ALL_TESTS();

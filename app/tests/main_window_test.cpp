@@ -30,6 +30,7 @@
 #include "road/sight/ui/safety_form.h"
 #include "ui/kesgrid/work_grid.h"
 
+#include "core/command_guard.h"
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/global_texts.h"
@@ -2687,6 +2688,73 @@ TEST_F(MainWindow, TerrainDialogCommandsThatChangeNoStepOrMark)
         EXPECT_FALSE(project.Modified());
         sample.Form->Action("mi_Redo")->trigger();
         EXPECT_EQ(ChangedBlocks(after, SavedData(project, copy)), "") << "Redo";
+    }
+}
+
+// The history guard around a command given through a menu: a command that
+// deletes a terrain point with no step, one that records a step of
+// nothing, and one that marks the project with nothing changed are each
+// named with what disagreed; one that deletes the point in a step of its
+// own is no finding.
+TEST_F(MainWindow, TheHistoryGuardNamesACommandThatChangesTheTerrainWithNoStep)
+{
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    TProject& project = *sample.Form->Project;
+    TUndo& undo = *project.OrizUndo;
+    TTerrain& terrain = *sample.Terrains->CurrentTerrain;
+    ASSERT_GT(terrain.PointCount(), 2);
+    ASSERT_FALSE(project.Modified());
+    std::vector<std::string> found;
+    struct TPutBack {
+        std::function<void(const std::string&)> Finding = HistoryGuardFinding();
+        bool On = HistoryGuardOn();
+        ~TPutBack()
+        {
+            HistoryGuardFinding() = Finding;
+            HistoryGuardOn() = On;
+        }
+    } putBack;
+    HistoryGuardOn() = true;
+    HistoryGuardFinding() = [&](const std::string& f) { found.push_back(f); };
+    auto deletePoint = [&] {
+        terrain.GetPoint(0).Flags.SetDeleted(true);
+        terrain.PerformDelete();
+    };
+    struct TRow {
+        const char* Name;
+        std::function<void()> Command;
+        const char* Finding;  // none: no finding
+    };
+    const TRow rows[] = {
+        {"Planted mark", [&] { project.MarkChanged(); }, "marked the project with nothing changed"},
+        {"Planted step of nothing",
+         [&] {
+             undo.NewBlock("Planted");
+             undo.AddAction(atModified, &terrain.ElementsUndoState());
+             undo.BlockDone();
+         },
+         "moved the history with nothing that Save writes changed"},
+        {"Planted deletion", deletePoint, "changed what Save writes with no step of the history (\"Έδαφος"},
+        {"Deletion in its step", [&] { sample.Plan->TerrainDialogStep(terrain, "Διαγραφή", deletePoint); }, nullptr},
+    };
+    QMenu menu;
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        found.clear();
+        const int32_t points = terrain.PointCount();
+        AddMenuItem(&menu, 0, row.Name, row.Command, {}, 0)->trigger();
+        std::string all;
+        for (const std::string& f : found)
+            all += f + "\n";
+        if (!row.Finding) {
+            EXPECT_EQ(all, "");
+            EXPECT_EQ(terrain.PointCount(), points - 1);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << all;
+        EXPECT_NE(all.find("\"" + std::string(row.Name) + " ("), std::string::npos) << all;
+        EXPECT_NE(all.find(row.Finding), std::string::npos) << all;
     }
 }
 
