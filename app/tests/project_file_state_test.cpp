@@ -203,11 +203,12 @@ TDiaForm* ShowSections(TMainForm& Form);
 // OK on a new project ("No triangles have been computed"), which marked the
 // project; New At-grade Intersection then Escape on a project with a road
 // that does not calculate (Main alignment with an arc of 1000 km at P7),
-// which recorded a
-// "Recalculate Road" step each time it began; the sections window moved to
-// its fifth section, which kept the section's number with the set's data,
-// so that Close asked "Save the file?". The section moved to stays the
-// window's after Save, Close and Open.
+// which recorded a "Recalculate Road" step each time it began; Calculate
+// Triangles run again over the same terrain ("nothing changed"), which
+// marked the project all the same; the sections window moved to its fifth
+// section, which kept the section's number with the set's data, so that
+// Close asked "Save the file?". The section moved to stays the window's
+// after Save, Close and Open.
 TEST_F(ProjectFileState, CommandsThatChangeNothingSaveWritesLeaveNoStepAndNoMark)
 {
     auto plan = [](TMainForm& Form) {
@@ -269,6 +270,12 @@ TEST_F(ProjectFileState, CommandsThatChangeNothingSaveWritesLeaveNoStepAndNoMark
                  p->Command("mi_NewIntersection")->trigger();
                  QTest::keyClick(p->PolyraControl, Qt::Key_Escape);
              }
+         }},
+        {"Calculate Triangles again, Yes, on the sample's terrain", [&] { return Open(CopyOfSample("Triangles")); },
+         [&](TMainForm& Form) {
+             Program.Answers = {mrYes};
+             plan(Form)->Command("mi_CalculateTriangulation")->trigger();
+             ASSERT_FALSE(Program.Messages.empty()) << "the run asked nothing";
          }},
         {"Cross Sections, section 5", [&] { return Open(CopyOfSample("Section")); },
          [&](TMainForm& Form) {

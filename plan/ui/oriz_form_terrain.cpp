@@ -174,6 +174,11 @@ void TOrizForm::RefreshTerrainView()
     // Every caller has changed a terrain of the project.
     if (Project)
         Project->MarkChanged();
+    RedrawTerrainView();
+}
+
+void TOrizForm::RedrawTerrainView()
+{
     if (FGrx) {
         FGrx->ZSearchSeed = -1;
         FGrx->ChangeWorld();
@@ -259,7 +264,8 @@ void TOrizForm::CalculateTriangulationPoints()
         DeleteTerrainLine(*t, index);
     }
     UpdateCursor();
-    RefreshTerrainView();
+    // The step, when the run changed anything, marks the project.
+    RedrawTerrainView();
 }
 
 void TOrizForm::mi_CalculateConvexHullClick()
@@ -358,7 +364,8 @@ void TOrizForm::CalculateTriangulationAll()
         TriangulateTerrain(*t, &view, true);
     }
     UpdateCursor();
-    RefreshTerrainView();
+    // The step, when the run changed anything, marks the project.
+    RedrawTerrainView();
 }
 
 void TOrizForm::CalculateTriangulationBoundary()
@@ -388,7 +395,8 @@ void TOrizForm::CalculateTriangulationBoundary()
         }
     }
     UpdateCursor();
-    RefreshTerrainView();
+    // The step, when the run changed anything, marks the project.
+    RedrawTerrainView();
 }
 
 void TOrizForm::mi_CalculateVolumeDifferenceClick()
