@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -117,7 +118,8 @@ bool HistoriesMoved(const TGuardedState& Before, const TGuardedState& After)
 }
 
 // Command: the command's name as a finding gives it.
-void Compare(const TGuardedState& Before, const TGuardedState& After, const std::string& Command)
+void Compare(const TGuardedState& Before, const TGuardedState& After, const std::vector<TProject::TSavedBlock>* Unmarked,
+             const std::string& Command)
 {
     std::vector<std::string> findings;
     const bool data = Before.Data != After.Data;
@@ -128,16 +130,18 @@ void Compare(const TGuardedState& Before, const TGuardedState& After, const std:
                            ChangedNames(Before.Data, After.Data) + ")");
     if (moved && !data && !views)
         findings.push_back("moved the history with nothing that Save writes changed");
-    // Unmarked and different from the file before the command (a change a
-    // test made to the models directly) is not this command's.
-    const bool unmarkedBefore = !Before.Modified && !Before.File.empty() && Before.Data != Before.File;
-    if (!unmarkedBefore && !After.Modified && !After.File.empty() && After.Data != After.File &&
-        After.Project->DiffersFromFile())
-        findings.push_back("left the project different from its file with no change mark (" +
-                           ChangedNames(After.File, After.Data) + ")");
-    if (!data && !views && !moved && Before.File == After.File && Before.Modified != After.Modified)
-        findings.push_back(std::string(After.Modified ? "marked" : "cleared the change mark of") +
-                           " the project with nothing changed");
+    // Unmarked, the project holds what it held when it was last seen
+    // unmarked (before this command or after an earlier one, a change a
+    // test made to the models directly included): an Undo back to the
+    // saved step gives back what Save wrote there. A save makes what it
+    // wrote the project's unmarked state.
+    if (!After.Modified && Unmarked && Before.File == After.File && After.Data != *Unmarked)
+        findings.push_back("left the project unmarked with what Save writes not what it was when last unmarked (" +
+                           ChangedNames(*Unmarked, After.Data) + ")");
+    // (A mark cleared with nothing changed is a save's, of a project marked
+    // for a change of a view's settings.)
+    if (!data && !views && !moved && Before.File == After.File && !Before.Modified && After.Modified)
+        findings.push_back("marked the project with nothing changed");
     const auto& tell = HistoryGuardFinding();
     for (const std::string& f : findings)
         if (tell)
@@ -146,6 +150,9 @@ void Compare(const TGuardedState& Before, const TGuardedState& After, const std:
 
 struct TGuard {
     int Depth = 0;
+    // What Save would write when each project (by its number) was last
+    // seen unmarked.
+    std::map<uint64_t, std::vector<TProject::TSavedBlock>> Unmarked;
     // The states before the first of the commands since the project last
     // had no command under way, and that command's name.
     std::optional<std::vector<TGuardedState>> Pending;
@@ -168,6 +175,9 @@ void GuardedRun(const std::string& Command, const TGuardedCommand& Run)
     if (!g.Pending) {
         g.Pending = TakeStates();
         g.PendingFrom = Command;
+        for (const TGuardedState& s : *g.Pending)
+            if (!s.Modified)
+                g.Unmarked[s.Serial] = s.Data;
     }
     struct TDepth {
         int& D;
@@ -193,10 +203,19 @@ void GuardedRun(const std::string& Command, const TGuardedCommand& Run)
     g.Pending.reset();
     const std::string name =
         "\"" + Command + "\"" + (from == Command ? std::string() : " (since \"" + from + "\")");
-    for (const TGuardedState& after : TakeStates())
+    std::map<uint64_t, std::vector<TProject::TSavedBlock>> unmarked;
+    for (const TGuardedState& after : TakeStates()) {
+        const auto last = g.Unmarked.find(after.Serial);
         for (const TGuardedState& was : before)
             if (was.Project == after.Project && was.Serial == after.Serial)
-                Compare(was, after, name);
+                Compare(was, after, last == g.Unmarked.end() ? nullptr : &last->second, name);
+        if (!after.Modified)
+            unmarked[after.Serial] = after.Data;
+        else if (last != g.Unmarked.end())
+            unmarked[after.Serial] = std::move(last->second);
+    }
+    // Projects gone are forgotten.
+    g.Unmarked = std::move(unmarked);
 }
 
 [[maybe_unused]] const bool GuardInstalled = [] {

@@ -10,10 +10,12 @@
 //   - the data changed and no history moved (a change no Undo finds);
 //   - a history moved and neither the data nor a view changed (a step of
 //     nothing);
-//   - the data differs from the file and the project shows no change mark
-//     (when it did not before the command: a change a test made to the
-//     models directly is no command's);
-//   - nothing changed (data, views, histories, the file) and the mark did.
+//   - the project shows no change mark, and its data are not what they
+//     were when it was last seen with none (before this command, or after
+//     an earlier one): an Undo back to the saved step that does not give
+//     back what Save wrote there;
+//   - nothing changed (data, views, histories, the file) and the project
+//     is marked changed.
 // A command that ends with a command under way (New Road after its first
 // click) is compared, with the commands that follow it, once none is.
 namespace vialtro {
