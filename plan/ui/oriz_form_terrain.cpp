@@ -612,6 +612,10 @@ void TOrizForm::TriangleToolClick(double X, double Y)
     TTerrain* t = CurrentTerrainOfSet();
     if (!t || !FGrx)
         return;
+    // Each pair exchanged, each triangle deleted, is one step of the
+    // command's name.
+    std::unique_ptr<TCloneable> before = TerrainBefore(*t);
+    const char* caption = _MouseFunc == 500 ? "Διόρθωση Τριγώνων" : "Διαγραφή Τριγώνων";
     if (_MouseFunc == 500) {
         int32_t edge = -1, triangle = TriangleUnder(*t, X, Y);
         if (triangle >= 0)
@@ -640,7 +644,10 @@ void TOrizForm::TriangleToolClick(double X, double Y)
     }
     t->InvalidateStreams();
     t->Change();
-    RefreshTerrainView();
+    TerrainStep(*t, caption, std::move(before));
+    if (Project)
+        Project->Change();
+    RedrawTerrainView();
 }
 
 void TOrizForm::DrawModePreview()
