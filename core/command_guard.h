@@ -19,6 +19,10 @@ using TCommandGuard = std::function<void(const std::string& Command, const TGuar
 bool& HistoryGuardOn();
 // Told each finding: the command's name and what disagreed.
 std::function<void(const std::string& Finding)>& HistoryGuardFinding();
+// The end of a finding of a change that the project was marked for
+// without a step (a setting, a stored calculation kept outside the
+// history), as opposed to one it was not marked for.
+inline constexpr const char* MarkedOutsideTheHistory = "[marked outside the history]";
 // The guard in place; none without the work windows' library.
 TCommandGuard& CommandGuard();
 // Runs Run, through the guard when it is on and in place. Command names

@@ -125,9 +125,12 @@ void Compare(const TGuardedState& Before, const TGuardedState& After, const std:
     const bool data = Before.Data != After.Data;
     const bool views = Before.Views != After.Views;
     const bool moved = HistoriesMoved(Before, After);
+    // A change the program marks without a step (ForceSave: a setting, a
+    // stored calculation) is told apart from one it leaves unmarked.
     if (data && !moved)
         findings.push_back("changed what Save writes with no step of the history (" +
-                           ChangedNames(Before.Data, After.Data) + ")");
+                           ChangedNames(Before.Data, After.Data) + ")" +
+                           (After.Project->ForceSave ? std::string(" " + std::string(MarkedOutsideTheHistory)) : ""));
     if (moved && !data && !views)
         findings.push_back("moved the history with nothing that Save writes changed");
     // Unmarked, the project holds what it held when it was last seen
