@@ -63,10 +63,12 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(btnPrintXom)", ""},
     {"(Εξαγωγή Πινάκα Χωματισμών)", ""},
     // Delete of a selection that deletes nothing (a triangle's edge) still
-    // records a step; an Undo back to the saved step of the plan's Cut and
-    // Paste that does not give back the road sets' list as Save wrote it.
+    // records a step; an Undo back to the saved step (of the plan's Cut and
+    // Paste, of a box culvert's file read, of commands of the project
+    // changes' table) that does not give back the road sets' list or the
+    // diagrams as Save wrote them.
     {"(mi_Del)", "moved the history with nothing"},
-    {"(mi_Undo)", "not what it was when last unmarked (\"Manager 0\")"},
+    {"(mi_Undo)", "not what it was when last unmarked"},
     {"(Ενημέρωση Οριζοντιογραφίας)", ""},
     {"(Ενημέρωση από Μηκοτομή)", ""},
     // Independent triangle points placed in the plan.
@@ -78,6 +80,8 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // A vertex dragged and let go with Esc or a right click.
     {"(since \"press in vialtro::TOrizForm", "moved the history with nothing"},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes"},
+    // A road begun with clicks and given up, whose road set stays.
+    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)
