@@ -58,6 +58,8 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_SecToHor)", ""},
     // Project > Shift Project Elements.
     {"(mi_Offset)", ""},
+    // The 3D window's OBJ export keeps its settings with the project.
+    {"(mi_ExportOBJ)", ""},
     // The earthworks table printed or exported keeps its settings with the
     // set.
     {"(btnPrintXom)", ""},
@@ -69,6 +71,9 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // diagrams as Save wrote them.
     {"(mi_Del)", "moved the history with nothing"},
     {"(mi_Undo)", "not what it was when last unmarked"},
+    // Undo and Redo of such a step of nothing.
+    {"(mi_Undo)", "moved the history with nothing"},
+    {"(mi_Redo)", "moved the history with nothing"},
     {"(Ενημέρωση Οριζοντιογραφίας)", ""},
     {"(Ενημέρωση από Μηκοτομή)", ""},
     // Independent triangle points placed in the plan.
