@@ -12,7 +12,12 @@
 // pointer goes back where the program started it when each test ends. No
 // test opens a viewer or a browser on the desktop: a file or an address that
 // the program would hand to the desktop fails the test that asked for it,
-// unless the test put its own opener in place.
+// unless the test put its own opener in place. The history guard checks
+// every command the windows dispatch (see core/command_guard.h): what it
+// finds fails the running test (VIALTRO_HISTORY_GUARD=0 leaves it off, to
+// measure what it costs), but for the findings of KnownHistoryFindings,
+// faults found and not yet mended, and the changes the program marks
+// without a step, which are told on the standard error.
 #include <gtest/gtest.h>
 
 #include "own_temp_folder.h"
@@ -20,10 +25,100 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <iostream>
+#include <string>
+
+#include "core/command_guard.h"
 #include "core/translate.h"
 #include "platform/system_open.h"
 
 namespace {
+
+// The history guard's findings that are faults not yet mended: a finding
+// holding both texts (its command's object name and, where given, what
+// disagreed) is told, not failed. Each goes once its command records its
+// change as a step.
+struct TKnownFinding {
+    const char* Command;
+    const char* What;
+};
+constexpr TKnownFinding KnownHistoryFindings[] = {
+    // Stored calculations and settings that no step records.
+    {"(mi_lsePrintPreview)", ""},
+    {"(mi_SuperElPrint)", ""},
+    {"(tbCalculateContours)", ""},
+    {"(mi_SafetyCriteria)", ""},
+    {"(mi_DCalc)", ""},
+    {"(mi_DYfistEpiklLeft)", ""},
+    {"(mi_DYfistEpiklRight)", ""},
+    {"(btnTestCut)", ""},
+    {"(mi_DStateTypikes)", ""},
+    {"(Βιβλιοθήκη Τοιχίων)", ""},
+    // The plan updated from the sections, the sections from the profile.
+    {"(mi_SecToHor)", ""},
+    // Project > Shift Project Elements.
+    {"(mi_Offset)", ""},
+    // The 3D window's OBJ export keeps its settings with the project.
+    {"(mi_ExportOBJ)", ""},
+    // The earthworks table printed or exported keeps its settings with the
+    // set.
+    {"(btnPrintXom)", ""},
+    {"(Εξαγωγή Πινάκα Χωματισμών)", ""},
+    // Delete of a selection that deletes nothing (a triangle's edge) still
+    // records a step; an Undo back to the saved step (of the plan's Cut and
+    // Paste, of a box culvert's file read, of commands of the project
+    // changes' table) that does not give back the road sets' list or the
+    // diagrams as Save wrote them.
+    {"(mi_Del)", "moved the history with nothing"},
+    {"(mi_Undo)", "not what it was when last unmarked"},
+    // Undo and Redo of such a step of nothing.
+    {"(mi_Undo)", "moved the history with nothing"},
+    {"(mi_Redo)", "moved the history with nothing"},
+    {"(Ενημέρωση Οριζοντιογραφίας)", ""},
+    {"(Ενημέρωση από Μηκοτομή)", ""},
+    // Independent triangle points placed in the plan.
+    {"(mi_NewTrianglePoints)", ""},
+    // A road begun and left for another command; a circular road refused.
+    {"(mi_NewRoad)", ""},
+    {"(mi_NewDivergeLeft)", ""},
+    {"(mi_NewCircularRoad)", ""},
+    // Terrain and section commands that change the data with no step.
+    {"(mi_Translate)", ""},
+    {"(btnNewTexniko)", ""},
+    {"(mi_DeleteDrawingPolygonPatterns)", ""},
+    {"(mi_GetHeights)", ""},
+    {"(mi_ConvertToDEM)", ""},
+    {"(mi_ConvertToTIN)", ""},
+    {"(btnNewTyp)", ""},
+    {"(mi_TeacherVolume)", ""},
+    {"(mi_FitZ)", ""},
+    {"(bt_FlagsAllign)", ""},
+    {"(Αναδημιουργία Συνδέσμων)", ""},
+    {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
+    {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
+    {"(Συγχρονισμός Τυπ. Εργασιών)", ""},
+    // Steps that change nothing Save writes.
+    {"(btnBench)", "moved the history with nothing"},
+    {"(mi_ResetDiaNames)", "moved the history with nothing"},
+    {"(mi_CalcOriogr)", "moved the history with nothing"},
+    {"(mi_CalcEpikl)", "moved the history with nothing"},
+    {"(mi_CalcDiaplaces)", "moved the history with nothing"},
+    {"(mi_DelLseDiagr)", "moved the history with nothing"},
+    {"(since \"press in vialtro::TLseForm", "moved the history with nothing"},
+    // A vertex dragged and let go with Esc or a right click.
+    {"(since \"press in vialtro::TOrizForm", "moved the history with nothing"},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes"},
+    // A road begun with clicks and given up, whose road set stays.
+    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
+};
+
+bool KnownHistoryFinding(const std::string& Finding)
+{
+    for (const TKnownFinding& k : KnownHistoryFindings)
+        if (Finding.find(k.Command) != std::string::npos && Finding.find(k.What) != std::string::npos)
+            return true;
+    return false;
+}
 
 void LoadEmptyTable()
 {
@@ -62,6 +157,17 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "The desktop would have been asked to open \"" << target
                       << "\" (an outside program started by a test)";
     });
+    vialtro::HistoryGuardOn() = qgetenv("VIALTRO_HISTORY_GUARD") != "0";
+    vialtro::HistoryGuardFinding() = [](const std::string& finding) {
+        // A change marked without a step is told, and fails only with
+        // VIALTRO_HISTORY_GUARD=strict: the program keeps many settings and
+        // stored calculations so.
+        const bool marked = finding.find(vialtro::MarkedOutsideTheHistory) != std::string::npos;
+        if (KnownHistoryFinding(finding) || (marked && qgetenv("VIALTRO_HISTORY_GUARD") != "strict"))
+            std::cerr << finding << " (known)" << std::endl;
+        else
+            ADD_FAILURE() << finding;
+    };
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new TFreshStateEachTest(QCursor::pos()));
     return RUN_ALL_TESTS();

@@ -14,6 +14,9 @@
 #include <cmath>
 #include <ctime>
 #include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -98,8 +101,42 @@ void ObjectEnds(const TCloneable* Gone)
 }
 }  // namespace attribute_ends
 
+namespace {
+
+// Every project with the thread that made it.
+struct TExistingProjects {
+    std::mutex Lock;
+    std::vector<std::pair<TProject*, std::thread::id>> List;
+};
+
+TExistingProjects& ExistingProjects()
+{
+    static TExistingProjects existing;
+    return existing;
+}
+
+}  // namespace
+
+std::vector<TProject*> TProject::ExistingOnThisThread()
+{
+    TExistingProjects& existing = ExistingProjects();
+    const std::lock_guard lock(existing.Lock);
+    std::vector<TProject*> list;
+    for (const auto& [project, thread] : existing.List)
+        if (thread == std::this_thread::get_id())
+            list.push_back(project);
+    return list;
+}
+
 TProject::TProject() : TCloneable(nullptr)
 {
+    static uint64_t made = 0;
+    {
+        TExistingProjects& existing = ExistingProjects();
+        const std::lock_guard lock(existing.Lock);
+        FSerial = ++made;
+        existing.List.emplace_back(this, std::this_thread::get_id());
+    }
     AddKind(ckProject);
     CreateModels();
     Prefs = std::make_unique<TPrefs>(this);
@@ -124,6 +161,11 @@ void TProject::CreateModels()
 
 TProject::~TProject()
 {
+    {
+        TExistingProjects& existing = ExistingProjects();
+        const std::lock_guard lock(existing.Lock);
+        std::erase_if(existing.List, [this](const auto& e) { return e.first == this; });
+    }
     // The objects ending below take their attributes with them, from a
     // dictionary that ends with the project.
     {

@@ -93,6 +93,12 @@ public:
     TProject();
     ~TProject() override;
 
+    // Every project that exists and was made on the calling thread, in the
+    // order they were made, and each one's number in the program's run
+    // (never given twice).
+    static std::vector<TProject*> ExistingOnThisThread();
+    uint64_t Serial() const { return FSerial; }
+
     TUndo* GetUndo() override { return OrizUndo.get(); }
     // Every undo history of the project: the plan's, then each profile's.
     std::vector<TUndo*> Histories() const;
@@ -450,6 +456,7 @@ private:
     bool FSharingViolation = false;  // the last open was refused: another open holds the file
     std::vector<TSavedBlock> FFileState;
     bool FFileStateTaken = false;
+    uint64_t FSerial = 0;
 };
 
 }  // namespace vialtro

@@ -63,6 +63,7 @@ struct TUndo::TChecked {
     std::vector<std::unique_ptr<TAct>> AsideRedo;
     int32_t AsideSavedPos = -1;
     std::string Caption;
+    bool Quiet = false;
 };
 
 TUndo::TUndo(TProject* aProject) : Project(aProject) {}
@@ -131,7 +132,7 @@ void TUndo::NewBlock(const std::string& text)
     FStartedBlock = true;
 }
 
-void TUndo::NewCheckedBlock(const std::string& text)
+void TUndo::NewCheckedBlock(const std::string& text, bool Quiet)
 {
     if (!Project || FStartedBlock) {
         NewBlock(text);
@@ -140,6 +141,7 @@ void TUndo::NewCheckedBlock(const std::string& text)
     auto checked = std::make_unique<TChecked>();
     checked->Before = Project->SavedBlocks();
     checked->Caption = text;
+    checked->Quiet = Quiet;
     // The redo records wait aside until the block knows whether it stays.
     for (size_t i = static_cast<size_t>(FActPos + 1); i < FActList.size(); ++i)
         checked->AsideRedo.push_back(std::move(FActList[i]));
@@ -164,7 +166,8 @@ void TUndo::DropUnchangedBlock()
     FStartedBlock = false;
     FillUndo();
     FillRedo();
-    ShowMessageBox(TranslateTextFmt("%s: δεν άλλαξε τίποτα.", {checked->Caption}), TMsgKind::Information);
+    if (!checked->Quiet)
+        ShowMessageBox(TranslateTextFmt("%s: δεν άλλαξε τίποτα.", {checked->Caption}), TMsgKind::Information);
 }
 
 void TUndo::AddAction(int32_t actType, TCloneable* obj)

@@ -63,9 +63,11 @@ public:
     // would write is taken when it opens, and BlockDone compares it with
     // what Save would write then. When they are the same the block leaves
     // no step (its acts go, the objects stay as they are, the redo records
-    // are kept) and the user is told that the command changed nothing.
-    // Without a project, a block as NewBlock opens.
-    void NewCheckedBlock(const std::string& text);
+    // are kept) and, unless Quiet (a step a command takes on its way, such
+    // as the calculation of the roads it works on), the user is told that
+    // the command changed nothing. Without a project, a block as NewBlock
+    // opens.
+    void NewCheckedBlock(const std::string& text, bool Quiet = false);
     // Records one act in the open block; a deletion takes the object out of
     // its container (or deletes it at once when it cannot be recorded).
     void AddAction(int32_t actType, TCloneable* obj);

@@ -43,7 +43,10 @@ void TSec::SaveSetRecord(TStream& St) const
     TFieldWriter w(St);
     StreamBeginRecord(St);
     w.AnsiText(Options.RoadDescription);
-    w.Int32(DiatomhId);
+    // The section the window shows is where the window stands, not data of
+    // the set: kept for the next opening, left aside when the project is
+    // compared with its file.
+    w.Int32(TProject::WritingForComparison() ? -1 : DiatomhId);
     for (const std::string& n : PosostaName)
         w.AnsiText(n);
     for (double v : PosostaKatal)

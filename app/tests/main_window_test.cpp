@@ -30,6 +30,7 @@
 #include "road/sight/ui/safety_form.h"
 #include "ui/kesgrid/work_grid.h"
 
+#include "core/command_guard.h"
 #include "core/error.h"
 #include "core/folders.h"
 #include "core/global_texts.h"
@@ -87,6 +88,9 @@
 #include "terrain/terrain_triangle.h"
 #include "terrain/triangulation/triangulate_terrain.h"
 #include "terrain/ui/terrain_analyzer_form.h"
+#include "terrain/ui/terrain_simplify_form.h"
+#include "app/tests/command_checks.h"
+#include "app/tests/saved_blocks.h"
 #include "terrain/terrain_items.h"
 #include "ui/controls/vialtro_selectors.h"
 #include "ui/shell/general_options_form.h"
@@ -2710,6 +2714,31 @@ TEST_F(MainWindow, ThePlanInspectorStepsThePickedVertexOfTheSelectedRoad)
     form->CloseFile(false);
 }
 
+// In Terrain Check's open window: Delete chosen for the finding listed
+// under the point of that name. False, nothing chosen, when there is none;
+// Listed, when given, gets every row of the findings' tree.
+bool ChooseDeleteUnderPoint(TAnalyzerForm& Dialog, const char* Point, std::string* Listed = nullptr)
+{
+    QTreeWidget* tree = Dialog.Tree(2);
+    tree->expandAll();
+    QTreeWidgetItem* finding = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->parent() && (*it)->parent()->parent() && (*it)->parent()->text(0).endsWith(" " + QString(Point)))
+            finding = *it;
+    if (Listed)
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            *Listed += (*it)->text(0).toStdString() + "\n";
+    if (!finding)
+        return false;
+    tree->scrollToItem(finding);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(finding).center());
+    QRadioButton* del = Dialog.ActionButton(2, usrDelete);
+    if (!del || !del->isVisible())
+        return false;
+    QTest::mouseClick(del, Qt::LeftButton, {}, QPoint(6, del->height() / 2));
+    return true;
+}
+
 // Terrain Check on a point lying on another: Delete chosen for a finding
 // deletes the point the finding is listed under, whichever of the two has
 // the lower number; each point of the pair is listed with its own finding.
@@ -2758,29 +2787,8 @@ TEST_F(MainWindow, TerrainChecksDeleteTakesThePointItsFindingIsListedUnder)
                     other->close();
                 return;
             }
-            QTreeWidget* tree = dialog->Tree(2);
-            tree->expandAll();
-            // The finding under the point named as the row deletes.
-            QTreeWidgetItem* finding = nullptr;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                if ((*it)->parent() && (*it)->parent()->parent() && (*it)->parent()->text(0).endsWith(" " + QString(row.Deleted)))
-                    finding = *it;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                listed += (*it)->text(0).toStdString() + "\n";
-            if (!finding) {
-                dialog->reject();
-                return;
-            }
-            tree->scrollToItem(finding);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(finding).center());
-            QRadioButton* del = dialog->ActionButton(2, usrDelete);
-            if (!del || !del->isVisible()) {
-                dialog->reject();
-                return;
-            }
-            QTest::mouseClick(del, Qt::LeftButton, {}, QPoint(6, del->height() / 2));
-            driven = true;
-            dialog->accept();
+            driven = ChooseDeleteUnderPoint(*dialog, row.Deleted, &listed);
+            driven ? dialog->accept() : dialog->reject();
         });
         sample.Plan->Command("mi_ValidateTerrain")->trigger();
         ASSERT_TRUE(driven) << listed;
@@ -2801,6 +2809,170 @@ TEST_F(MainWindow, TerrainChecksDeleteTakesThePointItsFindingIsListedUnder)
             surface += std::hypot(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx) / 2;
         }
         EXPECT_NEAR(surface, row.Surface, 0.001);
+    }
+}
+
+// The terrain commands that end in a dialog's OK: Terrain Check's repair
+// (Delete under the higher of two points on one XY) and Simplify Terrain's
+// run. Each is one step of the command's name, marks the project, and Undo
+// and Redo give back what Save wrote before and after it; a Cancel leaves
+// no step and no mark. Without its step the repair was undone together
+// with the step before it, and Close asked with no mark in the title.
+TEST_F(MainWindow, TerrainDialogCommandsThatChangeNoStepOrMark)
+{
+    using vialtro::testing::ChangedBlocks;
+    using vialtro::testing::SavedData;
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    TProject& project = *sample.Form->Project;
+    TUndo& undo = *project.OrizUndo;
+    // A 20 m grid of points 5 m apart at 100 with a spike S at 150 over the
+    // centre point: the check finds the pair; once S is gone and the rest
+    // triangulated, simplifying drops the inner points of the flat grid.
+    TTerrain& terrain = *sample.Terrains->NewTerrain();
+    sample.Terrains->CurrentTerrain = &terrain;
+    auto point = [&](double x, double y, double z, const char* name) {
+        TTerrainPoint& p = terrain.NewPoint();
+        p.FX = x;
+        p.FY = y;
+        p.FZ = z;
+        p.FName = name;
+    };
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            point(5.0 * i, 5.0 * j, 100 + 0.001 * i, ("P" + std::to_string(5 * i + j)).c_str());
+    point(10, 10, 150, "S");
+
+    // Terrain Check: Delete under the higher point of the pair, then OK.
+    auto check = [&](bool Ok) {
+        QTimer::singleShot(0, [&, Ok] {
+            auto* dialog = dynamic_cast<TAnalyzerForm*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            ChooseDeleteUnderPoint(*dialog, "S");
+            Ok ? dialog->accept() : dialog->reject();
+        });
+        sample.Plan->Command("mi_ValidateTerrain")->trigger();
+    };
+    // Simplify Terrain: a sphere far wider than the square, Run, then OK.
+    auto simplify = [&](bool Ok) {
+        QTimer::singleShot(0, [Ok] {
+            auto* dialog = dynamic_cast<TTerrainSimplifyForm*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                if (QWidget* other = QApplication::activeModalWidget())
+                    other->close();
+                return;
+            }
+            dialog->edSphereRadius->setText("1000");
+            dialog->bnRun->click();
+            (Ok ? dialog->bnOk : dialog->bnCancel)->click();
+        });
+        sample.Plan->Command("mi_SimplifyTerrain")->trigger();
+    };
+    struct TRow {
+        const char* Caption;
+        std::function<void(bool)> Run;
+        bool Triangulated;
+    };
+    const TRow rows[] = {{"Έλεγχος Εδάφους", check, false}, {"Απλοποίηση Εδάφους", simplify, true}};
+    const fs::path copy = Root / "copy.qzw";
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Caption);
+        if (row.Triangulated) {
+            ASSERT_TRUE(TriangulateTerrain(terrain, nullptr, false));
+        }
+        ASSERT_TRUE(sample.Form->SaveFile());
+        ASSERT_FALSE(project.Modified());
+        const auto before = SavedData(project, copy);
+        const size_t steps = undo.UndoCaptions().size();
+        row.Run(false);
+        EXPECT_EQ(undo.UndoCaptions().size(), steps) << "a cancel left a step";
+        EXPECT_FALSE(project.Modified()) << "a cancel marked the project";
+        EXPECT_TRUE(ChangedBlocks(before, SavedData(project, copy)).empty());
+
+        const int32_t points = terrain.PointCount();
+        row.Run(true);
+        ASSERT_LT(terrain.PointCount(), points) << "the command deleted no point";
+        const auto after = SavedData(project, copy);
+        ASSERT_FALSE(ChangedBlocks(before, after).empty());
+        ASSERT_EQ(undo.UndoCaptions().size(), steps + 1) << "the command left no step";
+        EXPECT_EQ(undo.UndoCaptions().front(), TranslateText(row.Caption));
+        EXPECT_TRUE(project.Modified()) << "no change mark";
+        sample.Form->Action("mi_Undo")->trigger();
+        EXPECT_EQ(ChangedBlocks(before, SavedData(project, copy)), "") << "Undo";
+        EXPECT_FALSE(project.Modified());
+        sample.Form->Action("mi_Redo")->trigger();
+        EXPECT_EQ(ChangedBlocks(after, SavedData(project, copy)), "") << "Redo";
+    }
+}
+
+// The history guard around a command given through a menu: a command that
+// deletes a terrain point with no step, one that records a step of
+// nothing, and one that marks the project with nothing changed are each
+// named with what disagreed; one that deletes the point in a step of its
+// own is no finding.
+TEST_F(MainWindow, TheHistoryGuardNamesACommandThatChangesTheTerrainWithNoStep)
+{
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    TProject& project = *sample.Form->Project;
+    TUndo& undo = *project.OrizUndo;
+    TTerrain& terrain = *sample.Terrains->CurrentTerrain;
+    ASSERT_GT(terrain.PointCount(), 2);
+    ASSERT_FALSE(project.Modified());
+    std::vector<std::string> found;
+    struct TPutBack {
+        std::function<void(const std::string&)> Finding = HistoryGuardFinding();
+        bool On = HistoryGuardOn();
+        ~TPutBack()
+        {
+            HistoryGuardFinding() = Finding;
+            HistoryGuardOn() = On;
+        }
+    } putBack;
+    HistoryGuardOn() = true;
+    HistoryGuardFinding() = [&](const std::string& f) { found.push_back(f); };
+    auto deletePoint = [&] {
+        terrain.GetPoint(0).Flags.SetDeleted(true);
+        terrain.PerformDelete();
+    };
+    struct TRow {
+        const char* Name;
+        std::function<void()> Command;
+        const char* Finding;  // none: no finding
+    };
+    const TRow rows[] = {
+        {"Planted mark", [&] { project.MarkChanged(); }, "marked the project with nothing changed"},
+        {"Planted step of nothing",
+         [&] {
+             undo.NewBlock("Planted");
+             undo.AddAction(atModified, &terrain.ElementsUndoState());
+             undo.BlockDone();
+         },
+         "moved the history with nothing that Save writes changed"},
+        {"Planted deletion", deletePoint, "changed what Save writes with no step of the history (\"Έδαφος"},
+        {"Deletion in its step", [&] { sample.Plan->TerrainDialogStep(terrain, "Διαγραφή", deletePoint); }, nullptr},
+    };
+    QMenu menu;
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        found.clear();
+        const int32_t points = terrain.PointCount();
+        AddMenuItem(&menu, 0, row.Name, row.Command, {}, 0)->trigger();
+        std::string all;
+        for (const std::string& f : found)
+            all += f + "\n";
+        if (!row.Finding) {
+            EXPECT_EQ(all, "");
+            EXPECT_EQ(terrain.PointCount(), points - 1);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u) << all;
+        EXPECT_NE(all.find("\"" + std::string(row.Name) + " ("), std::string::npos) << all;
+        EXPECT_NE(all.find(row.Finding), std::string::npos) << all;
     }
 }
 

@@ -35,6 +35,7 @@
 #include "sections/ui/toixia_edit_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
+#include "terrain/ui/terrain_volume_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/tests/dialog_watch.h"
@@ -193,6 +194,140 @@ TEST_F(ProjectFileState, ANewProjectComparesWithTheNewProjectAsItWasMade)
     form->Action("mi_CloseFile")->trigger();
     EXPECT_EQ(Program.Messages, std::vector<std::string>{Question()});
     EXPECT_NE(form->Project, nullptr);
+}
+
+TDiaForm* ShowSections(TMainForm& Form);
+
+// Commands that change nothing Save writes leave no step and no mark, and
+// Close asks nothing after them: Terrain > Volume Difference Calculation >
+// OK on a new project ("No triangles have been computed"), which marked the
+// project; New At-grade Intersection then Escape on a project with a road
+// that does not calculate (Main alignment with an arc of 1000 km at P7),
+// which recorded a "Recalculate Road" step each time it began; Calculate
+// Triangles run again over the same terrain ("nothing changed"), which
+// marked the project all the same; the sections window moved to its fifth
+// section, which kept the section's number with the set's data, so that
+// Close asked "Save the file?". The section moved to stays the window's
+// after Save, Close and Open.
+TEST_F(ProjectFileState, CommandsThatChangeNothingSaveWritesLeaveNoStepAndNoMark)
+{
+    auto plan = [](TMainForm& Form) {
+        Form.Action("mi_ShowOriz")->trigger();
+        QApplication::processEvents();
+        return dynamic_cast<TOrizForm*>(Form.CurrentWorkspace());
+    };
+    struct TRow {
+        const char* Name;
+        std::function<TMainForm*()> Open;
+        std::function<void(TMainForm&)> Run;
+    };
+    const TRow rows[] = {
+        {"Volume Difference Calculation, OK, on a new project",
+         [&] {
+             TMainForm* form = MainFormList.front()->NewFileOriz();
+             EXPECT_NE(plan(*form), nullptr);
+             return form;
+         },
+         [&](TMainForm& Form) {
+             plan(Form)->Command("mi_CalculateVolumeDifference")->trigger();
+             TTerrainVolumeForm* volume = nullptr;
+             for (QWidget* w : QApplication::topLevelWidgets())
+                 if (auto* v = dynamic_cast<TTerrainVolumeForm*>(w); v && v->isVisible())
+                     volume = v;
+             ASSERT_NE(volume, nullptr);
+             ASSERT_TRUE(volume->isVisible());
+             volume->bnOk->click();
+         }},
+        {"New At-grade Intersection, Escape, with an uncalculated road",
+         [&] {
+             const fs::path file = Program.Root / "Junction.qzw";
+             fs::copy_file(StateSourceRoot / "samples" / "Sample_EN.qzw", file, fs::copy_options::overwrite_existing);
+             TMainForm* form = Open(file);
+             TRoad* road = nullptr;
+             for (const auto& set : form->Project->Manager->RoadSets)
+                 if (set->Name == "Main alignment")
+                     road = dynamic_cast<TRoad*>(form->Project->Horiz->RoadByRoadSetId(set->Id));
+             EXPECT_NE(road, nullptr);
+             // An arc far too wide for its vertex: the road no longer calculates.
+             for (int i = 0; road && i < road->PICount(); ++i)
+                 if (road->GetKorName(i) == "P7") {
+                     road->iPI(i)->SetPlainArc(1e6);
+                     road->Calculate();
+                 }
+             EXPECT_TRUE(road && !road->Calculated) << "Main alignment with P7's arc of 1000 km calculates";
+             // The first try stores what the calculation found (the road's
+             // diagrams), a step; saved, the next tries find it so again.
+             TOrizForm* p = plan(*form);
+             p->Command("mi_NewIntersection")->trigger();
+             QTest::keyClick(p->PolyraControl, Qt::Key_Escape);
+             EXPECT_TRUE(road && !road->Calculated) << "Main alignment calculates at the junction's start";
+             EXPECT_TRUE(form->SaveFile());
+             return form;
+         },
+         [&](TMainForm& Form) {
+             TOrizForm* p = plan(Form);
+             for (int i = 0; i < 2; ++i) {
+                 p->Command("mi_NewIntersection")->trigger();
+                 QTest::keyClick(p->PolyraControl, Qt::Key_Escape);
+             }
+         }},
+        {"Calculate Triangles again, Yes, on the sample's terrain", [&] { return Open(CopyOfSample("Triangles")); },
+         [&](TMainForm& Form) {
+             Program.Answers = {mrYes};
+             plan(Form)->Command("mi_CalculateTriangulation")->trigger();
+             ASSERT_FALSE(Program.Messages.empty()) << "the run asked nothing";
+         }},
+        {"Cross Sections, section 5", [&] { return Open(CopyOfSample("Section")); },
+         [&](TMainForm& Form) {
+             TDiaForm* window = ShowSections(Form);
+             ASSERT_NE(window, nullptr);
+             ASSERT_GT(window->KmPosTrackBar->maximum(), 4);
+             const int32_t was = window->Sec->DiatomhId;
+             window->KmPosTrackBar->setValue(4);
+             QApplication::processEvents();
+             ASSERT_NE(window->Sec->DiatomhId, was) << "the window stayed on its section";
+         }},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TMainForm* form = row.Open();
+        ASSERT_NE(form, nullptr);
+        ASSERT_NE(form->Project, nullptr);
+        ASSERT_FALSE(form->ProjectModified());
+        std::vector<int32_t> places;
+        for (const TUndo* undo : form->Project->Histories())
+            places.push_back(undo->ActPos());
+        Program.Messages.clear();
+        ASSERT_NO_FATAL_FAILURE(row.Run(*form));
+        std::vector<int32_t> after;
+        for (const TUndo* undo : form->Project->Histories())
+            after.push_back(undo->ActPos());
+        EXPECT_EQ(after, places) << "a step";
+        EXPECT_FALSE(form->ProjectModified()) << "the change mark";
+        EXPECT_EQ(form->Project->BlocksChangedSinceFile(), std::vector<std::string>{});
+        Program.Messages.clear();
+        Program.Answers = {mrCancel};
+        form->Action("mi_CloseFile")->trigger();
+        EXPECT_EQ(Program.Messages, std::vector<std::string>{}) << "Close asked";
+        if (form->Project)
+            form->CloseFile(false);
+    }
+    // The section moved to is where the window opens once saved.
+    const fs::path file = CopyOfSample("Kept section");
+    TMainForm* form = Open(file);
+    TDiaForm* window = ShowSections(*form);
+    ASSERT_NE(window, nullptr);
+    window->KmPosTrackBar->setValue(4);
+    QApplication::processEvents();
+    const int32_t shown = window->Sec->DiatomhId;
+    ASSERT_TRUE(form->SaveFile());
+    form->CloseFile(false);
+    form = Open(file);
+    window = ShowSections(*form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Sec->DiatomhId, shown);
+    EXPECT_EQ(window->KmPosTrackBar->value(), 4);
+    form->CloseFile(false);
 }
 
 // A road picked in the plan with the mouse selects the station there,

@@ -26,6 +26,7 @@
 #include "app/shared_forms.h"
 #include "core/beep.h"
 #include "core/busy_state.h"
+#include "core/command_guard.h"
 #include "core/folders.h"
 #include "core/log.h"
 #include "core/main_thread_call.h"
@@ -271,6 +272,9 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TWorkWindowHooks::EnableViewCommands", WorkWindowHooks().EnableViewCommands),
         WIRED("TWorkWindowHooks::OwnerDrawPopup", WorkWindowHooks().OwnerDrawPopup),
         WIRED("MenuItemClickHook()", MenuItemClickHook()),
+        WIRED("CommandGuard()", CommandGuard()),
+        OPTIONAL("HistoryGuardFinding()",
+                 "the test programs' history guard tells its findings there; the program never turns the guard on"),
         WIRED("WorkspaceFactories()", WorkspaceFactories().size() >= 4),
         WIRED("SectionCommands()", !SectionCommands().empty()),
         WIRED("ui/workwindow/point_list_form.cpp: WindowParent()", PointListWindowParent()),

@@ -630,6 +630,11 @@ public:
     // named Caption); nothing without a history.
     std::unique_ptr<TCloneable> TerrainBefore(TTerrain& T);
     void TerrainStep(TTerrain& T, const char* Caption, std::unique_ptr<TCloneable> Before);
+    // A terrain command given by a dialog that may end with nothing done
+    // (a cancel, an OK with nothing chosen): Run's change of T becomes one
+    // step named Caption, and the project is marked, only when what Save
+    // writes is no longer what it was. True when it changed.
+    bool TerrainDialogStep(TTerrain& T, const char* Caption, const std::function<void()>& Run);
     // A new box culvert on the current road, placed at the clicked station.
     void mi_NewTexnikoClick();
     // A new intersection (an access of a roundabout with Connected) placed
@@ -731,7 +736,10 @@ private:
     // The terrain of the first selected terrain element, else the current one.
     TTerrain* SelectionTerrain() const;
     int32_t TriangleUnder(TTerrain& T, double X, double Y);
+    // The terrain drawn again; RefreshTerrainView marks the project too, for
+    // a change no step records.
     void RefreshTerrainView();
+    void RedrawTerrainView();
     void PanTo(const QPoint& P) override;
     void HoverHitTest(double X, double Y);
     void LeftClickModeZero(double X, double Y, Qt::KeyboardModifiers Shift);

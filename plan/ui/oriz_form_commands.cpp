@@ -484,7 +484,10 @@ void TOrizForm::mi_ValidateTerrainClick()
     IdleAction();
     // The window selects the findings in this view and clears them at its
     // end: the inspector follows each change.
-    RunTerrainValidation(*set->CurrentTerrain, FGrx, this, [this] { SelectionChanged(); });
+    // The repairs chosen, given with OK, are one step of the command's name.
+    TTerrain& terrain = *set->CurrentTerrain;
+    TerrainDialogStep(terrain, "Έλεγχος Εδάφους",
+                      [&] { RunTerrainValidation(terrain, FGrx, this, [this] { SelectionChanged(); }); });
     if (FGrx) {
         FGrx->ZSearchSeed = -1;
         FGrx->ChangeWorld();

@@ -417,8 +417,10 @@ bool TOrizForm::JunctionRoadsCalculated()
     if (!pending.empty()) {
         StartOrizSession();
         TUndo* undo = GetUndo();
+        // A calculation that leaves what Save writes as it was (a road that
+        // still does not calculate) is no step, and marks nothing.
         if (undo) {
-            undo->NewBlock(TranslateText("Επανυπολογισμός Δρόμου"));
+            undo->NewCheckedBlock(TranslateText("Επανυπολογισμός Δρόμου"), true);
             for (TRoad* road : pending)
                 undo->AddAction(atModified, road);
         }

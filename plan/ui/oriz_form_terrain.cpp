@@ -174,6 +174,11 @@ void TOrizForm::RefreshTerrainView()
     // Every caller has changed a terrain of the project.
     if (Project)
         Project->MarkChanged();
+    RedrawTerrainView();
+}
+
+void TOrizForm::RedrawTerrainView()
+{
     if (FGrx) {
         FGrx->ZSearchSeed = -1;
         FGrx->ChangeWorld();
@@ -259,7 +264,8 @@ void TOrizForm::CalculateTriangulationPoints()
         DeleteTerrainLine(*t, index);
     }
     UpdateCursor();
-    RefreshTerrainView();
+    // The step, when the run changed anything, marks the project.
+    RedrawTerrainView();
 }
 
 void TOrizForm::mi_CalculateConvexHullClick()
@@ -358,7 +364,8 @@ void TOrizForm::CalculateTriangulationAll()
         TriangulateTerrain(*t, &view, true);
     }
     UpdateCursor();
-    RefreshTerrainView();
+    // The step, when the run changed anything, marks the project.
+    RedrawTerrainView();
 }
 
 void TOrizForm::CalculateTriangulationBoundary()
@@ -388,7 +395,8 @@ void TOrizForm::CalculateTriangulationBoundary()
         }
     }
     UpdateCursor();
-    RefreshTerrainView();
+    // The step, when the run changed anything, marks the project.
+    RedrawTerrainView();
 }
 
 void TOrizForm::mi_CalculateVolumeDifferenceClick()
@@ -604,6 +612,10 @@ void TOrizForm::TriangleToolClick(double X, double Y)
     TTerrain* t = CurrentTerrainOfSet();
     if (!t || !FGrx)
         return;
+    // Each pair exchanged, each triangle deleted, is one step of the
+    // command's name.
+    std::unique_ptr<TCloneable> before = TerrainBefore(*t);
+    const char* caption = _MouseFunc == 500 ? "Διόρθωση Τριγώνων" : "Διαγραφή Τριγώνων";
     if (_MouseFunc == 500) {
         int32_t edge = -1, triangle = TriangleUnder(*t, X, Y);
         if (triangle >= 0)
@@ -632,7 +644,10 @@ void TOrizForm::TriangleToolClick(double X, double Y)
     }
     t->InvalidateStreams();
     t->Change();
-    RefreshTerrainView();
+    TerrainStep(*t, caption, std::move(before));
+    if (Project)
+        Project->Change();
+    RedrawTerrainView();
 }
 
 void TOrizForm::DrawModePreview()

@@ -62,6 +62,21 @@ void TOrizForm::TerrainStep(TTerrain& T, const char* Caption, std::unique_ptr<TC
         undo->AddModifiedStep(TranslateText(Caption), &T.ElementsUndoState(), std::move(Before));
 }
 
+bool TOrizForm::TerrainDialogStep(TTerrain& T, const char* Caption, const std::function<void()>& Run)
+{
+    std::unique_ptr<TCloneable> before = TerrainBefore(T);
+    const std::vector<TProject::TSavedBlock> blocks = Project ? Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
+    Run();
+    if (!Project || Project->SavedBlocks() == blocks)
+        return false;
+    if (before)
+        TerrainStep(T, Caption, std::move(before));
+    else
+        Project->MarkChanged();
+    Project->Change();
+    return true;
+}
+
 void TOrizForm::StartTerrainLineEdit(TTerrain& T, const char* Caption)
 {
     FTerrainLineEdit.Terrain = &T;

@@ -53,7 +53,8 @@ void SimplifyTerrain(TOrizForm& Form, const std::function<bool(TTerrainSimplifyF
         return;
     if (!(RunDialog ? RunDialog(form) : form.exec() == QDialog::Accepted))
         return;
-    form.CommitResults();
+    // The points left out are one step of the command's name.
+    Form.TerrainDialogStep(*set->CurrentTerrain, "Απλοποίηση Εδάφους", [&] { form.CommitResults(); });
     if (g) {
         g->ZSearchSeed = -1;
         g->ChangeWorld();

@@ -1,5 +1,6 @@
 #include "script/ide/ide_main_form.h"
 
+#include "core/command_guard.h"
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/my_ini_file.h"
@@ -455,9 +456,10 @@ void TIDEMainForm::CreateActions()
         if (d.Icon != none)
             action->setIcon(style()->standardIcon(d.Icon));
         const auto run = d.Run;
-        connect(action, &QAction::triggered, this, [this, run] {
+        const std::string command = Tr(d.Caption).remove('&').toStdString() + " (" + d.Name + ")";
+        connect(action, &QAction::triggered, this, [this, run, command] {
             try {
-                run();
+                RunCommand(command, run);
             } catch (const std::exception& e) {
                 Error(e.what());
             }

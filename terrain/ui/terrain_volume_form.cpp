@@ -373,19 +373,20 @@ bool TTerrainVolumeForm::ExportData()
 
 void TTerrainVolumeForm::bnOkClick()
 {
+    const auto* set = Volume ? dynamic_cast<const TTerrainSet*>(Volume->Owner) : nullptr;
+    TProject* project = set ? set->Project() : nullptr;
+    const std::vector<TProject::TSavedBlock> before = project ? project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
     if (!ExportData())
         return;
     hide();
-    const auto* set = Volume ? dynamic_cast<const TTerrainSet*>(Volume->Owner) : nullptr;
     if (!set)
         return;
     Volume->Calculate(*set);
     // The inputs and the result are kept in the project, outside any
-    // history.
-    if (TProject* project = set->Project()) {
-        project->MarkChanged();
+    // history: the project is marked when they are no longer what Save
+    // wrote before (a calculation with no triangles changes nothing).
+    if (project && project->MarkChangedSince(before))
         project->Change();
-    }
     if (TGrx* grx = LiveGrx())
         grx->ChangeWorld();
 }

@@ -1,5 +1,6 @@
 #include "ui/workwindow/command_replay.h"
 
+#include "core/command_guard.h"
 #include "core/translate.h"
 #include "graphics/grx.h"
 #include "ui/workwindow/common_form.h"
@@ -205,10 +206,12 @@ void ConnectToolButtonCommand(QToolBar& Bar, QAction& Action, std::function<void
     if (!Command)
         return;
     QObject::connect(&Action, &QAction::triggered, &Action, [bar = &Bar, action = &Action, Command] {
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
-            TCommandReplay::ToolButtonClick(*button, Command);
-        else
-            Command();
+        RunCommand(action->toolTip().toStdString() + " (" + action->objectName().toStdString() + ")", [&] {
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)))
+                TCommandReplay::ToolButtonClick(*button, Command);
+            else
+                Command();
+        });
     });
 }
 

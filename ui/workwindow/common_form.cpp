@@ -1,5 +1,6 @@
 #include "ui/workwindow/common_form.h"
 
+#include "core/command_guard.h"
 #include "core/file_filters.h"
 #include "core/log.h"
 #include "core/program_settings.h"
@@ -25,6 +26,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QStyle>
@@ -34,6 +36,17 @@
 #include <algorithm>
 
 namespace vialtro {
+
+namespace {
+
+// The work window a key or the pointer gives a command in, as the history
+// guard names it.
+std::string CommandPlaceOf(const QObject& Window)
+{
+    return std::string(Window.metaObject()->className()) + " " + Window.objectName().toStdString();
+}
+
+}  // namespace
 
 using polyra::TPolyraControl;
 
@@ -89,15 +102,23 @@ TCommonForm::TCommonForm(QWidget* Parent) : TDockableForm(Parent)
     layout->addWidget(StatusBar);
 
     // The control's events go to the virtual handlers of the actual class.
+    // A key, a press and a release are commands of the window.
     PolyraControl->OnKeyDown = [this](TPolyraControl*, QKeyEvent* e) {
-        if (PolyraControlKeyDown(e->key(), e->modifiers()))
+        bool taken = false;
+        RunCommand("key " + QKeySequence(e->keyCombination()).toString().toStdString() + " in " + CommandPlaceOf(*this),
+                   [&] { taken = PolyraControlKeyDown(e->key(), e->modifiers()); });
+        if (taken)
             e->accept();
         else
             e->ignore();
     };
-    PolyraControl->OnMouseDown = [this](TPolyraControl*, QMouseEvent* e) { PolyraControlMouseDown(e); };
+    PolyraControl->OnMouseDown = [this](TPolyraControl*, QMouseEvent* e) {
+        RunCommand("press in " + CommandPlaceOf(*this), [&] { PolyraControlMouseDown(e); });
+    };
     PolyraControl->OnMouseMove = [this](TPolyraControl*, QMouseEvent* e) { PolyraControlMouseMove(e); };
-    PolyraControl->OnMouseUp = [this](TPolyraControl*, QMouseEvent* e) { PolyraControlMouseUp(e); };
+    PolyraControl->OnMouseUp = [this](TPolyraControl*, QMouseEvent* e) {
+        RunCommand("release in " + CommandPlaceOf(*this), [&] { PolyraControlMouseUp(e); });
+    };
     PolyraControl->OnMouseWheel = [this](TPolyraControl*, QWheelEvent* e) { PolyraControlMouseWheel(e); };
     PolyraControl->OnMouseWheelDown = [this](TPolyraControl*, QWheelEvent* e) { PolyraControlMouseWheelDown(e); };
     PolyraControl->OnMouseWheelUp = [this](TPolyraControl*, QWheelEvent* e) { PolyraControlMouseWheelUp(e); };

@@ -1,5 +1,6 @@
 #include "ui/workwindow/menu_tools.h"
 
+#include "core/command_guard.h"
 #include "core/error.h"
 #include "engine/surface.h"
 #include "ui/docking/dock_common.h"
@@ -208,7 +209,10 @@ TMenuItem* InsertMenuItem(QObject* Owner, int32_t Index, int32_t Tag, const QStr
             if (const auto& hook = MenuItemClickHook())
                 hook(*item);
         });
-        QObject::connect(item, &QAction::triggered, item, [OnClick] { OnClick(); });
+        QObject::connect(item, &QAction::triggered, item, [item, OnClick] {
+            RunCommand(QString(item->text()).remove('&').toStdString() + " (" + item->objectName().toStdString() + ")",
+                       OnClick);
+        });
     }
     if (!ShortCut.isEmpty())
         item->setShortcut(QKeySequence(ShortCut));
