@@ -189,6 +189,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TProjectModelRegistry::Scene3d", ProjectModelRegistry().Scene3d),
         WIRED("TProjectModelRegistry::ParcelsWork", ProjectModelRegistry().ParcelsWork),
         WIRED("TProjectModelRegistry::Profile", ProjectModelRegistry().Profile),
+        WIRED("TProjectModelRegistry::BlockParts", !ProjectModelRegistry().BlockParts.empty()),
         WIRED("TProjectModelRegistry::SectionSet", ProjectModelRegistry().SectionSet),
         WIRED("TProjectModelRegistry::Diagrams", ProjectModelRegistry().Diagrams),
         WIRED("TProjectModelRegistry::Views", ProjectModelRegistry().Views.size() >= 4),
