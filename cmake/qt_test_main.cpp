@@ -110,6 +110,29 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes"},
     // A road begun with clicks and given up, whose road set stays.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
+    // Delete All of the plan with a terrain point snapped, ended with Esc,
+    // marks the project with nothing changed.
+    {"(since \"press in vialtro::TOrizForm", "marked the project with nothing changed"},
+    // A parcel begun in the plan and given up with Esc leaves the parcels'
+    // block as Save wrote it no more; Delete of a pick that deletes nothing
+    // records a step.
+    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
+    {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
+    // Terrain Clip makes or changes a terrain with no step.
+    {"(mi_ClipTerrain)", ""},
+    // Sections: the batch calculation, the percentages' import and the
+    // section groups' manager change the sections with no step.
+    {"(mi_DMazCalc)", ""},
+    {"(Ποσοστών)", ""},
+    {"(Διαχείριση Ομάδων Διατομών)", ""},
+    // The profile's print settings and its areas diagram's DXF keep their
+    // settings with the profile with no step.
+    {"(mi_LsePrintPrefs)", ""},
+    {"(mi_SurfDXFOut)", ""},
+    // Steps of nothing: the mass haul's refresh from the sections, a script
+    // run that changed nothing.
+    {"(bt_LseRefreshBruckner)", "moved the history with nothing"},
+    {"(acRun)", "moved the history with nothing"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)

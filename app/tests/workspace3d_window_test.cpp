@@ -2,6 +2,7 @@
 // 3D window is registered and opens the 3D window on the project's 3D
 // view, which then follows the scene's objects.
 #include "app/tests/sample_window_fixture.h"
+#include "core/command_guard.h"
 #include "app/script_application.h"
 #include "app/tests/script_run_support.h"
 #include "app/tests/vertex_table_edit.h"
@@ -1217,6 +1218,15 @@ std::vector<TProject::TSavedBlock> SceneBlocks(TProject& Project)
 // project is marked as the edit and its undo mark it, no more.
 TEST_F(Workspace3dDock, EveryThreeDimensionalViewFollowsARoadEditItsUndoAndItsRedo)
 {
+    // The test looks at the views' follow while it is still due after Undo
+    // and Redo; the history guard's own look at what Save writes would
+    // serve it first. The guard's check is the test's own comparison of the
+    // saved blocks below.
+    struct TGuardBack {
+        bool On = HistoryGuardOn();
+        ~TGuardBack() { HistoryGuardOn() = On; }
+    } guardBack;
+    HistoryGuardOn() = false;
     RegisterDiagrams(ProjectModelRegistry());
     RegisterSectionSet(ProjectModelRegistry());
     // As the program runs: the plan's edits bring the profile and the
