@@ -5131,7 +5131,7 @@ const TUncalculatingEdit UncalculatingEdits[] = {
      [](PlanEditFresh& T) {
          QWidget* control = nullptr;
          int i = -1;
-         ASSERT_NO_FATAL_FAILURE(PickVertex(T, "P7", control, i));
+         ASSERT_NO_FATAL_FAILURE(PickVertex(T, PINamePrefix + "7", control, i));
          QTest::keyClick(control, Qt::Key_Delete);
          Pump();
      }},
@@ -5139,13 +5139,13 @@ const TUncalculatingEdit UncalculatingEdits[] = {
      [](PlanEditFresh& T) {
          QWidget* control = nullptr;
          int i = -1;
-         ASSERT_NO_FATAL_FAILURE(PickVertex(T, "P7", control, i));
+         ASSERT_NO_FATAL_FAILURE(PickVertex(T, PINamePrefix + "7", control, i));
          T.Form->Action("mi_Del")->trigger();
          Pump();
      }},
     {"P8DraggedBesideP7",
      [](PlanEditFresh& T) {
-         const int i = T.Vertex("P8");
+         const int i = T.Vertex(PINamePrefix + "8");
          ASSERT_GT(i, 0);
          const TRoadPI& b = *T.Road->iPI(i);
          const TRealPoint p = BesideP7(T, i);
@@ -5156,7 +5156,7 @@ const TUncalculatingEdit UncalculatingEdits[] = {
     {"VertexInsertedAfterP7",
      [](PlanEditFresh& T) {
          int i = -1;
-         QWidget* control = T.SelectVertex("P7", i);
+         QWidget* control = T.SelectVertex(PINamePrefix + "7", i);
          ASSERT_NE(control, nullptr);
          const int count = T.Road->PICount();
          const TRoadPI& a = *T.Road->iPI(i);
@@ -5179,7 +5179,7 @@ const TUncalculatingEdit UncalculatingEdits[] = {
     // typed in the Road Vertex Table and OK.
     {"P8BesideP7InTheVertexTable",
      [](PlanEditFresh& T) {
-         const int i = T.Vertex("P8");
+         const int i = T.Vertex(PINamePrefix + "8");
          ASSERT_GT(i, 0);
          const TRealPoint p = BesideP7(T, i);
          ASSERT_TRUE(vialtro::testing::TypeVertexInTheTable(*T.Plan, *T.Road, i, p.xi, p.yi)) << "the table is shown";
@@ -5188,21 +5188,21 @@ const TUncalculatingEdit UncalculatingEdits[] = {
     // point: the road is left uncalculated by the Y at the latest.
     {"P8BesideP7InTheProperties",
      [](PlanEditFresh& T) {
-         const int i = T.Vertex("P8");
+         const int i = T.Vertex(PINamePrefix + "8");
          ASSERT_GT(i, 0);
          const TRealPoint p = BesideP7(T, i);
-         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "X", p.xi, false));
+         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties(PINamePrefix + "8", "X", p.xi, false));
          T.Plan->ClearOrizMessages();
          T.Plan->ClearMsg(3);
          // Picked afresh (a click on the picked vertex would pick up its
          // handle).
          T.Plan->Grx()->ClearSelected();
-         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties("P8", "Y", p.yi, false));
+         ASSERT_NO_FATAL_FAILURE(T.TypeInTheProperties(PINamePrefix + "8", "Y", p.yi, false));
      },
      2},
     {"P7RadiusInTheVertexDialog",
      [](PlanEditFresh& T) {
-         const int i = T.Vertex("P7");
+         const int i = T.Vertex(PINamePrefix + "7");
          ASSERT_GE(i, 0);
          auto dialog = std::make_unique<TKoryfhForm>(T.Form);
          dialog->ShowVertex(*T.Road->iPI(i));
@@ -5215,19 +5215,23 @@ const TUncalculatingEdit UncalculatingEdits[] = {
      }},
 };
 
-struct AnEditThatLeavesTheRoadUncalculated : PlanEditFresh, ::testing::WithParamInterface<size_t> {};
+// Each edit on the English sample and on the Greek one, whose vertices are
+// named with the prefix of its language.
+struct AnEditThatLeavesTheRoadUncalculated : PlanEditFresh,
+                                             ::testing::WithParamInterface<std::tuple<size_t, const char*>> {};
 
 TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfterItIsNoStep)
 {
-    const TUncalculatingEdit& edit = UncalculatingEdits[GetParam()];
-    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const TUncalculatingEdit& edit = UncalculatingEdits[std::get<0>(GetParam())];
+    const bool english = std::string(std::get<1>(GetParam())) == "EN";
+    ASSERT_NO_FATAL_FAILURE(english ? Open("Sample_EN.qzw", "Main alignment") : Open());
     ASSERT_TRUE(Road->Calculated);
     Plan->ClearOrizMessages();
     Plan->ClearMsg(3);
     const size_t steps = Form->Project->OrizUndo->UndoCaptions().size();
-    // The sample's vertices are named with the English prefix, which the
-    // deletion's renumbering follows (as the English interface has it).
-    const std::string prefix = std::exchange(PINamePrefix, "P");
+    // The sample's vertices are named with its language's prefix, which the
+    // deletion's renumbering follows (as that language's interface has it).
+    const std::string prefix = std::exchange(PINamePrefix, english ? "P" : "Κ");
     struct TPrefixBack {
         std::string Prefix;
         ~TPrefixBack() { PINamePrefix = Prefix; }
@@ -5241,20 +5245,22 @@ TEST_P(AnEditThatLeavesTheRoadUncalculated, SaysWhyAtOnceAndRecalculateRoadAfter
     const std::string shown = Plan->MessagesText();
     EXPECT_NE(shown.find(why), std::string::npos) << "the Messages say why\n" << shown;
     EXPECT_EQ(Plan->CurrentMsgArray()[3].s, why) << "the status bar says why";
-    // J1 lies on the road: its failure is said too, whatever the route.
-    const std::string junction = TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {"J1"});
+    // J1 (Κ1 in the Greek sample) lies on the road: its failure is said
+    // too, whatever the route.
+    const std::string junction =
+        TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {english ? "J1" : "Κ1"});
     EXPECT_NE(shown.find(junction), std::string::npos) << shown;
     if (std::string(edit.Name).find("P7Deleted") == 0) {
         // The curves that meet where P7 was, on the 340 m tangent between
         // the vertices that the renumbering named P7 and P8 (the message
         // named them P8, P9 as they were before it).
-        const int i = Vertex("P7");
+        const int i = Vertex(PINamePrefix + "7");
         ASSERT_GT(i, 0);
-        ASSERT_EQ(Road->GetKorName(i + 1), "P8");
+        ASSERT_EQ(Road->GetKorName(i + 1), PINamePrefix + "8");
         const TRoadPI& a = *Road->iPI(i);
         const TRoadPI& b = *Road->iPI(i + 1);
         const std::string overlap =
-            TranslateTextFmt("Επικάλυψη καμπυλών ανάμεσα στις κορυφές %s, %s", {"P7", "P8"}) +
+            TranslateTextFmt("Επικάλυψη καμπυλών ανάμεσα στις κορυφές %s, %s", {PINamePrefix + "7", PINamePrefix + "8"}) +
             ": 144.15 + 206.79 = 350.94 > " + FixedText(std::hypot(b.X - a.X, b.Y - a.Y), 3);
         EXPECT_EQ(why, TranslateTextFmt("[Λάθος] %s", {overlap}));
         EXPECT_EQ(FixedText(std::hypot(b.X - a.X, b.Y - a.Y), 3), "340.000");
@@ -5760,9 +5766,13 @@ TEST_F(PlanEditFresh, AVertexTypedBackInThePropertiesTakesTheReasonAway) { Calcu
 
 TEST_F(PlanEditFresh, AVertexDraggedBackTakesTheReasonAway) { CalculatedAgainByAnEdit(*this, true); }
 
-INSTANTIATE_TEST_SUITE_P(EnglishSample, AnEditThatLeavesTheRoadUncalculated,
-                         ::testing::Range<size_t>(0, std::size(UncalculatingEdits)),
-                         [](const ::testing::TestParamInfo<size_t>& i) { return UncalculatingEdits[i.param].Name; });
+INSTANTIATE_TEST_SUITE_P(EachLanguage, AnEditThatLeavesTheRoadUncalculated,
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(UncalculatingEdits)),
+                                            ::testing::Values("EN", "EL")),
+                         [](const ::testing::TestParamInfo<std::tuple<size_t, const char*>>& i) {
+                             return std::string(UncalculatingEdits[std::get<0>(i.param)].Name) + "_" +
+                                    std::get<1>(i.param);
+                         });
 
 // Recalculate Road on a ramp of the sample's main road, again and again on
 // an unchanged project, gives the ramp of the first recalculation: a

@@ -49,9 +49,10 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     TManager& Manager() const { return *Form->Project->Manager; }
 
-    void Open()
+    // The sample of the interface's language.
+    void Open(const std::string& Language = "EN")
     {
-        ASSERT_NO_FATAL_FAILURE(OpenSample("Sample_EN.qzw"));
+        ASSERT_NO_FATAL_FAILURE(OpenSample(Language == "EN" ? "Sample_EN.qzw" : "Sample.qzw"));
         Form->resize(1366, 728);
         PumpEvents();
     }
@@ -199,24 +200,28 @@ struct TCase {
     TCreation Creation;
     TRoute Route;
     THolder Holder;
+    const char* Language;
 };
 
 std::vector<TCase> Cases()
 {
     std::vector<TCase> cases;
-    for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
-        for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
-                         TRoute::ManagementDeleteAll})
-            for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
-                // Edit > Undo in the profile window steps the profile's own
-                // history; the plan's is reached from the plan.
-                if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete ||
-                    r == TRoute::ManagementDeleteAll)
-                    cases.push_back({c, r, h});
+    for (const char* language : {"EN", "EL"})
+        for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
+            for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
+                             TRoute::ManagementDeleteAll})
+                for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
+                    // Edit > Undo in the profile window steps the profile's own
+                    // history; the plan's is reached from the plan.
+                    if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete ||
+                        r == TRoute::ManagementDeleteAll)
+                        cases.push_back({c, r, h, language});
     return cases;
 }
 
 struct RoadSetEndHoldersTable : RoadSetEndHolders, ::testing::WithParamInterface<TCase> {
+    // The interface in the row's language (the fixture gives it back).
+    RoadSetEndHoldersTable() { SetTranslationLanguages("EL", GetParam().Language); }
     // The route run on the road set of that id.
     void Run(TRoute Route, int32_t Id)
     {
@@ -262,7 +267,7 @@ struct RoadSetEndHoldersTable : RoadSetEndHolders, ::testing::WithParamInterface
 TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHasGone)
 {
     const TCase c = GetParam();
-    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(Open(c.Language));
     const bool undo = c.Route == TRoute::UndoOfCreation;
     const auto before = SavedData(*Form->Project, Root / "before.qzw");
     const auto Make = [&] { return c.Creation == TCreation::CircularRoad ? NewCircularRoad() : NewRoadByClicks(); };
@@ -375,10 +380,10 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ProfileAndDiagramEditor, RoadSetEndHoldersTable, ::testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(EachLanguage, RoadSetEndHoldersTable, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<TCase>& i) {
                              return std::string(CreationName(i.param.Creation)) + "_" + RouteName(i.param.Route) +
-                                    "_" + HolderName(i.param.Holder);
+                                    "_" + HolderName(i.param.Holder) + "_" + i.param.Language;
                          });
 
 // Every place of the program that adds a road set to a project, by file
