@@ -541,7 +541,7 @@ void TMainForm::CreateMenus()
         // whatever folder the program was started in.
         TFileDialogRequest target;
         target.Title = request.Title;
-        target.Filter = "Text (*.txt)|*.txt";
+        target.Filter = FilterText;
         target.FileName = "FileDir.txt";
         target.InitialFolder = chosen->parent_path();
         const auto listing = FileDialogs().Save(this, target);

@@ -705,7 +705,7 @@ void TLseForm::LoadLineClick(bool Mhko)
     if (ShowModal(form) != QDialog::Accepted)
         return;
     const int32_t line = form.ResultLine;
-    std::string filter = "Text Files (*.txt)|*.txt|" + FilterCsv;
+    std::string filter = FilterText + "|" + FilterCsv;
     if (!Mhko)
         filter += "|" + FilterProfile;
     const std::string file = ChooseCommandFile(false, filter, "txt");

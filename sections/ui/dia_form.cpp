@@ -8,6 +8,7 @@
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/file_filters.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -954,7 +955,7 @@ void TDiaForm::BuildMessagePopup()
         save->addAction(tr(k.Caption), this, [this, kind] {
             if (!Sec || !Sec->Errors)
                 return;
-            const std::string file = ChooseCommandFile(true, "Text files (*.txt)|*.txt", "txt");
+            const std::string file = ChooseCommandFile(true, FilterText, "txt");
             if (!file.empty() && !Sec->Errors->PrintMsgs(kind, file))
                 ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {file}), TMsgKind::Error);
         });
