@@ -264,6 +264,12 @@ TMainForm::TMainForm()
             main->DeleteInWorkWindow(Form, Mode);
         return main != nullptr;
     };
+    WorkWindowHooks().DeleteKey = [](TCommonForm& Form, int32_t Mode) {
+        auto* main = dynamic_cast<TMainForm*>(Form.Host);
+        if (main)
+            main->DeleteInWorkWindow(Form, Mode);
+        return main != nullptr;
+    };
     OrizEditHooks().FileInUse = [](const std::string& FileName) { return IsFileLoaded(FileName); };
     OrizEditHooks().CopyWithBasePoint = [](TOrizForm& Form) {
         if (auto* main = dynamic_cast<TMainForm*>(Form.Host))

@@ -174,8 +174,12 @@ void TDiaForm::SetView(TGrxDia* View)
 {
     ReleaseView();
     FGrx = View;
-    AttachView(View, [this](int32_t) {
+    AttachView(View, [this](int32_t Mode) {
         if (!FGrx || FPendingMode)
+            return;
+        // The key deletes what Edit > Delete deletes, through the main
+        // window that holds the window.
+        if (const auto& key = WorkWindowHooks().DeleteKey; key && key(*this, Mode))
             return;
         // The selection goes in one block of the section's history.
         if (FGrx->SelectedCount() == 0)
