@@ -255,6 +255,7 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
     calls.RunColumns = [this](TImportASCIIForm& Dialog) { return ShowModal(Dialog); };
     calls.RunSimplify = [this](TTerrainSimplifyForm2& Dialog) { return ShowModal(Dialog); };
     calls.ProgressTarget = FGrx->GetContext();
+    calls.Report = [this](const std::string& Text) { AddFormMessage(Text, nullptr, true); };
     double minX, maxX, minY, maxY;
     if (!ImportTerrainPointsFromASCII(this, *terrain, *terrain->CurrentLayer, minX, maxX, minY, maxY, calls)) {
         if (made)
