@@ -270,6 +270,11 @@ TMainForm::TMainForm()
             main->DeleteInWorkWindow(Form, Mode);
         return main != nullptr;
     };
+    LseEditHooks().Message = [](TLseForm& Form, const std::string& Text) {
+        if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
+            if (TCommonForm* plan = main->WorkspaceForm(0))
+                plan->AddFormMessage(Text, nullptr, true);
+    };
     OrizEditHooks().FileInUse = [](const std::string& FileName) { return IsFileLoaded(FileName); };
     OrizEditHooks().CopyWithBasePoint = [](TOrizForm& Form) {
         if (auto* main = dynamic_cast<TMainForm*>(Form.Host))

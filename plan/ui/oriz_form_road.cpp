@@ -9,6 +9,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
 
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -20,6 +21,7 @@
 #include "plan/ui/sight_commands.h"
 #include "road/diaplat.h"
 #include "road/dia_place.h"
+#include "parcels/items/kthma.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road_insert.h"
@@ -296,6 +298,23 @@ void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
         SayBranchHasNoStations(*inter);
         SayWhyBranchUncalculated(*inter);
     }
+    // What a new culvert or parcel item is, in the messages, as the road
+    // commands say what they made.
+    if (auto* culvert = dynamic_cast<TOrzTexniko*>(&Item); culvert && Kind == 0) {
+        const TRoad* road = culvert->Road();
+        AddOrizMessage(TranslateTextFmt("Νέο τεχνικό «%s» στη Χ.Θ. %s.",
+                                        {culvert->Name(),
+                                         StationTextDec(culvert->KmPos() + (road ? road->StartKilometer() : 0))}),
+                       nullptr, true);
+    }
+    if (auto* parcel = dynamic_cast<parcels::TKthma*>(&Item); parcel && Kind == 0)
+        AddOrizMessage(parcel->Name().empty()
+                           ? TranslateTextFmt("Νέο κτήμα: εμβαδό %.2f m².", {parcel->CalcSurface()})
+                           : TranslateTextFmt("Νέο κτήμα «%s»: εμβαδό %.2f m².", {parcel->Name(), parcel->CalcSurface()}),
+                       nullptr, true);
+    else if (auto* zone = dynamic_cast<parcels::TKthmPolygon*>(&Item); zone && Kind == 0)
+        AddOrizMessage(TranslateTextFmt("Νέο στοιχείο κτηματολογίου: %s.", {zone->ObjectName(false, {})}),
+                       nullptr, true);
 }
 
 void TOrizForm::SayWhyBranchUncalculated(const TInterchange& Interchange)
