@@ -5728,6 +5728,28 @@ TEST_F(PlanEditFresh, AVertexTableValueThatLeavesNoClothoidIsRefusedWithWhyAndTh
     EXPECT_NE(MessageTexts().find(why), std::string::npos) << MessageTexts();
 }
 
+// An edit in the Road Vertex Table was named "Undo vertex editing" in the
+// undo list, an entry that read "Undo Undo ...": the step takes the name of
+// the command that opened the table, as other steps do.
+TEST_F(PlanEditFresh, AVertexTableEditIsAStepNamedAfterTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const int i = Vertex("P4");
+    ASSERT_GT(i, 0);
+    TUndo& undo = *Form->Project->OrizUndo;
+    const size_t steps = undo.UndoCaptions().size();
+    ASSERT_TRUE(vialtro::testing::InTheVertexTable(
+        *Plan, *Road,
+        {[&](TfrmKoryfesList& list) {
+             const double r = list.Grid->item(i, 8)->text().toDouble();
+             list.Grid->item(i, 8)->setText(QString::number(r + 10, 'f', 3));
+         },
+         [](TfrmKoryfesList& list) { list.findChild<QPushButton*>("OKButton")->click(); }}));
+    ASSERT_EQ(undo.UndoCaptions().size(), steps + 1) << MessageTexts();
+    const std::string entry = Plan->Command("mi_RoadKorifes")->text().remove('&').toStdString();
+    EXPECT_EQ(undo.UndoCaptions().front(), entry);
+}
+
 // A radius at P4 that the road cannot take, applied in the Road Vertex
 // Table, then Cancel, which gives the refused calculation back: the status
 // bar kept the refusal's reason for the road calculated again.
