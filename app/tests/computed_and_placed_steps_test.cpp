@@ -11,6 +11,7 @@
 #include "app/tests/started_program_fixture.h"
 
 #include "app/main_form.h"
+#include "core/program_settings.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/manager.h"
@@ -35,6 +36,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -394,6 +397,35 @@ TEST_P(ComputedAndPlacedSteps, ANewParcelSaysInMessagesWhatWasMade)
     const std::string said = std::string(GetParam()) == "EN" ? std::string("New parcel: area ") + area + " m²."
                                                              : std::string("Νέο κτήμα: εμβαδό ") + area + " m².";
     EXPECT_NE(plan->MessagesText().find(said), std::string::npos) << plan->MessagesText();
+    Form->CloseFile(false);
+}
+
+// Plan > Printing > Pages to New Drawing (and Print Pages to a PDF File)
+// asked for the file in the program's working folder: each starts in the
+// project's folder, as the program's other file questions do.
+TEST_P(ComputedAndPlacedSteps, ThePagesFileQuestionsStartInTheProjectsFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrizForm* plan = Plan();
+    ASSERT_NE(plan, nullptr);
+    plan->AskSaveFileName = nullptr;
+    const bool remembered = RememberLastExportDir;
+    RememberLastExportDir = false;
+    for (const char* entry : {"mi_PrintToDrawing", "mi_PrintPdf2"}) {
+        SCOPED_TRACE(entry);
+        std::vector<std::string> folders;
+        TEachShown<QFileDialog> cancel([&](QFileDialog& d) {
+            folders.push_back(d.directory().absolutePath().toStdString());
+            d.reject();
+        });
+        QAction* a = plan->findChild<QAction*>(entry);
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(folders.size(), 1u) << "the command asks for its file";
+        EXPECT_EQ(fs::path(folders[0]), fs::canonical(File.parent_path()));
+    }
+    RememberLastExportDir = remembered;
     Form->CloseFile(false);
 }
 
