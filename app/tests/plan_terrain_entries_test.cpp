@@ -305,6 +305,11 @@ TEST_P(PlanTerrainEntries, GroundPointsImportSaysInMessagesWhatCameInAndWhatWasS
                                      : "Σημεία εδάφους από το more.csv: εισήχθησαν 3 σημεία, παραλείφθηκαν 2 γραμμές.";
     const std::string messages = Plan->MessagesText();
     EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+    // Cut at the panel's edge, the line reads whole under the pointer.
+    ASSERT_NE(Plan->OutputControl, nullptr);
+    const int lines = Plan->OutputControl->topLevelItemCount();
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(Plan->OutputControl->topLevelItem(lines - 1)->toolTip(0).toStdString(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, PlanTerrainEntries, ::testing::Values("EL", "EN"),

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -283,6 +284,13 @@ TEST_F(SectionWindowPanel, ASectionThatCannotBeComputedIsNamedByItsStationAndIts
         EXPECT_EQ(text.find("??"), std::string::npos) << text;
         EXPECT_EQ(text.find(TranslateText("[Λάθος]")), std::string::npos) << text;
     }
+    // Each line of the window's messages, cut at the panel's edge, reads
+    // whole under the pointer.
+    QTreeWidget* list = sections->MessagesView();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(list->topLevelItem(i)->toolTip(0), list->topLevelItem(i)->text(0)) << i;
     d->SetName(named);
 }
 

@@ -65,6 +65,8 @@ public:
     void AddNode(const std::string& text, TSecError* data) override
     {
         auto* node = new QTreeWidgetItem(Tree, {QString::fromStdString(text)});
+        // A line longer than the panel is wide reads whole under the pointer.
+        node->setToolTip(0, QString::fromStdString(text));
         node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(data)));
     }
     void DeleteNode(TSecError* data) override
