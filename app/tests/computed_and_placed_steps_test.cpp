@@ -22,6 +22,7 @@
 #include "parcels/ergo/kthm_ergo.h"
 #include "parcels/items/kthma.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/select_road_form.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_texniko.h"
 #include "profile/model/mandatory_point.h"
@@ -426,6 +427,36 @@ TEST_P(ComputedAndPlacedSteps, ThePagesFileQuestionsStartInTheProjectsFolder)
         EXPECT_EQ(fs::path(folders[0]), fs::canonical(File.parent_path()));
     }
     RememberLastExportDir = remembered;
+    Form->CloseFile(false);
+}
+
+// File > Export > Road to KML with no road picked said "You must select a
+// road." and stopped: it offers the choice of the project's roads, and the
+// road chosen is written.
+TEST_P(ComputedAndPlacedSteps, RoadToKmlWithNothingPickedOffersTheChoiceOfARoad)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrizForm* plan = Plan();
+    ASSERT_NE(plan, nullptr);
+    plan->Grx()->ClearSelected();
+    plan->Grx()->SetCurrentItem(nullptr);
+    const fs::path kml = Program.Root / "road.kml";
+    plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return kml.string(); };
+    int choices = 0;
+    plan->ExecDialog = [&](QDialog& d) {
+        choices += dynamic_cast<TSelectRoadForm*>(&d) != nullptr;
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Program.Messages.clear();
+    plan->findChild<QAction*>("mi_ExportKML")->trigger();
+    QApplication::processEvents();
+    plan->ExecDialog = nullptr;
+    plan->ChooseFile = nullptr;
+    EXPECT_EQ(choices, 1) << "the roads are offered";
+    EXPECT_EQ(std::find(Program.Messages.begin(), Program.Messages.end(), TranslateText("Πρέπει να επιλέξετε ένα δρόμο.")),
+              Program.Messages.end());
+    ASSERT_TRUE(fs::exists(kml));
+    EXPECT_GT(fs::file_size(kml), 0u);
     Form->CloseFile(false);
 }
 
