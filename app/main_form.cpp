@@ -1612,6 +1612,9 @@ void TMainForm::InitializeProject()
     Project->OnHistoryStepped = [this] {
         if (F3dRoadsFollow && !F3dRoadsFollow->isActive())
             F3dRoadsFollow->start();
+        if (const auto it = FWorkspaceForms.find(WorkspacePlan); it != FWorkspaceForms.end())
+            if (auto* plan = dynamic_cast<TOrizForm*>(it->second))
+                plan->ForgetJunctionFailuresGone();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

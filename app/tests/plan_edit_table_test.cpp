@@ -5693,6 +5693,20 @@ TEST_P(ANewIntersectionBesideAT, SaysAtItsEndWhatRecalculateRoadSaysOfIt)
         << "the junction fails beside the T\n" << Plan->MessagesText();
     EXPECT_NE(shown.find(failed), std::string::npos) << shown;
     EXPECT_EQ(status, first) << "the status bar says what failed";
+    // The failed junction deleted with Edit > Delete: the status bar kept
+    // reporting its failure; it goes with the step that deleted it.
+    ASSERT_FALSE(Plan->CurrentMsgArray()[3].s.empty()) << "the failure is in the status bar";
+    const std::string failure = Plan->CurrentMsgArray()[3].s;
+    TIntersection* junction = Horiz().InterSectionList.back().get();
+    Plan->Grx()->ClearSelected();
+    junction->SelectItem();
+    Plan->Grx()->SetCurrentItem(junction);
+    Answers = {mrYes, mrYes, mrYes};
+    Form->Action("mi_Del")->trigger();
+    Pump();
+    Answers.clear();
+    ASSERT_EQ(Horiz().InterSectionList.size(), junctions) << "the junction is deleted\n" << MessageTexts();
+    EXPECT_NE(Plan->CurrentMsgArray()[3].s, failure) << "the status bar still reports the deleted junction";
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, ANewIntersectionBesideAT, ::testing::Range<size_t>(0, std::size(StemRows)),

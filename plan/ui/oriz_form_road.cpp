@@ -32,6 +32,8 @@
 
 #include <QDialog>
 
+#include <algorithm>
+
 namespace vialtro {
 
 int TOrizForm::ShowModal(QDialog& Dialog) { return ExecDialog ? ExecDialog(Dialog) : Dialog.exec(); }
@@ -241,6 +243,33 @@ void TOrizForm::HistoryStepped()
     ForgetReasonOfCalculatedRoads();
     if (failureShown && FUncalculatedShown.empty())
         ClearOrizMessages();
+    ForgetJunctionFailuresGone();
+}
+
+void TOrizForm::ForgetJunctionFailuresGone()
+{
+    // The failures are the junctions' own errors and what a calculation
+    // says of a junction that failed.
+    std::set<std::string> failures;
+    if (const THoriz* plan = Plan())
+        for (const auto& junction : plan->InterSectionList) {
+            bool failed = false;
+            for (const TJunctionMessage& m : junction->MessageList)
+                if (m.Kind == 2 && !m.Text.empty()) {
+                    failures.insert(m.Text);
+                    failed = true;
+                }
+            if (failed)
+                failures.insert(TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {junction->Name}));
+        }
+    const std::string& shown = CurrentMsgArray()[3].s;
+    const auto tells = [&shown](const std::set<std::string>& Failures) {
+        return std::any_of(Failures.begin(), Failures.end(),
+                           [&shown](const std::string& f) { return shown.find(f) != std::string::npos; });
+    };
+    if (!shown.empty() && tells(FJunctionFailures) && !tells(failures))
+        ClearMsg(3);
+    FJunctionFailures = std::move(failures);
 }
 
 void TOrizForm::CalculateNewRoads(const std::vector<TRoad*>& Roads)
