@@ -1,6 +1,7 @@
 #include "app/file_dialogs.h"
 
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "document/project.h"
 #include "engine/qt/save_file_dialog.h"
 
@@ -42,7 +43,7 @@ bool SelectFileDialog(std::string& FileName, const std::string& Filter, const st
 {
     TFileDialogRequest r;
     r.Title = Title;
-    r.Filter = Filter.empty() ? std::string("All files (*.*)|*.*") : Filter;
+    r.Filter = Filter.empty() ? TranslateText("Όλα τα αρχεία") + " (*.*)|*.*" : Filter;
     r.DefaultExtension = DefaultExtension;
     r.FileName = FileName;
     r.Options = Options;

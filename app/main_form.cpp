@@ -272,6 +272,17 @@ TMainForm::TMainForm()
             main->DeleteInWorkWindow(Form, Mode);
         return main != nullptr;
     };
+    WorkWindowHooks().DeleteKey = [](TCommonForm& Form, int32_t Mode) {
+        auto* main = dynamic_cast<TMainForm*>(Form.Host);
+        if (main)
+            main->DeleteInWorkWindow(Form, Mode);
+        return main != nullptr;
+    };
+    LseEditHooks().Message = [](TLseForm& Form, const std::string& Text) {
+        if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
+            if (TCommonForm* plan = main->WorkspaceForm(0))
+                plan->AddFormMessage(Text, nullptr, true);
+    };
     OrizEditHooks().FileInUse = [](const std::string& FileName) { return IsFileLoaded(FileName); };
     OrizEditHooks().CopyWithBasePoint = [](TOrizForm& Form) {
         if (auto* main = dynamic_cast<TMainForm*>(Form.Host))
@@ -550,7 +561,7 @@ void TMainForm::CreateMenus()
         // whatever folder the program was started in.
         TFileDialogRequest target;
         target.Title = request.Title;
-        target.Filter = "Text (*.txt)|*.txt";
+        target.Filter = FilterText;
         target.FileName = "FileDir.txt";
         target.InitialFolder = chosen->parent_path();
         const auto listing = FileDialogs().Save(this, target);
@@ -1606,6 +1617,9 @@ void TMainForm::InitializeProject()
     Project->OnHistoryStepped = [this] {
         if (F3dRoadsFollow && !F3dRoadsFollow->isActive())
             F3dRoadsFollow->start();
+        if (const auto it = FWorkspaceForms.find(WorkspacePlan); it != FWorkspaceForms.end())
+            if (auto* plan = dynamic_cast<TOrizForm*>(it->second))
+                plan->ForgetJunctionFailuresGone();
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

@@ -304,6 +304,9 @@ public:
 
     // ---- storage ----
     bool Load(TKesFile& AF, const std::string& BName) override;
+    // The view's place (centre and scale) came from the project's file: a
+    // window shown on it keeps that place instead of fitting the plan.
+    bool PlaceRead = false;
     void LoadSharedSettings(TKesFile& AF) override;
     void Save(TKesFile& AF, const std::string& BName) override;
 

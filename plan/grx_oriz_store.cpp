@@ -222,6 +222,7 @@ bool TGrxOriz::Load(TKesFile& AF, const std::string& BName)
         if (std::isfinite(position[0]) && std::isfinite(position[1])) {
             ViewX = position[0];
             ViewY = position[1];
+            PlaceRead = true;
         }
         for (int k : {2, 3})
             if (std::isfinite(position[k]) && position[k] > 0)

@@ -139,6 +139,11 @@ void TGrxLse::InitData()
 
 void TGrxLse::ZoomExtents()
 {
+    // The fit leaves the band rows their room: a profile never drawn (a
+    // road just made or imported) has them made now, as its first drawing
+    // would make them.
+    if (TLse* lse = Lse())
+        lse->MadeStripes();
     ReCalcLimits();
     TGrx::ZoomExtents();
 }

@@ -35,10 +35,7 @@ void TGrxLse::Draw()
     if (!lse)
         return;
     ++WorldDrawCount;
-    if (!lse->Stripes) {
-        lse->Stripes = std::make_unique<TLseStripes>(lse);
-        lse->Stripes->SetState();
-    }
+    lse->MadeStripes();
     const int32_t W = ContextWidth(), H = ContextHeight();
     const int D = DiagramPanelSpace();
     lse->Stripes->GetPlacement(H - lse->Stripes->CalcHeight() - D, W - 1);

@@ -296,6 +296,62 @@ def hidden_literals(toks):
     return hidden
 
 
+# A file filter's descriptions are shown as they stand: each needs the table
+# (a Greek literal through the lookup, or one of core/file_filters' filters).
+# What stays in a literal filter is its patterns and the names of formats:
+# words in capitals (PDF, DXF, CSV) and the names below.
+FILTER = re.compile(r"\(\s*\*\.|\|\s*\*[.\w]|;;")
+FORMAT_NAMES = {"Vialtro", "Geotiff", "Google", "Earth"}
+
+
+def filter_words(text):
+    """The words of a literal file filter that are neither a pattern nor a
+    format's name."""
+    if not FILTER.search(text):
+        return []
+    words = []
+    for part in re.split(r"\||;;", text):
+        if part.strip().startswith("*"):
+            continue
+        described = re.sub(r"\([^)]*\)", "", part)
+        words += [w for w in re.findall(r"[A-Za-z]{2,}", described) if not w.isupper() and w not in FORMAT_NAMES]
+    return words
+
+
+# Calls that show a text argument as it stands, with the argument's place:
+# a literal there with a Latin word is English in every interface.
+SHOWN_AS_THEY_STAND = {"ReadOut": 4}
+
+
+def shown_literals(toks):
+    """The literals given whole as an argument that a call shows as it
+    stands, as (token index, call)."""
+    found = []
+    for k, t in enumerate(toks):
+        if t[0] != "ident" or t[2] not in SHOWN_AS_THEY_STAND or k + 1 >= len(toks) or toks[k + 1][2] != "(":
+            continue
+        depth, arg, start = 0, 0, k + 2
+        for j in range(k + 1, len(toks)):
+            c = toks[j][2] if toks[j][0] == "punct" else None
+            if c in ("(", "[", "{"):
+                depth += 1
+            elif c in (")", "]", "}"):
+                depth -= 1
+                if depth == 0:
+                    break
+            elif c == "," and depth == 1:
+                if arg == SHOWN_AS_THEY_STAND[t[2]] and j == start + 1 and toks[start][0] == "literal":
+                    found.append((start, t[2]))
+                arg += 1
+                start = j + 1
+            continue
+        else:
+            continue
+        if arg == SHOWN_AS_THEY_STAND[t[2]] and j == start + 1 and toks[start][0] == "literal":
+            found.append((start, t[2]))
+    return found
+
+
 def main():
     keys, findings = read_table()
     exempt = read_exemptions()
@@ -306,7 +362,21 @@ def main():
         toks = tokens(src)
         mine = exempt.get(rel, {})
         hidden = hidden_literals(toks)
+        for k, call in shown_literals(toks):
+            text = toks[k][2]
+            if re.search(r"[A-Za-z]", text) and not GREEK.search(text) and text not in mine:
+                findings.append(f"{rel}:{toks[k][1]}: \"{text}\" is shown as it stands by {call}(), "
+                                "without the table")
+            elif text in mine:
+                used.add((rel, text))
         for k, t in enumerate(toks):
+            if t[0] == "literal" and k not in hidden and not GREEK.search(t[2]) and filter_words(t[2]):
+                if t[2] in mine:
+                    used.add((rel, t[2]))
+                    continue
+                findings.append(f"{rel}:{t[1]}: the file filter \"{t[2]}\" shows "
+                                f"\"{' '.join(filter_words(t[2]))}\" without the table")
+                continue
             if t[0] != "literal" or not GREEK.search(t[2]) or k in hidden or only_symbols(t[2]):
                 continue
             if "*" in mine:

@@ -75,6 +75,28 @@ class CheckTranslations(unittest.TestCase):
         self.assertNotIn("no English entry", out)
         self.assertIn('"Παλιό" is not in a/x.cpp any more', out)
 
+    def test_english_shown_as_it_stands_by_a_file_filter_or_a_read_out_is_found(self):
+        # (source, found): the words of a filter's description and a read-out's
+        # caption need the table; patterns, format names, translated texts and
+        # a menu's "(*)" mark do not.
+        cases = [
+            ('f("Text Files (*.txt)|*.txt|" + FilterCsv);', True),
+            ('f("Resource file (*.cfg);;Any file (*)");', True),
+            ('ReadOut(*p, P(0, 0), P(9, 9), T("Μ"), "SCALE", 86);', True),
+            ('f(T("Αρχεία") + " (*.txt)|*.txt");', False),
+            ('f("PDF (*.pdf)"); f("Vialtro (*.qzw *.QZW)"); f("Google Earth KML (*.kml) | *.kml");', False),
+            ('AddCommand(tools, "mi_Font", "Font Manager (*)", {});', False),
+            ('ReadOut(*p, P(0, 0), P(9, 9), T("Μ"), T("ΚΛΙΜΑΚΑ"), 86); g("SCALE");', False),
+        ]
+        for source, found in cases:
+            with self.subTest(source=source):
+                code, out = self.run_on({"a/x.cpp": source + "\n"}, [("Μ", "M"), ("Αρχεία", "Files"),
+                                                                    ("ΚΛΙΜΑΚΑ", "SCALE")])
+                self.assertEqual(code, 1 if found else 0, out)
+        code, out = self.run_on({"a/x.cpp": 'f("Any file (*.*)|*.*");\n'},
+                                exempt="a/x.cpp\tAny file (*.*)|*.*\tan English tool\n")
+        self.assertEqual(code, 0, out)
+
 
 if __name__ == "__main__":
     unittest.main()

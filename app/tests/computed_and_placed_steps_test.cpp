@@ -11,13 +11,18 @@
 #include "app/tests/started_program_fixture.h"
 
 #include "app/main_form.h"
+#include "core/program_settings.h"
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/grx.h"
+#include "parcels/ergo/kthm_ergo.h"
+#include "parcels/items/kthma.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/select_road_form.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_texniko.h"
 #include "profile/model/mandatory_point.h"
@@ -32,6 +37,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
@@ -39,6 +46,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -282,18 +290,29 @@ TEST_P(ComputedAndPlacedSteps, ANewStructureIsAStepOfItsNameThatOwnsWhatItRecord
                 CloseWithoutQuestion();
                 continue;
             }
+            // Where the click falls, before the Messages window that says
+            // what was made takes its room.
+            double wx = 0, wy = 0;
+            profile->Grx()->PixelToWorld(at.x(), at.y(), wx, wy);
             QTest::mouseClick(control, Qt::LeftButton, {}, at);
             QApplication::processEvents();
             EXPECT_EQ(profile->MouseFunc(), 0);
             ASSERT_EQ(lse.Texnika.Count(), structures + 1);
             const TLseTexniko& made = *lse.Texnika.Last();
-            double wx = 0, wy = 0;
-            profile->Grx()->PixelToWorld(at.x(), at.y(), wx, wy);
             EXPECT_NEAR(made.KmPos(), wx, 1e-6) << "placed where clicked";
             EXPECT_NEAR(made.BaseAltitude(), wy - made.fHeight / 2, 1e-6) << "the click is the section's middle";
             EXPECT_EQ(made.ID(), nextID) << "the structure takes the counter's next number";
             ASSERT_EQ(history->UndoCaptions().size(), steps.size() + 1);
             EXPECT_EQ(history->UndoCaptions().front(), TranslateText("Νέο τεχνικό"));
+            // Messages say what was made: the structure's name and station
+            // (the click's, from the road set's start).
+            const std::string station = StationTextDec(made.KmPos() + lse.StartKilometer());
+            const std::string said =
+                std::string(GetParam()) == "EN"
+                    ? "New structure \"" + made.Name() + "\" at station " + station + "."
+                    : "Νέο τεχνικό «" + made.Name() + "» στη Χ.Θ. " + station + ".";
+            EXPECT_NE(Plan()->MessagesText().find(said), std::string::npos) << Plan()->MessagesText();
+            Show("tlbLse");
             EXPECT_TRUE(CloseAsks());
             const auto placed = BlockDigests(*Form->Project);
             ASSERT_NE(ChangedBlocks(file, placed), "");
@@ -328,6 +347,117 @@ TEST_P(ComputedAndPlacedSteps, ANewStructureIsAStepOfItsNameThatOwnsWhatItRecord
             EXPECT_EQ(ChangedBlocks(deleted, BlockDigests(*Form->Project)), "");
             Form->CloseFile(false);
         }
+}
+
+// Plan > Parcels > New Parcel drawn with the mouse finished without a
+// word: Messages say what was made and its area (the corners' shoelace
+// area, about 30 m x 40 m), in the interface's language.
+TEST_P(ComputedAndPlacedSteps, ANewParcelSaysInMessagesWhatWasMade)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrizForm* plan = Plan();
+    ASSERT_NE(plan, nullptr);
+    auto* work = dynamic_cast<parcels::TKthmErgo*>(Form->Project->KthmErgo.get());
+    ASSERT_NE(work, nullptr);
+    TGrx& view = *plan->Grx();
+    const double cx = 1000, cy = 1000;
+    view.SetExtents(cx - 100, cx + 100, cy - 100, cy + 100);
+    QWidget* control = plan->PolyraControl;
+    control->repaint();
+    QApplication::processEvents();
+    const size_t parcels0 = work->Kthmata().size();
+    plan->Command("mi_NewKthma")->trigger();
+    QApplication::processEvents();
+    ASSERT_NE(plan->MouseFunc(), 0);
+    // The corners where the clicks fall, and the area they enclose by the
+    // shoelace formula.
+    std::vector<std::pair<double, double>> corners;
+    for (const auto& [dx, dy] : std::vector<std::pair<double, double>>{{-15, -20}, {15, -20}, {15, 20}, {-15, 20}}) {
+        double px = 0, py = 0;
+        view.WorldToPixel(cx + dx, cy + dy, px, py);
+        const QPoint at(static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py)));
+        double wx = 0, wy = 0;
+        view.PixelToWorld(at.x(), at.y(), wx, wy);
+        corners.emplace_back(wx, wy);
+        QTest::mouseMove(control, at);
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    }
+    double twice = 0;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const auto& [x1, y1] = corners[i];
+        const auto& [x2, y2] = corners[(i + 1) % corners.size()];
+        twice += x1 * y2 - x2 * y1;
+    }
+    char area[32];
+    std::snprintf(area, sizeof area, "%.2f", std::abs(twice) / 2);
+    QTest::keyClick(control, Qt::Key_Escape);
+    QApplication::processEvents();
+    ASSERT_EQ(work->Kthmata().size(), parcels0 + 1);
+    const parcels::TKthma& made = *work->Kthmata().back();
+    ASSERT_TRUE(made.Name().empty()) << "a new parcel has no name yet";
+    const std::string said = std::string(GetParam()) == "EN" ? std::string("New parcel: area ") + area + " m²."
+                                                             : std::string("Νέο κτήμα: εμβαδό ") + area + " m².";
+    EXPECT_NE(plan->MessagesText().find(said), std::string::npos) << plan->MessagesText();
+    Form->CloseFile(false);
+}
+
+// Plan > Printing > Pages to New Drawing (and Print Pages to a PDF File)
+// asked for the file in the program's working folder: each starts in the
+// project's folder, as the program's other file questions do.
+TEST_P(ComputedAndPlacedSteps, ThePagesFileQuestionsStartInTheProjectsFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrizForm* plan = Plan();
+    ASSERT_NE(plan, nullptr);
+    plan->AskSaveFileName = nullptr;
+    const bool remembered = RememberLastExportDir;
+    RememberLastExportDir = false;
+    for (const char* entry : {"mi_PrintToDrawing", "mi_PrintPdf2"}) {
+        SCOPED_TRACE(entry);
+        std::vector<std::string> folders;
+        TEachShown<QFileDialog> cancel([&](QFileDialog& d) {
+            folders.push_back(d.directory().absolutePath().toStdString());
+            d.reject();
+        });
+        QAction* a = plan->findChild<QAction*>(entry);
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        QApplication::processEvents();
+        ASSERT_EQ(folders.size(), 1u) << "the command asks for its file";
+        EXPECT_EQ(fs::path(folders[0]), fs::canonical(File.parent_path()));
+    }
+    RememberLastExportDir = remembered;
+    Form->CloseFile(false);
+}
+
+// File > Export > Road to KML with no road picked said "You must select a
+// road." and stopped: it offers the choice of the project's roads, and the
+// road chosen is written.
+TEST_P(ComputedAndPlacedSteps, RoadToKmlWithNothingPickedOffersTheChoiceOfARoad)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TOrizForm* plan = Plan();
+    ASSERT_NE(plan, nullptr);
+    plan->Grx()->ClearSelected();
+    plan->Grx()->SetCurrentItem(nullptr);
+    const fs::path kml = Program.Root / "road.kml";
+    plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return kml.string(); };
+    int choices = 0;
+    plan->ExecDialog = [&](QDialog& d) {
+        choices += dynamic_cast<TSelectRoadForm*>(&d) != nullptr;
+        return static_cast<int>(QDialog::Accepted);
+    };
+    Program.Messages.clear();
+    plan->findChild<QAction*>("mi_ExportKML")->trigger();
+    QApplication::processEvents();
+    plan->ExecDialog = nullptr;
+    plan->ChooseFile = nullptr;
+    EXPECT_EQ(choices, 1) << "the roads are offered";
+    EXPECT_EQ(std::find(Program.Messages.begin(), Program.Messages.end(), TranslateText("Πρέπει να επιλέξετε ένα δρόμο.")),
+              Program.Messages.end());
+    ASSERT_TRUE(fs::exists(kml));
+    EXPECT_GT(fs::file_size(kml), 0u);
+    Form->CloseFile(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Interface, ComputedAndPlacedSteps, ::testing::Values("EL", "EN"),

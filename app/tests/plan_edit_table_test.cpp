@@ -5705,6 +5705,20 @@ TEST_P(ANewIntersectionBesideAT, SaysAtItsEndWhatRecalculateRoadSaysOfIt)
         << "the junction fails beside the T\n" << Plan->MessagesText();
     EXPECT_NE(shown.find(failed), std::string::npos) << shown;
     EXPECT_EQ(status, first) << "the status bar says what failed";
+    // The failed junction deleted with Edit > Delete: the status bar kept
+    // reporting its failure; it goes with the step that deleted it.
+    ASSERT_FALSE(Plan->CurrentMsgArray()[3].s.empty()) << "the failure is in the status bar";
+    const std::string failure = Plan->CurrentMsgArray()[3].s;
+    TIntersection* junction = Horiz().InterSectionList.back().get();
+    Plan->Grx()->ClearSelected();
+    junction->SelectItem();
+    Plan->Grx()->SetCurrentItem(junction);
+    Answers = {mrYes, mrYes, mrYes};
+    Form->Action("mi_Del")->trigger();
+    Pump();
+    Answers.clear();
+    ASSERT_EQ(Horiz().InterSectionList.size(), junctions) << "the junction is deleted\n" << MessageTexts();
+    EXPECT_NE(Plan->CurrentMsgArray()[3].s, failure) << "the status bar still reports the deleted junction";
 }
 
 INSTANTIATE_TEST_SUITE_P(EnglishSample, ANewIntersectionBesideAT, ::testing::Range<size_t>(0, std::size(StemRows)),
@@ -5738,6 +5752,28 @@ TEST_F(PlanEditFresh, AVertexTableValueThatLeavesNoClothoidIsRefusedWithWhyAndTh
         TranslateTextFmt("Η παράμετρος της κλωθοειδούς (%s) πρέπει να είναι μικρότερη από το διπλάσιο της ακτίνας (%s).",
                          {"2000.000", FixedText(radius.toDouble(), 3)});
     EXPECT_NE(MessageTexts().find(why), std::string::npos) << MessageTexts();
+}
+
+// An edit in the Road Vertex Table was named "Undo vertex editing" in the
+// undo list, an entry that read "Undo Undo ...": the step takes the name of
+// the command that opened the table, as other steps do.
+TEST_F(PlanEditFresh, AVertexTableEditIsAStepNamedAfterTheTable)
+{
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const int i = Vertex("P4");
+    ASSERT_GT(i, 0);
+    TUndo& undo = *Form->Project->OrizUndo;
+    const size_t steps = undo.UndoCaptions().size();
+    ASSERT_TRUE(vialtro::testing::InTheVertexTable(
+        *Plan, *Road,
+        {[&](TfrmKoryfesList& list) {
+             const double r = list.Grid->item(i, 8)->text().toDouble();
+             list.Grid->item(i, 8)->setText(QString::number(r + 10, 'f', 3));
+         },
+         [](TfrmKoryfesList& list) { list.findChild<QPushButton*>("OKButton")->click(); }}));
+    ASSERT_EQ(undo.UndoCaptions().size(), steps + 1) << MessageTexts();
+    const std::string entry = Plan->Command("mi_RoadKorifes")->text().remove('&').toStdString();
+    EXPECT_EQ(undo.UndoCaptions().front(), entry);
 }
 
 // A radius at P4 that the road cannot take, applied in the Road Vertex

@@ -290,6 +290,28 @@ TEST_P(PlanTerrainEntries, ACopyIntoAnotherTerrainIsOneStepThatUndoTakesBack)
     EXPECT_EQ(View().SelectedCount(), 3);
 }
 
+// File > Import > Ground Points finished without a word: Messages say
+// how many points came in and how many lines were skipped, in the
+// interface's language (three points and two unreadable lines, by hand).
+TEST_P(PlanTerrainEntries, GroundPointsImportSaysInMessagesWhatCameInAndWhatWasSkipped)
+{
+    const std::filesystem::path file = Program.Root / "more.csv";
+    std::ofstream(file, std::ios::binary) << "1100,2100,120,Q1\nnorth,east,up,Q2\n1110,2100,121,Q3\n"
+                                             "x,2110,122,Q4\n1120,2100,122,Q5\n";
+    ImportGroundPoints(*Plan, file);
+    EXPECT_EQ(Ground->PointCount(), 28);
+    const std::string expected = GetParam() == std::string("EN")
+                                     ? "Ground points from more.csv: 3 points imported, 2 lines skipped."
+                                     : "Σημεία εδάφους από το more.csv: εισήχθησαν 3 σημεία, παραλείφθηκαν 2 γραμμές.";
+    const std::string messages = Plan->MessagesText();
+    EXPECT_NE(messages.find(expected), std::string::npos) << messages;
+    // Cut at the panel's edge, the line reads whole under the pointer.
+    ASSERT_NE(Plan->OutputControl, nullptr);
+    const int lines = Plan->OutputControl->topLevelItemCount();
+    ASSERT_GT(lines, 0);
+    EXPECT_EQ(Plan->OutputControl->topLevelItem(lines - 1)->toolTip(0).toStdString(), expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Interface, PlanTerrainEntries, ::testing::Values("EL", "EN"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 

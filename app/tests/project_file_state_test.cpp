@@ -111,6 +111,65 @@ struct ProjectFileState : ::testing::Test {
     std::string Question() const { return TranslateText("Να σωθεί το αρχείο;"); }
 };
 
+// The plan's place (its centre and scale) is kept in the project file:
+// saved while the profile showed, the project reopened zoomed to its
+// extents; saved from the plan it moved 0.7 m and 2 % at each open. Both
+// ways it reopens where it was saved, and again after a second round.
+TEST_F(ProjectFileState, ThePlanReopensWhereItWasSavedAlsoWhenAnotherWindowShowed)
+{
+    for (const bool fromPlan : {true, false}) {
+        SCOPED_TRACE(fromPlan ? "saved from the plan" : "saved while the profile showed");
+        const fs::path file = CopyOfSample(fromPlan ? "place_plan" : "place_profile");
+        struct TPlace {
+            double X = 0, Y = 0, Scale = 0;
+        };
+        const auto placeOf = [](TMainForm& Form) {
+            Form.Action("mi_ShowOriz")->trigger();
+            QApplication::processEvents();
+            auto* plan = dynamic_cast<TOrizForm*>(Form.CurrentWorkspace());
+            EXPECT_NE(plan, nullptr);
+            TPlace p;
+            if (plan && plan->Grx()) {
+                plan->PolyraControl->repaint();
+                QApplication::processEvents();
+                plan->Grx()->GetViewPosition(p.X, p.Y);
+                p.Scale = plan->Grx()->ViewScaleX;
+            }
+            return p;
+        };
+        TMainForm* form = Open(file);
+        form->resize(1366, 768);
+        QApplication::processEvents();
+        TPlace saved = placeOf(*form);
+        auto* plan = dynamic_cast<TOrizForm*>(form->CurrentWorkspace());
+        ASSERT_NE(plan, nullptr);
+        plan->Grx()->SetViewScale(saved.Scale * 1.37);
+        plan->Grx()->MoveWorldAbsolute(saved.X + 123.4, saved.Y - 56.7);
+        QApplication::processEvents();
+        saved = {saved.X + 123.4, saved.Y - 56.7, saved.Scale * 1.37};
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            if (!fromPlan) {
+                form->tlbLseTag = form->Project->Manager->RoadSets.front()->Id;
+                form->Action("tlbLse")->trigger();
+                QApplication::processEvents();
+                ASSERT_NE(dynamic_cast<TLseForm*>(form->CurrentWorkspace()), nullptr);
+            }
+            form->Project->MarkChanged();
+            ASSERT_TRUE(form->SaveFile());
+            form->CloseFile(false);
+            form = Open(file);
+            form->resize(1366, 768);
+            QApplication::processEvents();
+            const TPlace again = placeOf(*form);
+            EXPECT_NEAR(again.X, saved.X, 1e-6);
+            EXPECT_NEAR(again.Y, saved.Y, 1e-6);
+            EXPECT_NEAR(again.Scale / saved.Scale, 1, 1e-9);
+        }
+        form->CloseFile(false);
+    }
+}
+
 // A change that no command marked (the terrain renamed through the model,
 // as a command without its mark does): Close asked nothing and the change
 // was gone. Now Close asks; Cancel keeps it. Put back by hand as the file

@@ -1570,6 +1570,49 @@ TEST_F(RoadDay, ALandXmlGroundLineGivesEveryStationOfTheProfileItsInterpolatedHe
     EXPECT_NE(messages.find(std::to_string(outside) + ")"), std::string::npos) << messages;
 }
 
+// File > Import > LandXML of a road whose grade line lies 80 m over its
+// ground line: the profile showed the ground line's range alone and the
+// grade line ran off the view. Shown after the import, without a zoom, the
+// profile holds every ground point and every vertex of the grade line, as
+// it does after the project is opened.
+TEST_F(RoadDay, TheProfileOfAnImportedLandXmlRoadShowsEveryLineItBrought)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const std::filesystem::path file = Root / "high.xml";
+    std::ofstream(file) << R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="High road" staStart="0">
+<CoordGeom><Line><Start>0 0</Start><End>0 400</End></Line></CoordGeom>
+<Profile><ProfSurf name="Ground"><PntList2D>0 20 200 22 400 21</PntList2D></ProfSurf>
+<ProfAlign name="Grade"><PVI>0 100</PVI><CircCurve radius="5000">200 104</CircCurve><PVI>400 101</PVI></ProfAlign>
+</Profile></Alignment></Alignments></LandXML>
+)";
+    Form->resize(1366, 768);
+    Set = ImportLandXml(file, "High road");
+    ASSERT_NE(Set, nullptr) << MessageTexts();
+    TLseForm* profile = ShowProfile();
+    ASSERT_NE(profile, nullptr);
+    profile->PolyraControl->repaint();
+    Pump();
+    TLse& lse = *Profile();
+    ASSERT_EQ(lse.PLines.Count(), 1);
+    TGrx& view = *profile->Grx();
+    const int w = profile->PolyraControl->width(), h = profile->PolyraControl->height();
+    ASSERT_GT(w, 100);
+    ASSERT_GT(h, 100);
+    auto* lseView = dynamic_cast<TGrxLse*>(&view);
+    ASSERT_NE(lseView, nullptr);
+    // Above the band rows and the diagram panel at the foot of the view.
+    const double bottom = h - lseView->CarpetSpace() - lseView->DiagramPanelSpace();
+    const auto shown = [&](double X, double Y) {
+        double px = 0, py = 0;
+        view.WorldToPixel(X, Y, px, py);
+        return px >= 0 && px <= w && py >= 0 && py <= bottom;
+    };
+    const std::vector<std::pair<double, double>> hand = {{0, 20}, {200, 22}, {400, 21}, {0, 100}, {200, 104}, {400, 101}};
+    for (const auto& [x, y] : hand)
+        EXPECT_TRUE(shown(x, y)) << x << ", " << y;
+}
+
 // A 300 m LandXML road read through the plan's File > Import > LandXML in
 // the main window, with two grade lines whose curve at (150, 103) does not
 // fit its 150 m tangents: "Grade" of R 20,000 between +-2 % (599 of the

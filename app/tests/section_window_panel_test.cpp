@@ -8,6 +8,7 @@
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "road/road_services.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -24,6 +25,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <cmath>
 
 #include <map>
 #include <string>
@@ -279,6 +284,13 @@ TEST_F(SectionWindowPanel, ASectionThatCannotBeComputedIsNamedByItsStationAndIts
         EXPECT_EQ(text.find("??"), std::string::npos) << text;
         EXPECT_EQ(text.find(TranslateText("[Λάθος]")), std::string::npos) << text;
     }
+    // Each line of the window's messages, cut at the panel's edge, reads
+    // whole under the pointer.
+    QTreeWidget* list = sections->MessagesView();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(list->topLevelItem(i)->toolTip(0), list->topLevelItem(i)->text(0)) << i;
     d->SetName(named);
 }
 
@@ -312,6 +324,72 @@ TEST_F(SectionWindowPanel, ALineSelectedOnTheSectionLeftIsNeitherDrawnNorShownOn
     EXPECT_TRUE(view.SelectedItems.empty());
     EXPECT_EQ(view.CurrentItem(), nullptr);
     EXPECT_EQ(inspector->ObjectSelector().currentText().toStdString(), TranslateText("Καμιά επιλογή"));
+}
+
+// Cross Sections, the topsoil line picked with a click, the Delete key: the
+// pick was cleared and nothing deleted, while Edit > Delete on the same
+// pick deleted the line. Each route, on a fresh copy of the sample, leaves
+// the section as the other does, with a step in the history.
+TEST_F(SectionWindowPanel, TheDeleteKeyOnAPickedLineDeletesItAsEditDeleteDoes)
+{
+    struct TResult {
+        int32_t TopsoilPoints = -1;
+        int32_t UndoSteps = -1;
+        bool operator==(const TResult&) const = default;
+    };
+    std::vector<TResult> results;
+    for (const bool key : {false, true}) {
+        SCOPED_TRACE(key ? "the Delete key" : "Edit > Delete");
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        std::filesystem::remove(Root / "Sample.qzw");
+        ASSERT_NO_FATAL_FAILURE(Open());
+        TDiaForm* sections = ShowSections();
+        ASSERT_NE(sections, nullptr);
+        TDiatomh* section = sections->Sec ? sections->Sec->Diatomh : nullptr;
+        ASSERT_NE(section, nullptr);
+        TCurve* topsoil = section->Fyt();
+        ASSERT_NE(topsoil, nullptr);
+        ASSERT_GE(topsoil->Count(), 2);
+        const int32_t points = topsoil->Count();
+        TGrx& view = *sections->DiaGrx();
+        sections->PolyraControl->repaint();
+        PumpEvents();
+        // The middle of the line's longest piece.
+        int32_t piece = 0;
+        double longest = -1;
+        for (int32_t i = 0; i + 1 < topsoil->Count(); ++i) {
+            const double d = std::hypot(topsoil->Point(i + 1).X() - topsoil->Point(i).X(),
+                                        topsoil->Point(i + 1).Y() - topsoil->Point(i).Y());
+            if (d > longest) {
+                longest = d;
+                piece = i;
+            }
+        }
+        double px = 0, py = 0;
+        view.WorldToPixel((topsoil->Point(piece).X() + topsoil->Point(piece + 1).X()) / 2,
+                          (topsoil->Point(piece).Y() + topsoil->Point(piece + 1).Y()) / 2, px, py);
+        const QPoint at(int(std::lround(px)), int(std::lround(py)));
+        QTest::mouseMove(sections->PolyraControl, at);
+        QTest::mouseClick(sections->PolyraControl, Qt::LeftButton, {}, at);
+        PumpEvents();
+        ASSERT_EQ(view.CurrentItem(), topsoil) << "the click picks the topsoil line";
+        TUndo* history = sections->GetUndo();
+        ASSERT_NE(history, nullptr);
+        const auto steps = static_cast<int32_t>(history->UndoCaptions().size());
+        Answers = {mrYes, mrYes, mrYes};
+        if (key)
+            QTest::keyClick(sections->PolyraControl, Qt::Key_Delete);
+        else
+            Form->Action("mi_Del")->trigger();
+        PumpEvents();
+        Answers.clear();
+        TCurve* after = sections->Sec->Diatomh->Fyt();
+        results.push_back({after ? after->Count() : 0, static_cast<int32_t>(history->UndoCaptions().size()) - steps});
+        EXPECT_LT(results.back().TopsoilPoints, points) << "the line is deleted";
+        EXPECT_EQ(results.back().UndoSteps, 1);
+    }
+    EXPECT_EQ(results[1], results[0]) << "the key deletes what Edit > Delete deletes";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "app/file_dialogs.h"
 
 #include "core/program_settings.h"
+#include "core/translate.h"
 #include "document/project.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +48,7 @@ TEST_F(SelectFile, EmptyFilterOffersAllFilesAndStartsInTheProjectsFolder)
     EXPECT_TRUE(SelectFileDialog(name, "", "txt", "Title", "", false, 4, &project));
     EXPECT_TRUE(SawOpen);
     EXPECT_FALSE(SawSave);
-    EXPECT_EQ(Seen.Filter, "All files (*.*)|*.*");
+    EXPECT_EQ(Seen.Filter, TranslateText("Όλα τα αρχεία") + " (*.*)|*.*");
     EXPECT_EQ(Seen.InitialFolder, std::filesystem::path("/home/engineer/roads"));
     EXPECT_EQ(Seen.FileName, "old.txt");
     EXPECT_EQ(Seen.DefaultExtension, "txt");

@@ -453,7 +453,7 @@ bool TfrmKoryfesList::SaveToErgo()
     if (StartSession)
         StartSession();
     if (Undo) {
-        Undo->NewBlock(TranslateText("Αναίρεση επεξεργασίας κορυφών"));
+        Undo->NewBlock(TranslateText("Πίνακας Κορυφών Δρόμου"));
         Undo->AddAction(atModified, fRoad);
     }
     // The first place whose vertex came or went: the names from there on

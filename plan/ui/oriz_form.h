@@ -30,6 +30,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -619,6 +620,10 @@ public:
     void ForgetReasonOfCalculatedRoads();
     // A step of the history made, undone or redone.
     void HistoryStepped() override;
+    // After a step of the history: a junction's failure in the status bar
+    // that no junction has any more (the junction deleted, or built again
+    // without it) goes with the step.
+    void ForgetJunctionFailuresGone();
     // A new interchange's branch without cross-section stations says where
     // they come from, in the messages and the status bar.
     void SayBranchHasNoStations(const TInterchange& Interchange);
@@ -698,6 +703,9 @@ private:
     // The reason the status bar was last given for a road left
     // uncalculated (empty when none is shown).
     std::string FUncalculatedShown;
+    // The junctions' failures after the last step of the history: one shown
+    // in the status bar goes with the step that takes it away.
+    std::set<std::string> FJunctionFailures;
     // The terrain line being drawn or edited with the mouse: its terrain's
     // elements before it, for the step its end makes.
     struct TTerrainLineEdit {

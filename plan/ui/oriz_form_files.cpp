@@ -157,16 +157,12 @@ void TOrizForm::BuildFileMenu()
     AddImportEntries(*this, *import);
 }
 
-namespace {
-const std::string FilterTexnika = "Comma separated values (*.csv) | *.csv";
-}
-
 void TOrizForm::mi_ImportTexnikaClick()
 {
     TRoad* road = CurrentRoadOrSelect(false).Road;
     if (!road || !FGrx)
         return;
-    const std::string file = ChooseCommandFile(false, FilterTexnika, "csv");
+    const std::string file = ChooseCommandFile(false, FilterCsv, "csv");
     if (file.empty())
         return;
     IdleAction();
@@ -197,7 +193,7 @@ void TOrizForm::mi_ExportTexnikaClick()
     TRoad* road = CurrentRoadOrSelect(false).Road;
     if (!road)
         return;
-    const std::string file = ChooseCommandFile(true, FilterTexnika, "csv");
+    const std::string file = ChooseCommandFile(true, FilterCsv, "csv");
     if (file.empty())
         return;
     try {
@@ -259,6 +255,7 @@ void TOrizForm::mi_LoadASCIIGroundPointsClick()
     calls.RunColumns = [this](TImportASCIIForm& Dialog) { return ShowModal(Dialog); };
     calls.RunSimplify = [this](TTerrainSimplifyForm2& Dialog) { return ShowModal(Dialog); };
     calls.ProgressTarget = FGrx->GetContext();
+    calls.Report = [this](const std::string& Text) { AddFormMessage(Text, nullptr, true); };
     double minX, maxX, minY, maxY;
     if (!ImportTerrainPointsFromASCII(this, *terrain, *terrain->CurrentLayer, minX, maxX, minY, maxY, calls)) {
         if (made)

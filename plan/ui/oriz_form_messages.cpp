@@ -102,6 +102,8 @@ void TOrizForm::AddOrizMessage(const std::string& S, const TMsgEvent* Obj, bool 
         CreateMessageTree();
     const TDateTime time = Obj ? Obj->EventDateTime : DateTimeNow();
     auto* node = new QTreeWidgetItem(QStringList(QString::fromStdString(TimeOfDay(time) + " " + S)));
+    // A line longer than the panel is wide reads whole under the pointer.
+    node->setToolTip(0, QString::fromStdString(S));
     node->setData(0, roleHasEvent, Obj != nullptr);
     if (Obj) {
         node->setData(0, roleErrorType, Obj->ErrorType);

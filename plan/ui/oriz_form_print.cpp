@@ -253,12 +253,24 @@ void TOrizForm::mi_PreviewPageClick()
 
 namespace {
 
+// A file of the pages to write, asked in the project's folder as the
+// program's other file questions are; empty when the user cancelled.
+std::string AskPagesFile(TOrizForm& Form, const char* Caption, const char* Filter)
+{
+    QFileDialog dialog(&Form, Tr(Caption), QString(), QString::fromUtf8(Filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (Form.Project)
+        SetSaveDialogInitialDir(dialog, Form.Project->FName.string());
+    return AskFileToWrite(dialog).toStdString();
+}
+
 // The PDF file to write, empty when the user cancelled.
 std::string AskPdfFile(TOrizForm& Form, const char* Caption)
 {
     if (Form.AskSaveFileName)
         return Form.AskSaveFileName("pdf");
-    return AskFileToWrite(&Form, Tr(Caption), QString(), "PDF (*.pdf)").toStdString();
+    return AskPagesFile(Form, Caption, "PDF (*.pdf)");
 }
 
 }  // namespace
@@ -301,8 +313,7 @@ void TOrizForm::mi_PrintToDrawingClick()
     if (AskSaveFileName)
         file = AskSaveFileName("qzw");
     else
-        file = AskFileToWrite(this, Tr("Σελίδες σε Νέο Σχέδιο"), QString(), "Vialtro (*.qzw)")
-                   .toStdString();
+        file = AskPagesFile(*this, "Σελίδες σε Νέο Σχέδιο", "Vialtro (*.qzw)");
     if (file.empty())
         return;
     QtHost().DrawingFile = file;

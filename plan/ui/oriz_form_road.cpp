@@ -9,6 +9,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
 
+#include "core/text_helpers.h"
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -20,6 +21,7 @@
 #include "plan/ui/sight_commands.h"
 #include "road/diaplat.h"
 #include "road/dia_place.h"
+#include "parcels/items/kthma.h"
 #include "road/horiz.h"
 #include "road/plan_junctions.h"
 #include "road/road_insert.h"
@@ -29,6 +31,8 @@
 #include "ui/inspector/inspector2_form.h"
 
 #include <QDialog>
+
+#include <algorithm>
 
 namespace vialtro {
 
@@ -239,6 +243,7 @@ void TOrizForm::HistoryStepped()
     ForgetReasonOfCalculatedRoads();
     if (failureShown && FUncalculatedShown.empty())
         ClearOrizMessages();
+    ForgetJunctionFailuresGone();
     // A step that brings back a road its command left uncalculated (Redo
     // of a vertex's deletion) says why again, as the command said it: the
     // road's messages in the Messages and the reason in the status bar.
@@ -251,6 +256,32 @@ void TOrizForm::HistoryStepped()
             road->ShowRoadMessages();
             return;
         }
+}
+
+void TOrizForm::ForgetJunctionFailuresGone()
+{
+    // The failures are the junctions' own errors and what a calculation
+    // says of a junction that failed.
+    std::set<std::string> failures;
+    if (const THoriz* plan = Plan())
+        for (const auto& junction : plan->InterSectionList) {
+            bool failed = false;
+            for (const TJunctionMessage& m : junction->MessageList)
+                if (m.Kind == 2 && !m.Text.empty()) {
+                    failures.insert(m.Text);
+                    failed = true;
+                }
+            if (failed)
+                failures.insert(TranslateTextFmt("Ο υπολογισμός του κόμβου %s απέτυχε.", {junction->Name}));
+        }
+    const std::string& shown = CurrentMsgArray()[3].s;
+    const auto tells = [&shown](const std::set<std::string>& Failures) {
+        return std::any_of(Failures.begin(), Failures.end(),
+                           [&shown](const std::string& f) { return shown.find(f) != std::string::npos; });
+    };
+    if (!shown.empty() && tells(FJunctionFailures) && !tells(failures))
+        ClearMsg(3);
+    FJunctionFailures = std::move(failures);
 }
 
 void TOrizForm::CalculateNewRoads(const std::vector<TRoad*>& Roads)
@@ -308,6 +339,23 @@ void TOrizForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
         SayBranchHasNoStations(*inter);
         SayWhyBranchUncalculated(*inter);
     }
+    // What a new culvert or parcel item is, in the messages, as the road
+    // commands say what they made.
+    if (auto* culvert = dynamic_cast<TOrzTexniko*>(&Item); culvert && Kind == 0) {
+        const TRoad* road = culvert->Road();
+        AddOrizMessage(TranslateTextFmt("Νέο τεχνικό «%s» στη Χ.Θ. %s.",
+                                        {culvert->Name(),
+                                         StationTextDec(culvert->KmPos() + (road ? road->StartKilometer() : 0))}),
+                       nullptr, true);
+    }
+    if (auto* parcel = dynamic_cast<parcels::TKthma*>(&Item); parcel && Kind == 0)
+        AddOrizMessage(parcel->Name().empty()
+                           ? TranslateTextFmt("Νέο κτήμα: εμβαδό %.2f m².", {parcel->CalcSurface()})
+                           : TranslateTextFmt("Νέο κτήμα «%s»: εμβαδό %.2f m².", {parcel->Name(), parcel->CalcSurface()}),
+                       nullptr, true);
+    else if (auto* zone = dynamic_cast<parcels::TKthmPolygon*>(&Item); zone && Kind == 0)
+        AddOrizMessage(TranslateTextFmt("Νέο στοιχείο κτηματολογίου: %s.", {zone->ObjectName(false, {})}),
+                       nullptr, true);
 }
 
 void TOrizForm::SayWhyBranchUncalculated(const TInterchange& Interchange)

@@ -186,11 +186,10 @@ void ImportRoadPolygon(TOrizForm& Form)
 
 void ExportRoadToKml(TOrizForm& Form)
 {
-    TRoad* road = Form.CurrentRoad();
-    if (!road) {
-        ShowMessageBox(TranslateText("Πρέπει να επιλέξετε ένα δρόμο."), TMsgKind::Warning);
+    // The road picked, or, with none, the one chosen from the project's roads.
+    TRoad* road = Form.CurrentRoadOrSelect(false).Road;
+    if (!road)
         return;
-    }
     const std::string filter = TranslateText("Αρχεία KML") + " (*.kml)|*.kml|" + AllFiles();
     const std::filesystem::path file = Form.ChooseCommandFile(true, filter, "kml");
     if (file.empty())

@@ -133,9 +133,11 @@ TOrizForm* NewOrizForm(TProject& Project, ICommonFormHost* Host, QWidget* Parent
     }
     form->InitializeForm();
     // The control has no size of its own until it is docked and shown: the
-    // plan is fitted at its first resize.
+    // plan is fitted at its first resize, unless the project's file gave
+    // the view its place.
+    const auto* placed = dynamic_cast<const TGrxOriz*>(view);
     if (form->Grx())
-        form->ZoomExtentsWhenSized = true;
+        form->ZoomExtentsWhenSized = !(placed && placed->PlaceRead);
     return form;
 }
 

@@ -219,6 +219,9 @@ public:
     // The height of the band rows a view of these settings shows in the
     // current mode (no band rows of the mass-haul line here).
     double CarpetHeight(const TGrxLseViewVars& viewVars) const;
+    // The band rows, made in their default state when the profile has none,
+    // as every load and the first drawing make them.
+    TLseStripes& MadeStripes();
     // Draws the band rows in screen units, with the settings of the view
     // being drawn, making them on first use.
     void DrawCarpet(const TGrxLseViewVars& viewVars);

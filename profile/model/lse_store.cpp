@@ -245,10 +245,7 @@ void TLse::Save(TKesFile& AF)
     // The bands under the profile, which every load (and the first
     // drawing) makes when the profile has none: made here as they would be,
     // so that a profile read back saves as it was saved.
-    if (!Stripes) {
-        Stripes = std::make_unique<TLseStripes>(this);
-        Stripes->SetState();
-    }
+    MadeStripes();
     // The flags' sizes and the default place of a flag never placed, which
     // the open (and the first drawing) lays out: a profile never drawn (one
     // a road's calculation or a junction made) was saved with none, and

@@ -897,17 +897,22 @@ double TLse::CarpetHeight(const TGrxLseViewVars& viewVars) const
     return Stripes && viewVars.CarpetVisible ? Stripes->CalcHeight() : 0;
 }
 
+TLseStripes& TLse::MadeStripes()
+{
+    if (!Stripes) {
+        Stripes = std::make_unique<TLseStripes>(this);
+        Stripes->SetState();
+    }
+    return *Stripes;
+}
+
 void TLse::DrawCarpet(const TGrxLseViewVars& viewVars)
 {
     vcPushState(vcsmAll);
     vcSetLineSmoothing(false);
     vcSetTextHeight(8.0);
     vcSetTransformation(false);
-    if (!Stripes) {
-        Stripes = std::make_unique<TLseStripes>(this);
-        Stripes->SetState();
-    }
-    Stripes->Draw(viewVars);
+    MadeStripes().Draw(viewVars);
     vcPopState();
 }
 

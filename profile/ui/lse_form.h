@@ -56,6 +56,9 @@ std::map<std::string, TLseCommand>& LseCommands();
 // there is none (the window then deletes its selection itself).
 struct TLseEditHooks {
     std::function<bool(TLseForm&, int32_t Mode)> Delete;
+    // A line for the project's messages (the plan's list, which the
+    // Messages window shows beside the profile).
+    std::function<void(TLseForm&, const std::string&)> Message;
 };
 TLseEditHooks& LseEditHooks();
 

@@ -1,6 +1,7 @@
 // The profile window's tool bars, its menu LseMenu and the commands they run.
 #include "profile/ui/lse_form.h"
 
+#include "core/text_helpers.h"
 #include "core/file_filters.h"
 #include "core/message_box.h"
 #include "core/translate.h"
@@ -469,6 +470,12 @@ void TLseForm::InsertionCompleted(TGrxItem& Item, int32_t Kind)
     // whatever deletes it later leaves this step whole.
     if (TUndo* undo = GetUndo())
         undo->AddModifiedStep(TranslateText("Νέο τεχνικό"), &Lse->StructuresState, std::move(before));
+    const std::string made = TranslateTextFmt(
+        "Νέο τεχνικό «%s» στη Χ.Θ. %s.", {structure->Name(), StationTextDec(structure->KmPos() + Lse->StartKilometer())});
+    if (const auto& say = LseEditHooks().Message)
+        say(*this, made);
+    else
+        AddFormMessage(made, nullptr, true);
     DoChange();
 }
 
@@ -705,7 +712,7 @@ void TLseForm::LoadLineClick(bool Mhko)
     if (ShowModal(form) != QDialog::Accepted)
         return;
     const int32_t line = form.ResultLine;
-    std::string filter = "Text Files (*.txt)|*.txt|" + FilterCsv;
+    std::string filter = FilterText + "|" + FilterCsv;
     if (!Mhko)
         filter += "|" + FilterProfile;
     const std::string file = ChooseCommandFile(false, filter, "txt");

@@ -8,6 +8,7 @@
 
 #include "core/message_box.h"
 #include "core/program_settings.h"
+#include "core/file_filters.h"
 #include "core/translate.h"
 #include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
@@ -65,6 +66,8 @@ public:
     void AddNode(const std::string& text, TSecError* data) override
     {
         auto* node = new QTreeWidgetItem(Tree, {QString::fromStdString(text)});
+        // A line longer than the panel is wide reads whole under the pointer.
+        node->setToolTip(0, QString::fromStdString(text));
         node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(data)));
     }
     void DeleteNode(TSecError* data) override
@@ -174,8 +177,12 @@ void TDiaForm::SetView(TGrxDia* View)
 {
     ReleaseView();
     FGrx = View;
-    AttachView(View, [this](int32_t) {
+    AttachView(View, [this](int32_t Mode) {
         if (!FGrx || FPendingMode)
+            return;
+        // The key deletes what Edit > Delete deletes, through the main
+        // window that holds the window.
+        if (const auto& key = WorkWindowHooks().DeleteKey; key && key(*this, Mode))
             return;
         // The selection goes in one block of the section's history.
         if (FGrx->SelectedCount() == 0)
@@ -955,7 +962,7 @@ void TDiaForm::BuildMessagePopup()
         save->addAction(tr(k.Caption), this, [this, kind] {
             if (!Sec || !Sec->Errors)
                 return;
-            const std::string file = ChooseCommandFile(true, "Text files (*.txt)|*.txt", "txt");
+            const std::string file = ChooseCommandFile(true, FilterText, "txt");
             if (!file.empty() && !Sec->Errors->PrintMsgs(kind, file))
                 ShowMessageBox(TranslateTextFmt("Δεν ήταν δυνατή η εγγραφή του αρχείου %s", {file}), TMsgKind::Error);
         });

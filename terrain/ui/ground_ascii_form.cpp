@@ -289,12 +289,20 @@ bool TGroundASCIIForm::ExportToASCII()
 {
     if (!FGround)
         return false;
-    // A triangle file of a terrain without triangles (simplified, its
-    // triangles not calculated again) would be empty: said instead.
-    if (Items[1].Requested && FGround->TriangleCount() == 0) {
-        ShowMessageBox(TranslateTextFmt("Το έδαφος \"%s\" δεν έχει τρίγωνα.", {FGround->Name}), TMsgKind::Warning);
-        return false;
-    }
+    // A file of a kind the terrain has none of (triangles of a terrain
+    // simplified and not triangulated again, breaklines never drawn) would
+    // be empty: said instead, and nothing is written.
+    const struct {
+        bool None;
+        const char* Said;
+    } empties[3] = {{FGround->PointCount() == 0, "Το έδαφος \"%s\" δεν έχει σημεία."},
+                    {FGround->TriangleCount() == 0, "Το έδαφος \"%s\" δεν έχει τρίγωνα."},
+                    {FGround->POBCount() == 0, "Το έδαφος \"%s\" δεν έχει γραμμές αλλαγής κλίσης."}};
+    for (size_t i = 0; i < 3; ++i)
+        if (Items[i].Requested && empties[i].None) {
+            ShowMessageBox(TranslateTextFmt(empties[i].Said, {FGround->Name}), TMsgKind::Warning);
+            return false;
+        }
     // A name typed, or filled in beside the one asked for, is asked about
     // here: no file is replaced that no question named.
     QStringList requested, asked;

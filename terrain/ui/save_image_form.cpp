@@ -195,7 +195,7 @@ void TSaveImageForm::SaveImage()
         return;
     const std::string file = AskFileName ? AskFileName()
                                          : AskFileToWrite(parentWidget(), Tx("Αποθήκευση Εικόνας"),
-                                                                        QString(), "Bitmap (*.BMP)")
+                                                                        QString(), Tx("Αρχεία εικόνας") + " (*.BMP)")
                                                .toStdString();
     if (file.empty())
         return;

@@ -12,6 +12,7 @@
 #include <QCheckBox>
 
 #include <exception>
+#include <filesystem>
 
 namespace vialtro {
 
@@ -82,6 +83,11 @@ bool ImportTerrainPointsFromASCII(QWidget* Parent, TTerrain& Terrain, TTerrainLa
                                                                     importer.HeightOutOfRangeLines())})
         if (!message.empty())
             ShowMessageBox(message, TMsgKind::Error);
+    if (Calls.Report)
+        Calls.Report(TranslateTextFmt(
+            "Σημεία εδάφους από το %s: εισήχθησαν %d σημεία, παραλείφθηκαν %d γραμμές.",
+            {std::filesystem::path(file).filename().string(), importer.Added(),
+             importer.Unreadable() + importer.OutOfRange() + importer.HeightOutOfRange()}));
     MinX = importer.MinX;
     MaxX = importer.MaxX;
     MinY = importer.MinY;

@@ -28,6 +28,9 @@ struct TTerrainPointImportCalls {
     // Shows the dialogs modally; exec() unless set (tests).
     std::function<int(TImportASCIIForm&)> RunColumns;
     std::function<int(TTerrainSimplifyForm2&)> RunSimplify;
+    // What the import did, for the window's messages: the points that came
+    // in and the lines skipped, once a file was read.
+    std::function<void(const std::string&)> Report;
     // The view frame that shows the progress box; none shows none.
     polyra::vcTContext* ProgressTarget = nullptr;
 };

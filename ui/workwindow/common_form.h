@@ -142,6 +142,10 @@ struct TWorkWindowHooks {
     // The main window's look of a popup about to be shown (bold "@B"
     // captions, its colours).
     std::function<void(QMenu&)> OwnerDrawPopup;
+    // The Delete key of a section window: the selection deleted in the
+    // delete mode as the main window's Edit > Delete deletes it; false when
+    // no main window holds the window.
+    std::function<bool(TCommonForm&, int32_t Mode)> DeleteKey;
 };
 TWorkWindowHooks& WorkWindowHooks();
 

@@ -280,7 +280,7 @@ TGui2Panel* CreateProjectionPanel(TEditorPanelsHost& Host)
     view->OnCustomRender = [](TGui2Control*, uint32_t, vcTRectanglei&) {};
     view->OnClick = NoClick;
     // The field of view and the zoom: two sets of controls in one place.
-    ReadOut(*p, P(84, 0), P(92, 28), TranslateText("Εύρος οπτικού πεδίου"), "FOV", 86);
+    ReadOut(*p, P(84, 0), P(92, 28), TranslateText("Εύρος οπτικού πεδίου"), TranslateText("ΠΕΔΙΟ"), 86);
     Slider(*p, P(84, 32), 18, 9);
     const char* fovHints[3] = {"Κατακόρυφη γωνία 45°", "Κατακόρυφη γωνία 90°", "Ελεύθερη μετακίνηση"};
     const int32_t fovIcons[3] = {giAngle45, giAngle90, giFreeMove};
@@ -292,7 +292,7 @@ TGui2Panel* CreateProjectionPanel(TEditorPanelsHost& Host)
         b->Exclusive = true;
         b->OnClick = NoClick;
     }
-    ReadOut(*p, P(84, 0), P(92, 28), TranslateText("Μεγέθυνση"), "SCALE", 86);
+    ReadOut(*p, P(84, 0), P(92, 28), TranslateText("Μεγέθυνση"), TranslateText("ΚΛΙΜΑΚΑ"), 86);
     Slider(*p, P(84, 32), 15, 5);
     const char* zoomHints[3] = {"Κατακόρυφη γωνία 45°", "Κατακόρυφη γωνία 60°", "Κατακόρυφη γωνία 90°"};
     const int32_t zoomIcons[3] = {giAngle45, giAngle60, giAngle90};

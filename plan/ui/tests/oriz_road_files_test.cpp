@@ -114,16 +114,24 @@ protected:
     int Answer = 0;
 };
 
-TEST_F(OrizRoadFiles, TheCurrentRoadGoesToAKmlFileAndWithoutOneNothingIsWritten)
+TEST_F(OrizRoadFiles, TheCurrentRoadGoesToAKmlFileAndWithoutOneTheRoadsAreOffered)
 {
     Form->Grx()->ClearSelected();
     Form->Grx()->SetCurrentItem(nullptr);
     const size_t roads = Horiz().RoadList.size();
     ASSERT_GT(roads, 1u);
+    // With no road picked the roads are offered; the choice given up
+    // writes nothing.
+    size_t offered = 0;
+    Form->SelectRoad = [&](const std::vector<TRoad*>& Roads, bool) -> std::optional<TRoadSelection> {
+        offered = Roads.size();
+        return std::nullopt;
+    };
     Trigger("mi_ExportKML", Dir / "none.kml");
+    Form->SelectRoad = nullptr;
+    EXPECT_EQ(offered, roads);
     EXPECT_FALSE(fs::exists(Dir / "none.kml"));
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], TranslateText("Πρέπει να επιλέξετε ένα δρόμο."));
+    EXPECT_TRUE(Messages.empty());
     Form->Grx()->SetCurrentItem(Horiz().RoadList[0].get());
     // The name the question settled is the name written.
     Trigger("mi_ExportKML", Dir / "first.txt");

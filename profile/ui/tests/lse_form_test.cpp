@@ -1630,7 +1630,7 @@ TEST_F(LseFormSample, LoadingALineFileGoesIntoANewLineOrTheChosenOne)
         };
         ASSERT_TRUE(Action(c.Command)->isEnabled());
         Action(c.Command)->trigger();
-        EXPECT_EQ(filter.rfind("Text Files (*.txt)|*.txt|" + FilterCsv, 0), 0u) << filter;
+        EXPECT_EQ(filter.rfind(FilterText + "|" + FilterCsv, 0), 0u) << filter;
         EXPECT_EQ(filter.find(FilterProfile) != std::string::npos, !c.Mhko) << filter;
         if (c.CancelFile) {
             EXPECT_EQ(Lse->MLines.Count(), mlines);

@@ -205,36 +205,48 @@ TEST(GroundASCIIForm, TheExportWritesOnlyTheTickedFilesAfterAskingAboutTheNames)
 }
 
 // A terrain without triangles (after Simplify, before Calculate
-// triangles) wrote an empty triangle file and said the export succeeded:
-// it says there are none and writes nothing; its points alone are written.
-TEST(GroundASCIIForm, AnExportOfTrianglesOfATerrainWithoutTrianglesSaysSoAndWritesNothing)
+// triangles) wrote an empty triangle file and said the export succeeded,
+// and one without breaklines an empty .BKL: each says there are none and
+// writes nothing; its points alone are written.
+TEST(GroundASCIIForm, AnExportOfAKindTheTerrainHasNoneOfSaysSoAndWritesNothing)
 {
-    TFormFixture f;
-    f.T.Name = "Survey";
-    for (const double x : {0.0, 10.0, 0.0}) {
-        TTerrainPoint& p = f.T.NewPoint();
-        p.FX = x;
-        p.FY = f.T.PointCount() == 3 ? 10 : 0;
-        p.FName = "P" + std::to_string(f.T.PointCount());
+    struct TRow {
+        const char* Kind;
+        bool Triangles;
+        const char* Said;
+        const char* File;
+    };
+    for (const TRow& row : {TRow{"triangles", true, "Το έδαφος \"%s\" δεν έχει τρίγωνα.", "none.TRG"},
+                            TRow{"breaklines", false, "Το έδαφος \"%s\" δεν έχει γραμμές αλλαγής κλίσης.", "none.BKL"}}) {
+        SCOPED_TRACE(row.Kind);
+        TFormFixture f;
+        f.T.Name = "Survey";
+        for (const double x : {0.0, 10.0, 0.0}) {
+            TTerrainPoint& p = f.T.NewPoint();
+            p.FX = x;
+            p.FY = f.T.PointCount() == 3 ? 10 : 0;
+            p.FName = "P" + std::to_string(f.T.PointCount());
+        }
+        TGroundASCIIForm form;
+        form.SetParameters(1, &f.T);
+        form.cbPoints->setChecked(true);
+        form.cbTriangles->setChecked(row.Triangles);
+        form.cbBreakLines->setChecked(!row.Triangles);
+        form.coPoints->setEditText(QString::fromStdString(f.Path("none.GRD")));
+        (row.Triangles ? form.coTriangles : form.coBreakLines)->setEditText(QString::fromStdString(f.Path(row.File)));
+        form.UpdateControls();
+        form.bnOkClick();
+        ASSERT_EQ(f.Messages.size(), 1u);
+        EXPECT_EQ(f.Messages[0], TranslateTextFmt(row.Said, {"Survey"}));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.Tmp.Path), {}), 0) << "a file was written";
+        f.Messages.clear();
+        form.cbTriangles->setChecked(false);
+        form.cbBreakLines->setChecked(false);
+        form.bnOkClick();
+        EXPECT_EQ(f.Messages.back(), "Η εξαγωγή ολοκληρώθηκε με επιτυχία");
+        EXPECT_NE(f.Read("none.GRD").find("P2"), std::string::npos) << f.Read("none.GRD");
+        EXPECT_FALSE(std::filesystem::exists(f.Path(row.File)));
     }
-    TGroundASCIIForm form;
-    form.SetParameters(1, &f.T);
-    form.cbPoints->setChecked(true);
-    form.cbTriangles->setChecked(true);
-    form.cbBreakLines->setChecked(false);
-    form.coPoints->setEditText(QString::fromStdString(f.Path("none.GRD")));
-    form.coTriangles->setEditText(QString::fromStdString(f.Path("none.TRG")));
-    form.UpdateControls();
-    form.bnOkClick();
-    ASSERT_EQ(f.Messages.size(), 1u);
-    EXPECT_EQ(f.Messages[0], TranslateTextFmt("Το έδαφος \"%s\" δεν έχει τρίγωνα.", {"Survey"}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(f.Tmp.Path), {}), 0) << "a file was written";
-    f.Messages.clear();
-    form.cbTriangles->setChecked(false);
-    form.bnOkClick();
-    EXPECT_EQ(f.Messages.back(), "Η εξαγωγή ολοκληρώθηκε με επιτυχία");
-    EXPECT_NE(f.Read("none.GRD").find("P2"), std::string::npos) << f.Read("none.GRD");
-    EXPECT_FALSE(std::filesystem::exists(f.Path("none.TRG")));
 }
 
 // The ticked files are one set: a triangles file that cannot be made

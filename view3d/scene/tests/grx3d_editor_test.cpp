@@ -310,29 +310,40 @@ public:
     bool PointerX(int32_t&) const override { return false; }
 };
 
-TEST(EditorPanels, TaggedTextsShowWithoutTheirTagAndTheEnglishLiteralsStayAsTheyAre)
+// The projection panel's read-outs showed "FOV" and "SCALE" in the Greek
+// interface too: their captions go through the table like every other text.
+TEST(EditorPanels, TaggedTextsShowWithoutTheirTagAndTheReadOutsSpeakTheInterfacesLanguage)
 {
     InitializeViewIcons();
-    TGroupEntry breaklines, space;
+    TGroupEntry breaklines, space, fovCaption, scaleCaption;
     breaklines.Texts = {"ΓΑΚ#Breaklines#", "Breaklines", "", ""};
     space.Texts = {"Χώρος", "Space", "", ""};
-    SetTranslations({breaklines, space}, {true, true, false, false});
-    SetTranslationLanguages("EL", "EN");
-    {
+    fovCaption.Texts = {"ΠΕΔΙΟ", "FOV", "", ""};
+    scaleCaption.Texts = {"ΚΛΙΜΑΚΑ", "SCALE", "", ""};
+    SetTranslations({breaklines, space, fovCaption, scaleCaption}, {true, true, false, false});
+    struct Case {
+        const char* Language;
+        const char* Space;
+        const char* Fov;
+        const char* Scale;
+    };
+    for (const Case& c : {Case{"EN", "Space", "FOV", "SCALE"}, Case{"EL", "Χώρος", "ΠΕΔΙΟ", "ΚΛΙΜΑΚΑ"}}) {
+        SCOPED_TRACE(c.Language);
+        SetTranslationLanguages("EL", c.Language);
         TGuideLog host;
         TGui2Panel* projection = CreateProjectionPanel(host);
         TGui2Panel* spacePanel = CreateSpacePanel(host);
         TGui2Panel* terrain = CreateTerrainPanel(host);
         EXPECT_EQ(host.Gui2PanelCount(), 3);
-        EXPECT_EQ(spacePanel->TitleBar->Caption, "Space");
+        EXPECT_EQ(spacePanel->TitleBar->Caption, c.Space);
         auto* options = dynamic_cast<TGui2CheckButtonPanel*>(terrain->Controls[4].get());
         ASSERT_NE(options, nullptr);
-        EXPECT_EQ(options->Buttons[3]->Hint, "Breaklines");
+        EXPECT_EQ(options->Buttons[3]->Hint, c.Language == std::string("EN") ? "Breaklines" : "ΓΑΚ");
         auto* fov = dynamic_cast<TGui2Label*>(projection->Controls[1].get());
         auto* scale = dynamic_cast<TGui2Label*>(projection->Controls[6].get());
         ASSERT_TRUE(fov && scale);
-        EXPECT_EQ(fov->Strings.at(0).Text, "FOV");
-        EXPECT_EQ(scale->Strings.at(0).Text, "SCALE");
+        EXPECT_EQ(fov->Strings.at(0).Text, c.Fov);
+        EXPECT_EQ(scale->Strings.at(0).Text, c.Scale);
         // The two sets of the projection panel lie in the same place.
         EXPECT_EQ(fov->Position.X, scale->Position.X);
         EXPECT_EQ(fov->Position.Y, scale->Position.Y);
@@ -343,6 +354,7 @@ TEST(EditorPanels, TaggedTextsShowWithoutTheirTagAndTheEnglishLiteralsStayAsThey
         ASSERT_EQ(host.Log.size(), 1u);
         EXPECT_EQ(host.Log[0], std::make_pair(egCompass, true));
     }
+    SetTranslationLanguages("EL", "EL");
     FreeTranslations();
     FinalizeViewIcons();
 }
