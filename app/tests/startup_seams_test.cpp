@@ -259,6 +259,7 @@ const std::vector<TSeamRow>& SeamTable()
 
         // ---- the work-window base ----
         WIRED("TWorkWindowHooks::RoadAtText", WorkWindowHooks().RoadAtText),
+        WIRED("TWorkWindowHooks::DeleteKey", WorkWindowHooks().DeleteKey),
         WIRED("TWorkWindowHooks::DeleteThrownAwayItem", WorkWindowHooks().DeleteThrownAwayItem),
         WIRED("TWorkWindowHooks::EditDone", WorkWindowHooks().EditDone),
         WIRED("TWorkWindowHooks::TransformItem", WorkWindowHooks().TransformItem),
@@ -462,6 +463,7 @@ const std::vector<TSeamRow>& SeamTable()
         WIRED("TLEktyp::Printer", TLEktyp::Printer),
         WIRED("TLEktyp::NewPrinterOutput", TLEktyp::NewPrinterOutput),
         WIRED("TLseEditHooks::Delete", LseEditHooks().Delete),
+        WIRED("TLseEditHooks::Message", LseEditHooks().Message),
         WIRED("LseCommands()", !LseCommands().empty()),
 
         // ---- sections ----
@@ -577,6 +579,7 @@ const std::vector<TSeamRow>& SeamTable()
         OBJECT("TTerrainPointImportCalls::ChooseFile", "the plan window, as it starts a terrain point import"),
         OBJECT("TTerrainPointImportCalls::RunColumns", "the plan window, as it starts a terrain point import"),
         OBJECT("TTerrainPointImportCalls::RunSimplify", "the plan window, as it starts a terrain point import"),
+        OBJECT("TTerrainPointImportCalls::Report", "the plan window, as it starts a terrain point import"),
         OBJECT("TT3dGltfTextures::RoadTexture", "the glTF export, as it gathers the textures it writes"),
         OBJECT("TT3dOverlayHooks::EditorPanels", "the 3D view, as it makes its overlay"),
         OBJECT("TT3dOverlayHooks::DebugPanels", "the 3D view, as it makes its overlay"),
