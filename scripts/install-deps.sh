@@ -21,7 +21,7 @@ PACKAGES="
  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev ffmpeg libjpeg-turbo-progs
  xvfb xauth xdg-utils shared-mime-info desktop-file-utils xdotool imagemagick
  qpdf poppler-utils pngcheck
- python3 python3-ezdxf python3-gdal python3-openpyxl libxml2-utils assimp-utils libassimp-dev
+ python3 python3-numpy python3-ezdxf python3-gdal python3-openpyxl libxml2-utils assimp-utils libassimp-dev
 "
 
 missing=""
