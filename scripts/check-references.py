@@ -61,6 +61,8 @@ import os
 import re
 import sys
 
+from source_calls import call_args
+
 ITEM_ROOTS = {"TCloneable", "TGrxItem", "TProjectModel", "TProjectView", "TScene3dModel"}
 WIDGET_BASES = {"QWidget", "QDialog", "QMainWindow", "QFrame", "QAbstractScrollArea", "QScrollArea",
                 "QTreeWidget", "QTableWidget", "QListWidget", "QTableView", "QListView", "QLineEdit",
@@ -537,27 +539,6 @@ MADE_MEMBER = re.compile(r"\b([A-Za-z_]\w*)\s*(?:\.|->)?\s*(?:=|\.?\s*(?:push_ba
                          r"Add|insert|emplace|reset)\s*\()\s*(?:std::)?(?:new\s+(?:vialtro::)?([A-Za-z_]\w*)|"
                          r"make_unique\s*<\s*(?:vialtro::)?([A-Za-z_]\w*))")
 CHILD = re.compile(r"\bnew\s+(?:vialtro::)?([A-Za-z_]\w*)\s*\((?=[^;]*?\bthis\b)")
-
-
-def call_args(text, at):
-    """The top-level arguments of the call whose parenthesis is text[at]."""
-    depth, args, cur = 0, [], ""
-    for c in text[at:at + 2000]:
-        if c in "([{":
-            depth += 1
-            if depth == 1:
-                continue
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                args.append(cur.strip())
-                return args
-        if c == "," and depth == 1:
-            args.append(cur.strip())
-            cur = ""
-            continue
-        cur += c
-    return args
 
 
 def owns(member, holders, code):

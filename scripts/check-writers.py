@@ -42,6 +42,8 @@ import os
 import re
 import sys
 
+from source_calls import call_args
+
 PROGRAM_FOLDERS = {"tests", "fuzz", "bench", "cmake", "build"}
 SOURCE_ENDINGS = (".cpp", ".cc", ".c", ".h", ".hpp")
 HEADER_ENDINGS = (".h", ".hpp")
@@ -224,29 +226,6 @@ def writing_places(texts, writes=None):
 
 
 HEADS = {}
-
-
-def call_args(text, at):
-    """The top-level arguments of the call whose opening parenthesis or
-    brace is text[at]."""
-    depth, args, cur = 0, [], ""
-    for c in text[at:]:
-        if c in "([{":
-            depth += 1
-            if depth == 1:
-                continue
-        elif c in ")]}":
-            depth -= 1
-            if depth == 0:
-                args.append(cur.strip())
-                return args
-        if c == "," and depth == 1:
-            args.append(cur.strip())
-            cur = ""
-            continue
-        cur += c
-    args.append(cur.strip())
-    return args
 
 
 CONVERSIONS = re.compile(r"^(?:QString::fromStdString|QString::fromUtf8|QString::fromLocal8Bit|"
