@@ -65,10 +65,11 @@ TWelcomeScreen::TWelcomeScreen(QWidget* AParent, TStartPageCommands ACommands)
         MouseMove(static_cast<int32_t>(e->position().x()), static_cast<int32_t>(e->position().y()));
     };
     Control->OnMouseDown = [this](TPolyraControl*, QMouseEvent* e) {
-        MouseMove(static_cast<int32_t>(e->position().x()), static_cast<int32_t>(e->position().y()));
-        MouseDown();
+        MouseDown(static_cast<int32_t>(e->position().x()), static_cast<int32_t>(e->position().y()));
     };
-    Control->OnMouseUp = [this](TPolyraControl*, QMouseEvent*) { MouseUp(); };
+    Control->OnMouseUp = [this](TPolyraControl*, QMouseEvent* e) {
+        MouseUp(static_cast<int32_t>(e->position().x()), static_cast<int32_t>(e->position().y()));
+    };
     Control->OnResize = [this](TPolyraControl*) {
         if (Context)
             Context->Resize();
@@ -292,46 +293,46 @@ void TWelcomeScreen::Render()
     }
 }
 
-void TWelcomeScreen::MouseMove(int32_t X, int32_t Y)
+TActiveArea* TWelcomeScreen::MouseMove(int32_t X, int32_t Y)
 {
     FMouseX = X;
     FMouseY = Y;
     bool handled = false;
     InputManager->MouseMove({}, X, Y, handled);
-    HitActiveArea = nullptr;
+    TActiveArea* hit = nullptr;
     bool changed = false;
     for (const auto& s : Sections)
-        changed = s->DoPicking(X, Y, HitActiveArea) || changed;
+        changed = s->DoPicking(X, Y, hit) || changed;
     if (changed) {
         Changed = true;
         Control->update();
     }
+    return hit;
 }
 
-void TWelcomeScreen::MouseDown()
+void TWelcomeScreen::MouseDown(int32_t X, int32_t Y)
 {
+    TActiveArea* hit = MouseMove(X, Y);
     bool handled = false;
     InputManager->MouseDown(TMouseButton::mbLeft, {}, FMouseX, FMouseY, handled);
-    if (handled)
+    if (handled || !hit)
         return;
-    if (!HitActiveArea)
-        return;
-    HitActiveArea->Down = true;
+    hit->Down = true;
     Changed = true;
     Control->update();
 }
 
-void TWelcomeScreen::MouseUp()
+void TWelcomeScreen::MouseUp(int32_t X, int32_t Y)
 {
+    TActiveArea* hit = MouseMove(X, Y);
     bool handled = false;
     InputManager->MouseUp(TMouseButton::mbLeft, {}, FMouseX, FMouseY, handled);
-    if (HitActiveArea && !handled) {
-        TActiveArea* area = HitActiveArea;
-        area->Down = false;
+    if (hit && !handled) {
+        hit->Down = false;
         Changed = true;
         Control->update();
-        if (area->OnClick)
-            area->OnClick(area);
+        if (hit->OnClick)
+            hit->OnClick(hit);
     }
     Sidebar->SidebarTime = SidebarIdleAfterRelease(Sidebar->SidebarTime, PresentationDelayPeriod);
 }

@@ -81,16 +81,18 @@ public:
     THowToStartSection* HowToStart = nullptr;
     TInformationSection* Information = nullptr;
     TProjectsSection* Projects = nullptr;
-    TActiveArea* HitActiveArea = nullptr;
     TStartPageCommands Commands;
     std::unique_ptr<TStartPageButton> pnOpenLink;
     // Whether the sidebar may animate now (no project open anywhere).
     std::function<bool()> AnimationAllowed;
 
-    // The pointer input of the page (client coordinates).
-    void MouseMove(int32_t X, int32_t Y);
-    void MouseDown();
-    void MouseUp();
+    // The pointer input of the page (client coordinates). Each picks the
+    // area under the pointer afresh (a list's areas are made anew when it is
+    // filled, between any two events): the move returns it, a press marks
+    // it down, a release clicks it.
+    TActiveArea* MouseMove(int32_t X, int32_t Y);
+    void MouseDown(int32_t X, int32_t Y);
+    void MouseUp(int32_t X, int32_t Y);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -40,6 +40,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QTest>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -505,20 +506,20 @@ TEST_F(WelcomePage, ThePageWithRecentFilesAndExamples)
     // Hover and release over the first recent thumbnail loads it.
     TActiveArea* first = page.Projects->Recent->Files.arThumbnails.at(0);
     ASSERT_TRUE(first->Visible);
-    page.MouseMove(first->X + 5, first->Y + 5);
-    EXPECT_EQ(page.HitActiveArea, first);
-    page.MouseDown();
-    page.MouseUp();
+    EXPECT_EQ(page.MouseMove(first->X + 5, first->Y + 5), first);
+    EXPECT_TRUE(first->Hit);
+    page.MouseDown(first->X + 5, first->Y + 5);
+    page.MouseUp(first->X + 5, first->Y + 5);
     EXPECT_EQ(loaded, std::vector<std::string>{"Motorway.qzw"});
     // Pressing outside and releasing over an area clicks that one.
     page.MouseMove(1, 1);
-    page.MouseDown();
+    page.MouseDown(1, 1);
     page.MouseMove(first->X + 5, first->Y + 5);
-    page.MouseUp();
+    page.MouseUp(first->X + 5, first->Y + 5);
     EXPECT_EQ(loaded.size(), 2u);
     // A release while the sidebar waits postpones the presentation.
     page.Sidebar->SidebarTime = 10;
-    page.MouseUp();
+    page.MouseUp(1, 1);
     EXPECT_EQ(page.Sidebar->SidebarTime, 5);
 }
 
@@ -594,6 +595,53 @@ TEST_F(WelcomePage, TheFirstMainWindowShowsThePageUntilAProjectOpens)
         delete form;
         EXPECT_EQ(TheWelcomeScreen, nullptr);
     }
+}
+
+// A click on a recent project opens it; File > Close brings the page back
+// with its recent projects read again, which makes their areas anew. The
+// page kept the area the click had hit, freed by then, and took the next
+// release that reached it, one whose press went elsewhere (the press on the
+// page that closes an open menu), for a click of that area: it wrote into
+// the freed area and called its click handler.
+TEST_F(WelcomePage, AReleaseAfterAProjectOpenedFromThePageClosedClicksNoAreaOfTheListBefore)
+{
+    StartPageOn();
+    const fs::path road = Temp.Path / "Road.qzw";
+    fs::copy_file(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / "Sample.qzw", road);
+    auto* form = new TMainForm();
+    form->RecentFiles->Recent = {road.string()};
+    form->resize(1400, 900);
+    form->show();
+    QApplication::processEvents();
+    TWelcomeScreen* page = WelcomeScreenOf(*form);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    page->Projects->Recent->Files.Fill({road});
+    page->UpdateSectionProjects();
+    TActiveArea* thumb = page->Projects->Recent->Files.arThumbnails.at(0);
+    const QPoint onThumb(thumb->X + 5, thumb->Y + 5);
+    QTest::mouseMove(page->Control, onThumb);
+    QTest::mouseClick(page->Control, Qt::LeftButton, {}, onThumb);
+    ASSERT_NE(form->Project, nullptr);
+    EXPECT_EQ(form->Project->FName.filename(), "Road.qzw");
+    form->Action("mi_CloseFile")->trigger();
+    ASSERT_EQ(form->Project, nullptr);
+    ASSERT_TRUE(page->Visible());
+    page->UpdateSectionProjects();
+    // A release on the page's blank paper whose press went elsewhere: the
+    // press that closed an open menu is the popup's, and the release that
+    // follows comes to the widget under the pointer. (QTest hands events
+    // to the widget itself, past the popup's routing: the release is sent
+    // alone.)
+    const QPoint blank(page->Sidebar->TotalWidth + 8, 8);
+    QTest::mouseRelease(page->Control, Qt::LeftButton, {}, blank);
+    EXPECT_EQ(form->Project, nullptr) << "the release opened a project";
+    // A click on the thumbnail as the page shows it now opens it again.
+    TActiveArea* again = page->Projects->Recent->Files.arThumbnails.at(0);
+    QTest::mouseClick(page->Control, Qt::LeftButton, {}, QPoint(again->X + 5, again->Y + 5));
+    ASSERT_NE(form->Project, nullptr);
+    form->CloseFile(false);
+    delete form;
 }
 
 // File > Open from the start page of a text file renamed .qzw: the page
