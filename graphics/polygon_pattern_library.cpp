@@ -213,7 +213,11 @@ void SavePatFile(const fs::path& FileName, std::span<TPolygonPattern* const> Pat
     WriteText(FileName, out);
 }
 
-void SavePatFilesByNamespace(const fs::path& Folder, std::span<TPolygonPattern* const> Patterns)
+namespace {
+
+// The namespaces of the geometric patterns, sorted ignoring case, each once
+// in its first spelling.
+std::vector<std::string> GeometricNamespaces(std::span<TPolygonPattern* const> Patterns)
 {
     std::vector<std::string> namespaces;
     for (const TPolygonPattern* p : Patterns) {
@@ -226,12 +230,32 @@ void SavePatFilesByNamespace(const fs::path& Folder, std::span<TPolygonPattern* 
     }
     std::stable_sort(namespaces.begin(), namespaces.end(),
                      [](const std::string& a, const std::string& b) { return FoldCase(a) < FoldCase(b); });
-    for (const std::string& ns : namespaces) {
+    return namespaces;
+}
+
+fs::path NamespaceFile(const fs::path& Folder, const std::string& Namespace)
+{
+    return Folder / (SafeFileNamePart(Namespace) + ".pat");
+}
+
+}  // namespace
+
+std::vector<fs::path> PatFilesByNamespace(const fs::path& Folder, std::span<TPolygonPattern* const> Patterns)
+{
+    std::vector<fs::path> files;
+    for (const std::string& ns : GeometricNamespaces(Patterns))
+        files.push_back(NamespaceFile(Folder, ns));
+    return files;
+}
+
+void SavePatFilesByNamespace(const fs::path& Folder, std::span<TPolygonPattern* const> Patterns)
+{
+    for (const std::string& ns : GeometricNamespaces(Patterns)) {
         std::vector<TPolygonPattern*> group;
         for (TPolygonPattern* p : Patterns)
             if (p && p->Tag == ppGeometric && SameTextIgnoringCase(p->Namespace, ns))
                 group.push_back(p);
-        SavePatFile(Folder / (SafeFileNamePart(ns) + ".pat"), group, true);
+        SavePatFile(NamespaceFile(Folder, ns), group, true);
     }
 }
 

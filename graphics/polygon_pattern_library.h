@@ -63,6 +63,9 @@ void SavePatFile(const std::filesystem::path& FileName, std::span<TPolygonPatter
 // One file per namespace of the geometric patterns (namespaces sorted,
 // letter case ignored, the first spelling names the file).
 void SavePatFilesByNamespace(const std::filesystem::path& Folder, std::span<TPolygonPattern* const> Patterns);
+// The files SavePatFilesByNamespace writes into Folder, in its order.
+std::vector<std::filesystem::path> PatFilesByNamespace(const std::filesystem::path& Folder,
+                                                       std::span<TPolygonPattern* const> Patterns);
 // The pattern as its own file "AutoCAD/Hatches/<Name>.pat" in the export
 // folder (or the given one), replacing an older one.
 void ExportPatternToAutoCAD(const TPolygonPattern& Pattern);

@@ -237,12 +237,24 @@ void THatchFormModel::DrawCells(int32_t width, int32_t height) const
     }
 }
 
-void THatchFormModel::ExportTo(const std::filesystem::path& folder) const
+std::vector<TPolygonPattern*> THatchFormModel::GeometricPatterns() const
 {
     std::vector<TPolygonPattern*> geometric;
     for (TPolygonPattern* p : Patterns)
         if (p->Tag == ppGeometric)
             geometric.push_back(p);
+    return geometric;
+}
+
+std::vector<std::filesystem::path> THatchFormModel::ExportFiles(const std::filesystem::path& folder) const
+{
+    const std::vector<TPolygonPattern*> geometric = GeometricPatterns();
+    return PatFilesByNamespace(folder, std::span<TPolygonPattern* const>(geometric.data(), geometric.size()));
+}
+
+void THatchFormModel::ExportTo(const std::filesystem::path& folder) const
+{
+    const std::vector<TPolygonPattern*> geometric = GeometricPatterns();
     SavePatFilesByNamespace(folder, std::span<TPolygonPattern* const>(geometric.data(), geometric.size()));
 }
 

@@ -75,6 +75,8 @@ public:
     void DrawCells(int32_t width, int32_t height) const;
     // One file per namespace of the listed geometric patterns.
     void ExportTo(const std::filesystem::path& folder) const;
+    // The files ExportTo writes into the folder.
+    std::vector<std::filesystem::path> ExportFiles(const std::filesystem::path& folder) const;
 
     TProject* Project = nullptr;
     std::vector<TPolygonPattern*> Patterns;
@@ -89,6 +91,7 @@ public:
 
 private:
     TPatternLook& Edit(TPolygonPattern& pattern);
+    std::vector<TPolygonPattern*> GeometricPatterns() const;
     std::map<TPolygonPattern*, TPatternLook> FEdits;
 };
 

@@ -236,6 +236,9 @@ TEST_F(Patterns, ExportWritesOneFilePerNamespaceIgnoringCase)
     std::sort(files.begin(), files.end());
     // The program's library is a namespace of its own.
     ASSERT_EQ(files, (std::vector<std::string>{"A.pat", "Kestomar.pat", "b.pat"}));
+    // The files the export's question names are those it writes, in its
+    // order (namespaces sorted ignoring case).
+    EXPECT_EQ(m.ExportFiles(out), (std::vector<fs::path>{out / "A.pat", out / "b.pat", out / "Kestomar.pat"}));
     const std::string a = testing::ReadFile(out / "A.pat");
     EXPECT_NE(a.find("*ONE"), std::string::npos);
     EXPECT_NE(a.find("*THREE"), std::string::npos);

@@ -4,6 +4,7 @@
 #include "core/folders.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "engine/qt/save_file_dialog.h"
 #include "graphics/polygon_pattern.h"
 #include "graphics/polygon_pattern_library.h"
 #include "properties/engine_sample.h"
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
+#include <QStringList>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -241,6 +243,13 @@ void THatchForm::sbExportClick()
     const QString folder = QFileDialog::getExistingDirectory(this, T("Εξαγωγή βιβλιοθήκης διαγραμμίσεων"),
                                                              Q((ExportFolder / "AutoCAD" / "Hatches").string()));
     if (folder.isEmpty())
+        return;
+    // The pattern files of the same names there are replaced only when
+    // asked.
+    QStringList files;
+    for (const std::filesystem::path& file : Model.ExportFiles(folder.toStdString()))
+        files << Q(file.string());
+    if (!MayWriteFiles(files))
         return;
     try {
         Model.ExportTo(folder.toStdString());

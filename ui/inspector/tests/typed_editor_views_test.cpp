@@ -5,6 +5,7 @@
 #include "core/tests/test_folders.h"
 
 #include "core/global_texts.h"
+#include "core/message_box.h"
 #include "core/shared_tools.h"
 #include "document/project.h"
 #include "engine/engine_startup.h"
@@ -24,9 +25,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -120,6 +123,17 @@ struct EditorViews : ::testing::Test {
     std::string PatternValue = "Basic.Κενή";
     std::string GetPattern() const { return PatternValue; }
     void SetPattern(const std::string& v) { PatternValue = v; }
+    // A layer's pattern entry on PatternValue whose "Other pattern" opens
+    // the hatch dialog, as the inspector's does.
+    void OpenTheHatchDialogFrom(TLayerPatternProperty& p)
+    {
+        TypedEditorServices().ChoosePattern = [](TProject* project, const std::string& ns, const std::string& name) {
+            return ChoosePatternInDialog(project, ns, name, nullptr);
+        };
+        p.OwnerProject = Project.get();
+        p.ReadF = MakeGetter<&EditorViews::GetPattern>(this);
+        p.WriteP = MakeSetter<&EditorViews::SetPattern>(this);
+    }
     TTestFolder Folder;
     std::unique_ptr<TProject> Project;
 };
@@ -163,13 +177,8 @@ TEST_F(EditorViews, HatchDialogFirstPageMatchesItsGoldenAndCancelChangesNoPatter
 
 TEST_F(EditorViews, OtherPatternEntryOpensTheHatchDialogAndOKStoresTheChosenPattern)
 {
-    TypedEditorServices().ChoosePattern = [](TProject* project, const std::string& ns, const std::string& name) {
-        return ChoosePatternInDialog(project, ns, name, nullptr);
-    };
     TLayerPatternProperty p;
-    p.OwnerProject = Project.get();
-    p.ReadF = MakeGetter<&EditorViews::GetPattern>(this);
-    p.WriteP = MakeSetter<&EditorViews::SetPattern>(this);
+    OpenTheHatchDialogFrom(p);
     bool seen = false;
     QTimer::singleShot(0, [&] {
         auto* form = qobject_cast<THatchForm*>(QApplication::activeModalWidget());
@@ -182,6 +191,69 @@ TEST_F(EditorViews, OtherPatternEntryOpensTheHatchDialogAndOKStoresTheChosenPatt
     EXPECT_TRUE(p.SetValue(-1, OtherPatternText()));
     EXPECT_TRUE(seen);
     EXPECT_EQ(PatternValue, SystemPolygonPatterns()[4]->GetFullName());
+}
+
+// The hatch dialog's Export, reached from a layer's pattern entry, wrote one
+// .pat file per namespace into the folder chosen and replaced a file of the
+// same name there without a word. It asks; No leaves the file as it was.
+TEST_F(EditorViews, HatchExportAsksBeforeAPatternFileInTheChosenFolderIsReplaced)
+{
+    const fs::path out = Folder.Path / "chosen";
+    fs::create_directory(out);
+    const std::string own = "; the surveyor's own patterns\n*MINE, mine\n0, 0, 0, 0, 1\n";
+    std::ofstream(out / "Kestomar.pat", std::ios::binary) << own;
+    std::vector<std::string> told;
+    int answer = mrNo;
+    const TMessageBoxHandler old = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        told.push_back(r.Text);
+        return answer;
+    });
+    TLayerPatternProperty p;
+    OpenTheHatchDialogFrom(p);
+    const QString folder = QString::fromStdString(out.string());
+    // The folder dialog, once shown and holding the folder, accepted.
+    const auto chooseFolder = [folder] {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, folder] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible())
+                return;
+            dialog->setDirectory(folder);
+            if (auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(folder);
+            if (!dialog->selectedFiles().contains(folder))
+                return;
+            timer->stop();
+            timer->deleteLater();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+        });
+        timer->start();
+    };
+    std::vector<std::string> after;
+    QTimer::singleShot(0, [&] {
+        auto* form = qobject_cast<THatchForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(form->sbExport->isEnabled());
+        for (int now : {int(mrNo), int(mrYes)}) {
+            answer = now;
+            chooseFolder();
+            QTest::mouseClick(form->sbExport, Qt::LeftButton);
+            after.push_back(testing::ReadFile(out / "Kestomar.pat"));
+        }
+        form->reject();
+    });
+    p.SetValue(-1, OtherPatternText());
+    SetMessageBoxHandler(old);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[0], own) << "No replaced the file";
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], "Το αρχείο " + (out / "Kestomar.pat").string() + " υπάρχει ήδη. Να αντικατασταθεί;");
+    EXPECT_EQ(told[1], told[0]);
+    // Yes writes the program's library over it.
+    EXPECT_NE(after[1].find("; Kestomar Vialtro - "), std::string::npos);
+    EXPECT_NE(after[1].find("Kestomar.pat"), std::string::npos);
+    EXPECT_EQ(after[1].find("*MINE"), std::string::npos);
 }
 
 TEST_F(EditorViews, FontDropDownWritesEveryNameInTheListsFaceBesideItsSampleInItsOwn)
