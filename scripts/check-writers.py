@@ -27,7 +27,18 @@ companion, a temporary) is an entry of its own, `Function (name)`.
            entry, a dialog's button, a script's binding): said where the
            name comes from; checked to call a writer;
   program  a file the program keeps for itself (settings, logs, caches,
-           temporary files, the project's own Save), said why.
+           temporary files), said why; where it hands its name to a
+           writer fed by its caller, the name is followed to where it was
+           made and must be the program's own: in one of its folders (those
+           core/folders.h declares, not the user's documents and the
+           folders made in them), its temporary folder or a temporary file
+           of its own, or named so by every caller (OwnNames).
+
+A removal of a name that says it is a temporary (tmp, temp, scratch, probe,
+partial) is no writing place only where the check follows the name to a
+temporary the program made: in its temporary folder, by mkstemp or
+QTemporaryFile, or a name the same function writes itself (whose writing is
+judged by its entry); any other is a writing place like every removal.
 
     scripts/check-writers.py [SOURCE_DIR] [--list]
 
@@ -72,12 +83,24 @@ WRITES = [
     ("video", re.compile(r"\bAVIFileOpen\w*\s*\(|\bTAviWriter\s+\w+\s*[({]|\bOpenAviFile\s*\(")),
     ("copy or rename", re.compile(r"\b(std::)?(fs|filesystem)::(copy|copy_file|rename)\s*\(|\bQFile::(copy|rename)\s*\(|"
                                   r"\bstd::rename\s*\(|(?<![\w.>:])::rename(?:at2?)?\s*\(")),
-    # A file removed is a file replaced by nothing: a temporary one of the
-    # program's is told by its name.
-    ("remove", re.compile(r"\b(?:std::)?(?:fs|filesystem)::remove(?:_all)?\s*\(\s*(?![^,;)]*(?i:te?mp|scratch|probe|partial))"
-                          r"|\bQFile::remove\s*\(\s*(?![^,;)]*(?i:te?mp|scratch|probe|partial))"
-                          r"|(?<![\w.>:])::unlink\s*\(\s*(?![^,;)]*(?i:te?mp|scratch|probe|partial))")),
+    # A file removed is a file replaced by nothing (a temporary the program
+    # made itself is no writing place: see OwnNames.temporary).
+    ("remove", re.compile(r"\b(?:std::)?(?:fs|filesystem)::remove(?:_all)?\s*\(|\bQFile::remove\s*\(|"
+                          r"(?<![\w.>:])::unlink\s*\(")),
 ]
+# A removed name that says it is a temporary; one is left out of the writing
+# places only where the check follows it to a temporary the program made.
+TEMPORARY_WORD = re.compile(r"(?i:te?mp|scratch|probe|partial)")
+# What makes a name in the program's own temporary folder or a temporary
+# file of its own.
+TEMPORARY_SOURCE = re.compile(r"\b(?:temp_directory_path|QDir::tempPath|QStandardPaths::writableLocation|"
+                              r"mk(?:o?s)?temps?|mkdtemp|QTemporaryFile|QTemporaryDir)\b")
+# The file that declares the program's own folders (`extern TPath
+# SettingsFolder;`): a name made in one of them is the program's.
+FOLDERS_FILE = "core/folders.h"
+# The user's documents folder: the folders made in it are the user's, not the
+# program's.
+USER_FOLDER = "DocumentsFolder"
 # Words that stand in every writing place of a kind: a line without one is
 # not searched for it.
 KEYS = {"ofstream": ("fstream",), "QFile write": ("WriteOnly", "ReadWrite", "Append", "NewOnly", "Truncate"),
@@ -211,7 +234,11 @@ def writing_places(texts, writes=None):
         if not kinds:
             continue
         header = path.endswith(HEADER_ENDINGS)
+        # Only the lines holding a word of one of the kinds are searched.
+        words = re.compile("|".join(re.escape(k) for _, _, keys in kinds for k in keys))
         for n, line in enumerate(code):
+            if not words.search(line):
+                continue
             for kind, pattern, keys in kinds:
                 if not any(k in line for k in keys):
                     continue
@@ -296,20 +323,25 @@ def written_name(code, head, n, m, kind):
     return plain_name(args[0])
 
 
-def parameters(code, head):
-    """The names of the parameters of the function whose head is code[head]."""
+def parameter_list(code, head):
+    """The parameters of the function whose head is code[head], in their
+    order: each one's name, "" for one without."""
     if head < 0:
-        return set()
+        return []
     text = " ".join(code[head:head + 8])
     m = FUNCTION.match(text.strip())
     at = text.find("(", text.find(m.group(1)) if m else 0)
-    out = set()
+    out = []
     for a in call_args(text, at):
-        a = a.split("=")[0].strip()
-        w = re.findall(r"[A-Za-z_]\w*", a)
-        if len(w) > 1:
-            out.add(w[-1])
+        w = re.findall(r"[A-Za-z_]\w*", a.split("=")[0])
+        if a.strip() and a.strip() != "void":
+            out.append(w[-1] if len(w) > 1 else "")
     return out
+
+
+def parameters(code, head):
+    """The names of the parameters of the function whose head is code[head]."""
+    return {n for n in parameter_list(code, head) if n}
 
 
 def function_body(code, start):
@@ -472,14 +504,16 @@ def settler(texts, routes, asks):
     return settles, calls_up, asks_in
 
 
-def unasked_feeds(texts, routes, asks, auto_fed=()):
+def unasked_feeds(texts, routes, asks, auto_fed=(), own_names=None, found=None):
     """Every call of a writer fed by its caller (one that takes a name) from
-    a function that does not settle the name: [(path, caller, writer)]. A
-    caller settles it when it is a listed route (a "passes" entry says how
+    a function that does not settle the name: [(path, caller, writer, name)].
+    A caller settles it when it is a listed route (a "passes" entry says how
     the name reaches it), when its body asks, or when every function calling
-    it does, up to CALLS_UP calls above the writer. The fed writers are the
-    listed writers that take a name and every function the sources define
-    that writes a name it is given (auto_fed)."""
+    it does, up to CALLS_UP calls above the writer; a "program" entry that
+    calls it only when the name it hands is the program's own (own_names),
+    else its name is given. The fed writers are the listed writers that
+    take a name and every function the sources define that writes a name
+    it is given (auto_fed)."""
     fed = set(auto_fed)
     for (path, function), (how, _, _) in routes.items():
         parts = function.split("::")
@@ -487,13 +521,37 @@ def unasked_feeds(texts, routes, asks, auto_fed=()):
         if how == "writer" and not (len(parts) > 1 and parts[-1] == parts[-2]) and \
                 takes_a_name(texts, path, function):
             fed.add((path, function))
-    settles, calls_up, _ = settler(texts, routes, asks)
+    settles, calls_up, asks_in = settler(texts, routes, asks)
     problems = []
     for path, function in sorted(fed):
         for p, caller, head in calls_up(path, function):
-            if (p, caller) != (path, function) and not settles(p, caller, head, 1):
-                problems.append((p, caller, function))
-    return sorted(set(problems))
+            if (p, caller) == (path, function):
+                continue
+            if own_names and routes.get((p, caller), ("",))[0] == "program" and not (head >= 0 and asks_in(p, head)):
+                for name in handed_names(texts, path, function, p, head, (found or {}).get((path, function), [])):
+                    if not own_names.own(p, caller, head, name):
+                        problems.append((p, caller, function, name))
+            elif not settles(p, caller, head, 1):
+                problems.append((p, caller, function, None))
+    return sorted(set(problems), key=lambda r: r[:3] + (r[3] or "",))
+
+
+def handed_names(texts, path, function, caller_path, caller_head, calls):
+    """The names a caller hands to a writer: at each of its calls, the
+    argument of the parameter the writer writes (its first, when the check
+    cannot tell)."""
+    lines, code, _ = texts[path]
+    header = path.endswith(HEADER_ENDINGS)
+    head = next((n for n in range(len(lines)) if head_at(lines, n, header) == function), -1)
+    roots = {re.split(r"\.|->|\[", n)[0] for _, _, n in calls}
+    index = next((i for i, n in enumerate(parameter_list(code, head)) if n in roots), 0)
+    body = function_body(texts[caller_path][1], caller_head) if caller_head >= 0 else ""
+    call = re.compile(r"(?<![\w~])" + re.escape(function.split("::")[-1]) + r"\s*\(")
+    out = []
+    for m in call.finditer(body):
+        args = call_args(body, m.end() - 1)
+        out.append(plain_name(args[index]) if len(args) > index else "")
+    return out
 
 
 def read_routes(source_dir):
@@ -644,6 +702,208 @@ def wrapper_types(texts, found):
     return out
 
 
+class OwnNames:
+    """Follows a name to where it was made, to tell whether it is the
+    program's own: made in one of the program's folders (a variable
+    FOLDERS_FILE declares, or a function of it without a parameter), in
+    its temporary folder or by a temporary file
+    of its own (TEMPORARY_SOURCE), returned so by a function of the
+    sources, a member of one of the stream classes that open the name they
+    are made with (each making is a writing place of its own, checked
+    there), or a parameter that every caller hands such a name or asks of.
+    A name is followed from its leftmost part (`Folder / Name.filename()`
+    is in Folder) through the locals it was made from, up to a few steps."""
+    STEPS = 8
+
+    def __init__(self, texts, types, calls_up, settles):
+        self.texts = texts
+        self.types = set(types)
+        self.calls_up = calls_up
+        self.settles = settles
+        folders = texts.get(FOLDERS_FILE, ([], [], ""))[2]
+        # Its variables, and the functions without a parameter it declares
+        # (`TPath ThumbnailCacheFolder();`); not the user's documents
+        # folder, nor those its source makes in it (the export folders).
+        self.folders = set(re.findall(r"\bextern\s+(?:const\s+)?(?:\w+::)*\w+\s+(\w+)\s*;", folders)) | \
+            set(re.findall(r"^(?:\w+::)*\w+\s+(\w+)\s*\(\s*\)\s*;", folders, re.M))
+        made = texts.get(os.path.splitext(FOLDERS_FILE)[0] + ".cpp", ([], [], ""))[2]
+        users = {USER_FOLDER}
+        grown = True
+        while grown:
+            before = len(users)
+            users |= {m.group(1) for m in re.finditer(r"^\s*(\w+)\s*=\s*([^;]+);", made, re.M)
+                      if set(re.findall(r"\w+", m.group(2))) & users}
+            grown = len(users) > before
+        self.folders -= users
+        self.definitions = {}
+        self.seen = {}
+
+    def body(self, path, head):
+        return function_body(self.texts[path][1], head) if head >= 0 else ""
+
+    def defined(self, name):
+        """The functions of the sources of that name: [(path, function, head)]."""
+        if name not in self.definitions:
+            out = []
+            for path, (lines, _, text) in self.texts.items():
+                if name + "(" not in text and name + " (" not in text:
+                    continue
+                header = path.endswith(HEADER_ENDINGS)
+                for n, line in enumerate(lines):
+                    if name in line:
+                        f = head_at(lines, n, header)
+                        if f and f.split("::")[-1] == name:
+                            out.append((path, f, n))
+            self.definitions[name] = out
+        return self.definitions[name]
+
+    def own(self, path, function, head, name, steps=0):
+        key = (path, function, name)
+        if key in self.seen:
+            return self.seen[key]
+        self.seen[key] = False  # a name made from itself is made from nothing
+        self.seen[key] = bool(steps < self.STEPS and self.follow(path, function, head, name, steps))
+        return self.seen[key]
+
+    def follow(self, path, function, head, name, steps):
+        # No name: nothing is written.
+        if re.fullmatch(r'(?:(?:std::)?(?:filesystem|fs)::path|std::string|QString)?\s*(?:\(\s*\)|\{\s*\})|""', name):
+            return True
+        choice = choices(name)
+        if choice:
+            return all(self.own(path, function, head, c, steps + 1) for c in choice)
+        left = leftmost(name)
+        while left.startswith("(") and call_args(left, 0) and len(call_args(left, 0)) == 1 and \
+                left.endswith(")") and left[1:-1].strip() == call_args(left, 0)[0]:
+            left = leftmost(left[1:-1])
+        if not left:
+            return False
+        first = re.match(r"(?:\w+::)*(\w+)", left)
+        if first and first.group(1) in self.folders or TEMPORARY_SOURCE.match(left):
+            return True
+        body = self.body(path, head)
+        call = re.fullmatch(r"((?:[A-Za-z_]\w*\s*(?:\.|->|::)\s*)*)([A-Za-z_]\w*)\s*\(.*\)", left, re.S)
+        if call:
+            # A function's result: every name it returns; a member of a
+            # name the sources do not define (`name.filename()`) is in the
+            # name's folder.
+            defs = self.defined(call.group(2))
+            # Its own file's or class's, where it has one of that name.
+            near = [d for d in defs if d[0] == path or d[1].split("::")[:-1] == function.split("::")[:-1] != []]
+            defs = near or defs
+            # Of overloads, those taking as many arguments.
+            given = [a for a in call_args(left, left.index("(", call.start(2))) if a]
+            counted = [d for d in defs if len(parameter_list(self.texts[d[0]][1], d[2])) == len(given)]
+            defs = counted or defs
+            results = [(p, f, h, r.strip()) for p, f, h in defs
+                       for r in re.findall(r"\breturn\s+([^;]+);", self.body(p, h))]
+            if results:
+                return all(self.own(p, f, h, plain_name(r), steps + 1) for p, f, h, r in results)
+            if not re.search(r"(?:\.|->)\s*$", call.group(1)):
+                return False
+            left = re.sub(r"\s*(?:\.|->)\s*$", "", call.group(1))
+        root = re.split(r"\.|->|\[", left)[0]
+        if not re.fullmatch(r"[A-Za-z_]\w*", root):
+            return False
+        # A local: what it was made from (its declaration, with its type).
+        made = re.search(r"(?:^|[;{}(]\s*)((?:const\s+)?[\w:<>]+[\s&*]+" + re.escape(root) +
+                         r"\s*(?:=\s*([^;]+)|[({]([^;]*)[)}])?\s*;)", body, re.M)
+        if made:
+            # Made as a temporary, or filled by one (`mkstemp(name.data())`).
+            if TEMPORARY_SOURCE.search(made.group(1)) or \
+                    re.search(r"(?:" + TEMPORARY_SOURCE.pattern + r")\s*\(\s*&?" + re.escape(root) + r"\b", body):
+                return True
+            init = made.group(2) or made.group(3)
+            return bool(init) and self.own(path, function, head, plain_name(init), steps + 1)
+        params = parameters(self.texts[path][1], head)
+        if root in params:
+            return self.handed(path, function, head, root, steps)
+        # A member: a stream class's own name, or what it is set from.
+        parts = function.split("::")
+        if len(parts) > 1 and parts[-2] in self.types:
+            return True
+        sets = [(m.group(1) or m.group(2), m.start()) for m in
+                re.finditer(r"\b" + re.escape(root) + r"\s*=(?!=)\s*([^;]+);|[:,]\s*" + re.escape(root) +
+                            r"\s*[({]([^;{}]*)[)}]", self.texts[path][2])]
+        lines = self.texts[path][0]
+        out = []
+        for value, at in sets:
+            n = self.texts[path][2].count("\n", 0, at)
+            f, h = enclosing(lines, n, path.endswith(HEADER_ENDINGS))
+            out.append(self.own(path, f, h, plain_name(value), steps + 1))
+        return bool(out) and all(out)
+
+    def handed(self, path, function, head, parameter, steps):
+        """Whether every caller of the function hands, for the parameter, a
+        name of the program's own or one its question settles."""
+        names = parameter_list(self.texts[path][1], head)
+        if parameter not in names:
+            return False
+        index = names.index(parameter)
+        # Another of its name (an overload) calling it is a caller.
+        above = [c for c in self.calls_up(path, function) if c != (path, function, head)]
+        call = re.compile(r"(?<![\w~])" + re.escape(function.split("::")[-1]) + r"\s*\(")
+        handed = 0
+        for p, caller, h in above:
+            body = self.body(p, h)
+            # A call with fewer arguments calls another of that name.
+            args = [a for m in call.finditer(body) for a in [call_args(body, m.end() - 1)] if len(a) > index]
+            if not args:
+                continue
+            handed += 1
+            if self.settles(p, caller, h, 1):
+                continue
+            if not all(self.own(p, caller, h, plain_name(a[index]), steps + 1) for a in args):
+                return False
+        return handed > 0
+
+    def temporary(self, path, function, head, name, written):
+        """Whether a removed name is a temporary the program made: one of
+        its own folders' or temporary files', or a name the function writes
+        itself (written: the names it writes or hands to a writer), whose
+        writing is judged where it is written."""
+        return name in written or self.own(path, function, head, name)
+
+
+def handing(routes, found, removing=True):
+    """The calls of the functions that write (the listed writers and every
+    function with a writing place; with removing False, not those that only
+    remove): a name handed to one is written."""
+    names = {f.split("::")[-1] for (p, f), (how, _, _) in routes.items() if how == "writer"} | \
+        {f.split("::")[-1] for (p, f), calls in found.items()
+         if f != "(file scope)" and (removing or any(k != "remove" for _, k, _ in calls))}
+    return re.compile(r"(?<![\w~])(?:" + "|".join(sorted(map(re.escape, names))) + r")\s*\(") if names else None
+
+
+def choices(name):
+    """The two names of a choice (`a ? b : c`), or None."""
+    depth, ask = 0, -1
+    for i, c in enumerate(name):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif depth == 0 and c == "?" and ask < 0:
+            ask = i
+        elif depth == 0 and c == ":" and ask >= 0 and name[i - 1:i] != ":" and name[i + 1:i + 2] != ":":
+            return [name[ask + 1:i].strip(), name[i + 1:].strip()]
+    return None
+
+
+def leftmost(name):
+    """The leftmost part of a name made of parts (`a / "b"`, `a + ".x"`):
+    the one that says where the file is."""
+    depth = 0
+    for i, c in enumerate(name):
+        if c in "([{":
+            depth += 1
+        elif c in ")]}":
+            depth -= 1
+        elif depth == 0 and c in "/+" and i:
+            return name[:i].strip()
+    return name.strip()
+
+
 def main(argv):
     source_dir = "."
     listing = False
@@ -666,11 +926,32 @@ def main(argv):
                            for cls in sorted(types)]
         HEADS.clear()
         found = writing_places(sources_read, writes)
+    routes, named, problems = read_routes(source_dir)
+    asks = Asks(WRAPPERS)
+    settles, calls_up, asks_in = settler(sources_read, routes, asks)
+    own_names = OwnNames(sources_read, types, calls_up, settles)
+    hands = handing(routes, found, removing=False)
+    # A temporary removed where the check follows it to one the program
+    # made is no writing place.
+    for (path, function), calls in list(found.items()):
+        temporaries = [c for c in calls if c[1] == "remove" and TEMPORARY_WORD.search(c[2] or "")]
+        if not temporaries:
+            continue
+        head = HEADS.get((path, function), -1)
+        body = function_body(sources_read[path][1], head) if head >= 0 else ""
+        written = {n for _, k, n in calls if k != "remove"} | \
+            {plain_name(a) for m in (hands.finditer(body) if hands else ()) for a in call_args(body, m.end() - 1)}
+        gone = [c for c in temporaries if own_names.temporary(path, function, head, c[2], written)]
+        calls = [c for c in calls if c not in gone]
+        if calls:
+            found[(path, function)] = calls
+        else:
+            del found[(path, function)]
+    hands = handing(routes, found)
     if listing:
         for (path, function), calls in sorted(found.items()):
             print(f"{path} | {function} | {', '.join(sorted({k for _, k, _ in calls}))}")
         return 0
-    routes, named, problems = read_routes(source_dir)
     texts = {}
 
     def text(path):
@@ -682,8 +963,6 @@ def main(argv):
     for wrapper, path in sorted(WRAPPERS.items()):
         if not DOOR.search(text(path)):
             problems.append(f"{path}: the wrapper {wrapper} does not call the save question")
-    asks = Asks(WRAPPERS)
-    settles, calls_up, asks_in = settler(sources_read, routes, asks)
     file_asked = {}
 
     def tied(path, function, head, name, body):
@@ -768,16 +1047,19 @@ def main(argv):
                     why = f"a second file beside `{first}`, which its entry (line {number}) is for"
                 problems.append(f"{path}:{n + 1}: {function} writes `{shown}` ({kind}): {why}: ask of it, or list "
                                 f"`{path} | {function} ({shown}) | kind | how`")
-    for path, caller, writer in unasked_feeds(sources_read, routes, asks, auto_fed):
+    for path, caller, writer, name in unasked_feeds(sources_read, routes, asks, auto_fed, own_names, found):
+        if name is not None:
+            number = routes[(path, caller)][2]
+            problems.append(f"{path}: {caller} hands `{name or 'a name the check cannot read'}` to {writer}, a writer "
+                            f"fed by its caller, and its entry (line {number}) says it is the program's own file, but "
+                            f"the check follows the name to none of the program's folders ({FOLDERS_FILE}), no "
+                            "temporary of its own and no question: make it in one, or take it from the question")
+            continue
         problems.append(f"{path}: {caller} calls {writer}, a writer fed by its caller (scripts/writer-routes.txt), "
                         f"but neither it nor its callers up to {CALLS_UP} calls above the writer ask "
                         "(AskFileToWrite or a wrapper) or are listed routes: take the name from the question")
     # What a "passes" entry hands its name to: a writer, or any function
-    # that writes.
-    writer_names = {f.split("::")[-1] for (p, f), (how, _, _) in routes.items() if how == "writer"} | \
-        {f.split("::")[-1] for p, f in found if f != "(file scope)"}
-    hands = re.compile(r"(?<![\w~])(?:" + "|".join(sorted(map(re.escape, writer_names))) + r")\s*\(") \
-        if writer_names else None
+    # that writes (hands, above).
     for (path, function), (how, _, number) in sorted(routes.items(), key=lambda r: r[1][2]):
         if how == "passes":
             lines, code, _ = sources_read.get(path, ([], [], ""))

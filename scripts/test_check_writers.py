@@ -232,6 +232,87 @@ class CheckWriters(unittest.TestCase):
                                 "plan/ui/export.cpp | Hook | passes | a hook's name\n")
         self.assertEqual((code, out), (0, ""))
 
+    def test_a_program_entry_hands_a_writer_only_a_name_of_the_programs_own(self):
+        # The program's folders, one of them the user's documents' export
+        # folder.
+        # The generic writer: the atomic write of the name it is given.
+        folders = {"core/folders.h": "#pragma once\nextern TPath SettingsFolder;\nextern TPath DocumentsFolder;\n"
+                                     "extern TPath ExportFolder;\nTPath CacheFolder();\n",
+                   "core/folders.cpp": "void BuildFolders()\n{\n    ExportFolder = Sub(DocumentsFolder, \"Export\");\n}\n",
+                   "platform/atomic.h": "#pragma once\nvoid WriteFileAtomically(const std::string& target, const std::string& data);\n",
+                   "platform/atomic.cpp": ('#include "platform/atomic.h"\n'
+                                           "void WriteFileAtomically(const std::string& target, const std::string& data)\n{\n"
+                                           "    std::ofstream out(target);\n}\n")}
+        listed = ("platform/atomic.cpp | WriteFileAtomically | writer | the program's writes\n"
+                  "plan/ui/keep.cpp | Keep | program | the program's own list\n")
+        rows = {
+            # name: (how Keep makes it, whether the check follows it to a
+            # folder of the program's)
+            "in the settings folder": ('const auto name = SettingsFolder / "list.txt";', True),
+            "from a function of the folders": ('const auto name = CacheFolder() / "list.txt";', True),
+            "from a function returning one": ("const auto name = ListFile();", True),
+            "in the temporary folder": ('const auto name = std::filesystem::temp_directory_path() / "list.txt";', True),
+            "a name the program does not make": ('const std::string name = "list.txt";', False),
+            "in the user's export folder": ('const auto name = ExportFolder / "list.txt";', False),
+            "a folder only the question's start": ('const auto name = PickFolder(SettingsFolder) + "/list.txt";', False),
+        }
+        for row, (made, own) in rows.items():
+            with self.subTest(row=row):
+                text = ('#include "platform/atomic.h"\nstd::filesystem::path ListFile()\n{\n'
+                        '    return SettingsFolder / "list.txt";\n}\n'
+                        "void Keep()\n{\n    " + made + '\n    WriteFileAtomically(name, "x");\n}\n')
+                code, out = self.run_on({**folders, "plan/ui/keep.cpp": text}, listed)
+                if own:
+                    self.assertEqual((code, out), (0, ""))
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("plan/ui/keep.cpp: Keep hands `name` to WriteFileAtomically", out)
+                    self.assertIn("says it is the program's own file", out)
+        # A parameter: every caller hands one of the program's own, or asks.
+        text = ('#include "platform/atomic.h"\nvoid Keep(const std::string& name)\n{\n'
+                '    WriteFileAtomically(name, "x");\n}\nvoid Start()\n{\n    Keep(SettingsFolder / "a.txt");\n}\n')
+        self.assertEqual(self.run_on({**folders, "plan/ui/keep.cpp": text}, listed), (0, ""))
+        code, out = self.run_on({**folders, "plan/ui/keep.cpp": text + 'void Menu()\n{\n    Keep("b.txt");\n}\n'}, listed)
+        self.assertEqual(code, 1, out)
+        self.assertIn("Keep hands `name` to WriteFileAtomically", out)
+        asked = 'void Menu()\n{\n    Keep(AskFileToWrite(nullptr).toStdString());\n}\n'
+        self.assertEqual(self.run_on({**folders, "plan/ui/keep.cpp": text + asked}, listed), (0, ""))
+
+    def test_a_temporary_removed_is_one_the_program_made_not_one_its_name_says(self):
+        rows = {
+            # how the removed temporary is made: whether the check follows
+            # it to one the program made
+            "a temporary file of its own": ("QTemporaryFile tmp;\n    tmp.open();\n    std::filesystem::remove(tmp.fileName().toStdString());",
+                                            True),
+            "in the temporary folder": ('const auto temp = std::filesystem::temp_directory_path() / "x.part";\n'
+                                        "    std::filesystem::remove(temp);", True),
+            "a name made by mkstemp": ('std::string scratch = "/tmp/xXXXXXX";\n    ::close(::mkstemp(scratch.data()));\n'
+                                       "    ::unlink(scratch.c_str());", True),
+            "a temporary the function wrote itself": ('std::filesystem::path temp = name;\n    temp += ".tmp";\n'
+                                                      '    std::ofstream(temp) << "x";\n    std::filesystem::remove(temp);',
+                                                      True),
+            "the user's file, named a temporary": ("const std::string temp = name;\n    std::filesystem::remove(temp);", False),
+            "a parameter named a temporary": (None, False),
+        }
+        for row, (made, own) in rows.items():
+            with self.subTest(row=row):
+                if made is None:
+                    text = ("void Clean(const std::string& temp)\n{\n    QFile::remove(QString::fromStdString(temp));\n}\n"
+                            'void Menu()\n{\n    Clean("report.txt");\n}\n')
+                    function = "Clean"
+                else:
+                    text = ('void Command()\n{\n    const std::string name = "report.txt";\n    ' + made + "\n}\n")
+                    function = "Command"
+                sources = {"plan/ui/clean.cpp": '#include "core/text_file.h"\n' + text}
+                # Its write of the temporary, judged by its own entry.
+                code, out = self.run_on(sources, "plan/ui/clean.cpp | Command | program | a report's temporary\n"
+                                        if "ofstream" in text else "")
+                if own:
+                    self.assertEqual((code, out), (0, ""))
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(f"plan/ui/clean.cpp: {function} writes a file (remove)", out)
+
 
 if __name__ == "__main__":
     unittest.main()
