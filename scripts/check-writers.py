@@ -766,12 +766,12 @@ class OwnNames:
         return self.seen[key]
 
     def follow(self, path, function, head, name, steps):
-        # No name: nothing is written.
-        if re.fullmatch(r'(?:(?:std::)?(?:filesystem|fs)::path|std::string|QString)?\s*(?:\(\s*\)|\{\s*\})|""', name):
+        if NO_NAME.fullmatch(name):
             return True
         choice = choices(name)
         if choice:
-            return all(self.own(path, function, head, c, steps + 1) for c in choice)
+            return all(self.own(path, function, head, c if NO_NAME.fullmatch(c) else plain_name(c), steps + 1)
+                       for c in choice)
         left = leftmost(name)
         while left.startswith("(") and call_args(left, 0) and len(call_args(left, 0)) == 1 and \
                 left.endswith(")") and left[1:-1].strip() == call_args(left, 0)[0]:
@@ -843,11 +843,16 @@ class OwnNames:
         # Another of its name (an overload) calling it is a caller.
         above = [c for c in self.calls_up(path, function) if c != (path, function, head)]
         call = re.compile(r"(?<![\w~])" + re.escape(function.split("::")[-1]) + r"\s*\(")
+        # A call with more arguments, or fewer than those without a default,
+        # calls another of that name.
+        head_text = " ".join(self.texts[path][1][head:head + 8])
+        at = head_text.find("(", head_text.find(function.split("::")[-1]))
+        required = len([a for a in call_args(head_text, at) if a.strip() and "=" not in a]) if at >= 0 else 0
         handed = 0
         for p, caller, h in above:
             body = self.body(p, h)
-            # A call with fewer arguments calls another of that name.
-            args = [a for m in call.finditer(body) for a in [call_args(body, m.end() - 1)] if len(a) > index]
+            args = [a for m in call.finditer(body) for a in [[x for x in call_args(body, m.end() - 1) if x]]
+                    if max(required, index + 1) <= len(a) <= len(names)]
             if not args:
                 continue
             handed += 1
@@ -873,6 +878,10 @@ def handing(routes, found, removing=True):
         {f.split("::")[-1] for (p, f), calls in found.items()
          if f != "(file scope)" and (removing or any(k != "remove" for _, k, _ in calls))}
     return re.compile(r"(?<![\w~])(?:" + "|".join(sorted(map(re.escape, names))) + r")\s*\(") if names else None
+
+
+# No name (`fs::path()`, `{}`): nothing is written.
+NO_NAME = re.compile(r'(?:(?:std::)?(?:filesystem|fs)::path|std::string|QString)?\s*(?:\(\s*\)|\{\s*\})|""')
 
 
 def choices(name):
