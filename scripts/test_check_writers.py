@@ -277,6 +277,15 @@ class CheckWriters(unittest.TestCase):
         self.assertIn("Keep hands `name` to WriteFileAtomically", out)
         asked = 'void Menu()\n{\n    Keep(AskFileToWrite(nullptr).toStdString());\n}\n'
         self.assertEqual(self.run_on({**folders, "plan/ui/keep.cpp": text + asked}, listed), (0, ""))
+        # A call with another number of arguments calls another function of
+        # that name; a choice of two names is followed both ways.
+        other = 'void Keep(int n, const std::string& note)\n{\n    Show(note);\n}\nvoid Note()\n{\n    Keep(2, "b.txt");\n}\n'
+        self.assertEqual(self.run_on({**folders, "plan/ui/keep.cpp": text + other}, listed), (0, ""))
+        for second, own in {"std::filesystem::path()": True, '"b.txt"': False}.items():
+            with self.subTest(choice=second):
+                chosen = text + "void Pick(bool cached)\n{\n    Keep(cached ? CacheFolder() / \"a.txt\" : " + second + ");\n}\n"
+                code, out = self.run_on({**folders, "plan/ui/keep.cpp": chosen}, listed)
+                self.assertEqual(code, 0 if own else 1, out)
 
     def test_a_temporary_removed_is_one_the_program_made_not_one_its_name_says(self):
         rows = {
