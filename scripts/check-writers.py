@@ -4,7 +4,8 @@ the sources that opens a file for writing (std::ofstream, a QFile or QSaveFile
 opened to write, fopen with "w" or "a", the export-file and atomic-file types,
 the PDF, DXF, xlsx, image and video writers, POSIX open, std::filesystem copy,
 rename and remove, and every class of the sources that opens the name it is
-made with) stands, by its file and function, in scripts/writer-routes.txt
+made with: a member its constructor sets from what it is given, in its list
+or its body; one made to read writes nothing) stands, by its file and function, in scripts/writer-routes.txt
 with how its name is settled. An entry covers the calls that write the name
 it is for; a call of the same function that writes another file (a
 companion, a temporary) is an entry of its own, `Function (name)`.
@@ -101,6 +102,8 @@ FOLDERS_FILE = "core/folders.h"
 # The user's documents folder: the folders made in it are the user's, not the
 # program's.
 USER_FOLDER = "DocumentsFolder"
+# A stream class made with one of these modes reads.
+READ_MODE = re.compile(r"\b(?:fmRead|QIODevice(?:Base)?::ReadOnly|std::ios(?:_base)?::in)\b(?!\s*\|)")
 # Words that stand in every writing place of a kind: a line without one is
 # not searched for it.
 KEYS = {"ofstream": ("fstream",), "QFile write": ("WriteOnly", "ReadWrite", "Append", "NewOnly", "Truncate"),
@@ -243,8 +246,10 @@ def writing_places(texts, writes=None):
                 if not any(k in line for k in keys):
                     continue
                 m = pattern.search(line)
-                # A header's declaration of a writer writes nothing.
-                if m and not (header and DECLARED.match(line[:m.start()]) and "{" not in line):
+                # A header's declaration of a writer writes nothing, nor a
+                # stream made to read.
+                if m and not (header and DECLARED.match(line[:m.start()]) and "{" not in line) and \
+                        not (kind not in KEYS and READ_MODE.search(" ".join(code[n:n + 3])[m.start():].split(";")[0])):
                     function, head = enclosing(lines, n, header)
                     HEADS[(path, function)] = head
                     name = written_name(code, head, n, m, kind)
@@ -669,14 +674,19 @@ def wrapper_types(texts, found):
     def ctor_texts(cls):
         if cls not in ctors:
             head = re.compile(r"\b" + cls + r"::" + cls + r"\s*\(")
-            ctors[cls] = [text[m.end() - 1:text.find("{", m.end())]
+            # Its parameters, what it initialises and its body.
+            ctors[cls] = [text[m.end() - 1:text.find("\n}", m.end())]
                           for p, (_, _, text) in texts.items() if cls + "::" + cls in text
                           for m in head.finditer(text)]
         return ctors[cls]
 
     def sets(cls, name, depth=0):
         for ctor in ctor_texts(cls):
-            if re.search(r"[:,]\s*" + re.escape(name) + r"\s*[({]\s*(?:std::move\s*\()?[A-Za-z_]", ctor):
+            # Set in its body from what it is given.
+            given = {w for a in call_args(ctor, 0) for w in re.findall(r"[A-Za-z_]\w*", a.split("=")[0])[-1:]}
+            assigned = re.search(r"[;{]\s*" + re.escape(name) + r"\s*=\s*([^;]+);", ctor)
+            if re.search(r"[:,]\s*" + re.escape(name) + r"\s*[({]\s*(?:std::move\s*\()?[A-Za-z_]", ctor) or \
+                    assigned and set(re.findall(r"[A-Za-z_]\w*", assigned.group(1))) & given:
                 return True
             if depth < 2:
                 for base in re.findall(r"[:,]\s*(?:\w+::)*([A-Z]\w*)\s*\(\s*[A-Za-z_]", ctor):

@@ -163,6 +163,25 @@ class CheckWriters(unittest.TestCase):
                                                                + make + "\n}\n"}, listed)
                 self.assertEqual(code, 1, out)
                 self.assertIn("plan/ui/export.cpp: Command writes a file (TStream)", out)
+        # A pack that takes its name in its constructor's body, and writes it
+        # at its end unless made to read.
+        pack = ("TPack::TPack(const std::string& fileName, TFileMode mode)\n{\n    std::error_code ec;\n"
+                "    FFileName = (ec ? fileName : Absolute(fileName));\n}\n"
+                "void TPack::Close()\n{\n    WriteFileAtomically(FFileName, FData);\n}\n")
+        atomic = {"platform/atomic.cpp": "void WriteFileAtomically(const std::string& target, const std::string& data)\n{\n"
+                                         "    std::ofstream out(target);\n}\n"}
+        listed = ("document/pack.cpp | TPack::Close | writer | the pack's file\n"
+                  "platform/atomic.cpp | WriteFileAtomically | writer | the program's writes\n")
+        for mode, writes in {"TFileMode::fmWrite": True, "TFileMode::fmRead": False}.items():
+            with self.subTest(mode=mode):
+                code, out = self.run_on({**atomic, "document/pack.cpp": pack,
+                                         "plan/ui/export.cpp": 'void Command()\n{\n    TPack p("a.pack", ' + mode + ");\n}\n"},
+                                        listed)
+                if writes:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("plan/ui/export.cpp: Command writes a file (TPack)", out)
+                else:
+                    self.assertEqual((code, out), (0, ""))
 
     def test_each_file_an_entry_covers_is_tied_to_its_own_question(self):
         ask = "    const std::string name = AskFileToWrite(this).toStdString();\n    std::ofstream out(name);\n"
