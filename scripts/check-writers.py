@@ -33,7 +33,12 @@ companion, a temporary) is an entry of its own, `Function (name)`.
            made and must be the program's own: in one of its folders (those
            core/folders.h declares, not the user's documents and the
            folders made in them), its temporary folder or a temporary file
-           of its own, or named so by every caller (OwnNames).
+           of its own, or named so by every caller (OwnNames); and a
+           "program" entry that writes a name it is given is a writer fed
+           by its caller: the name each caller hands it is followed alike
+           (or settled by a question, or the caller listed). A name the
+           check cannot follow is judged on a line of its own,
+           `Caller (name)`.
 
 A removal of a name that says it is a temporary (tmp, temp, scratch, probe,
 partial) is no writing place only where the check follows the name to a
@@ -50,6 +55,7 @@ listed, every wrapper that no longer asks, and every entry no longer found,
 and exits with 1 when there is one. --list
 prints the writing places found, one a line, as the list names them.
 """
+import bisect
 import os
 import re
 import sys
@@ -232,8 +238,7 @@ def writing_places(texts, writes=None):
     found = {}
     writes = writes or WRITES
     for path, (lines, code, text) in texts.items():
-        kinds = [(kind, pattern, KEYS.get(kind, (kind,))) for kind, pattern in writes
-                 if any(k in text for k in KEYS.get(kind, (kind,)))]
+        kinds = [(kind, pattern, KEYS.get(kind, (kind,))) for kind, pattern in writes if kind_in(path, text, kind)]
         if not kinds:
             continue
         header = path.endswith(HEADER_ENDINGS)
@@ -258,6 +263,14 @@ def writing_places(texts, writes=None):
 
 
 HEADS = {}
+KINDS_IN = {}
+
+
+def kind_in(path, text, kind):
+    """Whether a source holds a word of every writing place of the kind."""
+    if (path, kind) not in KINDS_IN:
+        KINDS_IN[(path, kind)] = any(k in text for k in KEYS.get(kind, (kind,)))
+    return KINDS_IN[(path, kind)]
 
 
 CONVERSIONS = re.compile(r"^(?:QString::fromStdString|QString::fromUtf8|QString::fromLocal8Bit|"
@@ -328,20 +341,41 @@ def written_name(code, head, n, m, kind):
     return plain_name(args[0])
 
 
-def parameter_list(code, head):
+def parameter_texts(code, head):
     """The parameters of the function whose head is code[head], in their
-    order: each one's name, "" for one without."""
+    order, each as written without its default."""
     if head < 0:
         return []
     text = " ".join(code[head:head + 8])
     m = FUNCTION.match(text.strip())
     at = text.find("(", text.find(m.group(1)) if m else 0)
-    out = []
-    for a in call_args(text, at):
-        w = re.findall(r"[A-Za-z_]\w*", a.split("=")[0])
-        if a.strip() and a.strip() != "void":
-            out.append(w[-1] if len(w) > 1 else "")
-    return out
+    return [a.split("=")[0].strip() for a in call_args(text, at) if a.strip() and a.strip() != "void"]
+
+
+def parameter_list(code, head):
+    """The parameters' names in their order, "" for one without."""
+    return [(w[-1] if len(w) > 1 else "") for w in (re.findall(r"[A-Za-z_]\w*", a) for a in parameter_texts(code, head))]
+
+
+def parameter_types(code, head):
+    """The parameters' declared types in their order ("" where the check
+    cannot tell)."""
+    return [(w.group(1).strip() if w else "") for w in
+            (re.match(r"(.*?)[\s&*]*\b[A-Za-z_]\w*\s*$", a) for a in parameter_texts(code, head))]
+
+
+def other_overload(texts, writer_path, writer_head, index, caller_path, caller_head, argument):
+    """Whether a call hands, where the writer takes a name, an argument of
+    the caller's that is no name (a stream, an object): a call of another
+    function of the writer's name."""
+    kinds = parameter_types(texts[writer_path][1], writer_head)
+    if index >= len(kinds) or not NAME_PARAMETER.search(kinds[index] + " "):
+        return False
+    names = parameter_list(texts[caller_path][1], caller_head)
+    if argument not in names:
+        return False
+    kind = parameter_types(texts[caller_path][1], caller_head)[names.index(argument)]
+    return bool(kind) and not NAME_PARAMETER.search(kind + " ")
 
 
 def parameters(code, head):
@@ -385,12 +419,12 @@ def calls_of(texts, name, seen_from):
     call = re.compile(r"(?<![\w~])" + re.escape(name) + r"\s*\(")
     found = []
     for path, (lines, code, text) in texts.items():
-        if name not in text or not (path in seen_from or included(texts, path) & seen_from):
+        if not (path in seen_from or included(texts, path) & seen_from) or name not in text:
             continue
         header = path.endswith(HEADER_ENDINGS)
-        for n, line in enumerate(code):
-            if name not in line:
-                continue
+        joined, starts = joined_code(path, code)
+        for n in sorted({bisect.bisect_right(starts, m.start()) - 1 for m in call.finditer(joined)}):
+            line = code[n]
             for m in call.finditer(line):
                 before = line[:m.start()]
                 if DECLARED.match(before) and before.strip() not in ("return", "else", "co_return", "throw", "case"):
@@ -403,6 +437,19 @@ def calls_of(texts, name, seen_from):
 
 
 INCLUDED = {}
+JOINED = {}
+
+
+def joined_code(path, code):
+    """A source's lines without comments as one text, and where each line
+    starts in it."""
+    if path not in JOINED:
+        starts, at = [], 0
+        for line in code:
+            starts.append(at)
+            at += len(line) + 1
+        JOINED[path] = ("\n".join(code), starts)
+    return JOINED[path]
 
 
 def included(texts, path):
@@ -509,7 +556,7 @@ def settler(texts, routes, asks):
     return settles, calls_up, asks_in
 
 
-def unasked_feeds(texts, routes, asks, auto_fed=(), own_names=None, found=None):
+def unasked_feeds(texts, routes, asks, auto_fed=(), own_names=None, found=None, named=None, used_named=None):
     """Every call of a writer fed by its caller (one that takes a name) from
     a function that does not settle the name: [(path, caller, writer, name)].
     A caller settles it when it is a listed route (a "passes" entry says how
@@ -532,9 +579,20 @@ def unasked_feeds(texts, routes, asks, auto_fed=(), own_names=None, found=None):
         for p, caller, head in calls_up(path, function):
             if (p, caller) == (path, function):
                 continue
-            if own_names and routes.get((p, caller), ("",))[0] == "program" and not (head >= 0 and asks_in(p, head)):
+            caller_how = routes.get((p, caller), ("",))[0]
+            # A "program" entry's name, and the name an unlisted caller hands
+            # to a writer of the program's own files, are followed to where
+            # they were made (the latter may be settled by a question too).
+            program = caller_how == "program" or (routes.get((path, function), ("",))[0] == "program" and not caller_how)
+            if own_names and program and not (head >= 0 and asks_in(p, head)):
                 for name in handed_names(texts, path, function, p, head, (found or {}).get((path, function), [])):
-                    if not own_names.own(p, caller, head, name):
+                    # A name the check cannot follow, judged on a line of
+                    # its own (`Caller (name)`).
+                    if named and (p, caller, name) in named:
+                        if used_named is not None:
+                            used_named.add((p, caller, name))
+                        continue
+                    if not own_names.own(p, caller, head, name) and (caller_how or not settles(p, caller, head, 1)):
                         problems.append((p, caller, function, name))
             elif not settles(p, caller, head, 1):
                 problems.append((p, caller, function, None))
@@ -553,9 +611,15 @@ def handed_names(texts, path, function, caller_path, caller_head, calls):
     body = function_body(texts[caller_path][1], caller_head) if caller_head >= 0 else ""
     call = re.compile(r"(?<![\w~])" + re.escape(function.split("::")[-1]) + r"\s*\(")
     out = []
+    names = parameter_list(code, head)
     for m in call.finditer(body):
-        args = call_args(body, m.end() - 1)
-        out.append(plain_name(args[index]) if len(args) > index else "")
+        args = [a for a in call_args(body, m.end() - 1) if a]
+        # A call with more arguments calls another function of that name.
+        if head >= 0 and len(args) > len(names):
+            continue
+        name = plain_name(args[index]) if len(args) > index else ""
+        if not other_overload(texts, path, head, index, caller_path, caller_head, name):
+            out.append(name)
     return out
 
 
@@ -788,8 +852,10 @@ class OwnNames:
             left = leftmost(left[1:-1])
         if not left:
             return False
+        if plain_name(left) != re.sub(r"\s+", "", left):
+            return self.own(path, function, head, plain_name(left), steps + 1)
         first = re.match(r"(?:\w+::)*(\w+)", left)
-        if first and first.group(1) in self.folders or TEMPORARY_SOURCE.match(left):
+        if first and first.group(1) in self.folders or re.match(r"(?:\w+::)*(?:" + TEMPORARY_SOURCE.pattern + ")", left):
             return True
         body = self.body(path, head)
         call = re.fullmatch(r"((?:[A-Za-z_]\w*\s*(?:\.|->|::)\s*)*)([A-Za-z_]\w*)\s*\(.*\)", left, re.S)
@@ -815,6 +881,17 @@ class OwnNames:
         root = re.split(r"\.|->|\[", left)[0]
         if not re.fullmatch(r"[A-Za-z_]\w*", root):
             return False
+        if root != left:
+            # A member of a local or a parameter: what the function sets it
+            # to, or what its class does.
+            chain = re.escape(left).replace(r"\.", r"\s*\.\s*").replace(r"\-\>", r"\s*->\s*")
+            assigned = re.search(r"(?<![\w.>])" + chain + r"\s*=(?!=)\s*([^;]+);", body)
+            if assigned:
+                return self.own(path, function, head, plain_name(assigned.group(1)), steps + 1)
+            kind = self.type_of(path, head, body, root)
+            field = re.match(re.escape(root) + r"\s*(?:\.|->)\s*([A-Za-z_]\w*)", left)
+            if kind and field:
+                return self.member(kind, field.group(1), steps)
         # A local: what it was made from (its declaration, with its type).
         made = re.search(r"(?:^|[;{}(]\s*)((?:const\s+)?[\w:<>]+[\s&*]+" + re.escape(root) +
                          r"\s*(?:=\s*([^;]+)|[({]([^;]*)[)}])?\s*;)", body, re.M)
@@ -843,6 +920,42 @@ class OwnNames:
             out.append(self.own(path, f, h, plain_name(value), steps + 1))
         return bool(out) and all(out)
 
+    def type_of(self, path, head, body, root):
+        """The class a local or a parameter of the function is of, or None."""
+        made = re.search(r"(?:^|[;{}(]\s*)(?:const\s+)?((?:\w+::)*([A-Z]\w*))[\s&*]+" + re.escape(root) + r"\s*[;({=]",
+                         body, re.M)
+        if made:
+            return made.group(2)
+        names = parameter_list(self.texts[path][1], head)
+        if root in names:
+            kind = re.findall(r"\b([A-Z]\w*)\b", parameter_types(self.texts[path][1], head)[names.index(root)])
+            return kind[-1] if kind else None
+        return None
+
+    def member(self, cls, name, steps):
+        """Whether every value the class's functions give its member is the
+        program's own name (a stream class's own name is checked where it is
+        made)."""
+        if cls in self.types:
+            return True
+        out = []
+        for path, (lines, _, text) in self.texts.items():
+            if cls not in text:
+                continue
+            # Its declaration's own value (`std::filesystem::path File = ...;`).
+            for d in re.finditer(r"\b(?:struct|class)\s+" + re.escape(cls) + r"\b[^;{]*\{", text):
+                block = text[d.end():text.find("\n};", d.end())]
+                for v in re.finditer(r"[\w:>&*]\s+" + re.escape(name) + r"\s*(?:=\s*([^;]+)|\{([^;]*)\})\s*;", block):
+                    out.append(self.own(path, cls, -1, plain_name(v.group(1) or v.group(2)), steps + 1))
+            if cls + "::" not in text:
+                continue
+            for m in re.finditer(r"\b" + re.escape(name) + r"\s*=(?!=)\s*([^;]+);|[:,]\s*" + re.escape(name) +
+                                 r"\s*[({]([^;{}]*)[)}]", text):
+                f, h = enclosing(lines, text.count("\n", 0, m.start()), path.endswith(HEADER_ENDINGS))
+                if f.split("::")[:-1][-1:] == [cls]:
+                    out.append(self.own(path, f, h, plain_name(m.group(1) or m.group(2)), steps + 1))
+        return bool(out) and all(out)
+
     def handed(self, path, function, head, parameter, steps):
         """Whether every caller of the function hands, for the parameter, a
         name of the program's own or one its question settles."""
@@ -868,6 +981,7 @@ class OwnNames:
             handed += 1
             if self.settles(p, caller, h, 1):
                 continue
+            args = [a for a in args if not other_overload(self.texts, path, head, index, p, h, plain_name(a[index]))]
             if not all(self.own(p, caller, h, plain_name(a[index]), steps + 1) for a in args):
                 return False
         return handed > 0
@@ -1033,8 +1147,12 @@ def main(argv):
         if entry and entry[0] == "asked" and not asks.search(text(path)):
             problems.append(f"{path}: {function} is listed as asked (line {entry[2]}) but its file asks nothing")
             continue
-        if any(re.split(r"\.|->|\[", n)[0] in params for _, _, n in calls) and not asks.search(body) and \
-                function.split("::")[-1] != "main" and not (entry and entry[0] == "program") and \
+        # A writer fed by its caller: one that writes a name it is given
+        # (not one it sets itself, `Stored.FFile = NewScratchFile()`), the
+        # program's own files among them.
+        given = [n for _, _, n in calls if re.split(r"\.|->|\[", n)[0] in params and
+                 not re.search(r"(?<![\w.>])" + re.escape(n) + r"\s*=(?!=)", body.replace(" ", ""))]
+        if given and not asks.search(body) and function.split("::")[-1] != "main" and \
                 not (len(function.split("::")) > 1 and function.split("::")[-1] == function.split("::")[-2]):
             auto_fed.add((path, function))
         said = set()
@@ -1066,13 +1184,17 @@ def main(argv):
                     why = f"a second file beside `{first}`, which its entry (line {number}) is for"
                 problems.append(f"{path}:{n + 1}: {function} writes `{shown}` ({kind}): {why}: ask of it, or list "
                                 f"`{path} | {function} ({shown}) | kind | how`")
-    for path, caller, writer, name in unasked_feeds(sources_read, routes, asks, auto_fed, own_names, found):
+    for path, caller, writer, name in unasked_feeds(sources_read, routes, asks, auto_fed, own_names, found, named, used_named):
         if name is not None:
-            number = routes[(path, caller)][2]
+            if (path, caller) in routes:
+                said = f"its entry (line {routes[(path, caller)][2]}) says it is the program's own file"
+            else:
+                said = f"{writer} writes the program's own files (its entry, line " + \
+                    f"{next(n for (_, f), (_, _, n) in routes.items() if f == writer)})"
             problems.append(f"{path}: {caller} hands `{name or 'a name the check cannot read'}` to {writer}, a writer "
-                            f"fed by its caller, and its entry (line {number}) says it is the program's own file, but "
-                            f"the check follows the name to none of the program's folders ({FOLDERS_FILE}), no "
-                            "temporary of its own and no question: make it in one, or take it from the question")
+                            f"fed by its caller, and {said}, but the check follows the name to none of the program's "
+                            f"folders ({FOLDERS_FILE}), no temporary of its own and no question: make it in one, take "
+                            "it from the question, or list the caller with where its name comes from")
             continue
         problems.append(f"{path}: {caller} calls {writer}, a writer fed by its caller (scripts/writer-routes.txt), "
                         f"but neither it nor its callers up to {CALLS_UP} calls above the writer ask "

@@ -306,6 +306,33 @@ class CheckWriters(unittest.TestCase):
                 code, out = self.run_on({**folders, "plan/ui/keep.cpp": chosen}, listed)
                 self.assertEqual(code, 0 if own else 1, out)
 
+    def test_a_writer_of_the_programs_own_files_is_handed_only_its_names_by_its_callers(self):
+        # A "program" entry that writes the name it is given: each caller's
+        # name is followed, as a program entry's own is.
+        folders = {"core/folders.h": "#pragma once\nextern TPath SettingsFolder;\n"}
+        writer = ("#include <fstream>\nvoid SaveList(const std::filesystem::path& file)\n{\n    std::ofstream out(file);\n}\n"
+                  "void SaveList(TStream& stream)\n{\n    stream.Write(1);\n}\n")
+        listed = "core/list.cpp | SaveList | program | the program's own list\n"
+        rows = {
+            # caller: (its text, whether every name it hands is the
+            # program's own)
+            "in the settings folder": ('void Start()\n{\n    SaveList(SettingsFolder / "list.txt");\n}\n', True),
+            "a stream, for the other of its name": ("void Keep(TStream& st)\n{\n    SaveList(st);\n}\n", True),
+            "a name of the user's": ('void Export()\n{\n    SaveList("list.txt");\n}\n', False),
+        }
+        for row, (caller, own) in rows.items():
+            with self.subTest(row=row):
+                code, out = self.run_on({**folders, "core/list.cpp": writer + caller}, listed)
+                if own:
+                    self.assertEqual((code, out), (0, ""))
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn("core/list.cpp: Export hands `\"list.txt\"` to SaveList", out)
+        # A name the check cannot follow, judged on a line of its own.
+        code, out = self.run_on({**folders, "core/list.cpp": writer + rows["a name of the user's"][0]},
+                                listed + "core/list.cpp | Export | passes | a list named by the build\n")
+        self.assertEqual((code, out), (0, ""))
+
     def test_a_temporary_removed_is_one_the_program_made_not_one_its_name_says(self):
         rows = {
             # how the removed temporary is made: whether the check follows
