@@ -57,6 +57,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct TCommandRow;
+
 struct TerrainCommandSteps : ::testing::TestWithParam<const char*> {
     TStartedProgram Program{TStartedProgram::InLanguage(GetParam())};
     TMainForm* Form = nullptr;
@@ -114,6 +116,8 @@ struct TerrainCommandSteps : ::testing::TestWithParam<const char*> {
         QTest::mouseClick(Plan->PolyraControl, Qt::LeftButton, {}, p);
         QApplication::processEvents();
     }
+    // The row's command given up and given, its step undone and redone.
+    void CheckRow(const TCommandRow& Row);
     // A closed drawing line over the middle of the current terrain, picked.
     TDrawingLine& PickedSquare()
     {
@@ -328,49 +332,53 @@ std::vector<TCommandRow> CommandRows()
     };
 }
 
+void TerrainCommandSteps::CheckRow(const TCommandRow& Row)
+{
+    Row.Prepare(*this);
+    Plan->ExecDialog = nullptr;
+    Settled();
+    const auto before = Blocks();
+    const std::vector<std::string> steps = Steps();
+    if (Row.Cancel) {
+        Row.Cancel(*this);
+        Plan->ExecDialog = nullptr;
+        EXPECT_EQ(Steps(), steps) << "a cancel left a step";
+        EXPECT_FALSE(Form->ProjectModified()) << "a cancel marked the project";
+        EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "a cancel changed the project";
+    }
+    Row.Run(*this);
+    Plan->ExecDialog = nullptr;
+    const auto after = Blocks();
+    ASSERT_NE(ChangedBlocks(before, after), "") << "the command changed nothing";
+    ASSERT_EQ(Steps().size(), steps.size() + 1) << "the command left no step of its own";
+    EXPECT_EQ(Steps().front(), TranslateText(Row.Caption));
+    EXPECT_TRUE(Form->ProjectModified());
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo";
+    EXPECT_FALSE(Form->ProjectModified()) << "Undo back to the file";
+    EXPECT_EQ(Steps(), steps);
+    Form->Action("mi_Redo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(ChangedBlocks(after, Blocks()), "") << "Redo";
+    EXPECT_TRUE(Form->ProjectModified());
+    if (Row.Again) {
+        const std::vector<std::string> done = Steps();
+        Row.Run(*this);
+        EXPECT_EQ(Steps(), done) << "the same again left a step";
+        EXPECT_EQ(ChangedBlocks(after, Blocks()), "");
+    }
+}
+
 TEST_P(TerrainCommandSteps, EachIsOneStepOfItsNameThatUndoAndRedoGiveBackByteForByte)
 {
     const std::vector<TCommandRow> rows = CommandRows();
     for (size_t i = 0; i < rows.size(); ++i) {
-        const TCommandRow& row = rows[i];
-        SCOPED_TRACE(row.Name);
+        SCOPED_TRACE(rows[i].Name);
         if (i > 0) {
             ASSERT_NO_FATAL_FAILURE(SetUp());
         }
-        row.Prepare(*this);
-        Plan->ExecDialog = nullptr;
-        Settled();
-        const auto before = Blocks();
-        const std::vector<std::string> steps = Steps();
-        if (row.Cancel) {
-            row.Cancel(*this);
-            Plan->ExecDialog = nullptr;
-            EXPECT_EQ(Steps(), steps) << "a cancel left a step";
-            EXPECT_FALSE(Form->ProjectModified()) << "a cancel marked the project";
-            EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "a cancel changed the project";
-        }
-        row.Run(*this);
-        Plan->ExecDialog = nullptr;
-        const auto after = Blocks();
-        ASSERT_NE(ChangedBlocks(before, after), "") << "the command changed nothing";
-        ASSERT_EQ(Steps().size(), steps.size() + 1) << "the command left no step of its own";
-        EXPECT_EQ(Steps().front(), TranslateText(row.Caption));
-        EXPECT_TRUE(Form->ProjectModified());
-        Form->Action("mi_Undo")->trigger();
-        QApplication::processEvents();
-        EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo";
-        EXPECT_FALSE(Form->ProjectModified()) << "Undo back to the file";
-        EXPECT_EQ(Steps(), steps);
-        Form->Action("mi_Redo")->trigger();
-        QApplication::processEvents();
-        EXPECT_EQ(ChangedBlocks(after, Blocks()), "") << "Redo";
-        EXPECT_TRUE(Form->ProjectModified());
-        if (row.Again) {
-            const std::vector<std::string> done = Steps();
-            row.Run(*this);
-            EXPECT_EQ(Steps(), done) << "the same again left a step";
-            EXPECT_EQ(ChangedBlocks(after, Blocks()), "");
-        }
+        CheckRow(rows[i]);
         Form->CloseFile(false);
     }
 }
