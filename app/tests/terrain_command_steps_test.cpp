@@ -32,6 +32,9 @@
 #include "terrain/ui/fit_z_form.h"
 #include "terrain/ui/platform_ground_dlg.h"
 #include "terrain/ui/terrain_clip_form.h"
+#include "terrain/ui/terrain_volume_form.h"
+#include "terrain/terrain_line.h"
+#include "terrain/terrain_volume.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +45,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTest>
 
 #include <cmath>
@@ -194,6 +198,15 @@ void FlatTerrainBeside(TerrainCommandSteps& T)
     T.Terrains().CurrentTerrain = &current;
 }
 
+// A raster made of a terrain of its own, current: the 3D model of the
+// sample's road is built from the sample's terrain, and follows it.
+void RasterOfItsOwn(TerrainCommandSteps& T)
+{
+    FlatTerrainBeside(T);
+    T.Terrains().CurrentTerrain = T.Terrains().Terrains.back().get();
+    ConvertToDem(T);
+}
+
 std::function<void(TerrainCommandSteps&)> Clip(bool NewGround)
 {
     return Given("mi_ClipTerrain", [NewGround](QDialog& D) {
@@ -273,12 +286,29 @@ void Hatched(TerrainCommandSteps& T)
     }
 }
 
-std::function<void(TerrainCommandSteps&)> DeleteHatches(int Answer)
+
+// The entry Name given, its question answered with Answer.
+std::function<void(TerrainCommandSteps&)> Answered(const char* Name, int Answer)
 {
-    return [Answer](TerrainCommandSteps& T) {
+    return [Name, Answer](TerrainCommandSteps& T) {
         T.Program.Answers = {Answer};
-        T.Trigger("mi_DeleteDrawingPolygonPatterns");
+        T.Trigger(Name);
     };
+}
+
+// Terrain > Volume Difference Calculation between the current terrain and a
+// horizontal plane at 300 m, through its window.
+void VolumeToAPlane(TerrainCommandSteps& T)
+{
+    T.Trigger("mi_CalculateVolumeDifference");
+    TTerrainVolumeForm* volume = TTerrainVolumeForm::Shared();
+    ASSERT_NE(volume, nullptr);
+    volume->rbPlane->setChecked(true);
+    volume->PageControl1->setCurrentIndex(2);
+    volume->ebZValue->setText("300");
+    QTest::mouseClick(volume->bnOk, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(T.Terrains().Volume && T.Terrains().Volume->ColumnCount() > 0);
 }
 
 std::vector<TCommandRow> CommandRows()
@@ -299,14 +329,7 @@ std::vector<TCommandRow> CommandRows()
              t.Trigger("mi_ConvertToDEM");
          },
          ConvertToDem},
-        // A raster of a terrain of its own: the sample's 3D model of its
-        // road is built from the sample's terrain.
-        {"mi_ConvertToTIN", "Μετατροπή σε TIN",
-         [](T& t) {
-             FlatTerrainBeside(t);
-             t.Terrains().CurrentTerrain = t.Terrains().Terrains.back().get();
-             ConvertToDem(t);
-         },
+        {"mi_ConvertToTIN", "Μετατροπή σε TIN", RasterOfItsOwn,
          Given("mi_ConvertToTIN", Refuse()), Given("mi_ConvertToTIN", Answer("2"))},
         {"mi_FitZ", "Προσαρμογή Υψομέτρων", FlatTerrainBeside, Given("mi_FitZ", Refuse()),
          Given("mi_FitZ",
@@ -327,8 +350,24 @@ std::vector<TCommandRow> CommandRows()
                    return int(QDialog::Accepted);
                })},
         {"mi_NewTrianglePoints", "Νέα Τρίγωνα", LoosePoints, TrianglePoints(2), TrianglePoints(3)},
-        {"mi_DeleteDrawingPolygonPatterns", "Διαγραφή όλων των διαγραμμίσεων", Hatched, DeleteHatches(mrCancel),
-         DeleteHatches(mrOk)},
+        {"mi_DeleteDrawingPolygonPatterns", "Διαγραφή όλων των διαγραμμίσεων", Hatched, Answered("mi_DeleteDrawingPolygonPatterns", mrCancel),
+         Answered("mi_DeleteDrawingPolygonPatterns", mrOk)},
+        // Terrain > Delete All.
+        {"mi_DeleteTerrainPoints", "Διαγραφή Σημείων", nothing, Answered("mi_DeleteTerrainPoints", mrNo),
+         Answered("mi_DeleteTerrainPoints", mrYes)},
+        {"mi_DeleteTerrainTriangles", "Διαγραφή Τριγώνων", nothing, nullptr, Answered("mi_DeleteTerrainTriangles", mrOk)},
+        {"mi_DeleteTerrainBreaklines", "Διαγραφή Γραμμών Αλλαγής Κλίσης",
+         [](T& t) {
+             TTerrainLine& line = t.Current().NewLine(pobBreakline);
+             line.NewPoint(t.Current(), 0);
+             line.NewPoint(t.Current(), 1);
+         },
+         nullptr, Answered("mi_DeleteTerrainBreaklines", mrOk)},
+        {"mi_DeleteTerrainContours", "Διαγραφή Ισοϋψών", contours("mi_CalculateContours"), nullptr,
+         Answered("mi_DeleteTerrainContours", mrOk)},
+        {"mi_DeleteTerrainVolume", "Διαγραφή Ογκομετρικών Διαφορών", VolumeToAPlane, nullptr,
+         Answered("mi_DeleteTerrainVolume", mrOk)},
+        {"mi_EmptyDem", "Διαγραφή DEM", RasterOfItsOwn, Answered("mi_EmptyDem", mrNo), Answered("mi_EmptyDem", mrYes)},
     };
 }
 

@@ -42,11 +42,9 @@ std::function<void(double)> ShowShare(TVProgressBar& Progress)
 
 void Refuse(const char* Text) { ShowMessageBoxEx(TranslateText(Text), TMsgKind::Error, MsgButtons({TMsgButton::OK})); }
 
-// The terrain in its new form: its view settings as new, the companion
-// windows and the view brought up to date; the conversion (Convert) one
-// step of the history named Caption, which gives back the terrain and what
-// the plan showed of it.
-void Convert(TOrizForm& Form, TTerrain& T, const char* Caption, const std::function<void()>& Run)
+}  // namespace
+
+void TerrainKindStep(TOrizForm& Form, TTerrain& T, const char* Caption, const std::function<void()>& Run)
 {
     if (!Form.Project)
         return;
@@ -75,8 +73,6 @@ void Convert(TOrizForm& Form, TTerrain& T, const char* Caption, const std::funct
     }
     step.Finish(TranslateText(Caption));
 }
-
-}  // namespace
 
 std::optional<double> AskTerrainRasterStep(TOrizForm& Form, const TTerrain& T)
 {
@@ -122,7 +118,7 @@ void ConvertTerrainToDem(TOrizForm& Form)
     const std::optional<double> d = AskTerrainRasterStep(Form, *t);
     if (!d)
         return;
-    Convert(Form, *t, "Μετατροπή σε DEM", [&] {
+    TerrainKindStep(Form, *t, "Μετατροπή σε DEM", [&] {
         TVProgressBar progress(1);
         progress.Caption = TranslateText("Γίνεται μετατροπή εδάφους.");
         ConvertTerrainToRaster(*t, *d, ShowShare(progress));
@@ -152,7 +148,7 @@ void ConvertTerrainToTin(TOrizForm& Form)
         Refuse("Πρέπει να εισάγετε θετικό αριθμό.");
         return;
     }
-    Convert(Form, *t, "Μετατροπή σε TIN", [&] {
+    TerrainKindStep(Form, *t, "Μετατροπή σε TIN", [&] {
         TVProgressBar progress(1);
         progress.Caption = TranslateText("Γίνεται εισαγωγή σημείων.");
         ConvertRasterToPoints(*t, static_cast<int32_t>(*k), ShowShare(progress));
