@@ -25,6 +25,7 @@
 #include "graphics/polygon_pattern_library.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_terrain_heights.h"
+#include "plan/ui/points_on_grid_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
@@ -352,6 +353,16 @@ std::vector<TCommandRow> CommandRows()
         {"mi_NewTrianglePoints", "Νέα Τρίγωνα", LoosePoints, TrianglePoints(2), TrianglePoints(3)},
         {"mi_DeleteDrawingPolygonPatterns", "Διαγραφή όλων των διαγραμμίσεων", Hatched, Answered("mi_DeleteDrawingPolygonPatterns", mrCancel),
          Answered("mi_DeleteDrawingPolygonPatterns", mrOk)},
+        {"mi_CreatePointsOnGrid", "Νέο Έδαφος με Σημεία σε Κάναβο", nothing, Given("mi_CreatePointsOnGrid", Refuse()),
+         Given("mi_CreatePointsOnGrid",
+               [](QDialog& D) {
+                   auto* grid = dynamic_cast<TCreatePointsOnGridForm*>(&D);
+                   if (!grid)
+                       return int(QDialog::Rejected);
+                   grid->edGridX->setText("50");
+                   grid->edGridY->setText("50");
+                   return int(QDialog::Accepted);
+               })},
         // Terrain > Delete All.
         {"mi_DeleteTerrainPoints", "Διαγραφή Σημείων", nothing, Answered("mi_DeleteTerrainPoints", mrNo),
          Answered("mi_DeleteTerrainPoints", mrYes)},
