@@ -1,6 +1,9 @@
 // The plan's terrain commands that change what Save writes of the terrains
-// and the drawing, given through the plan window's menus on the sample as
-// the user gives them: each is one step of the command's name, which marks
+// and the drawing (the contours, heights from texts, the raster conversions,
+// the fitting, the clip, the platform and grid terrains, triangles by their
+// points, the hatches' and the terrain's Delete All), given through the plan
+// window's menus on the sample as the user gives them, in Greek and in
+// English: each is one step of the command's name, which marks
 // the project; Undo gives back what Save wrote before it and Redo what it
 // wrote after it, block for block; a cancel (or the same command again
 // where it would make what is there) leaves no step and no mark. They
