@@ -50,6 +50,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTest>
 
 #include <cmath>
@@ -240,12 +241,13 @@ void LoosePoints(TerrainCommandSteps& T)
     QApplication::processEvents();
 }
 
-// Terrain > New Triangles > Independent Points, its three points clicked,
-// Esc: with Cancel, Esc after two.
-std::function<void(TerrainCommandSteps&)> TrianglePoints(int Clicks)
+// Terrain > New Triangles > Independent Points (or Entry, the tool button
+// or another way of the menu), its three points clicked, Esc: with Cancel,
+// Esc after two.
+std::function<void(TerrainCommandSteps&)> TrianglePoints(int Clicks, const char* Entry = "mi_NewTrianglePoints")
 {
-    return [Clicks](TerrainCommandSteps& T) {
-        T.Trigger("mi_NewTrianglePoints");
+    return [Clicks, Entry](TerrainCommandSteps& T) {
+        T.Trigger(Entry);
         const TTerrain& t = T.Current();
         for (int i = 0; i < Clicks; ++i)
             T.Click(t.PointList[static_cast<size_t>(i)].FX, t.PointList[static_cast<size_t>(i)].FY);
@@ -354,6 +356,10 @@ std::vector<TCommandRow> CommandRows()
                    return int(QDialog::Accepted);
                })},
         {"mi_NewTrianglePoints", "Νέα Τρίγωνα", LoosePoints, TrianglePoints(2), TrianglePoints(3)},
+        {"btnNewTriangles", "Νέα Τρίγωνα", LoosePoints, TrianglePoints(2, "btnNewTriangles"),
+         TrianglePoints(3, "btnNewTriangles")},
+        {"mi_NewTriangleRepeatLast", "Νέα Τρίγωνα", LoosePoints, TrianglePoints(2, "mi_NewTriangleRepeatLast"),
+         TrianglePoints(3, "mi_NewTriangleRepeatLast")},
         {"mi_DeleteDrawingPolygonPatterns", "Διαγραφή όλων των διαγραμμίσεων", Hatched, Answered("mi_DeleteDrawingPolygonPatterns", mrCancel),
          Answered("mi_DeleteDrawingPolygonPatterns", mrOk)},
         {"mi_CreatePointsOnGrid", "Νέο Έδαφος με Σημεία σε Κάναβο", nothing, Given("mi_CreatePointsOnGrid", Refuse()),

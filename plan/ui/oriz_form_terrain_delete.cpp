@@ -308,7 +308,7 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
             DeleteStep(Form, *t, "Διαγραφή Ισοϋψών", [t] { t->ContourList.clear(); });
         }
     });
-    item(all, "mi_DeleteTerrainVolume", "Ογκομετρικών Διαφορών", [&Form, current] {
+    item(all, "mi_DeleteTerrainVolume", "Ογκομετρικών Διαφορών", [&Form] {
         TTerrainSet* set = SetOf(Form);
         if (!set)
             return;
