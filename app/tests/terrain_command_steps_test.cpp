@@ -33,6 +33,7 @@
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
 #include "terrain/tests/terrain_test_support.h"
+#include "terrain/ui/color_scale_form.h"
 #include "terrain/ui/fit_z_form.h"
 #include "terrain/ui/platform_ground_dlg.h"
 #include "terrain/ui/terrain_clip_form.h"
@@ -317,6 +318,18 @@ void VolumeToAPlane(TerrainCommandSteps& T)
     ASSERT_TRUE(T.Terrains().Volume && T.Terrains().Volume->ColumnCount() > 0);
 }
 
+std::function<int(QDialog&)> ColorScaleZone(bool Ok)
+{
+    return [Ok](QDialog& D) {
+        auto* form = dynamic_cast<TColorScaleForm*>(&D);
+        if (!form)
+            return int(QDialog::Rejected);
+        form->edLimit->setText("0.25");
+        form->bnInsertZoneClick();
+        return Ok ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+}
+
 std::vector<TCommandRow> CommandRows()
 {
     using T = TerrainCommandSteps;
@@ -372,6 +385,9 @@ std::vector<TCommandRow> CommandRows()
                    grid->edGridY->setText("50");
                    return int(QDialog::Accepted);
                })},
+        // Tools > Colour Scales, a zone inserted: with Cancel, given up.
+        {"mi_EditColorScales", "Χρωματικές Κλίμακες", nothing, Given("mi_EditColorScales", ColorScaleZone(false)),
+         Given("mi_EditColorScales", ColorScaleZone(true))},
         // Terrain > Delete All.
         {"mi_DeleteTerrainPoints", "Διαγραφή Σημείων", nothing, Answered("mi_DeleteTerrainPoints", mrNo),
          Answered("mi_DeleteTerrainPoints", mrYes)},
