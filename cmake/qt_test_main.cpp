@@ -46,7 +46,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Stored calculations and settings that no step records.
     {"(mi_lsePrintPreview)", ""},
     {"(mi_SuperElPrint)", ""},
-    {"(tbCalculateContours)", ""},
     {"(mi_SafetyCriteria)", ""},
     {"(mi_DCalc)", ""},
     {"(mi_DYfistEpiklLeft)", ""},
@@ -76,8 +75,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_Redo)", "moved the history with nothing"},
     {"(Ενημέρωση Οριζοντιογραφίας)", ""},
     {"(Ενημέρωση από Μηκοτομή)", ""},
-    // Independent triangle points placed in the plan.
-    {"(mi_NewTrianglePoints)", ""},
     // A road begun and left for another command; a circular road refused.
     {"(mi_NewRoad)", ""},
     {"(mi_NewDivergeLeft)", ""},
@@ -85,13 +82,7 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Terrain and section commands that change the data with no step.
     {"(mi_Translate)", ""},
     {"(btnNewTexniko)", ""},
-    {"(mi_DeleteDrawingPolygonPatterns)", ""},
-    {"(mi_GetHeights)", ""},
-    {"(mi_ConvertToDEM)", ""},
-    {"(mi_ConvertToTIN)", ""},
     {"(btnNewTyp)", ""},
-    {"(mi_TeacherVolume)", ""},
-    {"(mi_FitZ)", ""},
     {"(bt_FlagsAllign)", ""},
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
@@ -118,8 +109,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // records a step.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
     {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
-    // Terrain Clip makes or changes a terrain with no step.
-    {"(mi_ClipTerrain)", ""},
     // Sections: the batch calculation, the percentages' import and the
     // section groups' manager change the sections with no step.
     {"(mi_DMazCalc)", ""},

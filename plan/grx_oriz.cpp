@@ -11,12 +11,14 @@
 
 #include "core/log.h"
 #include "core/program_settings.h"
+#include "document/color_scale.h"
 #include "document/prefs.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "road/diaplat.h"
+#include "road/horiz.h"
 #include "road/par_line.h"
 #include "road/road.h"
 #include "road/road_draw_pinakakia.h"
@@ -389,7 +391,56 @@ private:
     TValues Held;
 };
 
+// The project's colour scales. Bound to the view (View set), it reads and
+// writes the scales of the view's project; a copy holds them.
+class TColorScalesState final : public TCloneable {
+public:
+    explicit TColorScalesState(TGrxOriz* aView) : TCloneable(aView), View(aView) {}
+    bool Undoable() const override { return true; }
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable*) const override
+    {
+        return std::make_unique<TColorScalesState>(nullptr);
+    }
+    void AssignTo(TCloneable& clone) const override
+    {
+        auto& target = static_cast<TColorScalesState&>(clone);
+        const TProject* source = View ? View->Project() : nullptr;
+        const std::vector<TColorScale>& scales = source ? source->ColorScales : Held;
+        std::vector<TColorScale> copy(scales.size());
+        for (size_t i = 0; i < scales.size(); ++i)
+            copy[i].CopyFrom(scales[i]);
+        TProject* project = target.View ? target.View->Project() : nullptr;
+        if (!target.View) {
+            target.Held = std::move(copy);
+            return;
+        }
+        if (!project)
+            return;
+        project->ColorScales = std::move(copy);
+        if (auto* plan = dynamic_cast<THoriz*>(project->Horiz.get()))
+            for (const auto& road : plan->RoadList)
+                road->SlopeTesselation.reset();
+        if (auto* set = dynamic_cast<TTerrainSet*>(project->TerrainSet.get()))
+            for (const auto& t : set->Terrains)
+                t->InvalidateStreams();
+        project->Change();
+    }
+
+private:
+    TGrxOriz* const View;
+    std::vector<TColorScale> Held;
+};
+
 }  // namespace
+
+TCloneable& TGrxOriz::ColorScalesUndoState()
+{
+    if (!FColorScalesState)
+        FColorScalesState = std::make_unique<TColorScalesState>(this);
+    return *FColorScalesState;
+}
 
 TCloneable& TGrxOriz::TerrainViewUndoState(TTerrain& Terrain, TTerrainLayer* Layer)
 {

@@ -181,6 +181,11 @@ public:
     // found afresh each time it is read or put back (nothing while the view
     // shows the terrain no more).
     TCloneable& TerrainViewUndoState(TTerrain& Terrain, TTerrainLayer* Layer = nullptr);
+    // What the history records of an edit of the project's colour scales,
+    // which Save keeps with the project: the state bound to the scales of
+    // the project this view shows. Put back, the roads' slope colouring and
+    // the terrains' pictures are made again from the scales.
+    TCloneable& ColorScalesUndoState();
 
     // ---- what the plan's look-ups ask ----
     bool RoadsVisible() const override { return ViewVars.RoadsVisible; }
@@ -357,6 +362,7 @@ public:
 
 private:
     std::map<std::pair<const TTerrain*, const TTerrainLayer*>, std::unique_ptr<TCloneable>> FTerrainViewStates;
+    std::unique_ptr<TCloneable> FColorScalesState;
     void Init();
     // The target list of a group and its kinds.
     std::vector<TGrxItem*>& Target(int Options, int Group);

@@ -92,6 +92,12 @@ TTerrainElementsState::TElements TTerrainElementsState::Read(const TTerrain& T)
     e.Intensity = T.TriangleIntensity;
     e.Edges = T.TriangleEdges();
     e.Lines = T.POBList;
+    e.Contours.reserve(T.ContourList.size());
+    for (const auto& c : T.ContourList) {
+        auto copy = std::make_shared<TTerrainContour>(nullptr);
+        copy->CopyFrom(*c);
+        e.Contours.push_back(std::move(copy));
+    }
     e.Mode = T.TerrainMode;
     e.Raster = T.DEM2;
     e.ZIndex = T.ZIndex;
@@ -177,6 +183,13 @@ void TTerrainElementsState::Write(const TElements& E, TTerrain& T)
     KeepSelectionMarks(T.TriangleList, triangles);
     KeepSelectionMarks(T.TriangleEdges(), edges);
     KeepSelectionMarks(T.POBList, lines);
+    // The contours as copies of the held ones; their smooth form and labels
+    // are made again with the streams.
+    T.ContourList.clear();
+    T.ContourList.reserve(E.Contours.size());
+    for (const auto& c : E.Contours)
+        T.NewContour().CopyFrom(*c);
+    T.ContoursChanged = true;
     T.DEM2 = E.Raster;
     T.ZIndex = E.ZIndex;
     T.SetTerrainMode(E.Mode);

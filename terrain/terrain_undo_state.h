@@ -6,6 +6,9 @@
 // live one puts the terrain back as it was: the same elements at the same
 // indexes, so that the triangulation needs no new calculation.
 //
+// The contours are elements too (Save writes them with the terrain): a
+// held state keeps copies of them, which the live terrain takes back.
+//
 // A raster terrain's elements are its mode and its raster, held the same
 // way: an import that turns a network into a raster is undone exactly. The
 // terrain's place in the plan's drawing order goes with them, so that a
@@ -20,6 +23,7 @@
 // terrain's state once as modified, marks the elements and runs the
 // terrain's deletion pass.
 #include "document/cloneable.h"
+#include "terrain/terrain_contour.h"
 #include "terrain/terrain_dem2.h"
 #include "terrain/terrain_line.h"
 #include "terrain/terrain_point.h"
@@ -28,6 +32,7 @@
 #include "terrain/terrain_volume.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +69,8 @@ private:
         std::vector<float> Intensity;
         std::vector<TTerrainTriangleEdge> Edges;
         std::vector<TTerrainLine> Lines;
+        // Loose copies, never changed once taken: states share them.
+        std::vector<std::shared_ptr<const TTerrainContour>> Contours;
         int32_t Mode = 0;
         TTerrainDEM2 Raster;
         int32_t ZIndex = 0;

@@ -825,7 +825,8 @@ std::vector<TChangeRow> ChangeTable()
          }},
         {"mi_TerrainPrintPrefs", TChangeKind::Marked, [](T& t) { ChangeIn(t, "mi_ShowOriz", "mi_TerrainPrintPrefs"); }},
         {"ToolButton1", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "ToolButton1"); }},
-        {"tbCalculateContours", TChangeKind::Marked, [](T& t) { RunIn(t, "mi_ShowOriz", "tbCalculateContours"); }},
+        {"tbCalculateContours", TChangeKind::Step, [](T& t) { RunIn(t, "mi_ShowOriz", "tbCalculateContours"); },
+         false},
         // Parcels > Insert Boundary Markers is no row: on the sample, which
         // has no expropriation zone, it made an empty layer of markers and a
         // star; it now says there is no zone and changes nothing (the

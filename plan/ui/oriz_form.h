@@ -744,9 +744,8 @@ private:
     // The terrain of the first selected terrain element, else the current one.
     TTerrain* SelectionTerrain() const;
     int32_t TriangleUnder(TTerrain& T, double X, double Y);
-    // The terrain drawn again; RefreshTerrainView marks the project too, for
-    // a change no step records.
-    void RefreshTerrainView();
+    // The terrain drawn again (what changed is a step of the history, which
+    // marks the project).
     void RedrawTerrainView();
     void PanTo(const QPoint& P) override;
     void HoverHitTest(double X, double Y);

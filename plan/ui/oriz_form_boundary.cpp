@@ -3,10 +3,12 @@
 #include "road/horiz.h"
 #include "road/road.h"
 
+#include "plan/grx_oriz.h"
 #include "plan/ui/oriz_form.h"
 
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "document/stream_helpers.h"
 #include "graphics/grx.h"
 #include "terrain/terrain.h"
@@ -53,10 +55,19 @@ void TOrizForm::mi_EditColorScalesClick()
     if (ShowModal(form) == QDialog::Accepted) {
         const auto saved = [this] { return StreamedBytes([this](TStream& s) { Project->SaveColorScaleFields(s); }); };
         const std::string before = saved();
+        // The scales are saved with the project: changed, they are one step
+        // of the entry's name, which gives back the scales they replaced.
+        auto* view = dynamic_cast<TGrxOriz*>(FGrx);
+        TUndo* undo = view ? GetUndo() : nullptr;
+        std::unique_ptr<TCloneable> kept = undo ? view->ColorScalesUndoState().CloneObject() : nullptr;
         form.ExportColorScales(*Project);
-        // The scales are saved with the project.
-        if (saved() != before)
-            Project->MarkChanged();
+        if (saved() != before) {
+            if (kept)
+                undo->AddModifiedStep(TranslateText("Χρωματικές Κλίμακες"), &view->ColorScalesUndoState(),
+                                      std::move(kept));
+            else
+                Project->MarkChanged();
+        }
     }
     if (FGrx)
         FGrx->ChangeWorld();

@@ -53,7 +53,9 @@ void TOrizForm::mi_CalculateContoursClick()
         }
         progress->Set(Fraction);
     };
-    if (t->TerrainMode == 1) {
+    const bool raster = t->TerrainMode == 1;
+    int32_t step = 1;
+    if (raster) {
         const TTerrainDEM2& dem = t->DEM2;
         if (TTerrainContouring::DemTooLarge(dem)) {
             LogLine("Cannot contour. DEM width/height bigger than 26754.");
@@ -77,18 +79,22 @@ void TOrizForm::mi_CalculateContoursClick()
             }
             factor = *typed;
         }
-        const int32_t step =
-            factor < 1 ? 1 : static_cast<int32_t>(std::min<double>(factor, std::numeric_limits<int32_t>::max()));
-        contouring.PrepareDemContouring(*t, false, step);
-        contouring.ComputeDemContourCrossings();
-    } else {
-        contouring.PrepareTinContouring(*t);
-        contouring.ComputeTinContourCrossings();
+        step = factor < 1 ? 1 : static_cast<int32_t>(std::min<double>(factor, std::numeric_limits<int32_t>::max()));
     }
-    contouring.BuildContours();
-    ClipContoursByDrawing(*t, GetDrawing());
-    // The contours are kept with the terrain.
-    Project->MarkChanged();
+    // The contours are kept with the terrain: new ones are a step of the
+    // history, which gives the earlier ones back; the same ones again
+    // leave none.
+    TerrainDialogStep(*t, "Υπολογισμός Ισοϋψών", [&] {
+        if (raster) {
+            contouring.PrepareDemContouring(*t, false, step);
+            contouring.ComputeDemContourCrossings();
+        } else {
+            contouring.PrepareTinContouring(*t);
+            contouring.ComputeTinContourCrossings();
+        }
+        contouring.BuildContours();
+        ClipContoursByDrawing(*t, GetDrawing());
+    });
     FGrx->ZSearchSeed = -1;
     FGrx->ChangeWorld();
     UpdateCursor();

@@ -6,6 +6,7 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
@@ -66,13 +67,25 @@ void DeleteDrawingHatchPatterns(TOrizForm& Form)
     }
     if (ShowMessageBoxEx(text, TMsgKind::Warning, MsgButtons({TMsgButton::OK, TMsgButton::Cancel})) != mrOk)
         return;
+    // One step of the command's name, which gives every hatch back.
+    TUndo* undo = Form.GetUndo();
+    if (undo)
+        undo->NewBlock(TranslateText("Διαγραφή όλων των διαγραμμίσεων"));
     TPolygonPattern* none = &NonePolygonPattern();
-    ForEachItem(*drawing, [none](TDrawingItem& Item) {
-        if (Hatched(Item))
-            Item.SetPattern(none);
+    ForEachItem(*drawing, [none, undo](TDrawingItem& Item) {
+        if (!Hatched(Item))
+            return;
+        if (undo)
+            undo->AddAction(atModified, &Item);
+        Item.SetPattern(none);
     });
-    if (Form.Project)
+    if (undo)
+        undo->BlockDone();
+    if (Form.Project) {
+        if (!undo)
+            Form.Project->MarkChanged();
         Form.Project->Change();
+    }
     if (Form.Grx())
         Form.Grx()->ChangeWorld();
 }

@@ -29,6 +29,7 @@
 #include "engine/state_stack.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 
 #include <QAction>
@@ -169,14 +170,6 @@ bool TOrizForm::SelectionIsTerrainLinesOf(std::initializer_list<int32_t> Kinds) 
     return true;
 }
 
-void TOrizForm::RefreshTerrainView()
-{
-    // Every caller has changed a terrain of the project.
-    if (Project)
-        Project->MarkChanged();
-    RedrawTerrainView();
-}
-
 void TOrizForm::RedrawTerrainView()
 {
     if (FGrx) {
@@ -284,7 +277,7 @@ void TOrizForm::mi_CalculateConvexHullClick()
             TerrainStep(*t, "Υπολογισμός Κυρτής Περιμέτρου", std::move(before));
             if (Project)
                 Project->Change();
-            RefreshTerrainView();
+            RedrawTerrainView();
         }
     } catch (const std::exception&) {
         ShowMessageBox(TranslateText("Πρόβλημα στον υπολογισμό. Προτείνεται να γίνει έλεγχος εδάφους."), TMsgKind::Warning);
@@ -309,7 +302,7 @@ void TOrizForm::mi_CalculateAdjustedHullClick()
     }
     if (Project)
         Project->Change();
-    RefreshTerrainView();
+    RedrawTerrainView();
 }
 
 void TOrizForm::mi_AutoAdjustBoundaryClick()
@@ -341,7 +334,7 @@ void TOrizForm::mi_AutoAdjustBoundaryClick()
     }
     if (Project && !lines.empty())
         Project->Change();
-    RefreshTerrainView();
+    RedrawTerrainView();
 }
 
 void TOrizForm::CalculateTriangulationAll()
@@ -431,7 +424,11 @@ void TOrizForm::mi_FitZClick()
     form.FormShow();
     if (ShowModal(form) != QDialog::Accepted)
         return;
-    form.InterpolateHeights();
+    // The heights the target takes are one step of the command's name.
+    const int target = form.cbGround1->currentIndex();
+    if (target < 0 || target >= set->Count())
+        return;
+    TerrainDialogStep(*set->GetTerrain(target), "Προσαρμογή Υψομέτρων", [&form] { form.InterpolateHeights(); });
     FGrx->ChangeWorld();
 }
 
@@ -443,7 +440,10 @@ void TOrizForm::mi_TeacherVolumeClick()
     TPlatformGroundDlg dlg(this);
     dlg.Project = Project;
     dlg.Grx = FGrx;
+    // The terrains the dialog makes are one step of the command's name.
+    TImportStep step(*Project);
     ShowModal(dlg);
+    step.Finish(TranslateText("Ορισμός Εδάφους Επαναληπτικής Ογκομέτρησης"), false);
 }
 
 void TOrizForm::JoinTerrainLines()
@@ -565,15 +565,22 @@ void TOrizForm::TriangleInsertionClick()
     if (!ins->ItemValid)
         return;
     const int32_t triangles = t->TriangleCount();
+    // The pick that completes a triangle makes it, one step of the
+    // command's name; the picks before it change nothing.
+    std::unique_ptr<TCloneable> before = ins->TrianglePointCount >= 2 ? TerrainBefore(*t) : nullptr;
     ins->InsertTrianglePoint();
     if (ins->TriangleAction == 0 || ins->TriangleAction == 1) {
         static const char* const prompts[] = {"Δώστε το πρώτο σημείο", "Δώστε το δεύτερο σημείο",
                                               "Δώστε το τρίτο σημείο"};
         AddMsg(TranslateText(prompts[std::clamp(ins->TrianglePointCount, 0, 2)]), 2);
     }
-    if (t->TriangleCount() != triangles)
+    if (t->TriangleCount() != triangles) {
+        TerrainStep(*t, "Νέα Τρίγωνα", std::move(before));
         t->Change();
-    RefreshTerrainView();
+        if (Project)
+            Project->Change();
+    }
+    RedrawTerrainView();
 }
 
 TTerrain* TOrizForm::CurrentTerrainOfSet() const

@@ -3,8 +3,10 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
+#include "plan/ui/import_step.h"
 #include "plan/ui/oriz_form.h"
 #include "terrain/clipping/terrain_clip.h"
 #include "terrain/terrain.h"
@@ -14,6 +16,7 @@
 
 #include <QRadioButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,21 +41,44 @@ void ClipTerrain(TOrizForm& Form, const std::function<bool(TTerrainClipForm&)>& 
     std::unique_ptr<TTerrain> cut =
         ClipAgainstLine(current, *line, form.rbClipInterior->isChecked() ? 1 : -1, lost);
     const bool made = form.rbNewGround->isChecked();
+    // Either way one step of the command's name.
+    const std::string caption = TranslateText("Αποκοπή Εδάφους");
     if (made) {
         // The new terrain is the current one, as after New Terrain: what
         // follows (Calculate Area, the views) works on the cut.
+        TImportStep step(*Form.Project);
         set->CurrentTerrain = set->InsertTerrain(std::move(cut));
+        step.Finish(caption);
     } else {
         // The current terrain keeps its identity; its contents and layers
-        // become those of the cut.
+        // become those of the cut: its elements a change, the cut's layers
+        // made, its own deleted.
+        TUndo* undo = Form.GetUndo();
+        if (undo) {
+            undo->NewBlock(caption);
+            undo->AddAction(atModified, &current.ElementsUndoState());
+        }
+        TTerrainLayer* previous = current.CurrentLayer;
         std::vector<TTerrainLayer*> old;
         for (const auto& l : current.Layers)
             old.push_back(l.get());
         current.CopyElementsFrom(*cut);
-        for (const auto& l : current.Layers)
+        std::vector<TTerrainLayer*> added;
+        for (const auto& l : current.Layers) {
             current.RegisterLayer(l.get());
+            if (std::find(old.begin(), old.end(), l.get()) == old.end())
+                added.push_back(l.get());
+        }
+        if (undo)
+            for (TTerrainLayer* l : added)
+                set->RecordLayerCreated(*undo, current, *l, previous);
         for (TTerrainLayer* l : old)
-            current.DeleteLayer(l);
+            set->DeleteLayer(current, *l);
+        if (undo)
+            undo->BlockDone();
+        else
+            Form.Project->MarkChanged();
+        Form.Project->Change();
         g->ZSearchSeed = -1;
     }
     g->ChangeWorld();

@@ -2,10 +2,12 @@
 
 #include "plan/ui/dialog_buttons.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/oriz_form_terrain_raster.h"
 
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "geometry/plane_geometry.h"
 #include "graphics/drawing_line.h"
 #include "graphics/grx.h"
@@ -71,13 +73,15 @@ bool NoneToDelete(const TTerrain& T, bool Has, const char* None)
     return true;
 }
 
-// After a deletion: the terrain is the project's, which has changed.
-void Redraw(TOrizForm& Form, TTerrain& T)
+// A deletion of the terrain's elements (Run) as one step of the plan's
+// history named Caption, the view brought up to date after it.
+void DeleteStep(TOrizForm& Form, TTerrain& T, const char* Caption, const std::function<void()>& Run)
 {
-    T.InvalidateStreams();
-    T.Change();
-    if (Form.Project)
-        Form.Project->MarkChanged();
+    Form.TerrainDialogStep(T, Caption, [&] {
+        Run();
+        T.InvalidateStreams();
+        T.Change();
+    });
     if (TGrx* g = Form.Grx()) {
         g->ZSearchSeed = -1;
         g->ChangeWorld();
@@ -135,17 +139,11 @@ void EmptyDem(TOrizForm& Form)
     if (ShowMessageBoxEx(TranslateText("Προσοχή. Το υπάρχον έδαφος (DEM) θα διαγραφεί. Συνέχεια;"),
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrNo)
         return;
-    t->EmptyDEM();
-    t->SetTerrainMode(0);
-    if (auto* view = dynamic_cast<ITerrainView*>(Form.Grx())) {
-        try {
-            view->TerrainViewSettings(*t).SetDefaults();
-        } catch (const std::out_of_range&) {
-            // the view keeps no settings of this terrain
-        }
-    }
-    Form.UpdateForms();
-    Redraw(Form, *t);
+    TerrainKindStep(Form, *t, "Διαγραφή DEM", [t] {
+        t->EmptyDEM();
+        t->SetTerrainMode(0);
+    });
+    Form.SelectionChanged();
 }
 
 void DeleteTerrainPoints(TOrizForm& Form, bool RequireBoundary, const TDeleteAllItemsDialog& Run)
@@ -175,7 +173,7 @@ void DeleteTerrainPoints(TOrizForm& Form, bool RequireBoundary, const TDeleteAll
             return;
         if (f.rbEverything->isChecked()) {
             g->ClearSelected();
-            t->DeleteAllPoints();
+            DeleteStep(Form, *t, "Διαγραφή Σημείων", [t] { t->DeleteAllPoints(); });
         } else {
             const bool inside = f.rbInsideBoundary->isChecked();
             std::vector<double> xs, ys;
@@ -197,9 +195,8 @@ void DeleteTerrainPoints(TOrizForm& Form, bool RequireBoundary, const TDeleteAll
                 }
             }
             g->ClearSelected();
-            DeletePointsByPolygon(*t, xs, ys, inside, own);
+            DeleteStep(Form, *t, "Διαγραφή Σημείων", [&] { DeletePointsByPolygon(*t, xs, ys, inside, own); });
         }
-        Redraw(Form, *t);
         return;
     }
     // Every point: asked first, which the command never did.
@@ -207,8 +204,7 @@ void DeleteTerrainPoints(TOrizForm& Form, bool RequireBoundary, const TDeleteAll
                          MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return;
     g->ClearSelected();
-    t->DeleteAllPoints();
-    Redraw(Form, *t);
+    DeleteStep(Form, *t, "Διαγραφή Σημείων", [t] { t->DeleteAllPoints(); });
 }
 
 void DeleteTerrainTriangles(TOrizForm& Form, const TDeleteAllItemsDialog& Run)
@@ -232,7 +228,7 @@ void DeleteTerrainTriangles(TOrizForm& Form, const TDeleteAllItemsDialog& Run)
         const TTerrainLine line = bt.POBList[static_cast<size_t>(boundary->Index)];
         if (f.rbEverything->isChecked()) {
             g->ClearSelected();
-            t->DeleteAllTriangles();
+            DeleteStep(Form, *t, "Διαγραφή Τριγώνων", [t] { t->DeleteAllTriangles(); });
         } else {
             const int32_t r = bt.ValidateBoundary(line);
             if (r == 1 || r == 2) {
@@ -243,16 +239,15 @@ void DeleteTerrainTriangles(TOrizForm& Form, const TDeleteAllItemsDialog& Run)
                 return;
             }
             g->ClearSelected();
-            bt.DeleteTriangles(line, f.rbInsideBoundary->isChecked());
+            const bool inside = f.rbInsideBoundary->isChecked();
+            DeleteStep(Form, bt, "Διαγραφή Τριγώνων", [&] { bt.DeleteTriangles(line, inside); });
         }
-        Redraw(Form, bt);
         return;
     }
     if (NoneToDelete(*t, t->TriangleCount() > 0, "Το έδαφος \"%s\" δεν έχει τρίγωνα."))
         return;
     g->ClearSelected();
-    t->DeleteAllTriangles();
-    Redraw(Form, *t);
+    DeleteStep(Form, *t, "Διαγραφή Τριγώνων", [t] { t->DeleteAllTriangles(); });
 }
 
 void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
@@ -279,16 +274,19 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
     const struct {
         const char* Name;
         const char* Caption;
+        const char* Step;
         int32_t Kind;
         const char* None;
-    } kinds[] = {{"mi_DeleteTerrainBreaklines", "Γραμμών Αλλαγής Κλίσης", pobBreakline,
+    } kinds[] = {{"mi_DeleteTerrainBreaklines", "Γραμμών Αλλαγής Κλίσης", "Διαγραφή Γραμμών Αλλαγής Κλίσης", pobBreakline,
                   "Το έδαφος \"%s\" δεν έχει γραμμές αλλαγής κλίσης."},
-                 {"mi_DeleteTerrainPerimeters", "Περιμέτρων", pobPerimeter, "Το έδαφος \"%s\" δεν έχει περιμέτρους."},
-                 {"mi_DeleteTerrainOases", "Οάσεων", pobOasis, "Το έδαφος \"%s\" δεν έχει οάσεις."}};
+                 {"mi_DeleteTerrainPerimeters", "Περιμέτρων", "Διαγραφή Περιμέτρων", pobPerimeter,
+                  "Το έδαφος \"%s\" δεν έχει περιμέτρους."},
+                 {"mi_DeleteTerrainOases", "Οάσεων", "Διαγραφή Οάσεων", pobOasis, "Το έδαφος \"%s\" δεν έχει οάσεις."}};
     for (const auto& k : kinds) {
         const int32_t kind = k.Kind;
         const char* none = k.None;
-        item(all, k.Name, k.Caption, [&Form, current, kind, none] {
+        const char* step = k.Step;
+        item(all, k.Name, k.Caption, [&Form, current, kind, none, step] {
             if (TTerrain* t = current()) {
                 const bool has = std::any_of(t->POBList.begin(), t->POBList.end(), [kind](const TTerrainLine& l) {
                     return l.FPOBType == kind && !l.Flags.GetDeleted();
@@ -297,8 +295,7 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
                     return;
                 if (TGrx* g = Form.Grx())
                     g->ClearSelected();
-                t->DeleteAllPOB(kind);
-                Redraw(Form, *t);
+                DeleteStep(Form, *t, step, [t, kind] { t->DeleteAllPOB(kind); });
             }
         });
     }
@@ -308,11 +305,10 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
                 return;
             if (TGrx* g = Form.Grx())
                 g->ClearSelected();
-            t->ContourList.clear();
-            Redraw(Form, *t);
+            DeleteStep(Form, *t, "Διαγραφή Ισοϋψών", [t] { t->ContourList.clear(); });
         }
     });
-    item(all, "mi_DeleteTerrainVolume", "Ογκομετρικών Διαφορών", [&Form, current] {
+    item(all, "mi_DeleteTerrainVolume", "Ογκομετρικών Διαφορών", [&Form] {
         TTerrainSet* set = SetOf(Form);
         if (!set)
             return;
@@ -322,9 +318,20 @@ void AddTerrainDeleteMenu(TOrizForm& Form, QMenu& Terrain)
         }
         if (TGrx* g = Form.Grx())
             g->ClearSelected();
+        // One step of the entry's name, which gives the volume back.
+        TUndo* undo = Form.GetUndo();
+        std::unique_ptr<TCloneable> before = undo ? set->Volume->UndoState().CloneObject() : nullptr;
         set->Volume->Clear();
-        if (TTerrain* t = current())
-            Redraw(Form, *t);
+        if (undo)
+            undo->AddModifiedStep(TranslateText("Διαγραφή Ογκομετρικών Διαφορών"), &set->Volume->UndoState(),
+                                  std::move(before));
+        else if (Form.Project)
+            Form.Project->MarkChanged();
+        if (Form.Project)
+            Form.Project->Change();
+        if (TGrx* g = Form.Grx())
+            g->ChangeWorld();
+        Form.SelectionChanged();
     });
     item(&Terrain, "mi_EmptyDem", "Διαγραφή DEM", [&Form] { EmptyDem(Form); });
 }

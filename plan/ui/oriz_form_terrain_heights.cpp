@@ -57,12 +57,17 @@ void UpdateTerrainHeightsFromTexts(TOrizForm& Form)
         if (s && TryReadNumber(s->Text, z) && std::isfinite(z))
             texts.push_back({s->X, s->Y, z});
     }
-    const int32_t count = SetHeightsFromTexts(*t, texts, dx, dy);
-    if (count > 0) {
-        t->CalculateExtents();
-        t->InvalidateStreams();
-        t->Change();
-    }
+    // The heights taken are one step of the command's name; none when no
+    // point took a new one.
+    int32_t count = 0;
+    Form.TerrainDialogStep(*t, "Ενημέρωση Υψομέτρων Εδάφους", [&] {
+        count = SetHeightsFromTexts(*t, texts, dx, dy);
+        if (count > 0) {
+            t->CalculateExtents();
+            t->InvalidateStreams();
+            t->Change();
+        }
+    });
     const TFormatArg args[] = {TFormatArg(count), TFormatArg(layer->Name)};
     const std::string text = TranslateText("Ενημερώθηκαν %d σημεία εδάφους από το layer \"%s\"");
     ShowMessageBoxEx(FormatText(text, args).value_or(text), TMsgKind::Information, MsgButtons({TMsgButton::OK}));

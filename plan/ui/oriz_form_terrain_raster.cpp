@@ -4,6 +4,8 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/grx.h"
+#include "plan/grx_oriz.h"
+#include "plan/ui/import_step.h"
 #include "plan/ui/oriz_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_raster_conversion.h"
@@ -40,10 +42,17 @@ std::function<void(double)> ShowShare(TVProgressBar& Progress)
 
 void Refuse(const char* Text) { ShowMessageBoxEx(TranslateText(Text), TMsgKind::Error, MsgButtons({TMsgButton::OK})); }
 
-// The terrain in its new form: its view settings as new, the companion
-// windows and the view brought up to date.
-void Converted(TOrizForm& Form, TTerrain& T)
+}  // namespace
+
+void TerrainKindStep(TOrizForm& Form, TTerrain& T, const char* Caption, const std::function<void()>& Run)
 {
+    if (!Form.Project)
+        return;
+    TImportStep step(*Form.Project);
+    step.KeepTerrain(T);
+    if (auto* oriz = dynamic_cast<TGrxOriz*>(Form.Grx()))
+        step.KeepTerrainView(oriz->TerrainViewUndoState(T));
+    Run();
     if (auto* view = dynamic_cast<ITerrainView*>(Form.Grx())) {
         try {
             view->TerrainViewSettings(T).SetDefaults();
@@ -62,9 +71,8 @@ void Converted(TOrizForm& Form, TTerrain& T)
         g->ZSearchSeed = -1;
         g->ChangeWorld();
     }
+    step.Finish(TranslateText(Caption));
 }
-
-}  // namespace
 
 std::optional<double> AskTerrainRasterStep(TOrizForm& Form, const TTerrain& T)
 {
@@ -110,12 +118,11 @@ void ConvertTerrainToDem(TOrizForm& Form)
     const std::optional<double> d = AskTerrainRasterStep(Form, *t);
     if (!d)
         return;
-    {
+    TerrainKindStep(Form, *t, "Μετατροπή σε DEM", [&] {
         TVProgressBar progress(1);
         progress.Caption = TranslateText("Γίνεται μετατροπή εδάφους.");
         ConvertTerrainToRaster(*t, *d, ShowShare(progress));
-    }
-    Converted(Form, *t);
+    });
 }
 
 void ConvertTerrainToTin(TOrizForm& Form)
@@ -141,12 +148,11 @@ void ConvertTerrainToTin(TOrizForm& Form)
         Refuse("Πρέπει να εισάγετε θετικό αριθμό.");
         return;
     }
-    {
+    TerrainKindStep(Form, *t, "Μετατροπή σε TIN", [&] {
         TVProgressBar progress(1);
         progress.Caption = TranslateText("Γίνεται εισαγωγή σημείων.");
         ConvertRasterToPoints(*t, static_cast<int32_t>(*k), ShowShare(progress));
-    }
-    Converted(Form, *t);
+    });
 }
 
 }  // namespace vialtro

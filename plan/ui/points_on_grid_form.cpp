@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "graphics/grx.h"
+#include "plan/ui/import_step.h"
 #include "plan/ui/oriz_form.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
@@ -177,6 +178,8 @@ void CreatePointsOnGridCommand(TOrizForm& Form)
                          TMsgKind::Error, MsgButtons({TMsgButton::OK}));
         return;
     }
+    // The new terrain is one step of the command's name.
+    TImportStep step(*Form.Project);
     TTerrain* previous = set->CurrentTerrain;
     TTerrain* into = set->NewTerrain();
     // The new terrain is not made current.
@@ -186,9 +189,8 @@ void CreatePointsOnGridCommand(TOrizForm& Form)
         into->CalculateExtents();
         into->ReCalcLimits();
         into->Change();
-        // The new terrain is saved with the project.
-        Form.Project->MarkChanged();
     }
+    step.Finish(TranslateText("Νέο Έδαφος με Σημεία σε Κάναβο"));
     Form.ViewStateSet();
 }
 
