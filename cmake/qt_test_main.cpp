@@ -48,12 +48,7 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_SuperElPrint)", ""},
     {"(tbCalculateContours)", ""},
     {"(mi_SafetyCriteria)", ""},
-    {"(mi_DCalc)", ""},
-    {"(mi_DYfistEpiklLeft)", ""},
-    {"(mi_DYfistEpiklRight)", ""},
-    {"(btnTestCut)", ""},
     {"(mi_DStateTypikes)", ""},
-    {"(Βιβλιοθήκη Τοιχίων)", ""},
     // The plan updated from the sections, the sections from the profile.
     {"(mi_SecToHor)", ""},
     // Project > Shift Project Elements.
@@ -98,7 +93,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
     {"(Συγχρονισμός Τυπ. Εργασιών)", ""},
     // Steps that change nothing Save writes.
-    {"(btnBench)", "moved the history with nothing"},
     {"(mi_ResetDiaNames)", "moved the history with nothing"},
     {"(mi_CalcOriogr)", "moved the history with nothing"},
     {"(mi_CalcEpikl)", "moved the history with nothing"},
@@ -120,11 +114,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
     // Terrain Clip makes or changes a terrain with no step.
     {"(mi_ClipTerrain)", ""},
-    // Sections: the batch calculation, the percentages' import and the
-    // section groups' manager change the sections with no step.
-    {"(mi_DMazCalc)", ""},
-    {"(Ποσοστών)", ""},
-    {"(Διαχείριση Ομάδων Διατομών)", ""},
     // The profile's print settings and its areas diagram's DXF keep their
     // settings with the profile with no step.
     {"(mi_LsePrintPrefs)", ""},

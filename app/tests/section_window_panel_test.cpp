@@ -3,13 +3,16 @@
 #include "road_rooms.h"
 #include "sample_window_fixture.h"
 #include "saved_blocks.h"
+#include "section_batch.h"
 
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "road/road_services.h"
+#include "sections/batch/batch_commands.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
@@ -18,7 +21,9 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
+#include "sections/ui/xth_group_form.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/section_commands.h"
 #include "sections/view/grx_dia.h"
 
 #include <QComboBox>
@@ -26,10 +31,12 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -237,6 +244,121 @@ TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
             PumpEvents();
             EXPECT_TRUE(SavedData(*Form->Project, copy) == before)
                 << "blocks that differ:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
+        }
+    }
+}
+
+// The sections window's commands that change what Save writes each record
+// one step of their own name, which Undo takes back to the file's blocks as
+// they were before the command and Redo gives back as they were after; one
+// that finds nothing to change records no step and marks nothing. They
+// changed the sections or the road's diagrams with no step (the existing
+// road's cross slopes, the batch computation, the section groups), marked
+// the project beside the computation's own step, or left a step of
+// nothing (a bench made again as it stood); the history guard failed on
+// each.
+TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRedoGiveBack)
+{
+    const std::filesystem::path copy = Root / "Steps.qzw";
+    // The batch's commands as the program registers them, for this test.
+    struct TBack {
+        std::map<std::string, TSectionCommand> Commands;
+        ~TBack() { SectionCommands() = Commands; }
+    } back{SectionCommands()};
+    RegisterBatchSectionCommands();
+    RegisterXThGroupForm();
+    // The existing road's edge 10 m off the axis on a side, for its cross
+    // slopes.
+    const auto existingRoad = [](int32_t Code) {
+        return [Code](TDiaForm& Window) {
+            TDiagramma& edge = Window.Sec->Diagrammata()->ReNewDiagramma(Code, "existing road");
+            edge.AddPoint(-1, 0, 10, 0);
+            edge.AddPoint(-1, 5000, 10, 0);
+        };
+    };
+    const struct {
+        const char* Name;
+        const char* Command;
+        // The step's name; empty: the command changes nothing.
+        std::string Step;
+        std::function<void(TDiaForm&)> Prepare;
+        std::function<void(TDiaForm&)> Run;
+    } rows[] = {
+        {"the existing road's cross slopes, right", "mi_DYfistEpiklRight",
+         TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), existingRoad(5), nullptr},
+        {"the existing road's cross slopes, left", "mi_DYfistEpiklLeft",
+         TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), existingRoad(-5), nullptr},
+        {"the shown section computed", "mi_DCalc",
+         TranslateTextFmt("Υπολογισμός %s", {" " + TranslateTextFmt("με Τυπ. \"%s\"", {"Τυπική διατομή"})}), nullptr,
+         nullptr},
+        {"every section computed in the batch", "mi_DMazCalc", TranslateText("Μαζικός Υπολογισμός"), nullptr,
+         [](TDiaForm& Window) { EXPECT_GT(ComputeEverySectionInTheBatch(Window), 0); }},
+        {"the section groups: a group given the other number of branches and kept",
+         "Διαχείριση Ομάδων Διατομών", TranslateText("Διαχείριση Ομάδων Διατομών"), nullptr,
+         [](TDiaForm& Window) {
+             bool edited = false;
+             QTimer finder;
+             QObject::connect(&finder, &QTimer::timeout, [&] {
+                 auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                 if (edited || !d || !d->isVisible() || d->objectName() != "XThGroupForm")
+                     return;
+                 edited = true;
+                 auto* box = d->findChild<QComboBox*>("cbKladoi");
+                 ASSERT_NE(box, nullptr);
+                 box->setCurrentIndex(1 - box->currentIndex());
+                 d->findChild<QPushButton*>("btnSave")->click();
+                 d->findChild<QPushButton*>("btnOk")->click();
+             });
+             finder.start(0);
+             Window.Command("Διαχείριση Ομάδων Διατομών")->trigger();
+             EXPECT_TRUE(edited);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        // Each row on a fresh copy of the sample.
+        delete Form;
+        Form = nullptr;
+        std::filesystem::remove(Root / "Sample.qzw");
+        ASSERT_NO_FATAL_FAILURE(Open());
+        TDiaForm* sections = ShowSections();
+        ASSERT_NE(sections, nullptr);
+        if (row.Prepare)
+            row.Prepare(*sections);
+        // What the row prepared is the file's.
+        ASSERT_TRUE(Form->SaveFile());
+        ASSERT_FALSE(Form->ProjectModified());
+        const std::map<std::string, std::string> before = SavedData(*Form->Project, copy);
+        const std::vector<std::string> steps = sections->GetUndo()->UndoCaptions();
+        if (row.Run) {
+            row.Run(*sections);
+        } else {
+            QAction* command = sections->Command(row.Command);
+            ASSERT_NE(command, nullptr);
+            command->trigger();
+        }
+        PumpEvents();
+        const std::map<std::string, std::string> after = SavedData(*Form->Project, copy);
+        if (row.Step.empty()) {
+            EXPECT_TRUE(after == before) << "blocks that differ:" << DifferingBlocks(before, after);
+            EXPECT_EQ(sections->GetUndo()->UndoCaptions(), steps);
+            EXPECT_FALSE(Form->ProjectModified());
+        } else {
+            ASSERT_FALSE(after == before) << "the command changed nothing";
+            const std::vector<std::string> now = sections->GetUndo()->UndoCaptions();
+            ASSERT_EQ(now.size(), steps.size() + 1);
+            EXPECT_EQ(now.front(), row.Step);
+            EXPECT_TRUE(Form->ProjectModified());
+            Form->Action("mi_Undo")->trigger();
+            PumpEvents();
+            EXPECT_TRUE(SavedData(*Form->Project, copy) == before)
+                << "blocks that differ after Undo:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
+            EXPECT_FALSE(Form->ProjectModified());
+            Form->Action("mi_Redo")->trigger();
+            PumpEvents();
+            EXPECT_TRUE(SavedData(*Form->Project, copy) == after)
+                << "blocks that differ after Redo:" << DifferingBlocks(after, SavedData(*Form->Project, copy));
+            EXPECT_TRUE(Form->ProjectModified());
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "sections/project/sec_project_model.h"
+#include "sections/project/set_lists_state.h"
 
 #include "core/case_fold.h"
 #include "core/message_box.h"
@@ -181,6 +182,13 @@ std::string TSecProjectModel::SetRoadDescription() const
     const TProject* project = Project();
     const TRoadSet* roadSet = project && project->Manager ? project->Manager->RoadSetById(RoadSetId()) : nullptr;
     return roadSet ? roadSet->Name : std::string();
+}
+
+TCloneable* TSecProjectModel::ListsState()
+{
+    if (!FListsState)
+        FListsState = std::make_unique<TSecSetListsState>(this);
+    return FListsState.get();
 }
 
 void TSecProjectModel::AddHistories(std::vector<TUndo*>& List) const

@@ -166,6 +166,9 @@ public:
     // The earthworks tables, one with defaults in a new set; the table
     // window edits the first.
     std::unique_ptr<TXomPinakes> Xomatismoi;
+    // The chainage groups, the wall library and the build stamp as one
+    // object that a section's history records (made on first use).
+    TCloneable* ListsState();
 
 private:
 protected:
@@ -175,6 +178,7 @@ protected:
 
 private:
     std::unique_ptr<TSectionWorks> FWorks;
+    std::unique_ptr<TCloneable> FListsState;
     bool FDefaultWallsOffered = false;
     // The index entry of mass-haul section i.
     const TIndexItem& MassHaulEntry(int32_t i) const;

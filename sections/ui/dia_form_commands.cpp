@@ -304,11 +304,10 @@ void TDiaForm::ExistingRoadSlopesClick(int32_t Side)
                        TMsgKind::Error);
         return;
     }
-    CreateYfistEpikliseis(*Sec, *diags, code, Side == 1 ? -7 : 7);
-    if (Project) {
-        Project->MarkChanged();
+    EditStep(TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), {diags},
+             [&] { CreateYfistEpikliseis(*Sec, *diags, code, Side == 1 ? -7 : 7); });
+    if (Project)
         Project->Change();
-    }
 }
 
 void TDiaForm::SlopesFromSuperElevationClick()
@@ -325,7 +324,10 @@ void TDiaForm::SlopesFromSuperElevationClick()
         return;
     if (!std::isfinite(rails) || std::fabs(rails) <= 1e-5)
         return;
-    if (CreateEpikliseisFromSuperElevation(*diags, rails))
+    bool made = false;
+    EditStep(TranslateText("Δημιουργία Διαγρ. Επικλ. από Υπερύψωση"), {diags},
+             [&] { made = CreateEpikliseisFromSuperElevation(*diags, rails); });
+    if (made)
         ShowMessageBox(TranslateText("Τα διαγράμματα δημιουργήθηκαν με επιτυχία."), TMsgKind::Information);
     else
         ShowMessageBox(TranslateText("Παρουσιάστηκε πρόβλημα κατά τη δημιουργία των διαγραμμάτων. Ελέξτε το "
@@ -382,15 +384,15 @@ void TDiaForm::CalcClick()
 {
     if (!Sec)
         return;
+    // The results are kept with the sections: a step of the section
+    // shown, none when the computation found them as they were.
     if (Sec->State() == ssTypicals) {
         if (TypicalPanel)
-            TypicalPanel->T_TypCalculateClick();
+            EditStep(TranslateText("Υπολογισμός"), {PreviewTypikh(), Sec->TypDiatomh.get()},
+                     [this] { TypicalPanel->T_TypCalculateClick(); });
     } else if (SectionControlForm && SectionControlForm->Sec) {
         SectionControlForm->D_CalcDiatomhClick();
     }
-    // The results are kept with the sections.
-    if (Project)
-        Project->MarkChanged();
     if (FGrx)
         FGrx->ChangeWorld();
 }
@@ -553,13 +555,13 @@ void TDiaForm::TypTestClick(bool Fill)
         dy = e + 2 - g;
     if (dy == 0)
         return;
-    for (int32_t i = 0; i < ground->Count(); ++i)
-        ground->Point(i).SetY(ground->Point(i).Y() + dy);
-    ground->ReCalcLimits();
-    if (Project)
-        Project->MarkChanged();
-    if (TypicalPanel)
-        TypicalPanel->UpdateTypikh(true);
+    EditStep(TranslateText(Fill ? "Δοκιμή σε επίχωμα" : "Δοκιμή σε όρυγμα"), {typ, preview}, [&] {
+        for (int32_t i = 0; i < ground->Count(); ++i)
+            ground->Point(i).SetY(ground->Point(i).Y() + dy);
+        ground->ReCalcLimits();
+        if (TypicalPanel)
+            TypicalPanel->UpdateTypikh(true);
+    });
     if (FGrx)
         FGrx->ChangeWorld();
 }
@@ -593,11 +595,14 @@ void TDiaForm::BenchClick()
     TTypikh* typ = d.MeTypikh == 1 || d.MeTypikh == 2 ? Sec->TypikhById(d.TypikhId) : nullptr;
     TSectionComputation computation(d, typ, Sec->Diagrammata());
     const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
-    StartSectionUndo(TranslateText(bench ? "Αναδημιουργία αναβαθμού" : "Εισαγωγή αναβαθμού"));
-    if (bench)
-        ReCreateAnab(d, *bench, *closing);
-    else
-        AddAutoAnabs(d, BenchWork, *closing);
+    // A section that needs no bench (or a bench made again as it was)
+    // leaves no step.
+    EditStep(TranslateText(bench ? "Αναδημιουργία αναβαθμού" : "Εισαγωγή αναβαθμού"), {&d}, [&] {
+        if (bench)
+            ReCreateAnab(d, *bench, *closing);
+        else
+            AddAutoAnabs(d, BenchWork, *closing);
+    });
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateMyControls();
     FGrx->ChangeWorld();

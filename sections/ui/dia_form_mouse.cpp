@@ -8,7 +8,11 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "document/undo.h"
+#include "road/horiz.h"
+#include "road/plan_junctions.h"
+#include "road/road.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
@@ -744,6 +748,64 @@ void TDiaForm::StartSectionUndo(const std::string& Caption)
     undo->NewBlock(Caption);
     undo->AddAction(atModified, shown);
     undo->BlockDone();
+}
+
+bool TDiaForm::EditStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
+                        const std::function<void()>& Edit)
+{
+    TUndo* undo = GetUndo();
+    if (!undo || !undo->Project || !Project) {
+        const auto before = Project ? Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
+        Edit();
+        return Project && Project->MarkChangedSince(before);
+    }
+    // Each object kept whole as it was: the road in the plan alone too,
+    // since as an act of its own its design would take the sections back
+    // with it.
+    const auto record = [&] {
+        for (TCloneable* o : Objects)
+            if (o)
+                undo->AddModified(o, o->CloneObject(nullptr));
+    };
+    if (undo->StartedBlock()) {
+        record();
+        Edit();
+        return true;
+    }
+    // The step stands for the change: a mark the edit made goes with it.
+    const bool marked = Project->ForceSave;
+    undo->NewCheckedBlock(Caption, true);
+    record();
+    Edit();
+    const bool kept = undo->BlockDone();
+    Project->ForceSave = marked;
+    return kept;
+}
+
+std::vector<TCloneable*> TDiaForm::SetObjects() const
+{
+    std::vector<TCloneable*> list;
+    if (!Sec)
+        return list;
+    list.push_back(Sec->ListsState());
+    // The road and the junctions whose outlines follow its lines.
+    if (auto* plan = Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr)
+        if (TRoad* road = plan->RoadByRoadSetID(Sec->RoadSetId())) {
+            list.push_back(road);
+            const int32_t id = road->RoadSetID;
+            for (const auto& is : plan->InterSectionList)
+                if (is->MainRoadId == id || is->SecondaryRoadId == id || is->InRoadId == id || is->OutRoadId == id)
+                    list.push_back(is.get());
+            for (const auto& ic : plan->InterChangeList)
+                if (ic->MainRoadId == id || ic->DivergeRoadId == id)
+                    list.push_back(ic.get());
+        }
+    if (Sec->Diatomh)
+        list.push_back(Sec->Diatomh);
+    for (int32_t i = 0; i < Sec->SecIndex.Count(); ++i)
+        if (const TIndexItem* entry = Sec->SecIndex.GetItem(i); entry && entry->Diatomh && entry->Diatomh.get() != Sec->Diatomh)
+            list.push_back(entry->Diatomh.get());
+    return list;
 }
 
 void TDiaForm::StartLineInsertion(int32_t Code)
