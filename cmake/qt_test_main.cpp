@@ -49,8 +49,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(tbCalculateContours)", ""},
     {"(mi_SafetyCriteria)", ""},
     {"(mi_DStateTypikes)", ""},
-    // The plan updated from the sections, the sections from the profile.
-    {"(mi_SecToHor)", ""},
     // Project > Shift Project Elements.
     {"(mi_Offset)", ""},
     // The 3D window's OBJ export keeps its settings with the project.
@@ -69,7 +67,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Undo and Redo of such a step of nothing.
     {"(mi_Undo)", "moved the history with nothing"},
     {"(mi_Redo)", "moved the history with nothing"},
-    {"(Ενημέρωση Οριζοντιογραφίας)", ""},
     {"(Ενημέρωση από Μηκοτομή)", ""},
     // Independent triangle points placed in the plan.
     {"(mi_NewTrianglePoints)", ""},

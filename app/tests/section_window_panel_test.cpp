@@ -21,6 +21,8 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
+#include "sections/ui/import_from_lib_form.h"
+#include "sections/ui/toixia_edit_form.h"
 #include "sections/ui/xth_group_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/section_commands.h"
@@ -36,6 +38,7 @@
 
 #include <cmath>
 
+#include <fstream>
 #include <functional>
 #include <map>
 #include <string>
@@ -267,6 +270,8 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
     } back{SectionCommands()};
     RegisterBatchSectionCommands();
     RegisterXThGroupForm();
+    RegisterWallLibraryWindowCommand();
+    RegisterImportFromLibForm();
     // The existing road's edge 10 m off the axis on a side, for its cross
     // slopes.
     const auto existingRoad = [](int32_t Code) {
@@ -283,6 +288,8 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
         std::string Step;
         std::function<void(TDiaForm&)> Prepare;
         std::function<void(TDiaForm&)> Run;
+        // The step is the plan's.
+        bool InPlan = false;
     } rows[] = {
         {"the existing road's cross slopes, right", "mi_DYfistEpiklRight",
          TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), existingRoad(5), nullptr},
@@ -313,6 +320,74 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
              Window.Command("Διαχείριση Ομάδων Διατομών")->trigger();
              EXPECT_TRUE(edited);
          }},
+        {"the typical section's ground tried in a cut", "btnTestCut", TranslateText("Δοκιμή σε όρυγμα"),
+         [](TDiaForm& Window) { Window.Command("mi_DStateTypikes")->trigger(); }, nullptr},
+        {"the walls library: a table made", "Βιβλιοθήκη Τοιχίων", TranslateText("Βιβλιοθήκη Τοιχίων"), nullptr,
+         [this](TDiaForm& Window) {
+             Window.ExecDialog = [this](QDialog& d) {
+                 auto* form = dynamic_cast<TD_ToixiaEditForm*>(&d);
+                 if (!form)
+                     return int(QDialog::Rejected);
+                 form->AskParams = [](const std::string&, double& I, double& S) {
+                     I = 7;
+                     S = 3;
+                     return true;
+                 };
+                 Answers = {mrNo};
+                 form->BtnNewClick();
+                 Answers.clear();
+                 return int(QDialog::Accepted);
+             };
+             Window.Command("Βιβλιοθήκη Τοιχίων")->trigger();
+             Window.ExecDialog = nullptr;
+         }},
+        {"the percentages of the first section read from a text file", "Ποσοστών",
+         TranslateText("Εισαγωγή Ποσοστών από ASCII"), nullptr,
+         [this](TDiaForm& Window) {
+             const TDiatomh* first = Window.Sec->GetCSectionByIndex(0);
+             ASSERT_NE(first, nullptr);
+             const std::filesystem::path file = Root / "percentages.aps";
+             std::ofstream(file) << "\"" << first->Name() << "\" " << first->KmAA() << " 10 20 30 40 0\n";
+             Window.ChooseFile = [file](bool, const std::string&, const std::string&) { return file.string(); };
+             // By chainage: the question of name or chainage closed.
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, [] {
+                 if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                     d->reject();
+             });
+             closer.start(0);
+             QAction* import = nullptr;
+             for (QAction* a : Window.findChildren<QAction*>("Ποσοστών"))
+                 if (a->property("secCommand").toString() == "Εισαγωγή από ASCII: Ποσοστών")
+                     import = a;
+             ASSERT_NE(import, nullptr);
+             import->trigger();
+             Window.ChooseFile = nullptr;
+             EXPECT_EQ(first->Pososta[0], 10);
+         }},
+        {"the plan updated from the sections, in the sections window", "Ενημέρωση Οριζοντιογραφίας",
+         TranslateText("Ενημέρωση Οριζοντιογραφίας"), nullptr,
+         [this](TDiaForm& Window) {
+             Answers = {mrYes, mrYes};
+             Window.Command("Ενημέρωση Οριζοντιογραφίας")->trigger();
+             Answers.clear();
+         }},
+        {"the plan updated from the sections, in the plan", "mi_SecToHor", TranslateText("Ενημέρωση Οριζοντιογραφίας"),
+         nullptr,
+         [this](TDiaForm& Window) {
+             Form->Action("mi_ShowOriz")->trigger();
+             PumpEvents();
+             auto* plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+             ASSERT_NE(plan, nullptr);
+             auto* road = dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadByRoadSetID(Window.Sec->RoadSetId());
+             ASSERT_NE(road, nullptr);
+             plan->Grx()->ClearSelected();
+             plan->Grx()->SetCurrentItem(road);
+             Answers = {mrYes, mrYes};
+             plan->findChild<QAction*>("mi_SecToHor")->trigger();
+             Answers.clear();
+         },
+         true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -329,7 +404,8 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
         ASSERT_TRUE(Form->SaveFile());
         ASSERT_FALSE(Form->ProjectModified());
         const std::map<std::string, std::string> before = SavedData(*Form->Project, copy);
-        const std::vector<std::string> steps = sections->GetUndo()->UndoCaptions();
+        TUndo* history = row.InPlan ? Form->Project->OrizUndo.get() : sections->GetUndo();
+        const std::vector<std::string> steps = history->UndoCaptions();
         if (row.Run) {
             row.Run(*sections);
         } else {
@@ -341,11 +417,11 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
         const std::map<std::string, std::string> after = SavedData(*Form->Project, copy);
         if (row.Step.empty()) {
             EXPECT_TRUE(after == before) << "blocks that differ:" << DifferingBlocks(before, after);
-            EXPECT_EQ(sections->GetUndo()->UndoCaptions(), steps);
+            EXPECT_EQ(history->UndoCaptions(), steps);
             EXPECT_FALSE(Form->ProjectModified());
         } else {
             ASSERT_FALSE(after == before) << "the command changed nothing";
-            const std::vector<std::string> now = sections->GetUndo()->UndoCaptions();
+            const std::vector<std::string> now = history->UndoCaptions();
             ASSERT_EQ(now.size(), steps.size() + 1);
             EXPECT_EQ(now.front(), row.Step);
             EXPECT_TRUE(Form->ProjectModified());

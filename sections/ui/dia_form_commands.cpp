@@ -633,7 +633,11 @@ void TDiaForm::UpdatePlanClick()
     if (!Sec || !Project)
         return;
     int32_t updated = 0, total = 0;
-    if (!UpdatePlanFromSections(*Project, Sec->RoadSetId(), spEdges, updated, total))
+    bool done = false;
+    // One step of the section shown, none when the plan took nothing new.
+    EditStep(TranslateText("Ενημέρωση Οριζοντιογραφίας"), PlanObjectsFromSections(*Project, Sec->RoadSetId()),
+             [&] { done = UpdatePlanFromSections(*Project, Sec->RoadSetId(), spEdges, updated, total); });
+    if (!done)
         return;
     ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
                                     {std::to_string(updated), std::to_string(total)}),

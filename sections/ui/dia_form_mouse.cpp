@@ -10,9 +10,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/undo.h"
-#include "road/horiz.h"
-#include "road/plan_junctions.h"
-#include "road/road.h"
+#include "updates/plan_from_sections.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
@@ -789,17 +787,9 @@ std::vector<TCloneable*> TDiaForm::SetObjects() const
         return list;
     list.push_back(Sec->ListsState());
     // The road and the junctions whose outlines follow its lines.
-    if (auto* plan = Project ? dynamic_cast<THoriz*>(Project->Horiz.get()) : nullptr)
-        if (TRoad* road = plan->RoadByRoadSetID(Sec->RoadSetId())) {
-            list.push_back(road);
-            const int32_t id = road->RoadSetID;
-            for (const auto& is : plan->InterSectionList)
-                if (is->MainRoadId == id || is->SecondaryRoadId == id || is->InRoadId == id || is->OutRoadId == id)
-                    list.push_back(is.get());
-            for (const auto& ic : plan->InterChangeList)
-                if (ic->MainRoadId == id || ic->DivergeRoadId == id)
-                    list.push_back(ic.get());
-        }
+    if (Project)
+        for (TCloneable* o : PlanObjectsFromSections(*Project, Sec->RoadSetId()))
+            list.push_back(o);
     if (Sec->Diatomh)
         list.push_back(Sec->Diatomh);
     for (int32_t i = 0; i < Sec->SecIndex.Count(); ++i)
