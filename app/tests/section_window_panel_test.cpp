@@ -255,14 +255,23 @@ TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
 // one step of their own name, which Undo takes back to the file's blocks as
 // they were before the command and Redo gives back as they were after; one
 // that finds nothing to change records no step and marks nothing. They
-// changed the sections or the road's diagrams with no step (the existing
-// road's cross slopes, the batch computation, the section groups), marked
-// the project beside the computation's own step, or left a step of
-// nothing (a bench made again as it stood); the history guard failed on
+// changed the sections, the road's diagrams or the plan with no step (the
+// existing road's cross slopes, the batch computation, the section groups,
+// the walls library, the percentages read, the typical section's tries,
+// the plan updated from the sections, a section deleted), or marked the
+// project beside the computation's own step; the history guard failed on
 // each.
 TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRedoGiveBack)
 {
-    const std::filesystem::path copy = Root / "Steps.qzw";
+    // What Save writes, block by block, the view's place (the section
+    // shown) left aside as the comparison with the file leaves it.
+    const auto saved = [this] {
+        std::map<std::string, std::string> blocks;
+        for (const TProject::TSavedBlock& b : Form->Project->SavedBlocks())
+            blocks[b.Name + " " + std::to_string(b.Index)] =
+                std::to_string(b.Size) + std::string(b.Digest.begin(), b.Digest.end());
+        return blocks;
+    };
     // The batch's commands as the program registers them, for this test.
     struct TBack {
         std::map<std::string, TSectionCommand> Commands;
@@ -365,6 +374,14 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
              Window.ChooseFile = nullptr;
              EXPECT_EQ(first->Pososta[0], 10);
          }},
+        {"the shown section deleted", "btnDelDia", TranslateText("Διαγραφή διατομής"), nullptr,
+         [this](TDiaForm& Window) {
+             const int32_t sections = Window.Sec->SecIndex.Count();
+             Answers = {mrYes};
+             Window.Command("btnDelDia")->trigger();
+             Answers.clear();
+             EXPECT_EQ(Window.Sec->SecIndex.Count(), sections - 1);
+         }},
         {"the plan updated from the sections, in the sections window", "Ενημέρωση Οριζοντιογραφίας",
          TranslateText("Ενημέρωση Οριζοντιογραφίας"), nullptr,
          [this](TDiaForm& Window) {
@@ -403,9 +420,10 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
         // What the row prepared is the file's.
         ASSERT_TRUE(Form->SaveFile());
         ASSERT_FALSE(Form->ProjectModified());
-        const std::map<std::string, std::string> before = SavedData(*Form->Project, copy);
-        TUndo* history = row.InPlan ? Form->Project->OrizUndo.get() : sections->GetUndo();
-        const std::vector<std::string> steps = history->UndoCaptions();
+        const std::map<std::string, std::string> before = saved();
+        const auto historyOf = [&] { return row.InPlan ? Form->Project->OrizUndo.get() : sections->GetUndo(); };
+        const TUndo* was = historyOf();
+        const std::vector<std::string> steps = was->UndoCaptions();
         if (row.Run) {
             row.Run(*sections);
         } else {
@@ -414,7 +432,11 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
             command->trigger();
         }
         PumpEvents();
-        const std::map<std::string, std::string> after = SavedData(*Form->Project, copy);
+        const std::map<std::string, std::string> after = saved();
+        // The section shown after a deletion is another, with a history of
+        // its own.
+        TUndo* history = historyOf();
+        const size_t earlier = history == was ? steps.size() : 0;
         if (row.Step.empty()) {
             EXPECT_TRUE(after == before) << "blocks that differ:" << DifferingBlocks(before, after);
             EXPECT_EQ(history->UndoCaptions(), steps);
@@ -422,18 +444,18 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
         } else {
             ASSERT_FALSE(after == before) << "the command changed nothing";
             const std::vector<std::string> now = history->UndoCaptions();
-            ASSERT_EQ(now.size(), steps.size() + 1);
+            ASSERT_EQ(now.size(), earlier + 1);
             EXPECT_EQ(now.front(), row.Step);
             EXPECT_TRUE(Form->ProjectModified());
             Form->Action("mi_Undo")->trigger();
             PumpEvents();
-            EXPECT_TRUE(SavedData(*Form->Project, copy) == before)
-                << "blocks that differ after Undo:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
+            EXPECT_TRUE(saved() == before)
+                << "blocks that differ after Undo:" << DifferingBlocks(before, saved());
             EXPECT_FALSE(Form->ProjectModified());
             Form->Action("mi_Redo")->trigger();
             PumpEvents();
-            EXPECT_TRUE(SavedData(*Form->Project, copy) == after)
-                << "blocks that differ after Redo:" << DifferingBlocks(after, SavedData(*Form->Project, copy));
+            EXPECT_TRUE(saved() == after)
+                << "blocks that differ after Redo:" << DifferingBlocks(after, saved());
             EXPECT_TRUE(Form->ProjectModified());
         }
     }

@@ -1,4 +1,5 @@
 #include "sections/project/sec_project_model.h"
+#include "sections/project/set_index_state.h"
 #include "sections/project/set_lists_state.h"
 
 #include "core/case_fold.h"
@@ -189,6 +190,13 @@ TCloneable* TSecProjectModel::ListsState()
     if (!FListsState)
         FListsState = std::make_unique<TSecSetListsState>(this);
     return FListsState.get();
+}
+
+TSecIndexState& TSecProjectModel::IndexState()
+{
+    if (!FIndexState)
+        FIndexState = std::make_unique<TSecIndexState>(this);
+    return *FIndexState;
 }
 
 void TSecProjectModel::AddHistories(std::vector<TUndo*>& List) const

@@ -10,6 +10,7 @@
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/project/set_index_state.h"
 #include "sections/section_index.h"
 #include "sections/ui/get_sec_name_km_dlg.h"
 #include "sections/ui/section_control_form.h"
@@ -142,9 +143,14 @@ void TDiaForm::DeleteSectionClick()
         return;
     FGrx->ClearSelected();
     FGrx->SetCurrentItem(nullptr);
+    const int32_t gone = Sec->Diatomh->id();
     Sec->DiatomhId = entry->id;
     Sec->ReloadDiatomh();
-    Sec->DelDiatByIndex(at);
+    // One step of the section now shown, whose Undo gives the deleted one
+    // back to the index.
+    TSecIndexState& index = Sec->IndexState();
+    index.Leaving(gone);
+    EditStep(TranslateText("Διαγραφή διατομής"), {&index}, [&] { index.Remove(at); });
     AfterLoadingNewDiatomh();
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateDiatList();
