@@ -5,10 +5,12 @@
 #include "saved_blocks.h"
 #include "section_batch.h"
 
+#include "core/language.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
+#include "document/translation_file.h"
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "road/road_services.h"
@@ -78,6 +80,8 @@ struct SectionWindowPanel : SampleWindow {
     {
         return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
     }
+    // The table of the sections window's commands and their steps.
+    void CheckEachCommandIsOneStep();
     TDiaForm* ShowSections()
     {
         Form->tlbSecTag = Set->Id;
@@ -261,7 +265,7 @@ TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
 // the plan updated from the sections, a section deleted), or marked the
 // project beside the computation's own step; the history guard failed on
 // each.
-TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRedoGiveBack)
+void SectionWindowPanel::CheckEachCommandIsOneStep()
 {
     // What Save writes, block by block, the view's place (the section
     // shown) left aside as the comparison with the file leaves it.
@@ -442,9 +446,11 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
             EXPECT_EQ(history->UndoCaptions(), steps);
             EXPECT_FALSE(Form->ProjectModified());
         } else {
-            ASSERT_FALSE(after == before) << "the command changed nothing";
+            EXPECT_FALSE(after == before) << "the command changed nothing";
             const std::vector<std::string> now = history->UndoCaptions();
-            ASSERT_EQ(now.size(), earlier + 1);
+            EXPECT_EQ(now.size(), earlier + 1) << "not one step";
+            if (now.size() != earlier + 1)
+                continue;
             EXPECT_EQ(now.front(), row.Step);
             EXPECT_TRUE(Form->ProjectModified());
             Form->Action("mi_Undo")->trigger();
@@ -459,6 +465,38 @@ TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRed
             EXPECT_TRUE(Form->ProjectModified());
         }
     }
+}
+
+TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRedoGiveBack)
+{
+    CheckEachCommandIsOneStep();
+}
+
+// The same in the English interface, whose steps the Edit menu names in
+// English. The program runs in one language from its start to its end: the
+// English table stays until the project has been saved and read back.
+struct SectionWindowPanelInEnglish : SectionWindowPanel {
+    std::string SavedLanguage = CurrentLanguage;
+    SectionWindowPanelInEnglish()
+    {
+        const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
+                                                           "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
+    }
+    ~SectionWindowPanelInEnglish() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+};
+
+TEST_F(SectionWindowPanelInEnglish, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRedoGiveBack)
+{
+    EXPECT_EQ(TranslateText("Διαγραφή διατομής"), "Delete Cross Section");
+    CheckEachCommandIsOneStep();
 }
 
 // Calculation of a section that cannot be computed: the message named a
