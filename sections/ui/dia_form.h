@@ -300,9 +300,11 @@ public:
     // of the set, the road's diagrams) is recorded as modified before Edit
     // runs, and the step stays only when what Save writes changed (nothing
     // changed: no step and no mark). Inside a block already open the
-    // objects join it. True when the edit changed what Save writes.
+    // objects join it. The shown section counts as edited by hand only
+    // when ByHand (otherwise the command itself says which sections it
+    // edited). True when the edit changed what Save writes.
     bool EditStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
-                  const std::function<void()>& Edit);
+                  const std::function<void()>& Edit, bool ByHand = false);
     // What a command over the whole set may change: every section of its
     // index (the shown one first), the set's own state (its build stamp,
     // chainage groups, wall library) and the road in the plan, which the

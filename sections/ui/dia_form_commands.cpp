@@ -608,7 +608,7 @@ void TDiaForm::BenchClick()
             ReCreateAnab(d, *bench, *closing);
         else
             AddAutoAnabs(d, BenchWork, *closing);
-    });
+    }, true);
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateMyControls();
     FGrx->ChangeWorld();

@@ -749,7 +749,7 @@ void TDiaForm::StartSectionUndo(const std::string& Caption)
 }
 
 bool TDiaForm::EditStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
-                        const std::function<void()>& Edit)
+                        const std::function<void()>& Edit, bool ByHand)
 {
     TUndo* undo = GetUndo();
     if (!undo || !undo->Project || !Project) {
@@ -761,9 +761,15 @@ bool TDiaForm::EditStep(const std::string& Caption, const std::vector<TCloneable
     // since as an act of its own its design would take the sections back
     // with it.
     const auto record = [&] {
-        for (TCloneable* o : Objects)
-            if (o)
-                undo->AddModified(o, o->CloneObject(nullptr));
+        for (TCloneable* o : Objects) {
+            if (!o)
+                continue;
+            auto* section = dynamic_cast<TDiatomh*>(o);
+            const bool edited = section && section->HandEdited;
+            undo->AddModified(o, o->CloneObject(nullptr));
+            if (section && !ByHand)
+                section->HandEdited = edited;
+        }
     };
     if (undo->StartedBlock()) {
         record();
