@@ -605,7 +605,23 @@ void RegisterShellViewServices()
         if (!Plan.Project)
             return;
         int32_t used = 0, total = 0;
-        if (!UpdatePlanFromSections(*Plan.Project, Road.RoadSetID, spEdges, used, total))
+        // One step of the plan's history, none when the plan took nothing
+        // new; the update's own mark goes with the step.
+        TProject& project = *Plan.Project;
+        TUndo* undo = project.GetUndo();
+        const bool marked = project.ForceSave;
+        const bool own = undo && !undo->StartedBlock();
+        if (own)
+            undo->NewCheckedBlock(TranslateText("Ενημέρωση Οριζοντιογραφίας"), true);
+        if (undo)
+            for (TCloneable* o : PlanObjectsFromSections(project, Road.RoadSetID))
+                undo->AddModified(o, o->CloneObject(nullptr));
+        const bool done = UpdatePlanFromSections(project, Road.RoadSetID, spEdges, used, total);
+        if (own) {
+            undo->BlockDone();
+            project.ForceSave = marked;
+        }
+        if (!done)
             return;
         Plan.Project->Change();
         if (Plan.Grx())

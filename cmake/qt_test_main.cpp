@@ -47,14 +47,7 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_lsePrintPreview)", ""},
     {"(mi_SuperElPrint)", ""},
     {"(mi_SafetyCriteria)", ""},
-    {"(mi_DCalc)", ""},
-    {"(mi_DYfistEpiklLeft)", ""},
-    {"(mi_DYfistEpiklRight)", ""},
-    {"(btnTestCut)", ""},
     {"(mi_DStateTypikes)", ""},
-    {"(Βιβλιοθήκη Τοιχίων)", ""},
-    // The plan updated from the sections, the sections from the profile.
-    {"(mi_SecToHor)", ""},
     // Project > Shift Project Elements.
     {"(mi_Offset)", ""},
     // The 3D window's OBJ export keeps its settings with the project.
@@ -73,7 +66,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Undo and Redo of such a step of nothing.
     {"(mi_Undo)", "moved the history with nothing"},
     {"(mi_Redo)", "moved the history with nothing"},
-    {"(Ενημέρωση Οριζοντιογραφίας)", ""},
     {"(Ενημέρωση από Μηκοτομή)", ""},
     // A road begun and left for another command; a circular road refused.
     {"(mi_NewRoad)", ""},
@@ -89,7 +81,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
     {"(Συγχρονισμός Τυπ. Εργασιών)", ""},
     // Steps that change nothing Save writes.
-    {"(btnBench)", "moved the history with nothing"},
     {"(mi_ResetDiaNames)", "moved the history with nothing"},
     {"(mi_CalcOriogr)", "moved the history with nothing"},
     {"(mi_CalcEpikl)", "moved the history with nothing"},
@@ -109,11 +100,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // records a step.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
     {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
-    // Sections: the batch calculation, the percentages' import and the
-    // section groups' manager change the sections with no step.
-    {"(mi_DMazCalc)", ""},
-    {"(Ποσοστών)", ""},
-    {"(Διαχείριση Ομάδων Διατομών)", ""},
     // The profile's print settings and its areas diagram's DXF keep their
     // settings with the profile with no step.
     {"(mi_LsePrintPrefs)", ""},

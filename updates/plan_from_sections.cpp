@@ -208,6 +208,24 @@ void WriteSelectiveLines(TSec& Set, TProject& Project, TDrawing& Drawing, int32_
 
 }  // namespace
 
+std::vector<TCloneable*> PlanObjectsFromSections(TProject& Project, int32_t RoadSetId)
+{
+    std::vector<TCloneable*> list;
+    auto* plan = dynamic_cast<THoriz*>(Project.Horiz.get());
+    TRoad* road = plan ? plan->RoadByRoadSetID(RoadSetId) : nullptr;
+    if (!road)
+        return list;
+    list.push_back(road);
+    for (const auto& is : plan->InterSectionList)
+        if (is->MainRoadId == RoadSetId || is->SecondaryRoadId == RoadSetId || is->InRoadId == RoadSetId ||
+            is->OutRoadId == RoadSetId)
+            list.push_back(is.get());
+    for (const auto& ic : plan->InterChangeList)
+        if (ic->MainRoadId == RoadSetId || ic->DivergeRoadId == RoadSetId)
+            list.push_back(ic.get());
+    return list;
+}
+
 bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Options, int32_t& Updated, int32_t& Total)
 {
     Updated = Total = 0;

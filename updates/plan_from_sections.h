@@ -5,9 +5,11 @@
 // end, each station's slope type and ditch kind, then the road's lines that
 // follow the sections rebuilt. The road takes the set's build stamp.
 #include <cstdint>
+#include <vector>
 
 namespace vialtro {
 
+class TCloneable;
 class TProject;
 struct TFromSecUpdateRec;
 
@@ -26,6 +28,11 @@ TFromSecUpdateRec& LastFromSecUpdate();
 // stations (both the stations without spEdges).
 bool UpdatePlanFromSections(TProject& Project, int32_t RoadSetId, int32_t Options, int32_t& Updated,
                             int32_t& Total);
+
+// What the update changes in the plan, for a step that records it: the
+// road set's road and the junctions whose outlines follow its lines; empty
+// without the road.
+std::vector<TCloneable*> PlanObjectsFromSections(TProject& Project, int32_t RoadSetId);
 
 // A station's slope type from the heights of the slope start (B) and end
 // (E) on each side, a side missing when its flag says so: 1 or 3 by the left

@@ -904,16 +904,17 @@ std::vector<TChangeRow> ChangeTable()
         {"btKatUp", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbLse", "btKatUp"); }},
         {"btKatDown", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbLse", "btKatDown"); }},
         // The cross sections'.
-        {"mi_DYfistEpiklLeft", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbSec", "mi_DYfistEpiklLeft"); }},
-        {"mi_DYfistEpiklRight", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbSec", "mi_DYfistEpiklRight"); }},
-        {"mi_DCalc", TChangeKind::Marked, [](T& t) { RunIn(t, "tlbSec", "mi_DCalc"); }},
+        // Steps of the section shown (what they change shows in no count).
+        {"mi_DYfistEpiklLeft", TChangeKind::Step, [](T& t) { RunIn(t, "tlbSec", "mi_DYfistEpiklLeft"); }, false},
+        {"mi_DYfistEpiklRight", TChangeKind::Step, [](T& t) { RunIn(t, "tlbSec", "mi_DYfistEpiklRight"); }, false},
+        {"mi_DCalc", TChangeKind::Step, [](T& t) { RunIn(t, "tlbSec", "mi_DCalc"); }, false},
         {"btnNewDia", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "btnNewDia"); }},
         {"btnCopyDia", TChangeKind::Marked, [](T& t) { AcceptIn(t, "tlbSec", "btnCopyDia"); }},
-        {"btnTestCut", TChangeKind::Marked, [](T& t) {
+        {"btnTestCut", TChangeKind::Step, [](T& t) {
              RunIn(t, "tlbSec", "mi_DStateTypikes");
              RunIn(t, "tlbSec", "btnTestCut");
-         }},
-        {"Διαχείριση Ομάδων Διατομών", TChangeKind::Marked, [](T& t) {
+         }, false},
+        {"Διαχείριση Ομάδων Διατομών", TChangeKind::Step, [](T& t) {
              // The current group given the other number of branches, kept
              // with "Save group", then OK (left as it came, the window
              // changes nothing). Any other box the window shows is accepted.
@@ -932,7 +933,7 @@ std::vector<TChangeRow> ChangeTable()
                  d.findChild<QPushButton*>("btnOk")->click();
              });
              RunIn(t, "tlbSec", "Διαχείριση Ομάδων Διατομών");
-         }},
+         }, false},
         {"Τυπικές Εργασίες", TChangeKind::Marked, [](T& t) {
              // A family renamed in the window, then OK (left as it came, the
              // window changes nothing and marks nothing).

@@ -3,13 +3,18 @@
 #include "road_rooms.h"
 #include "sample_window_fixture.h"
 #include "saved_blocks.h"
+#include "section_batch.h"
 
+#include "core/language.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "diagrams/model/diagrammata.h"
 #include "document/manager.h"
+#include "document/translation_file.h"
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "road/road_services.h"
+#include "sections/batch/batch_commands.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
@@ -18,7 +23,11 @@
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
+#include "sections/ui/import_from_lib_form.h"
+#include "sections/ui/toixia_edit_form.h"
+#include "sections/ui/xth_group_form.h"
 #include "ui/inspector/inspector2_form.h"
+#include "ui/workwindow/section_commands.h"
 #include "sections/view/grx_dia.h"
 
 #include <QComboBox>
@@ -26,10 +35,13 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cmath>
 
+#include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +80,8 @@ struct SectionWindowPanel : SampleWindow {
     {
         return dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(Set->Id, false));
     }
+    // The table of the sections window's commands and their steps.
+    void CheckEachCommandIsOneStep();
     TDiaForm* ShowSections()
     {
         Form->tlbSecTag = Set->Id;
@@ -239,6 +253,250 @@ TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
                 << "blocks that differ:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
         }
     }
+}
+
+// The sections window's commands that change what Save writes each record
+// one step of their own name, which Undo takes back to the file's blocks as
+// they were before the command and Redo gives back as they were after; one
+// that finds nothing to change records no step and marks nothing. They
+// changed the sections, the road's diagrams or the plan with no step (the
+// existing road's cross slopes, the batch computation, the section groups,
+// the walls library, the percentages read, the typical section's tries,
+// the plan updated from the sections, a section deleted), or marked the
+// project beside the computation's own step; the history guard failed on
+// each.
+void SectionWindowPanel::CheckEachCommandIsOneStep()
+{
+    // What Save writes, block by block, the view's place (the section
+    // shown) left aside as the comparison with the file leaves it.
+    const auto saved = [this] {
+        std::map<std::string, std::string> blocks;
+        for (const TProject::TSavedBlock& b : Form->Project->SavedBlocks())
+            blocks[b.Name + " " + std::to_string(b.Index)] =
+                std::to_string(b.Size) + std::string(b.Digest.begin(), b.Digest.end());
+        return blocks;
+    };
+    // The batch's commands as the program registers them, for this test.
+    struct TBack {
+        std::map<std::string, TSectionCommand> Commands;
+        ~TBack() { SectionCommands() = Commands; }
+    } back{SectionCommands()};
+    RegisterBatchSectionCommands();
+    RegisterXThGroupForm();
+    RegisterWallLibraryWindowCommand();
+    RegisterImportFromLibForm();
+    // The existing road's edge 10 m off the axis on a side, for its cross
+    // slopes.
+    const auto existingRoad = [](int32_t Code) {
+        return [Code](TDiaForm& Window) {
+            TDiagramma& edge = Window.Sec->Diagrammata()->ReNewDiagramma(Code, "existing road");
+            edge.AddPoint(-1, 0, 10, 0);
+            edge.AddPoint(-1, 5000, 10, 0);
+        };
+    };
+    const struct {
+        const char* Name;
+        const char* Command;
+        // The step's name; empty: the command changes nothing.
+        std::string Step;
+        std::function<void(TDiaForm&)> Prepare;
+        std::function<void(TDiaForm&)> Run;
+        // The step is the plan's.
+        bool InPlan = false;
+    } rows[] = {
+        {"the existing road's cross slopes, right", "mi_DYfistEpiklRight",
+         TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), existingRoad(5), nullptr},
+        {"the existing road's cross slopes, left", "mi_DYfistEpiklLeft",
+         TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), existingRoad(-5), nullptr},
+        {"the shown section computed", "mi_DCalc",
+         TranslateTextFmt("Υπολογισμός %s", {" " + TranslateTextFmt("με Τυπ. \"%s\"", {"Τυπική διατομή"})}), nullptr,
+         nullptr},
+        {"every section computed in the batch", "mi_DMazCalc", TranslateText("Μαζικός Υπολογισμός"), nullptr,
+         [](TDiaForm& Window) { EXPECT_GT(ComputeEverySectionInTheBatch(Window), 0); }},
+        {"the section groups: a group given the other number of branches and kept",
+         "Διαχείριση Ομάδων Διατομών", TranslateText("Διαχείριση Ομάδων Διατομών"), nullptr,
+         [](TDiaForm& Window) {
+             bool edited = false;
+             QTimer finder;
+             QObject::connect(&finder, &QTimer::timeout, [&] {
+                 auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                 if (edited || !d || !d->isVisible() || d->objectName() != "XThGroupForm")
+                     return;
+                 edited = true;
+                 auto* box = d->findChild<QComboBox*>("cbKladoi");
+                 ASSERT_NE(box, nullptr);
+                 box->setCurrentIndex(1 - box->currentIndex());
+                 d->findChild<QPushButton*>("btnSave")->click();
+                 d->findChild<QPushButton*>("btnOk")->click();
+             });
+             finder.start(0);
+             Window.Command("Διαχείριση Ομάδων Διατομών")->trigger();
+             EXPECT_TRUE(edited);
+         }},
+        {"the typical section's ground tried in a cut", "btnTestCut", TranslateText("Δοκιμή σε όρυγμα"),
+         [](TDiaForm& Window) { Window.Command("mi_DStateTypikes")->trigger(); }, nullptr},
+        {"the walls library: a table made", "Βιβλιοθήκη Τοιχίων", TranslateText("Βιβλιοθήκη Τοιχίων"), nullptr,
+         [this](TDiaForm& Window) {
+             Window.ExecDialog = [this](QDialog& d) {
+                 auto* form = dynamic_cast<TD_ToixiaEditForm*>(&d);
+                 if (!form)
+                     return int(QDialog::Rejected);
+                 form->AskParams = [](const std::string&, double& I, double& S) {
+                     I = 7;
+                     S = 3;
+                     return true;
+                 };
+                 Answers = {mrNo};
+                 form->BtnNewClick();
+                 Answers.clear();
+                 return int(QDialog::Accepted);
+             };
+             Window.Command("Βιβλιοθήκη Τοιχίων")->trigger();
+             Window.ExecDialog = nullptr;
+         }},
+        {"the percentages of the first section read from a text file", "Ποσοστών",
+         TranslateText("Εισαγωγή Ποσοστών από ASCII"), nullptr,
+         [this](TDiaForm& Window) {
+             const TDiatomh* first = Window.Sec->GetCSectionByIndex(0);
+             ASSERT_NE(first, nullptr);
+             const std::filesystem::path file = Root / "percentages.aps";
+             std::ofstream(file) << "\"" << first->Name() << "\" " << first->KmAA() << " 10 20 30 40 0\n";
+             Window.ChooseFile = [file](bool, const std::string&, const std::string&) { return file.string(); };
+             // By chainage: the question of name or chainage closed.
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, [] {
+                 if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                     d->reject();
+             });
+             closer.start(0);
+             QAction* import = nullptr;
+             for (QAction* a : Window.findChildren<QAction*>("Ποσοστών"))
+                 if (a->property("secCommand").toString() == "Εισαγωγή από ASCII: Ποσοστών")
+                     import = a;
+             ASSERT_NE(import, nullptr);
+             import->trigger();
+             Window.ChooseFile = nullptr;
+             EXPECT_EQ(first->Pososta[0], 10);
+         }},
+        {"the shown section deleted", "btnDelDia", TranslateText("Διαγραφή διατομής"), nullptr,
+         [this](TDiaForm& Window) {
+             const int32_t sections = Window.Sec->SecIndex.Count();
+             Answers = {mrYes};
+             Window.Command("btnDelDia")->trigger();
+             Answers.clear();
+             EXPECT_EQ(Window.Sec->SecIndex.Count(), sections - 1);
+         }},
+        {"the plan updated from the sections, in the sections window", "Ενημέρωση Οριζοντιογραφίας",
+         TranslateText("Ενημέρωση Οριζοντιογραφίας"), nullptr,
+         [this](TDiaForm& Window) {
+             Answers = {mrYes, mrYes};
+             Window.Command("Ενημέρωση Οριζοντιογραφίας")->trigger();
+             Answers.clear();
+         }},
+        {"the plan updated from the sections, in the plan", "mi_SecToHor", TranslateText("Ενημέρωση Οριζοντιογραφίας"),
+         nullptr,
+         [this](TDiaForm& Window) {
+             Form->Action("mi_ShowOriz")->trigger();
+             PumpEvents();
+             auto* plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+             ASSERT_NE(plan, nullptr);
+             auto* road = dynamic_cast<THoriz&>(*Form->Project->Horiz).RoadByRoadSetID(Window.Sec->RoadSetId());
+             ASSERT_NE(road, nullptr);
+             plan->Grx()->ClearSelected();
+             plan->Grx()->SetCurrentItem(road);
+             Answers = {mrYes, mrYes};
+             plan->findChild<QAction*>("mi_SecToHor")->trigger();
+             Answers.clear();
+         },
+         true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        // Each row on a fresh copy of the sample.
+        delete Form;
+        Form = nullptr;
+        std::filesystem::remove(Root / "Sample.qzw");
+        ASSERT_NO_FATAL_FAILURE(Open());
+        TDiaForm* sections = ShowSections();
+        ASSERT_NE(sections, nullptr);
+        if (row.Prepare)
+            row.Prepare(*sections);
+        // What the row prepared is the file's.
+        ASSERT_TRUE(Form->SaveFile());
+        ASSERT_FALSE(Form->ProjectModified());
+        const std::map<std::string, std::string> before = saved();
+        const auto historyOf = [&] { return row.InPlan ? Form->Project->OrizUndo.get() : sections->GetUndo(); };
+        const TUndo* was = historyOf();
+        const std::vector<std::string> steps = was->UndoCaptions();
+        if (row.Run) {
+            row.Run(*sections);
+        } else {
+            QAction* command = sections->Command(row.Command);
+            ASSERT_NE(command, nullptr);
+            command->trigger();
+        }
+        PumpEvents();
+        const std::map<std::string, std::string> after = saved();
+        // The section shown after a deletion is another, with a history of
+        // its own.
+        TUndo* history = historyOf();
+        const size_t earlier = history == was ? steps.size() : 0;
+        if (row.Step.empty()) {
+            EXPECT_TRUE(after == before) << "blocks that differ:" << DifferingBlocks(before, after);
+            EXPECT_EQ(history->UndoCaptions(), steps);
+            EXPECT_FALSE(Form->ProjectModified());
+        } else {
+            EXPECT_FALSE(after == before) << "the command changed nothing";
+            const std::vector<std::string> now = history->UndoCaptions();
+            EXPECT_EQ(now.size(), earlier + 1) << "not one step";
+            if (now.size() != earlier + 1)
+                continue;
+            EXPECT_EQ(now.front(), row.Step);
+            EXPECT_TRUE(Form->ProjectModified());
+            Form->Action("mi_Undo")->trigger();
+            PumpEvents();
+            EXPECT_TRUE(saved() == before)
+                << "blocks that differ after Undo:" << DifferingBlocks(before, saved());
+            EXPECT_FALSE(Form->ProjectModified());
+            Form->Action("mi_Redo")->trigger();
+            PumpEvents();
+            EXPECT_TRUE(saved() == after)
+                << "blocks that differ after Redo:" << DifferingBlocks(after, saved());
+            EXPECT_TRUE(Form->ProjectModified());
+        }
+    }
+}
+
+TEST_F(SectionWindowPanel, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRedoGiveBack)
+{
+    CheckEachCommandIsOneStep();
+}
+
+// The same in the English interface, whose steps the Edit menu names in
+// English. The program runs in one language from its start to its end: the
+// English table stays until the project has been saved and read back.
+struct SectionWindowPanelInEnglish : SectionWindowPanel {
+    std::string SavedLanguage = CurrentLanguage;
+    SectionWindowPanelInEnglish()
+    {
+        const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
+                                                           "Resources" / "Common" / "i18n.alf");
+        SetTranslations(table.Entries, table.Present);
+        SetTranslationLanguages("EL", "EN");
+    }
+    ~SectionWindowPanelInEnglish() override
+    {
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        SetTranslationLanguages("EL", SavedLanguage);
+        FreeTranslations();
+    }
+};
+
+TEST_F(SectionWindowPanelInEnglish, EachCommandOfTheSectionsWindowIsOneStepThatUndoAndRedoGiveBack)
+{
+    EXPECT_EQ(TranslateText("Διαγραφή διατομής"), "Delete Cross Section");
+    CheckEachCommandIsOneStep();
 }
 
 // Calculation of a section that cannot be computed: the message named a

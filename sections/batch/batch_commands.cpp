@@ -69,7 +69,8 @@ void MazCalc(TCommonForm& Form, TSec* Sec)
     TD_MazCalcForm form(set, window->DiaGrx(), window);
     if (const auto it = LastBatchTypikh().find(set); it != LastBatchTypikh().end())
         form.DTyp = set->TypikhById(it->second);
-    window->ShowModal(form);
+    // The sections it computed are one step of the section shown.
+    window->EditStep(TranslateText("Μαζικός Υπολογισμός"), window->SetObjects(), [&] { window->ShowModal(form); });
     if (form.DTyp)
         LastBatchTypikh()[set] = form.DTyp->id;
     AfterBatchChange(*window);

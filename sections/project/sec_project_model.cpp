@@ -1,4 +1,6 @@
 #include "sections/project/sec_project_model.h"
+#include "sections/project/set_index_state.h"
+#include "sections/project/set_lists_state.h"
 
 #include "core/case_fold.h"
 #include "core/message_box.h"
@@ -181,6 +183,20 @@ std::string TSecProjectModel::SetRoadDescription() const
     const TProject* project = Project();
     const TRoadSet* roadSet = project && project->Manager ? project->Manager->RoadSetById(RoadSetId()) : nullptr;
     return roadSet ? roadSet->Name : std::string();
+}
+
+TCloneable* TSecProjectModel::ListsState()
+{
+    if (!FListsState)
+        FListsState = std::make_unique<TSecSetListsState>(this);
+    return FListsState.get();
+}
+
+TSecIndexState& TSecProjectModel::IndexState()
+{
+    if (!FIndexState)
+        FIndexState = std::make_unique<TSecIndexState>(this);
+    return *FIndexState;
 }
 
 void TSecProjectModel::AddHistories(std::vector<TUndo*>& List) const

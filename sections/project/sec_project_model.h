@@ -30,6 +30,7 @@ namespace vialtro {
 
 class TDiagrammata;
 class TErgasies;
+class TSecIndexState;
 class TTypikh;
 
 class TSecProjectModel final : public TSec,
@@ -166,6 +167,12 @@ public:
     // The earthworks tables, one with defaults in a new set; the table
     // window edits the first.
     std::unique_ptr<TXomPinakes> Xomatismoi;
+    // The chainage groups, the wall library and the build stamp as one
+    // object that a section's history records (made on first use).
+    TCloneable* ListsState();
+    // The station index as one object that a section's history records, for
+    // a section's deletion (made on first use).
+    TSecIndexState& IndexState();
 
 private:
 protected:
@@ -175,6 +182,8 @@ protected:
 
 private:
     std::unique_ptr<TSectionWorks> FWorks;
+    std::unique_ptr<TCloneable> FListsState;
+    std::unique_ptr<TSecIndexState> FIndexState;
     bool FDefaultWallsOffered = false;
     // The index entry of mass-haul section i.
     const TIndexItem& MassHaulEntry(int32_t i) const;

@@ -765,6 +765,11 @@ void TDiaForm::HistoryStepped()
     if (Sec->State() == ssSections) {
         if (SectionControlForm)
             SectionControlForm->DiatomhToForm();
+        // A deleted section given back, or taken again: the list and the
+        // track bar count the sections anew.
+        if (SectionControlForm && SectionControlForm->Sec)
+            SectionControlForm->UpdateDiatList();
+        KmPosTrackBarSetPos(Sec->Diatomh && Sec->Diatomh->Index ? Sec->SecIndex.IndexOf(Sec->Diatomh->Index) : 0);
     } else if (TypicalPanel) {
         const bool withUndo = TypicalPanel->WithUndo;
         TypicalPanel->WithUndo = false;

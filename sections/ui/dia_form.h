@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -294,6 +295,21 @@ public:
     // The set's clip points as a line of the shown section (the new-line
     // dialog asks its work) in one undo block; nothing when cancelled.
     TCurve* PasteClipAsNewLine();
+    // An edit of the window's data as one step named Caption of the shown
+    // section's history: each of Objects (the shown section, other sections
+    // of the set, the road's diagrams) is recorded as modified before Edit
+    // runs, and the step stays only when what Save writes changed (nothing
+    // changed: no step and no mark). Inside a block already open the
+    // objects join it. The shown section counts as edited by hand only
+    // when ByHand (otherwise the command itself says which sections it
+    // edited). True when the edit changed what Save writes.
+    bool EditStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
+                  const std::function<void()>& Edit, bool ByHand = false);
+    // What a command over the whole set may change: every section of its
+    // index (the shown one first), the set's own state (its build stamp,
+    // chainage groups, wall library) and the road in the plan, which the
+    // computed sections update.
+    std::vector<TCloneable*> SetObjects() const;
 
     // ---- controls ----
     QMenuBar* DiaMenu = nullptr;

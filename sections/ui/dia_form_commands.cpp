@@ -10,6 +10,7 @@
 #include "sections/diatomh.h"
 #include "sections/pipeline/compute_section.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/project/set_index_state.h"
 #include "sections/section_index.h"
 #include "sections/ui/get_sec_name_km_dlg.h"
 #include "sections/ui/section_control_form.h"
@@ -142,9 +143,14 @@ void TDiaForm::DeleteSectionClick()
         return;
     FGrx->ClearSelected();
     FGrx->SetCurrentItem(nullptr);
+    const int32_t gone = Sec->Diatomh->id();
     Sec->DiatomhId = entry->id;
     Sec->ReloadDiatomh();
-    Sec->DelDiatByIndex(at);
+    // One step of the section now shown, whose Undo gives the deleted one
+    // back to the index.
+    TSecIndexState& index = Sec->IndexState();
+    index.Leaving(gone);
+    EditStep(TranslateText("Διαγραφή διατομής"), {&index}, [&] { index.Remove(at); });
     AfterLoadingNewDiatomh();
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateDiatList();
@@ -304,11 +310,10 @@ void TDiaForm::ExistingRoadSlopesClick(int32_t Side)
                        TMsgKind::Error);
         return;
     }
-    CreateYfistEpikliseis(*Sec, *diags, code, Side == 1 ? -7 : 7);
-    if (Project) {
-        Project->MarkChanged();
+    EditStep(TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), {diags},
+             [&] { CreateYfistEpikliseis(*Sec, *diags, code, Side == 1 ? -7 : 7); });
+    if (Project)
         Project->Change();
-    }
 }
 
 void TDiaForm::SlopesFromSuperElevationClick()
@@ -325,7 +330,10 @@ void TDiaForm::SlopesFromSuperElevationClick()
         return;
     if (!std::isfinite(rails) || std::fabs(rails) <= 1e-5)
         return;
-    if (CreateEpikliseisFromSuperElevation(*diags, rails))
+    bool made = false;
+    EditStep(TranslateText("Δημιουργία Διαγρ. Επικλ. από Υπερύψωση"), {diags},
+             [&] { made = CreateEpikliseisFromSuperElevation(*diags, rails); });
+    if (made)
         ShowMessageBox(TranslateText("Τα διαγράμματα δημιουργήθηκαν με επιτυχία."), TMsgKind::Information);
     else
         ShowMessageBox(TranslateText("Παρουσιάστηκε πρόβλημα κατά τη δημιουργία των διαγραμμάτων. Ελέξτε το "
@@ -382,15 +390,15 @@ void TDiaForm::CalcClick()
 {
     if (!Sec)
         return;
+    // The results are kept with the sections: a step of the section
+    // shown, none when the computation found them as they were.
     if (Sec->State() == ssTypicals) {
         if (TypicalPanel)
-            TypicalPanel->T_TypCalculateClick();
+            EditStep(TranslateText("Υπολογισμός"), {PreviewTypikh(), Sec->TypDiatomh.get()},
+                     [this] { TypicalPanel->T_TypCalculateClick(); });
     } else if (SectionControlForm && SectionControlForm->Sec) {
         SectionControlForm->D_CalcDiatomhClick();
     }
-    // The results are kept with the sections.
-    if (Project)
-        Project->MarkChanged();
     if (FGrx)
         FGrx->ChangeWorld();
 }
@@ -553,13 +561,13 @@ void TDiaForm::TypTestClick(bool Fill)
         dy = e + 2 - g;
     if (dy == 0)
         return;
-    for (int32_t i = 0; i < ground->Count(); ++i)
-        ground->Point(i).SetY(ground->Point(i).Y() + dy);
-    ground->ReCalcLimits();
-    if (Project)
-        Project->MarkChanged();
-    if (TypicalPanel)
-        TypicalPanel->UpdateTypikh(true);
+    EditStep(TranslateText(Fill ? "Δοκιμή σε επίχωμα" : "Δοκιμή σε όρυγμα"), {typ, preview}, [&] {
+        for (int32_t i = 0; i < ground->Count(); ++i)
+            ground->Point(i).SetY(ground->Point(i).Y() + dy);
+        ground->ReCalcLimits();
+        if (TypicalPanel)
+            TypicalPanel->UpdateTypikh(true);
+    });
     if (FGrx)
         FGrx->ChangeWorld();
 }
@@ -593,11 +601,14 @@ void TDiaForm::BenchClick()
     TTypikh* typ = d.MeTypikh == 1 || d.MeTypikh == 2 ? Sec->TypikhById(d.TypikhId) : nullptr;
     TSectionComputation computation(d, typ, Sec->Diagrammata());
     const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
-    StartSectionUndo(TranslateText(bench ? "Αναδημιουργία αναβαθμού" : "Εισαγωγή αναβαθμού"));
-    if (bench)
-        ReCreateAnab(d, *bench, *closing);
-    else
-        AddAutoAnabs(d, BenchWork, *closing);
+    // A section that needs no bench (or a bench made again as it was)
+    // leaves no step.
+    EditStep(TranslateText(bench ? "Αναδημιουργία αναβαθμού" : "Εισαγωγή αναβαθμού"), {&d}, [&] {
+        if (bench)
+            ReCreateAnab(d, *bench, *closing);
+        else
+            AddAutoAnabs(d, BenchWork, *closing);
+    }, true);
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateMyControls();
     FGrx->ChangeWorld();
@@ -628,7 +639,11 @@ void TDiaForm::UpdatePlanClick()
     if (!Sec || !Project)
         return;
     int32_t updated = 0, total = 0;
-    if (!UpdatePlanFromSections(*Project, Sec->RoadSetId(), spEdges, updated, total))
+    bool done = false;
+    // One step of the section shown, none when the plan took nothing new.
+    EditStep(TranslateText("Ενημέρωση Οριζοντιογραφίας"), PlanObjectsFromSections(*Project, Sec->RoadSetId()),
+             [&] { done = UpdatePlanFromSections(*Project, Sec->RoadSetId(), spEdges, updated, total); });
+    if (!done)
         return;
     ShowMessageBox(TranslateTextFmt("Έγινε ενημέρωση %s από τις %s διατομές του Δρόμου από Διατομές.",
                                     {std::to_string(updated), std::to_string(total)}),

@@ -8,7 +8,9 @@
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "core/translate.h"
+#include "document/project.h"
 #include "document/undo.h"
+#include "updates/plan_from_sections.h"
 #include "engine/qt/polyra_control.h"
 #include "graphics/drawing_circle.h"
 #include "graphics/drawing_ellipse.h"
@@ -744,6 +746,62 @@ void TDiaForm::StartSectionUndo(const std::string& Caption)
     undo->NewBlock(Caption);
     undo->AddAction(atModified, shown);
     undo->BlockDone();
+}
+
+bool TDiaForm::EditStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
+                        const std::function<void()>& Edit, bool ByHand)
+{
+    TUndo* undo = GetUndo();
+    if (!undo || !undo->Project || !Project) {
+        const auto before = Project ? Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
+        Edit();
+        return Project && Project->MarkChangedSince(before);
+    }
+    // Each object kept whole as it was: the road in the plan alone too,
+    // since as an act of its own its design would take the sections back
+    // with it.
+    const auto record = [&] {
+        for (TCloneable* o : Objects) {
+            if (!o)
+                continue;
+            auto* section = dynamic_cast<TDiatomh*>(o);
+            const bool edited = section && section->HandEdited;
+            undo->AddModified(o, o->CloneObject(nullptr));
+            if (section && !ByHand)
+                section->HandEdited = edited;
+        }
+    };
+    if (undo->StartedBlock()) {
+        record();
+        Edit();
+        return true;
+    }
+    // The step stands for the change: a mark the edit made goes with it.
+    const bool marked = Project->ForceSave;
+    undo->NewCheckedBlock(Caption, true);
+    record();
+    Edit();
+    const bool kept = undo->BlockDone();
+    Project->ForceSave = marked;
+    return kept;
+}
+
+std::vector<TCloneable*> TDiaForm::SetObjects() const
+{
+    std::vector<TCloneable*> list;
+    if (!Sec)
+        return list;
+    list.push_back(Sec->ListsState());
+    // The road and the junctions whose outlines follow its lines.
+    if (Project)
+        for (TCloneable* o : PlanObjectsFromSections(*Project, Sec->RoadSetId()))
+            list.push_back(o);
+    if (Sec->Diatomh)
+        list.push_back(Sec->Diatomh);
+    for (int32_t i = 0; i < Sec->SecIndex.Count(); ++i)
+        if (const TIndexItem* entry = Sec->SecIndex.GetItem(i); entry && entry->Diatomh && entry->Diatomh.get() != Sec->Diatomh)
+            list.push_back(entry->Diatomh.get());
+    return list;
 }
 
 void TDiaForm::StartLineInsertion(int32_t Code)

@@ -230,7 +230,13 @@ void RegisterImportFromLibForm()
                                                         TranslateText("Εισαγωγή Ποσοστών από ASCII"));
         if (file.empty())
             return;
-        ImportPososta(*Sec, file, AskNameAndChainage(false) == FindByChainage ? FindByChainage : FindByName);
+        const int32_t findBy = AskNameAndChainage(false) == FindByChainage ? FindByChainage : FindByName;
+        // The percentages read are one step of the section shown.
+        if (auto* window = dynamic_cast<TDiaForm*>(&Form))
+            window->EditStep(TranslateText("Εισαγωγή Ποσοστών από ASCII"), window->SetObjects(),
+                             [&] { ImportPososta(*Sec, file, findBy); });
+        else
+            ImportPososta(*Sec, file, findBy);
         Form.UpdateControls();
     };
     const auto library = [](const char* caption, const char* pattern, bool walls) {

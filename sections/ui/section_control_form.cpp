@@ -423,8 +423,18 @@ void TSectionControlForm::StartDiaUndo(const std::string& mes, bool ByHand)
         return;
     UndoInProgress = true;
     const bool edited = d->HandEdited;
-    undo->NewBlock(mes);
+    if (ByHand)
+        undo->NewBlock(mes);
+    else
+        undo->NewCheckedBlock(mes, true);
     undo->AddAction(atModified, d);
+    // A computation also stamps the set's build and changes the typical
+    // section it follows.
+    if (!ByHand && Sec) {
+        if (TTypikh* typ = d->MeTypikh != 0 ? Sec->TypikhById(d->TypikhId) : nullptr)
+            undo->AddAction(atModified, typ);
+        undo->AddAction(atModified, Sec->ListsState());
+    }
     if (!ByHand)
         d->HandEdited = edited;
 }

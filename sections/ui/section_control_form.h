@@ -78,7 +78,8 @@ public:
     void DTypHasChanged();
     // ---- the undo bracket ----
     // A step of the section's history; a step that only computes the
-    // section (ByHand false) leaves its record of edits by hand as it was.
+    // section (ByHand false) leaves its record of edits by hand as it was,
+    // and stays only when it changed what Save writes.
     void StartDiaUndo(const std::string& mes, bool ByHand = true);
     void StopUndo();
     // ---- handlers ----

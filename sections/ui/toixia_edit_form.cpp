@@ -410,24 +410,24 @@ void RegisterWallLibraryWindowCommand()
         if (!sec)
             return;
         window->MyClearActions();
-        // The set as it saves itself, before the window and after: an edit
-        // of the library marks the project; default walls the window
-        // offered and the user left as they came go again, and the project
-        // is as it was.
+        // Default walls the window offered and the user left as they came
+        // go again, and the project is as it was.
         TProject* project = window->Project;
         const bool marked = project && project->ForceSave;
         const auto saved = [sec] { return TProject::DigestsOf([sec](TKesFile& archive) { sec->Save(archive); }); };
-        const auto before = saved();
-        const bool offered = sec->OfferDefaultWalls();
-        const auto shown = offered ? saved() : before;
-        TD_ToixiaEditForm form(window);
-        form.ToixiaLib = &sec->ToixiaLib;
-        window->ShowModal(form);
-        const auto after = saved();
-        if (offered && after == shown)
-            sec->WithdrawDefaultWalls(marked);
-        else if (project && after != before)
-            project->MarkChanged();
+        // What the window changed (default walls it offered and the user
+        // kept included) is one step of the section shown.
+        window->EditStep(TranslateText("Βιβλιοθήκη Τοιχίων"), {sec->ListsState()}, [&] {
+            const bool offered = sec->OfferDefaultWalls();
+            if (project)
+                project->ForceSave = marked;
+            const auto shown = saved();
+            TD_ToixiaEditForm form(window);
+            form.ToixiaLib = &sec->ToixiaLib;
+            window->ShowModal(form);
+            if (offered && saved() == shown)
+                sec->WithdrawDefaultWalls(marked);
+        });
         window->UpdateControls();
     };
 }

@@ -1,5 +1,7 @@
 #include "sections/ui/xth_group_form.h"
 
+#include "sections/ui/dia_form.h"
+
 #include "document/project.h"
 #include "core/message_box.h"
 #include "core/text_helpers.h"
@@ -632,6 +634,13 @@ void RegisterXThGroupForm()
                                      const std::function<void(int32_t)>& progress) {
             ComputeSetSections(*set, sections, [&progress](int32_t done, int32_t) { progress(done); });
         };
+        // The groups kept and the sections computed are one step of the
+        // section shown; nothing changed leaves none.
+        if (auto* window = dynamic_cast<TDiaForm*>(&Form)) {
+            window->EditStep(TranslateText("Διαχείριση Ομάδων Διατομών"), window->SetObjects(), [&form] { form.exec(); });
+            window->UpdateControls();
+            return;
+        }
         TProject* project = set->Project();
         const auto before = project ? project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
         if (form.exec() == QDialog::Accepted && project)

@@ -2766,9 +2766,10 @@ TEST_F(SectionWindow, TheBenchCommandRebuildsASelectedBenchAndElseAddsBenchesInO
     line->fCode = 10;
     line->SelectItem();
     G().SetCurrentItem(line);
+    // The bench made again as it stands changes nothing: no step (the
+    // history guard failed on the step of nothing).
     Form->Command("btnBench")->trigger();
-    EXPECT_EQ(Form->GetUndo()->UndoCaptions(),
-              (std::vector<std::string>{"Αναδημιουργία αναβαθμού", "Εισαγωγή αναβαθμού"}));
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions(), (std::vector<std::string>{"Εισαγωγή αναβαθμού"}));
     EXPECT_EQ(G().SelectedCount(), 0);
 }
 
