@@ -83,7 +83,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_NewCircularRoad)", ""},
     // Terrain and section commands that change the data with no step.
     {"(mi_Translate)", ""},
-    {"(btnNewTexniko)", ""},
     {"(mi_DeleteDrawingPolygonPatterns)", ""},
     {"(mi_GetHeights)", ""},
     {"(mi_ConvertToDEM)", ""},
