@@ -87,7 +87,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_GetHeights)", ""},
     {"(mi_ConvertToDEM)", ""},
     {"(mi_ConvertToTIN)", ""},
-    {"(btnNewTyp)", ""},
     {"(mi_TeacherVolume)", ""},
     {"(mi_FitZ)", ""},
     {"(bt_FlagsAllign)", ""},

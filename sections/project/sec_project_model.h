@@ -15,6 +15,7 @@
 #include "sections/libraries/toixia_lib.h"
 #include "sections/print/print_prefs.h"
 #include "sections/print/section_print_job.h"
+#include "sections/project/sec_typicals_state.h"
 #include "sections/sec_set.h"
 #include "sections/typ_root.h"
 #include "sections/typical/section_transfer.h"
@@ -154,6 +155,8 @@ public:
     std::unique_ptr<TDiagrammata> TypDiagrammata;
     // The typical sections, in list order, owned.
     TTypRootList Typikes;
+    // Which typical sections the list holds, as one object of the history.
+    TSecTypicalsState TypicalsState{this};
     TLibGfx LibGfx;
     TToixiaLib ToixiaLib;
     // How the set's sections are printed; filled from the user's defaults
