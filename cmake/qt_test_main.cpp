@@ -93,7 +93,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
-    {"(Συγχρονισμός Τυπ. Εργασιών)", ""},
     // Steps that change nothing Save writes.
     {"(btnBench)", "moved the history with nothing"},
     {"(mi_ResetDiaNames)", "moved the history with nothing"},

@@ -754,8 +754,20 @@ void TDiaForm::SyncCompositeWorksClick()
 {
     if (!Sec || !Project || !Sec->Composite() || !Sec->Ergasies)
         return;
+    // One step of the command's name, none when the works matched already.
+    TUndo* undo = GetUndo();
+    if (undo && undo->StartedBlock())
+        undo = nullptr;
+    if (undo) {
+        undo->NewCheckedBlock(TranslateText("Συγχρονισμός Τυπ. Εργασιών"), true);
+        undo->AddAction(atModified, &Sec->WorksLinksState);
+    }
     MatchMemberWorks(*Project, *Sec);
     Sec->Ergasies->FixErgasiesComposite();
+    if (undo)
+        undo->BlockDone();
+    else
+        Project->MarkChanged();
     ShowMessageBox(TranslateText("Οι Τυπ.Εργασίες του σύνθετου δρόμου συγχρονίσθηκαν με αυτές#13των επιμέρους "
                                  "δρόμων."),
                    TMsgKind::Information);
