@@ -52,10 +52,9 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_Offset)", ""},
     // The 3D window's OBJ export keeps its settings with the project.
     {"(mi_ExportOBJ)", ""},
-    // The earthworks table printed or exported keeps its settings with the
-    // set.
-    {"(btnPrintXom)", ""},
-    {"(Εξαγωγή Πινάκα Χωματισμών)", ""},
+    // The earthworks table computes the sections it is asked to compute
+    // first with no step.
+    {"(btnPrintXom)", "_Diatomh"},
     // Delete of a selection that deletes nothing (a triangle's edge) still
     // records a step; an Undo back to the saved step (of the plan's Cut and
     // Paste, of a box culvert's file read, of commands of the project
@@ -73,13 +72,10 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_NewCircularRoad)", ""},
     // Terrain and section commands that change the data with no step.
     {"(mi_Translate)", ""},
-    {"(btnNewTexniko)", ""},
-    {"(btnNewTyp)", ""},
     {"(bt_FlagsAllign)", ""},
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
-    {"(Συγχρονισμός Τυπ. Εργασιών)", ""},
     // Steps that change nothing Save writes.
     {"(mi_ResetDiaNames)", "moved the history with nothing"},
     {"(mi_CalcOriogr)", "moved the history with nothing"},

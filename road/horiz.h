@@ -743,6 +743,9 @@ public:
     // ---- undo ----
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
+    // A culvert's creation undone gives the project's structure counter the
+    // number it took back.
+    void CreationUndone(const TCloneable& item) override;
 
     std::vector<std::unique_ptr<TRoad>> RoadList;
     std::vector<std::unique_ptr<TInterMerge>> InterMergeList;

@@ -145,7 +145,10 @@ bool THoriz::AddRoadItem(std::unique_ptr<TCloneable>& item)
         road->DiaPlaceList.emplace(at, s);
         return true;
     }
-    if (dynamic_cast<TOrzTexniko*>(item.get())) {
+    if (auto* culvert = dynamic_cast<TOrzTexniko*>(item.get())) {
+        // The counter goes past the number of a culvert that comes back.
+        if (TProject* project = Project(); project && project->Manager)
+            project->Manager->MaxTexnikoID = std::max(project->Manager->MaxTexnikoID, culvert->ID() + 1);
         // The land-take lines are cut again with the culvert back.
         road->ResetPranhForTexnika();
         PutBack(road->Texnika, item);
@@ -153,6 +156,17 @@ bool THoriz::AddRoadItem(std::unique_ptr<TCloneable>& item)
         return true;
     }
     return PutBack(road->DiaplatList, item) || PutBack(road->ParLinesList, item) || PutBack(road->PIList, item);
+}
+
+void THoriz::CreationUndone(const TCloneable& item)
+{
+    // A culvert placed took the counter's next number (undone in the order
+    // they were made): it goes back when nothing took a later one.
+    const auto* culvert = dynamic_cast<const TOrzTexniko*>(&item);
+    TProject* project = Project();
+    if (culvert && culvert->ID() >= 0 && project && project->Manager &&
+        culvert->ID() == project->Manager->MaxTexnikoID - 1)
+        project->Manager->MaxTexnikoID = culvert->ID();
 }
 
 std::vector<std::string> THoriz::JunctionNamesOfRoad(int32_t id) const

@@ -713,9 +713,10 @@ public:
     void SaveTexnika(TStream& St) const;
     void LoadTexnika(TStream& St);
     // ---- structures (road_texnika.cpp) ----
-    // A new structure (a box culvert named by its kind, with a new id)
-    // appended to Texnika.
-    TOrzTexniko* NewTexniko();
+    // A new structure (a box culvert named by its kind, with a new id
+    // unless AllocateID is false: one placed with the pointer takes its id
+    // when it is placed) appended to Texnika.
+    TOrzTexniko* NewTexniko(bool AllocateID = true);
     // The first structure with that id; nullptr when none.
     TOrzTexniko* TexnikoByID(int64_t ID) const;
     // The structure with the smallest station beyond CurKmPos (the first in

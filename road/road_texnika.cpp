@@ -175,9 +175,9 @@ void TRoad::LoadTexnika(TStream& St)
 
 // ---- creation and look-ups ----
 
-TOrzTexniko* TRoad::NewTexniko()
+TOrzTexniko* TRoad::NewTexniko(bool AllocateID)
 {
-    std::unique_ptr<TOrzTexniko> t = MakeTexniko(*this, true);
+    std::unique_ptr<TOrzTexniko> t = MakeTexniko(*this, AllocateID);
     t->Calculator().SetName(TOrzTexniko::DefaultName(t->TexType()));
     Texnika.push_back(std::move(t));
     return Texnika.back().get();

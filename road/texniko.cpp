@@ -121,14 +121,19 @@ void TOrzTexniko::DeleteItem()
     TRoad* road = Road();
     if (!road)
         return;
-    road->ResetPranhForTexnika();
+    // Only a calculated structure cuts the road's slope lines: one never
+    // calculated (given up before it was placed) leaves them as they are.
+    const bool cuts = CalcLevel() == 3;
+    if (cuts)
+        road->ResetPranhForTexnika();
     auto it = std::find_if(road->Texnika.begin(), road->Texnika.end(),
                            [this](const std::unique_ptr<TOrzTexniko>& t) { return t.get() == this; });
     if (it == road->Texnika.end())
         return;
     std::unique_ptr<TOrzTexniko> self = std::move(*it);
     road->Texnika.erase(it);
-    road->FixPranhForTexnika();
+    if (cuts)
+        road->FixPranhForTexnika();
     // self frees this structure here.
 }
 

@@ -781,17 +781,31 @@ std::unique_ptr<TCloneable> TErgasies::NewClone(TCloneable* aOwner) const
     return std::make_unique<TErgasies>(aOwner ? aOwner : Owner);
 }
 
+void TErgasies::ClearLists()
+{
+    Families.Clear();
+    Ergasies.Clear();
+    Sthles.Clear();
+    cFam = &DefFam;
+    cErg = &DefErg;
+    cSthl = &DefSthlh;
+}
+
+bool TErgasies::ReadListsAgain(TStream& St)
+{
+    CalcOrderOld.Clear();
+    ClearLists();
+    const bool read = LoadFromStream(St);
+    FixCalcOrder();
+    return read;
+}
+
 void TErgasies::AssignTo(TCloneable& clone) const
 {
     auto& c = dynamic_cast<TErgasies&>(clone);
     if (&c == this)
         return;
-    c.Families.Clear();
-    c.Ergasies.Clear();
-    c.Sthles.Clear();
-    c.cFam = &c.DefFam;
-    c.cErg = &c.DefErg;
-    c.cSthl = &c.DefSthlh;
+    c.ClearLists();
     for (const auto& f : Families)
         c.Families.Add(f->clone());
     for (const auto& e : Ergasies) {

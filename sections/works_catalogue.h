@@ -344,6 +344,10 @@ public:
 
     // A deep copy: no built-in families or works, defaults of its own.
     std::unique_ptr<TErgasies> Clone(TCloneable* aOwner = nullptr) const;
+    // The lists stored as SaveToStream wrote them in place of those held,
+    // the items remembered back on the built-in defaults; false where the
+    // stream could not be followed to its end.
+    bool ReadListsAgain(TStream& St);
 
     TFamilyItem* cFam = nullptr;
     TErgasiaItem* cErg = nullptr;
@@ -361,6 +365,10 @@ public:
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     void AssignTo(TCloneable& clone) const override;
+
+private:
+    // The lists emptied, the remembered items on the built-in defaults.
+    void ClearLists();
 };
 
 // The name of the block of a section set's catalogue.

@@ -5,6 +5,7 @@
 
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "document/manager.h"
 #include "document/prefs.h"
 #include "document/project.h"
 #include "engine/builtin_patterns.h"
@@ -352,6 +353,10 @@ int TOrzTexnikoItem::PreDone()
         return r;
     if (phase == 1) {
         r = mode == 0 ? -3 : -4;
+        // A new culvert placed that was made without a number takes it now.
+        if (mode == 0 && FData.fID < 0 && !FKept)
+            if (TProject* project = Project(); project && project->Manager)
+                FData.fID = project->Manager->AllocateTexnikoID();
         if (TTexnikoCalculator* c = Calc())
             c->CalcTexnikoAuto();
     } else if (mode == 0) {

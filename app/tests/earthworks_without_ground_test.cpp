@@ -17,6 +17,7 @@
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "core/language.h"
 #include "document/translation_file.h"
 #include "sections/curve.h"
@@ -39,6 +40,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iomanip>
 #include <set>
@@ -351,6 +353,89 @@ TEST_F(EarthworksWithoutGround, TheEarthworksWindowKeepsMeanAreasWhenOpenedAgain
         Answers.clear();
     }
     EXPECT_EQ(shownWith, (std::vector<int>{1, 0, 0, 1}));
+}
+
+// The earthworks table keeps its settings with the set, as Save writes it:
+// what the window leaves there when closed with OK (a method chosen) is one
+// step "Print Earthworks Table", whose Undo gives back the bytes Save wrote
+// before and whose Redo the bytes after; the window given up with nothing
+// calculated and the workbook of all roads keep nothing, and leave no step
+// and no mark (the workbook added a table to every set with none, and the
+// window wrote the settings it had shown back into the set).
+TEST_F(EarthworksWithoutGround, TheTablesSettingsAreAStepAndALookOrAWorkbookNone)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample("Sample_EN.qzw"));
+    const int32_t road = Form->Project->Manager->RoadSets.front()->Id;
+    QAction* print = EarthworksTableEntry(road);
+    ASSERT_TRUE(print && print->isEnabled());
+    auto* window = dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    ASSERT_NE(window, nullptr);
+    auto* set = dynamic_cast<TSecProjectModel*>(Form->Project->SecByRoadSetId(road, false));
+    ASSERT_NE(set, nullptr);
+    QAction* all = nullptr;
+    for (QAction* a : window->findChildren<QAction*>())
+        if (a->property("secCommand").toString() == QString::fromUtf8("Εξαγωγή Πινάκα Χωματισμών"))
+            all = a;
+    ASSERT_NE(all, nullptr);
+    const fs::path workbook = Root / "all roads.xlsx";
+    window->ChooseFile = [&](bool, const std::string&, const std::string&) { return workbook.string(); };
+    struct TRow {
+        const char* Name;
+        std::function<void()> Run;
+        bool Step;
+    };
+    const auto table = [&](int method, int result) {
+        return [&, method, result] {
+            TEachShown<TD_XomForm> shown([&](TD_XomForm& form) {
+                form.ShowMessages = false;
+                if (method >= 0)
+                    form.MethodItems[method]->click();
+                form.done(result);
+            });
+            // The sections not computed are left so.
+            Answers = {mrNo};
+            print->trigger();
+            PumpEvents();
+            Answers.clear();
+        };
+    };
+    const int shownMethod = set->Xomatismoi->Count() > 0 && !set->Xomatismoi->Item(0)->MeEfMhkh ? 0 : 1;
+    const std::vector<TRow> rows = {
+        {"the window given up", table(1 - shownMethod, QDialog::Rejected), false},
+        {"the window closed with OK, another method chosen", table(1 - shownMethod, QDialog::Accepted), true},
+        {"the window closed with OK, nothing changed", table(-1, QDialog::Accepted), false},
+        {"the workbook of all roads", [&] { all->trigger(); PumpEvents(); }, false},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Name);
+        TUndo* undo = window->GetUndo();
+        ASSERT_NE(undo, nullptr);
+        Form->Project->MarkHistoriesSaved();
+        Form->Project->ForceSave = false;
+        const std::vector<TProject::TSavedBlock> before = Form->Project->SavedBlocks();
+        const size_t steps = undo->UndoCaptions().size();
+        row.Run();
+        const std::vector<TProject::TSavedBlock> after = Form->Project->SavedBlocks();
+        if (!row.Step) {
+            EXPECT_TRUE(after == before) << "Save writes what it wrote before";
+            EXPECT_EQ(undo->UndoCaptions().size(), steps);
+            EXPECT_FALSE(Form->Project->Modified());
+            continue;
+        }
+        EXPECT_FALSE(after == before) << "the settings are kept";
+        ASSERT_EQ(undo->UndoCaptions().size(), steps + 1);
+        EXPECT_EQ(undo->UndoCaptions().front(), "Print Earthworks Table");
+        EXPECT_TRUE(Form->Project->Modified());
+        Form->Action("mi_Undo")->trigger();
+        PumpEvents();
+        EXPECT_TRUE(Form->Project->SavedBlocks() == before) << "Undo gives back the earlier settings";
+        EXPECT_FALSE(Form->Project->Modified());
+        Form->Action("mi_Redo")->trigger();
+        PumpEvents();
+        EXPECT_TRUE(Form->Project->SavedBlocks() == after) << "Redo gives back the kept settings";
+    }
+    window->ChooseFile = nullptr;
+    EXPECT_TRUE(fs::exists(workbook));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "sections/view/grx_dia.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -89,6 +90,16 @@ struct SectionWindowPanel : SampleWindow {
         Form->Action("tlbSec")->trigger();
         PumpEvents();
         return dynamic_cast<TDiaForm*>(Form->CurrentWorkspace());
+    }
+    // The sections window in its typical sections' mode.
+    TDiaForm* ShowTypicals()
+    {
+        TDiaForm* sections = ShowSections();
+        if (!sections)
+            return nullptr;
+        sections->findChild<QAction*>("mi_DStateTypikes")->trigger();
+        PumpEvents();
+        return sections->Sec->State() == ssTypicals ? sections : nullptr;
     }
 };
 
@@ -196,11 +207,8 @@ std::string DifferingBlocks(const std::map<std::string, std::string>& A, const s
 TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    TDiaForm* sections = ShowSections();
+    TDiaForm* sections = ShowTypicals();
     ASSERT_NE(sections, nullptr);
-    sections->findChild<QAction*>("mi_DStateTypikes")->trigger();
-    PumpEvents();
-    ASSERT_EQ(sections->Sec->State(), ssTypicals);
     TTypicalControlForm& panel = *sections->TypicalPanel;
     const std::filesystem::path copy = Root / "Saved.qzw";
     const struct {
@@ -497,6 +505,67 @@ TEST_F(SectionWindowPanelInEnglish, EachCommandOfTheSectionsWindowIsOneStepThatU
 {
     EXPECT_EQ(TranslateText("Διαγραφή διατομής"), "Delete Cross Section");
     CheckEachCommandIsOneStep();
+}
+
+// Typical sections, New Typical Section (based on the current one) through
+// the main window: the new typical section is one step, whose Undo gives
+// back the file before it and whose Redo the file after; given up in its
+// dialog it leaves no step and the file as it was. It changed the set's
+// typical sections and the position the set keeps with no step.
+TEST_F(SectionWindowPanel, ANewTypicalSectionIsOneStepThatUndoAndRedoGiveBack)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TDiaForm* sections = ShowTypicals();
+    ASSERT_NE(sections, nullptr);
+    const std::filesystem::path copy = Root / "Saved.qzw";
+    const int32_t typicals = sections->Sec->TypikhCount();
+    const int32_t shown = sections->Sec->TypDiatomh->TypikhId;
+    int result = QDialog::Rejected;
+    sections->ExecDialog = [&](QDialog& d) {
+        if (auto* name = d.findChild<QLineEdit*>())
+            name->setText("Τυπική Νέα");
+        return result;
+    };
+    QAction* command = sections->findChild<QAction*>("btnNewTyp");
+    ASSERT_NE(command, nullptr);
+    QAction* undo = Form->Action("mi_Undo");
+    QAction* redo = Form->Action("mi_Redo");
+    const std::map<std::string, std::string> before = SavedData(*Form->Project, copy);
+    const bool undoable = undo->isEnabled();
+    command->trigger();
+    PumpEvents();
+    EXPECT_EQ(sections->Sec->TypikhCount(), typicals);
+    EXPECT_TRUE(SavedData(*Form->Project, copy) == before)
+        << "blocks that differ:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
+    EXPECT_EQ(undo->isEnabled(), undoable);
+    result = QDialog::Accepted;
+    command->trigger();
+    PumpEvents();
+    ASSERT_EQ(sections->Sec->TypikhCount(), typicals + 1);
+    const int32_t madeId = sections->Sec->TypDiatomh->TypikhId;
+    EXPECT_NE(madeId, shown);
+    const std::map<std::string, std::string> made = SavedData(*Form->Project, copy);
+    ASSERT_FALSE(made == before);
+    ASSERT_TRUE(undo->isEnabled());
+    ASSERT_NE(sections->GetUndo(), nullptr);
+    EXPECT_EQ(sections->GetUndo()->UndoCaptions().front(), TranslateText("Νέα τυπική"));
+    undo->trigger();
+    PumpEvents();
+    EXPECT_EQ(sections->Sec->TypikhCount(), typicals);
+    EXPECT_EQ(sections->Sec->TypikhById(madeId), nullptr);
+    EXPECT_EQ(sections->Sec->TypDiatomh->TypikhId, shown) << "the typical section shown before is shown";
+    EXPECT_TRUE(SavedData(*Form->Project, copy) == before)
+        << "blocks that differ after Undo:" << DifferingBlocks(before, SavedData(*Form->Project, copy));
+    ASSERT_TRUE(redo->isEnabled());
+    redo->trigger();
+    PumpEvents();
+    EXPECT_EQ(sections->Sec->TypikhCount(), typicals + 1);
+    EXPECT_EQ(sections->Sec->TypDiatomh->TypikhId, madeId);
+    ASSERT_NE(sections->Sec->TypikhById(madeId), nullptr);
+    EXPECT_EQ(sections->Sec->TypikhById(madeId)->Name(), "Τυπική Νέα");
+    EXPECT_TRUE(SavedData(*Form->Project, copy) == made)
+        << "blocks that differ after Redo:" << DifferingBlocks(made, SavedData(*Form->Project, copy));
+    sections->ExecDialog = nullptr;
 }
 
 // Calculation of a section that cannot be computed: the message named a

@@ -438,7 +438,9 @@ void TOrizForm::mi_NewTexnikoClick()
         return;
     if (!StartNewItem(false))
         return;
-    TOrzTexniko* culvert = road->NewTexniko();
+    // The culvert takes its number when it is placed: one given up leaves
+    // the project's counter as it was.
+    TOrzTexniko* culvert = road->NewTexniko(false);
     if (!culvert)
         return;
     culvert->SelectItem();

@@ -2,6 +2,7 @@
 
 #include "core/case_fold.h"
 #include "core/folders.h"
+#include "core/memory_stream.h"
 #include "core/my_ini_file.h"
 #include "core/translate.h"
 #include "document/field_stream.h"
@@ -426,6 +427,49 @@ void TXomPinakas::SaveDefaultHeaders(const std::filesystem::path& settingsFolder
 }
 
 // ---- the tables of a set ----
+
+TXomPinakes::TXomPinakes(const TSec* owner, const TErgasies* catalogue)
+    : FOwner(owner), FCatalogue(catalogue),
+      FState(std::make_unique<TXomPinakesState>(this, const_cast<TSec*>(owner)))
+{
+}
+
+TXomPinakes::~TXomPinakes() = default;
+
+TXomPinakesState::TXomPinakesState(TXomPinakes* aTables, TCloneable* aOwner) : TCloneable(aOwner), FTables(aTables) {}
+
+std::unique_ptr<TCloneable> TXomPinakesState::NewClone(TCloneable*) const
+{
+    return std::make_unique<TXomPinakesState>();
+}
+
+void TXomPinakesState::AssignTo(TCloneable& clone) const
+{
+    auto& c = dynamic_cast<TXomPinakesState&>(clone);
+    if (FTables && !c.FTables) {
+        c.FRecords.clear();
+        for (const TXomPinakas* t : FTables->List) {
+            TMemoryStream m;
+            t->SaveToStream(m);
+            c.FRecords.emplace_back(m.Memory(), m.Memory() + m.DataSize());
+        }
+        c.FNextId = FTables->NextId;
+        return;
+    }
+    if (FTables || !c.FTables)
+        return;
+    TXomPinakes& tables = *c.FTables;
+    tables.List.Clear();
+    for (const std::vector<uint8_t>& record : FRecords) {
+        auto t = std::make_unique<TXomPinakas>(tables.FOwner, tables.FCatalogue);
+        TMemoryStream m;
+        m.Write(record.data(), static_cast<int32_t>(record.size()));
+        m.Seek(0, TSeekOrigin::soBeginning);
+        t->LoadFromStream(m);
+        tables.List.Add(std::move(t));
+    }
+    tables.NextId = FNextId;
+}
 
 TXomPinakas* TXomPinakes::NewPinakas(const std::filesystem::path& settingsFolder)
 {

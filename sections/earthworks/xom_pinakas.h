@@ -14,6 +14,7 @@
 //
 // A backslash in a header text splits it into two lines wherever the table
 // is printed or exported.
+#include "document/cloneable.h"
 #include "sections/keyed_list.h"
 #include "sections/works_catalogue.h"
 
@@ -119,13 +120,48 @@ private:
     const TErgasies* FCatalogue;
 };
 
+class TXomPinakes;
+
+// The earthworks tables of a set as one object of the sections' history: a
+// command that keeps a table's settings records it as modified, and undo
+// or redo puts the tables back as they were, each record as it was
+// written, with the next free id. The history holds the tables' records,
+// never the tables.
+class TXomPinakesState : public TCloneable {
+public:
+    // Live when given its tables (and the set that owns them); a stored
+    // copy when not.
+    explicit TXomPinakesState(TXomPinakes* aTables = nullptr, TCloneable* aOwner = nullptr);
+    bool Undoable() const override { return true; }
+    // Whether two stored copies hold the same tables.
+    bool SameAs(const TXomPinakesState& Other) const
+    {
+        return FRecords == Other.FRecords && FNextId == Other.FNextId;
+    }
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    // From the live object into a copy: every table's record and the next
+    // id are taken; from a copy into the live object: the tables are read
+    // anew from them in their order.
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    TXomPinakes* FTables;
+    std::vector<std::vector<uint8_t>> FRecords;
+    int32_t FNextId = 0;
+};
+
 // The earthworks tables of a set, keyed on their ids.
 class TXomPinakes {
 public:
-    explicit TXomPinakes(const TSec* owner = nullptr, const TErgasies* catalogue = nullptr)
-        : FOwner(owner), FCatalogue(catalogue)
-    {
-    }
+    // owner, when given, is the set, which also owns State.
+    explicit TXomPinakes(const TSec* owner = nullptr, const TErgasies* catalogue = nullptr);
+    ~TXomPinakes();
+    TXomPinakes(const TXomPinakes&) = delete;
+    TXomPinakes& operator=(const TXomPinakes&) = delete;
+    // The tables as one object of the history.
+    TXomPinakesState& State() { return *FState; }
     int32_t Count() const { return List.Count(); }
     TXomPinakas* Item(int32_t idx) const { return List.Item(idx); }
     // A table with defaults and the next free id, appended.
@@ -139,8 +175,10 @@ public:
     TKeyedList<TXomPinakas> List{"TXomPinakas"};
 
 private:
+    friend class TXomPinakesState;
     const TSec* FOwner;
     const TErgasies* FCatalogue;
+    std::unique_ptr<TXomPinakesState> FState;
 };
 
 }  // namespace vialtro

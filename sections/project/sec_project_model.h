@@ -15,6 +15,8 @@
 #include "sections/libraries/toixia_lib.h"
 #include "sections/print/print_prefs.h"
 #include "sections/print/section_print_job.h"
+#include "sections/project/sec_typicals_state.h"
+#include "sections/project/sec_works_links_state.h"
 #include "sections/sec_set.h"
 #include "sections/typ_root.h"
 #include "sections/typical/section_transfer.h"
@@ -155,6 +157,11 @@ public:
     std::unique_ptr<TDiagrammata> TypDiagrammata;
     // The typical sections, in list order, owned.
     TTypRootList Typikes;
+    // Which typical sections the list holds, as one object of the history.
+    TSecTypicalsState TypicalsState{this};
+    // A composite set's conversions of its members' works and its works
+    // catalogue, as one object of the history.
+    TSecWorksLinksState WorksLinksState{this};
     TLibGfx LibGfx;
     TToixiaLib ToixiaLib;
     // How the set's sections are printed; filled from the user's defaults

@@ -773,12 +773,28 @@ void TDiaForm::HistoryStepped()
     } else if (TypicalPanel) {
         const bool withUndo = TypicalPanel->WithUndo;
         TypicalPanel->WithUndo = false;
+        // A step of the set's list of typical sections (New Typical
+        // Section) gives back the list and the preview that showed its
+        // typical section then: the list is shown anew.
+        const TUndo* undo = GetUndo();
+        const std::vector<TCloneable*> stepped = undo ? undo->SteppedObjects() : std::vector<TCloneable*>{};
+        const bool list = std::find(stepped.begin(), stepped.end(), &Sec->TypicalsState) != stepped.end();
         // A step of the panel gives back the typical section with the
         // preview computed from it; computed again, the preview's lines
         // would take new ids, which the modules keep in the file, and an
         // undone edit would not leave the file as it was.
         TTypikh* typ = TypicalPanel->Typikh();
-        if (typ && typ->CopiedIn) {
+        if (list) {
+            TypicalPanel->tDia = Sec->TypDiatomh.get();
+            TypicalPanel->FillTypCombo();
+            TypicalPanel->TUpdateUsedBy();
+            // The typical sections it brought back are copies of their own.
+            for (int32_t i = 0; i < Sec->TypikhCount(); ++i)
+                if (TTypikh* t = Sec->TypikhAt(i))
+                    t->CopiedIn = false;
+            if (FGrx)
+                FGrx->ClearSelected();
+        } else if (typ && typ->CopiedIn) {
             typ->CopiedIn = false;
             if (FGrx)
                 FGrx->ClearSelected();

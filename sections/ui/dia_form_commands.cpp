@@ -455,6 +455,10 @@ void TDiaForm::NewTypikhClick()
     if (ShowModal(dialog) != QDialog::Accepted)
         return;
     FGrx->ClearSelected();
+    // One step of the command's name: the set's list of typical sections
+    // and the preview that shows the new one, each as it was before.
+    std::unique_ptr<TCloneable> listBefore = Sec->TypicalsState.CloneObject();
+    std::unique_ptr<TCloneable> shownBefore = Sec->TypDiatomh ? Sec->TypDiatomh->CloneObject() : nullptr;
     auto typ = std::make_unique<TTypikh>(Sec);
     current->CloneObject(*typ);
     // The copy is a typical section of its own: the list gives it an id.
@@ -465,6 +469,14 @@ void TDiaForm::NewTypikhClick()
     typ->SetName(name);
     TTypikh& added = Sec->AddTypikh(std::move(typ));
     ShowEditedTypikh(&added);
+    if (TUndo* undo = GetUndo(); undo && shownBefore && !undo->StartedBlock()) {
+        undo->NewBlock(TranslateText("Νέα τυπική"));
+        undo->AddModified(&Sec->TypicalsState, std::move(listBefore));
+        undo->AddModified(Sec->TypDiatomh.get(), std::move(shownBefore));
+        undo->BlockDone();
+    } else if (Project) {
+        Project->MarkChanged();
+    }
 }
 
 void TDiaForm::DelTypikhClick()
@@ -757,8 +769,20 @@ void TDiaForm::SyncCompositeWorksClick()
 {
     if (!Sec || !Project || !Sec->Composite() || !Sec->Ergasies)
         return;
+    // One step of the command's name, none when the works matched already.
+    TUndo* undo = GetUndo();
+    if (undo && undo->StartedBlock())
+        undo = nullptr;
+    if (undo) {
+        undo->NewCheckedBlock(TranslateText("Συγχρονισμός Τυπ. Εργασιών"), true);
+        undo->AddAction(atModified, &Sec->WorksLinksState);
+    }
     MatchMemberWorks(*Project, *Sec);
     Sec->Ergasies->FixErgasiesComposite();
+    if (undo)
+        undo->BlockDone();
+    else
+        Project->MarkChanged();
     ShowMessageBox(TranslateText("Οι Τυπ.Εργασίες του σύνθετου δρόμου συγχρονίσθηκαν με αυτές#13των επιμέρους "
                                  "δρόμων."),
                    TMsgKind::Information);

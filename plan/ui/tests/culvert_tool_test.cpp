@@ -6,6 +6,8 @@
 #include "analysis/culverts/orz_texniko_item.h"
 #include "analysis/culverts/texniko_calculator.h"
 #include "core/message_box.h"
+#include "document/manager.h"
+#include "document/project.h"
 #include "document/undo.h"
 #include "graphics/grx.h"
 #include "road/dia_place.h"
@@ -16,6 +18,7 @@
 #include "document/project_models.h"
 
 #include <QAction>
+#include <QTest>
 
 #include <string>
 #include <vector>
@@ -114,6 +117,51 @@ TEST_F(CulvertTool, TheSectionViewEntryShowsTheCurrentCulvertOrSaysOneIsMissing)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0], culvert);
     RoadServices().ShowTexnikoSection = nullptr;
+}
+
+// New Structure given up with Esc before the click changes nothing Save
+// writes and leaves the project unmarked: it took a number from the
+// project's counter and, thrown away, had the road's slope lines worked
+// out again. Placed, the culvert takes the counter's next number then, one
+// step whose Undo gives the number back and whose Redo gives back what
+// Save wrote after.
+TEST_F(CulvertTool, ACulvertGivenUpWithEscChangesNothingSaveWrites)
+{
+    TRoad& road = Road(0);
+    Project->MarkHistoriesSaved();
+    Project->ForceSave = false;
+    const std::vector<TProject::TSavedBlock> before = Project->SavedBlocks();
+    const int64_t next = Project->Manager->MaxTexnikoID;
+    Run(road);
+    ASSERT_TRUE(Form->Grx()->PreviewMode);
+    QTest::keyClick(Form->PolyraControl, Qt::Key_Escape);
+    EXPECT_FALSE(Form->Grx()->PreviewMode);
+    EXPECT_TRUE(Project->SavedBlocks() == before) << "Save writes what it wrote before the command";
+    EXPECT_FALSE(Project->Modified());
+    Run(road);
+    double x = 0, y = 0;
+    int k = -1, e = -1;
+    road.PointPerpToAxis(150, 1, x, y, k, e, 0);
+    Form->InsertItemPoint(x, y);
+    ASSERT_FALSE(road.Texnika.empty());
+    EXPECT_EQ(road.Texnika.back()->ID(), next);
+    EXPECT_EQ(Project->Manager->MaxTexnikoID, next + 1);
+    const std::vector<TProject::TSavedBlock> placed = Project->SavedBlocks();
+    TUndo* undo = road.GetUndo();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_TRUE(undo->UndoAction());
+    // The counter goes back with the culvert. (The road's slope lines,
+    // cut again without it, are not yet the lines the file held.)
+    const auto block = [&](const std::vector<TProject::TSavedBlock>& Blocks, const std::string& Name) {
+        for (const TProject::TSavedBlock& b : Blocks)
+            if (b.Name == Name)
+                return b;
+        return TProject::TSavedBlock{};
+    };
+    EXPECT_TRUE(block(Project->SavedBlocks(), "Manager") == block(before, "Manager"));
+    EXPECT_EQ(Project->Manager->MaxTexnikoID, next);
+    ASSERT_TRUE(undo->RedoAction());
+    EXPECT_TRUE(Project->SavedBlocks() == placed) << "Redo gives back what Save wrote after";
 }
 
 // A placed culvert is one block of the plan's history: undone, it is gone;

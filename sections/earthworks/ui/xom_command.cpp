@@ -1,10 +1,12 @@
 #include "sections/earthworks/ui/xom_command.h"
 
+#include "core/memory_stream.h"
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/undo.h"
 #include "sections/earthworks/ui/xom_form.h"
 #include "sections/earthworks/ui/xom_workbook.h"
 #include "sections/earthworks/xom_sheet.h"
@@ -14,6 +16,8 @@
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "updates/profile_section_updates.h"
+
+#include <QDialog>
 
 #include <algorithm>
 #include <filesystem>
@@ -38,8 +42,16 @@ bool ExportAllRoadsTables(TProject& Project, const std::filesystem::path& FileNa
         auto* set = dynamic_cast<TSecProjectModel*>(Project.SecByRoadSetId(rs->Id, false));
         if (!set || set->Composite() || !set->Ergasies || !set->Xomatismoi || set->SecIndex.Count() == 0)
             continue;
-        if (set->Xomatismoi->Count() == 0)
-            set->Xomatismoi->NewPinakas();
+        // The set's first table, or one of defaults where it has none, is
+        // read into a copy of its own: the export keeps nothing in the
+        // set, which Save then writes as before.
+        TXomPinakas table(set, set->Ergasies.get());
+        if (const TXomPinakas* first = set->Xomatismoi->Count() > 0 ? set->Xomatismoi->Item(0) : nullptr) {
+            TMemoryStream record;
+            first->SaveToStream(record);
+            record.Seek(0, TSeekOrigin::soBeginning);
+            table.LoadFromStream(record);
+        }
         // Every section of the road, the marks given back afterwards.
         std::vector<bool> marks;
         for (int32_t i = 0; i < set->SecIndex.Count(); ++i) {
@@ -48,7 +60,7 @@ bool ExportAllRoadsTables(TProject& Project, const std::filesystem::path& FileNa
         }
         TD_XomForm form(*set, *set->Ergasies, Parent);
         form.ShowMessages = false;
-        form.XomToForm(*set->Xomatismoi->Item(0));
+        form.XomToForm(table);
         form.FormShow();
         auto sheet = std::make_unique<TXomSheet>(true);
         const bool built = form.SpreadsheetSheet(*sheet);
@@ -110,6 +122,18 @@ bool SectionsReadyForTable(TSecProjectModel& Set)
     return true;
 }
 
+// The tables' change as a step of the sections' history; without one the
+// project is saved whatever it says.
+void KeepTablesStep(TCommonForm& Form, TXomPinakesState& State, std::unique_ptr<TCloneable> Before)
+{
+    if (TUndo* undo = Form.GetUndo()) {
+        undo->AddModifiedStep(TranslateText("Εκτύπωση Πίνακα Χωματισμών"), &State, std::move(Before));
+    } else if (Form.Project) {
+        Form.Project->MarkChanged();
+        Form.Project->Change();
+    }
+}
+
 }  // namespace
 
 void RegisterXomPinakasCommand()
@@ -118,7 +142,28 @@ void RegisterXomPinakasCommand()
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
         if (!set || !set->Ergasies || !set->Xomatismoi || !SectionsReadyForTable(*set))
             return;
-        OpenXomForm(*set, *set->Ergasies, *set->Xomatismoi, &Form);
+        // What the window leaves in the set's tables (the settings of its
+        // last calculation, of its OK) is one step of the command's name;
+        // a set without a table that the window was given up on, nothing
+        // calculated, keeps none.
+        TXomPinakes& tables = *set->Xomatismoi;
+        TXomPinakesState& state = tables.State();
+        std::unique_ptr<TCloneable> before = state.CloneObject();
+        std::unique_ptr<TCloneable> fresh;
+        if (tables.Count() == 0) {
+            tables.NewPinakas();
+            fresh = state.CloneObject();
+        }
+        const int result = OpenXomForm(*set, *set->Ergasies, tables, &Form);
+        const std::unique_ptr<TCloneable> after = state.CloneObject();
+        const auto same = [&after](const std::unique_ptr<TCloneable>& Copy) {
+            return Copy && dynamic_cast<const TXomPinakesState&>(*Copy).SameAs(
+                               dynamic_cast<const TXomPinakesState&>(*after));
+        };
+        if (result != QDialog::Accepted && same(fresh))
+            before->CloneObject(state);
+        else if (!same(before))
+            KeepTablesStep(Form, state, std::move(before));
     };
     SectionCommands()["Εξαγωγή Πινάκα Χωματισμών"] = [](TCommonForm& Form, TSec*) {
         if (!Form.Project || !Form.Project->Manager)

@@ -3051,10 +3051,33 @@ TEST_F(CompositeCommands, SynchronisingTheWorksMatchesTheMembersAndSaysSoOnAComp
     Answers = {mrYes};
     Run("Αναδημιουργία Συνδέσμων");
     Messages.clear();
+    // One step of its name, which Undo and Redo give back as Save wrote it
+    // (the set's works changed with no step); run again with the works
+    // matched it leaves none.
+    Project.MarkHistoriesSaved();
+    Project.ForceSave = false;
+    const std::vector<TProject::TSavedBlock> before = Project.SavedBlocks();
     Run("Συγχρονισμός Τυπ. Εργασιών");
     EXPECT_TRUE(HasConversionOfRoadTwo());
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0], "Οι Τυπ.Εργασίες του σύνθετου δρόμου συγχρονίσθηκαν με αυτές\rτων επιμέρους δρόμων.");
+    const std::vector<TProject::TSavedBlock> after = Project.SavedBlocks();
+    ASSERT_FALSE(after == before);
+    TUndo* undo = Form->GetUndo();
+    ASSERT_NE(undo, nullptr);
+    ASSERT_EQ(undo->UndoCaptions().size(), 1u);
+    EXPECT_EQ(undo->UndoCaptions().front(), "Συγχρονισμός Τυπ. Εργασιών");
+    ASSERT_TRUE(undo->UndoAction());
+    Form->HistoryStepped();
+    EXPECT_TRUE(Project.SavedBlocks() == before) << "Undo gives back what Save wrote before";
+    EXPECT_FALSE(Project.Modified());
+    ASSERT_TRUE(undo->RedoAction());
+    Form->HistoryStepped();
+    EXPECT_TRUE(Project.SavedBlocks() == after) << "Redo gives back what Save wrote after";
+    EXPECT_TRUE(HasConversionOfRoadTwo());
+    Run("Συγχρονισμός Τυπ. Εργασιών");
+    EXPECT_EQ(undo->UndoCaptions().size(), 1u);
+    EXPECT_TRUE(Project.SavedBlocks() == after);
 
     // On an ordinary set the composite commands do nothing at all.
     Form.reset();
