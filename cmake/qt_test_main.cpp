@@ -44,10 +44,7 @@ struct TKnownFinding {
 };
 constexpr TKnownFinding KnownHistoryFindings[] = {
     // Stored calculations and settings that no step records.
-    {"(mi_lsePrintPreview)", ""},
-    {"(mi_SuperElPrint)", ""},
     {"(tbCalculateContours)", ""},
-    {"(mi_SafetyCriteria)", ""},
     {"(mi_DCalc)", ""},
     {"(mi_DYfistEpiklLeft)", ""},
     {"(mi_DYfistEpiklRight)", ""},
@@ -92,7 +89,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(btnNewTyp)", ""},
     {"(mi_TeacherVolume)", ""},
     {"(mi_FitZ)", ""},
-    {"(bt_FlagsAllign)", ""},
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
@@ -103,8 +99,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_CalcOriogr)", "moved the history with nothing"},
     {"(mi_CalcEpikl)", "moved the history with nothing"},
     {"(mi_CalcDiaplaces)", "moved the history with nothing"},
-    {"(mi_DelLseDiagr)", "moved the history with nothing"},
-    {"(since \"press in vialtro::TLseForm", "moved the history with nothing"},
     // A vertex dragged and let go with Esc or a right click.
     {"(since \"press in vialtro::TOrizForm", "moved the history with nothing"},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes"},
@@ -125,14 +119,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_DMazCalc)", ""},
     {"(Ποσοστών)", ""},
     {"(Διαχείριση Ομάδων Διατομών)", ""},
-    // The profile's print settings and its areas diagram's DXF keep their
-    // settings with the profile with no step.
-    {"(mi_LsePrintPrefs)", ""},
-    {"(mi_SurfDXFOut)", ""},
-    // Steps of nothing: the mass haul's refresh from the sections, a script
-    // run that changed nothing.
-    {"(bt_LseRefreshBruckner)", "moved the history with nothing"},
-    {"(acRun)", "moved the history with nothing"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)
