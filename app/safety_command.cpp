@@ -4,6 +4,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/project_models.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "profile/model/lse.h"
 #include "profile/model/poly_line.h"
@@ -39,12 +40,27 @@ void ComputeSafety(TRoad& Road)
     // is marked when they differ from what it held (a table computed again
     // over an unchanged road marks nothing).
     TProject* project = Road.Project();
-    const auto before = project ? project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
+    // One step of the road's history, none when the computation found what
+    // the road held.
+    TUndo* undo = Road.GetUndo();
+    struct TStep {
+        TUndo* Undo;
+        ~TStep()
+        {
+            if (Undo)
+                Undo->BlockDone();
+        }
+    } step{undo && !undo->StartedBlock() ? undo : nullptr};
+    if (step.Undo) {
+        step.Undo->NewCheckedBlock(TranslateText("Κριτήρια Ασφαλείας"), true);
+        step.Undo->AddAction(atModified, &Road);
+    }
+    const auto before = project && !step.Undo ? project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
     if (!Road.SafetyTable && RoadServices().NewSafetyTable)
         Road.SafetyTable = RoadServices().NewSafetyTable(Road);
     auto* table = dynamic_cast<sight::TSafetyTable*>(Road.SafetyTable.get());
     if (!table) {
-        if (project)
+        if (project && !step.Undo)
             project->MarkChangedSince(before);
         return;
     }
@@ -59,7 +75,7 @@ void ComputeSafety(TRoad& Road)
     } catch (const std::exception& e) {
         ShowMessageBox(e.what(), TMsgKind::Error);
     }
-    if (project)
+    if (project && !step.Undo)
         project->MarkChangedSince(before);
 }
 

@@ -44,9 +44,6 @@ struct TKnownFinding {
 };
 constexpr TKnownFinding KnownHistoryFindings[] = {
     // Stored calculations and settings that no step records.
-    {"(mi_lsePrintPreview)", ""},
-    {"(mi_SuperElPrint)", ""},
-    {"(mi_SafetyCriteria)", ""},
     {"(mi_DStateTypikes)", ""},
     // Project > Shift Project Elements.
     {"(mi_Offset)", ""},
@@ -72,7 +69,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_NewCircularRoad)", ""},
     // Terrain and section commands that change the data with no step.
     {"(mi_Translate)", ""},
-    {"(bt_FlagsAllign)", ""},
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
@@ -81,8 +77,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_CalcOriogr)", "moved the history with nothing"},
     {"(mi_CalcEpikl)", "moved the history with nothing"},
     {"(mi_CalcDiaplaces)", "moved the history with nothing"},
-    {"(mi_DelLseDiagr)", "moved the history with nothing"},
-    {"(since \"press in vialtro::TLseForm", "moved the history with nothing"},
     // A vertex dragged and let go with Esc or a right click.
     {"(since \"press in vialtro::TOrizForm", "moved the history with nothing"},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes"},
@@ -96,14 +90,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // records a step.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
     {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
-    // The profile's print settings and its areas diagram's DXF keep their
-    // settings with the profile with no step.
-    {"(mi_LsePrintPrefs)", ""},
-    {"(mi_SurfDXFOut)", ""},
-    // Steps of nothing: the mass haul's refresh from the sections, a script
-    // run that changed nothing.
-    {"(bt_LseRefreshBruckner)", "moved the history with nothing"},
-    {"(acRun)", "moved the history with nothing"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)

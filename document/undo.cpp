@@ -66,6 +66,14 @@ struct TUndo::TChecked {
     bool Quiet = false;
 };
 
+struct TUndo::TAside {
+    std::vector<std::unique_ptr<TAct>> Redo;
+    int32_t SavedPos = -1;
+    // The history's length and its newest done block's number then.
+    size_t Length = 0;
+    uint64_t NewestDone = 0;
+};
+
 TUndo::TUndo(TProject* aProject) : Project(aProject) {}
 
 TUndo::~TUndo() = default;
@@ -132,6 +140,16 @@ void TUndo::NewBlock(const std::string& text)
     FStartedBlock = true;
 }
 
+void TUndo::TakeRedoAside(std::vector<std::unique_ptr<TAct>>& Into, int32_t& SavedPos)
+{
+    for (size_t i = static_cast<size_t>(FActPos + 1); i < FActList.size(); ++i)
+        Into.push_back(std::move(FActList[i]));
+    FActList.resize(static_cast<size_t>(FActPos + 1));
+    SavedPos = FSavedPos;
+    if (FSavedPos > FActPos)
+        FSavedPos = Unreachable;
+}
+
 void TUndo::NewCheckedBlock(const std::string& text, bool Quiet)
 {
     if (!Project || FStartedBlock) {
@@ -143,12 +161,7 @@ void TUndo::NewCheckedBlock(const std::string& text, bool Quiet)
     checked->Caption = text;
     checked->Quiet = Quiet;
     // The redo records wait aside until the block knows whether it stays.
-    for (size_t i = static_cast<size_t>(FActPos + 1); i < FActList.size(); ++i)
-        checked->AsideRedo.push_back(std::move(FActList[i]));
-    FActList.resize(static_cast<size_t>(FActPos + 1));
-    checked->AsideSavedPos = FSavedPos;
-    if (FSavedPos > FActPos)
-        FSavedPos = Unreachable;
+    TakeRedoAside(checked->AsideRedo, checked->AsideSavedPos);
     FChecked = std::move(checked);
     NewBlock(text);
 }
@@ -415,6 +428,62 @@ void TUndo::DeleteRedoRecord()
     FActPos = static_cast<int32_t>(FActList.size()) - 1;
 }
 
+namespace {
+
+uint64_t NewestDoneBlock(const std::vector<std::unique_ptr<TAct>>& Acts, int32_t ActPos)
+{
+    for (int32_t i = ActPos; i >= 0; --i)
+        if (Acts[static_cast<size_t>(i)]->ActType == atHeader)
+            return Acts[static_cast<size_t>(i)]->Id;
+    return 0;
+}
+
+}  // namespace
+
+void TUndo::PutRedoAside()
+{
+    auto aside = std::make_unique<TAside>();
+    TakeRedoAside(aside->Redo, aside->SavedPos);
+    aside->Length = FActList.size();
+    aside->NewestDone = NewestDoneBlock(FActList, FActPos);
+    FAside = std::move(aside);
+}
+
+void TUndo::GiveBackRedo()
+{
+    std::unique_ptr<TAside> aside = std::move(FAside);
+    if (!aside || FStartedBlock || FActList.size() != aside->Length ||
+        FActPos != static_cast<int32_t>(FActList.size()) - 1 || NewestDoneBlock(FActList, FActPos) != aside->NewestDone)
+        return;
+    for (auto& act : aside->Redo)
+        FActList.push_back(std::move(act));
+    // The saved state lay among them: Redo reaches it again.
+    if (aside->SavedPos > FActPos && FSavedPos == Unreachable)
+        FSavedPos = aside->SavedPos;
+    FillUndo();
+    FillRedo();
+}
+
+bool TUndo::DropUnchangedStep()
+{
+    if (FStartedBlock || FActPos < 0 || FActPos != static_cast<int32_t>(FActList.size()) - 1)
+        return false;
+    int32_t header = FActPos;
+    while (header >= 0 && FActList[static_cast<size_t>(header)]->ActType != atHeader)
+        --header;
+    if (header < 0)
+        return false;
+    DropFrom(header);
+    FActPos = static_cast<int32_t>(FActList.size()) - 1;
+    // Saved after the step, the file holds what the history holds now.
+    if (FSavedPos > FActPos)
+        FSavedPos = FActPos;
+    GiveBackRedo();
+    FillUndo();
+    FillRedo();
+    return true;
+}
+
 void TUndo::ForgetObject(const TCloneable* Obj)
 {
     if (!Obj)
@@ -453,6 +522,7 @@ void TUndo::ForgetObject(const TCloneable* Obj)
 void TUndo::Reset()
 {
     FChecked.reset();
+    FAside.reset();
     DropFrom(0);
     FActPos = FSavedPos = -1;
     FillUndo();

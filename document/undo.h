@@ -98,6 +98,20 @@ public:
     // gone.
     std::vector<TCloneable*> SteppedObjects() const;
     void DeleteRedoRecord();
+    // Before a step that its own command takes back when it turns out to
+    // have changed nothing (a script run's, an item's edit that ends where
+    // it began): the redo records wait aside instead of going with the
+    // new step. GiveBackRedo, after the step was taken back, puts them
+    // back when the history stands where it stood as they were put aside
+    // (they go otherwise, and with the next PutRedoAside or Reset).
+    void PutRedoAside();
+    void GiveBackRedo();
+    // The newest step, done and closed, taken out without undoing it, for
+    // a step that turned out to change nothing: its objects stay as they
+    // are (an item the view holds stays that item), and the redo records
+    // put aside come back (GiveBackRedo). False, nothing done, when the
+    // newest act is not a closed step's.
+    bool DropUnchangedStep();
     // The open block of a command refused after it began its step: the
     // block closed and, when it recorded anything, undone with no redo
     // record of it, so that the project and the history are as before the
@@ -139,6 +153,9 @@ private:
     // A checked block that changed nothing taken out, the redo records
     // put aside when it opened given back.
     void DropUnchangedBlock();
+    // The redo records moved into Into, the saved position into SavedPos
+    // (the history's own unreachable when it lay among them).
+    void TakeRedoAside(std::vector<std::unique_ptr<TAct>>& Into, int32_t& SavedPos);
     void Swap(TAct& act);
     // Removes the acts from index first on, newest first.
     void DropFrom(int32_t first);
@@ -157,6 +174,9 @@ private:
     // then, the redo records put aside and the saved position before it.
     struct TChecked;
     std::unique_ptr<TChecked> FChecked;
+    // The redo records PutRedoAside put aside, with where the history stood.
+    struct TAside;
+    std::unique_ptr<TAside> FAside;
 };
 
 // Records obj as modified in its history's open block, when one is open:

@@ -3164,5 +3164,242 @@ INSTANTIATE_TEST_SUITE_P(EachLanguage, ImportSteps,
                                     std::to_string(std::get<1>(info.param));
                          });
 
+
+// ---- the profile's print and export commands, its mass haul and its red
+// line: one step of their name when they change what Save writes ----------
+
+// Every dialog the command opens closed with Cancel (a preview closed).
+void CancelIn(ProjectChanges& T, const char* Shower, const char* Name)
+{
+    TEachDialogShown cancel([](QDialog& d) { d.reject(); });
+    RunIn(T, Shower, Name);
+}
+
+TLseForm* ProfileWindow(ProjectChanges& T)
+{
+    T.Form->Action("tlbLse")->trigger();
+    QApplication::processEvents();
+    return dynamic_cast<TLseForm*>(T.Form->CurrentWorkspace());
+}
+
+// The print layout entered, the current grade line's second flag made the
+// current item; with Moved, the first flag off its station first.
+void FlagCurrent(ProjectChanges& T, bool Moved)
+{
+    ClickModeButton(T, "bt_PrintState");
+    TLseForm* profile = ProfileWindow(T);
+    ASSERT_NE(profile, nullptr);
+    TPolyLine* grade = profile->Lse->Tex();
+    ASSERT_TRUE(grade && grade->PIList.Count() > 2);
+    ASSERT_TRUE(grade->PIList[0]->Flag && grade->PIList[1]->Flag);
+    if (Moved)
+        grade->PIList[0]->Flag->SetX(grade->PIList[0]->x + 7);
+    T.Settled();
+    profile->LseGrx()->SetCurrentItem(grade->PIList[1]->Flag.get());
+    profile->UpdateControls();
+}
+
+// The flags aligned from the print layout's entry, its dialog's OK.
+void AlignFlags(ProjectChanges& T, const char* Name)
+{
+    ClickModeButton(T, "bt_PrintState");
+    auto* profile = dynamic_cast<TLseForm*>(T.Form->CurrentWorkspace());
+    ASSERT_NE(profile, nullptr);
+    TPolyLine* grade = profile->Lse->Tex();
+    ASSERT_TRUE(grade && grade->PIList.Count() > 2 && grade->PIList[1]->Flag);
+    profile->LseGrx()->SetCurrentItem(grade->PIList[1]->Flag.get());
+    profile->UpdateControls();
+    QAction* entry = EntryOf(*profile, Name);
+    ASSERT_TRUE(entry && entry->isEnabled()) << Name;
+    TAcceptDialogs accept;
+    entry->trigger();
+    Settle();
+}
+
+// Project > Safety Criteria on the plan's current road, its window closed.
+void SafetyCriteria(ProjectChanges& T)
+{
+    T.CurrentRoad();
+    TEachDialogShown close([](QDialog& d) { d.reject(); });
+    T.Form->Action("mi_SafetyCriteria")->trigger();
+    Settle();
+}
+
+struct TProfileStepRow {
+    const char* Name;
+    // The step's name as the history shows it; none for a command that
+    // changes nothing Save writes.
+    const char* Caption;
+    std::function<void(ProjectChanges&)> Run;
+    // What the project holds before (then taken as its file holds it).
+    std::function<void(ProjectChanges&)> Before = nullptr;
+};
+
+std::vector<TProfileStepRow> ProfileStepRows()
+{
+    const auto dxf = [](const char* Name) {
+        return [Name](ProjectChanges& T) {
+            TLseForm* profile = ProfileWindow(T);
+            ASSERT_NE(profile, nullptr);
+            const std::string file = (T.Program.Root / (std::string(Name) + ".dxf")).string();
+            profile->ChooseFile = [file](bool, const std::string&, const std::string&) { return file; };
+            AcceptIn(T, "tlbLse", Name);
+            profile->ChooseFile = nullptr;
+
+        };
+    };
+    const auto massHaul = [](ProjectChanges& T) {
+        ClickModeButton(T, "bt_Bruckner");
+        ClickModeButton(T, "bt_MhkoState");
+        T.Settled();
+    };
+    const auto redLineDeleted = [](ProjectChanges& T) {
+        T.CurrentRoad();
+        RunIn(T, "mi_ShowOriz", "mi_DelLseDiagr");
+        T.Settled();
+    };
+    return {
+        // The first preview lays the pages out, which Save keeps.
+        {"mi_lsePrintPreview", "Εκτύπωση Μηκοτομής", [](ProjectChanges& T) { CancelIn(T, "tlbLse", "mi_lsePrintPreview"); }},
+        // The preview lays the pages out again on the paper, which the
+        // layout's first entry did not.
+        {"mi_lsePrintPreview, the layout entered before", "Εκτύπωση Μηκοτομής",
+         [](ProjectChanges& T) { CancelIn(T, "tlbLse", "mi_lsePrintPreview"); }, LaidOutBefore},
+        {"mi_lsePrintPreview, a preview before", nullptr,
+         [](ProjectChanges& T) { CancelIn(T, "tlbLse", "mi_lsePrintPreview"); },
+         [](ProjectChanges& T) {
+             CancelIn(T, "tlbLse", "mi_lsePrintPreview");
+             T.Settled();
+         }},
+        {"mi_LsePrintPrefs", "Προδιαγραφές Εκτύπωσης Μηκοτομής",
+         [](ProjectChanges& T) { ChangeIn(T, "tlbLse", "mi_LsePrintPrefs"); }, LaidOutBefore},
+        {"mi_LsePrintPrefs, cancelled", nullptr, [](ProjectChanges& T) { CancelIn(T, "tlbLse", "mi_LsePrintPrefs"); },
+         LaidOutBefore},
+        // The superelevation preview lays out its pages, which Save keeps.
+        {"mi_SuperElPrint", "Εκτύπωση Διαγράμματος Επικλίσεων",
+         [](ProjectChanges& T) { CancelIn(T, "tlbLse", "mi_SuperElPrint"); }},
+        {"mi_SuperElPrint, a preview before", nullptr,
+         [](ProjectChanges& T) { CancelIn(T, "tlbLse", "mi_SuperElPrint"); },
+         [](ProjectChanges& T) {
+             CancelIn(T, "tlbLse", "mi_SuperElPrint");
+             T.Settled();
+         }},
+        {"mi_SuperElPrnPrefs", "Προδιαγραφές Εκτύπωσης Διαγράμματος Επικλίσεων",
+         [](ProjectChanges& T) { ChangeIn(T, "tlbLse", "mi_SuperElPrnPrefs"); }},
+        {"bt_FlagsAllign", "Ευθυγράμμιση σημαιών", [](ProjectChanges& T) { AlignFlags(T, "bt_FlagsAllign"); },
+         [](ProjectChanges& T) { FlagCurrent(T, true); }},
+        {"mi_LseFlagsAllign, the flags aligned already", nullptr,
+         [](ProjectChanges& T) { AlignFlags(T, "mi_LseFlagsAllign"); },
+         [](ProjectChanges& T) {
+             FlagCurrent(T, true);
+             AlignFlags(T, "mi_LseFlagsAllign");
+             T.Settled();
+         }},
+        // The areas diagram's export builds the mass haul from the sections,
+        // which Save keeps.
+        {"mi_SurfDXFOut", "Διάγραμμα επιφανειών", dxf("mi_SurfDXFOut")},
+        // Its pages laid out, the export takes the scales that fit them.
+        {"mi_BrucknerDXFOut, the mass haul built before", "Διάγραμμα Bruckner", dxf("mi_BrucknerDXFOut"), massHaul},
+        {"mi_BrucknerDXFOut, exported before", nullptr, dxf("mi_BrucknerDXFOut"),
+         [massHaul, dxf](ProjectChanges& T) {
+             massHaul(T);
+             dxf("mi_BrucknerDXFOut")(T);
+             T.Settled();
+         }},
+        {"bt_LseRefreshBruckner, the sections as they were", nullptr,
+         [](ProjectChanges& T) {
+             ClickModeButton(T, "bt_Bruckner");
+             AcceptIn(T, "tlbLse", "bt_LseRefreshBruckner");
+         },
+         massHaul},
+        // The safety table's needed sight distances are kept with the road.
+        {"mi_SafetyCriteria", "Κριτήρια Ασφαλείας", SafetyCriteria},
+        {"mi_SafetyCriteria, computed before", nullptr, SafetyCriteria,
+         [](ProjectChanges& T) {
+             SafetyCriteria(T);
+             T.Settled();
+         }},
+        {"mi_DelLseDiagr", "Διαγραφή πολυγωνικής ερυθράς", [](ProjectChanges& T) {
+             T.CurrentRoad();
+             RunIn(T, "mi_ShowOriz", "mi_DelLseDiagr");
+         }},
+        {"mi_DelLseDiagr, no red line left", nullptr,
+         [](ProjectChanges& T) {
+             T.CurrentRoad();
+             RunIn(T, "mi_ShowOriz", "mi_DelLseDiagr");
+         },
+         redLineDeleted},
+    };
+}
+
+struct ProfileSteps : ProjectChanges, ::testing::WithParamInterface<const char*> {
+    ProfileSteps() : ProjectChanges(GetParam()) {}
+    // What Save writes, the profile in its own mode: a load starts in it,
+    // so the mode is where the window was, no data of the project.
+    std::map<std::string, std::string> Blocks()
+    {
+        if (auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+            profile && profile->Lse && profile->Lse->LseMode != 0)
+            ClickModeButton(*this, "bt_MhkoState");
+        return SavedData(Project(), Program.Root / "blocks.qzw");
+    }
+    std::vector<std::string> Steps()
+    {
+        std::vector<std::string> steps = Project().OrizUndo->UndoCaptions();
+        for (const auto& model : Project().LseList)
+            if (auto* lse = dynamic_cast<TLse*>(model.get()); lse && lse->LseUndo)
+                for (const std::string& c : lse->LseUndo->UndoCaptions())
+                    steps.push_back(c);
+        return steps;
+    }
+};
+
+TEST_P(ProfileSteps, APrintOrExportCommandIsOneStepOfItsNameWhenItChangesWhatSaveWritesAndNoneWhenItChangesNothing)
+{
+    for (const TProfileStepRow& row : ProfileStepRows()) {
+        SCOPED_TRACE(row.Name);
+        OpenSample("Profile");
+        Program.Answers.clear();
+        if (row.Before)
+            row.Before(*this);
+        Form->PulseTimer();
+        ASSERT_FALSE(Program.CloseAsks(*Form)) << "the project as its file holds it";
+        const auto before = Blocks();
+        const std::vector<std::string> stepsBefore = Steps();
+        Program.Messages.clear();
+        row.Run(*this);
+        Plan->ExecDialog = nullptr;
+        Form->PulseTimer();
+        const auto after = Blocks();
+        if (!row.Caption) {
+            EXPECT_EQ(Steps(), stepsBefore) << "no step";
+            EXPECT_EQ(ChangedBlocks(before, after), "") << "nothing Save writes changed";
+            EXPECT_FALSE(Program.CloseAsks(*Form)) << "nothing for Close to ask about";
+            Form->CloseFile(false);
+            continue;
+        }
+        std::vector<std::string> steps = Steps(), want = stepsBefore;
+        want.push_back(TranslateText(row.Caption));
+        std::sort(steps.begin(), steps.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(steps, want) << "one step of its name";
+        EXPECT_NE(ChangedBlocks(before, after), "") << "the command changed what Save writes";
+        EXPECT_TRUE(Program.CloseAsks(*Form)) << "Close asks after the command";
+        Form->Action("mi_Undo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo gives back every block";
+        EXPECT_FALSE(Program.CloseAsks(*Form)) << "after Undo, back to the file";
+        Form->Action("mi_Redo")->trigger();
+        Form->PulseTimer();
+        EXPECT_EQ(ChangedBlocks(after, Blocks()), "") << "Redo gives back every block of the command";
+        EXPECT_TRUE(Program.CloseAsks(*Form)) << "Close asks after Redo";
+        if (Form->Project)
+            Form->CloseFile(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, ProfileSteps, ::testing::Values("EL", "EN"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
 }  // namespace
 }  // namespace vialtro::testing

@@ -507,12 +507,16 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
         SCOPED_TRACE(row.What);
         const fs::path file = Root / row.File;
         std::ofstream(file, std::ios::binary) << row.Text;
+        const std::vector<std::string> redo = history.RedoCaptions();
         ASSERT_NO_FATAL_FAILURE(run(file));
         EXPECT_EQ(!stoppedWith.empty(), row.Fails) << stoppedWith;
         const auto after = BlockDigests(project);
         if (!row.Changes) {
             EXPECT_EQ(ChangedBlocks(original, after), "");
             EXPECT_EQ(history.UndoCaptions(), steps) << "a run that changed nothing is no step";
+            // The earlier run undone is still offered to Redo.
+            EXPECT_FALSE(redo.empty());
+            EXPECT_EQ(history.RedoCaptions(), redo) << "a run that changed nothing keeps what Redo offers";
             EXPECT_FALSE(project.Modified());
             continue;
         }

@@ -430,10 +430,14 @@ void DeleteRedLineCommand(TOrizForm& Form)
     if (!road)
         return;
     {
-        TRoadUndoBlock block(Form, "Διαγραφή πολυγωνικής ερυθράς", road);
+        // A road without a red line keeps its history as it is.
+        TRoadUndoBlock block(Form, "Διαγραφή πολυγωνικής ερυθράς", road, true);
         TRoadSet* set = road->GetRoadSet();
-        if (set && set->Diagrammata && set->Diagrammata->DeleteDiagram(0))
-            road->BuildInfo.LseBuildNo = -1;
+        if (set && set->Diagrammata) {
+            RecordModifiedInOpenBlock(set->Diagrammata.get());
+            if (set->Diagrammata->DeleteDiagram(0))
+                road->BuildInfo.LseBuildNo = -1;
+        }
     }
     Form.SelectionChanged();
     Changed(Form);

@@ -12,6 +12,7 @@
 #include "profile/model/lse_structures_state.h"
 #include "profile/model/lse_mass_haul_state.h"
 #include "profile/model/lse_printing.h"
+#include "profile/model/lse_print_state.h"
 #include "profile/model/lse_stations_state.h"
 #include "profile/model/lse_stripes.h"
 #include "profile/model/lse_texniko.h"
@@ -300,12 +301,16 @@ public:
     // The structures and the project's structure counter as one object of
     // LseUndo.
     TLseStructuresState StructuresState{this};
+    // The print settings and the print jobs' records (the pages laid out
+    // with them) as one object of LseUndo.
+    TLsePrintState PrintState{this};
     // The curve's state before an edit, for RecordMassHaulEdit (nothing
     // without a history).
     std::unique_ptr<TCloneable> MassHaulBefore() const;
     // The edit that changed the curve since Before was taken, as one step
-    // of the history with the caption.
-    void RecordMassHaulEdit(const std::string& Caption, std::unique_ptr<TCloneable> Before);
+    // of the history with the caption; none when the curve and its print
+    // settings are as they were. Whether a step was recorded.
+    bool RecordMassHaulEdit(const std::string& Caption, std::unique_ptr<TCloneable> Before);
     int32_t CurrentMhko = -1;
     bool Interpolate = false;
     double Interp_Interval = 20.0;

@@ -122,19 +122,34 @@ std::unique_ptr<TCloneable> TLse::MassHaulBefore() const
     return LseUndo ? MassHaulState.CloneObject() : nullptr;
 }
 
-void TLse::RecordMassHaulEdit(const std::string& Caption, std::unique_ptr<TCloneable> Before)
+bool TLse::RecordMassHaulEdit(const std::string& Caption, std::unique_ptr<TCloneable> Before)
 {
     if (!LseUndo || !Before)
-        return;
+        return false;
+    // An edit that left the curve and its print settings as they were is
+    // no step.
+    const std::unique_ptr<TCloneable> now = MassHaulState.CloneObject();
+    const auto* was = dynamic_cast<const TLseMassHaulState*>(Before.get());
+    const auto* is = dynamic_cast<const TLseMassHaulState*>(now.get());
+    if (was && is && was->SameAs(*is))
+        return false;
+    // Part of the command's step when one is open.
+    if (LseUndo->StartedBlock()) {
+        LseUndo->AddModified(&MassHaulState, std::move(Before));
+        return true;
+    }
     LseUndo->NewBlock(Caption);
     LseUndo->AddModified(&MassHaulState, std::move(Before));
     LseUndo->BlockDone();
+    return true;
 }
 
 bool TLse::GenerateBrucknerFromSections(const IMassHaulSections* sections)
 {
-    // A rebuild replaces a curve the user may have edited: one step of the
-    // history, so that its balancing lines can be had back.
+    // A rebuild replaces a curve the user may have edited, and the first
+    // build makes the curve that Save then keeps: one step of the history,
+    // so that its balancing lines can be had back (none when the curve
+    // came out as it was).
     struct TRecordRebuild {
         TLse& Lse;
         std::unique_ptr<TCloneable> Before;
@@ -143,7 +158,7 @@ bool TLse::GenerateBrucknerFromSections(const IMassHaulSections* sections)
             if (Before)
                 Lse.RecordMassHaulEdit(TranslateText("Ανανέωση με δεδομένα από διατομές"), std::move(Before));
         }
-    } record{*this, BrucknerLine ? MassHaulBefore() : nullptr};
+    } record{*this, MassHaulBefore()};
     BrucknerLine.reset();
     RenewBrucknerPrint();
     SyncMassHaulItems();

@@ -1,6 +1,6 @@
 #include "profile/model/lse_mass_haul_state.h"
 
-#include "core/memory_stream.h"
+#include "profile/model/lse_print_state.h"
 #include "profile/masshaul/bruckner_line.h"
 #include "profile/model/lse.h"
 #include "profile/model/lse_mass_haul_items.h"
@@ -20,10 +20,19 @@ void TLseMassHaulState::AssignTo(TCloneable& clone) const
     if (FLse && !c.FLse) {
         c.FHasCurve = FLse->BrucknerLine != nullptr;
         c.FRecord.clear();
+        c.FPrintRecord.clear();
         if (c.FHasCurve) {
-            TMemoryStream s;
-            FLse->BrucknerLine->SaveToStream(s);
-            c.FRecord.assign(reinterpret_cast<const char*>(s.Memory()), static_cast<size_t>(s.DataSize()));
+            // The curve with its bands, and its print job's record, as the
+            // profile's record holds them.
+            const TBrucknerLine& curve = *FLse->BrucknerLine;
+            c.FRecord = RecordStateBytes([&curve](TStream& s) {
+                curve.SaveToStream(s);
+                curve.Stripes.SaveToStream(s);
+            });
+            if (const TLsePrinting* job = FLse->BrucknerPrint.get())
+                c.FPrintRecord = RecordStateBytes([job](TStream& s) { job->SaveJobRecord(s); });
+            else
+                c.FPrintRecord = FLse->BrucknerPrintRecord;
         }
         return;
     }
@@ -35,17 +44,21 @@ void TLseMassHaulState::AssignTo(TCloneable& clone) const
         lse.RenewBrucknerPrint();
     } else {
         // The record was written by the curve itself: it reads back whole.
-        TMemoryStream s;
-        s.Write(FRecord.data(), static_cast<int32_t>(FRecord.size()));
-        s.Seek(0, TSeekOrigin::soBeginning);
-        const bool had = lse.BrucknerLine != nullptr;
-        if (!had) {
+        if (!lse.BrucknerLine) {
             lse.BrucknerLine = std::make_unique<TBrucknerLine>();
             lse.BrucknerLine->StartKilometer = lse.StartKilometer();
         }
-        lse.BrucknerLine->LoadFromStream(s);
-        if (!had)
-            lse.RenewBrucknerPrint();
+        TBrucknerLine& curve = *lse.BrucknerLine;
+        ReadRecordStateBytes(FRecord, [&curve](TStream& s) {
+            curve.LoadFromStream(s);
+            curve.Stripes.LoadFromStream(s);
+        });
+        // The print job's settings as they were with this curve.
+        lse.RenewBrucknerPrint();
+        if (TLsePrinting* job = lse.BrucknerPrint.get())
+            ReadRecordStateBytes(FPrintRecord, [job](TStream& s) { job->LoadJobRecord(s); });
+        else
+            lse.BrucknerPrintRecord = FPrintRecord;
     }
     if (TMassHaulItems* items = lse.SyncMassHaulItems())
         items->Curve->SetLimitsInvalidated(true);

@@ -3,7 +3,8 @@
 // steps, its balancing lines and what they derive) as one object of the
 // profile's history. A balancing-line or step edit, a rebuild from the
 // sections or the deletion of balancing lines records this object as
-// modified, and undo or redo puts the curve back as it was.
+// modified, and undo or redo puts the curve back as it was, with the
+// settings of its print job (kept with the curve in the profile's record).
 #include "document/cloneable.h"
 
 #include <memory>
@@ -21,6 +22,11 @@ public:
 
     // A stored copy holds a curve (false: the profile had none).
     bool HasCurve() const { return FHasCurve; }
+    // Two stored copies of the same curve and print settings.
+    bool SameAs(const TLseMassHaulState& Other) const
+    {
+        return FHasCurve == Other.FHasCurve && FRecord == Other.FRecord && FPrintRecord == Other.FPrintRecord;
+    }
 
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
@@ -33,6 +39,9 @@ private:
     TLse* FLse;
     bool FHasCurve = false;
     std::string FRecord;
+    // The print job's record as the job writes it, or, without a job, the
+    // record as it was read.
+    std::string FPrintRecord;
 };
 
 }  // namespace vialtro

@@ -50,6 +50,11 @@ public:
     // the record is damaged or cut short.
     virtual void SaveJobRecord(TStream&) const {}
     virtual bool LoadJobRecord(TStream&) { return false; }
+    // The job's own record (its paper, flag form and pages) as the
+    // profile's history keeps it: written, and read back with the pages it
+    // holds (none when it holds none). The profile model alone keeps none.
+    virtual void SaveOwnState(TStream&) const {}
+    virtual void RestoreOwnState(TStream&) {}
     // The print pages over the profile, in page order. The profile model
     // alone has none; the print job owns and lays them out.
     virtual int32_t PageCount() const { return 0; }

@@ -289,7 +289,10 @@ void TLse::Save(TKesFile& AF)
     WriteZeros(w, 4);
     w.Int32(Printing.PrintScaleY);
     WriteZeros(w, 4);
-    w.Byte(LseMode);
+    // The window's mode: a load starts in the profile mode whatever the
+    // file holds, so the mode is where the window was, as a view's place
+    // is, which the comparison with the file leaves aside.
+    w.Byte(TProject::WritingForComparison() ? uint8_t{0} : LseMode);
     WriteBox(w, Printing.AxesNamesBox);
     WriteBox(w, Printing.InfoBox);
     WriteBox(w, Printing.MarginsInPcm);

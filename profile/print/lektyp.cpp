@@ -133,6 +133,14 @@ bool TLEktyp::LoadFromStream(TStream& s)
     return sound;
 }
 
+void TLEktyp::RestoreOwnState(TStream& s)
+{
+    // A record without pages gives none back (a load keeps the pages there
+    // are).
+    PlaisiaList.clear();
+    LoadFromStream(s);
+}
+
 void TLEktyp::Save(TKesFile& AF) const
 {
     TRecordStream s = TRecordStream::CreateNew(AF, BlockName());

@@ -313,6 +313,8 @@ public:
     void SaveToStream(TStream& s) const;
     // False when the stream held less than it announced.
     bool LoadFromStream(TStream& s);
+    void SaveOwnState(TStream& s) const override { SaveToStream(s); }
+    void RestoreOwnState(TStream& s) override;
 
     std::vector<std::unique_ptr<profileprint::TPrintingPage>> PlaisiaList;
     PrinterInfoRec PrnRec;

@@ -238,6 +238,7 @@ void TL_BrucknerPrintPrefsFrm::FormToData()
 
 void TL_BrucknerPrintPrefsFrm::btnOKClick(bool Close)
 {
+    Applied = true;
     FormToData();
     if (TProject* project = aLse ? aLse->Project() : nullptr)
         project->Change();
@@ -299,9 +300,19 @@ bool OpenBrucknerPrintPrefs(TLseForm& Form)
     if (!Form.Lse || (Form.Lse->LseMode != 2 && Form.Lse->LseMode != 3))
         return false;
     if (dynamic_cast<TBrucknerPrint*>(Form.Lse->BrucknerPrint.get())) {
-        TL_BrucknerPrintPrefsFrm form(&Form);
-        form.InitForm(Form.Lse);
-        Form.ShowModal(form);
+        // The scales the window chooses as it opens are the job's only
+        // once its settings are handed over: a cancel leaves the job as it
+        // was.
+        const std::unique_ptr<TCloneable> before = Form.Lse->MassHaulState.CloneObject();
+        bool applied = false;
+        {
+            TL_BrucknerPrintPrefsFrm form(&Form);
+            form.InitForm(Form.Lse);
+            Form.ShowModal(form);
+            applied = form.Applied;
+        }
+        if (!applied && before)
+            before->CloneObject(Form.Lse->MassHaulState);
     }
     return true;
 }

@@ -43,6 +43,8 @@ public:
     void FormToData();
     // "Εντάξει" (Close) and "Εφαρμογή": applied, the project changed.
     void btnOKClick(bool Close);
+    // The settings were handed to the job (OK or Apply).
+    bool Applied = false;
     // "Αυτόματη επιλογή": the pending edits applied, both vertical scales
     // chosen anew and shown.
     void cmdAutoScaleClick();

@@ -513,10 +513,10 @@ void TLseForm::ShiftDrawing(bool Up, int32_t Pixels)
     if (!Lse || !FGrx)
         return;
     const double shift = DrawingBreakShift(Pixels);
-    Lse->MoveUpDown(Up ? shift : -shift);
-    // Where the drawing's break lies is kept with the profile.
-    if (Project)
-        Project->MarkChanged();
+    // Where the drawing's break lies is kept with the profile, in its
+    // stations: one step (none when every station is frozen).
+    ProfileStep(TranslateText(Up ? "Μετακίνηση πάνω" : "Μετακίνηση κάτω"), {&Lse->StationsState},
+                [&] { Lse->MoveUpDown(Up ? shift : -shift); });
     FGrx->ChangeWorld();
 }
 

@@ -37,6 +37,7 @@ class QWidget;
 
 namespace vialtro {
 
+class TCloneable;
 class TGrxLse;
 class TGrxItem;
 class TLse;
@@ -156,7 +157,19 @@ public:
     // A window's command by name: its action, else the main window's.
     QAction* Command(const QString& Name) const;
     // Runs the registered command of that name; false when there is none.
+    // A print or export command is one step of its name when it changed
+    // the print settings or the pages laid out (ProfileStep).
     bool RunRegistered(const std::string& Name);
+    // Run (a command, a dialog) as one step of Caption in the profile's
+    // history, the objects recorded as modified before it: no step when
+    // what Save writes came out as it was (nothing changed, the dialog
+    // cancelled). Within a step already open, Run is part of it. Whether
+    // a step was recorded.
+    bool ProfileStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
+                     const std::function<void()>& Run);
+    // ProfileStep of the print settings, the pages and the mass-haul curve
+    // with its print job, named as the command's entry shows it.
+    bool PrintStep(const std::string& Name, const std::function<void()>& Run);
     // The insertion commands: the running command ended, the new item
     // selected, then the insertion started (mouse function 401).
     void StartInsertion(TGrxItem& Item, int32_t Kind, const std::string& Caption);
@@ -255,6 +268,7 @@ public:
 protected:
     // A placed structure becomes the step of its command.
     void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
+    std::string EditedPartState() override;
 
 private:
     // The profile's structures before New Structure, for its step.

@@ -35,6 +35,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <tuple>
 #include <string>
 
@@ -349,13 +350,84 @@ void TLseForm::SetCaption(const char* Name, const std::string& Caption)
         a->setText(QString::fromStdString(Caption));
 }
 
+namespace {
+
+// The print and export commands: each may lay out pages, take paper or
+// settings, or build the mass-haul curve it prints, which Save keeps.
+bool PrintsOrExports(const std::string& Name)
+{
+    static const std::set<std::string> names = {
+        "mi_lsePrintPreview", "mi_LsePrintPrefs",   "mi_SuperElPrint",     "mi_SuperElPrnPrefs",
+        "mi_LsePrintMovements", "mi_lseCreatePrintPages", "bt_ReArrangePlaisia", "mi_MhkoDXFOut",
+        "mi_SuperElDXFOut",   "mi_BrucknerDXFOut",  "mi_SurfDXFOut",       "mi_ExportMhkoDxfAllRoads"};
+    return names.count(Name) != 0;
+}
+
+}  // namespace
+
 bool TLseForm::RunRegistered(const std::string& Name)
 {
     const auto it = LseCommands().find(Name);
     if (it == LseCommands().end() || !it->second)
         return false;
-    it->second(*this);
+    const auto command = it->second;
+    if (PrintsOrExports(Name))
+        PrintStep(Name, [this, command] { command(*this); });
+    else
+        command(*this);
     return true;
+}
+
+bool TLseForm::ProfileStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
+                           const std::function<void()>& Run)
+{
+    TUndo* undo = GetUndo();
+    if (!undo || undo->StartedBlock()) {
+        Run();
+        return false;
+    }
+    const bool marked = Project && Project->ForceSave;
+    undo->NewCheckedBlock(Caption, true);
+    for (TCloneable* o : Objects)
+        undo->AddAction(atModified, o);
+    Run();
+    if (!undo->BlockDone())
+        return false;
+    // What the step changed needs no mark of its own: Undo takes it back.
+    if (Project)
+        Project->ForceSave = marked;
+    return true;
+}
+
+std::string TLseForm::EditedPartState()
+{
+    if (!Lse)
+        return {};
+    // The profile's blocks and the road set's diagrams, which its grade
+    // line feeds.
+    TRoadSet* set = Lse->GetRoadSet();
+    const std::vector<TProject::TSavedBlock> blocks = TProject::DigestsOf([&](TKesFile& Archive) {
+        Lse->Save(Archive);
+        if (set && set->Diagrammata)
+            set->Diagrammata->Save(Archive, Lse->LseDescriptor + "_EditedDiagrams");
+    });
+    std::string state = "profile";
+    for (const TProject::TSavedBlock& b : blocks) {
+        state += b.Name + " " + std::to_string(b.Index) + " " + std::to_string(b.Size) + " ";
+        state.append(reinterpret_cast<const char*>(b.Digest.data()), b.Digest.size());
+    }
+    return state;
+}
+
+bool TLseForm::PrintStep(const std::string& Name, const std::function<void()>& Run)
+{
+    if (!Lse) {
+        Run();
+        return false;
+    }
+    QAction* entry = findChild<QAction*>(QString::fromStdString(Name));
+    const std::string caption = entry ? QString(entry->text()).remove('&').toStdString() : Name;
+    return ProfileStep(caption, {&Lse->PrintState, &Lse->MassHaulState}, Run);
 }
 
 // ---- profile commands ---------------------------------------------------------------
@@ -414,8 +486,11 @@ void TLseForm::AlignFlagsClick()
     if (ShowModal(form) != QDialog::Accepted)
         return;
     const int i = form.ItemIndex();
-    grade->AllignFlags(i == 1 ? flalMode::KmH : i == 2 ? flalMode::KmDy : flalMode::Km, flag->_dy,
-                       flag->y() + flag->Dy());
+    // One step, none when the flags stood so already.
+    ProfileStep(TranslateText("Ευθυγράμμιση σημαιών"), {grade}, [&] {
+        grade->AllignFlags(i == 1 ? flalMode::KmH : i == 2 ? flalMode::KmDy : flalMode::Km, flag->_dy,
+                           flag->y() + flag->Dy());
+    });
     DoChange();
     FGrx->ChangeWorld();
 }
@@ -658,14 +733,14 @@ void TLseForm::FlagsShowAllClick(bool Show)
 {
     if (!Lse || !FGrx)
         return;
-    if (TPolyLine* grade = Lse->Tex()) {
-        if (Show)
-            grade->ShowAllFlags();
-        else
-            grade->HideAllFlags();
-    }
-    if (Project)
-        Project->MarkChanged();
+    if (TPolyLine* grade = Lse->Tex())
+        ProfileStep(TranslateText(Show ? "Επαναφορά Όλων" : "Διαγραφή Όλων") + ": " + TranslateText("Σημαίες"),
+                    {grade}, [&] {
+                        if (Show)
+                            grade->ShowAllFlags();
+                        else
+                            grade->HideAllFlags();
+                    });
     FGrx->ClearSelected();
     UpdateControls();
     DoChange();
@@ -784,17 +859,21 @@ void TLseForm::PrintCommand(const std::string& Name)
 {
     if (!Lse)
         return;
-    const int mode = Lse->LseMode;
-    // The print preferences leave the profile mode, the print command the
-    // profile and drawing modes, for the print layout first.
-    const bool toPrint = Name == "mi_LsePrintPrefs" ? mode == 0 : mode == 0 || mode == 4;
-    if (toPrint) {
-        bt_PrintState->setChecked(true);
-        ModeButtonClick(1);
-        if (Lse->LseMode != 1 && Name == "mi_lsePrintPreview")
-            return;  // no print layout and no mass-haul line
-    }
-    RunRegistered(Name);
+    // The pages the print layout lays out when first entered belong to the
+    // command's step.
+    PrintStep(Name, [this, Name] {
+        const int mode = Lse->LseMode;
+        // The print preferences leave the profile mode, the print command
+        // the profile and drawing modes, for the print layout first.
+        const bool toPrint = Name == "mi_LsePrintPrefs" ? mode == 0 : mode == 0 || mode == 4;
+        if (toPrint) {
+            bt_PrintState->setChecked(true);
+            ModeButtonClick(1);
+            if (Lse->LseMode != 1 && Name == "mi_lsePrintPreview")
+                return;  // no print layout and no mass-haul line
+        }
+        RunRegistered(Name);
+    });
 }
 
 }  // namespace vialtro

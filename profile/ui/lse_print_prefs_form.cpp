@@ -382,12 +382,10 @@ void RegisterLsePrintPrefsCommand()
             return;
         if (!Form.Lse || !dynamic_cast<TLEktyp*>(&Form.Lse->Printing))
             return;
+        // The settings are kept with the profile: the command's step holds
+        // what OK or Apply changed.
         TL_PrintPrefsForm form(Form.Lse, Form.LseGrx(), &Form);
-        // The settings are kept with the profile: OK marks the project when
-        // they changed.
-        const auto before = Form.Project ? Form.Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
-        if (Form.ShowModal(form) == QDialog::Accepted && Form.Project)
-            Form.Project->MarkChangedSince(before);
+        Form.ShowModal(form);
     };
 }
 

@@ -327,12 +327,10 @@ void RegisterSuperElPrnPrefsCommand()
     LseCommands()["mi_SuperElPrnPrefs"] = [](TLseForm& Form) {
         if (!Form.Lse || !dynamic_cast<TSuperElevationPrint*>(Form.Lse->SuperElevationPrint.get()))
             return;
+        // The settings are kept with the profile: the command's step holds
+        // what OK changed.
         TSuperElPrnPrefsForm form(Form.Lse, &Form);
-        // The settings are kept with the profile: OK marks the project when
-        // they changed.
-        const auto before = Form.Project ? Form.Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
-        if (Form.ShowModal(form) == QDialog::Accepted && Form.Project)
-            Form.Project->MarkChangedSince(before);
+        Form.ShowModal(form);
     };
 }
 

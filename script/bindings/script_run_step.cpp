@@ -41,8 +41,9 @@ void TScriptRunStep::End()
             continue;
         if (entry.Project->SavedBlocks() != entry.Before)
             continue;
-        if (undo->ReopenLastBlock())
-            undo->TakeBackOpenBlock(true);
+        // The run changed nothing: the history as it was before it, the
+        // redo records with it.
+        undo->DropUnchangedStep();
     }
 }
 
@@ -86,6 +87,9 @@ TUndo* TScriptRunStep::Open(TProject& Project, std::vector<TUndo*>& Opened)
     entry->Recorded.clear();
     entry->Before = Project.SavedBlocks();
     const std::string name = FName.empty() ? TranslateText("Κονσόλα") : FName;
+    // The redo records wait until the run's end knows whether it changed
+    // anything.
+    undo->PutRedoAside();
     undo->NewBlock(TranslateTextFmt("Σενάριο: %s", {name}));
     entry->Block = undo->NewestBlockId();
     Opened.push_back(undo);

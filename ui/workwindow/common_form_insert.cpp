@@ -33,6 +33,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace vialtro {
 
@@ -421,9 +422,15 @@ void TCommonForm::BeginInsertItem(int32_t Kind, const std::string& Caption)
         if (undoable)
             ShowInsertPrompt();
         if (TUndo* undo = GetUndo(); undo && undoable) {
+            FEditStepState = EditedPartState();
+            // The redo records wait until the edit's end knows whether it
+            // changed anything.
+            if (!FEditStepState.empty())
+                undo->PutRedoAside();
             undo->NewBlock(ActionTitle);
             undo->AddAction(atModified, &item);
             undo->BlockDone();
+            FEditStepBlock = FEditStepState.empty() ? 0 : undo->NewestBlockId();
         }
         break;
     case -3:
@@ -548,11 +555,24 @@ void TCommonForm::EndInsertOf(TGrxItem& item)
         break;
     default: break;
     }
+    if (answer != -3)
+        TakeBackEditOfNothing();
     SelectionChanged();
     if (TGrx* g = Grx())
         g->ClearExtMarks();
     if (answer == -3)
         InsertionCompleted(item, kind);
+}
+
+void TCommonForm::TakeBackEditOfNothing()
+{
+    const uint64_t block = std::exchange(FEditStepBlock, 0);
+    const std::string state = std::exchange(FEditStepState, std::string());
+    TUndo* undo = GetUndo();
+    // Only the edit's own step while it is the newest and closed.
+    if (block == 0 || !undo || undo->StartedBlock() || undo->NewestBlockId() != block || EditedPartState() != state)
+        return;
+    undo->DropUnchangedStep();
 }
 
 void TCommonForm::ClearAction()

@@ -478,6 +478,18 @@ TEST_F(RoadCommands, ACopyOfThePolygonIsANewRoadUndoneInOneStep)
     EXPECT_EQ(Horiz().Count(), roads);
 }
 
+// The road set's diagrams, with a red line (code 0) among them.
+TDiagrammata* RedLineOf(TRoad& Road)
+{
+    TRoadSet& set = *Road.GetRoadSet();
+    if (!dynamic_cast<TDiagrammata*>(set.Diagrammata.get()))
+        set.Diagrammata = std::make_unique<TDiagrammata>(Road.Project());
+    auto* diagrams = dynamic_cast<TDiagrammata*>(set.Diagrammata.get());
+    if (!diagrams->DiagrammaByCode(0))
+        diagrams->NewDiagramma(0, "red");
+    return diagrams;
+}
+
 TEST_F(RoadCommands, EachRoadCommandTakesOneUndoStepOnTheRoad)
 {
     struct TCase {
@@ -500,6 +512,10 @@ TEST_F(RoadCommands, EachRoadCommandTakesOneUndoStepOnTheRoad)
         const bool landTake = std::string(c.Command) == "mi_DelOriogrKatal";
         if (landTake && !road.HasLinesFromSec())
             road.NewParLine(102);
+        // A red line for its deletion to take: a road without one keeps its
+        // history as it is.
+        if (std::string(c.Command) == "mi_DelLseDiagr")
+            RedLineOf(road);
         const int blocks = Form->GetUndo()->BlockCount();
         const int session = PlanSessionCounter;
         Run(c.Command);
@@ -520,21 +536,18 @@ TEST_F(RoadCommands, EachRoadCommandTakesOneUndoStepOnTheRoad)
 TEST_F(RoadCommands, DeletingTheRedLineForgetsItsProfileBuild)
 {
     TRoad& road = Select(Road0());
-    TRoadSet& set = *road.GetRoadSet();
-    if (!dynamic_cast<TDiagrammata*>(set.Diagrammata.get()))
-        set.Diagrammata = std::make_unique<TDiagrammata>(Project.get());
-    auto* diagrams = dynamic_cast<TDiagrammata*>(set.Diagrammata.get());
-    if (!diagrams->DiagrammaByCode(0))
-        diagrams->NewDiagramma(0, "red");
+    TDiagrammata* diagrams = RedLineOf(road);
     road.BuildInfo.LseBuildNo = 7;
     Run("mi_DelLseDiagr");
     EXPECT_EQ(diagrams->DiagrammaByCode(0), nullptr);
     EXPECT_EQ(road.BuildInfo.LseBuildNo, -1);
-    // Without a red line the build stays as it is.
+    // Without a red line the build stays as it is, and the history too.
     road.BuildInfo.LseBuildNo = 3;
     Select(road);
+    const int blocks = Form->GetUndo()->BlockCount();
     Run("mi_DelLseDiagr");
     EXPECT_EQ(road.BuildInfo.LseBuildNo, 3);
+    EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks);
 }
 
 TEST_F(RoadCommands, AnIslandWideningIsPlacedByMouseOnTheChosenRoad)
