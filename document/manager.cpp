@@ -231,10 +231,11 @@ std::unique_ptr<TCloneable> TManager::ExtractItem(TCloneable* item)
 void TManager::CreationUndone(const TCloneable& item)
 {
     const auto* rs = dynamic_cast<const TRoadSet*>(&item);
-    if (!rs || rs->Id != MaxId || MaxId <= 0)
+    if (!rs || rs->Id != MaxId || MaxId < 0)
         return;
     // The id was the counter's next (undone in the order they were made);
-    // no road set in use lies above what it goes back to.
+    // no road set in use lies above what it goes back to (the first set's
+    // undone, to -1, where a new project's counter starts).
     int32_t used = -1;
     for (const auto& set : RoadSets)
         used = std::max(used, set->Id);

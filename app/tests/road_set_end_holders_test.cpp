@@ -12,18 +12,24 @@
 #include "app/ergo_admin_form.h"
 #include "app/tests/command_checks.h"
 #include "app/tests/ergo_admin_choice.h"
+#include "app/tests/plan_popup_entry.h"
 #include "app/tests/saved_blocks.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "plan/ui/diverge_form.h"
+#include "plan/ui/select_road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
 #include "sections/ui/diag_edit_form.h"
 #include "diagrams/model/diagrammata.h"
+#include "road/plan_junctions.h"
 #include "road/road.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -96,6 +102,20 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
         Plan->PolyraControl->repaint();
         PumpEvents();
+        const QPoint at = Pixel(X, Y);
+        TRoad* road = DrawRoad({at, at + QPoint(80, 0), at + QPoint(160, 60)});
+        if (!road)
+            return nullptr;
+        // The road current, as the ring is after its second click.
+        road->SelectItem();
+        Plan->Grx()->SetCurrentItem(road);
+        return Manager().RoadSetById(road->RoadSetID);
+    }
+    // Alignment > New Road, a click at each pixel of the plan, each reached
+    // with the pointer, and Escape: the road made, once calculated while it
+    // was drawn.
+    TRoad* DrawRoad(const std::vector<QPoint>& At)
+    {
         const size_t roads = Horiz().RoadList.size();
         Plan->Command("mi_NewRoad")->trigger();
         PumpEvents();
@@ -103,8 +123,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
             return nullptr;
         TRoad& road = *Horiz().RoadList.back();
         QWidget* view = Plan->PolyraControl;
-        const QPoint at = Pixel(X, Y);
-        for (const QPoint& p : {at, at + QPoint(80, 0), at + QPoint(160, 60)}) {
+        for (const QPoint& p : At) {
             QTest::mouseMove(view, p - QPoint(6, 4));
             QTest::mouseMove(view, p);
             QTest::mouseClick(view, Qt::LeftButton, {}, p);
@@ -112,10 +131,121 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         }
         QTest::keyClick(view, Qt::Key_Escape);
         PumpEvents();
-        // The road current, as the ring is after its second click.
-        road.SelectItem();
-        Plan->Grx()->SetCurrentItem(&road);
-        return road.Calculated ? Manager().RoadSetById(road.RoadSetID) : nullptr;
+        return road.Calculated ? &road : nullptr;
+    }
+    // The sample's longest calculated road with both edge lines: the main
+    // road of the interchanges.
+    TRoad* InterchangeMainRoad() const
+    {
+        TRoad* main = nullptr;
+        for (const auto& road : Horiz().RoadList)
+            if (road->Calculated && road->ParLineByID(51) && road->ParLineByID(101) &&
+                (!main || road->EndXth() > main->EndXth()))
+                main = road.get();
+        return main;
+    }
+    // Where the interchanges are made: 6 m left of the main road's station
+    // 1800.
+    TRealPoint InterchangePoint() const
+    {
+        const TRoad* main = InterchangeMainRoad();
+        TRealPoint a, b;
+        main->ItemsofAxis(1800, a);
+        main->ItemsofAxis(1801, b);
+        const double l = std::hypot(b.xi - a.xi, b.yi - a.yi);
+        return {a.xi - (b.yi - a.yi) / l * 6, a.yi + (b.xi - a.xi) / l * 6};
+    }
+    // The plan shown around the interchanges' place, drawing and terrain
+    // locked (once) so that a click there picks the interchange.
+    QWidget* ShowInterchangePlace()
+    {
+        const TRealPoint at = InterchangePoint();
+        return ShowPlanAround(*Plan, at.xi, at.yi, Locked);
+    }
+    bool Locked = false;
+    // Alignment > New Road with Diverge Left/Merge Right on the main road,
+    // picked first, a click at the interchanges' place and the dialog's OK
+    // with the diverge or the merge chosen: the interchange made with its
+    // branch road, which has no stations yet (its profile and sections come
+    // from the interchange's stations). Then the interchange's pop-up entry
+    // Insert Junction Sections into the Branch gives the branch its
+    // stations, profile and sections: two steps, the branch's road set
+    // returned.
+    TRoadSet* NewInterchangeRoad(bool Merge)
+    {
+        TRoad* main = InterchangeMainRoad();
+        if (!main)
+            return nullptr;
+        const size_t interchanges = Horiz().InterChangeList.size();
+        bool asked = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto* f = dynamic_cast<TDivergeForm*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            (Merge ? f->radTypeMerge : f->radTypeDiverge)->setChecked(true);
+            asked = true;
+            return int(QDialog::Accepted);
+        };
+        Plan->Grx()->ClearSelected();
+        main->SelectItem();
+        Plan->Grx()->SetCurrentItem(main);
+        Plan->Command("mi_NewDivergeLeft")->trigger();
+        PumpEvents();
+        QWidget* view = ShowInterchangePlace();
+        const TRealPoint at = InterchangePoint();
+        const QPoint p = Pixel(at.xi, at.yi);
+        QTest::mouseMove(view, p - QPoint(6, 4));
+        QTest::mouseMove(view, p);
+        QTest::mouseClick(view, Qt::LeftButton, {}, p);
+        PumpEvents();
+        Plan->ExecDialog = nullptr;
+        if (!asked || Horiz().InterChangeList.size() != interchanges + 1)
+            return nullptr;
+        TInterchange* inter = Horiz().InterChangeList.back().get();
+        const TRoad* branch = inter->DivergeRoad();
+        if (!branch || !branch->Calculated || inter->HandleX == Undefined)
+            return nullptr;
+        // The interchange picked at its handle, and its pop-up entry.
+        const QPoint handle = Pixel(inter->HandleX + 4.25, inter->HandleY);
+        Plan->Grx()->ClearSelected();
+        QTest::mouseMove(view, handle);
+        QTest::mouseClick(view, Qt::LeftButton, {}, handle);
+        PumpEvents();
+        if (Plan->Grx()->CurrentItem() != inter || !ChoosePlanPopupEntry(*Plan, handle, 435))
+            return nullptr;
+        PumpEvents();
+        CreationSteps = 2;
+        JunctionRoad = true;
+        return Manager().RoadSetById(branch->RoadSetID);
+    }
+    // The steps the last creation took, and whether it made a junction's
+    // road.
+    int CreationSteps = 1;
+    bool JunctionRoad = false;
+    // The plan's road selection dialog, when a command asks for a road,
+    // answered with the road of that name, as the user picks it in its list.
+    void ChooseRoadWhenAsked(const std::string& Name)
+    {
+        Plan->ExecDialog = [this, Name](QDialog& d) {
+            auto* f = dynamic_cast<TSelectRoadForm*>(&d);
+            if (!f)
+                return int(QDialog::Rejected);
+            const int entry = f->ComboBox1->findText(QString::fromStdString(Name));
+            if (entry < 0)
+                return int(QDialog::Rejected);
+            f->ComboBox1->setCurrentIndex(entry);
+            ++RoadChoices;
+            return int(QDialog::Accepted);
+        };
+    }
+    int RoadChoices = 0;
+    // What the program told the user, a line each.
+    std::string Told() const
+    {
+        std::string told;
+        for (const TMessageRequest& m : Messages)
+            told += "\n" + m.Text;
+        return told;
     }
     // Tools > Shift Project Elements, OK with the offsets given.
     void Shift(const char* X, const char* Y, const char* Z)
@@ -185,13 +315,18 @@ const char* HolderName(THolder H)
 
 // How the road came: each route of the plan that makes a road with a road
 // set of its own.
-enum class TCreation { CircularRoad, RoadByClicks };
+enum class TCreation { CircularRoad, RoadByClicks, DivergeBranch, MergeBranch };
+
+const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks, TCreation::DivergeBranch,
+                               TCreation::MergeBranch};
 
 const char* CreationName(TCreation C)
 {
     switch (C) {
     case TCreation::CircularRoad: return "CircularRoad";
     case TCreation::RoadByClicks: return "RoadByClicks";
+    case TCreation::DivergeBranch: return "DivergeBranch";
+    case TCreation::MergeBranch: return "MergeBranch";
     }
     return "";
 }
@@ -207,7 +342,7 @@ std::vector<TCase> Cases()
 {
     std::vector<TCase> cases;
     for (const char* language : {"EN", "EL"})
-        for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
+        for (TCreation c : Creations)
             for (TRoute r : {TRoute::UndoOfCreation, TRoute::UndoOfCreationAfterShift, TRoute::ManagementDelete,
                              TRoute::ManagementDeleteAll})
                 for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
@@ -226,14 +361,22 @@ struct RoadSetEndHoldersTable : RoadSetEndHolders, ::testing::WithParamInterface
     void Run(TRoute Route, int32_t Id)
     {
         switch (Route) {
-        case TRoute::UndoOfCreation: Undo(); break;
+        case TRoute::UndoOfCreation:
+            for (int i = 0; i < CreationSteps; ++i)
+                Undo();
+            break;
         case TRoute::UndoOfCreationAfterShift:
             Shift("0", "0", "0");
             Undo();
-            Undo();
+            for (int i = 0; i < CreationSteps; ++i)
+                Undo();
             break;
         case TRoute::ManagementDelete:
         case TRoute::ManagementDeleteAll:
+            // A road of a junction: the user agrees that the junction goes
+            // with it.
+            if (JunctionRoad)
+                Answers = {mrOk, mrYes};
             ASSERT_NO_FATAL_FAILURE(InTheManager(Id, [&](TErgoAdminForm& dialog) {
                 emit dialog.DelPopup->aboutToShow();
                 if (Route == TRoute::ManagementDelete)
@@ -241,6 +384,7 @@ struct RoadSetEndHoldersTable : RoadSetEndHolders, ::testing::WithParamInterface
                 else
                     dialog.miDelAll->trigger();
             }));
+            Answers.clear();
             break;
         }
         PumpEvents();
@@ -269,8 +413,19 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     const TCase c = GetParam();
     ASSERT_NO_FATAL_FAILURE(Open(c.Language));
     const bool undo = c.Route == TRoute::UndoOfCreation;
+    const bool interchange = c.Creation == TCreation::DivergeBranch || c.Creation == TCreation::MergeBranch;
+    if (interchange)
+        ShowInterchangePlace();
     const auto before = SavedData(*Form->Project, Root / "before.qzw");
-    const auto Make = [&] { return c.Creation == TCreation::CircularRoad ? NewCircularRoad() : NewRoadByClicks(); };
+    const auto Make = [&] {
+        switch (c.Creation) {
+        case TCreation::CircularRoad: return NewCircularRoad();
+        case TCreation::RoadByClicks: return NewRoadByClicks();
+        case TCreation::DivergeBranch: return NewInterchangeRoad(false);
+        case TCreation::MergeBranch: return NewInterchangeRoad(true);
+        }
+        return static_cast<TRoadSet*>(nullptr);
+    };
     TRoadSet* made = Make();
     ASSERT_NE(made, nullptr) << "the road made and calculated";
     const int32_t id = made->Id;
@@ -292,8 +447,12 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
             PumpEvents();
         }
     } else {
+        // Without a current road (a junction made the road) the plan asks
+        // which road's diagrams: the new one is chosen.
+        ChooseRoadWhenAsked(name);
         Form->Action("mi_ShowDiagrams")->trigger();
         PumpEvents();
+        Plan->ExecDialog = nullptr;
         ASSERT_TRUE(Form->DiagEditForm && Form->DiagEditForm->isVisible());
         ASSERT_EQ(static_cast<TRoadSetDiagrams*>(Form->DiagEditForm->Diagrammata), made->Diagrammata.get());
     }
@@ -305,7 +464,7 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     // The set goes whole, its profile, sections and diagrams with it: the
     // manager, the Profile button and the next road's name no longer know
     // it (a set left without its plan road was listed, offered and saved).
-    ASSERT_EQ(Manager().RoadSetById(id), nullptr) << "the route took the road set";
+    ASSERT_EQ(Manager().RoadSetById(id), nullptr) << "the route took the road set" << Told();
     if (undo) {
         EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "undone.qzw")), "")
             << "Undo gives back what Save wrote before the road was made";
@@ -325,7 +484,8 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     if (c.Route == TRoute::UndoOfCreation || c.Route == TRoute::UndoOfCreationAfterShift) {
         // Redo gives the road back with the profile its calculation made,
         // and Undo takes both again.
-        Form->Action("mi_Redo")->trigger();
+        for (int i = 0; i < CreationSteps; ++i)
+            Form->Action("mi_Redo")->trigger();
         PumpEvents();
         const TRoadSet* back = Manager().RoadSetById(id);
         ASSERT_TRUE(back && back->RoadExists()) << "Redo gives the road back";
@@ -338,7 +498,8 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
             EXPECT_EQ(ChangedBlocks(madeBlocks, SavedData(*Form->Project, Root / "redone.qzw")), "")
                 << "Redo gives back what Save wrote after the road was made";
         }
-        Undo();
+        for (int i = 0; i < CreationSteps; ++i)
+            Undo();
         ExpectProfilesOfRoadSetsAndTheirList("after Undo again");
     }
     // A new step throws away what Undo could still give back (the undone
@@ -386,6 +547,175 @@ INSTANTIATE_TEST_SUITE_P(EachLanguage, RoadSetEndHoldersTable, ::testing::Values
                                     "_" + HolderName(i.param.Holder) + "_" + i.param.Language;
                          });
 
+// Item by item, a design taken back with Undo leaves the project as it
+// was: after a road and a junction on it were made and both undone, Save
+// wrote the road's profile, diagrams and sections, and Management and the
+// Profile button still named it; a whole new design undone step by step to
+// an empty plan still offered its first road's profile. Each variant is run
+// in English and in Greek.
+enum class TDesign { JunctionOnTheNewRoadUndoneThenSaved, WholeDesignUndoneToAnEmptyPlan };
+
+const char* DesignName(TDesign D)
+{
+    return D == TDesign::JunctionOnTheNewRoadUndoneThenSaved ? "JunctionOnTheNewRoadUndoneThenSaved"
+                                                             : "WholeDesignUndoneToAnEmptyPlan";
+}
+
+struct DesignUndone : RoadSetEndHolders, ::testing::WithParamInterface<std::pair<TDesign, const char*>> {
+    DesignUndone() { SetTranslationLanguages("EL", GetParam().second); }
+    // Alignment > New Road through the world points, the plan shown
+    // around them.
+    TRoad* RoadThrough(const std::vector<TRealPoint>& Points)
+    {
+        double x0 = Points[0].xi, x1 = x0, y0 = Points[0].yi, y1 = y0;
+        for (const TRealPoint& p : Points) {
+            x0 = std::min(x0, p.xi), x1 = std::max(x1, p.xi);
+            y0 = std::min(y0, p.yi), y1 = std::max(y1, p.yi);
+        }
+        const double half = std::max(x1 - x0, y1 - y0) / 2 + 100;
+        Plan->Grx()->SetExtents((x0 + x1) / 2 - half, (x0 + x1) / 2 + half, (y0 + y1) / 2 - half,
+                                (y0 + y1) / 2 + half);
+        Plan->PolyraControl->repaint();
+        PumpEvents();
+        Plan->Grx()->ClearSelected();
+        std::vector<QPoint> at;
+        for (const TRealPoint& p : Points)
+            at.push_back(Pixel(p.xi, p.yi));
+        return DrawRoad(at);
+    }
+    // Junctions > New At-grade Intersection, a click at the first crossing
+    // of the two roads' axes: the junction made.
+    bool IntersectionOf(TRoad& A, TRoad& B)
+    {
+        std::vector<TRealPoint> at;
+        Horiz().FindRoadCross(A.ParLineByID(0), B.ParLineByID(0), at, 0);
+        if (at.empty())
+            return false;
+        const size_t junctions = Horiz().InterSectionList.size();
+        Plan->Grx()->ClearSelected();
+        Plan->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        Plan->Command("mi_NewIntersection")->trigger();
+        PumpEvents();
+        const QPoint p = Pixel(at.front().xi, at.front().yi);
+        QTest::mouseMove(Plan->PolyraControl, p - QPoint(6, 4));
+        QTest::mouseMove(Plan->PolyraControl, p);
+        QTest::mouseClick(Plan->PolyraControl, Qt::LeftButton, {}, p);
+        PumpEvents();
+        Plan->ExecDialog = nullptr;
+        return Horiz().InterSectionList.size() == junctions + 1;
+    }
+    // Edit > Undo until it is greyed; the steps undone.
+    int UndoAll()
+    {
+        int steps = 0;
+        for (QAction* undo = Form->Action("mi_Undo"); undo->isEnabled() && steps < 50; ++steps) {
+            undo->trigger();
+            PumpEvents();
+        }
+        return steps;
+    }
+    // The road sets Project > Management lists, by name.
+    std::set<std::string> ManagementNames() const
+    {
+        std::set<std::string> names;
+        for (const auto& set : Manager().RoadSets)
+            names.insert(set->Name);
+        return names;
+    }
+    std::set<std::string> ProfileNames() const
+    {
+        std::set<std::string> names;
+        for (QAction* a : ProfileEntries())
+            names.insert(a->text().toStdString());
+        return names;
+    }
+};
+
+TEST_P(DesignUndone, LeavesNoRoadSetProfileOrBlockOfTheUndoneRoads)
+{
+    const auto [design, language] = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Open(language));
+    std::vector<TRealPoint> first, second;
+    if (design == TDesign::WholeDesignUndoneToAnEmptyPlan) {
+        // File > New Project: its own main window, an empty plan.
+        const size_t windows = MainFormList.size();
+        Form->Action("mi_NewFileOriz")->trigger();
+        PumpEvents();
+        ASSERT_EQ(MainFormList.size(), windows + 1);
+        Form = MainFormList.back();
+        Form->resize(1366, 728);
+        Form->Action("mi_ShowOriz")->trigger();
+        PumpEvents();
+        Plan = dynamic_cast<TOrizForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(Plan, nullptr);
+        ASSERT_TRUE(Horiz().RoadList.empty());
+        first = {{1000, 1000}, {1150, 1000}, {1300, 1080}};
+        second = {{1075, 900}, {1080, 1100}, {1150, 1250}};
+    } else {
+        // A road across the main road at its station 1800.
+        const TRoad* main = InterchangeMainRoad();
+        ASSERT_NE(main, nullptr);
+        TRealPoint a, b;
+        main->ItemsofAxis(1800, a);
+        main->ItemsofAxis(1801, b);
+        const double l = std::hypot(b.xi - a.xi, b.yi - a.yi), nx = -(b.yi - a.yi) / l, ny = (b.xi - a.xi) / l;
+        first = {{a.xi + nx * 120, a.yi + ny * 120},
+                 {a.xi - nx * 120, a.yi - ny * 120},
+                 {a.xi - nx * 240 + ny * 120, a.yi - ny * 240 - nx * 120}};
+    }
+    const std::set<std::string> names = ManagementNames(), profiles = ProfileNames();
+    const auto before = SavedData(*Form->Project, Root / "before.qzw");
+    const size_t stepsBefore = Form->Project->GetUndo()->UndoCaptions().size();
+
+    TRoad* road = RoadThrough(first);
+    ASSERT_NE(road, nullptr) << "the new road made and calculated" << Told();
+    ASSERT_NE(Form->Project->LseByRoadSetId(road->RoadSetID), nullptr) << "its calculation made its profile";
+    TRoad* other = InterchangeMainRoad() == road ? nullptr : InterchangeMainRoad();
+    if (design == TDesign::WholeDesignUndoneToAnEmptyPlan) {
+        other = RoadThrough(second);
+        ASSERT_NE(other, nullptr) << "the second road made and calculated" << Told();
+    }
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(IntersectionOf(*other, *road)) << "the intersection made on the new road" << Told();
+    const auto designed = SavedData(*Form->Project, Root / "designed.qzw");
+    ASSERT_NE(ChangedBlocks(before, designed), "");
+
+    if (design == TDesign::JunctionOnTheNewRoadUndoneThenSaved) {
+        // The junction, then the road.
+        Undo();
+        Undo();
+        EXPECT_EQ(Form->Project->GetUndo()->UndoCaptions().size(), stepsBefore);
+        // File > Save, and the file read as it was written.
+        Form->Action("mi_SaveFile")->trigger();
+        PumpEvents();
+        const auto file = FileBlocks(Root / (std::string(language) == "EN" ? "Sample_EN.qzw" : "Sample.qzw"));
+        EXPECT_EQ(ChangedBlocks(before, file), "") << "Save writes what it wrote before the road";
+    } else {
+        EXPECT_GE(UndoAll(), 3);
+        EXPECT_TRUE(Horiz().RoadList.empty()) << "the plan empty again";
+    }
+    EXPECT_EQ(ManagementNames(), names) << "Management lists the road sets it listed before";
+    EXPECT_EQ(ProfileNames(), profiles) << "the Profile button offers the profiles it offered before";
+    EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "undone.qzw")), "")
+        << "Save writes after Undo what it wrote before the design";
+    // Redo gives the design back as it was.
+    for (QAction* redo = Form->Action("mi_Redo"); redo->isEnabled();) {
+        redo->trigger();
+        PumpEvents();
+    }
+    EXPECT_EQ(ChangedBlocks(designed, SavedData(*Form->Project, Root / "redone.qzw")), "")
+        << "Redo gives back what Save wrote after the design";
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLanguage, DesignUndone,
+                         ::testing::Values(std::pair{TDesign::JunctionOnTheNewRoadUndoneThenSaved, "EN"},
+                                           std::pair{TDesign::JunctionOnTheNewRoadUndoneThenSaved, "EL"},
+                                           std::pair{TDesign::WholeDesignUndoneToAnEmptyPlan, "EN"},
+                                           std::pair{TDesign::WholeDesignUndoneToAnEmptyPlan, "EL"}),
+                         [](const ::testing::TestParamInfo<std::pair<TDesign, const char*>>& i) {
+                             return std::string(DesignName(i.param.first)) + "_" + i.param.second;
+                         });
+
 // Every place of the program that adds a road set to a project, by file
 // and number of places, with the route a user reaches it by and the row of
 // the table above that makes its road (none: the route has no row yet).
@@ -407,7 +737,9 @@ const TRoadSetPlace RoadSetPlaces[] = {
     {"road/alignment_elements.cpp", 1, "a road built from alignment elements (LandXML and the like)", ""},
     {"road/horiz_test_road.cpp", 1, "the developer's test road", ""},
     {"road/inter_merge.cpp", 1, "a merge's helper road", ""},
-    {"road/interchange_engine_diverge.cpp", 1, "a diverge's branch road (New Diverge Left, Right)", ""},
+    {"road/interchange_engine_diverge.cpp", 1,
+     "the branch road of New Road with Diverge Left/Merge Right (and Right/Left), as a diverge or a merge",
+     "DivergeBranch MergeBranch"},
     {"road/intersection_helper_roads.cpp", 1, "an at-grade intersection's helper roads", ""},
     {"road/junction_ramps.cpp", 2, "a two-level junction's ramps and a branch ramp", ""},
     {"road/road_break.cpp", 1, "the road broken at a station: its second part", ""},
@@ -443,7 +775,7 @@ TEST(RoadCreatingRoutes, EveryPlaceThatAddsARoadSetIsListedWithItsRoute)
     }
     std::map<std::string, int> listed;
     std::set<std::string> rows;
-    for (TCreation c : {TCreation::CircularRoad, TCreation::RoadByClicks})
+    for (TCreation c : Creations)
         rows.insert(CreationName(c));
     for (const TRoadSetPlace& p : RoadSetPlaces) {
         listed[p.File] = p.Places;
