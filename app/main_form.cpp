@@ -1618,8 +1618,10 @@ void TMainForm::InitializeProject()
         if (F3dRoadsFollow && !F3dRoadsFollow->isActive())
             F3dRoadsFollow->start();
         if (const auto it = FWorkspaceForms.find(WorkspacePlan); it != FWorkspaceForms.end())
-            if (auto* plan = dynamic_cast<TOrizForm*>(it->second))
+            if (auto* plan = dynamic_cast<TOrizForm*>(it->second)) {
                 plan->ForgetJunctionFailuresGone();
+                plan->ForgetBranchNotesGone();
+            }
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

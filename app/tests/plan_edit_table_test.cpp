@@ -5088,6 +5088,63 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranchStations,
                          ::testing::Range<size_t>(0, std::size(DivergeBranchStations)),
                          [](const ::testing::TestParamInfo<size_t>& i) { return DivergeBranchStations[i.param].Name; });
 
+// After Undo of a new diverge the status bar and the Messages still said
+// its branch had no cross-section stations, and the note stayed after the
+// interchange's pop-up entry gave the branch its stations: the note goes
+// with the step that made it untrue, in English and in Greek.
+struct ABranchStationsNote : NewDivergeBranchStations {
+    bool Greek() const { return GetParam() == 1; }
+    bool Shown(const std::string& Note) const
+    {
+        return Plan->MessagesText().find(Note) != std::string::npos || Plan->CurrentMsgArray()[3].s == Note;
+    }
+};
+
+TEST_P(ABranchStationsNote, GoesWithTheUndoOfTheDivergeAndWithTheStationsGiven)
+{
+    if (Greek())
+        SetTranslationLanguages("EL", "EL");
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const auto note = [](const TRoad& Branch) {
+        return TranslateTextFmt(
+            "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
+            {Branch.Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
+    };
+    const auto trigger = [&](const char* Name) {
+        Form->Action(Name)->trigger();
+        Pump();
+    };
+    ASSERT_NO_FATAL_FAILURE(NewInterchange(1801, false, 3, "mi_NewDivergeLeft"));
+    const std::string first = note(*Horiz().InterChangeList.back()->DivergeRoad());
+    ASSERT_TRUE(Shown(first)) << Plan->MessagesText();
+    trigger("mi_Undo");
+    EXPECT_FALSE(Shown(first)) << "Undo took the branch away\n"
+                               << Plan->MessagesText() << "status: " << Plan->CurrentMsgArray()[3].s;
+    trigger("mi_Redo");
+    trigger("mi_Undo");
+    EXPECT_FALSE(Shown(first)) << Plan->MessagesText();
+
+    ASSERT_NO_FATAL_FAILURE(NewInterchange(1801, false, 3, "mi_NewDivergeLeft"));
+    TInterchange& inter = *Horiz().InterChangeList.back();
+    const std::string said = note(*inter.DivergeRoad());
+    ASSERT_TRUE(Shown(said)) << Plan->MessagesText();
+    const auto choose = [&](int Entry) {
+        Plan->Grx()->ClearSelected();
+        ClickAt(inter.HandleX + 4.25, inter.HandleY);
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), &inter) << "the click picks the interchange";
+        ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(inter.HandleX + 4.25, inter.HandleY, Entry));
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(431));
+    EXPECT_TRUE(Shown(said)) << "the main road's stations leave the branch without its own\n" << Plan->MessagesText();
+    ASSERT_NO_FATAL_FAILURE(choose(435));
+    ASSERT_FALSE(inter.DivergeRoad()->DiaPlaceList.empty());
+    EXPECT_FALSE(Shown(said)) << "the branch has its stations\n"
+                              << Plan->MessagesText() << "status: " << Plan->CurrentMsgArray()[3].s;
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGreek, ABranchStationsNote, ::testing::Values<size_t>(0, 1),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return i.param ? "Greek" : "English"; });
+
 // Delete on the Main alignment's P7 left the road drawn dashed and said
 // nothing: only Recalculate Road told why ("Curves overlap between PIs
 // P7, P8: ...", "The calculation of intersection J1 failed."), and then
