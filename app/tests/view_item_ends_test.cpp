@@ -1352,6 +1352,50 @@ TEST_F(ViewEarlierPointDeleted, TheScriptsTerrainDeletionLeavesNoPointInProperti
     UseTheWindow();
 }
 
+// After the script's TerrainSet.deleteTerrain the plan went on drawing the
+// deleted terrain and its point's selection marker, and the plan's terrain
+// chooser went on offering it, until the next zoom: the plan shows what a
+// fresh drawing shows and the chooser the terrains left, in English and in
+// Greek.
+struct AScriptsTerrainDeletion : ViewEarlierPointDeleted, ::testing::WithParamInterface<bool> {};
+
+TEST_P(AScriptsTerrainDeletion, LeavesThePlanAndItsTerrainChooserShowingTheTerrainsLeft)
+{
+    if (GetParam())
+        SetTranslationLanguages("EL", "EL");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TTerrainSet& set = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet);
+    ASSERT_EQ(set.Count(), 1);
+    const std::string name = Ground().Name;
+    ASSERT_TRUE(PointerOnPoint(10));
+    ASSERT_NO_FATAL_FAILURE(Hold(*this, PointItem(10), THolder::Selected));
+    Control()->repaint();
+    PumpEvents();
+    ASSERT_NE(Plan->tbCurrentTerrain, nullptr);
+    ASSERT_NE(Plan->tbCurrentTerrain->text().toStdString().find(name), std::string::npos);
+    EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nts = projects[0].horizontal.terrain\n"
+                                                 "ts.newTerrain()\nts.deleteTerrain(ts.terrains[0])\n"),
+              "");
+    PumpEvents();
+    ASSERT_EQ(set.Count(), 1);
+    const std::string left = set.GetTerrain(0)->Name;
+    ASSERT_NE(left, name);
+    EXPECT_EQ(Plan->tbCurrentTerrain->text().toStdString(), left + " [TIN]");
+    ASSERT_NE(Plan->pmCurrentTerrain, nullptr);
+    std::vector<std::string> offered;
+    for (const QAction* a : Plan->pmCurrentTerrain->actions())
+        offered.push_back(a->text().toStdString());
+    EXPECT_EQ(offered, std::vector<std::string>{left + " [TIN]"});
+    const QImage shown = Control()->grab().toImage();
+    View().ChangeWorld();
+    Control()->repaint();
+    PumpEvents();
+    EXPECT_TRUE(Control()->grab().toImage() == shown) << "the plan drew the deleted terrain";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGreek, AScriptsTerrainDeletion, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Greek" : "English"; });
+
 // Drawing > Layers > Delete of a layer with its contents while Properties
 // show several of its items: the window cleared the plan's selection, not
 // Properties, which kept the deleted items, and a Layer set there brought
