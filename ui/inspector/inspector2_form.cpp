@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
@@ -524,14 +525,38 @@ void TInspector2Form::UpdateLayout()
 
 void TInspector2Form::FitHeight()
 {
-    if (!IsFloating() || !FGrid->isVisible())
+    // The grid shown in the form, whether or not the form is on the screen
+    // yet: a window that F11 brings up floating fits its rows before it
+    // shows (it kept the blank panel's height, its rows cut to one).
+    if (!IsFloating() || FGrid->isHidden())
         return;
-    const int full = FGrid->FullHeight();
-    const int target = FGrid->geometry().top() + full + Margin + 1;
-    if (height() != target)
+    // The rows as the grid holds them (a row of two lines is taller than
+    // its measure).
+    int full = FGrid->FullHeight(), held = 0;
+    for (int r = 0; r < FGrid->RowCount(); ++r)
+        held += FGrid->RowHeight(r);
+    full = std::max(full, held);
+    int target = FGrid->geometry().top() + full + Margin + 1;
+    // No taller than the screen it floats on; the grid scrolls the rest.
+    const QRect frame = frameGeometry();
+    const int decoration = frame.height() - height();
+    if (const QScreen* s = screen())
+        target = std::min(target, s->availableGeometry().height() - decoration);
+    if (height() != target) {
         resize(width(), target);
-    FGrid->resize(FGrid->width(), full + 1);
-    FSidebar->resize(FSidebar->width(), full + 1);
+        // Grown past the screen's foot, it moves up onto it.
+        if (isWindow() && isVisible()) {
+            const QRect fitted = ClampFrameToScreens(QRect(frame.topLeft(), QSize(frame.width(), target + decoration)));
+            if (fitted.topLeft() != frame.topLeft())
+                move(pos() + fitted.topLeft() - frame.topLeft());
+        }
+    }
+    const int grid = std::max(0, height() - FGrid->geometry().top() - Margin);
+    FGrid->resize(FGrid->width(), grid);
+    FSidebar->resize(FSidebar->width(), grid);
+    // Every row in view: none left scrolled off above from a smaller size.
+    if (full < grid && FGrid->TopRow() != FGrid->FixedRows())
+        FGrid->SetTopRow(FGrid->FixedRows());
 }
 
 void TInspector2Form::FitWidth()
