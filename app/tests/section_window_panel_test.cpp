@@ -22,6 +22,7 @@
 #include "sections/ui/typical_control_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/inspector/inspector_grid_view.h"
+#include "ui/propgrid/tab_set.h"
 #include "sections/view/grx_dia.h"
 
 #include <QComboBox>
@@ -435,6 +436,9 @@ TEST_F(SectionWindowPanel, PropertiesShownFloatingByF11ShowEveryRowOnTheScreen)
                                          << " on " << screen.width() << " x " << screen.height();
         if (grid.isHidden())
             return;
+        if (Inspector.Tabs().isVisible()) {
+            EXPECT_GT(grid.geometry().top(), Inspector.Tabs().geometry().bottom()) << "the first row under the page tabs";
+        }
         ASSERT_GT(grid.FullHeight(), 40) << "rows to show";
         if (at.height() < screen.height()) {
             EXPECT_GE(grid.viewport()->height(), grid.FullHeight()) << "every row shows, " << at.height() << " px high";

@@ -504,7 +504,7 @@ void TInspector2Form::UpdateLayout()
     FFilling = false;
     FTabs->setVisible(pages && multi);
     FTabs->setGeometry(Margin, belowSelector, w - 2 * Margin, FTabs->sizeHint().height());
-    const int gridTop = FTabs->isVisible() ? FTabs->geometry().bottom() + 1 + Margin : belowSelector;
+    const int gridTop = !FTabs->isHidden() ? FTabs->geometry().bottom() + 1 + Margin : belowSelector;
     const bool sidebar = pages && FPresenter->SidebarVisible;
     const int gridWidth = w - Margin - (sidebar ? 24 : 8);
     FGrid->setVisible(pages);
@@ -518,6 +518,7 @@ void TInspector2Form::UpdateLayout()
         resize(width(), belowSelector + 72);
     else if (pages && FPresenter->Options.AutoSize)
         FitHeight();
+    ShowFromTheFirstRowWhenAllFit();
     FGrid->Sync();
     UpdateControls();
     update();
@@ -532,10 +533,7 @@ void TInspector2Form::FitHeight()
         return;
     // The rows as the grid holds them (a row of two lines is taller than
     // its measure).
-    int full = FGrid->FullHeight(), held = 0;
-    for (int r = 0; r < FGrid->RowCount(); ++r)
-        held += FGrid->RowHeight(r);
-    full = std::max(full, held);
+    const int full = std::max(FGrid->FullHeight(), HeldRowsHeight());
     int target = FGrid->geometry().top() + full + Margin + 1;
     // No taller than the screen it floats on; the grid scrolls the rest.
     const QRect frame = frameGeometry();
@@ -554,8 +552,22 @@ void TInspector2Form::FitHeight()
     const int grid = std::max(0, height() - FGrid->geometry().top() - Margin);
     FGrid->resize(FGrid->width(), grid);
     FSidebar->resize(FSidebar->width(), grid);
-    // Every row in view: none left scrolled off above from a smaller size.
-    if (full < grid && FGrid->TopRow() != FGrid->FixedRows())
+    ShowFromTheFirstRowWhenAllFit();
+}
+
+int TInspector2Form::HeldRowsHeight() const
+{
+    int held = 0;
+    for (int r = 0; r < FGrid->RowCount(); ++r)
+        held += FGrid->RowHeight(r);
+    return held;
+}
+
+void TInspector2Form::ShowFromTheFirstRowWhenAllFit()
+{
+    if (FGrid->isHidden() || FGrid->RowCount() <= FGrid->FixedRows() || FGrid->TopRow() == FGrid->FixedRows())
+        return;
+    if (HeldRowsHeight() <= FGrid->height() - 2 * FGrid->frameWidth())
         FGrid->SetTopRow(FGrid->FixedRows());
 }
 
@@ -575,7 +587,7 @@ void TInspector2Form::FitWidth()
     const int ppi = FPresenter->PixelsPerInch;
     FGrid->NameWidth = ScaledPixels(8, ppi) + nameWidth + ScaledPixels(16, ppi);
     if (IsFloating()) {
-        const int sidebar = FSidebar->isVisible() ? FSidebar->width() : 0;
+        const int sidebar = !FSidebar->isHidden() ? FSidebar->width() : 0;
         resize(FGrid->NameWidth + FGrid->geometry().left() + ScaledPixels(8, ppi) + valueWidth +
                    ScaledPixels(16, ppi) + sidebar + ScaledPixels(8, ppi),
                height());
