@@ -123,14 +123,15 @@ bool GivenBack(TVialtro3d& Scene, TCloneable* LeftWith)
     auto* left = dynamic_cast<TT3dObjectsLeft*>(LeftWith);
     if (!left)
         return false;
-    for (auto o = left->Objects.rbegin(); o != left->Objects.rend(); ++o)
-        Scene.InsertT3dObjectAt(o->first, std::move(o->second));
-    left->Objects.clear();
+    // The names first: the objects' coming tells the views.
     for (auto& [id, name] : left->Renamed)
         for (const auto& o : Scene.T3dObjects)
             if (o->Id == id)
                 o->Name = name;
     left->Renamed.clear();
+    for (auto o = left->Objects.rbegin(); o != left->Objects.rend(); ++o)
+        Scene.InsertT3dObjectAt(o->first, std::move(o->second));
+    left->Objects.clear();
     if (left->LastUpdated < Scene.Count())
         Scene.LastUpdated = left->LastUpdated;
     return true;
@@ -143,8 +144,10 @@ void TProjectVialtro3d::TerrainRegistered(TCloneable& Terrain, std::unique_ptr<T
     auto* t = dynamic_cast<TTerrain*>(&Terrain);
     if (!t)
         return;
+    // Names given back without an object coming back tell the views
+    // themselves.
     const auto* left = dynamic_cast<const TT3dObjectsLeft*>(LeftWith.get());
-    const bool renamed = left && !left->Renamed.empty();
+    const bool renamed = left && !left->Renamed.empty() && left->Objects.empty();
     if (!GivenBack(*this, LeftWith.get())) {
         AddTerrain(*t);
         return;
@@ -181,7 +184,8 @@ std::unique_ptr<TCloneable> TProjectVialtro3d::TerrainUnregistered(TCloneable& T
     std::unique_ptr<TCloneable> left = Taken(*this, gone, LastUpdated);
     if (!renamed.empty()) {
         static_cast<TT3dObjectsLeft&>(*left).Renamed = std::move(renamed);
-        if (ProjectHost.Project.OnT3dObjectsChanged)
+        // An object that went told the views already, the names changed.
+        if (gone.empty() && ProjectHost.Project.OnT3dObjectsChanged)
             ProjectHost.Project.OnT3dObjectsChanged();
     }
     return left;
