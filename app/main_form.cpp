@@ -1574,6 +1574,17 @@ void TMainForm::FollowProjectLists()
             form->QuickSettingsForm->UpdateControls();
 }
 
+void TMainForm::FollowTerrains()
+{
+    FollowProjectLists();
+    // The windows' own terrain choosers and drawings: a terrain made or
+    // deleted (by a script as by the terrain manager) is not left offered
+    // or drawn.
+    for (const auto& [kind, form] : FWorkspaceForms)
+        if (form)
+            form->UpdateControls();
+}
+
 void TMainForm::InitializeProject()
 {
     UpdateWorkspaceButtons();
@@ -1593,12 +1604,12 @@ void TMainForm::InitializeProject()
             FollowT3dObjects();
     };
     // Terrains made or removed after the load: the work windows' quick
-    // settings list the terrains again.
+    // settings and terrain choosers list the terrains again.
     Project->OnTerrainsChanged = [this] {
         if (QThread::currentThread() != thread())
-            QMetaObject::invokeMethod(this, [this] { FollowProjectLists(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(this, [this] { FollowTerrains(); }, Qt::QueuedConnection);
         else
-            FollowProjectLists();
+            FollowTerrains();
     };
     // Whatever changes the project without a step of the history (a
     // calculation, an update) redraws the open windows as an edit does.
@@ -1618,8 +1629,10 @@ void TMainForm::InitializeProject()
         if (F3dRoadsFollow && !F3dRoadsFollow->isActive())
             F3dRoadsFollow->start();
         if (const auto it = FWorkspaceForms.find(WorkspacePlan); it != FWorkspaceForms.end())
-            if (auto* plan = dynamic_cast<TOrizForm*>(it->second))
+            if (auto* plan = dynamic_cast<TOrizForm*>(it->second)) {
                 plan->ForgetJunctionFailuresGone();
+                plan->ForgetBranchNotesGone();
+            }
     };
     DiagramsViewForm->Project = Project.get();
     DiagramsViewForm->Initialize();

@@ -147,6 +147,8 @@ public:
     // The quick settings of every work window list the project's terrains
     // and roads again.
     void FollowProjectLists();
+    // As FollowProjectLists, and every work window's own controls.
+    void FollowTerrains();
     // Shows the first workspace of a new or loaded project (the one shown at
     // the last save, else the plan, profile or sections).
     void InitializeWorkspace();

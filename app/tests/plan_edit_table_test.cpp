@@ -5088,6 +5088,63 @@ INSTANTIATE_TEST_SUITE_P(EnglishSample, NewDivergeBranchStations,
                          ::testing::Range<size_t>(0, std::size(DivergeBranchStations)),
                          [](const ::testing::TestParamInfo<size_t>& i) { return DivergeBranchStations[i.param].Name; });
 
+// After Undo of a new diverge the status bar and the Messages still said
+// its branch had no cross-section stations, and the note stayed after the
+// interchange's pop-up entry gave the branch its stations: the note goes
+// with the step that made it untrue, in English and in Greek.
+struct ABranchStationsNote : NewDivergeBranchStations {
+    bool Greek() const { return GetParam() == 1; }
+    bool Shown(const std::string& Note) const
+    {
+        return Plan->MessagesText().find(Note) != std::string::npos || Plan->CurrentMsgArray()[3].s == Note;
+    }
+};
+
+TEST_P(ABranchStationsNote, GoesWithTheUndoOfTheDivergeAndWithTheStationsGiven)
+{
+    if (Greek())
+        SetTranslationLanguages("EL", "EL");
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const auto note = [](const TRoad& Branch) {
+        return TranslateTextFmt(
+            "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
+            {Branch.Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
+    };
+    const auto trigger = [&](const char* Name) {
+        Form->Action(Name)->trigger();
+        Pump();
+    };
+    ASSERT_NO_FATAL_FAILURE(NewInterchange(1801, false, 3, "mi_NewDivergeLeft"));
+    const std::string first = note(*Horiz().InterChangeList.back()->DivergeRoad());
+    ASSERT_TRUE(Shown(first)) << Plan->MessagesText();
+    trigger("mi_Undo");
+    EXPECT_FALSE(Shown(first)) << "Undo took the branch away\n"
+                               << Plan->MessagesText() << "status: " << Plan->CurrentMsgArray()[3].s;
+    trigger("mi_Redo");
+    trigger("mi_Undo");
+    EXPECT_FALSE(Shown(first)) << Plan->MessagesText();
+
+    ASSERT_NO_FATAL_FAILURE(NewInterchange(1801, false, 3, "mi_NewDivergeLeft"));
+    TInterchange& inter = *Horiz().InterChangeList.back();
+    const std::string said = note(*inter.DivergeRoad());
+    ASSERT_TRUE(Shown(said)) << Plan->MessagesText();
+    const auto choose = [&](int Entry) {
+        Plan->Grx()->ClearSelected();
+        ClickAt(inter.HandleX + 4.25, inter.HandleY);
+        ASSERT_EQ(Plan->Grx()->CurrentItem(), &inter) << "the click picks the interchange";
+        ASSERT_NO_FATAL_FAILURE(ChooseInPopupAt(inter.HandleX + 4.25, inter.HandleY, Entry));
+    };
+    ASSERT_NO_FATAL_FAILURE(choose(431));
+    EXPECT_TRUE(Shown(said)) << "the main road's stations leave the branch without its own\n" << Plan->MessagesText();
+    ASSERT_NO_FATAL_FAILURE(choose(435));
+    ASSERT_FALSE(inter.DivergeRoad()->DiaPlaceList.empty());
+    EXPECT_FALSE(Shown(said)) << "the branch has its stations\n"
+                              << Plan->MessagesText() << "status: " << Plan->CurrentMsgArray()[3].s;
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGreek, ABranchStationsNote, ::testing::Values<size_t>(0, 1),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return i.param ? "Greek" : "English"; });
+
 // Delete on the Main alignment's P7 left the road drawn dashed and said
 // nothing: only Recalculate Road told why ("Curves overlap between PIs
 // P7, P8: ...", "The calculation of intersection J1 failed."), and then
@@ -5797,6 +5854,72 @@ TEST_F(PlanEditFresh, CancelAfterARefusedVertexTableCalculationTakesTheReasonAwa
     EXPECT_TRUE(Road->Calculated) << "Cancel gave the calculation back";
     EXPECT_NE(Plan->CurrentMsgArray()[3].s, refused);
 }
+
+// The Station column of the Road Vertex Table showed the middle of a curve
+// on a calculated road and the start of the curve once a refused edit left
+// the road uncalculated, beside the refused curve's group length shorter
+// than its two clothoids: on a calculated road the column is the station of
+// the vertex's own point projected on its curve (where the axis passes
+// nearest to it), and a road that did not calculate shows no station and
+// none of the values its calculation gives, in English and in Greek.
+struct AVertexTableStation : JunctionUndoTable {
+    bool Greek() const { return GetParam() == 1; }
+};
+
+TEST_P(AVertexTableStation, IsTheVertexsOwnOnACalculatedRoadAndNoneOnARoadThatDidNotCalculate)
+{
+    if (Greek())
+        SetTranslationLanguages("EL", "EL");
+    ASSERT_NO_FATAL_FAILURE(Open("Sample_EN.qzw", "Main alignment"));
+    const int i = Vertex("P4");
+    ASSERT_GT(i, 0);
+    ASSERT_TRUE(Road->Calculated);
+    const double start = Road->StartKilometer();
+    const auto distance = [&](double Station, const TRoadPI& V) {
+        TRealPoint p;
+        Road->ItemsofAxis(Station, p);
+        return std::hypot(p.xi - V.X, p.yi - V.Y);
+    };
+    int checked = 0;
+    std::vector<std::string> uncalculated;
+    ASSERT_TRUE(vialtro::testing::InTheVertexTable(
+        *Plan, *Road,
+        {[&](TfrmKoryfesList& list) {
+             for (int r = 1; r + 1 < Road->PICount(); ++r) {
+                 const TRoadPI& v = *Road->iPI(r);
+                 if (v.KorType != KorClassic)
+                     continue;
+                 SCOPED_TRACE(v.TopLabel);
+                 const double s = list.Grid->item(r, 0)->text().toDouble() - start;
+                 EXPECT_GT(s, v.CurveStart() + 1) << "not the curve's start";
+                 EXPECT_LT(s, v.CurveEnd() - 1);
+                 // The axis passes nearest to the vertex there, to a cm.
+                 const double d = distance(s, v);
+                 EXPECT_LE(d, distance(s - 0.01, v) + 1e-9);
+                 EXPECT_LE(d, distance(s + 0.01, v) + 1e-9);
+                 ++checked;
+             }
+             list.Grid->item(i, 8)->setText("20000");
+         },
+         [&](TfrmKoryfesList& list) { list.findChild<QPushButton*>("ApplyButton")->click(); },
+         [&](TfrmKoryfesList& list) {
+             EXPECT_FALSE(Road->Calculated) << "the radius is refused";
+             for (int r = 0; r < list.Grid->rowCount(); ++r)
+                 for (int c : {0, 12, 13, 14, 15})
+                     if (!list.Grid->item(r, c)->text().isEmpty())
+                         uncalculated.push_back(list.Grid->verticalHeaderItem(r)->text().toStdString() + " column " +
+                                                std::to_string(c + 1) + ": " +
+                                                list.Grid->item(r, c)->text().toStdString());
+             EXPECT_EQ(list.Grid->item(i, 8)->text().toDouble(), 20000) << "the typed radius stays";
+             list.findChild<QPushButton*>("CancelButton")->click();
+         }}));
+    EXPECT_GT(checked, 3);
+    EXPECT_TRUE(uncalculated.empty()) << ::testing::PrintToString(uncalculated);
+    EXPECT_TRUE(Road->Calculated) << "Cancel gave the calculation back";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGreek, AVertexTableStation, ::testing::Values<size_t>(0, 1),
+                         [](const ::testing::TestParamInfo<size_t>& i) { return i.param ? "Greek" : "English"; });
 
 TEST_F(PlanEditFresh, AVertexTypedBackInThePropertiesTakesTheReasonAway) { CalculatedAgainByAnEdit(*this, false); }
 

@@ -9,8 +9,8 @@
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "diagrams/model/diagrammata.h"
-#include "document/manager.h"
 #include "document/translation_file.h"
+#include "document/manager.h"
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "road/road_services.h"
@@ -28,12 +28,15 @@
 #include "sections/ui/xth_group_form.h"
 #include "ui/inspector/inspector2_form.h"
 #include "ui/workwindow/section_commands.h"
+#include "ui/inspector/inspector_grid_view.h"
+#include "ui/propgrid/tab_set.h"
 #include "sections/view/grx_dia.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -721,3 +724,81 @@ TEST_F(SectionWindowPanel, TheDeleteKeyOnAPickedLineDeletesItAsEditDeleteDoes)
 
 }  // namespace
 }  // namespace vialtro::testing
+
+// F11 over Cross Sections brought Properties up floating with the blank
+// panel's height, 110 px, its rows cut to one, a window that without a
+// window manager cannot be made larger: the floating Properties fit their
+// rows as they come up (the form was still hidden when they were fitted)
+// and as a pick fills them, and stay on the screen, over each work window,
+// in English and in Greek.
+TEST_F(SectionWindowPanel, PropertiesShownFloatingByF11ShowEveryRowOnTheScreen)
+{
+    // The table read, and given up with the windows whatever the test's end.
+    struct TTranslated {
+        std::string Language = CurrentLanguage;
+        TTranslated()
+        {
+            const TTranslationFile table = ReadTranslationFile(std::filesystem::path(VIALTRO_BINARY_DIR) / "bin" /
+                                                               "Resources" / "Common" / "i18n.alf");
+            SetTranslations(table.Entries, table.Present);
+        }
+        ~TTranslated()
+        {
+            while (!MainFormList.empty())
+                delete MainFormList.back();
+            SetTranslationLanguages("EL", Language);
+            FreeTranslations();
+        }
+    } translated;
+    const auto expectWhole = [this](TInspector2Form& Inspector, const char* When) {
+        SCOPED_TRACE(When);
+        PumpEvents();
+        ASSERT_TRUE(Inspector.isVisible());
+        ASSERT_TRUE(Inspector.isWindow()) << "no layout docks it here";
+        TInspectorGridView& grid = Inspector.Grid();
+        const QRect at = Inspector.frameGeometry(), screen = Inspector.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(at)) << at.x() << ", " << at.y() << ", " << at.width() << " x " << at.height()
+                                         << " on " << screen.width() << " x " << screen.height();
+        if (grid.isHidden())
+            return;
+        if (Inspector.Tabs().isVisible()) {
+            EXPECT_GT(grid.geometry().top(), Inspector.Tabs().geometry().bottom()) << "the first row under the page tabs";
+        }
+        ASSERT_GT(grid.FullHeight(), 40) << "rows to show";
+        if (at.height() < screen.height()) {
+            EXPECT_GE(grid.viewport()->height(), grid.FullHeight()) << "every row shows, " << at.height() << " px high";
+            EXPECT_EQ(grid.TopRow(), grid.FixedRows()) << "from the first";
+        }
+    };
+    for (const char* shown : {"EN", "EL"}) {
+        SCOPED_TRACE(shown);
+        while (!MainFormList.empty())
+            delete MainFormList.back();
+        std::filesystem::remove(Root / "Sample.qzw");
+        SetTranslationLanguages("EL", shown);
+        ASSERT_NO_FATAL_FAILURE(Open());
+        Form->resize(780, 700);
+        for (const char* window : {"tlbSec", "tlbLse", "tlbOriz"}) {
+            SCOPED_TRACE(window);
+            Form->tlbSecTag = Form->tlbLseTag = Set->Id;
+            Form->tlbSecIsComp = false;
+            Form->Action(window)->trigger();
+            PumpEvents();
+            TCommonForm* work = Form->CurrentWorkspace();
+            ASSERT_NE(work, nullptr);
+            TInspector2Form* inspector = work->GetInspectorForm();
+            ASSERT_NE(inspector, nullptr);
+            QTest::keyClick(work->PolyraControl, Qt::Key_F11);
+            ASSERT_NO_FATAL_FAILURE(expectWhole(*inspector, "F11"));
+        }
+        // A line of the section picked: many more rows.
+        TDiaForm* sections = ShowSections();
+        ASSERT_NE(sections, nullptr);
+        TCurve* topsoil = sections->Sec && sections->Sec->Diatomh ? sections->Sec->Diatomh->Fyt() : nullptr;
+        ASSERT_NE(topsoil, nullptr);
+        topsoil->SelectItem();
+        sections->DiaGrx()->SetCurrentItem(topsoil);
+        sections->SelectionChanged();
+        ASSERT_NO_FATAL_FAILURE(expectWhole(*Form->SecInspectorForm, "the topsoil line picked"));
+    }
+}

@@ -35,6 +35,8 @@
 #include "ui/inspector/inspector_grid_view.h"
 #include "ui/tests/widget_golden.h"
 #include "ui/workwindow/workspaces.h"
+#include "view3d/scene/project/project_scene.h"
+#include "view3d/scene/scene_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -725,3 +727,45 @@ const TEmptyTerrainCase EmptyTerrainCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, TerrainManagerEmptyTerrain, ::testing::ValuesIn(EmptyTerrainCases),
                          [](const ::testing::TestParamInfo<TEmptyTerrainCase>& info) { return info.param.Name; });
+
+// The terrain manager's deletion of the terrain a road object of the 3D
+// scene was built on: the 3D dock went on naming the road object after it
+// ("Main alignment, Survey ground"); its name keeps the roads, and Undo
+// gives it back with the terrain.
+struct TerrainManagerWith3d : TerrainManager {
+    TerrainManagerWith3d() { RegisterProjectScene3d(); }
+};
+
+TEST_F(TerrainManagerWith3d, ADeletedTerrainLeavesNoRoadObjectNamedAfterIt)
+{
+    OpenSample();
+    const std::string name = Set->GetTerrain(0)->Name;
+    auto* scene = dynamic_cast<TVialtro3d*>(Form->Project->Vialtro3d.get());
+    ASSERT_NE(scene, nullptr);
+    const auto names = [scene] {
+        std::vector<std::string> n;
+        for (const auto& o : scene->T3dObjects)
+            if (o->CSectionListSet)
+                n.push_back(o->Name);
+        return n;
+    };
+    const std::vector<std::string> before = names();
+    ASSERT_FALSE(before.empty());
+    ASSERT_TRUE(std::all_of(before.begin(), before.end(),
+                            [&](const std::string& n) { return n.ends_with(", " + name); }))
+        << ::testing::PrintToString(before);
+    auto dialog = NewDialog();
+    dialog->tbNewTerrainClick();
+    dialog->CurrentTerrain = Set->GetTerrain(0);
+    Answers = {mrOk};
+    dialog->tbDeleteTerrainClick();
+    ASSERT_EQ(Set->Count(), 1);
+    ASSERT_NE(Set->GetTerrain(0)->Name, name);
+    std::vector<std::string> expected;
+    for (const std::string& n : before)
+        expected.push_back(n.substr(0, n.size() - name.size() - 2));
+    EXPECT_EQ(names(), expected);
+    Form->Action("mi_Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(names(), before) << "Undo gives the names back";
+}

@@ -7,6 +7,7 @@
 // sanitizers, a reference left behind is a read of freed memory at the next
 // paint, pointer move or layout.
 #include "english_plan_window.h"
+#include "saved_blocks.h"
 #include "script_run_support.h"
 
 #include "analysis/culverts/orz_texniko_item.h"
@@ -48,6 +49,8 @@
 #include "terrain/terrain_point_item.h"
 #include "terrain/terrain_set.h"
 #include "ui/inspector/inspector2_form.h"
+#include "view3d/scene/project/project_scene.h"
+#include "view3d/workspace/t3d_view_form.h"
 #include "ui/inspector/property_grid.h"
 #include "ui/layers/drawing_layers_form.h"
 #include "ui/inspector/inspector_grid_view.h"
@@ -1351,6 +1354,94 @@ TEST_F(ViewEarlierPointDeleted, TheScriptsTerrainDeletionLeavesNoPointInProperti
     EXPECT_EQ(set.GetTerrain(0)->PointCount(), points);
     UseTheWindow();
 }
+
+// After the script's TerrainSet.deleteTerrain the plan went on drawing the
+// deleted terrain and its point's selection marker, and the plan's terrain
+// chooser went on offering it, until the next zoom: the plan shows what a
+// fresh drawing shows and the chooser the terrains left, in English and in
+// Greek.
+struct AScriptsTerrainDeletion : ViewEarlierPointDeleted, ::testing::WithParamInterface<bool> {
+    // The project's 3D scene, as the program's start registers it.
+    AScriptsTerrainDeletion() { RegisterProjectScene3d(); }
+};
+
+TEST_P(AScriptsTerrainDeletion, LeavesThePlanAndItsTerrainChooserShowingTheTerrainsLeft)
+{
+    if (GetParam())
+        SetTranslationLanguages("EL", "EL");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TTerrainSet& set = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet);
+    ASSERT_EQ(set.Count(), 1);
+    const std::string name = Ground().Name;
+    ASSERT_TRUE(PointerOnPoint(10));
+    ASSERT_NO_FATAL_FAILURE(Hold(*this, PointItem(10), THolder::Selected));
+    Control()->repaint();
+    PumpEvents();
+    ASSERT_NE(Plan->tbCurrentTerrain, nullptr);
+    ASSERT_NE(Plan->tbCurrentTerrain->text().toStdString().find(name), std::string::npos);
+    EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nts = projects[0].horizontal.terrain\n"
+                                                 "ts.newTerrain()\nts.deleteTerrain(ts.terrains[0])\n"),
+              "");
+    PumpEvents();
+    ASSERT_EQ(set.Count(), 1);
+    const std::string left = set.GetTerrain(0)->Name;
+    ASSERT_NE(left, name);
+    EXPECT_EQ(Plan->tbCurrentTerrain->text().toStdString(), left + " [TIN]");
+    ASSERT_NE(Plan->pmCurrentTerrain, nullptr);
+    std::vector<std::string> offered;
+    for (const QAction* a : Plan->pmCurrentTerrain->actions())
+        offered.push_back(a->text().toStdString());
+    EXPECT_EQ(offered, std::vector<std::string>{left + " [TIN]"});
+    const QImage shown = Control()->grab().toImage();
+    View().ChangeWorld();
+    Control()->repaint();
+    PumpEvents();
+    EXPECT_TRUE(Control()->grab().toImage() == shown) << "the plan drew the deleted terrain";
+}
+
+// After the terrain's deletion the 3D dock still named the road object
+// after it ("Main alignment, Survey ground"): the object's name keeps its
+// roads, and Undo gives the name back with the terrain, the saved bytes as
+// they were, in English and in Greek.
+TEST_P(AScriptsTerrainDeletion, LeavesThe3dDockNamingTheRoadObjectWithoutTheTerrain)
+{
+    if (GetParam())
+        SetTranslationLanguages("EL", "EL");
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TTerrainSet& set = dynamic_cast<TTerrainSet&>(*Form->Project->TerrainSet);
+    const std::string name = Ground().Name;
+    TT3dViewForm& dock = *Form->T3dViewForm;
+    dock.UpdateT3dObjects();
+    PumpEvents();
+    // The road object on the terrain chosen in the dock, as a user does.
+    for (QAction* a : dock.pmCurrentT3dObject->actions())
+        if (a->text().endsWith(QString::fromStdString(", " + name))) {
+            a->trigger();
+            break;
+        }
+    PumpEvents();
+    const std::string before = dock.tbCurrentT3dObject->text().toStdString();
+    ASSERT_NE(before.find(", " + name), std::string::npos) << before;
+    const std::string roads = before.substr(0, before.size() - name.size() - 2);
+    const auto saved = vialtro::testing::SavedBlocks(*Form->Project, Root / "blocks.qzw");
+    EXPECT_EQ(vialtro::testing::RunProgramScript("import VialtroRoot\nts = projects[0].horizontal.terrain\n"
+                                                 "ts.newTerrain()\nts.deleteTerrain(ts.terrains[0])\n"),
+              "");
+    PumpEvents();
+    ASSERT_EQ(set.Count(), 1);
+    EXPECT_EQ(dock.tbCurrentT3dObject->text().toStdString(), roads) << "the dock names the deleted terrain";
+    std::vector<std::string> offered;
+    for (const QAction* a : dock.pmCurrentT3dObject->actions())
+        offered.push_back(a->text().toStdString());
+    EXPECT_EQ(std::count(offered.begin(), offered.end(), before), 0) << ::testing::PrintToString(offered);
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(dock.tbCurrentT3dObject->text().toStdString(), before) << "Undo gives the name back";
+    EXPECT_TRUE(vialtro::testing::SavedBlocks(*Form->Project, Root / "blocks.qzw") == saved) << "Undo gives back what Save writes";
+}
+
+INSTANTIATE_TEST_SUITE_P(EnglishAndGreek, AScriptsTerrainDeletion, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "Greek" : "English"; });
 
 // Drawing > Layers > Delete of a layer with its contents while Properties
 // show several of its items: the window cleared the plan's selection, not

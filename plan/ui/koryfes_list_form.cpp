@@ -158,8 +158,17 @@ TKoryfhData::TKoryfhData(int KlothEditType, TRoadPI* Vertex, int Index, int Coun
         for (int c = 13; c <= 16; ++c)
             IsFilled[static_cast<size_t>(c)] = false;
     }
-    // The station as the road counts it, from its start station.
+    // The station as the road counts it, from its start station: that of the
+    // vertex's own point on its curve. A road that did not calculate has
+    // neither stations nor curve values (what its refused calculation left
+    // in them is the start of a curve, or a curve shorter than its
+    // clothoids).
     Values[1] = Vertex->InfoKKiloPos();
+    if (const TRoad* road = Vertex->Road(); !road || !road->Calculated) {
+        IsFilled[1] = false;
+        for (int c = 13; c <= 16; ++c)
+            IsFilled[static_cast<size_t>(c)] = false;
+    }
 }
 
 TfrmKoryfesList::TfrmKoryfesList(QWidget* Parent) : QDialog(Parent)

@@ -401,6 +401,8 @@ public:
     void AddOrizMessages(const std::vector<TOrizMessage>& S);
     void AddOrizError(const std::string& ErrorText);
     void ClearOrizMessages();
+    // Every line of the messages that tells S.
+    void RemoveOrizMessage(const std::string& S);
     // A message about a plan point: the view centred there and the error
     // marker set.
     void MessagesTreeViewDblClick(QTreeWidgetItem* Node);
@@ -624,6 +626,10 @@ public:
     // that no junction has any more (the junction deleted, or built again
     // without it) goes with the step.
     void ForgetJunctionFailuresGone();
+    // After a step of the history: a branch's note that it has no
+    // cross-section stations leaves the Messages and the status bar when
+    // the branch has its stations or is gone.
+    void ForgetBranchNotesGone();
     // A new interchange's branch without cross-section stations says where
     // they come from, in the messages and the status bar.
     void SayBranchHasNoStations(const TInterchange& Interchange);
@@ -706,6 +712,8 @@ private:
     // The junctions' failures after the last step of the history: one shown
     // in the status bar goes with the step that takes it away.
     std::set<std::string> FJunctionFailures;
+    // The notes said of branches without cross-section stations.
+    std::set<std::string> FBranchNotes;
     // The terrain line being drawn or edited with the mouse: its terrain's
     // elements before it, for the step its end makes.
     struct TTerrainLineEdit {

@@ -142,6 +142,16 @@ void TOrizForm::ClearOrizMessages()
         OutputControl->clear();
 }
 
+void TOrizForm::RemoveOrizMessage(const std::string& S)
+{
+    if (!OutputControl)
+        return;
+    // The line's whole text is its tooltip; its caption starts with the time.
+    for (int i = OutputControl->topLevelItemCount(); i-- > 0;)
+        if (OutputControl->topLevelItem(i)->toolTip(0).toStdString() == S)
+            delete OutputControl->takeTopLevelItem(i);
+}
+
 void TOrizForm::MessagesTreeViewDblClick(QTreeWidgetItem* Node)
 {
     if (!Node || !Node->data(0, roleHasEvent).toBool() || Node->data(0, roleEventType).toInt() != 1 || !FGrx)

@@ -36,6 +36,17 @@
 
 namespace vialtro {
 
+namespace {
+
+std::string BranchWithoutStationsNote(const TRoad& Branch)
+{
+    return TranslateTextFmt(
+        "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
+        {Branch.Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
+}
+
+}  // namespace
+
 int TOrizForm::ShowModal(QDialog& Dialog) { return ExecDialog ? ExecDialog(Dialog) : Dialog.exec(); }
 
 void TOrizForm::mi_RoadPropertiesClick()
@@ -379,14 +390,35 @@ void TOrizForm::SayBranchHasNoStations(const TInterchange& Interchange)
     const TRoad* branch = Interchange.DivergeRoad();
     if (!branch || !branch->DiaPlaceList.empty())
         return;
-    const std::string text = TranslateTextFmt(
-        "Ο κλάδος «%s» δεν έχει ακόμη διατομές: τις δίνει η εντολή «%s» του αναδυόμενου μενού του κόμβου.",
-        {branch->Name(), TranslateText("Εισαγωγή διατομών κόμβου στον κλάδο")});
+    const std::string text = BranchWithoutStationsNote(*branch);
     // Once, whichever of the command's end and its calculation's end comes
     // last (a calculation that ends later clears the messages before).
     if (MessagesText().find(text) == std::string::npos)
         AddOrizMessage(text, nullptr, true);
     AddMsg(text, 3);
+    FBranchNotes.insert(text);
+}
+
+void TOrizForm::ForgetBranchNotesGone()
+{
+    if (FBranchNotes.empty())
+        return;
+    // The notes that still hold: branches of the plan without stations.
+    std::set<std::string> holding;
+    if (const THoriz* plan = Plan())
+        for (const auto& inter : plan->InterChangeList)
+            if (const TRoad* branch = inter->DivergeRoad(); branch && branch->DiaPlaceList.empty())
+                holding.insert(BranchWithoutStationsNote(*branch));
+    for (auto it = FBranchNotes.begin(); it != FBranchNotes.end();) {
+        if (holding.contains(*it)) {
+            ++it;
+            continue;
+        }
+        RemoveOrizMessage(*it);
+        if (CurrentMsgArray()[3].s == *it)
+            ClearMsg(3);
+        it = FBranchNotes.erase(it);
+    }
 }
 
 void TOrizForm::mi_ImageFromWMSClick()

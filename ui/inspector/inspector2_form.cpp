@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
@@ -503,7 +504,7 @@ void TInspector2Form::UpdateLayout()
     FFilling = false;
     FTabs->setVisible(pages && multi);
     FTabs->setGeometry(Margin, belowSelector, w - 2 * Margin, FTabs->sizeHint().height());
-    const int gridTop = FTabs->isVisible() ? FTabs->geometry().bottom() + 1 + Margin : belowSelector;
+    const int gridTop = !FTabs->isHidden() ? FTabs->geometry().bottom() + 1 + Margin : belowSelector;
     const bool sidebar = pages && FPresenter->SidebarVisible;
     const int gridWidth = w - Margin - (sidebar ? 24 : 8);
     FGrid->setVisible(pages);
@@ -517,6 +518,7 @@ void TInspector2Form::UpdateLayout()
         resize(width(), belowSelector + 72);
     else if (pages && FPresenter->Options.AutoSize)
         FitHeight();
+    ShowFromTheFirstRowWhenAllFit();
     FGrid->Sync();
     UpdateControls();
     update();
@@ -524,14 +526,49 @@ void TInspector2Form::UpdateLayout()
 
 void TInspector2Form::FitHeight()
 {
-    if (!IsFloating() || !FGrid->isVisible())
+    // The grid shown in the form, whether or not the form is on the screen
+    // yet: a window that F11 brings up floating fits its rows before it
+    // shows (it kept the blank panel's height, its rows cut to one).
+    if (!IsFloating() || FGrid->isHidden())
         return;
-    const int full = FGrid->FullHeight();
-    const int target = FGrid->geometry().top() + full + Margin + 1;
-    if (height() != target)
+    // The rows as the grid holds them (a row of two lines is taller than
+    // its measure).
+    const int full = std::max(FGrid->FullHeight(), HeldRowsHeight());
+    int target = FGrid->geometry().top() + full + Margin + 1;
+    // No taller than the screen it floats on; the grid scrolls the rest.
+    const QRect frame = frameGeometry();
+    const int decoration = frame.height() - height();
+    if (const QScreen* s = screen())
+        target = std::min(target, s->availableGeometry().height() - decoration);
+    if (height() != target) {
         resize(width(), target);
-    FGrid->resize(FGrid->width(), full + 1);
-    FSidebar->resize(FSidebar->width(), full + 1);
+        // Grown past the screen's foot, it moves up onto it.
+        if (isWindow() && isVisible()) {
+            const QRect fitted = ClampFrameToScreens(QRect(frame.topLeft(), QSize(frame.width(), target + decoration)));
+            if (fitted.topLeft() != frame.topLeft())
+                move(pos() + fitted.topLeft() - frame.topLeft());
+        }
+    }
+    const int grid = std::max(0, height() - FGrid->geometry().top() - Margin);
+    FGrid->resize(FGrid->width(), grid);
+    FSidebar->resize(FSidebar->width(), grid);
+    ShowFromTheFirstRowWhenAllFit();
+}
+
+int TInspector2Form::HeldRowsHeight() const
+{
+    int held = 0;
+    for (int r = 0; r < FGrid->RowCount(); ++r)
+        held += FGrid->RowHeight(r);
+    return held;
+}
+
+void TInspector2Form::ShowFromTheFirstRowWhenAllFit()
+{
+    if (FGrid->isHidden() || FGrid->RowCount() <= FGrid->FixedRows() || FGrid->TopRow() == FGrid->FixedRows())
+        return;
+    if (HeldRowsHeight() <= FGrid->height() - 2 * FGrid->frameWidth())
+        FGrid->SetTopRow(FGrid->FixedRows());
 }
 
 void TInspector2Form::FitWidth()
@@ -550,7 +587,7 @@ void TInspector2Form::FitWidth()
     const int ppi = FPresenter->PixelsPerInch;
     FGrid->NameWidth = ScaledPixels(8, ppi) + nameWidth + ScaledPixels(16, ppi);
     if (IsFloating()) {
-        const int sidebar = FSidebar->isVisible() ? FSidebar->width() : 0;
+        const int sidebar = !FSidebar->isHidden() ? FSidebar->width() : 0;
         resize(FGrid->NameWidth + FGrid->geometry().left() + ScaledPixels(8, ppi) + valueWidth +
                    ScaledPixels(16, ppi) + sidebar + ScaledPixels(8, ppi),
                height());

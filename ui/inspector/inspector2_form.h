@@ -109,6 +109,11 @@ protected:
 private:
     void BuildContextMenu();
     void UpdateLayout();
+    // The rows the grid holds, in pixels.
+    int HeldRowsHeight() const;
+    // Every row fits the grid: none is left scrolled off above from a
+    // smaller size.
+    void ShowFromTheFirstRowWhenAllFit();
     void UpdateControls();
     void FillObjectSelector();
     void RefillPropertyFilter();

@@ -92,6 +92,9 @@ class TT3dObjectsLeft final : public TCloneable {
 public:
     std::vector<std::pair<int32_t, std::unique_ptr<TT3dObject>>> Objects;
     int32_t LastUpdated = -1;
+    // The road objects that were named after a terrain that left: each
+    // object's id and the name it had.
+    std::vector<std::pair<int32_t, std::string>> Renamed;
 };
 
 std::unique_ptr<TCloneable> Taken(TVialtro3d& Scene, const std::vector<int32_t>& Indices, int32_t LastUpdated)
@@ -120,6 +123,12 @@ bool GivenBack(TVialtro3d& Scene, TCloneable* LeftWith)
     auto* left = dynamic_cast<TT3dObjectsLeft*>(LeftWith);
     if (!left)
         return false;
+    // The names first: the objects' coming tells the views.
+    for (auto& [id, name] : left->Renamed)
+        for (const auto& o : Scene.T3dObjects)
+            if (o->Id == id)
+                o->Name = name;
+    left->Renamed.clear();
     for (auto o = left->Objects.rbegin(); o != left->Objects.rend(); ++o)
         Scene.InsertT3dObjectAt(o->first, std::move(o->second));
     left->Objects.clear();
@@ -133,9 +142,19 @@ bool GivenBack(TVialtro3d& Scene, TCloneable* LeftWith)
 void TProjectVialtro3d::TerrainRegistered(TCloneable& Terrain, std::unique_ptr<TCloneable> LeftWith)
 {
     auto* t = dynamic_cast<TTerrain*>(&Terrain);
-    if (!t || GivenBack(*this, LeftWith.get()))
+    if (!t)
         return;
-    AddTerrain(*t);
+    // Names given back without an object coming back tell the views
+    // themselves.
+    const auto* left = dynamic_cast<const TT3dObjectsLeft*>(LeftWith.get());
+    const bool renamed = left && !left->Renamed.empty() && left->Objects.empty();
+    if (!GivenBack(*this, LeftWith.get())) {
+        AddTerrain(*t);
+        return;
+    }
+    // The road objects' names given back with their terrain.
+    if (renamed && ProjectHost.Project.OnT3dObjectsChanged)
+        ProjectHost.Project.OnT3dObjectsChanged();
 }
 
 std::unique_ptr<TCloneable> TProjectVialtro3d::TerrainUnregistered(TCloneable& Terrain)
@@ -151,7 +170,25 @@ std::unique_ptr<TCloneable> TProjectVialtro3d::TerrainUnregistered(TCloneable& T
             gone.push_back(int32_t(i));
             break;
         }
-    return Taken(*this, gone, LastUpdated);
+    // The road objects built on it keep their own copy of its ground, and
+    // their roads' names: the terrain's part of their names goes with it
+    // (the views named a terrain the project no longer has).
+    std::vector<std::pair<int32_t, std::string>> renamed;
+    const std::string end = ", " + t->Name;
+    for (const auto& o : T3dObjects)
+        if (o->CSectionListSet && o->TerrainId == t->Id && o->Name.size() > end.size() &&
+            o->Name.compare(o->Name.size() - end.size(), end.size(), end) == 0) {
+            renamed.emplace_back(o->Id, o->Name);
+            o->Name.resize(o->Name.size() - end.size());
+        }
+    std::unique_ptr<TCloneable> left = Taken(*this, gone, LastUpdated);
+    if (!renamed.empty()) {
+        static_cast<TT3dObjectsLeft&>(*left).Renamed = std::move(renamed);
+        // An object that went told the views already, the names changed.
+        if (gone.empty() && ProjectHost.Project.OnT3dObjectsChanged)
+            ProjectHost.Project.OnT3dObjectsChanged();
+    }
+    return left;
 }
 
 std::unique_ptr<TCloneable> TProjectVialtro3d::RoadSetUnregistered(int32_t RoadSetId)
