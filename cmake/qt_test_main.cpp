@@ -89,6 +89,12 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // block as Save wrote it no more; Delete of a pick that deletes nothing
     // records a step.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
+    // The same, the parcel or zone begun from the Parcels menu, whose
+    // entries the guard names.
+    {"(mi_NewKthma)\")", "KTHMATOLOGIO"},
+    {"(mi_NewApal)\")", "KTHMATOLOGIO"},
+    {"(mi_NewEpiv)\")", "KTHMATOLOGIO"},
+    {"(mi_NewOldRoad)\")", "KTHMATOLOGIO"},
     {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
 };
 

@@ -2976,6 +2976,51 @@ TEST_F(MainWindow, TheHistoryGuardNamesACommandThatChangesTheTerrainWithNoStep)
     }
 }
 
+// The plan's Parcels menu and its File menu's imports and exports built
+// their entries apart from the windows' other menus, and ran without the
+// history guard: a parcel begun and thrown away, or an import, went
+// unchecked or was told as the next command's. Each entry is a command
+// of its own name.
+TEST_F(MainWindow, TheHistoryGuardSeesThePlansParcelsAndFileMenuEntries)
+{
+    TSamplePlan sample(CopyOfSample("Sample.qzw"));
+    ASSERT_TRUE(sample.Ready());
+    std::vector<std::string> commands;
+    const TCommandGuard guard = CommandGuard();
+    struct TPutBack {
+        TCommandGuard Guard;
+        ~TPutBack() { CommandGuard() = Guard; }
+    } putBack{guard};
+    CommandGuard() = [&](const std::string& Command, const TGuardedCommand& Run) {
+        commands.push_back(Command);
+        if (guard)
+            guard(Command, Run);
+        else
+            Run();
+    };
+    // Parcels > New Parcel and New Expropriation Zone, each given up with
+    // Escape; File > Import > LandXML with its file dialog cancelled.
+    for (const char* entry : {"mi_NewKthma", "mi_NewApal", "mi_ImportLandXML"}) {
+        SCOPED_TRACE(entry);
+        commands.clear();
+        QAction* a = sample.Plan->Command(entry);
+        ASSERT_NE(a, nullptr);
+        // A dialog the entry opens is cancelled.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        closer.start(0);
+        a->trigger();
+        QApplication::processEvents();
+        QTest::keyClick(sample.Plan->PolyraControl, Qt::Key_Escape);
+        QApplication::processEvents();
+        ASSERT_FALSE(commands.empty());
+        EXPECT_EQ(commands.front(), QString(a->text()).remove('&').toStdString() + " (" + entry + ")");
+    }
+}
+
 // Terrain Check clears the plan's selection when it closes (and selects the
 // findings it shows): the plan inspector follows, and never keeps showing a
 // vertex that is no longer selected.

@@ -308,6 +308,26 @@ TEST_F(ParcelsJob, EachCommandOfTheJobIsOneStepOfItsName)
     EXPECT_EQ(markerCount(), made) << "Redo draws them again";
 }
 
+// Calculate Burden Limit run again over zones that have not changed
+// recorded a step that held nothing Save writes (Undo then did nothing the
+// user could see): it is no step and no change mark.
+TEST_F(ParcelsJob, TheBurdenLimitCalculatedAgainOverTheSameZonesIsNoStep)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeJob());
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    const std::vector<std::string> steps = History().UndoCaptions();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
+    const auto before = vialtro::testing::SavedData(*Form->Project, Root / "before.qzw");
+    Form->Action("mi_SaveFile")->trigger();
+    PumpEvents();
+    ASSERT_FALSE(Form->Project->Modified());
+    ASSERT_NO_FATAL_FAILURE(Run("m_CalcEpivForRoad"));
+    EXPECT_EQ(History().UndoCaptions(), steps) << "no step of nothing";
+    EXPECT_FALSE(Form->Project->Modified()) << "no change mark";
+    EXPECT_EQ(vialtro::testing::ChangedBlocks(before, vialtro::testing::SavedData(*Form->Project, Root / "again.qzw")), "");
+}
+
 // Undo then Redo of Calculate Areas lost the vertex numbers the
 // calculation gave.
 TEST_F(ParcelsJob, RedoOfCalculateAreasBringsTheVertexNumbersBack)

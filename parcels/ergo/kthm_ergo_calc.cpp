@@ -63,11 +63,12 @@ bool TKthmErgo::CalcEpiv()
         return false;
     }
     // One undo block: the zones as drawn, the burden zones and axes that
-    // go, and those that come.
+    // go, and those that come; none when they come out as they were (the
+    // plan's messages say what the calculation found, as the first run's).
     vialtro::TUndo* undo = GetUndo();
     std::unique_ptr<vialtro::TCloneable> state;
     if (undo) {
-        undo->NewBlock(TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
+        undo->NewCheckedBlock(TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"), true);
         state = OpenWorkState(*undo);
         for (TApal* a : Apals())
             undo->AddAction(vialtro::atModified, a);
@@ -197,7 +198,8 @@ bool TKthmErgo::CalcEpiv()
             undo->AddAction(vialtro::atCreated, e);
         // The extra points of the burden zones, after the zones.
         CloseWorkState(*undo, std::move(state));
-        undo->BlockDone();
+        if (!undo->BlockDone())
+            return false;
     }
     ChangeProject();
     return true;

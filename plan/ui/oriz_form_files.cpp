@@ -125,10 +125,10 @@ void TOrizForm::BuildFileMenu()
         SetGroupIndex(*m->menuAction(), 1);
         return m;
     };
-    const auto item = [this](QMenu* menu, const char* name, const QString& caption, auto onClick) {
+    const auto item = [](QMenu* menu, const char* name, const QString& caption, auto onClick) {
         QAction* a = menu->addAction(caption);
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, onClick);
+        ConnectMenuCommand(*a, onClick);
         return a;
     };
     QMenu* import = sub("mi_LoadASCII", Tr("Εισαγωγή#File Import#"));

@@ -148,10 +148,10 @@ void TOrizForm::BuildParcelsMenu()
     menu->setObjectName("m_Parcels");
     menu->menuAction()->setObjectName("m_Parcels");
     SetGroupIndex(*menu->menuAction(), 110);
-    const auto item = [this](QMenu* m, const char* name, const QString& caption, auto onClick) {
+    const auto item = [](QMenu* m, const char* name, const QString& caption, auto onClick) {
         QAction* a = m->addAction(caption);
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, onClick);
+        ConnectMenuCommand(*a, onClick);
         return a;
     };
     using parcels::TKthmErgo;

@@ -188,6 +188,14 @@ std::function<void(TMenuItem&)>& MenuItemClickHook()
     return hook;
 }
 
+void ConnectMenuCommand(QAction& Item, TMenuClick OnClick)
+{
+    QObject::connect(&Item, &QAction::triggered, &Item, [item = &Item, OnClick = std::move(OnClick)] {
+        RunCommand(QString(item->text()).remove('&').toStdString() + " (" + item->objectName().toStdString() + ")",
+                   OnClick);
+    });
+}
+
 TMenuItem* InsertMenuItem(QObject* Owner, int32_t Index, int32_t Tag, const QString& Caption, TMenuClick OnClick,
                           const QString& ShortCut, uint8_t Group)
 {
@@ -209,10 +217,7 @@ TMenuItem* InsertMenuItem(QObject* Owner, int32_t Index, int32_t Tag, const QStr
             if (const auto& hook = MenuItemClickHook())
                 hook(*item);
         });
-        QObject::connect(item, &QAction::triggered, item, [item, OnClick] {
-            RunCommand(QString(item->text()).remove('&').toStdString() + " (" + item->objectName().toStdString() + ")",
-                       OnClick);
-        });
+        ConnectMenuCommand(*item, OnClick);
     }
     if (!ShortCut.isEmpty())
         item->setShortcut(QKeySequence(ShortCut));

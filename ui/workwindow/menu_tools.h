@@ -38,6 +38,9 @@ void SetMenuTag(QAction& Item, int32_t Tag);
 std::vector<QAction*> MenuItems(QObject* Owner);
 
 using TMenuClick = std::function<void()>;
+// Item's triggering runs OnClick as a command of its window, named by the
+// item's caption and object name (see core/command_guard.h).
+void ConnectMenuCommand(QAction& Item, TMenuClick OnClick);
 
 // Owner: a QMenuBar, a QMenu or an item; anything else raises
 // "InsertMenuItem: Invalid menu item owner". Index -1 appends.
