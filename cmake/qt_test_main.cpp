@@ -105,9 +105,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_CalcDiaplaces)", "moved the history with nothing"},
     {"(mi_DelLseDiagr)", "moved the history with nothing"},
     {"(since \"press in vialtro::TLseForm", "moved the history with nothing"},
-    // A vertex dragged and let go with Esc or a right click.
-    {"(since \"press in vialtro::TOrizForm", "moved the history with nothing"},
-    {"(since \"press in vialtro::TOrizForm", "changed what Save writes"},
     // A road begun with clicks and given up, whose road set stays.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
     // Delete All of the plan with a terrain point snapped, ended with Esc,

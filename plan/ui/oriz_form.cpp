@@ -541,6 +541,9 @@ void TOrizForm::TakePoint(double X, double Y)
         FGrx->ChangeWorld();
     }
     RoadBackup.reset();
+    // An edit dropped where it began leaves no step.
+    if (TUndo* undo = GetUndo())
+        undo->EndEditBlock();
 }
 
 void TOrizForm::PolyraControlMouseUp(QMouseEvent* E)

@@ -420,8 +420,10 @@ void TCommonForm::BeginInsertItem(int32_t Kind, const std::string& Caption)
     case -4:
         if (undoable)
             ShowInsertPrompt();
+        // The edit's step is recorded now and taken out at its end when it
+        // changed nothing (let go, or dropped where it was picked up).
         if (TUndo* undo = GetUndo(); undo && undoable) {
-            undo->NewBlock(ActionTitle);
+            undo->NewEditBlock(ActionTitle);
             undo->AddAction(atModified, &item);
             undo->BlockDone();
         }
@@ -568,6 +570,9 @@ void TCommonForm::IdleAction()
     SetMouseFunc(0);
     if (TGrx* grx = Grx(); grx && grx->PreviewMode)
         EndInsertItem();
+    // An edit let go leaves no step when it left the item as it was.
+    if (TUndo* undo = GetUndo())
+        undo->EndEditBlock();
 }
 
 // ---- the drawing commands -----------------------------------------------------
