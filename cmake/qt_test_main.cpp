@@ -105,14 +105,17 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_CalcDiaplaces)", "moved the history with nothing"},
     {"(mi_DelLseDiagr)", "moved the history with nothing"},
     {"(since \"press in vialtro::TLseForm", "moved the history with nothing"},
-    // A road begun with clicks and given up, whose road set stays.
+    // A road begun with clicks and given up, whose road set stays; a
+    // command of the plan's context menu that changes a road with no step.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
     // Delete All of the plan with a terrain point snapped, ended with Esc,
     // marks the project with nothing changed.
     {"(since \"press in vialtro::TOrizForm", "marked the project with nothing changed"},
-    // A parcel begun in the plan and given up with Esc leaves the parcels'
-    // block as Save wrote it no more; Delete of a pick that deletes nothing
-    // records a step.
+    // The parcels' snap switches set on the model by the view items' test,
+    // which no settings window marks, and an Undo back to the saved step
+    // after them; Delete of a pick that deletes nothing records a step.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
     {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
     // Terrain Clip makes or changes a terrain with no step.

@@ -148,10 +148,10 @@ void TOrizForm::BuildParcelsMenu()
     menu->setObjectName("m_Parcels");
     menu->menuAction()->setObjectName("m_Parcels");
     SetGroupIndex(*menu->menuAction(), 110);
-    const auto item = [this](QMenu* m, const char* name, const QString& caption, auto onClick) {
-        QAction* a = m->addAction(caption);
+    // The program's own menu items: the command replay remembers them.
+    const auto item = [](QMenu* m, const char* name, const QString& caption, auto onClick) {
+        QAction* a = AddMenuItem(m, 0, caption, onClick, QString(), 0);
         a->setObjectName(name);
-        connect(a, &QAction::triggered, this, onClick);
         return a;
     };
     using parcels::TKthmErgo;

@@ -486,6 +486,9 @@ void TCommonForm::EndInsertItem()
         EndInsertOf(*drawn);
     else
         HideHintWindow();
+    // An edit dropped where it began, or let go, leaves no step.
+    if (TUndo* undo = GetUndo())
+        undo->EndEditBlock();
 }
 
 void TCommonForm::EndInsertOf(TGrxItem& item)
@@ -571,7 +574,7 @@ void TCommonForm::IdleAction()
     if (TGrx* grx = Grx(); grx && grx->PreviewMode)
         EndInsertItem();
     // An edit let go leaves no step when it left the item as it was.
-    if (TUndo* undo = GetUndo())
+    else if (TUndo* undo = GetUndo())
         undo->EndEditBlock();
 }
 
