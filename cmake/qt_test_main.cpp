@@ -69,7 +69,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Paste, of a box culvert's file read, of commands of the project
     // changes' table) that does not give back the road sets' list or the
     // diagrams as Save wrote them.
-    {"(mi_Del)", "moved the history with nothing"},
     {"(mi_Undo)", "not what it was when last unmarked"},
     // Undo and Redo of such a step of nothing.
     {"(mi_Undo)", "moved the history with nothing"},
@@ -117,7 +116,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // which no settings window marks, and an Undo back to the saved step
     // after them; Delete of a pick that deletes nothing records a step.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
-    {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
     // Terrain Clip makes or changes a terrain with no step.
     {"(mi_ClipTerrain)", ""},
     // Sections: the batch calculation, the percentages' import and the

@@ -178,6 +178,14 @@ bool TUndo::EndEditBlock()
     return BlockDone();
 }
 
+void TUndo::KeepEditBlock()
+{
+    if (!FChecked || FStartedBlock || FChecked->EditId == 0)
+        return;
+    FChecked.reset();
+    DropOldestBlock(MaxBlocks);
+}
+
 void TUndo::DropUnchangedBlock()
 {
     std::unique_ptr<TChecked> checked = std::move(FChecked);

@@ -80,6 +80,9 @@ public:
     // The end of the edit NewEditBlock began, while its step is the newest:
     // false when it left no step (nothing changed), true otherwise.
     bool EndEditBlock();
+    // The step of the edit NewEditBlock began stays as it is, unchecked
+    // (one that recorded nothing left no step as its block closed).
+    void KeepEditBlock();
     // Records one act in the open block; a deletion takes the object out of
     // its container (or deletes it at once when it cannot be recorded).
     void AddAction(int32_t actType, TCloneable* obj);
