@@ -98,10 +98,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(Συγχρονισμός Τυπ. Εργασιών)", ""},
     // Steps that change nothing Save writes.
     {"(btnBench)", "moved the history with nothing"},
-    {"(mi_ResetDiaNames)", "moved the history with nothing"},
-    {"(mi_CalcOriogr)", "moved the history with nothing"},
-    {"(mi_CalcEpikl)", "moved the history with nothing"},
-    {"(mi_CalcDiaplaces)", "moved the history with nothing"},
     {"(mi_DelLseDiagr)", "moved the history with nothing"},
     {"(since \"press in vialtro::TLseForm", "moved the history with nothing"},
     // A road begun with clicks and given up, whose road set stays; a
