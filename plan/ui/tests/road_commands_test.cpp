@@ -540,10 +540,6 @@ TEST_F(RoadCommands, StationNamesResetOverARenamedStationAreOneStepUndoAndRedoGi
             renamed = d.get();
     ASSERT_NE(renamed, nullptr) << "the sample names a station after its vertex";
     renamed->Name = "renamed";
-    // The profile and the sections kept out of the road's steps: this test
-    // program makes no profile or section set of a stored state.
-    TRoadSet& set = *road.GetRoadSet();
-    set.AutoUpdateOrizToLseGround = set.AutoUpdateOrizToLsePoly = set.AutoUpdateOrizToSec = false;
     const std::vector<TProject::TSavedBlock> before = Project->SavedBlocks();
     const int blocks = Form->GetUndo()->BlockCount();
     Run("mi_ResetDiaNames");
