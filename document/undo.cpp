@@ -436,6 +436,9 @@ std::vector<TCloneable*> TUndo::SteppedObjects() const
 
 bool TUndo::TakeBackOpenBlock(bool RefillMenus)
 {
+    // A refused command says why itself: a checked block goes silently.
+    if (FChecked)
+        FChecked->Quiet = true;
     BlockDone();
     // A block that left no step (it held nothing, or a checked block that
     // changed nothing) is gone already; the newest step is someone else's.

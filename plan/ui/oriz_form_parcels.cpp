@@ -205,7 +205,11 @@ void TOrizForm::BuildParcelsMenu()
         ClearOrizMessages();
         RunParcelsCommand([this](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
-            if (w.CalcEpiv() && Project)
+            // (A calculation that gave the burden zones as they were took
+            // no step and changed nothing.)
+            TUndo* undo = GetUndo();
+            const uint64_t newest = undo ? undo->NewestBlockId() : 0;
+            if (w.CalcEpiv() && Project && (!undo || undo->NewestBlockId() != newest))
                 Project->MarkChanged();
         }, false);
     });
