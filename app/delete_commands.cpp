@@ -98,14 +98,17 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
         SetClipBasePoint(selection);
         ClipList().Clear();
     }
+    // A selection of which nothing goes (a triangle's edge, a road whose
+    // deletion was declined) leaves no step, and the Redo stays: the block
+    // puts the redo records aside until it knows.
     if (Undo) {
         if (cut)
-            Undo->NewBlock(TranslateText("Αποκοπή αντικειμένων"));
+            Undo->NewEditBlock(TranslateText("Αποκοπή αντικειμένων"));
         else if (selection.size() == 1)
-            Undo->NewBlock(TranslateText("Διαγραφή αντικειμένου ") + "\"" + selection.front()->ObjectName(false, {}) +
-                           "\"");
+            Undo->NewEditBlock(TranslateText("Διαγραφή αντικειμένου ") + "\"" +
+                               selection.front()->ObjectName(false, {}) + "\"");
         else
-            Undo->NewBlock(TranslateText("Διαγραφή αντικειμένων"));
+            Undo->NewEditBlock(TranslateText("Διαγραφή αντικειμένων"));
     }
     Grx.ClearSelected();
     // Without a history the items go at once.
@@ -136,8 +139,8 @@ bool Do_Delete(TProject& Project, int Mode, IDeleteView& Grx, TUndo* Undo)
             Project.Manager->FixIntegrity();
     }
     Grx.UpdateForms();
-    if (Undo)
-        Undo->BlockDone();
+    if (Undo && Undo->BlockDone())
+        Undo->KeepEditBlock();
     if (commands.FinishHolder)
         for (TCloneable* holder : holders)
             commands.FinishHolder(*holder);

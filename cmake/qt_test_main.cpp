@@ -57,7 +57,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Paste, of a box culvert's file read, of commands of the project
     // changes' table) that does not give back the road sets' list or the
     // diagrams as Save wrote them.
-    {"(mi_Del)", "moved the history with nothing"},
     {"(mi_Undo)", "not what it was when last unmarked"},
     // Undo and Redo of such a step of nothing.
     {"(mi_Undo)", "moved the history with nothing"},
@@ -73,13 +72,7 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
     // Steps that change nothing Save writes.
-    {"(mi_ResetDiaNames)", "moved the history with nothing"},
-    {"(mi_CalcOriogr)", "moved the history with nothing"},
-    {"(mi_CalcEpikl)", "moved the history with nothing"},
-    {"(mi_CalcDiaplaces)", "moved the history with nothing"},
     // A vertex dragged and let go with Esc or a right click.
-    {"(since \"press in vialtro::TOrizForm", "moved the history with nothing"},
-    {"(since \"press in vialtro::TOrizForm", "changed what Save writes"},
     // A road begun with clicks and given up, whose road set stays.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
     // Delete All of the plan with a terrain point snapped, ended with Esc,
@@ -95,7 +88,8 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_NewApal)\")", "KTHMATOLOGIO"},
     {"(mi_NewEpiv)\")", "KTHMATOLOGIO"},
     {"(mi_NewOldRoad)\")", "KTHMATOLOGIO"},
-    {"key Del in vialtro::TOrizForm", "moved the history with nothing"},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)

@@ -95,8 +95,11 @@ void TRoadSetDesign::Capture(TRoadSetDesign& Stored) const
     // The profile and the sections only when the plan's updates reach
     // them; a model the updates leave alone stays as it is (and its window
     // open) through an Undo.
-    Stored.FKeepsProfile = FollowsProfile();
-    Stored.FKeepsSections = FollowsSections();
+    // A program that cannot make the models again (they are held as
+    // blocks it does not read) leaves them alone.
+    const TProjectModelRegistry& registry = ProjectModelRegistry();
+    Stored.FKeepsProfile = FollowsProfile() && registry.Profile;
+    Stored.FKeepsSections = FollowsSections() && registry.SectionSet;
     TProfileModel* profile = Stored.FKeepsProfile ? FProject->LseByRoadSetId(FRoadSetId) : nullptr;
     TSectionSetModel* sections = Stored.FKeepsSections ? FProject->SecByRoadSetId(FRoadSetId, false) : nullptr;
     Stored.FFile = NewScratchFile();

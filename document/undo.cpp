@@ -64,6 +64,10 @@ struct TUndo::TChecked {
     int32_t AsideSavedPos = -1;
     std::string Caption;
     bool Quiet = false;
+    // An edit's block (NewEditBlock), and once closed its number: its
+    // check waits for the edit's end.
+    bool Edit = false;
+    uint64_t EditId = 0;
 };
 
 struct TUndo::TAside {
@@ -129,6 +133,9 @@ void TUndo::LimitBlocks()
 
 void TUndo::NewBlock(const std::string& text)
 {
+    // An edit's waiting check is given up: its step stays.
+    if (FChecked && FChecked->EditId != 0)
+        FChecked.reset();
     DeleteRedoRecord();
     LimitBlocks();
     auto header = std::make_unique<TAct>();
@@ -164,6 +171,32 @@ void TUndo::NewCheckedBlock(const std::string& text, bool Quiet)
     TakeRedoAside(checked->AsideRedo, checked->AsideSavedPos);
     FChecked = std::move(checked);
     NewBlock(text);
+}
+
+void TUndo::NewEditBlock(const std::string& text)
+{
+    NewCheckedBlock(text, true);
+    if (FChecked)
+        FChecked->Edit = true;
+}
+
+bool TUndo::EndEditBlock()
+{
+    if (!FChecked || FStartedBlock || FChecked->EditId == 0)
+        return NewestBlockId() != 0;
+    if (NewestBlockId() != FChecked->EditId || !ReopenLastBlock()) {
+        FChecked.reset();
+        return true;
+    }
+    return BlockDone();
+}
+
+void TUndo::KeepEditBlock()
+{
+    if (!FChecked || FStartedBlock || FChecked->EditId == 0)
+        return;
+    FChecked.reset();
+    DropOldestBlock(MaxBlocks);
 }
 
 void TUndo::DropUnchangedBlock()
@@ -291,7 +324,12 @@ uint64_t TUndo::NewestBlockId() const
 
 bool TUndo::BlockDone()
 {
-    if (FChecked && FStartedBlock) {
+    bool waits = false;
+    if (FChecked && FStartedBlock && FChecked->Edit && FChecked->EditId == 0 && FStartPos >= 0) {
+        // An edit's block closes as the edit begins; its check waits.
+        FChecked->EditId = FActList[static_cast<size_t>(FStartPos)]->Id;
+        waits = true;
+    } else if (FChecked && FStartedBlock) {
         if (Project && Project->SavedBlocks() == FChecked->Before) {
             DropUnchangedBlock();
             return false;
@@ -301,8 +339,15 @@ bool TUndo::BlockDone()
         FChecked.reset();
         DropOldestBlock(MaxBlocks);
     }
-    FChecked.reset();
+    if (!waits)
+        FChecked.reset();
     if (FActPos == FStartPos && FActPos >= 0 && FActPos == static_cast<int32_t>(FActList.size()) - 1) {
+        if (waits) {
+            // An edit's block that recorded nothing: no step, the redo
+            // records back.
+            DropUnchangedBlock();
+            return false;
+        }
         // The open block holds nothing but its header: it leaves nothing.
         FActList.pop_back();
         if (FSavedPos == FActPos)
@@ -404,6 +449,9 @@ std::vector<TCloneable*> TUndo::SteppedObjects() const
 
 bool TUndo::TakeBackOpenBlock(bool RefillMenus)
 {
+    // A refused command says why itself: a checked block goes silently.
+    if (FChecked)
+        FChecked->Quiet = true;
     BlockDone();
     // A block that left no step (it held nothing, or a checked block that
     // changed nothing) is gone already; the newest step is someone else's.

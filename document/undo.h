@@ -68,6 +68,21 @@ public:
     // the command changed nothing. Without a project, a block as NewBlock
     // opens.
     void NewCheckedBlock(const std::string& text, bool Quiet = false);
+    // The block of an edit that is recorded as it begins and ends later (a
+    // vertex picked up, then dropped or let go): a checked block (Quiet)
+    // whose check waits for the edit's end. BlockDone closes it at once;
+    // EndEditBlock, or BlockDone once ReopenLastBlock opened it again,
+    // compares what Save would write with what it wrote when the edit
+    // began, and takes the step out, with the redo records given back,
+    // when they are the same. Another block, an undo or a redo gives the
+    // waiting check up (the step stays).
+    void NewEditBlock(const std::string& text);
+    // The end of the edit NewEditBlock began, while its step is the newest:
+    // false when it left no step (nothing changed), true otherwise.
+    bool EndEditBlock();
+    // The step of the edit NewEditBlock began stays as it is, unchecked
+    // (one that recorded nothing left no step as its block closed).
+    void KeepEditBlock();
     // Records one act in the open block; a deletion takes the object out of
     // its container (or deletes it at once when it cannot be recorded).
     void AddAction(int32_t actType, TCloneable* obj);

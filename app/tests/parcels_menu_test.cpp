@@ -729,3 +729,39 @@ TEST_F(ParcelsSteps, AZoneAsWideAsItsMaximumLambdaIsRefusedAsANarrowerOneIs)
         EXPECT_EQ(ChangedBlocks(before, Blocks()), "") << "Undo";
     }
 }
+
+// Parcels > New Parcel, given up with Esc after one click: the id it took
+// went on being used, so that Save wrote another parcels' block with no
+// step; drawn whole and undone, the same. Save writes, after Esc and
+// after Undo, what it wrote before, and after Redo what it wrote after the
+// parcel was made.
+TEST_F(ParcelsMenu, AParcelGivenUpOrUndoneLeavesTheParcelsAsSaveWroteThem)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    ASSERT_NE(WorkOrNone(), nullptr);
+    QWidget* control = Plan->PolyraControl;
+    const auto saved = [&](const char* Name) { return vialtro::testing::SavedData(*Form->Project, Root / Name); };
+    const std::map<std::string, std::string> before = saved("before.qzw");
+    const auto draw = [&](int Clicks) {
+        ASSERT_NO_FATAL_FAILURE(Run("mi_NewKthma"));
+        for (int k = 0; k < Clicks; ++k) {
+            const QPoint at(control->width() / 3 + 40 * k, control->height() / 3 + (k == 2 ? 40 : 0));
+            QTest::mouseMove(control, at);
+            QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        }
+        QTest::keyClick(control, Qt::Key_Escape);
+        PumpEvents();
+    };
+    ASSERT_NO_FATAL_FAILURE(draw(1));
+    EXPECT_EQ(ChangedBlocks(before, saved("given up.qzw")), "");
+    const size_t parcels = Work().Kthmata().size();
+    ASSERT_NO_FATAL_FAILURE(draw(3));
+    ASSERT_EQ(Work().Kthmata().size(), parcels + 1);
+    const std::map<std::string, std::string> made = saved("made.qzw");
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(ChangedBlocks(before, saved("undone.qzw")), "");
+    Form->Action("mi_Redo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(ChangedBlocks(made, saved("redone.qzw")), "");
+}

@@ -43,8 +43,9 @@ using TDrawnRow = std::tuple<const char*, int, const char*>;
 
 // The plan's commands that record one step over every road or over the
 // current road (the one being drawn is current), each after the clicks with
-// which it has something to change: the calculation's commands leave a road
-// of one vertex as it is.
+// which it has something to change: the calculation's commands and the
+// reset of the station names leave a road of one vertex as it is (and so
+// record no step).
 std::vector<TDrawnRow> DrawnRows()
 {
     std::vector<TDrawnRow> cases;
@@ -53,7 +54,8 @@ std::vector<TDrawnRow> DrawnRows()
                                     "mi_ResetKorNames", "mi_ResetDiaNames", "mi_RecalcRoad", "mi_DecalcRoad",
                                     "mi_DelAllRoads"})
             for (int clicks : {1, 2})
-                if (clicks > 1 || std::string(command).find("calcRoad") == std::string::npos)
+                if (clicks > 1 || (std::string(command).find("calcRoad") == std::string::npos &&
+                                   std::string(command) != "mi_ResetDiaNames"))
                     cases.emplace_back(command, clicks, language);
     return cases;
 }

@@ -384,6 +384,56 @@ TEST_F(UndoTest, ACheckedBlockThatChangesNothingSavedLeavesNoStepAndKeepsTheRedo
     Root.ForeignBlocks.clear();
 }
 
+// An edit's step, recorded as the edit begins (a vertex picked up): when
+// the edit ends with what Save writes as it was (let go, or dropped where
+// it was picked up), the step goes, silently, the redo records back; when
+// it changed what Save writes the step stays, and also when another step,
+// an undo or a reopening of the block came between (reopened, the check
+// is the block's end).
+TEST_F(UndoTest, AnEditsStepGoesAtItsEndWhenItChangedNothingSaved)
+{
+    ScriptedMessages messages;
+    TItem* item = List.Add(1);
+    CreateBlock("A", 2);
+    CreateBlock("B", 3);
+    ASSERT_TRUE(Undo.UndoAction());
+    const auto begin = [&] {
+        Undo.NewEditBlock("Move");
+        Undo.AddAction(atModified, item);
+        EXPECT_TRUE(Undo.BlockDone()) << "the step is there while the edit runs";
+        EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"Move", "A"}));
+    };
+    // Let go: nothing changed.
+    begin();
+    item->Value = 9;
+    item->Value = 1;
+    EXPECT_FALSE(Undo.EndEditBlock());
+    EXPECT_EQ(Undo.UndoCaptions(), std::vector<std::string>{"A"});
+    EXPECT_EQ(Undo.RedoCaptions(), std::vector<std::string>{"B"});
+    EXPECT_FALSE(Undo.EndEditBlock()) << "a second end finds no edit";
+    EXPECT_EQ(Undo.UndoCaptions(), std::vector<std::string>{"A"});
+    // Ended by the reopened block's end (a road's drop calculates it in its
+    // step), nothing changed.
+    begin();
+    ASSERT_TRUE(Undo.ReopenLastBlock());
+    EXPECT_FALSE(Undo.BlockDone());
+    EXPECT_EQ(Undo.RedoCaptions(), std::vector<std::string>{"B"});
+    // Changed: the step stays and the redo records go.
+    begin();
+    Root.ForeignBlocks.push_back({"Changed", -1, 1, 1, "x"});
+    EXPECT_TRUE(Undo.EndEditBlock());
+    EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"Move", "A"}));
+    EXPECT_TRUE(Undo.RedoCaptions().empty());
+    Root.ForeignBlocks.clear();
+    // Another step between: the edit's step stays with it.
+    ASSERT_TRUE(Undo.UndoAction());
+    begin();
+    CreateBlock("C", 4);
+    Undo.EndEditBlock();
+    EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"C", "Move", "A"}));
+    EXPECT_TRUE(messages.Seen.empty()) << "an edit's step goes without a word";
+}
+
 // A full history: a checked block that changes nothing drops no old block;
 // one that changes what Save writes drops the oldest, as any new block.
 TEST_F(UndoTest, ACheckedBlockDropsTheOldestBlockOnlyWhenItStays)

@@ -226,6 +226,7 @@ std::unique_ptr<vialtro::TCloneable> TKthmErgo::AddItem(std::unique_ptr<vialtro:
         return std::unique_ptr<vialtro::TCloneable>();
     };
     if (auto* k = dynamic_cast<TKthma*>(item)) {
+        fKthmIDBroker.Hold(k->ID());
         if (!k->NameItem()->OwnerList())
             fKthmLabels.Items.AttachAfterLast(k->NameItem());
         fKthmLabelsView.SetLimitsInvalidated(true);
@@ -290,8 +291,18 @@ std::unique_ptr<vialtro::TCloneable> TKthmErgo::ExtractItem(vialtro::TCloneable*
 
 void TKthmErgo::DeleteItem(TKthmPolygon& AItem)
 {
-    // The item is freed as the unique pointer goes out of scope.
+    // The item is freed as the unique pointer goes out of scope; no step
+    // holds it (a parcel thrown away as it was drawn), so that its id is
+    // free again.
     std::unique_ptr<vialtro::TCloneable> out = ExtractItem(&AItem);
+    if (const auto* k = dynamic_cast<const TKthma*>(out.get()))
+        fKthmIDBroker.GiveBack(k->ID());
+}
+
+void TKthmErgo::CreationUndone(const vialtro::TCloneable& AItem)
+{
+    if (const auto* k = dynamic_cast<const TKthma*>(&AItem))
+        fKthmIDBroker.GiveBack(k->ID());
 }
 
 // ---- lists ----

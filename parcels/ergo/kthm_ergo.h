@@ -83,6 +83,8 @@ public:
     std::unique_ptr<vialtro::TCloneable> ExtractItem(vialtro::TCloneable* AItem) override;
     // ExtractItem, then the item freed unless it is a part or a final zone.
     void DeleteItem(TKthmPolygon& AItem) override;
+    // A parcel's creation undone gives its id back.
+    void CreationUndone(const vialtro::TCloneable& AItem) override;
     using vialtro::TCloneable::DeleteItem;
 
     // ---- what the items ask ----

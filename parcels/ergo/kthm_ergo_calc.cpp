@@ -63,12 +63,12 @@ bool TKthmErgo::CalcEpiv()
         return false;
     }
     // One undo block: the zones as drawn, the burden zones and axes that
-    // go, and those that come; none when they come out as they were (the
-    // plan's messages say what the calculation found, as the first run's).
+    // go, and those that come; none, and the user told so, when the
+    // burden zones come out as they were.
     vialtro::TUndo* undo = GetUndo();
     std::unique_ptr<vialtro::TCloneable> state;
     if (undo) {
-        undo->NewCheckedBlock(TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"), true);
+        undo->NewCheckedBlock(TranslateText("Υπολογισμός Ορίου Επιβάρυνσης"));
         state = OpenWorkState(*undo);
         for (TApal* a : Apals())
             undo->AddAction(vialtro::atModified, a);

@@ -13,6 +13,18 @@ uint32_t TIDBroker::Allocate()
     return fNextID++;
 }
 
+void TIDBroker::GiveBack(int64_t ID)
+{
+    if (fNextID > 0 && ID == static_cast<int64_t>(fNextID) - 1)
+        --fNextID;
+}
+
+void TIDBroker::Hold(int64_t ID)
+{
+    if (ID >= static_cast<int64_t>(fNextID) && ID < 4294967295)
+        fNextID = static_cast<uint32_t>(ID + 1);
+}
+
 void TIDBroker::SaveToStream(TStream& st) const
 {
     StreamBeginRecord(st);

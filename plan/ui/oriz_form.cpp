@@ -520,6 +520,8 @@ void TOrizForm::TakePoint(double X, double Y)
     // radius) recorded the road in a step of its own when it began.
     const int32_t mode = FGrx->CurrentData.PreMode;
     const bool vertexEdit = mode >= RoadInsertBefore && mode <= RoadSetRadius;
+    TUndo* history = GetUndo();
+    const uint64_t editStep = history ? history->NewestBlockId() : 0;
     InsertItemPoint(X, Y);
     // A road that took the point is calculated again in one session.
     if (auto* road = dynamic_cast<TRoad*>(FGrx->CurrentItem())) {
@@ -529,8 +531,11 @@ void TOrizForm::TakePoint(double X, double Y)
             // road's junctions are built again on its new axis, in the step
             // the edit began, before the junctions' widths go into its
             // diagrams and its profile and sections are brought up to date.
+            // (None when the drop left the road as it was and took the
+            // edit's step out: the newest step is another command's.)
             TUndo* undo = GetUndo();
-            const bool reopened = undo && undo->ReopenLastBlock();
+            const bool reopened =
+                undo && editStep != 0 && undo->NewestBlockId() == editStep && undo->ReopenLastBlock();
             road->CalculateWithJunctions();
             if (reopened)
                 undo->BlockDone();

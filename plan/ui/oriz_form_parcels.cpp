@@ -148,10 +148,10 @@ void TOrizForm::BuildParcelsMenu()
     menu->setObjectName("m_Parcels");
     menu->menuAction()->setObjectName("m_Parcels");
     SetGroupIndex(*menu->menuAction(), 110);
+    // The program's own menu items: the command replay remembers them.
     const auto item = [](QMenu* m, const char* name, const QString& caption, auto onClick) {
-        QAction* a = m->addAction(caption);
+        QAction* a = AddMenuItem(m, 0, caption, onClick, QString(), 0);
         a->setObjectName(name);
-        ConnectMenuCommand(*a, onClick);
         return a;
     };
     using parcels::TKthmErgo;
@@ -205,7 +205,11 @@ void TOrizForm::BuildParcelsMenu()
         ClearOrizMessages();
         RunParcelsCommand([this](TKthmErgo& w) {
             w.OrizSession = CurrentOrizSession;
-            if (w.CalcEpiv() && Project)
+            // (A calculation that gave the burden zones as they were took
+            // no step and changed nothing.)
+            TUndo* undo = GetUndo();
+            const uint64_t newest = undo ? undo->NewestBlockId() : 0;
+            if (w.CalcEpiv() && Project && (!undo || undo->NewestBlockId() != newest))
                 Project->MarkChanged();
         }, false);
     });

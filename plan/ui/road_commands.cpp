@@ -150,7 +150,7 @@ void RecalcEdgeLinesCommand(TOrizForm& Form)
         return;
     Form.StartOrizSession();
     {
-        TRoadUndoBlock block(Form, "Υπολογισμός οριογραμμών", road);
+        TRoadUndoBlock block(Form, "Υπολογισμός οριογραμμών", road, true);
         road->DiaplatChanged();
         MarkJunctions(Form, *road, true);
     }
@@ -167,7 +167,7 @@ void RecalcSuperelevationCommand(TOrizForm& Form)
     Form.StartOrizSession();
     road->OrizSession = PlanSessionCounter;
     {
-        TRoadUndoBlock block(Form, "Υπολογισμός διαγράμματος επικλίσεων", road);
+        TRoadUndoBlock block(Form, "Υπολογισμός διαγράμματος επικλίσεων", road, true);
         road->CalculateEpiklDiagrams(1);
         if (THoriz* plan = PlanOf(Form))
             plan->FinalizeInterchanges();
@@ -253,7 +253,7 @@ void ResetVertexNamesCommand(TOrizForm& Form)
 void ResetStationNamesCommand(TOrizForm& Form)
 {
     if (TRoad* road = RoadOf(Form)) {
-        TRoadUndoBlock block(Form, "Επαναφορά ονομάτων διατομών", road);
+        TRoadUndoBlock block(Form, "Επαναφορά ονομάτων διατομών", road, true);
         road->ResetDiaLabels();
     }
     Changed(Form);
@@ -345,7 +345,7 @@ void RecalcStationDataCommand(TOrizForm& Form)
     if (!road)
         return;
     {
-        TRoadUndoBlock block(Form, "Υπολογισμός στοιχείων διατομών", road);
+        TRoadUndoBlock block(Form, "Υπολογισμός στοιχείων διατομών", road, true);
         road->CalcDiaplacesWidths();
         if (const auto& epikl = RoadHooks().CalcDiaplacesEpikl)
             epikl(*road);

@@ -268,7 +268,6 @@ public:
 protected:
     // A placed structure becomes the step of its command.
     void InsertionCompleted(TGrxItem& Item, int32_t Kind) override;
-    std::string EditedPartState() override;
 
 private:
     // The profile's structures before New Structure, for its step.

@@ -399,26 +399,6 @@ bool TLseForm::ProfileStep(const std::string& Caption, const std::vector<TClonea
     return true;
 }
 
-std::string TLseForm::EditedPartState()
-{
-    if (!Lse)
-        return {};
-    // The profile's blocks and the road set's diagrams, which its grade
-    // line feeds.
-    TRoadSet* set = Lse->GetRoadSet();
-    const std::vector<TProject::TSavedBlock> blocks = TProject::DigestsOf([&](TKesFile& Archive) {
-        Lse->Save(Archive);
-        if (set && set->Diagrammata)
-            set->Diagrammata->Save(Archive, Lse->LseDescriptor + "_EditedDiagrams");
-    });
-    std::string state = "profile";
-    for (const TProject::TSavedBlock& b : blocks) {
-        state += b.Name + " " + std::to_string(b.Index) + " " + std::to_string(b.Size) + " ";
-        state.append(reinterpret_cast<const char*>(b.Digest.data()), b.Digest.size());
-    }
-    return state;
-}
-
 bool TLseForm::PrintStep(const std::string& Name, const std::function<void()>& Run)
 {
     if (!Lse) {

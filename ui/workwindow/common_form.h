@@ -359,12 +359,6 @@ public:
     // After EndInsertItem ended the edit of an item (its PreDone answered
     // -4: a vertex moved, a line extended).
     virtual void EditCompleted(TGrxItem& Item) {}
-    // What Save writes of the part of the project the window's items edit,
-    // in a form that compares equal exactly when those bytes are equal:
-    // an edit of an item that ends as it began (a click on it, a drag back
-    // to its place) leaves no step. Empty (the default) where the window
-    // cannot tell it cheaply: the edit's step stays.
-    virtual std::string EditedPartState() { return {}; }
     void ClearAction();
     virtual void IdleAction();
     // Esc in a view: the running command ends and the selection is cleared.
@@ -578,9 +572,6 @@ private:
     // The end of Item's insertion (EndInsertItem's, or the end of one that
     // ended at its beginning).
     void EndInsertOf(TGrxItem& Item);
-    // The step an item's edit took when it began, taken back when the edit
-    // ended with the window's part of the project as it was.
-    void TakeBackEditOfNothing();
     void PrepareNewDrawingItem();
     // The status panel 1 of a command waiting for input.
     void ShowInputForm();
@@ -603,10 +594,6 @@ private:
     bool FHoverNameShown = false;
     std::unique_ptr<TGrxInspectorView> FInspectorView;
     QPointer<TInspector2Form> FBoundInspector;
-    // The step of the item's edit under way, by its number, and the state
-    // of the window's part of the project when it began.
-    uint64_t FEditStepBlock = 0;
-    std::string FEditStepState;
 };
 
 }  // namespace vialtro

@@ -421,16 +421,12 @@ void TCommonForm::BeginInsertItem(int32_t Kind, const std::string& Caption)
     case -4:
         if (undoable)
             ShowInsertPrompt();
+        // The edit's step is recorded now and taken out at its end when it
+        // changed nothing (let go, or dropped where it was picked up).
         if (TUndo* undo = GetUndo(); undo && undoable) {
-            FEditStepState = EditedPartState();
-            // The redo records wait until the edit's end knows whether it
-            // changed anything.
-            if (!FEditStepState.empty())
-                undo->PutRedoAside();
-            undo->NewBlock(ActionTitle);
+            undo->NewEditBlock(ActionTitle);
             undo->AddAction(atModified, &item);
             undo->BlockDone();
-            FEditStepBlock = FEditStepState.empty() ? 0 : undo->NewestBlockId();
         }
         break;
     case -3:
@@ -491,6 +487,9 @@ void TCommonForm::EndInsertItem()
         EndInsertOf(*drawn);
     else
         HideHintWindow();
+    // An edit dropped where it began, or let go, leaves no step.
+    if (TUndo* undo = GetUndo())
+        undo->EndEditBlock();
 }
 
 void TCommonForm::EndInsertOf(TGrxItem& item)
@@ -555,24 +554,11 @@ void TCommonForm::EndInsertOf(TGrxItem& item)
         break;
     default: break;
     }
-    if (answer != -3)
-        TakeBackEditOfNothing();
     SelectionChanged();
     if (TGrx* g = Grx())
         g->ClearExtMarks();
     if (answer == -3)
         InsertionCompleted(item, kind);
-}
-
-void TCommonForm::TakeBackEditOfNothing()
-{
-    const uint64_t block = std::exchange(FEditStepBlock, 0);
-    const std::string state = std::exchange(FEditStepState, std::string());
-    TUndo* undo = GetUndo();
-    // Only the edit's own step while it is the newest and closed.
-    if (block == 0 || !undo || undo->StartedBlock() || undo->NewestBlockId() != block || EditedPartState() != state)
-        return;
-    undo->DropUnchangedStep();
 }
 
 void TCommonForm::ClearAction()
@@ -588,6 +574,9 @@ void TCommonForm::IdleAction()
     SetMouseFunc(0);
     if (TGrx* grx = Grx(); grx && grx->PreviewMode)
         EndInsertItem();
+    // An edit let go leaves no step when it left the item as it was.
+    else if (TUndo* undo = GetUndo())
+        undo->EndEditBlock();
 }
 
 // ---- the drawing commands -----------------------------------------------------

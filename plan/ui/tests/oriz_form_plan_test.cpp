@@ -222,6 +222,21 @@ TEST_F(OrizFormPlan, ADraggedVertexCommitsInOneBlockAndARightClickRestoresIt)
     ASSERT_EQ(Form->Grx()->CurrentItem(), &road);
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(Form->Grx()->CurrentData.Item, 1);
+    // A step undone, its Redo offered: a vertex let go leaves no step of
+    // its own and keeps that Redo.
+    Project->OrizUndo->NewBlock("step");
+    Project->OrizUndo->AddAction(vialtro::atModified, &road);
+    Project->OrizUndo->BlockDone();
+    ASSERT_TRUE(Project->OrizUndo->UndoAction());
+    const std::vector<TProject::TSavedBlock> saved = Project->SavedBlocks();
+    const int stepsBefore = Project->OrizUndo->BlockCount();
+    const std::vector<std::string> redo = Project->OrizUndo->RedoCaptions();
+    ASSERT_EQ(redo.size(), 1U);
+    const auto asBefore = [&](const char* How) {
+        EXPECT_EQ(Project->OrizUndo->BlockCount(), stepsBefore) << How;
+        EXPECT_EQ(Project->OrizUndo->RedoCaptions(), redo) << How;
+        EXPECT_TRUE(Project->SavedBlocks() == saved) << How;
+    };
     // Picked up, moved, let go with a right click: the road as before.
     QTest::mouseClick(control, Qt::LeftButton, {}, p);
     ASSERT_EQ(Form->MouseFunc(), 400) << "a click on the selected vertex picks it up";
@@ -232,20 +247,23 @@ TEST_F(OrizFormPlan, ADraggedVertexCommitsInOneBlockAndARightClickRestoresIt)
     EXPECT_EQ(Form->RoadBackup, nullptr);
     EXPECT_EQ(road.iPI(1)->X, x0);
     EXPECT_EQ(road.iPI(1)->Y, y0);
+    asBefore("let go with a right click");
     // Esc lets go the same way.
     ASSERT_NO_FATAL_FAILURE(PickUpVertexAt(p));
     move(p + QPoint(-30, 10));
     QTest::keyClick(control, Qt::Key_Escape);
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(road.iPI(1)->X, x0);
+    asBefore("let go with Esc");
     // Picked up, moved, dropped with a left click: one undo block, the road
     // calculated again with the vertex where it was dropped.
-    const int blocks = Project->OrizUndo->BlockCount();
+    const size_t steps = Project->OrizUndo->UndoCaptions().size();
     ASSERT_NO_FATAL_FAILURE(PickUpVertexAt(p));
     move(p + QPoint(40, 25));
     QTest::mouseClick(control, Qt::LeftButton, {}, p + QPoint(40, 25));
     EXPECT_EQ(Form->MouseFunc(), 0);
-    EXPECT_EQ(Project->OrizUndo->BlockCount(), blocks + 1);
+    EXPECT_EQ(Project->OrizUndo->UndoCaptions().size(), steps + 1);
+    EXPECT_TRUE(Project->OrizUndo->RedoCaptions().empty());
     double wx, wy;
     Form->Grx()->PixelToWorld(p.x() + 40, p.y() + 25, wx, wy);
     EXPECT_NEAR(road.iPI(1)->X, wx, 0.5 / Form->Grx()->ViewScaleX + 1e-6);

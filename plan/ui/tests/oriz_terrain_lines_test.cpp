@@ -5,6 +5,7 @@
 #include "road/road_pi.h"
 #include "road/road.h"
 
+#include "core/command_guard.h"
 #include "core/message_box.h"
 #include "core/program_settings.h"
 #include "document/project.h"
@@ -158,7 +159,8 @@ TEST_F(OrizTerrainLines, TheContextMenuExtendsALineAndMovesItsVertex)
     for (int id : {730, 740, 745}) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
     // After the last vertex.
     g.CurrentData.Item = 1;
-    Form->PopupClicked(nullptr, 740, 0, 0);
+    // Chosen as the right click's release chooses it, a command of its own.
+    vialtro::RunCommand("popup in plan", [&] { Form->PopupClicked(nullptr, 740, 0, 0); });
     EXPECT_EQ(Form->MouseFunc(), 401);
     Pick(c[2]);
     EndWithRightClick();
@@ -169,7 +171,7 @@ TEST_F(OrizTerrainLines, TheContextMenuExtendsALineAndMovesItsVertex)
     g.SetCurrentItem(&item);
     g.CurrentData.Item = 0;
     const int32_t other = c[0] + 1 == c[1] ? c[0] + 2 : c[0] + 1;
-    Form->PopupClicked(nullptr, 745, 0, 0);
+    vialtro::RunCommand("popup in plan", [&] { Form->PopupClicked(nullptr, 745, 0, 0); });
     Pick(other);
     EXPECT_EQ(Form->MouseFunc(), 0);
     EXPECT_EQ(t.GetLine(item.Index).POBPointList.front(), other);

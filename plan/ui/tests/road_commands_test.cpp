@@ -490,21 +490,26 @@ TDiagrammata* RedLineOf(TRoad& Road)
     return diagrams;
 }
 
+// Each road command that changes the road is one step of its name; one
+// that finds the road as it would make it (the sample's edge lines,
+// superelevation, station names and station data as calculated) says so
+// and leaves no step: a step of nothing was recorded before.
 TEST_F(RoadCommands, EachRoadCommandTakesOneUndoStepOnTheRoad)
 {
     struct TCase {
         const char* Command;
         const char* Caption;
         bool Session;
+        bool Changes;
     };
-    for (const TCase& c : {TCase{"mi_RecalcRoad", "Επανυπολογισμός Δρόμου", true},
-                           TCase{"mi_CalcOriogr", "Υπολογισμός οριογραμμών", true},
-                           TCase{"mi_CalcEpikl", "Υπολογισμός διαγράμματος επικλίσεων", true},
-                           TCase{"mi_ResetKorNames", "Επαναφορά ονομάτων κορυφών", false},
-                           TCase{"mi_ResetDiaNames", "Επαναφορά ονομάτων διατομών", false},
-                           TCase{"mi_CalcDiaplaces", "Υπολογισμός στοιχείων διατομών", false},
-                           TCase{"mi_DelLseDiagr", "Διαγραφή πολυγωνικής ερυθράς", false},
-                           TCase{"mi_DelOriogrKatal", "Διαγραφή όλων των οριογραμμών κατάληψης", false}}) {
+    for (const TCase& c : {TCase{"mi_RecalcRoad", "Επανυπολογισμός Δρόμου", true, true},
+                           TCase{"mi_CalcOriogr", "Υπολογισμός οριογραμμών", true, false},
+                           TCase{"mi_CalcEpikl", "Υπολογισμός διαγράμματος επικλίσεων", true, false},
+                           TCase{"mi_ResetKorNames", "Επαναφορά ονομάτων κορυφών", false, true},
+                           TCase{"mi_ResetDiaNames", "Επαναφορά ονομάτων διατομών", false, false},
+                           TCase{"mi_CalcDiaplaces", "Υπολογισμός στοιχείων διατομών", false, false},
+                           TCase{"mi_DelLseDiagr", "Διαγραφή πολυγωνικής ερυθράς", false, true},
+                           TCase{"mi_DelOriogrKatal", "Διαγραφή όλων των οριογραμμών κατάληψης", false, true}}) {
         TRoad& road = Select(*Horiz().Road(0));
         road.AutoCalculate = false;
         // A land-take line for the deletion to take: a road without one
@@ -518,19 +523,50 @@ TEST_F(RoadCommands, EachRoadCommandTakesOneUndoStepOnTheRoad)
             RedLineOf(road);
         const int blocks = Form->GetUndo()->BlockCount();
         const int session = PlanSessionCounter;
+        Messages.clear();
         Run(c.Command);
         if (landTake) {
             EXPECT_FALSE(road.HasLinesFromSec());
         }
+        EXPECT_EQ(PlanSessionCounter > session, c.Session) << c.Command;
+        if (!c.Changes) {
+            EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks) << c.Command;
+            EXPECT_EQ(Messages, std::vector<std::string>{std::string(c.Caption) + ": δεν άλλαξε τίποτα."}) << c.Command;
+            continue;
+        }
         EXPECT_EQ(Form->GetUndo()->BlockCount(), blocks + 1) << c.Command;
         EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), c.Caption) << c.Command;
-        EXPECT_EQ(PlanSessionCounter > session, c.Session) << c.Command;
+        EXPECT_TRUE(Messages.empty()) << c.Command;
         if (std::string(c.Command) == "mi_RecalcRoad") {
             EXPECT_TRUE(road.AutoCalculate);
             EXPECT_TRUE(road.Calculated);
         }
     }
-    EXPECT_TRUE(Messages.empty());
+}
+
+// Reset Station Names over a station renamed: one step of its name, whose
+// Undo gives back what Save wrote with the name and whose Redo what it
+// wrote after the reset.
+TEST_F(RoadCommands, StationNamesResetOverARenamedStationAreOneStepUndoAndRedoGiveBack)
+{
+    TRoad& road = Select(*Horiz().Road(0));
+    TDiaPlace* renamed = nullptr;
+    for (const auto& d : road.DiaPlaceList)
+        if (d->Code > 0 && road.iPI(d->Koryfh) && d->Code < static_cast<int>(road.Options.cDiaName.size()))
+            renamed = d.get();
+    ASSERT_NE(renamed, nullptr) << "the sample names a station after its vertex";
+    renamed->Name = "renamed";
+    const std::vector<TProject::TSavedBlock> before = Project->SavedBlocks();
+    const int blocks = Form->GetUndo()->BlockCount();
+    Run("mi_ResetDiaNames");
+    EXPECT_NE(renamed->Name, "renamed");
+    ASSERT_EQ(Form->GetUndo()->BlockCount(), blocks + 1);
+    EXPECT_EQ(Form->GetUndo()->UndoCaptions().front(), "Επαναφορά ονομάτων διατομών");
+    const std::vector<TProject::TSavedBlock> after = Project->SavedBlocks();
+    ASSERT_TRUE(Form->GetUndo()->UndoAction());
+    EXPECT_TRUE(Project->SavedBlocks() == before);
+    ASSERT_TRUE(Form->GetUndo()->RedoAction());
+    EXPECT_TRUE(Project->SavedBlocks() == after);
 }
 
 TEST_F(RoadCommands, DeletingTheRedLineForgetsItsProfileBuild)
