@@ -47,7 +47,9 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_DStateTypikes)", ""},
     // Project > Shift Project Elements.
     {"(mi_Offset)", ""},
-    // The 3D window's OBJ export keeps its settings with the project.
+    // The 3D window's OBJ export loads the rendering resources, after which
+    // the profile's flag sizes, which its save works out from the widths of
+    // texts, come out otherwise.
     {"(mi_ExportOBJ)", ""},
     // The earthworks table computes the sections it is asked to compute
     // first with no step.

@@ -18,6 +18,8 @@
 #include "core/language.h"
 #include "core/property_types.h"
 #include "core/translate.h"
+#include "document/manager.h"
+#include "document/project.h"
 #include "document/translation_file.h"
 #include "document/undo.h"
 #include "graphics/clip_list.h"
@@ -1292,6 +1294,51 @@ TEST_F(ViewItemEnds, APaintOfThePropertiesBeforeTheyReadTheSelectionAgainReadsNo
     ASSERT_NO_FATAL_FAILURE(CalculateTheRoadThenPaintTheProperties(*this, station));
     Properties().Grid().repaint();
     UseTheWindow();
+}
+
+// Road > New Structure given up with Esc before its click leaves the file
+// as Save wrote it and the project unmarked (it took a number from the
+// project's counter and worked the road's slope lines out again); placed
+// with the pointer, the culvert takes the counter's next number, which
+// Edit > Undo gives back and Edit > Redo takes again.
+TEST_F(ViewItemEnds, ANewStructureGivenUpWithEscChangesNothingSaveWrites)
+{
+    // The plan's culverts, as the program's start registers them.
+    struct TPutBack {
+        decltype(RoadServices().NewTexniko) New = RoadServices().NewTexniko;
+        decltype(RoadServices().RecalcTexnika) Recalc = RoadServices().RecalcTexnika;
+        ~TPutBack()
+        {
+            RoadServices().NewTexniko = New;
+            RoadServices().RecalcTexnika = Recalc;
+        }
+    } putBack;
+    TOrzTexnikoItem::Register();
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TProject& project = *Form->Project;
+    project.MarkHistoriesSaved();
+    project.ForceSave = false;
+    const std::vector<TProject::TSavedBlock> before = project.SavedBlocks();
+    const int64_t next = project.Manager->MaxTexnikoID;
+    View().ClearSelected();
+    View().SetCurrentItem(&MainRoad());
+    Plan->Command("btnNewTexniko")->trigger();
+    PumpEvents();
+    ASSERT_TRUE(View().PreviewMode);
+    QTest::keyClick(Control(), Qt::Key_Escape);
+    PumpEvents();
+    EXPECT_FALSE(View().PreviewMode);
+    EXPECT_TRUE(project.SavedBlocks() == before) << "Save writes what it wrote before the command";
+    EXPECT_FALSE(project.Modified());
+    ASSERT_NE(PlacedCulvert(*this), nullptr);
+    EXPECT_EQ(MainRoad().Texnika.back()->ID(), next);
+    EXPECT_EQ(project.Manager->MaxTexnikoID, next + 1);
+    Form->Action("mi_Undo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(project.Manager->MaxTexnikoID, next);
+    Form->Action("mi_Redo")->trigger();
+    PumpEvents();
+    EXPECT_EQ(project.Manager->MaxTexnikoID, next + 1);
 }
 
 // The profile's Show in the plan makes the road current with one of its

@@ -478,6 +478,17 @@ void TOrizForm::mi_NewTexnikoClick()
     culvert->SelectItem();
     FGrx->SetCurrentItem(culvert);
     BeginInsertItem(0, TranslateText("Νέο τεχνικό"));
+    // A culvert whose placing did not begin (the plan did not take it as
+    // its current item, or it refused to start) goes at once: the road
+    // keeps no culvert without a place.
+    if (FGrx->PreviewMode)
+        return;
+    for (const auto& t : road->Texnika)
+        if (t.get() == culvert) {
+            FGrx->ClearSelected();
+            culvert->DeleteItem();
+            break;
+        }
 }
 
 bool TOrizForm::JunctionRoadsCalculated()
