@@ -597,17 +597,21 @@ TEST_F(ScriptIDEInMainWindow, EachRunThatChangesTheProjectIsOneStepOfItsNameThat
     menu("mi_Undo");
     ASSERT_EQ(ChangedBlocks(original, BlockDigests(project)), "");
 
-    // A terrain's contours have no step of the history (the program's own
-    // contouring records none): Undo leaves the new contour, and the
-    // project still says it has to be saved.
+    // A terrain's contours are part of the terrain's step: Undo takes the
+    // script's new contour back, Redo gives it again (Undo left it, the
+    // project marked, when the terrain's steps did not hold its contours).
     std::ofstream(Root / "contour.txt", std::ios::binary)
         << "import VialtroRoot\r\nt = project.horizontal.terrain.terrains[0]\r\nc = t.newContour(true, 150.5)\r\n";
     ASSERT_NO_FATAL_FAILURE(run(Root / "contour.txt"));
     EXPECT_EQ(stoppedWith, "");
     const auto contoured = BlockDigests(project);
+    EXPECT_NE(ChangedBlocks(original, contoured), "");
+    EXPECT_EQ(history.UndoCaptions().front(), step("contour.txt"));
     menu("mi_Undo");
+    EXPECT_EQ(ChangedBlocks(original, BlockDigests(project)), "") << "Undo takes the contour back";
+    menu("mi_Redo");
     EXPECT_EQ(ChangedBlocks(contoured, BlockDigests(project)), "");
-    EXPECT_TRUE(project.Modified()) << "the contour is still to be saved";
+    menu("mi_Undo");
     ASSERT_TRUE(Form->SaveFile());
     const auto saved = BlockDigests(project);
 
