@@ -221,7 +221,8 @@ void MazDiaxDiats(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazDiaxDiatsForm form(set, window->DiaGrx(), window);
     form.AfterNewCurrent = [window] { window->AfterLoadingNewDiatomh(); };
-    window->ShowModal(form);
+    // The sections it shifted are one step of the section shown.
+    window->EditStep(TranslateText("Διαχείριση Διατομών"), window->SetObjects(), [&] { window->ShowModal(form); });
     window->UpdateControls();
 }
 
