@@ -43,7 +43,8 @@ struct TKnownFinding {
     const char* What;
 };
 constexpr TKnownFinding KnownHistoryFindings[] = {
-    // Stored calculations and settings that no step records.
+    // Entering the typical sections: the preview's computation changes the
+    // set's mode and the typical section with no step.
     {"(mi_DStateTypikes)", ""},
     // Project > Shift Project Elements.
     {"(mi_Offset)", ""},
@@ -54,44 +55,38 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // The earthworks table computes the sections it is asked to compute
     // first with no step.
     {"(btnPrintXom)", "_Diatomh"},
-    // Delete of a selection that deletes nothing (a triangle's edge) still
-    // records a step; an Undo back to the saved step (of the plan's Cut and
-    // Paste, of a box culvert's file read, of commands of the project
-    // changes' table) that does not give back the road sets' list or the
-    // diagrams as Save wrote them.
+    // An Undo back to the saved step (of the plan's Cut and Paste, of a
+    // placed culvert's slope lines, of a DEM's 3D model, of commands of the
+    // project changes' table) that does not give back the road sets' list or
+    // the diagrams as Save wrote them.
     {"(mi_Undo)", "not what it was when last unmarked"},
-    // Undo and Redo of such a step of nothing.
+    // Undo and Redo of a step of nothing (a script run's, a road begun and
+    // given up).
     {"(mi_Undo)", "moved the history with nothing"},
     {"(mi_Redo)", "moved the history with nothing"},
+    // The sections updated from the profile.
     {"(Ενημέρωση από Μηκοτομή)", ""},
     // A road begun and left for another command; a circular road refused.
     {"(mi_NewRoad)", ""},
     {"(mi_NewDivergeLeft)", ""},
     {"(mi_NewCircularRoad)", ""},
-    // Terrain and section commands that change the data with no step.
+    // The sections window's hidden Translate entry, and the composite
+    // sets' synchronisations, change the sections with no step.
     {"(mi_Translate)", ""},
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
-    // Steps that change nothing Save writes.
-    // A vertex dragged and let go with Esc or a right click.
-    // A road begun with clicks and given up, whose road set stays.
+    // A road begun with clicks and given up, or left for another command,
+    // whose road set's id is not given back.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
     // Delete All of the plan with a terrain point snapped, ended with Esc,
     // marks the project with nothing changed.
     {"(since \"press in vialtro::TOrizForm", "marked the project with nothing changed"},
-    // A parcel begun in the plan and given up with Esc leaves the parcels'
-    // block as Save wrote it no more; Delete of a pick that deletes nothing
-    // records a step.
+    // A parcel's snap switches set on the model by a test, which nothing
+    // marks.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
-    // The same, the parcel or zone begun from the Parcels menu, whose
-    // entries the guard names.
-    {"(mi_NewKthma)\")", "KTHMATOLOGIO"},
-    {"(mi_NewApal)\")", "KTHMATOLOGIO"},
-    {"(mi_NewEpiv)\")", "KTHMATOLOGIO"},
-    {"(mi_NewOldRoad)\")", "KTHMATOLOGIO"},
-    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
-    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)
