@@ -739,6 +739,10 @@ private:
     // The start of a new item's insertion: mode 401, the action cleared,
     // the selection emptied; false without a plan or view.
     bool StartNewItem(bool NotifySelection);
+    // StartNewItem for a command that goes on Road, chosen before: Road
+    // when the plan still holds it afterwards, else null. Ending the running
+    // command may throw a road away (the road being drawn, given up).
+    TRoad* StartNewItemOn(TRoad* Road);
     void BeginNewRoad(TRoad& Road, int32_t Kind);
     // The road of a command that needs a calculated one: an error box and
     // nothing for a road not calculated.

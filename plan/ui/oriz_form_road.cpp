@@ -163,6 +163,14 @@ bool TOrizForm::StartNewItem(bool NotifySelection)
     return true;
 }
 
+TRoad* TOrizForm::StartNewItemOn(TRoad* Road)
+{
+    if (!Road || !StartNewItem(false))
+        return nullptr;
+    // Only the address is compared: a road thrown away is not read.
+    return Plan()->IndexOfRoad(Road) >= 0 ? Road : nullptr;
+}
+
 void TOrizForm::BeginNewRoad(TRoad& Road, int32_t Kind)
 {
     Road.SelectItem();
@@ -187,12 +195,13 @@ void TOrizForm::mi_NewInterchangeClick(bool DstApoklisi)
     for (const int id : {245, -245})
         if (!road->ParLineByID(id))
             road->UpdateParLine(id, nullptr, true);
-    if (!StartNewItem(false))
+    const int32_t mainRoad = road->RoadSetID;
+    if (!StartNewItemOn(road))
         return;
     TInterchange& inter = *Plan()->NewInterchange();
     inter.DivergeRec.DstApoklisi = DstApoklisi;
     inter.CalcDstDiverge();
-    inter.MainRoadId = road->RoadSetID;
+    inter.MainRoadId = mainRoad;
     inter.SelectItem();
     BeginInsertItem(0, std::string());
 }
@@ -208,7 +217,8 @@ void TOrizForm::StartDiaplaceTool(int Mode, const std::string& Caption, TRoad* O
         ShowMessageBox(TranslateText("Ο δρόμος δεν είναι υπολογισμένος."), TMsgKind::Error);
         return;
     }
-    if (!StartNewItem(false))
+    road = StartNewItemOn(road);
+    if (!road)
         return;
     TDiaPlace& station = *road->NewDiaPlace();
     station.SetKilopos(0.5, false);
@@ -570,8 +580,8 @@ void TOrizForm::NewDiaplatClick(int ParId, const char* Caption)
 {
     if (!Plan() || !FGrx)
         return;
-    TRoad* road = CurrentRoadOrSelect(false).Road;
-    if (!road || !StartNewItem(false))
+    TRoad* road = StartNewItemOn(CurrentRoadOrSelect(false).Road);
+    if (!road)
         return;
     TDiaplat* widening = road->NewDiaplat(ParId);
     if (!widening)
