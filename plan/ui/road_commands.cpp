@@ -17,6 +17,10 @@
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "core/program_settings.h"
+#include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
+#include "graphics/drawing_layer.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
 #include "ui/workwindow/menu_tools.h"
@@ -184,13 +188,37 @@ void RecalcSlopeColouringCommand(TOrizForm& Form)
     }
 }
 
+// The pointers of the road's stations, added to the drawing, are one step
+// with the layer that holds them when it is new; none when the road has no
+// station to point at.
 void AddStationPointersCommand(TOrizForm& Form)
 {
-    if (TRoad* road = RoadOf(Form)) {
-        road->AddDiaplacePointers();
-        Form.Project->MarkChanged();
-        Changed(Form);
+    TRoad* road = RoadOf(Form);
+    TDrawing* drawing = road ? Form.GetDrawing() : nullptr;
+    if (!drawing)
+        return;
+    TDrawingLayer* had = drawing->LayerByName(DxfStationPointersLayer);
+    const size_t kept = had ? had->List.size() : 0;
+    TUndo* undo = Form.GetUndo();
+    if (undo)
+        undo->NewBlock(Tr("Εισαγωγή δεικτών διατομών"));
+    const int added = road->AddDiaplacePointers();
+    TDrawingLayer* layer = drawing->LayerByName(DxfStationPointersLayer);
+    if (added == 0 && layer && !had) {
+        drawing->DeleteLayer(layer);
+        layer = nullptr;
     }
+    if (undo) {
+        if (layer && !had)
+            undo->AddAction(atCreated, layer);
+        for (size_t i = kept; had && i < had->List.size(); ++i)
+            undo->AddAction(atCreated, had->List[i].get());
+        undo->BlockDone();
+    } else if (added > 0 && Form.Project) {
+        Form.Project->MarkChanged();
+    }
+    if (added > 0)
+        Changed(Form);
 }
 
 void NewCurveWideningCommand(TOrizForm& Form)
