@@ -20,8 +20,10 @@
 #include "sections/batch/maz_toixia_form.h"
 #include "sections/batch/point_to_diagr_form.h"
 #include "sections/batch/strog_pranon_form.h"
+#include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/project/set_index_state.h"
 #include "sections/typical/typ_typikh.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/section_control_form.h"
@@ -52,6 +54,20 @@ void AfterBatchChange(TDiaForm& window)
         grx->ChangeWorld();
     window.UpdateControls();
 }
+
+}  // namespace
+
+int ShowBatchDialog(TDiaForm& Window, const char* Name, QDialog& Dialog)
+{
+    std::vector<TCloneable*> objects = Window.SetObjects();
+    if (TDiagrammata* diagrams = Window.Sec ? Window.Sec->Diagrammata() : nullptr)
+        objects.push_back(diagrams);
+    int result = QDialog::Rejected;
+    Window.EditStep(TranslateText(Name), objects, [&] { result = Window.ShowModal(Dialog); });
+    return result;
+}
+
+namespace {
 
 // The typical section last used for a batch computation, per set.
 std::map<const TSec*, int32_t>& LastBatchTypikh()
@@ -94,7 +110,7 @@ void MazStrogPranon(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazStrogPranonForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Στρογγύλευση Πρανών", form);
     AfterBatchChange(*window);
 }
 
@@ -105,7 +121,7 @@ void MazAnab(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazAnabForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Εισαγωγή Αναβαθμών", form);
     AfterBatchChange(*window);
 }
 
@@ -115,9 +131,13 @@ void MazToixia(TCommonForm& Form, TSec* Sec)
     auto* window = dynamic_cast<TDiaForm*>(&Form);
     if (!set || !window)
         return;
-    set->OfferDefaultWalls();
-    TD_MazToixiaForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    // The default walls the form offers go with its step.
+    std::vector<TCloneable*> objects = window->SetObjects();
+    window->EditStep(TranslateText("Εισαγωγή Τοιχίων"), objects, [&] {
+        set->OfferDefaultWalls();
+        TD_MazToixiaForm form(set, window->DiaGrx(), window);
+        window->ShowModal(form);
+    });
     AfterBatchChange(*window);
 }
 
@@ -128,7 +148,7 @@ void MazMSO(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazMSOForm form(set, window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Διαχείριση ΜΣΟ", form);
     AfterBatchChange(*window);
 }
 
@@ -139,7 +159,7 @@ void MazExyg(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazExygForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Εισαγωγή Εξυγιάνσεων", form);
     AfterBatchChange(*window);
 }
 
@@ -150,7 +170,7 @@ void MazThem(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazThemForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Εισαγωγή Θεμελιώσεων", form);
     AfterBatchChange(*window);
 }
 
@@ -161,7 +181,7 @@ void MazSxedia(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazSxediaForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Ανάθεση Σχεδίων", form);
     AfterBatchChange(*window);
 }
 
@@ -172,7 +192,7 @@ void MazDiax(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazDiaxForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Διαχείριση Γραμμών", form);
     window->UpdateControls();
 }
 
@@ -183,7 +203,7 @@ void MazFixVisibility(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazFixVisibilityForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Βελτίωση Ορατότητας", form);
     AfterBatchChange(*window);
 }
 
@@ -209,7 +229,7 @@ void PointToDiagr(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_PointToDiagrForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Δημιουργία Διαγράμματος από Σημείο", form);
     window->UpdateControls();
 }
 
@@ -221,8 +241,29 @@ void MazDiaxDiats(TCommonForm& Form, TSec* Sec)
         return;
     TD_MazDiaxDiatsForm form(set, window->DiaGrx(), window);
     form.AfterNewCurrent = [window] { window->AfterLoadingNewDiatomh(); };
-    // The sections it shifted are one step of the section shown.
-    window->EditStep(TranslateText("Διαχείριση Διατομών"), window->SetObjects(), [&] { window->ShowModal(form); });
+    // Each run is one step of the section shown after it. A deletion
+    // shows the first section left before the others leave the index,
+    // which keeps them for Undo: the step is in a history that stays.
+    form.DeleteSections = [window, set](const std::vector<int32_t>& At, int32_t KeepId) {
+        if (TGrxDia* grx = window->DiaGrx()) {
+            grx->ClearSelected();
+            grx->SetCurrentItem(nullptr);
+        }
+        set->DiatomhId = KeepId;
+        set->ReloadDiatomh();
+        TSecIndexState& index = set->IndexState();
+        for (int32_t i : At)
+            if (const TIndexItem* entry = set->SecIndex.GetItem(i))
+                index.Leaving(entry->id);
+        window->EditStep(TranslateText("Διαχείριση Διατομών"), {&index}, [&] {
+            for (int32_t i : At)
+                index.Remove(i);
+        });
+    };
+    form.EditLines = [window](const std::function<void()>& Edit) {
+        window->EditStep(TranslateText("Διαχείριση Διατομών"), window->SetObjects(), Edit);
+    };
+    window->ShowModal(form);
     window->UpdateControls();
 }
 
@@ -233,7 +274,7 @@ void MazEgarsies(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazEgarsiesForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Έδαφος από Εγκάρσιες Κλίσεις#CSEC#", form);
     AfterBatchChange(*window);
 }
 
@@ -264,7 +305,7 @@ void MazSyncCurve(TCommonForm& Form, TSec* Sec)
     if (!set || !window)
         return;
     TD_MazSyncCurveForm form(set, window->DiaGrx(), window);
-    window->ShowModal(form);
+    ShowBatchDialog(*window, "Αποστολή Γραμμών (Συνθ. Διατομές)", form);
     AfterBatchChange(*window);
 }
 

@@ -1,5 +1,7 @@
 #include "sections/batch/maz_crop_diats_form.h"
 
+#include "sections/batch/batch_commands.h"
+
 #include "core/translate.h"
 #include "graphics/grx.h"
 #include "sections/curve.h"
@@ -183,7 +185,7 @@ void RegisterMazCropDiatsForm()
         if (!set || !window)
             return;
         TD_MazCropDiatsForm form(set, window->DiaGrx(), window);
-        window->ShowModal(form);
+        ShowBatchDialog(*window, "Αφαίρεση Τμήματος Γραμμών", form);
         window->UpdateControls();
     };
 }

@@ -126,6 +126,11 @@ bool TD_MazDiaxDiatsForm::DoCalculations()
                         "\r\n" + TranslateTextFmt("θα μετατραπούν σε \"%s\".", {workName});
     if (aMode == 3 && !work)
         return true;
+    // As a single section's deletion: the road keeps one section at least.
+    if (aMode == 0 && chosen >= set.SecIndex.Count()) {
+        ShowMessageBox(TranslateText("Ο Δρόμος πρέπει να έχει τουλάχιστον μία διατομή."), TMsgKind::Information);
+        return true;
+    }
     if (!AskToGoOn(question))
         return true;
     ProgressBar->setRange(0, chosen);
@@ -133,21 +138,25 @@ bool TD_MazDiaxDiatsForm::DoCalculations()
     ProgressBar->show();
     std::string report;
     if (aMode == 0) {
-        // The first section left becomes current; with none left, the
-        // placeholder.
-        int32_t keep = -1;
-        for (int32_t i = 0; i < set.SecIndex.Count() && keep < 0; ++i)
-            if (!set.SecIndex[i]->Checked)
-                keep = i;
-        const int32_t keepId = keep >= 0 && set.SecIndex[keep]->Diatomh ? set.SecIndex[keep]->Diatomh->id() : -1;
+        // The first section left becomes current.
+        int32_t keepId = -1;
+        std::vector<int32_t> at;
         for (int32_t i = set.SecIndex.Count() - 1; i >= 0; --i)
             if (set.SecIndex[i]->Checked)
+                at.push_back(i);
+            else
+                keepId = set.SecIndex[i]->id;
+        if (DeleteSections) {
+            DeleteSections(at, keepId);
+        } else {
+            for (int32_t i : at)
                 set.DelDiatByIndex(i);
-        TDiatomh* current = keepId >= 0 ? set.GetCSectionById(keepId) : set.EnsurePlaceholder(true);
-        set.DiatomhId = current ? current->id() : -1;
+            set.DiatomhId = keepId;
+        }
         FillDiatList();
         report = TranslateTextFmt("Ολοκληρώθηκε η διαγραφή %s διατομών.", {std::to_string(chosen)});
     } else {
+        const auto edit = [&] {
         for (int32_t i = 0; i < set.SecIndex.Count(); ++i) {
             if (!set.SecIndex[i]->Checked)
                 continue;
@@ -177,6 +186,11 @@ bool TD_MazDiaxDiatsForm::DoCalculations()
             d->NoteEditByHand(before);
             ProgressBar->setValue(ProgressBar->value() + 1);
         }
+        };
+        if (EditLines)
+            EditLines(edit);
+        else
+            edit();
         const char* done[3] = {"Ολοκληρώθηκε η διαγραφή των γραμμών σε %s διατομές.",
                                "Ολοκληρώθηκε η μετατόπιση των γραμμών σε %s διατομές.", ""};
         report = aMode < 3 ? TranslateTextFmt(done[aMode - 1], {std::to_string(chosen)})

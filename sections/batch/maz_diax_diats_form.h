@@ -5,6 +5,7 @@
 #include "sections/batch/dia_select_form.h"
 
 #include <functional>
+#include <vector>
 
 class QComboBox;
 class QLineEdit;
@@ -25,6 +26,12 @@ public:
     double Dx = 0, Dh = 0;
     // Run after the current section changed (the window reloads it).
     std::function<void()> AfterNewCurrent;
+    // The window's one step of a run: the chosen sections at the index
+    // positions At (last first) deleted, the section of id KeepId shown in
+    // their place; and the change of the chosen sections' lines, Edit. The
+    // form does either itself when not given.
+    std::function<void(const std::vector<int32_t>& At, int32_t KeepId)> DeleteSections;
+    std::function<void(const std::function<void()>& Edit)> EditLines;
 
     QRadioButton* rbMode[4] = {};
     QLineEdit* edDx = nullptr;

@@ -605,8 +605,9 @@ bool TD_MazMSOForm::DoCalculations()
             TDiatomh* d = aSec->GetCSectionByIndex(i);
             if (!d)
                 continue;
-            // A batch run is not undoable: what the section could undo goes.
-            if (d->SecUndo)
+            // What the section could undo goes, but for the history whose
+            // open block records the run as one step (the shown section's).
+            if (d->SecUndo && !d->SecUndo->StartedBlock())
                 d->SecUndo->Reset();
             d->Errors = errors;
             DoCalcPerSec(d, i);
