@@ -17,6 +17,7 @@
 #include "sections/batch/batch_commands.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/earthworks/ui/xom_command.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/ui/section_control_form.h"
@@ -296,6 +297,7 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
     RegisterXThGroupForm();
     RegisterWallLibraryWindowCommand();
     RegisterImportFromLibForm();
+    RegisterXomPinakasCommand();
     // The existing road's edge 10 m off the axis on a side, for its cross
     // slopes.
     const auto existingRoad = [](int32_t Code) {
@@ -388,6 +390,38 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
              import->trigger();
              Window.ChooseFile = nullptr;
              EXPECT_EQ(first->Pososta[0], 10);
+         }},
+        // A switch of the shown section: its computation, with the set's
+        // build stamp, is the step; before, the project was only marked.
+        {"the shown section's left central barrier switched", "btnMsoLeft", TranslateText("ΜΣΟ Αριστερά"), nullptr,
+         nullptr},
+        {"the shown section's right central barrier switched", "btnMsoRight", TranslateText("ΜΣΟ Δεξιά"), nullptr,
+         nullptr},
+        {"the shown section's oblique values switched", "btnOblique", TranslateText("Λοξά μεγέθη"), nullptr, nullptr},
+        // A mode of the window is where the window stands: the sections'
+        // mode entered from the typical sections' changed the mode kept in
+        // the set's data.
+        {"the sections' mode entered from the typical sections'", "mi_DStateDiatomes", "",
+         [](TDiaForm& Window) { Window.Command("mi_DStateTypikes")->trigger(); }, nullptr},
+        // The earthworks table, Yes to computing the sections not computed,
+        // then the table's window closed: the computation is the step.
+        {"the earthworks table with the sections not computed computed first", "btnPrintXom",
+         TranslateText("Εκτύπωση Πίνακα Χωματισμών"),
+         [](TDiaForm& Window) {
+             for (int32_t i : {1, 2})
+                 Window.Sec->GetCSectionByIndex(i)->CalcOk = false;
+         },
+         [this](TDiaForm& Window) {
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, [] {
+                 if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                     d->reject();
+             });
+             closer.start(0);
+             Answers = {mrYes};
+             Window.Command("btnPrintXom")->trigger();
+             Answers.clear();
+             EXPECT_TRUE(Window.Sec->GetCSectionByIndex(1)->CalcOk);
          }},
         {"the shown section deleted", "btnDelDia", TranslateText("Διαγραφή διατομής"), nullptr,
          [this](TDiaForm& Window) {
