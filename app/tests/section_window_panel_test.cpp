@@ -25,6 +25,8 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
 #include "sections/ui/import_from_lib_form.h"
+#include "sections/ui/maz_sec_info_form.h"
+#include "sections/ui/pososta_form.h"
 #include "sections/ui/toixia_edit_form.h"
 #include "sections/ui/xth_group_form.h"
 #include "ui/inspector/inspector2_form.h"
@@ -298,6 +300,8 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
     RegisterWallLibraryWindowCommand();
     RegisterImportFromLibForm();
     RegisterXomPinakasCommand();
+    RegisterMazSecInfoForm();
+    RegisterPosostaForm();
     // The existing road's edge 10 m off the axis on a side, for its cross
     // slopes.
     const auto existingRoad = [](int32_t Code) {
@@ -422,6 +426,45 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
              Window.Command("btnPrintXom")->trigger();
              Answers.clear();
              EXPECT_TRUE(Window.Sec->GetCSectionByIndex(1)->CalcOk);
+         }},
+        // The sections' data and excavated percentages, edited in their
+        // tables and kept with OK: their changes had no step.
+        {"the sections' data: the second section renamed and moved by 0.25 m", "Στοιχεία Διατομών",
+         TranslateText("Στοιχεία Διατομών"), nullptr,
+         [](TDiaForm& Window) {
+             bool edited = false;
+             QTimer finder;
+             QObject::connect(&finder, &QTimer::timeout, [&] {
+                 auto* d = dynamic_cast<TD_MazSecInfoForm*>(QApplication::activeModalWidget());
+                 if (edited || !d || !d->isVisible())
+                     return;
+                 edited = true;
+                 d->tGrid->SetCell(1, 2, std::string("Renamed"));
+                 d->tGrid->SetCell(2, 2, d->tGrid->GetCellR(2, 2) + 0.25);
+                 EXPECT_TRUE(d->OkClick());
+             });
+             finder.start(0);
+             Window.Command("Στοιχεία Διατομών")->trigger();
+             EXPECT_TRUE(edited);
+             EXPECT_EQ(Window.Sec->GetCSectionByIndex(1)->Name(), "Renamed");
+         }},
+        {"the excavated percentages: the first section's first given 12.5", "Ποσοστά Προϊόντων Εκσκαφής",
+         TranslateText("Ποσοστά Προϊόντων Εκσκαφής"), nullptr,
+         [](TDiaForm& Window) {
+             bool edited = false;
+             QTimer finder;
+             QObject::connect(&finder, &QTimer::timeout, [&] {
+                 auto* d = dynamic_cast<TD_PosostaForm*>(QApplication::activeModalWidget());
+                 if (edited || !d || !d->isVisible())
+                     return;
+                 edited = true;
+                 d->tGrid->item(0, 2)->setText("12.5");
+                 d->OkClick();
+             });
+             finder.start(0);
+             Window.Command("Ποσοστά Προϊόντων Εκσκαφής")->trigger();
+             EXPECT_TRUE(edited);
+             EXPECT_EQ(Window.Sec->GetCSectionByIndex(0)->Pososta[0], 12.5);
          }},
         {"the shown section deleted", "btnDelDia", TranslateText("Διαγραφή διατομής"), nullptr,
          [this](TDiaForm& Window) {
