@@ -432,38 +432,26 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
         {"the sections' data: the second section renamed and moved by 0.25 m", "Στοιχεία Διατομών",
          TranslateText("Στοιχεία Διατομών"), nullptr,
          [](TDiaForm& Window) {
-             bool edited = false;
-             QTimer finder;
-             QObject::connect(&finder, &QTimer::timeout, [&] {
-                 auto* d = dynamic_cast<TD_MazSecInfoForm*>(QApplication::activeModalWidget());
-                 if (edited || !d || !d->isVisible())
-                     return;
-                 edited = true;
-                 d->tGrid->SetCell(1, 2, std::string("Renamed"));
-                 d->tGrid->SetCell(2, 2, d->tGrid->GetCellR(2, 2) + 0.25);
-                 EXPECT_TRUE(d->OkClick());
-             });
-             finder.start(0);
-             Window.Command("Στοιχεία Διατομών")->trigger();
-             EXPECT_TRUE(edited);
+             EXPECT_TRUE(WhileModal<TD_MazSecInfoForm>(
+                 [&] { Window.Command("Στοιχεία Διατομών")->trigger(); },
+                 [](TD_MazSecInfoForm& d) {
+                     d.tGrid->SetCell(1, 2, std::string("Renamed"));
+                     d.tGrid->SetCell(2, 2, d.tGrid->GetCellR(2, 2) + 0.25);
+                     EXPECT_TRUE(d.OkClick());
+                 },
+                 false));
              EXPECT_EQ(Window.Sec->GetCSectionByIndex(1)->Name(), "Renamed");
          }},
         {"the excavated percentages: the first section's first given 12.5", "Ποσοστά Προϊόντων Εκσκαφής",
          TranslateText("Ποσοστά Προϊόντων Εκσκαφής"), nullptr,
          [](TDiaForm& Window) {
-             bool edited = false;
-             QTimer finder;
-             QObject::connect(&finder, &QTimer::timeout, [&] {
-                 auto* d = dynamic_cast<TD_PosostaForm*>(QApplication::activeModalWidget());
-                 if (edited || !d || !d->isVisible())
-                     return;
-                 edited = true;
-                 d->tGrid->item(0, 2)->setText("12.5");
-                 d->OkClick();
-             });
-             finder.start(0);
-             Window.Command("Ποσοστά Προϊόντων Εκσκαφής")->trigger();
-             EXPECT_TRUE(edited);
+             EXPECT_TRUE(WhileModal<TD_PosostaForm>(
+                 [&] { Window.Command("Ποσοστά Προϊόντων Εκσκαφής")->trigger(); },
+                 [](TD_PosostaForm& d) {
+                     d.tGrid->item(0, 2)->setText("12.5");
+                     d.OkClick();
+                 },
+                 false));
              EXPECT_EQ(Window.Sec->GetCSectionByIndex(0)->Pososta[0], 12.5);
          }},
         {"the shown section deleted", "btnDelDia", TranslateText("Διαγραφή διατομής"), nullptr,
