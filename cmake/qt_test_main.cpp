@@ -43,18 +43,17 @@ struct TKnownFinding {
     const char* What;
 };
 constexpr TKnownFinding KnownHistoryFindings[] = {
-    // Entering the typical sections: the preview's computation changes the
-    // set's mode and the typical section with no step.
-    {"(mi_DStateTypikes)", ""},
+    // Entering the typical sections the first time since a section was
+    // computed: the preview's computation leaves its station and values in
+    // the typical section, which Save writes, with no step (the typical
+    // section's editing reads them there).
+    {"(mi_DStateTypikes)", "_Typikh"},
     // Project > Shift Project Elements.
     {"(mi_Offset)", ""},
     // The 3D window's OBJ export loads the rendering resources, after which
     // the profile's flag sizes, which its save works out from the widths of
     // texts, come out otherwise.
     {"(mi_ExportOBJ)", ""},
-    // The earthworks table computes the sections it is asked to compute
-    // first with no step.
-    {"(btnPrintXom)", "_Diatomh"},
     // An Undo back to the saved step (of the plan's Cut and Paste, of a
     // placed culvert's slope lines, of a DEM's 3D model, of commands of the
     // project changes' table) that does not give back the road sets' list or
@@ -70,9 +69,8 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_NewRoad)", ""},
     {"(mi_NewDivergeLeft)", ""},
     {"(mi_NewCircularRoad)", ""},
-    // The sections window's hidden Translate entry, and the composite
-    // sets' synchronisations, change the sections with no step.
-    {"(mi_Translate)", ""},
+    // The composite sets' synchronisations change the sections with no
+    // step.
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},

@@ -188,6 +188,9 @@ void TDiatomh::AssignTo(TCloneable& clone) const
     cln->Index = Index;
     cln->HandEdited = HandEdited;
     CopyPropertiesTo(*cln, true);
+    // The central barriers go with the section's state, not with a copy's
+    // properties.
+    cln->Mso = Mso;
     // The typical-section editing section shares its message list.
     if (_id == -1 || cln->Errors == nullptr)
         cln->Errors = Errors;

@@ -54,7 +54,8 @@ void TSec::SaveSetRecord(TStream& St) const
     for (double v : SyntelEpipl)
         w.Double(v);
     w.Int32(TypicalPos);
-    w.Int32(_State);
+    // The window's mode, as the section shown: a place of the window.
+    w.Int32(TProject::WritingForComparison() ? ssSections : _State);
     w.Double(Options.EpErisma[0]);
     w.Double(Options.EpErisma[1]);
     w.Double(Options.EpNorm[0]);

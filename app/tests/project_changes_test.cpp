@@ -2147,7 +2147,7 @@ const std::vector<TCommandClass>& CommandClasses()
         {"a tool for the program's developers, hidden from the user",
          false,
          {
-          "mi_DebugOldFile", "mi_Translate", "mi_TextureGenerator", "mi_ToggleGuiManager", "mi_StartGridServices",
+          "mi_DebugOldFile", "mi_TextureGenerator", "mi_ToggleGuiManager", "mi_StartGridServices",
           "tbDebugPanels"}},
         {"edits the parcels' expropriation zones, of which the sample has none: it says so and changes nothing",
          true,

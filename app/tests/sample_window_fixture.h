@@ -59,10 +59,11 @@ struct SampleWindow : ::testing::Test {
     TOrizForm* Plan = nullptr;
 
     // Runs Open (a command that shows a modal window of TWindow and waits
-    // for it), hands the window to Use once it shows, then closes it;
-    // whether it showed.
+    // for it), hands the window to Use once it shows, then closes it
+    // (unless Use closes it itself); whether it showed.
     template <class TWindow>
-    static bool WhileModal(const std::function<void()>& Open, const std::function<void(TWindow&)>& Use)
+    static bool WhileModal(const std::function<void()>& Open, const std::function<void(TWindow&)>& Use,
+                           bool Close = true)
     {
         bool shown = false;
         QTimer finder;
@@ -73,7 +74,8 @@ struct SampleWindow : ::testing::Test {
             shown = true;
             finder.stop();
             Use(*window);
-            window->reject();
+            if (Close)
+                window->reject();
         });
         finder.start(0);
         Open();

@@ -17,6 +17,7 @@
 #include "sections/batch/batch_commands.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
+#include "sections/earthworks/ui/xom_command.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/sec_point.h"
 #include "sections/ui/section_control_form.h"
@@ -24,6 +25,8 @@
 #include "sections/ui/dia_form.h"
 #include "sections/ui/typical_control_form.h"
 #include "sections/ui/import_from_lib_form.h"
+#include "sections/ui/maz_sec_info_form.h"
+#include "sections/ui/pososta_form.h"
 #include "sections/ui/toixia_edit_form.h"
 #include "sections/ui/xth_group_form.h"
 #include "ui/inspector/inspector2_form.h"
@@ -296,6 +299,9 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
     RegisterXThGroupForm();
     RegisterWallLibraryWindowCommand();
     RegisterImportFromLibForm();
+    RegisterXomPinakasCommand();
+    RegisterMazSecInfoForm();
+    RegisterPosostaForm();
     // The existing road's edge 10 m off the axis on a side, for its cross
     // slopes.
     const auto existingRoad = [](int32_t Code) {
@@ -388,6 +394,65 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
              import->trigger();
              Window.ChooseFile = nullptr;
              EXPECT_EQ(first->Pososta[0], 10);
+         }},
+        // A switch of the shown section: its computation, with the set's
+        // build stamp, is the step; before, the project was only marked.
+        {"the shown section's left central barrier switched", "btnMsoLeft", TranslateText("ΜΣΟ Αριστερά"), nullptr,
+         nullptr},
+        {"the shown section's right central barrier switched", "btnMsoRight", TranslateText("ΜΣΟ Δεξιά"), nullptr,
+         nullptr},
+        {"the shown section's oblique values switched", "btnOblique", TranslateText("Λοξά μεγέθη"), nullptr, nullptr},
+        // A mode of the window is where the window stands: the sections'
+        // mode entered from the typical sections' changed the mode kept in
+        // the set's data.
+        {"the sections' mode entered from the typical sections'", "mi_DStateDiatomes", "",
+         [](TDiaForm& Window) { Window.Command("mi_DStateTypikes")->trigger(); }, nullptr},
+        // The earthworks table, Yes to computing the sections not computed,
+        // then the table's window closed: the computation is the step.
+        {"the earthworks table with the sections not computed computed first", "btnPrintXom",
+         TranslateText("Εκτύπωση Πίνακα Χωματισμών"),
+         [](TDiaForm& Window) {
+             for (int32_t i : {1, 2})
+                 Window.Sec->GetCSectionByIndex(i)->CalcOk = false;
+         },
+         [this](TDiaForm& Window) {
+             QTimer closer;
+             QObject::connect(&closer, &QTimer::timeout, [] {
+                 if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                     d->reject();
+             });
+             closer.start(0);
+             Answers = {mrYes};
+             Window.Command("btnPrintXom")->trigger();
+             Answers.clear();
+             EXPECT_TRUE(Window.Sec->GetCSectionByIndex(1)->CalcOk);
+         }},
+        // The sections' data and excavated percentages, edited in their
+        // tables and kept with OK: their changes had no step.
+        {"the sections' data: the second section renamed and moved by 0.25 m", "Στοιχεία Διατομών",
+         TranslateText("Στοιχεία Διατομών"), nullptr,
+         [](TDiaForm& Window) {
+             EXPECT_TRUE(WhileModal<TD_MazSecInfoForm>(
+                 [&] { Window.Command("Στοιχεία Διατομών")->trigger(); },
+                 [](TD_MazSecInfoForm& d) {
+                     d.tGrid->SetCell(1, 2, std::string("Renamed"));
+                     d.tGrid->SetCell(2, 2, d.tGrid->GetCellR(2, 2) + 0.25);
+                     EXPECT_TRUE(d.OkClick());
+                 },
+                 false));
+             EXPECT_EQ(Window.Sec->GetCSectionByIndex(1)->Name(), "Renamed");
+         }},
+        {"the excavated percentages: the first section's first given 12.5", "Ποσοστά Προϊόντων Εκσκαφής",
+         TranslateText("Ποσοστά Προϊόντων Εκσκαφής"), nullptr,
+         [](TDiaForm& Window) {
+             EXPECT_TRUE(WhileModal<TD_PosostaForm>(
+                 [&] { Window.Command("Ποσοστά Προϊόντων Εκσκαφής")->trigger(); },
+                 [](TD_PosostaForm& d) {
+                     d.tGrid->item(0, 2)->setText("12.5");
+                     d.OkClick();
+                 },
+                 false));
+             EXPECT_EQ(Window.Sec->GetCSectionByIndex(0)->Pososta[0], 12.5);
          }},
         {"the shown section deleted", "btnDelDia", TranslateText("Διαγραφή διατομής"), nullptr,
          [this](TDiaForm& Window) {

@@ -341,7 +341,6 @@ const TExpected Expected[] = {
     {"profile", "mi_BrucknerToPoly", "hidden and disabled at the window's creation, as the profile's menu has it"},
     {"profile", "mi_LandXML", "the program has no LandXML export (the main window's command does nothing)"},
     {"sections", "LandXML", "the program has no LandXML export (the main window's command does nothing)"},
-    {"sections", "mi_Translate", "always hidden: the names again in the program's language after a change of it"},
     {"sections", "btnStrogPranon", "always hidden; the batch entry \"Στρογγύλευση Πρανών\" does the work"},
     {"3D", "mi_TerrainNewPoint", "the terrain's editing in 3D is offered only with the setting \"Enable Internal Features\""},
     {"3D", "mi_TerrainNewLine", "the terrain's editing in 3D is offered only with the setting \"Enable Internal Features\""},

@@ -378,16 +378,6 @@ void TSecProjectModel::CheckCurvesErgasies()
             e->Used = used.count(e->eCode()) > 0;
 }
 
-void TSecProjectModel::RefreshAllNames()
-{
-    Ergasies->RefreshAllNames();
-    PrintPrefs.RefreshAllNames();
-    for (int32_t i = 0; i < Typikes.Count(); ++i)
-        TypikhAt(i)->RefreshAllNames();
-    for (int32_t i = 0; i < Xomatismoi->Count(); ++i)
-        Xomatismoi->Item(i)->RefreshAllNames();
-}
-
 void TSecProjectModel::Load(TKesFile& archive)
 {
     const std::string d = SecDescriptor();

@@ -128,9 +128,6 @@ public:
     // section of the index carries its code; works of negative codes keep
     // their mark.
     void CheckCurvesErgasies();
-    // After a change of language the catalogue and every typical section
-    // translate their names again.
-    void RefreshAllNames();
 
     // ---- what the sections and the typical sections ask ----
     std::optional<bool> HasTypikh(int32_t id) const override { return TypikhById(id) != nullptr; }

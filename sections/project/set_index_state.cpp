@@ -62,7 +62,17 @@ void TSecIndexState::AssignTo(TCloneable& clone) const
     for (int32_t i = set.SecIndex.Count() - 1; i >= 0; --i)
         if (const TIndexItem* e = set.SecIndex.GetItem(i); e && !kept(e->id))
             c.Remove(i);
-    // Those it keeps come back, in station order.
+    // Those it keeps that stayed take back their names, stations and order.
+    for (const TEntry& k : FEntries)
+        if (const int32_t at = set.SecIndex.idExist(k.Id); at >= 0) {
+            TIndexItem* entry = set.SecIndex.GetItem(at);
+            entry->Name = k.Name;
+            entry->KmAA = k.KmAA;
+            entry->NewKmAA = k.NewKmAA;
+            entry->Checked = k.Checked;
+        }
+    set.SecIndex.SortByKmPos();
+    // Those that left come back, in station order.
     for (const TEntry& k : FEntries) {
         if (set.SecIndex.idExist(k.Id) >= 0 || !k.Section || !*k.Section)
             continue;

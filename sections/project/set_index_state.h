@@ -1,13 +1,15 @@
 #pragma once
 // TSecIndexState: the station index of a cross-section set -- which
 // sections it holds, by id, name and station, and its next id -- as one
-// object of a section's history, for a command that deletes sections. The
-// live object stands for the set's index; a clone keeps the entries, and
-// for each section the live object was told is leaving, a place for the
-// section itself, which the section goes into when the live object takes
-// it out of the index. Assigning a clone to the live object takes out the
-// sections the clone lacks and puts back those it keeps that the index
-// lacks: the same objects, as they were.
+// object of a section's history, for a command that deletes sections or
+// renames them and moves their stations. The live object stands for the
+// set's index; a clone keeps the entries, and for each section the live
+// object was told is leaving, a place for the section itself, which the
+// section goes into when the live object takes it out of the index.
+// Assigning a clone to the live object takes out the sections the clone
+// lacks and puts back those it keeps that the index lacks: the same
+// objects, as they were; those that stayed take back their names,
+// stations and order.
 #include "document/cloneable.h"
 
 #include <cstdint>

@@ -453,8 +453,6 @@ void TDiaForm::ArrangeControls()
 {
     if (sxBtnToolbar)
         sxBtnToolbar->hide();
-    if (QAction* a = Command("mi_Translate"))
-        a->setVisible(false);
     if (QAction* a = Command("btnStrogPranon"))
         a->setVisible(false);
     const bool typical = Sec && Sec->State() == ssTypicals;

@@ -207,9 +207,6 @@ public:
     // "Δημιουργία Διαγρ. Επικλ. από Υπερύψωση": the cross slopes from the
     // superelevation over a rail distance the user gives.
     void SlopesFromSuperElevationClick();
-    // "Translate": the catalogue's and the typical sections' names again
-    // in the program's language.
-    void TranslateClick();
     // After the set's works were read anew: in typical mode the typical
     // section is computed again (its selection kept); the controls follow.
     void AfterWorksImport();

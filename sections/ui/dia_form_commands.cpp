@@ -237,10 +237,15 @@ void TDiaForm::MsoClick(int32_t Side)
         return;
     ClearForCommand();
     d = Sec->Diatomh;
-    d->Mso[static_cast<size_t>(Side)].Active = !d->Mso[static_cast<size_t>(Side)].Active;
-    ComputeSectionInSet(*d, false, false, true);
-    if (Project)
-        Project->MarkChanged();
+    // One step of the section, with the set's build stamp and the typical
+    // section its computation changes.
+    std::vector<TCloneable*> objects{d, Sec->ListsState()};
+    if (TTypikh* typ = d->MeTypikh != 0 ? Sec->TypikhById(d->TypikhId) : nullptr)
+        objects.push_back(typ);
+    EditStep(TranslateText(Side == 0 ? "ΜΣΟ Αριστερά" : "ΜΣΟ Δεξιά"), objects, [&] {
+        d->Mso[static_cast<size_t>(Side)].Active = !d->Mso[static_cast<size_t>(Side)].Active;
+        ComputeSectionInSet(*d, false, false, true);
+    });
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->UpdateSgPosothtes();
     if (FGrx)
@@ -352,24 +357,15 @@ void TDiaForm::AfterWorksImport()
         FGrx->ChangeWorld();
 }
 
-void TDiaForm::TranslateClick()
-{
-    if (!Sec)
-        return;
-    Sec->RefreshAllNames();
-    if (FGrx)
-        FGrx->ChangeWorld();
-}
-
 void TDiaForm::ObliqueClick()
 {
     TDiatomh* d = Sec && Sec->State() == ssSections ? Sec->Diatomh : nullptr;
     if (!d)
         return;
-    d->SetWithObliqueData(!d->WithObliqueData());
-    d->CalcOk = false;
-    if (Project)
-        Project->MarkChanged();
+    EditStep(TranslateText("Λοξά μεγέθη"), {d}, [d] {
+        d->SetWithObliqueData(!d->WithObliqueData());
+        d->CalcOk = false;
+    });
     if (SectionControlForm && SectionControlForm->Sec) {
         SectionControlForm->UpdateCalcOK();
         SectionControlForm->UpdateSecInfo();

@@ -288,9 +288,6 @@ void TDiaForm::BuildMenus()
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 
     QMenu* tools = sub(DiaMenu, "mi_Tools", "Εργαλεία");
-    // Always hidden: the names in the language of the program after a
-    // change of language.
-    item(tools, "mi_Translate", "Translate", [this] { TranslateClick(); })->setVisible(false);
     registered(tools, "Στοιχεία Διατομών");
     item(tools, "mi_DTypStats", "Στατιστικά Τυπικών Διατομών", [this] { TypStatsClick(); });
     registered(tools, "Ποσοστά Προϊόντων Εκσκαφής");

@@ -6,11 +6,13 @@
 #include "engine/qt/save_file_dialog.h"
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/project/set_index_state.h"
 #include "sections/ui/dia_form.h"
 #include "sections/ui/section_control_form.h"
 #include "ui/controls/grid_extra.h"
 #include "ui/controls/import_ascii_form.h"
 #include "ui/dialogs/small_input_dialogs.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 
@@ -135,7 +137,8 @@ TD_MazSecInfoForm::TD_MazSecInfoForm(TSecProjectModel& Sec, QWidget* parent) : Q
         QAction* a = bar->addAction(QString::fromUtf8(text));
         a->setObjectName(name);
         a->setToolTip(Tr(hint));
-        connect(a, &QAction::triggered, this, onClick);
+        // Through the history's check, as the windows' tool buttons.
+        ConnectToolButtonCommand(*bar, *a, onClick);
         return a;
     };
     tool("btnCopy", "Αντιγραφή κελιού στο πρόχειρο", "⧉", [this] { CopyCell(); });
@@ -457,9 +460,21 @@ void RegisterMazSecInfoForm()
         if (!set)
             return;
         TD_MazSecInfoForm form(*set, &Form);
-        if (form.exec() != QDialog::Accepted)
+        auto* window = dynamic_cast<TDiaForm*>(&Form);
+        // What it writes into the sections and the index (names, chainages
+        // and their order) is one step of the section shown.
+        bool accepted = false;
+        const auto run = [&] { accepted = form.exec() == QDialog::Accepted; };
+        if (window) {
+            std::vector<TCloneable*> objects = window->SetObjects();
+            objects.push_back(&set->IndexState());
+            window->EditStep(TranslateText("Στοιχεία Διατομών"), objects, run);
+        } else {
+            run();
+        }
+        if (!accepted)
             return;
-        if (auto* window = dynamic_cast<TDiaForm*>(&Form)) {
+        if (window) {
             if (window->SectionControlForm) {
                 window->SectionControlForm->UpdateDiatList();
                 window->SectionControlForm->UpdateSecInfo();

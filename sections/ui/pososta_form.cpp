@@ -11,9 +11,11 @@
 #include "sections/diatomh.h"
 #include "sections/pososta_text.h"
 #include "sections/project/sec_project_model.h"
+#include "sections/ui/dia_form.h"
 #include "ui/controls/string_split.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/dialogs/small_input_dialogs.h"
+#include "ui/workwindow/command_replay.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 
@@ -155,7 +157,8 @@ TD_PosostaForm::TD_PosostaForm(TSecProjectModel& Sec, QWidget* parent) : QDialog
         QAction* a = bar->addAction(QString::fromUtf8(text));
         a->setObjectName(name);
         a->setToolTip(Tr(hint));
-        connect(a, &QAction::triggered, this, onClick);
+        // Through the history's check, as the windows' tool buttons.
+        ConnectToolButtonCommand(*bar, *a, onClick);
         return a;
     };
     btnCopy = tool("btnCopy", "Αντιγραφή κελιού στο πρόχειρο", "⧉", [this] { CopyCell(); });
@@ -428,7 +431,11 @@ void RegisterPosostaForm()
         if (!set)
             return;
         TD_PosostaForm form(*set, &Form);
-        form.exec();
+        // The percentages it writes are one step of the section shown.
+        if (auto* window = dynamic_cast<TDiaForm*>(&Form))
+            window->EditStep(TranslateText("Ποσοστά Προϊόντων Εκσκαφής"), window->SetObjects(), [&form] { form.exec(); });
+        else
+            form.exec();
     };
 }
 

@@ -13,6 +13,8 @@
 #include "sections/diatomh.h"
 #include "sections/project/sec_project_model.h"
 #include "sections/section_index.h"
+#include "sections/typical/typ_typikh.h"
+#include "sections/ui/dia_form.h"
 #include "ui/workwindow/common_form.h"
 #include "ui/workwindow/section_commands.h"
 #include "updates/profile_section_updates.h"
@@ -134,36 +136,52 @@ void KeepTablesStep(TCommonForm& Form, TXomPinakesState& State, std::unique_ptr<
     }
 }
 
+// The table opened on the set, once the sections it needs are computed.
+void OpenTable(TCommonForm& Form, TSecProjectModel& Set)
+{
+    if (!SectionsReadyForTable(Set))
+        return;
+    // What the window leaves in the set's tables (the settings of its last
+    // calculation, of its OK) goes into the command's step; a set without a
+    // table that the window was given up on, nothing calculated, keeps none.
+    TXomPinakes& tables = *Set.Xomatismoi;
+    TXomPinakesState& state = tables.State();
+    std::unique_ptr<TCloneable> before = state.CloneObject();
+    std::unique_ptr<TCloneable> fresh;
+    if (tables.Count() == 0) {
+        tables.NewPinakas();
+        fresh = state.CloneObject();
+    }
+    const int result = OpenXomForm(Set, *Set.Ergasies, tables, &Form);
+    const std::unique_ptr<TCloneable> after = state.CloneObject();
+    const auto same = [&after](const std::unique_ptr<TCloneable>& Copy) {
+        return Copy &&
+               dynamic_cast<const TXomPinakesState&>(*Copy).SameAs(dynamic_cast<const TXomPinakesState&>(*after));
+    };
+    if (result != QDialog::Accepted && same(fresh))
+        before->CloneObject(state);
+    else if (!same(before))
+        KeepTablesStep(Form, state, std::move(before));
+}
+
 }  // namespace
 
 void RegisterXomPinakasCommand()
 {
     SectionCommands()["Εκτύπωση Πίνακα Χωματισμών"] = [](TCommonForm& Form, TSec* Sec) {
         auto* set = dynamic_cast<TSecProjectModel*>(Sec);
-        if (!set || !set->Ergasies || !set->Xomatismoi || !SectionsReadyForTable(*set))
+        if (!set || !set->Ergasies || !set->Xomatismoi)
             return;
-        // What the window leaves in the set's tables (the settings of its
-        // last calculation, of its OK) is one step of the command's name;
-        // a set without a table that the window was given up on, nothing
-        // calculated, keeps none.
-        TXomPinakes& tables = *set->Xomatismoi;
-        TXomPinakesState& state = tables.State();
-        std::unique_ptr<TCloneable> before = state.CloneObject();
-        std::unique_ptr<TCloneable> fresh;
-        if (tables.Count() == 0) {
-            tables.NewPinakas();
-            fresh = state.CloneObject();
-        }
-        const int result = OpenXomForm(*set, *set->Ergasies, tables, &Form);
-        const std::unique_ptr<TCloneable> after = state.CloneObject();
-        const auto same = [&after](const std::unique_ptr<TCloneable>& Copy) {
-            return Copy && dynamic_cast<const TXomPinakesState&>(*Copy).SameAs(
-                               dynamic_cast<const TXomPinakesState&>(*after));
-        };
-        if (result != QDialog::Accepted && same(fresh))
-            before->CloneObject(state);
-        else if (!same(before))
-            KeepTablesStep(Form, state, std::move(before));
+        // The sections it computes first and what the window leaves in the
+        // tables are one step of the command's name in the sections window.
+        if (auto* window = dynamic_cast<TDiaForm*>(&Form)) {
+            // A computation also changes the typical section it follows.
+            std::vector<TCloneable*> objects = window->SetObjects();
+            for (int32_t i = 0; i < set->TypikhCount(); ++i)
+                objects.push_back(set->TypikhAt(i));
+            window->EditStep(TranslateText("Εκτύπωση Πίνακα Χωματισμών"), objects, [&] { OpenTable(Form, *set); });
+        } else
+            OpenTable(Form, *set);
     };
     SectionCommands()["Εξαγωγή Πινάκα Χωματισμών"] = [](TCommonForm& Form, TSec*) {
         if (!Form.Project || !Form.Project->Manager)

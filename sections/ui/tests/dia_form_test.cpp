@@ -3341,26 +3341,5 @@ TEST_F(SectionWindow, TheToolsEntriesBuildTheCrossSlopeDiagramsOrSayWhyNot)
     EXPECT_NEAR(std::min(l, r), 0, 1e-9);
 }
 
-// "Translate", always hidden, names the catalogue's works in the language
-// of the program again.
-TEST_F(SectionWindow, TheHiddenTranslateEntryNamesTheWorksAgain)
-{
-    TSecProjectModel& set = SetWithSections(1);
-    Open();
-    QAction* translate = Form->findChild<QAction*>("mi_Translate");
-    ASSERT_NE(translate, nullptr);
-    EXPECT_FALSE(translate->isVisible());
-    // The program switched to English with the work's Greek name in the
-    // table.
-    TGroupEntry entry;
-    entry.Texts = {"Φυσικό Έδαφος", "Natural Ground", "", ""};
-    SetTranslations({entry}, {true, true, false, false});
-    SetTranslationLanguages("EL", "EN");
-    set.Ergasies->Ergasia(1).Name = "Φυσικό Έδαφος";
-    translate->trigger();
-    EXPECT_EQ(set.Ergasies->Ergasia(1).Name, "Natural Ground");
-    FreeTranslations();
-}
-
 }  // namespace
 }  // namespace vialtro
