@@ -46,8 +46,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Entering the typical sections: the preview's computation changes the
     // set's mode and the typical section with no step.
     {"(mi_DStateTypikes)", ""},
-    // Project > Shift Project Elements.
-    {"(mi_Offset)", ""},
     // The 3D window's OBJ export loads the rendering resources, after which
     // the profile's flag sizes, which its save works out from the widths of
     // texts, come out otherwise.
