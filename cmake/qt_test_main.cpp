@@ -46,10 +46,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // Entering the typical sections: the preview's computation changes the
     // set's mode and the typical section with no step.
     {"(mi_DStateTypikes)", ""},
-    // The 3D window's OBJ export loads the rendering resources, after which
-    // the profile's flag sizes, which its save works out from the widths of
-    // texts, come out otherwise.
-    {"(mi_ExportOBJ)", ""},
     // The earthworks table computes the sections it is asked to compute
     // first with no step.
     {"(btnPrintXom)", "_Diatomh"},
