@@ -43,6 +43,11 @@ struct TKnownFinding {
     const char* What;
 };
 constexpr TKnownFinding KnownHistoryFindings[] = {
+    // The 3D window's Update > Full and Visibility rebuild the road object
+    // that Save writes with no step (the 3D scene has no state the history
+    // holds); one rebuilt as it was changes nothing and marks nothing.
+    {"(mi_UpdateT3dComplete)", "changed what Save writes with no step"},
+    {"(mi_UpdateT3dVisibility)", "changed what Save writes with no step"},
     // Entering the typical sections: the preview's computation changes the
     // set's mode and the typical section with no step.
     {"(mi_DStateTypikes)", ""},
