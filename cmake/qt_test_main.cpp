@@ -56,8 +56,9 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(btnPrintXom)", "_Diatomh"},
     // An Undo back to the saved step (of the plan's Cut and Paste, of a
     // placed culvert's slope lines, of a DEM's 3D model, of the widenings'
-    // import) that does not give back the road sets' list or
-    // the diagrams as Save wrote them.
+    // import, of a structures file's import whose plan block comes back
+    // otherwise) that does not give back the road sets' list or the
+    // diagrams as Save wrote them.
     {"(mi_Undo)", "not what it was when last unmarked"},
     // Undo and Redo of a step of nothing (a script run's, a road begun and
     // given up).
