@@ -48,16 +48,11 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // the typical section, which Save writes, with no step (the typical
     // section's editing reads them there).
     {"(mi_DStateTypikes)", "_Typikh"},
-    // Project > Shift Project Elements.
-    {"(mi_Offset)", ""},
-    // The 3D window's OBJ export loads the rendering resources, after which
-    // the profile's flag sizes, which its save works out from the widths of
-    // texts, come out otherwise.
-    {"(mi_ExportOBJ)", ""},
     // An Undo back to the saved step (of the plan's Cut and Paste, of a
-    // placed culvert's slope lines, of a DEM's 3D model, of commands of the
-    // project changes' table) that does not give back the road sets' list or
-    // the diagrams as Save wrote them.
+    // placed culvert's slope lines, of a DEM's 3D model, of the widenings'
+    // import, of a structures file's import whose plan block comes back
+    // otherwise) that does not give back the road sets' list or the
+    // diagrams as Save wrote them.
     {"(mi_Undo)", "not what it was when last unmarked"},
     // Undo and Redo of a step of nothing (a script run's, a road begun and
     // given up).
@@ -91,6 +86,11 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_NewApal)\")", "KTHMATOLOGIO"},
     {"(mi_NewEpiv)\")", "KTHMATOLOGIO"},
     {"(mi_NewOldRoad)\")", "KTHMATOLOGIO"},
+    // The 3D window's Update > Full and Visibility rebuild the road object
+    // that Save writes with no step (the 3D scene has no state the history
+    // holds); one rebuilt as it was changes nothing and marks nothing.
+    {"(mi_UpdateT3dComplete)", "changed what Save writes with no step"},
+    {"(mi_UpdateT3dVisibility)", "changed what Save writes with no step"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)

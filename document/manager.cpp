@@ -104,6 +104,23 @@ int TManager::HorRoadCount() const
 
 int64_t TManager::AllocateTexnikoID() { return MaxTexnikoID++; }
 
+TStructureCounterState::TStructureCounterState(TManager* aLive) : TCloneable(aLive), FLive(aLive) {}
+
+std::unique_ptr<TCloneable> TStructureCounterState::NewClone(TCloneable*) const
+{
+    return std::make_unique<TStructureCounterState>();
+}
+
+void TStructureCounterState::AssignTo(TCloneable& clone) const
+{
+    auto& target = static_cast<TStructureCounterState&>(clone);
+    const int64_t value = FLive ? FLive->MaxTexnikoID : FHeld;
+    if (target.FLive)
+        target.FLive->MaxTexnikoID = value;
+    else
+        target.FHeld = value;
+}
+
 namespace {
 void UpdateModelFlags(TProject* project, TRoadSet& set);
 }  // namespace

@@ -67,6 +67,25 @@ public:
     std::vector<TLeftInSet> LeftInOthers;
 };
 
+// TStructureCounterState: the project's structure counter as an object of
+// the history. A command that numbers structures records it as modified
+// (TManager::StructureCounter) with them, and Undo and Redo put the counter
+// back with the structures, so that Save writes it as it was.
+class TStructureCounterState : public TCloneable {
+public:
+    // Live when given its manager; a stored copy when not.
+    explicit TStructureCounterState(TManager* aLive = nullptr);
+    bool Undoable() const override { return true; }
+
+protected:
+    std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
+    void AssignTo(TCloneable& clone) const override;
+
+private:
+    TManager* FLive;
+    int64_t FHeld = 0;
+};
+
 class TManager : public TUndoClient {
 public:
     explicit TManager(TProject* aOwner);
@@ -84,6 +103,8 @@ public:
     void RenameRoadSet(TRoadSet& set, const std::string& name);
     int HorRoadCount() const;
     int64_t AllocateTexnikoID();
+    // The structure counter (MaxTexnikoID) as the history records it.
+    TStructureCounterState& StructureCounter() { return FStructureCounter; }
 
     // Writes "Manager" and the road sets' diagrams: every road set an open
     // keeps (OutlivesAnOpen).
@@ -184,6 +205,7 @@ public:
 
 private:
     bool FPlanRoadsInFile = false;
+    TStructureCounterState FStructureCounter{this};
     std::unique_ptr<TRoadSet> NewRoadSet();
     // The removal's models out of the project, respectively back into it,
     // the set's flags and the windows that list roads following.

@@ -18,6 +18,11 @@ void MeasureText(const std::string& Text, const std::string& FontName, polyra::v
         polyra::vcPushState(polyra::vcsmText);
     else
         saved.Load(polyra::vcsmText);
+    // Measured in the engine's own text settings, whatever the last drawing
+    // left (its glyph size, smoothing and units): the widths go into what
+    // Save writes (a profile's flag sizes), which must not depend on what
+    // was drawn or loaded before.
+    polyra::vcTState(polyra::vcsmText).Store();
     polyra::vcSetTextFont(FontName);
     polyra::vcSetTextFontStyles(Styles);
     Height = Size * Scale / 100;

@@ -1,6 +1,7 @@
 #pragma once
 // MeasureText: the width and height in world units that a text takes in a
-// font, as the engine lays it out: the size is in centimetres of paper and
+// font, as the engine lays it out in its own text settings (whatever the
+// last drawing left set): the size is in centimetres of paper and
 // Scale turns it into world units (Size * Scale / 100).
 #include "engine/state.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the tests of the commands compare before and after a command: the
 // blocks Save would write, and the OK a user gives a dialog.
+#include "core/command_guard.h"
 #include "document/project.h"
 #include "ui/tests/dialog_watch.h"
 
@@ -11,8 +12,10 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace vialtro::testing {
 
@@ -80,6 +83,32 @@ struct TAcceptDialogs {
         if (open && open->isVisible())
             open->reject();
     }};
+};
+
+// The names of the commands that go through the history guard while it
+// lives, in order (each runs through the guard as before).
+struct TCommandsSeen {
+    std::vector<std::string> Names;
+    TCommandGuard Kept = CommandGuard();
+    TCommandsSeen()
+    {
+        CommandGuard() = [this](const std::string& Command, const TGuardedCommand& Run) {
+            Names.push_back(Command);
+            if (Kept)
+                Kept(Command, Run);
+            else
+                Run();
+        };
+    }
+    ~TCommandsSeen() { CommandGuard() = Kept; }
+    TCommandsSeen(const TCommandsSeen&) = delete;
+    TCommandsSeen& operator=(const TCommandsSeen&) = delete;
+    // The name the guard gives a menu or tool bar entry.
+    static std::string Of(const QAction& Entry)
+    {
+        return QString(Entry.text()).remove('&').toStdString() + " (" + Entry.objectName().toStdString() + ")";
+    }
+    bool Saw(const std::string& Name) const { return std::find(Names.begin(), Names.end(), Name) != Names.end(); }
 };
 
 }  // namespace vialtro::testing

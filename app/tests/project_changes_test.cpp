@@ -3010,10 +3010,9 @@ struct TImportRoute {
     // For a route with no row of the change table: how it is given.
     std::function<void(ProjectChanges&)> Run = nullptr;
     // The blocks the step does not give back yet (named in the report of
-    // the route, each compared no further): Undo of
-    // the structures' import leaves the manager's id counter moved on, that
-    // of the widenings' the plan's road, whose Redo then misses the
-    // diagrams the widenings changed.
+    // the route, each compared no further): Undo of the widenings' import
+    // leaves the plan's road, whose Redo then misses the diagrams the
+    // widenings changed.
     std::vector<std::string> Left = {};
     std::map<std::string, std::string> Compared(std::map<std::string, std::string> Blocks,
                                                 const std::map<std::string, std::string>& Other) const
@@ -3081,7 +3080,7 @@ std::vector<TImportRoute> ImportRoutes()
         {"mi_ImportSHP", [] { return FileImportOf("lines.geojson"); }},
         {"mi_LoadASCIIDrawing", text("Εισαγωγή γραμμών σχεδίου από ASCII")},
         {"Terrain manager > Import layer points", text("Εισαγωγή σημείων ενότητας"), ImportLayerPoints},
-        {"mi_ImportTexnika", text("Εισαγωγή αρχείου ASCII"), nullptr, {"Manager"}},
+        {"mi_ImportTexnika", text("Εισαγωγή αρχείου ASCII")},
         {"mi_LoadAsciiAcs", text("Εισαγωγή αρχείου ASCII")},
         {"mi_LoadAsciiRoad", [] { return FileImportOfText("Πολυγωνικής Νέου Δρόμου"); }},
         {"mi_LoadRoadS01", [] { return FileImportOfText("Πολυγωνικης Δρόμου από ΠΨΥΜΟ"); }},

@@ -1,7 +1,8 @@
 // The plan's terrain commands that change what Save writes of the terrains
 // and the drawing (the contours, heights from texts, the raster conversions,
 // the fitting, the clip, the platform and grid terrains, triangles by their
-// points, the hatches' and the terrain's Delete All), given through the plan
+// points, the hatches' and the terrain's Delete All, the shift of the
+// project's elements), given through the plan
 // window's menus on the sample as the user gives them, in Greek and in
 // English: each is one step of the command's name, which marks
 // the project; Undo gives back what Save wrote before it and Redo what it
@@ -29,6 +30,7 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/oriz_form_terrain_heights.h"
 #include "plan/ui/points_on_grid_form.h"
+#include "plan/ui/small_plan_dialogs.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_point.h"
 #include "terrain/terrain_set.h"
@@ -330,6 +332,21 @@ std::function<int(QDialog&)> ColorScaleZone(bool Ok)
     };
 }
 
+// Tools > Shift Project Elements, every part ticked, OK with the offsets.
+std::function<void(TerrainCommandSteps&)> ShiftedBy(const char* X, const char* Y, const char* Z)
+{
+    return Given("mi_Offset", [X, Y, Z](QDialog& D) {
+        auto* shift = dynamic_cast<TTranslateProjectForm*>(&D);
+        if (!shift)
+            return int(QDialog::Rejected);
+        EXPECT_TRUE(shift->chkDesign->isChecked() && shift->chkTerrain->isChecked() && shift->chkHoriz->isChecked());
+        shift->edXOfs->setText(X);
+        shift->edYOfs->setText(Y);
+        shift->edZOfs->setText(Z);
+        return int(QDialog::Accepted);
+    });
+}
+
 std::vector<TCommandRow> CommandRows()
 {
     using T = TerrainCommandSteps;
@@ -404,6 +421,9 @@ std::vector<TCommandRow> CommandRows()
         {"mi_DeleteTerrainVolume", "Διαγραφή Ογκομετρικών Διαφορών", VolumeToAPlane, nullptr,
          Answered("mi_DeleteTerrainVolume", mrOk)},
         {"mi_EmptyDem", "Διαγραφή DEM", RasterOfItsOwn, Answered("mi_EmptyDem", mrNo), Answered("mi_EmptyDem", mrYes)},
+        // Tools > Shift Project Elements: the drawing, the roads and the
+        // current terrain moved together (it gave the history up).
+        {"mi_Offset", "Μετατόπιση Στοιχείων Έργου", nothing, Given("mi_Offset", Refuse()), ShiftedBy("12.5", "-7", "1")},
     };
 }
 

@@ -6,6 +6,7 @@
 // the road's lines again) must leave none of these naming it. Run under the
 // sanitizers, a reference left behind is a read of freed memory at the next
 // paint, pointer move or layout.
+#include "app/tests/command_checks.h"
 #include "english_plan_window.h"
 #include "saved_blocks.h"
 #include "script_run_support.h"
@@ -1721,5 +1722,36 @@ INSTANTIATE_TEST_SUITE_P(Plan, ThrownAwayWhileEdited,
                              std::erase_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
                              return name;
                          });
+
+}  // namespace
+
+namespace {
+
+// The road form's types bar and the vertex list's tool bar connected their
+// entries outside the history guard: what they changed went unchecked, or
+// was told as the next command's. Each entry is a command of its own name.
+TEST_F(ViewItemEnds, TheHistoryGuardSeesTheRoadDialogsToolBarEntries)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (const auto& [entry, tool] : {std::pair{"mi_RoadProperties", "tbSetCurrent"}, {"mi_RoadKorifes", "tbInsert"},
+                                      {"mi_RoadKorifes", "tbDelete"}}) {
+        SCOPED_TRACE(tool);
+        vialtro::testing::TCommandsSeen seen;
+        std::string expected;
+        RoadForItsDialogs(*this);
+        Plan->ExecDialog = [&](QDialog& d) {
+            if (QAction* a = d.findChild<QAction*>(tool)) {
+                expected = vialtro::testing::TCommandsSeen::Of(*a);
+                a->trigger();
+            }
+            return int(QDialog::Rejected);
+        };
+        Plan->Command(entry)->trigger();
+        Plan->ExecDialog = nullptr;
+        PumpEvents();
+        ASSERT_FALSE(expected.empty()) << "the dialog has the entry";
+        EXPECT_TRUE(seen.Saw(expected)) << expected;
+    }
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 // 3D window is registered and opens the 3D window on the project's 3D
 // view, which then follows the scene's objects.
 #include "app/tests/sample_window_fixture.h"
+#include "app/tests/command_checks.h"
 #include "core/command_guard.h"
 #include "app/script_application.h"
 #include "app/tests/script_run_support.h"
@@ -135,6 +136,30 @@ struct Workspace3dWindow : SampleWindow {
         return dynamic_cast<TVialtro3dForm*>(Form->CurrentWorkspace());
     }
 };
+
+// The 3D window's tool bar and its menus connected their entries outside
+// the history guard: what they changed went unchecked, or was told as the
+// next command's. Each entry is a command of its own name; Update > Full
+// that builds the object as it was marks nothing.
+TEST_F(Workspace3dWindow, TheHistoryGuardSeesThe3dWindowsEntriesAndAFullUpdateOfNothingMarksNothing)
+{
+    TVialtro3dForm* window = OpenThreeDWindow();
+    ASSERT_NE(window, nullptr);
+    for (const char* entry : {"mi_Editor", "mi_UpdateT3dComplete"}) {
+        SCOPED_TRACE(entry);
+        TCommandsSeen seen;
+        Answers = {mrOk};
+        QAction* a = window->findChild<QAction*>(entry);
+        ASSERT_NE(a, nullptr);
+        a->trigger();
+        QApplication::processEvents();
+        ASSERT_FALSE(seen.Names.empty());
+        EXPECT_EQ(seen.Names.front(), TCommandsSeen::Of(*a));
+        // The sample's road object follows its roads: built again, it is
+        // as it was, and the project stays unmarked (the update marked it).
+        EXPECT_FALSE(Form->ProjectModified());
+    }
+}
 
 TEST_F(Workspace3dWindow, TheViewMenuOpensTheThreeDimensionalWindowOnTheSample)
 {

@@ -4,6 +4,8 @@
 #include "graphics/measure_text.h"
 
 #include "engine/current_state.h"
+#include "engine/state.h"
+#include "engine/state_setters.h"
 #include "engine/state_stack.h"
 #include "engine/utils.h"
 
@@ -38,4 +40,49 @@ TEST(MeasureText, WithoutAViewportItMeasuresSilentlyAndLeavesTheSettingsAsTheyWe
     EXPECT_NEAR(w3, 2 * w1, 0.1 * w1);
     EXPECT_EQ(polyra::vcCurrentState.TextHeight, height);
     EXPECT_EQ(polyra::vcCurrentState.TextFont, font);
+}
+
+// A profile's flag sizes, which Save writes, are widths of texts: after the
+// 3D window's resources were loaded the glyph size the last drawing left (8
+// instead of the engine's 32) made them otherwise, and an export changed
+// what Save writes. Whatever text settings a drawing leaves, the same text
+// measures the same, and the settings stay as that drawing left them.
+TEST(MeasureText, AWidthDoesNotDependOnTheTextSettingsTheLastDrawingLeft)
+{
+    polyra::vcTState kept;
+    kept.Load(polyra::vcsmText);
+    const polyra::vcTState defaults(polyra::vcsmText);
+    defaults.Store();
+    double expected = 0, h = 0;
+    MeasureText("Χ.Θ. = 999+999.99", "Arial", polyra::vcTFontStyles{}, 0.25, 100, expected, h);
+    ASSERT_GT(expected, 0);
+    struct TLeft {
+        const char* Name;
+        void (*Set)();
+    };
+    const TLeft rows[] = {
+        {"glyph size 8", [] { polyra::vcSetTextFontSize(8); }},
+        {"glyph size 12", [] { polyra::vcSetTextFontSize(12); }},
+        {"no smoothing", [] { polyra::vcSetTextSmoothing(false); }},
+        {"smoothing 2x2", [] { polyra::vcCurrentState.TextSmoothingMode = polyra::vctsSuperSampling2x2; }},
+        {"height in pixels", [] { polyra::vcSetTextHeightUnits(1); }},
+        {"another font", [] { polyra::vcSetTextFont("DejaVu Serif"); }},
+    };
+    for (const TLeft& row : rows) {
+        defaults.Store();
+        row.Set();
+        const polyra::vcTState left = [] {
+            polyra::vcTState s;
+            s.Load(polyra::vcsmText);
+            return s;
+        }();
+        double w = 0;
+        MeasureText("Χ.Θ. = 999+999.99", "Arial", polyra::vcTFontStyles{}, 0.25, 100, w, h);
+        EXPECT_EQ(w, expected) << row.Name;
+        EXPECT_EQ(polyra::vcCurrentState.TextFontSize, left.TextFontSize) << row.Name;
+        EXPECT_EQ(polyra::vcCurrentState.TextSmoothing, left.TextSmoothing) << row.Name;
+        EXPECT_EQ(polyra::vcCurrentState.TextHeightUnits, left.TextHeightUnits) << row.Name;
+        EXPECT_EQ(polyra::vcCurrentState.TextFont, left.TextFont) << row.Name;
+    }
+    kept.Store();
 }

@@ -21,6 +21,7 @@
 #include "platform/atomic_file.h"
 #include "road/horiz.h"
 #include "road/road_services.h"
+#include "ui/workwindow/menu_tools.h"
 
 #include <xlsxwriter.h>
 
@@ -182,7 +183,7 @@ TfrmKoryfesList::TfrmKoryfesList(QWidget* Parent) : QDialog(Parent)
         QAction* a = bar->addAction(Q(TranslateText(text)));
         a->setObjectName(name);
         a->setToolTip(Q(TranslateText(text)));
-        connect(a, &QAction::triggered, this, onClick);
+        ConnectMenuCommand(*a, onClick);
     };
     tool("tbInsert", "Νέα κορυφή", [this] { InsertRowBefore(std::max(Grid->currentRow(), 0)); });
     tool("tbAppend", "Νέα κορυφή (μετά την τρέχουσα)", [this] { InsertRowAfter(Grid->currentRow()); });

@@ -170,8 +170,12 @@ void TOrizForm::mi_ImportTexnikaClick()
     // step is recorded once structures were added; a file refused (every
     // row is checked before any structure is made) leaves the road as it
     // was, and no step.
+    // The structures take their numbers from the project's counter, which
+    // goes back with them.
     TUndo* undo = GetUndo();
     std::unique_ptr<TCloneable> before = undo ? road->CloneObject(nullptr) : nullptr;
+    TStructureCounterState* counter = Project && Project->Manager ? &Project->Manager->StructureCounter() : nullptr;
+    std::unique_ptr<TCloneable> counterBefore = undo && counter ? counter->CloneObject(nullptr) : nullptr;
     const size_t structures = road->Texnika.size();
     try {
         road->ImportTexnikaFromAscii(file);
@@ -181,7 +185,11 @@ void TOrizForm::mi_ImportTexnikaClick()
             return;
     }
     if (undo) {
-        undo->AddModifiedStep(TranslateText("Εισαγωγή αρχείου ASCII"), road, std::move(before));
+        undo->NewBlock(TranslateText("Εισαγωγή αρχείου ASCII"));
+        undo->AddModified(road, std::move(before));
+        if (counterBefore)
+            undo->AddModified(counter, std::move(counterBefore));
+        undo->BlockDone();
     }
     if (Project)
         Project->Change();

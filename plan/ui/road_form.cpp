@@ -27,6 +27,7 @@
 #include "platform/atomic_file.h"
 #include "road/horiz.h"
 #include "ui/screen_fit.h"
+#include "ui/workwindow/menu_tools.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -284,7 +285,7 @@ void TRoadForm::BuildControls()
         QAction* a = TemplateBar->addAction(Tr(text));
         a->setObjectName(name);
         a->setToolTip(Tr(hint));
-        connect(a, &QAction::triggered, this, slot);
+        ConnectMenuCommand(*a, [this, slot] { (this->*slot)(); });
         return a;
     };
     tbNewTemplate = tool("tbNewTemplate", "Νέος", "Νέος Τύπος", &TRoadForm::NewTemplateClick);

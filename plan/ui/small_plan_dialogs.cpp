@@ -1,6 +1,7 @@
 // The small plan dialogs: their controls and the one rule between the
 // land-take options.
 #include "road/horiz.h"
+#include "road/road.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "plan/ui/small_plan_dialogs.h"
@@ -10,6 +11,7 @@
 
 #include "core/translate.h"
 #include "graphics/drawing.h"
+#include "graphics/drawing_item.h"
 #include "graphics/drawing_layer.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -93,27 +95,37 @@ void ApplyProjectTranslation(const TTranslateProjectForm& Form, TProject& Projec
 {
     const double dx = EditReal(Form.edXOfs), dy = EditReal(Form.edYOfs), dz = EditReal(Form.edZOfs);
     auto* horiz = dynamic_cast<THoriz*>(Project.Horiz.get());
-    bool moved = false;
-    if (Form.chkDesign->isChecked() && horiz && horiz->Drawing()) {
-        horiz->Drawing()->Translate(dx, dy, dz);
-        moved = true;
+    TDrawing* drawing = Form.chkDesign->isChecked() && horiz ? horiz->Drawing() : nullptr;
+    const bool roads = Form.chkHoriz->isChecked() && horiz;
+    auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
+    TTerrain* terrain = Form.chkTerrain->isChecked() && terrains ? terrains->CurrentTerrain : nullptr;
+    // One step over everything the shift moves, each object recorded as it
+    // was: Undo puts the old places back and Redo the new ones. A shift that
+    // moves nothing (by 0, or nothing ticked) says so and leaves no step.
+    TUndo* undo = Project.OrizUndo.get();
+    if (undo) {
+        undo->NewCheckedBlock(TranslateText("Μετατόπιση Στοιχείων Έργου"));
+        if (drawing)
+            for (const auto& layer : drawing->LayerList)
+                for (const auto& item : layer->List)
+                    undo->AddAction(atModified, item.get());
+        if (roads)
+            for (const auto& road : horiz->RoadList)
+                undo->AddAction(atModified, road.get());
+        if (terrain)
+            undo->AddAction(atModified, &terrain->ElementsUndoState());
     }
-    if (Form.chkHoriz->isChecked() && horiz) {
+    if (drawing)
+        drawing->Translate(dx, dy, dz);
+    if (roads)
         horiz->Translate(dx, dy, dz);
-        moved = true;
-    }
-    if (auto* terrains = dynamic_cast<TTerrainSet*>(Project.TerrainSet.get());
-        Form.chkTerrain->isChecked() && terrains && terrains->CurrentTerrain) {
-        terrains->CurrentTerrain->Translate(dx, dy, dz);
-        moved = true;
-    }
-    if (moved && (dx != 0 || dy != 0 || dz != 0)) {
-        if (Project.OrizUndo)
-            Project.OrizUndo->Reset();
-        // With the history gone the shift alone says the project needs saving.
-        Project.ForceSave = true;
-        Project.Change();
-    }
+    if (terrain)
+        terrain->Translate(dx, dy, dz);
+    if (undo)
+        undo->BlockDone();
+    else if (dx != 0 || dy != 0 || dz != 0)
+        Project.MarkChanged();
+    Project.Change();
 }
 
 TSelectLayerForm::TSelectLayerForm(QWidget* Parent) : QDialog(Parent)

@@ -31,6 +31,7 @@
 #include "view3d/sky/t3d_sky.h"
 #include "view3d/tuning/tuning_switches.h"
 #include "visuals/scene_drawing.h"
+#include "ui/workwindow/menu_tools.h"
 
 #include <QAction>
 #include <QKeyEvent>
@@ -107,7 +108,7 @@ TVialtro3dForm::TVialtro3dForm(QWidget* Parent) : TCommonForm(Parent)
     auto add = [this](QMenu* Menu, const char* Name, const QString& Caption, std::function<void()> Run) {
         QAction* a = Menu ? Menu->addAction(Caption) : new QAction(Caption, this);
         a->setObjectName(Name);
-        connect(a, &QAction::triggered, this, [Run = std::move(Run)] { Run(); });
+        ConnectMenuCommand(*a, std::move(Run));
         addAction(a);
         return a;
     };

@@ -77,7 +77,7 @@ void TVialtro3dForm::CreateDialogCommands()
     const auto item = [this](QMenu* Menu, const char* Name, const QString& Caption, void (TVialtro3dForm::*Run)()) {
         QAction* a = Menu->addAction(Caption);
         a->setObjectName(Name);
-        connect(a, &QAction::triggered, this, [this, Run] { (this->*Run)(); });
+        ConnectMenuCommand(*a, [this, Run] { (this->*Run)(); });
         return a;
     };
     // "Αρχείο": after the main menu's opening and saving.
@@ -209,8 +209,11 @@ void TVialtro3dForm::mi_UpdateT3dCompleteClick()
     if (scene->ValidateRoads(ids, message)) {
         // The rebuilt object takes the place of the one shown (every view of
         // it went on to the new one): its cameras take the window's input.
+        // One rebuilt as it was (the object followed the roads) leaves the
+        // project unmarked.
         const auto built = [this](TT3dObject&) { BindInput(); };
-        if (RunT3dUpdate(this, *scene, terrainId, ids, built))
+        const std::vector<TProject::TSavedBlock> before = Project->SavedBlocks();
+        if (RunT3dUpdate(this, *scene, terrainId, ids, built) && Project->SavedBlocks() != before)
             Project->ForceSave = true;
     } else {
         ShowMessageBoxEx(message, TMsgKind::Error, MsgButtons({TMsgButton::OK}));
@@ -223,6 +226,7 @@ void TVialtro3dForm::mi_UpdateT3dVisibilityClick()
     TT3dObject* object = FView ? FView->CurrentT3dObject() : nullptr;
     if (!object || !object->HasRoads())
         return;
+    const std::vector<TProject::TSavedBlock> before = Project ? Project->SavedBlocks() : std::vector<TProject::TSavedBlock>();
     try {
         for (auto& m : object->CSectionListSet->CSectionLists)
             if (auto* road = dynamic_cast<TProjectRoadModel*>(m.get())) {
@@ -234,7 +238,7 @@ void TVialtro3dForm::mi_UpdateT3dVisibilityClick()
         RefreshView();
         return;
     }
-    if (Project)
+    if (Project && Project->SavedBlocks() != before)
         Project->ForceSave = true;
     ShowMessageBoxEx(TranslateText("Η ενημέρωση του 3D έγινε με επιτυχία."), TMsgKind::Information,
                      MsgButtons({TMsgButton::OK}));

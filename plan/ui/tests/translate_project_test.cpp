@@ -1,7 +1,7 @@
 // "Μετατόπιση Στοιχείων Έργου" on the sample: the drawing, the roads and the
-// current terrain move as ticked, a text that is no number moves by 0, and
-// the plan's history, whose records hold the old places, is given up while
-// the project is marked for saving.
+// current terrain move as ticked, a text that is no number is refused, and
+// the shift is one step of the plan's history after the steps before it,
+// whose Undo puts the old places back.
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
 #include "core/message_box.h"
@@ -29,7 +29,7 @@ namespace {
 
 class TranslateProject : public TOrizSampleTest {};
 
-TEST_F(TranslateProject, TheTickedPartsMoveAndTheHistoryWithTheOldPlacesIsGivenUp)
+TEST_F(TranslateProject, TheTickedPartsMoveInOneStepAndTheHistoryBeforeItStays)
 {
     THoriz& horiz = Horiz();
     TDrawing& drawing = *horiz.Drawing();
@@ -86,8 +86,8 @@ TEST_F(TranslateProject, TheTickedPartsMoveAndTheHistoryWithTheOldPlacesIsGivenU
     EXPECT_NEAR(road.iPI(0)->Y, piY, 1e-9);
     EXPECT_TRUE(road.Calculated);
     EXPECT_EQ(terrain.GetPoint(0).X(), terrainX) << "the terrain was not ticked";
-    EXPECT_TRUE(Project->OrizUndo->UndoCaptions().empty());
-    EXPECT_TRUE(Project->ForceSave);
+    EXPECT_EQ(Project->OrizUndo->UndoCaptions(), (std::vector<std::string>{"Μετατόπιση Στοιχείων Έργου", "κάτι"}));
+    EXPECT_FALSE(Project->ForceSave) << "the step marks the project, not a flag beside the history";
 
     // Cancel moves nothing; the terrain alone moves when it alone is ticked.
     Form->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
@@ -105,6 +105,13 @@ TEST_F(TranslateProject, TheTickedPartsMoveAndTheHistoryWithTheOldPlacesIsGivenU
     EXPECT_NEAR(road.iPI(0)->X, piX + 100, 1e-9);
     EXPECT_NEAR(terrain.GetPoint(0).X(), terrainX - 5, 1e-9);
     Form->ExecDialog = nullptr;
+    // Undo of both shifts puts every part back where it was.
+    Project->OrizUndo->UndoAction();
+    Project->OrizUndo->UndoAction();
+    EXPECT_EQ(line.GetPointX(0), 10);
+    EXPECT_EQ(line.GetPointZ(0), 1);
+    EXPECT_NEAR(road.iPI(0)->X, piX, 1e-9);
+    EXPECT_EQ(terrain.GetPoint(0).X(), terrainX);
 }
 
 }  // namespace
