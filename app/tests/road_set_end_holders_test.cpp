@@ -68,15 +68,30 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         Plan->Grx()->WorldToPixel(X, Y, px, py);
         return QPoint(int(std::lround(px)), int(std::lround(py)));
     }
-    // Alignment > New Circular Road, a click at the centre and one 60 px to
-    // its right, on the sample's open ground north of its main road: the
-    // road made and calculated, its road set returned.
-    TRoadSet* NewCircularRoad()
+    // The plan shown 800 m wide around the sample's open ground north of its
+    // main road; the pixel of its middle.
+    QPoint ShowOpenGround()
     {
         const double X = 478401.911, Y = 4205470.382;
         Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
         Plan->PolyraControl->repaint();
         PumpEvents();
+        return Pixel(X, Y);
+    }
+    // The road set of the plan's last road when a command made it (the plan
+    // had Roads before) and calculated it.
+    TRoadSet* NewRoadsSet(size_t Roads) const
+    {
+        if (Horiz().RoadList.size() != Roads + 1 || !Horiz().RoadList.back()->Calculated)
+            return nullptr;
+        return Manager().RoadSetById(Horiz().RoadList.back()->RoadSetID);
+    }
+    // Alignment > New Circular Road, a click at the centre and one 60 px to
+    // its right, on the sample's open ground north of its main road: the
+    // road made and calculated, its road set returned.
+    TRoadSet* NewCircularRoad()
+    {
+        const QPoint at = ShowOpenGround();
         const size_t roads = Horiz().RoadList.size();
         Plan->Command("mi_NewCircularRoad")->trigger();
         PumpEvents();
@@ -84,7 +99,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
             return nullptr;
         TRoad& road = *Horiz().RoadList.back();
         QWidget* view = Plan->PolyraControl;
-        const QPoint at = Pixel(X, Y), on = at + QPoint(60, 0);
+        const QPoint on = at + QPoint(60, 0);
         QTest::mouseMove(view, at);
         QTest::mouseClick(view, Qt::LeftButton, {}, at);
         QTest::mouseMove(view, (at + on) / 2);
@@ -98,11 +113,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     // returned.
     TRoadSet* NewRoadByClicks()
     {
-        const double X = 478401.911, Y = 4205470.382;
-        Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
-        Plan->PolyraControl->repaint();
-        PumpEvents();
-        const QPoint at = Pixel(X, Y);
+        const QPoint at = ShowOpenGround();
         TRoad* road = DrawRoad({at, at + QPoint(80, 0), at + QPoint(160, 60)});
         if (!road)
             return nullptr;
@@ -117,11 +128,21 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     TRoad* DrawRoad(const std::vector<QPoint>& At)
     {
         const size_t roads = Horiz().RoadList.size();
-        Plan->Command("mi_NewRoad")->trigger();
+        std::vector<TRoad*> made;
+        ClickThrough("mi_NewRoad", At, [&] {
+            if (Horiz().RoadList.size() == roads + 1)
+                made.push_back(Horiz().RoadList.back().get());
+        });
+        return made.size() == 1 && made[0]->Calculated ? made[0] : nullptr;
+    }
+    // The plan's command, Begun once it has started, a click at each pixel
+    // of the plan, each reached with the pointer, and Escape.
+    void ClickThrough(const char* Command, const std::vector<QPoint>& At, const std::function<void()>& Begun = {})
+    {
+        Plan->Command(Command)->trigger();
         PumpEvents();
-        if (Horiz().RoadList.size() != roads + 1)
-            return nullptr;
-        TRoad& road = *Horiz().RoadList.back();
+        if (Begun)
+            Begun();
         QWidget* view = Plan->PolyraControl;
         for (const QPoint& p : At) {
             QTest::mouseMove(view, p - QPoint(6, 4));
@@ -131,7 +152,6 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         }
         QTest::keyClick(view, Qt::Key_Escape);
         PumpEvents();
-        return road.Calculated ? &road : nullptr;
     }
     // The sample's longest calculated road with both edge lines: the main
     // road of the interchanges.
@@ -217,6 +237,42 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         CreationSteps = 2;
         JunctionRoad = true;
         return Manager().RoadSetById(branch->RoadSetID);
+    }
+    // A plan File > Import entry given a file written here (the file
+    // dialog answered with it, any dialog after it with OK): the road it
+    // made, calculated, and its road set.
+    TRoadSet* ImportedRoad(const char* Entry, const char* File, const std::string& Text)
+    {
+        const std::filesystem::path file = Root / File;
+        std::ofstream(file, std::ios::binary) << Text;
+        const size_t roads = Horiz().RoadList.size();
+        Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+        Plan->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        Plan->Command(Entry)->trigger();
+        PumpEvents();
+        Plan->ChooseFile = nullptr;
+        Plan->ExecDialog = nullptr;
+        return NewRoadsSet(roads);
+    }
+    // Drawing > New Line with three clicks on the open ground and Escape,
+    // the line picked with a click on its first side, and its pop-up entry
+    // Convert > to Road Polygon: two steps, the new road's set returned.
+    TRoadSet* RoadFromDrawingLine()
+    {
+        const QPoint at = ShowOpenGround();
+        QWidget* view = Plan->PolyraControl;
+        ClickThrough("mi_NewLine", {at, at + QPoint(80, 0), at + QPoint(160, 60)});
+        const QPoint side = at + QPoint(40, 0);
+        Plan->Grx()->ClearSelected();
+        QTest::mouseMove(view, side);
+        QTest::mouseClick(view, Qt::LeftButton, {}, side);
+        PumpEvents();
+        const size_t roads = Horiz().RoadList.size();
+        if (!ChoosePlanPopupEntry(*Plan, side, 801))
+            return nullptr;
+        PumpEvents();
+        CreationSteps = 2;
+        return NewRoadsSet(roads);
     }
     // The steps the last creation took, and whether it made a junction's
     // road.
@@ -315,10 +371,20 @@ const char* HolderName(THolder H)
 
 // How the road came: each route of the plan that makes a road with a road
 // set of its own.
-enum class TCreation { CircularRoad, RoadByClicks, DivergeBranch, MergeBranch };
+enum class TCreation {
+    CircularRoad,
+    RoadByClicks,
+    DivergeBranch,
+    MergeBranch,
+    PolygonFile,
+    S01File,
+    LandXmlFile,
+    DrawingLine
+};
 
 const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks, TCreation::DivergeBranch,
-                               TCreation::MergeBranch};
+                               TCreation::MergeBranch,  TCreation::PolygonFile,  TCreation::S01File,
+                               TCreation::LandXmlFile,  TCreation::DrawingLine};
 
 const char* CreationName(TCreation C)
 {
@@ -327,9 +393,34 @@ const char* CreationName(TCreation C)
     case TCreation::RoadByClicks: return "RoadByClicks";
     case TCreation::DivergeBranch: return "DivergeBranch";
     case TCreation::MergeBranch: return "MergeBranch";
+    case TCreation::PolygonFile: return "PolygonFile";
+    case TCreation::S01File: return "S01File";
+    case TCreation::LandXmlFile: return "LandXmlFile";
+    case TCreation::DrawingLine: return "DrawingLine";
     }
     return "";
 }
+
+// The imports' files, written by hand, on the sample's open ground north
+// of its main road. The polygon file: a start, a vertex B with a
+// clothoid-circle-clothoid curve (A 40, R 150, A 40) and an end, the legs
+// 200 m long and B turning 35 degrees left. The S01 file the same road from
+// station 2+000 (its first line), its curve of kind 1 (R 150, the clothoids
+// given by A 40). The LandXML alignment "Imported" from station 1+000: a
+// 100 m line east, a circle of radius 300 turning 35 degrees left about
+// the centre 300 m north of the line's end, and a 150 m line on; its
+// points are northing before easting, as the format has them.
+const std::string PolygonFileText =
+    "0,A,478250,4205450,\r\n1,B,478450,4205450,40,150,40\r\n0,C,478613.830,4205564.715,\r\n";
+const std::string S01FileText = "2000\r\n478250 4205450 A\r\n478450 4205450 150 40 1 40 1 B\r\n"
+                                "478613.830 4205564.715 C\r\n";
+const std::string LandXmlFileText = R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Imported" staStart="1000"><CoordGeom>
+<Line><Start>4205450 478250</Start><End>4205450 478350</End></Line>
+<Curve rot="ccw" radius="300"><Start>4205450 478350</Start><Center>4205750 478350</Center><End>4205504.254 478522.073</End></Curve>
+<Line><Start>4205504.254 478522.073</Start><End>4205590.290 478644.946</End></Line>
+</CoordGeom></Alignment></Alignments></LandXML>
+)";
 
 struct TCase {
     TCreation Creation;
@@ -423,6 +514,10 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         case TCreation::RoadByClicks: return NewRoadByClicks();
         case TCreation::DivergeBranch: return NewInterchangeRoad(false);
         case TCreation::MergeBranch: return NewInterchangeRoad(true);
+        case TCreation::PolygonFile: return ImportedRoad("mi_LoadAsciiRoad", "road.xyv", PolygonFileText);
+        case TCreation::S01File: return ImportedRoad("mi_LoadRoadS01", "road.s01", S01FileText);
+        case TCreation::LandXmlFile: return ImportedRoad("mi_ImportLandXML", "road.xml", LandXmlFileText);
+        case TCreation::DrawingLine: return RoadFromDrawingLine();
         }
         return static_cast<TRoadSet*>(nullptr);
     };
@@ -546,6 +641,34 @@ INSTANTIATE_TEST_SUITE_P(EachLanguage, RoadSetEndHoldersTable, ::testing::Values
                              return std::string(CreationName(i.param.Creation)) + "_" + RouteName(i.param.Route) +
                                     "_" + HolderName(i.param.Holder) + "_" + i.param.Language;
                          });
+
+// A LandXML alignment the import refuses after its first elements made a
+// road (a circle of radius 0 at its end): the half-built road went with a
+// step "Delete Road" of its own, asked about as a deletion, and Undo of that
+// step brought the refused road back, and the road sets' id counter stayed
+// moved on. The import leaves no road, no road set and no step and asks
+// nothing; Save writes what it wrote.
+TEST_F(RoadSetEndHolders, ALandXmlAlignmentRefusedHalfWayLeavesNoRoadNoStepAndAsksNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::string text = LandXmlFileText;
+    const std::string end = "</CoordGeom>";
+    text.insert(text.find(end), "<Curve rot=\"cw\" radius=\"0\"><Start>4205590.290 478644.946</Start>"
+                                "<Center>4205590.290 478644.946</Center><End>4205590.290 478644.946</End></Curve>\n");
+    const auto before = SavedData(*Form->Project, Root / "before.qzw");
+    const size_t roads = Horiz().RoadList.size(), sets = Manager().RoadSets.size();
+    const std::vector<std::string> steps = Form->Project->GetUndo()->UndoCaptions();
+    Messages.clear();
+    EXPECT_EQ(ImportedRoad("mi_ImportLandXML", "refused.xml", text), nullptr);
+    EXPECT_EQ(Horiz().RoadList.size(), roads) << "no road left of the refused alignment";
+    EXPECT_EQ(Manager().RoadSets.size(), sets) << "no road set left of it";
+    EXPECT_EQ(Form->Project->GetUndo()->UndoCaptions(), steps) << "no step of a road never made";
+    for (const TMessageRequest& m : Messages)
+        EXPECT_NE(m.Kind, TMsgKind::Confirmation) << "asked: " << m.Text;
+    EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "after.qzw")), "");
+    Undo();
+    EXPECT_EQ(Horiz().RoadList.size(), roads) << "Undo brings no refused road back";
+}
 
 // Item by item, a design taken back with Undo leaves the project as it
 // was: after a road and a junction on it were made and both undone, Save
