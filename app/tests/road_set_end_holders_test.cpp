@@ -669,32 +669,47 @@ INSTANTIATE_TEST_SUITE_P(EachLanguage, RoadSetEndHoldersTable, ::testing::Values
                                     "_" + HolderName(i.param.Holder) + "_" + i.param.Language;
                          });
 
-// A LandXML alignment the import refuses after its first elements made a
-// road (a circle of radius 0 at its end): the half-built road went with a
-// step "Delete Road" of its own, asked about as a deletion, and Undo of that
-// step brought the refused road back, and the road sets' id counter stayed
-// moved on. The import leaves no road, no road set and no step and asks
-// nothing; Save writes what it wrote.
-TEST_F(RoadSetEndHolders, ALandXmlAlignmentRefusedHalfWayLeavesNoRoadNoStepAndAsksNothing)
+// A road file refused after the import had begun its road: a LandXML
+// alignment whose first elements made a road (a circle of radius 0 at its
+// end) went with a step "Delete Road" of its own, asked about as a
+// deletion, and Undo of that step brought the refused road back; that and
+// a polygon or S01 file of one vertex left the road sets' id counter moved
+// on, so that Save wrote otherwise with no step. The import leaves no road,
+// no road set and no step and asks nothing; Save writes what it wrote.
+TEST_F(RoadSetEndHolders, ARoadFileRefusedAfterItsRoadWasBegunLeavesNoRoadNoStepAndAsksNothing)
 {
     ASSERT_NO_FATAL_FAILURE(Open());
-    std::string text = LandXmlFileText;
+    std::string refused = LandXmlFileText;
     const std::string end = "</CoordGeom>";
-    text.insert(text.find(end), "<Curve rot=\"cw\" radius=\"0\"><Start>4205590.290 478644.946</Start>"
-                                "<Center>4205590.290 478644.946</Center><End>4205590.290 478644.946</End></Curve>\n");
-    const auto before = SavedData(*Form->Project, Root / "before.qzw");
-    const size_t roads = Horiz().RoadList.size(), sets = Manager().RoadSets.size();
-    const std::vector<std::string> steps = Form->Project->GetUndo()->UndoCaptions();
-    Messages.clear();
-    EXPECT_EQ(ImportedRoad("mi_ImportLandXML", "refused.xml", text), nullptr);
-    EXPECT_EQ(Horiz().RoadList.size(), roads) << "no road left of the refused alignment";
-    EXPECT_EQ(Manager().RoadSets.size(), sets) << "no road set left of it";
-    EXPECT_EQ(Form->Project->GetUndo()->UndoCaptions(), steps) << "no step of a road never made";
-    for (const TMessageRequest& m : Messages)
-        EXPECT_NE(m.Kind, TMsgKind::Confirmation) << "asked: " << m.Text;
-    EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "after.qzw")), "");
-    Undo();
-    EXPECT_EQ(Horiz().RoadList.size(), roads) << "Undo brings no refused road back";
+    refused.insert(refused.find(end), "<Curve rot=\"cw\" radius=\"0\"><Start>4205590.290 478644.946</Start>"
+                                      "<Center>4205590.290 478644.946</Center><End>4205590.290 478644.946</End>"
+                                      "</Curve>\n");
+    struct TRow {
+        const char* Entry;
+        const char* File;
+        std::string Text;
+    };
+    const TRow rows[] = {
+        {"mi_ImportLandXML", "refused.xml", refused},
+        {"mi_LoadAsciiRoad", "one.xyv", "0,A,478250,4205450,\r\n"},
+        {"mi_LoadRoadS01", "one.s01", "2000\r\n478250 4205450 A\r\n"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Entry);
+        const auto before = SavedData(*Form->Project, Root / "before.qzw");
+        const size_t roads = Horiz().RoadList.size(), sets = Manager().RoadSets.size();
+        const std::vector<std::string> steps = Form->Project->GetUndo()->UndoCaptions();
+        Messages.clear();
+        EXPECT_EQ(ImportedRoad(row.Entry, row.File, row.Text), nullptr);
+        EXPECT_EQ(Horiz().RoadList.size(), roads) << "no road left of the refused file";
+        EXPECT_EQ(Manager().RoadSets.size(), sets) << "no road set left of it";
+        EXPECT_EQ(Form->Project->GetUndo()->UndoCaptions(), steps) << "no step of a road never made";
+        for (const TMessageRequest& m : Messages)
+            EXPECT_NE(m.Kind, TMsgKind::Confirmation) << "asked: " << m.Text;
+        EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "after.qzw")), "");
+        Undo();
+        EXPECT_EQ(Horiz().RoadList.size(), roads) << "Undo brings no refused road back";
+    }
 }
 
 // File > New Profile Project and New Cross Sections Project from the
