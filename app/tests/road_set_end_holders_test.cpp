@@ -944,9 +944,13 @@ const TRoadSetPlace RoadSetPlaces[] = {
     {"road/horiz.cpp", 1, "the plan's new road with a set of its own, which every route below calls", ""},
     {"plan/ui/oriz_form_road.cpp", 2, "Alignment > New Road (clicks, the input form) and New Circular Road",
      "RoadByClicks CircularRoad"},
-    {"plan/ui/junction_commands.cpp", 1, "roads from the drawing's lines", ""},
-    {"plan/ui/oriz_form_road_files.cpp", 2, "the road imports from a polygon file and from an S01 file", ""},
-    {"road/alignment_elements.cpp", 1, "a road built from alignment elements (LandXML and the like)", ""},
+    {"plan/ui/junction_commands.cpp", 1, "the drawing lines' pop-up entry Convert > to Road Polygon", "DrawingLine"},
+    {"plan/ui/oriz_form_road_files.cpp", 2, "File > Import > Road Polygon (XYV) and Road Polygon from S01",
+     "PolygonFile S01File"},
+    {"road/alignment_elements.cpp", 1,
+     "a road built from alignment elements: File > Import > LandXML and a drawing line with arcs' pop-up entry "
+     "Tools > Create Polygon from Axis",
+     "LandXmlFile DrawingLineWithArcs"},
     // THoriz::TestOriz: called by no command, entry or script of the
     // program, only by the road's own unit test (road_ascii_poly_test); no
     // user reaches it.
