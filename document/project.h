@@ -302,6 +302,11 @@ public:
     // While set, the project opened without parts of its file, and its save
     // asks first whether to write the models without them; a save clears it.
     bool OpenedWithoutParts = false;
+    // The road sets the last open made for plan roads whose sets the file's
+    // list of roads lacks, by id. Such a set takes a name and settings of
+    // its own, which Save writes: the open marks the project changed and
+    // names the roads.
+    std::vector<int32_t> RoadSetsMadeAtOpen;
 
     // ---- load and save ----------------------------------------------------
     // Loads the document into this new project; on failure shows "Το αρχείο

@@ -159,6 +159,15 @@ bool TProject::LoadFromFile(const fs::path& fileName)
         ShowMessageListBox(TranslateText("Το έργο άνοιξε χωρίς αυτά τα μέρη του αρχείου, που δεν διαβάστηκαν:"),
                            UnreadPartLines(), TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
     }
+    if (loaded && !RoadSetsMadeAtOpen.empty()) {
+        std::vector<std::string> names;
+        for (int32_t id : RoadSetsMadeAtOpen)
+            names.push_back(RoadSetWords(id));
+        ShowMessageListBox(TranslateText("Ο κατάλογος των οδών του αρχείου δεν είχε αυτούς τους δρόμους της "
+                                         "οριζοντιογραφίας. Προστέθηκαν με όνομα και ρυθμίσεις εξ ορισμού· το "
+                                         "έργο σημειώθηκε αλλαγμένο, ώστε η αποθήκευση να κρατήσει τη διόρθωση:"),
+                           names, TMsgKind::Warning, MsgButtons({TMsgButton::OK}));
+    }
     return loaded;
 }
 
@@ -276,6 +285,7 @@ bool TProject::ReadDocument(const fs::path& fileName)
     }
     BindEvents(*archive, false);
     UnreadParts.clear();
+    RoadSetsMadeAtOpen.clear();
     OpenedWithoutParts = false;
     // A block of a version that the streams do not read would be read as
     // something else: no model sees it, and it is kept unread.
@@ -293,7 +303,14 @@ bool TProject::ReadDocument(const fs::path& fileName)
         Horiz->FixIntegrity();
     for (auto& lse : LseList)
         lse->FixIntegrity();
+    if (Horiz)
+        for (int32_t id : Horiz->RoadSetIds())
+            if (!Manager->RoadSetById(id))
+                RoadSetsMadeAtOpen.push_back(id);
     Manager->FixIntegrity();
+    // What the repair made is written by the next save, not by the file.
+    if (!RoadSetsMadeAtOpen.empty())
+        MarkChanged();
     if (TerrainSet)
         TerrainSet->FixIntegrity();
     if (PlanDrawing)
@@ -389,6 +406,9 @@ void TProject::ReadBlocks(TKesFile& archive)
     LoadCustomLineWidths(archive);
     LoadColorScales(archive);
     Manager->Load(archive);
+    std::vector<int32_t> listed;
+    for (const auto& set : Manager->RoadSets)
+        listed.push_back(set->Id);
     if (DrawingLineTypes)
         DrawingLineTypes->Load(archive);
     if (PlanDrawing)
@@ -402,6 +422,11 @@ void TProject::ReadBlocks(TKesFile& archive)
         if (archive.FindEntry(TManager::Block) < 0 && !Horiz->RoadSetIds().empty())
             archive.NoteMissingBlock(TManager::Block, true);
     }
+    // A road record that names no road set was given one as it was read.
+    RoadSetsMadeAtOpen.clear();
+    for (const auto& set : Manager->RoadSets)
+        if (std::find(listed.begin(), listed.end(), set->Id) == listed.end())
+            RoadSetsMadeAtOpen.push_back(set->Id);
     if (Printing)
         Printing->Load(archive);
     // The parcels work: a file without its block gives an empty work.

@@ -152,17 +152,10 @@ int32_t BuildRoadFromAlignmentElements(TProject& project, const TAlignmentElemen
 
     // The partly built road goes, the message names the letters from i.
     auto refuse = [&](int i, const std::string& why) -> int32_t {
-        if (road) {
-            const int32_t id = road->RoadSetID;
-            if (project.Manager && project.Manager->RoadSetById(id))
-                project.Manager->DeleteRoadSet(id, true);
-            // Without a history to take it the deletion leaves the road.
-            if (plan && plan->IndexOfRoad(road) >= 0) {
-                plan->ExtractItem(road);
-                if (project.Manager)
-                    project.Manager->FixIntegrity();
-            }
-        }
+        // A road never made: it goes with its set, as no step of the
+        // history and with no question, its set's id given back.
+        if (road)
+            plan->RemoveRoadAndRoadSet(*road);
         const std::string text = TranslateText("Άγνωστη ακολουθία καμπυλών") + ": " + Letters(elements, i, 4);
         if (RoadServices().ActiveFormMessage)
             RoadServices().ActiveFormMessage(project, text);

@@ -527,6 +527,10 @@ void THoriz::RemoveRoadAndRoadSet(TRoad& road)
                 std::unique_ptr<TRoadSet> gone = std::move(*it);
                 sets.erase(it);
                 project->UnregisterRoadSet(gone.get());
+                // A set made with the road gives its id back: the file is
+                // as before the road was begun.
+                if (gone->MadeWithItsRoad)
+                    project->Manager->CreationUndone(*gone);
                 break;
             }
     }

@@ -16,7 +16,13 @@
 #include "core/log.h"
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/manager.h"
 #include "document/project.h"
+#include "document/road_set.h"
+#include "document/undo.h"
+#include "road/horiz.h"
+#include "road/road.h"
+#include "road/road_pi.h"
 #include "sections/sec_set.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +316,95 @@ TEST_P(DamagedFileOpen, ARenamedProfileTerrainOrSceneBlockIsNamedInWords)
         ExpectOneMessage(OpenedWithout(), {row.Line, UnknownBlock});
         EXPECT_EQ(Shown[0].List.size(), 2u);
         form->Action("mi_CloseFile")->trigger();
+        QApplication::processEvents();
+    }
+}
+
+// A plan road whose road set the file's list of roads lacks, or whose
+// record names no road set: the open made it a set of its own without a
+// word, with a name and settings of the interface's language that Save
+// wrote and the file did not hold, and took that as the file's state, so
+// that Close did not ask and the repair was made afresh, in whatever
+// language, at every open. The open names the road, marks the project
+// changed with no step of the history, and Close asks; once saved, the
+// file opens without a word and as it was saved.
+TEST_P(DamagedFileOpen, APlanRoadWithoutItsRoadSetOpensWithTheSetMadeNamedAndTheProjectMarked)
+{
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "a set the list lacks" : "no set named");
+        // The file: the sample with one road more, made in its plan with
+        // two vertices, whose road set is taken out of the list (and, for
+        // the second, its record's name of it) before the copy is written.
+        const fs::path damaged = Program.Root / (std::string(named ? "Unlisted" : "Unnamed") + " set.qzw");
+        {
+            TMainForm* form = OpenWithFileOpen(CopyOfSample("Roads"));
+            ASSERT_NE(form, nullptr);
+            auto& plan = dynamic_cast<THoriz&>(*form->Project->Horiz);
+            TRoad* road = plan.NewRoad(true);
+            for (const auto& [x, y] : {std::pair{478250.0, 4205450.0}, std::pair{478450.0, 4205450.0}}) {
+                TRoadPI* pi = road->NewPI(-1);
+                pi->X = x;
+                pi->Y = y;
+                pi->DefaultElements();
+            }
+            const int32_t id = road->RoadSetID;
+            auto& sets = form->Project->Manager->RoadSets;
+            const auto set = std::find_if(sets.begin(), sets.end(), [id](const auto& s) { return s->Id == id; });
+            ASSERT_NE(set, sets.end());
+            form->Project->UnregisterRoadSet(set->get());
+            sets.erase(set);
+            if (!named)
+                road->RoadSetID = -1;
+            ASSERT_TRUE(form->Project->SaveToFile(damaged, true, nullptr));
+            Answers = {mrNo};
+            form->Action("mi_CloseFile")->trigger();
+            QApplication::processEvents();
+            Answers.clear();
+        }
+        const std::string before = BytesOf(damaged);
+        Shown.clear();
+        TMainForm* form = OpenWithFileOpen(damaged);
+        ASSERT_NE(form, nullptr);
+        const int32_t id = dynamic_cast<THoriz&>(*form->Project->Horiz).RoadList.back()->RoadSetID;
+        const TRoadSet* set = form->Project->Manager->RoadSetById(id);
+        ASSERT_NE(set, nullptr) << "the plan road has a road set";
+        ASSERT_EQ(Shown.size(), 1u) << "the repair named";
+        EXPECT_EQ(Shown[0].Text, TranslateText("Ο κατάλογος των οδών του αρχείου δεν είχε αυτούς τους δρόμους της "
+                                               "οριζοντιογραφίας. Προστέθηκαν με όνομα και ρυθμίσεις εξ ορισμού· το "
+                                               "έργο σημειώθηκε αλλαγμένο, ώστε η αποθήκευση να κρατήσει τη διόρθωση:"));
+        EXPECT_EQ(Shown[0].List, std::vector<std::string>{set->Name});
+        if (English()) {
+            EXPECT_FALSE(HasGreekLetter(QString::fromStdString(Shown[0].Text))) << Shown[0].Text;
+            EXPECT_EQ(set->Name.rfind("Road ", 0), 0u) << set->Name;
+        }
+        EXPECT_TRUE(form->Project->Modified()) << "the project marked changed";
+        EXPECT_TRUE(form->Project->GetUndo()->UndoCaptions().empty()) << "the open is no step";
+        EXPECT_FALSE(form->Action("mi_Undo")->isEnabled());
+        // Close asks; Cancel keeps it.
+        Shown.clear();
+        Answers = {mrCancel};
+        form->Action("mi_CloseFile")->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(Shown.size(), 1u) << "Close asks";
+        ASSERT_NE(form->Project, nullptr);
+        EXPECT_TRUE(BytesOf(damaged) == before) << "the open wrote nothing";
+        // Saved, the repair is the file's: it opens without a word,
+        // unmarked, its road under the name the repair gave it.
+        const std::string name = set->Name;
+        Answers.clear();
+        form->Action("mi_SaveFile")->trigger();
+        EXPECT_FALSE(form->Project->Modified());
+        form->Action("mi_CloseFile")->trigger();
+        QApplication::processEvents();
+        Shown.clear();
+        TMainForm* again = OpenWithFileOpen(damaged);
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(Shown.empty()) << (Shown.empty() ? "" : Shown[0].Text);
+        EXPECT_FALSE(again->Project->Modified());
+        const TRoadSet* kept = again->Project->Manager->RoadSetById(id);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_EQ(kept->Name, name);
+        again->Action("mi_CloseFile")->trigger();
         QApplication::processEvents();
     }
 }

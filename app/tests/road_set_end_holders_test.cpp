@@ -51,6 +51,33 @@
 namespace vialtro::testing {
 namespace {
 
+// The imports' files, written by hand, on the sample's open ground north
+// of its main road. The polygon file: a start, a vertex B with a
+// clothoid-circle-clothoid curve (A 40, R 150, A 40) and an end, the legs
+// 200 m long and B turning 35 degrees left. The S01 file the same road from
+// station 2+000 (its first line), its curve of kind 1 (R 150, the clothoids
+// given by A 40). The LandXML alignment "Imported" from station 1+000: a
+// 100 m line east, a circle of radius 300 turning 35 degrees left about
+// the centre 300 m north of the line's end, and a 150 m line on; its
+// points are northing before easting, as the format has them.
+const std::string PolygonFileText =
+    "0,A,478250,4205450,\r\n1,B,478450,4205450,40,150,40\r\n0,C,478613.830,4205564.715,\r\n";
+const std::string S01FileText = "2000\r\n478250 4205450 A\r\n478450 4205450 150 40 1 40 1 B\r\n"
+                                "478613.830 4205564.715 C\r\n";
+// The DXF drawing: the LandXML road's axis as one polyline (layer AXIS),
+// its arc a bulge of tan(35 / 4 degrees) = 0.153915.
+const std::string DxfAxisText = "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nAXIS\n90\n4\n70\n0\n"
+                                "10\n478250\n20\n4205450\n10\n478350\n20\n4205450\n42\n0.153915\n"
+                                "10\n478522.073\n20\n4205504.254\n10\n478644.946\n20\n4205590.290\n"
+                                "0\nENDSEC\n0\nEOF\n";
+const std::string LandXmlFileText = R"(<?xml version="1.0"?>
+<LandXML><Alignments><Alignment name="Imported" staStart="1000"><CoordGeom>
+<Line><Start>4205450 478250</Start><End>4205450 478350</End></Line>
+<Curve rot="ccw" radius="300"><Start>4205450 478350</Start><Center>4205750 478350</Center><End>4205504.254 478522.073</End></Curve>
+<Line><Start>4205504.254 478522.073</Start><End>4205590.290 478644.946</End></Line>
+</CoordGeom></Alignment></Alignments></LandXML>
+)";
+
 struct RoadSetEndHolders : EnglishPlanWindow {
     THoriz& Horiz() const { return dynamic_cast<THoriz&>(*Form->Project->Horiz); }
     TManager& Manager() const { return *Form->Project->Manager; }
@@ -68,15 +95,30 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         Plan->Grx()->WorldToPixel(X, Y, px, py);
         return QPoint(int(std::lround(px)), int(std::lround(py)));
     }
-    // Alignment > New Circular Road, a click at the centre and one 60 px to
-    // its right, on the sample's open ground north of its main road: the
-    // road made and calculated, its road set returned.
-    TRoadSet* NewCircularRoad()
+    // The plan shown 800 m wide around the sample's open ground north of its
+    // main road; the pixel of its middle.
+    QPoint ShowOpenGround()
     {
         const double X = 478401.911, Y = 4205470.382;
         Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
         Plan->PolyraControl->repaint();
         PumpEvents();
+        return Pixel(X, Y);
+    }
+    // The road set of the plan's last road when a command made it (the plan
+    // had Roads before) and calculated it.
+    TRoadSet* NewRoadsSet(size_t Roads) const
+    {
+        if (Horiz().RoadList.size() != Roads + 1 || !Horiz().RoadList.back()->Calculated)
+            return nullptr;
+        return Manager().RoadSetById(Horiz().RoadList.back()->RoadSetID);
+    }
+    // Alignment > New Circular Road, a click at the centre and one 60 px to
+    // its right, on the sample's open ground north of its main road: the
+    // road made and calculated, its road set returned.
+    TRoadSet* NewCircularRoad()
+    {
+        const QPoint at = ShowOpenGround();
         const size_t roads = Horiz().RoadList.size();
         Plan->Command("mi_NewCircularRoad")->trigger();
         PumpEvents();
@@ -84,7 +126,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
             return nullptr;
         TRoad& road = *Horiz().RoadList.back();
         QWidget* view = Plan->PolyraControl;
-        const QPoint at = Pixel(X, Y), on = at + QPoint(60, 0);
+        const QPoint on = at + QPoint(60, 0);
         QTest::mouseMove(view, at);
         QTest::mouseClick(view, Qt::LeftButton, {}, at);
         QTest::mouseMove(view, (at + on) / 2);
@@ -98,11 +140,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     // returned.
     TRoadSet* NewRoadByClicks()
     {
-        const double X = 478401.911, Y = 4205470.382;
-        Plan->Grx()->SetExtents(X - 400, X + 400, Y - 400, Y + 400);
-        Plan->PolyraControl->repaint();
-        PumpEvents();
-        const QPoint at = Pixel(X, Y);
+        const QPoint at = ShowOpenGround();
         TRoad* road = DrawRoad({at, at + QPoint(80, 0), at + QPoint(160, 60)});
         if (!road)
             return nullptr;
@@ -117,11 +155,21 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     TRoad* DrawRoad(const std::vector<QPoint>& At)
     {
         const size_t roads = Horiz().RoadList.size();
-        Plan->Command("mi_NewRoad")->trigger();
+        std::vector<TRoad*> made;
+        ClickThrough("mi_NewRoad", At, [&] {
+            if (Horiz().RoadList.size() == roads + 1)
+                made.push_back(Horiz().RoadList.back().get());
+        });
+        return made.size() == 1 && made[0]->Calculated ? made[0] : nullptr;
+    }
+    // The plan's command, Begun once it has started, a click at each pixel
+    // of the plan, each reached with the pointer, and Escape.
+    void ClickThrough(const char* Command, const std::vector<QPoint>& At, const std::function<void()>& Begun = {})
+    {
+        Plan->Command(Command)->trigger();
         PumpEvents();
-        if (Horiz().RoadList.size() != roads + 1)
-            return nullptr;
-        TRoad& road = *Horiz().RoadList.back();
+        if (Begun)
+            Begun();
         QWidget* view = Plan->PolyraControl;
         for (const QPoint& p : At) {
             QTest::mouseMove(view, p - QPoint(6, 4));
@@ -131,7 +179,6 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         }
         QTest::keyClick(view, Qt::Key_Escape);
         PumpEvents();
-        return road.Calculated ? &road : nullptr;
     }
     // The sample's longest calculated road with both edge lines: the main
     // road of the interchanges.
@@ -217,6 +264,60 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         CreationSteps = 2;
         JunctionRoad = true;
         return Manager().RoadSetById(branch->RoadSetID);
+    }
+    // A plan File > Import entry given a file written here (the file
+    // dialog answered with it, any dialog after it with OK): the road it
+    // made, calculated, and its road set.
+    TRoadSet* ImportedRoad(const char* Entry, const char* File, const std::string& Text)
+    {
+        const size_t roads = Horiz().RoadList.size();
+        Import(Entry, File, Text);
+        return NewRoadsSet(roads);
+    }
+    void Import(const char* Entry, const char* File, const std::string& Text)
+    {
+        const std::filesystem::path file = Root / File;
+        std::ofstream(file, std::ios::binary) << Text;
+        Plan->ChooseFile = [&](bool, const std::string&, const std::string&) { return file.string(); };
+        Plan->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        Plan->Command(Entry)->trigger();
+        PumpEvents();
+        Plan->ChooseFile = nullptr;
+        Plan->ExecDialog = nullptr;
+    }
+    // The drawing line at the pixel picked with a click and the pop-up
+    // entry Id chosen for it, after the step that made the line: the road
+    // made, calculated, and its set.
+    TRoadSet* ConvertedLine(const QPoint& At, int Id)
+    {
+        QWidget* view = Plan->PolyraControl;
+        Plan->Grx()->ClearSelected();
+        QTest::mouseMove(view, At);
+        QTest::mouseClick(view, Qt::LeftButton, {}, At);
+        PumpEvents();
+        const size_t roads = Horiz().RoadList.size();
+        if (!ChoosePlanPopupEntry(*Plan, At, Id))
+            return nullptr;
+        PumpEvents();
+        CreationSteps = 2;
+        return NewRoadsSet(roads);
+    }
+    // File > Import > DXF of a polyline with an arc (the dialog's OK), and
+    // the polyline's entry Tools > Create Polygon from Axis.
+    TRoadSet* RoadFromDrawingArcs()
+    {
+        ShowOpenGround();
+        Import("mi_ImportDXF", "axis.dxf", DxfAxisText);
+        return ConvertedLine(Pixel(478300, 4205450), 806);
+    }
+    // Drawing > New Line with three clicks on the open ground and Escape,
+    // the line picked with a click on its first side, and its pop-up entry
+    // Convert > to Road Polygon: two steps, the new road's set returned.
+    TRoadSet* RoadFromDrawingLine()
+    {
+        const QPoint at = ShowOpenGround();
+        ClickThrough("mi_NewLine", {at, at + QPoint(80, 0), at + QPoint(160, 60)});
+        return ConvertedLine(at + QPoint(40, 0), 801);
     }
     // The steps the last creation took, and whether it made a junction's
     // road.
@@ -315,10 +416,21 @@ const char* HolderName(THolder H)
 
 // How the road came: each route of the plan that makes a road with a road
 // set of its own.
-enum class TCreation { CircularRoad, RoadByClicks, DivergeBranch, MergeBranch };
+enum class TCreation {
+    CircularRoad,
+    RoadByClicks,
+    DivergeBranch,
+    MergeBranch,
+    PolygonFile,
+    S01File,
+    LandXmlFile,
+    DrawingLine,
+    DrawingLineWithArcs
+};
 
 const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks, TCreation::DivergeBranch,
-                               TCreation::MergeBranch};
+                               TCreation::MergeBranch,  TCreation::PolygonFile,  TCreation::S01File,
+                               TCreation::LandXmlFile,  TCreation::DrawingLine,  TCreation::DrawingLineWithArcs};
 
 const char* CreationName(TCreation C)
 {
@@ -327,6 +439,11 @@ const char* CreationName(TCreation C)
     case TCreation::RoadByClicks: return "RoadByClicks";
     case TCreation::DivergeBranch: return "DivergeBranch";
     case TCreation::MergeBranch: return "MergeBranch";
+    case TCreation::PolygonFile: return "PolygonFile";
+    case TCreation::S01File: return "S01File";
+    case TCreation::LandXmlFile: return "LandXmlFile";
+    case TCreation::DrawingLine: return "DrawingLine";
+    case TCreation::DrawingLineWithArcs: return "DrawingLineWithArcs";
     }
     return "";
 }
@@ -423,6 +540,11 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         case TCreation::RoadByClicks: return NewRoadByClicks();
         case TCreation::DivergeBranch: return NewInterchangeRoad(false);
         case TCreation::MergeBranch: return NewInterchangeRoad(true);
+        case TCreation::PolygonFile: return ImportedRoad("mi_LoadAsciiRoad", "road.xyv", PolygonFileText);
+        case TCreation::S01File: return ImportedRoad("mi_LoadRoadS01", "road.s01", S01FileText);
+        case TCreation::LandXmlFile: return ImportedRoad("mi_ImportLandXML", "road.xml", LandXmlFileText);
+        case TCreation::DrawingLine: return RoadFromDrawingLine();
+        case TCreation::DrawingLineWithArcs: return RoadFromDrawingArcs();
         }
         return static_cast<TRoadSet*>(nullptr);
     };
@@ -546,6 +668,91 @@ INSTANTIATE_TEST_SUITE_P(EachLanguage, RoadSetEndHoldersTable, ::testing::Values
                              return std::string(CreationName(i.param.Creation)) + "_" + RouteName(i.param.Route) +
                                     "_" + HolderName(i.param.Holder) + "_" + i.param.Language;
                          });
+
+// A road file refused after the import had begun its road: a LandXML
+// alignment whose first elements made a road (a circle of radius 0 at its
+// end) went with a step "Delete Road" of its own, asked about as a
+// deletion, and Undo of that step brought the refused road back; that and
+// a polygon or S01 file of one vertex left the road sets' id counter moved
+// on, so that Save wrote otherwise with no step. The import leaves no road,
+// no road set and no step and asks nothing; Save writes what it wrote.
+TEST_F(RoadSetEndHolders, ARoadFileRefusedAfterItsRoadWasBegunLeavesNoRoadNoStepAndAsksNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    std::string refused = LandXmlFileText;
+    const std::string end = "</CoordGeom>";
+    refused.insert(refused.find(end), "<Curve rot=\"cw\" radius=\"0\"><Start>4205590.290 478644.946</Start>"
+                                      "<Center>4205590.290 478644.946</Center><End>4205590.290 478644.946</End>"
+                                      "</Curve>\n");
+    struct TRow {
+        const char* Entry;
+        const char* File;
+        std::string Text;
+    };
+    const TRow rows[] = {
+        {"mi_ImportLandXML", "refused.xml", refused},
+        {"mi_LoadAsciiRoad", "one.xyv", "0,A,478250,4205450,\r\n"},
+        {"mi_LoadRoadS01", "one.s01", "2000\r\n478250 4205450 A\r\n"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Entry);
+        const auto before = SavedData(*Form->Project, Root / "before.qzw");
+        const size_t roads = Horiz().RoadList.size(), sets = Manager().RoadSets.size();
+        const std::vector<std::string> steps = Form->Project->GetUndo()->UndoCaptions();
+        Messages.clear();
+        EXPECT_EQ(ImportedRoad(row.Entry, row.File, row.Text), nullptr);
+        EXPECT_EQ(Horiz().RoadList.size(), roads) << "no road left of the refused file";
+        EXPECT_EQ(Manager().RoadSets.size(), sets) << "no road set left of it";
+        EXPECT_EQ(Form->Project->GetUndo()->UndoCaptions(), steps) << "no step of a road never made";
+        for (const TMessageRequest& m : Messages)
+            EXPECT_NE(m.Kind, TMsgKind::Confirmation) << "asked: " << m.Text;
+        EXPECT_EQ(ChangedBlocks(before, SavedData(*Form->Project, Root / "after.qzw")), "");
+        Undo();
+        EXPECT_EQ(Horiz().RoadList.size(), roads) << "Undo brings no refused road back";
+    }
+}
+
+// File > New Profile Project and New Cross Sections Project from the
+// sample's window: the new project's own road set is part of the project as
+// it is made, in a main window of its own, no step of its history (there is
+// no project before it to go back to); Management lists that one set, the
+// Profile or Sections button's arrow offers it, the sample is left as it
+// was, and Close asks, since nothing of the new project is in a file yet.
+TEST_F(RoadSetEndHolders, ANewProfileOrSectionsProjectsOwnRoadSetIsNoStepAndCloseAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    TMainForm* sample = Form;
+    const auto before = SavedData(*sample->Project, Root / "sample.qzw");
+    for (const char* command : {"mi_NewFileMhk", "mi_NewFileDiat"}) {
+        SCOPED_TRACE(command);
+        const size_t windows = MainFormList.size();
+        sample->Action(command)->trigger();
+        PumpEvents();
+        ASSERT_EQ(MainFormList.size(), windows + 1);
+        TMainForm* made = MainFormList.back();
+        ASSERT_NE(made->Project, nullptr);
+        const TManager& manager = *made->Project->Manager;
+        ASSERT_EQ(manager.RoadSets.size(), 1u);
+        EXPECT_EQ(manager.RoadSets[0]->Name, "Road 1");
+        EXPECT_TRUE(made->Project->GetUndo()->UndoCaptions().empty()) << "no step";
+        EXPECT_FALSE(made->Action("mi_Undo")->isEnabled());
+        QMenu* arrow = std::string(command) == "mi_NewFileMhk" ? made->LsePopup() : made->SecPopup();
+        std::vector<std::string> offered;
+        for (QAction* a : arrow->actions())
+            if (!a->isSeparator())
+                offered.push_back(a->text().toStdString());
+        EXPECT_EQ(offered, std::vector<std::string>{"Road 1"});
+        EXPECT_TRUE(made->Project->Modified()) << "Close asks";
+        Messages.clear();
+        Answers = {mrCancel};
+        made->Action("mi_CloseFile")->trigger();
+        PumpEvents();
+        EXPECT_FALSE(Messages.empty()) << "Close asked";
+        EXPECT_NE(made->Project, nullptr) << "Cancel kept it";
+        Answers.clear();
+    }
+    EXPECT_EQ(ChangedBlocks(before, SavedData(*sample->Project, Root / "sample after.qzw")), "");
+}
 
 // Item by item, a design taken back with Undo leaves the project as it
 // was: after a road and a junction on it were made and both undone, Save
@@ -727,15 +934,27 @@ struct TRoadSetPlace {
 };
 
 const TRoadSetPlace RoadSetPlaces[] = {
-    {"app/main_form.cpp", 1, "File > New with a profile or sections: the new project's own road set", ""},
-    {"document/manager.cpp", 1, "the repair of the road sets: a set for a plan road without one (an opened file)", ""},
+    // Part of a project as it is made or opened, no step of its history:
+    // RoadSetEndHolders.ANewProfileOrSectionsProjectsOwnRoadSetIsNoStepAndCloseAsks
+    // and DamagedFileOpen.APlanRoadWithoutItsRoadSetOpensWithTheSetMadeNamedAndTheProjectMarked.
+    {"app/main_form.cpp", 1, "File > New Profile Project and New Cross Sections Project: the new project's own road set",
+     ""},
+    {"document/manager.cpp", 1,
+     "the repair at open of a plan road whose set the file's list of roads lacks: named, the project marked", ""},
     {"road/horiz.cpp", 1, "the plan's new road with a set of its own, which every route below calls", ""},
     {"plan/ui/oriz_form_road.cpp", 2, "Alignment > New Road (clicks, the input form) and New Circular Road",
      "RoadByClicks CircularRoad"},
-    {"plan/ui/junction_commands.cpp", 1, "roads from the drawing's lines", ""},
-    {"plan/ui/oriz_form_road_files.cpp", 2, "the road imports from a polygon file and from an S01 file", ""},
-    {"road/alignment_elements.cpp", 1, "a road built from alignment elements (LandXML and the like)", ""},
-    {"road/horiz_test_road.cpp", 1, "the developer's test road", ""},
+    {"plan/ui/junction_commands.cpp", 1, "the drawing lines' pop-up entry Convert > to Road Polygon", "DrawingLine"},
+    {"plan/ui/oriz_form_road_files.cpp", 2, "File > Import > Road Polygon (XYV) and Road Polygon from S01",
+     "PolygonFile S01File"},
+    {"road/alignment_elements.cpp", 1,
+     "a road built from alignment elements: File > Import > LandXML and a drawing line with arcs' pop-up entry "
+     "Tools > Create Polygon from Axis",
+     "LandXmlFile DrawingLineWithArcs"},
+    // THoriz::TestOriz: called by no command, entry or script of the
+    // program, only by the road's own unit test (road_ascii_poly_test); no
+    // user reaches it.
+    {"road/horiz_test_road.cpp", 1, "the developer's test road: no user reaches it", ""},
     {"road/inter_merge.cpp", 1, "a merge's helper road", ""},
     {"road/interchange_engine_diverge.cpp", 1,
      "the branch road of New Road with Diverge Left/Merge Right (and Right/Left), as a diverge or a merge",
@@ -744,8 +963,16 @@ const TRoadSetPlace RoadSetPlaces[] = {
     {"road/junction_ramps.cpp", 2, "a two-level junction's ramps and a branch ramp", ""},
     {"road/road_break.cpp", 1, "the road broken at a station: its second part", ""},
     {"road/road_copy.cpp", 2, "a pasted road and a parallel copy of a road", ""},
-    {"road/road_record.cpp", 1, "a road read without a road set (a pasted or an old record)", ""},
-    {"script/bindings/module_vialtro_root.cpp", 1, "a script's new road set", ""},
+    // The open's case as the repair's above; the paste's is the paste's.
+    {"road/road_record.cpp", 1,
+     "a road read without a road set: a file's record that names none (named at open, the project marked) and a "
+     "pasted road",
+     ""},
+    // A set with no plan road, profile or sections, which nothing but
+    // Management shows: the run's step, Undo and Redo byte for byte in the
+    // row "a new road set, named" of ScriptIDEInMainWindow.
+    // EachRunThatChangesTheProjectIsOneStepOfItsNameThatUndoAndRedoGiveBackExactly.
+    {"script/bindings/module_vialtro_root.cpp", 1, "a script's new road set (Project.newRoad)", ""},
 };
 
 // The places that add a road set, read from the program's sources (not its

@@ -16,6 +16,7 @@
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_vertex.h"
 #include "graphics/grx.h"
+#include "plan/ui/import_step.h"
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/road_commands.h"
 #include "plan/ui/small_plan_dialogs.h"
@@ -240,6 +241,8 @@ void RoadsFromDrawingLines(TOrizForm& Form)
     THoriz* plan = PlanOf(Form);
     if (!plan)
         return;
+    // The new roads, with what their calculation makes, are one step.
+    TImportStep step(*Form.Project);
     // The last vertex taken, over all the lines.
     double lastX = -999999, lastY = -999999;
     std::vector<TRoad*> made;
@@ -269,6 +272,7 @@ void RoadsFromDrawingLines(TOrizForm& Form)
     // The calculation's session begins with the messages emptied: the lines
     // left out are said after it.
     Form.CalculateNewRoads(made);
+    step.Finish(Tr("Μετατροπή") + " " + Tr("σε Πολυγωνική Δρόμου"), false);
     for (int i = 0; i < skipped; ++i)
         Form.AddOrizMessage(Tr("Μία γραμμή έχει τόξα και παραλείπεται."), nullptr, true);
     Redraw(Form);
@@ -279,8 +283,10 @@ void RoadsFromDrawingLineAxes(TOrizForm& Form)
     THoriz* plan = PlanOf(Form);
     if (!plan)
         return;
+    TImportStep step(*Form.Project);
     for (TCloneable* item : SelectedOf<TCloneable>(Form))
         plan->ImportRoadFromDrawingLine(item);
+    step.Finish(Tr("Δημιουργία πολυγωνικής από άξονα"), false);
     Redraw(Form);
 }
 
