@@ -64,8 +64,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // given up).
     {"(mi_Undo)", "moved the history with nothing"},
     {"(mi_Redo)", "moved the history with nothing"},
-    // The sections updated from the profile.
-    {"(Ενημέρωση από Μηκοτομή)", ""},
     // A road begun and left for another command; a circular road refused.
     {"(mi_NewRoad)", ""},
     {"(mi_NewDivergeLeft)", ""},

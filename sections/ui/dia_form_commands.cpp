@@ -639,7 +639,15 @@ void TDiaForm::UpdateFromProfileClick()
 {
     if (!Sec || !Project)
         return;
-    if (!UpdateSectionsFromProfile(*Project, Sec->RoadSetId(), true, false))
+    // One step of the sections and the road's diagrams, none when the grade
+    // line was the axis diagram already.
+    std::vector<TCloneable*> objects = Sec->StepObjects();
+    if (TDiagrammata* diagrams = Sec->Diagrammata())
+        objects.push_back(diagrams);
+    bool done = false;
+    EditStep(TranslateText("Ενημέρωση από Μηκοτομή"), objects,
+             [&] { done = UpdateSectionsFromProfile(*Project, Sec->RoadSetId(), true, false); });
+    if (!done)
         return;
     ShowMessageBox(TranslateText("Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή."), TMsgKind::Information);
     if (Sec->Diatomh)
