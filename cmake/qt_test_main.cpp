@@ -68,12 +68,9 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(mi_NewRoad)", ""},
     {"(mi_NewDivergeLeft)", ""},
     {"(mi_NewCircularRoad)", ""},
-    // The sections window's hidden Translate entry, and the composite
-    // sets' synchronisations, change the sections with no step.
+    // The sections window's hidden Translate entry changes the sections
+    // with no step.
     {"(mi_Translate)", ""},
-    {"(Αναδημιουργία Συνδέσμων)", ""},
-    {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
-    {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
     // A road begun with clicks and given up, or left for another command,
     // whose road set's id is not given back.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},

@@ -15,6 +15,7 @@
 #include "sections/libraries/toixia_lib.h"
 #include "sections/print/print_prefs.h"
 #include "sections/print/section_print_job.h"
+#include "sections/project/sec_members_state.h"
 #include "sections/project/sec_typicals_state.h"
 #include "sections/project/sec_works_links_state.h"
 #include "sections/sec_set.h"
@@ -163,6 +164,8 @@ public:
     // A composite set's conversions of its members' works and its works
     // catalogue, as one object of the history.
     TSecWorksLinksState WorksLinksState{this};
+    // A composite set's members' sections, as one object of the history.
+    TSecMembersState MembersState{this};
     TLibGfx LibGfx;
     TToixiaLib ToixiaLib;
     // How the set's sections are printed; filled from the user's defaults
