@@ -12,6 +12,8 @@
 #include "view3d/dialogs/t3d_update_form.h"
 #include "profile/model/lse.h"
 #include "road/road.h"
+#include "diagrams/model/diagrammata.h"
+#include "sections/project/sec_project_model.h"
 #include "terrain/terrain.h"
 #include "terrain/terrain_set.h"
 #include "ui/form_translation.h"
@@ -858,8 +860,28 @@ bool TErgoAdminForm::UpdateFromProfile(int32_t RoadSetId, int Destination)
         return true;
     }
     if (Destination == 2) {
-        if (!s.UpdateSectionsFromProfile ||
-            !s.UpdateSectionsFromProfile(*Project, RoadSetId, IsUpdateOptionChecked(2), IsUpdateOptionChecked(3)))
+        if (!s.UpdateSectionsFromProfile)
+            return false;
+        const bool grade = IsUpdateOptionChecked(2), create = IsUpdateOptionChecked(3);
+        // The grade line taken into the sections is one step of the
+        // project's history, none when they held it already.
+        TUndo* undo = create ? nullptr : Project->GetUndo();
+        const bool ownStep = undo && !undo->StartedBlock();
+        const bool marked = Project->ForceSave;
+        if (ownStep) {
+            undo->NewCheckedBlock(TranslateText("Ενημέρωση Διατομών"), true);
+            if (auto* set = dynamic_cast<TSecProjectModel*>(Project->SecByRoadSetId(RoadSetId, false))) {
+                std::vector<TCloneable*> objects = set->StepObjects();
+                objects.push_back(set->Diagrammata());
+                RecordStepObjects(*undo, objects);
+            }
+        }
+        const bool ok = s.UpdateSectionsFromProfile(*Project, RoadSetId, grade, create);
+        if (ownStep) {
+            undo->BlockDone();
+            Project->ForceSave = marked;
+        }
+        if (!ok)
             return false;
         ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή.",
                                         {NameOf(*Project, RoadSetId)}),

@@ -22,6 +22,8 @@
 #include "sections/curve.h"
 #include "sections/diatomh.h"
 #include "sections/sec_set.h"
+#include "sections/project/sec_project_model.h"
+#include "diagrams/model/diagrammata.h"
 #include "sections/batch/export_ascii_form.h"
 #include "sections/ui/dia_form.h"
 #include "ui/workwindow/section_commands.h"
@@ -362,7 +364,21 @@ void RegisterShellViewServices()
         if (!Form.Project || !Form.Lse)
             return;
         const int32_t id = Form.Lse->RoadSetId();
-        if (!UpdateSectionsFromProfile(*Form.Project, id, true, false))
+        // One step of the profile's history over the sections and the
+        // road's diagrams, none when the grade line was theirs already.
+        std::vector<TCloneable*> objects;
+        if (auto* set = dynamic_cast<TSecProjectModel*>(Form.Project->SecByRoadSetId(id, false))) {
+            objects = set->StepObjects();
+            if (TDiagrammata* diagrams = set->Diagrammata())
+                objects.push_back(diagrams);
+        }
+        bool done = false;
+        Form.ProfileStep(TranslateText("Ενημέρωση Διατομών"), {}, [&] {
+            if (TUndo* undo = Form.GetUndo(); undo && undo->StartedBlock())
+                RecordStepObjects(*undo, objects);
+            done = UpdateSectionsFromProfile(*Form.Project, id, true, false);
+        });
+        if (!done)
             return;
         Form.Project->Change();
         ShowMessageBox(TranslateTextFmt("Δρόμος \"%s\": Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή.",

@@ -58,17 +58,10 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // given up).
     {"(mi_Undo)", "moved the history with nothing"},
     {"(mi_Redo)", "moved the history with nothing"},
-    // The sections updated from the profile.
-    {"(Ενημέρωση από Μηκοτομή)", ""},
     // A road begun and left for another command; a circular road refused.
     {"(mi_NewRoad)", ""},
     {"(mi_NewDivergeLeft)", ""},
     {"(mi_NewCircularRoad)", ""},
-    // The composite sets' synchronisations change the sections with no
-    // step.
-    {"(Αναδημιουργία Συνδέσμων)", ""},
-    {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
-    {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
     // A road begun with clicks and given up, or left for another command,
     // whose road set's id is not given back.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},

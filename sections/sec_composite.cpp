@@ -307,8 +307,29 @@ void TSec::Comp_RoadReturns(TCloneable& Left)
         left->DefRoadOrder->CopyTo(*DefRoadOrder);
 }
 
+std::unique_ptr<TCloneable> TSec::Comp_LinksKept() const
+{
+    if (!_Composite)
+        return nullptr;
+    auto kept = std::make_unique<TCompRoadLeft>();
+    ForEachSection(SecIndex, [&](TDiatomh& d) {
+        if (d.SubDiats)
+            kept->Links.emplace_back(d.id(), CopyOf(*d.SubDiats));
+    });
+    if (DefRoadOrder)
+        kept->DefRoadOrder = CopyOf(*DefRoadOrder);
+    return kept;
+}
+
 void TSec::RestoreLinks(const std::vector<std::pair<int32_t, std::unique_ptr<TDiatJoinOrder>>>& Links)
 {
+    // The sections joined now no longer name their composite section; those
+    // the links kept name it again below.
+    for (const auto& [id, links] : Links)
+        if (TDiatomh* d = GetCSectionById(id); d && d->SubDiats)
+            for (int32_t i = 0; i < d->SubDiats->Diat->Count(); ++i)
+                if (TDiatomh* sub = LinkAt(*d->SubDiats, i)->Diatomh; sub && sub->CompositeDia == d)
+                    sub->CompositeDia = nullptr;
     for (const auto& [id, links] : Links) {
         TDiatomh* d = GetCSectionById(id);
         if (!d || !d->SubDiats)
@@ -334,7 +355,8 @@ namespace {
 
 // What a composite set's leaving changed: the sub-sections of the other
 // sets as they were (under their road set's id and their own), and the
-// links of its composite cross sections (by id).
+// links of its composite cross sections (by id); for a command over the
+// sub-sections, the build stamps of their sets too (by road set id).
 class TCompSetLeft final : public TCloneable {
 public:
     struct TSubSection {
@@ -344,9 +366,40 @@ public:
     };
     std::vector<TSubSection> SubSections;
     std::vector<std::pair<int32_t, std::unique_ptr<TDiatJoinOrder>>> Links;
+    std::vector<std::pair<int32_t, TBuildInfo>> Builds;
 };
 
 }  // namespace
+
+std::unique_ptr<TCloneable> TSec::Comp_SubSectionsKept() const
+{
+    if (!_Composite)
+        return nullptr;
+    auto kept = std::make_unique<TCompSetLeft>();
+    std::set<std::pair<int32_t, int32_t>> seen;
+    std::set<int32_t> sets;
+    ForEachSection(SecIndex, [&](TDiatomh& comp) {
+        if (!comp.SubDiats)
+            return;
+        kept->Links.emplace_back(comp.id(), CopyOf(*comp.SubDiats));
+        for (int32_t i = 0; i < comp.SubDiats->Diat->Count(); ++i) {
+            const TDiatJoinOrderItem* link = LinkAt(*comp.SubDiats, i);
+            TSec* set = OrdinarySetOf(link->RoadId);
+            TDiatomh* sub = set ? set->GetCSectionById(link->DiaId) : nullptr;
+            if (!sub || !seen.insert({link->RoadId, sub->id()}).second)
+                continue;
+            std::unique_ptr<TCloneable> state = sub->CloneObject(nullptr);
+            // A copy of the history's own, tied to no set's messages: it may
+            // outlive the set.
+            if (auto* copy = dynamic_cast<TDiatomh*>(state.get()))
+                copy->Errors = nullptr;
+            kept->SubSections.push_back({link->RoadId, sub->id(), std::move(state)});
+            if (sets.insert(link->RoadId).second)
+                kept->Builds.emplace_back(link->RoadId, set->BuildInfo);
+        }
+    });
+    return kept;
+}
 
 std::unique_ptr<TCloneable> TSec::Comp_SetLeaves()
 {
@@ -383,6 +436,9 @@ void TSec::Comp_SetReturns(TCloneable& Left)
         if (TSec* set = OrdinarySetOf(sub.RoadSetId))
             if (TDiatomh* d = set->GetCSectionById(sub.Id))
                 sub.State->CloneObject(*d);
+    for (const auto& [roadSetId, build] : left->Builds)
+        if (TSec* set = OrdinarySetOf(roadSetId))
+            set->BuildInfo = build;
     RestoreLinks(left->Links);
 }
 

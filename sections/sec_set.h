@@ -133,6 +133,10 @@ public:
     // What Comp_RoadLeaves kept put back, the road's sections back in the
     // project.
     void Comp_RoadReturns(TCloneable& Left);
+    // The links of each composite section and the default order as they
+    // are, for Comp_RoadReturns to put back (the sections joined found
+    // again by their ids); nothing in an ordinary set.
+    std::unique_ptr<TCloneable> Comp_LinksKept() const;
     // A composite set about to go: every sub-section of its stations drops
     // its link and the guide curves of other roads.
     void Comp_ReleaseSubSections();
@@ -144,6 +148,11 @@ public:
     // sub-sections as they were and the links to them, found again by
     // their ids (those gone since are dropped).
     void Comp_SetReturns(TCloneable& Left);
+    // The sub-sections as they are, with the links to them and the build
+    // stamps of their sets, for Comp_SetReturns to put back: what a command
+    // over the sub-sections changes, kept by ids, so that a sub-section
+    // gone since is passed over. Nothing in an ordinary set.
+    std::unique_ptr<TCloneable> Comp_SubSectionsKept() const;
     // After a load or for a new project: links repaired when the default
     // order lists roads, else built and ordered.
     void InitializeComposite();

@@ -27,7 +27,13 @@
 #include "road/road.h"
 #include "road/plan_junctions.h"
 #include "profile/model/lse.h"
+#include "sections/curve.h"
+#include "sections/diatomh.h"
+#include "sections/sec_point.h"
+#include "sections/project/sec_project_model.h"
 #include "sections/sec_set.h"
+#include "sections/section_index.h"
+#include "sections/ui/dia_form.h"
 #include "sections/ui/diag_edit_form.h"
 #include "ui/workwindow/input_dialogs.h"
 #include "updates/ui/d_oriz_to_sec_form.h"
@@ -155,20 +161,27 @@ struct THeld {
 // The English sample's main window started as the program starts, with
 // the roads manager driven as the user drives it.
 struct RoadsManagerWindow : ::testing::Test {
+    // The program's language and its sample's, set by a suite of another
+    // language before its tests' fixtures are made.
+    static inline std::string Language = "EN";
     TStartedProgram Program{[] {
         TStartedProgram::TOptions options = TStartedProgram::WithWelcomeScreen(false);
-        options.Language = "EN";
+        options.Language = Language;
         return options;
     }()};
     TMainForm* Form = nullptr;
 
     void SetUp() override { ASSERT_TRUE(Program.Started); }
 
+    // A text of the program in its language.
+    static QString Tr(const char* Greek) { return QString::fromStdString(TranslateText(Greek)); }
+    // The sample's main road.
+    static std::string MainName() { return Language == "EN" ? "Main alignment" : "Κεντρικός άξονας"; }
     void Open()
     {
         const fs::path file = Program.Root / "Deletion.qzw";
         fs::copy_file(fs::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" /
-                          "Sample_EN.qzw",
+                          (Language == "EN" ? "Sample_EN.qzw" : "Sample.qzw"),
                       file);
         Form = MainFormList.front()->LoadFile(file);
         ASSERT_NE(Form, nullptr);
@@ -219,7 +232,7 @@ struct RoadsManagerWindow : ::testing::Test {
     bool ManagerOpens()
     {
         bool opened = false;
-        EXPECT_TRUE(ChooseInMenuBar("Project", "Management", [&] {
+        EXPECT_TRUE(ChooseInMenuBar(Tr("Έργο"), Tr("Διαχείριση"), [&] {
             if (auto* dialog = dynamic_cast<TErgoAdminForm*>(QApplication::activeModalWidget())) {
                 opened = true;
                 dialog->btnOk->click();
@@ -274,7 +287,7 @@ struct RoadsManagerWindow : ::testing::Test {
             ASSERT_TRUE(dialog) << "the manager went with the command";
             QTimer::singleShot(0, dialog, [dialog] { dialog->btnOk->click(); });
         };
-        ASSERT_TRUE(ChooseInMenuBar("Project", "Management", inTheDialog))
+        ASSERT_TRUE(ChooseInMenuBar(Tr("Έργο"), Tr("Διαχείριση"), inTheDialog))
             << "the menu bar shows no Project > Management";
         Program.Answers.clear();
         Pump();
@@ -490,7 +503,7 @@ struct CompositeSectionsDeletion : RoadsManagerWindow, ::testing::WithParamInter
     // alignment, from the plan to composite cross sections, Update.
     void BuildCompositeSet()
     {
-        TRoadSet* main = SetNamed("Main alignment");
+        TRoadSet* main = SetNamed(MainName());
         ASSERT_NE(main, nullptr);
         MainId = main->Id;
         Form->Action("tlbOriz")->trigger();
@@ -814,6 +827,148 @@ TEST_F(CompositeSectionsSteps, EachUpdateAndDeletionIsOneStepThatUndoAndRedoGive
     ASSERT_TRUE(shown);
     shown->repaint();
     Pump();
+}
+
+// The composite set's commands over the whole set, from its own window's
+// Composite menu: Rebuild Links, Update Composites from Members and Update
+// Members from Composites changed the composite sections, their links and
+// the members' sections with no step (the history guard failed on each).
+// Each is one step of its name in the window's history, whose Undo gives
+// back what Save wrote before it, the links as they were, and whose Redo
+// gives back what Save wrote after it. Rebuild Links run again over the
+// links it made, or any of them given up at its question, records no step
+// and marks nothing. (The updates make the lines anew, with new ids, and
+// compute the members again, so each run changes what Save writes.)
+struct CompositeCommandSteps : CompositeSectionsSteps {
+    void CheckEachCommandIsOneStep();
+    // The first member section a composite section links.
+    TDiatomh* LinkedMember() const
+    {
+        for (const TIndexItem* e : Composite()->SecIndex)
+            if (e->Diatomh && e->Diatomh->SubDiats)
+                for (int32_t i = 0; i < e->Diatomh->SubDiats->Diat->Count(); ++i)
+                    if (auto* link = static_cast<TDiatJoinOrderItem*>(e->Diatomh->SubDiats->Diat->GetItem(i));
+                        link->Diatomh && link->RoadId == BranchId)
+                        return link->Diatomh;
+        return nullptr;
+    }
+};
+
+void CompositeCommandSteps::CheckEachCommandIsOneStep()
+{
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ASSERT_NO_FATAL_FAILURE(BuildCompositeSet());
+    TRoundTrip::KnownFault("a new composite set's works catalogue (ComSec TypErgasies) reads back otherwise");
+    QPointer<TCommonForm> shown = ShowCompositeWindow();
+    auto* window = dynamic_cast<TDiaForm*>(shown.data());
+    ASSERT_NE(window, nullptr) << "the composite set's window is not shown";
+    ASSERT_TRUE(window->Sec && window->Sec->Composite());
+    EXPECT_EQ(TranslateText("Αναδημιουργία Συνδέσμων"), Language == "EN" ? "Rebuild Links" : "Αναδημιουργία Συνδέσμων");
+    // A composite section's links dropped, for Rebuild Links to make again.
+    const auto dropLinks = [this] {
+        for (const TIndexItem* e : Composite()->SecIndex)
+            if (TDiatomh* d = e->Diatomh.get(); d && d->SubDiats && d->SubDiats->Diat->Count() > 0) {
+                for (int32_t i = 0; i < d->SubDiats->Diat->Count(); ++i)
+                    if (TDiatomh* sub = static_cast<TDiatJoinOrderItem*>(d->SubDiats->Diat->GetItem(i))->Diatomh)
+                        sub->CompositeDia = nullptr;
+                d->SubDiats->Clear();
+                return;
+            }
+        FAIL() << "no composite section links a member";
+    };
+    // A line of the branch's own at a linked station, for the updates to
+    // carry one way or the other.
+    const auto memberLine = [this] {
+        TDiatomh* member = LinkedMember();
+        ASSERT_NE(member, nullptr) << "no section of the branch is linked";
+        TCurve* line = member->NewCurveByEKS(16, 0, 0);
+        ASSERT_NE(line, nullptr);
+        const double y = member->Fys() && member->Fys()->Count() > 0 ? member->Fys()->GetY(0) : 100;
+        line->NewPoint(-1, spPoint, 1, y + 2, 0);
+        line->NewPoint(-1, spPoint, 2, y + 3, 0);
+    };
+    const struct {
+        const char* Name;
+        const char* Entry;
+        std::function<void()> Prepare;
+        // The answer to the command's question.
+        int Answer;
+        // Whether the command changes what Save writes.
+        bool Changes;
+    } rows[] = {
+        {"the links rebuilt after a section's were dropped", "Αναδημιουργία Συνδέσμων", dropLinks, mrYes, true},
+        {"the links rebuilt as they stand", "Αναδημιουργία Συνδέσμων", nullptr, mrYes, false},
+        {"the composites updated from a member's new line", "Ενημέρωση Σύνθετων από Επιμέρους", memberLine, mrYes,
+         true},
+        {"the update of the composites given up at its question", "Ενημέρωση Σύνθετων από Επιμέρους", memberLine, mrNo,
+         false},
+        {"the members updated from the composites, a member's line not in them", "Ενημέρωση Επιμέρους από Σύνθετες", nullptr,
+         mrYes, true},
+        {"the update of the members given up at its question", "Ενημέρωση Επιμέρους από Σύνθετες", memberLine, mrNo,
+         false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Name);
+        if (row.Prepare) {
+            ASSERT_NO_FATAL_FAILURE(row.Prepare());
+        }
+        // What the row prepared is the file's.
+        ASSERT_TRUE(Form->SaveFile());
+        ASSERT_FALSE(Form->ProjectModified());
+        ASSERT_EQ(Form->CurrentWorkspace(), window);
+        const auto before = Blocks();
+        const std::vector<std::string> links = Links();
+        TUndo* history = window->GetUndo();
+        ASSERT_NE(history, nullptr);
+        const std::vector<std::string> steps = history->UndoCaptions();
+        QAction* entry = window->Command(row.Entry);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isEnabled());
+        Program.Answers = {row.Answer};
+        entry->trigger();
+        Program.Answers.clear();
+        Pump();
+        const auto after = Blocks();
+        const std::vector<std::string> linked = Links();
+        ASSERT_EQ(window->GetUndo(), history);
+        if (!row.Changes) {
+            ExpectBlocks(after, before, "the command");
+            EXPECT_EQ(history->UndoCaptions(), steps) << "a step of nothing";
+            EXPECT_FALSE(Form->ProjectModified()) << "the project marked with nothing changed";
+            continue;
+        }
+        EXPECT_NE(after, before) << "the command changed nothing";
+        const std::vector<std::string> now = history->UndoCaptions();
+        ASSERT_EQ(now.size(), steps.size() + 1) << "not one step";
+        EXPECT_EQ(now.front(), TranslateText(row.Entry));
+        EXPECT_TRUE(Form->ProjectModified());
+        Step("mi_Undo");
+        ExpectBlocks(Blocks(), before, "Undo");
+        EXPECT_EQ(Links(), links) << "Undo";
+        EXPECT_FALSE(Form->ProjectModified()) << "Undo";
+        Step("mi_Redo");
+        ExpectBlocks(Blocks(), after, "Redo");
+        EXPECT_EQ(Links(), linked) << "Redo";
+        EXPECT_TRUE(Form->ProjectModified()) << "Redo";
+    }
+    window->repaint();
+    Pump();
+}
+
+TEST_F(CompositeCommandSteps, EachCommandOverTheCompositeSetIsOneStepThatUndoAndRedoGiveBack)
+{
+    CheckEachCommandIsOneStep();
+}
+
+// The same on the Greek sample in the Greek interface.
+struct CompositeCommandStepsInGreek : CompositeCommandSteps {
+    static void SetUpTestSuite() { Language = "EL"; }
+    static void TearDownTestSuite() { Language = "EN"; }
+};
+
+TEST_F(CompositeCommandStepsInGreek, EachCommandOverTheCompositeSetIsOneStepThatUndoAndRedoGiveBack)
+{
+    CheckEachCommandIsOneStep();
 }
 
 // The update without station sync matched the sections by their axis and

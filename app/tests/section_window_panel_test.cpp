@@ -3,17 +3,21 @@
 #include "road_rooms.h"
 #include "sample_window_fixture.h"
 #include "saved_blocks.h"
+#include "ergo_admin_choice.h"
 #include "section_batch.h"
 
 #include "core/language.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
+#include "diagrams/model/diagramma.h"
 #include "diagrams/model/diagrammata.h"
 #include "document/translation_file.h"
 #include "document/manager.h"
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "road/road_services.h"
+#include "profile/model/lse.h"
+#include "profile/ui/lse_form.h"
 #include "sections/batch/batch_commands.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -276,9 +280,12 @@ TEST_F(SectionWindowPanel, UndoOfATypicalSectionEditGivesBackTheFileBeforeIt)
 // changed the sections, the road's diagrams or the plan with no step (the
 // existing road's cross slopes, the batch computation, the section groups,
 // the walls library, the percentages read, the typical section's tries,
-// the plan updated from the sections, a section deleted), or marked the
-// project beside the computation's own step; the history guard failed on
-// each.
+// the plan updated from the sections, a section deleted, the sections
+// updated from the profile in the sections window, in the profile window
+// and in Project > Management), or marked the project beside the
+// computation's own step, or marked it with nothing changed (the sections
+// updated from a grade line they held already); the history guard failed
+// on each.
 void SectionWindowPanel::CheckEachCommandIsOneStep()
 {
     // What Save writes, block by block, the view's place (the section
@@ -311,6 +318,45 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
             edge.AddPoint(-1, 5000, 10, 0);
         };
     };
+    // The axis diagram given a height the grade line does not have, for the
+    // update from the profile to take the grade line back.
+    const auto offTheGradeLine = [](TDiaForm& Window) {
+        TDiagramma* axis = Window.Sec->Diagrammata()->DiagrammaByCode(0);
+        ASSERT_NE(axis, nullptr);
+        ASSERT_GT(axis->Count(), 1);
+        axis->Point(1)->Y -= 1.5;
+    };
+    // The profile's Project > Update Cross Sections, from the profile window.
+    const auto fromTheProfile = [this](TDiaForm&) {
+        Form->tlbLseTag = Set->Id;
+        Form->Action("tlbLse")->trigger();
+        PumpEvents();
+        auto* profile = dynamic_cast<TLseForm*>(Form->CurrentWorkspace());
+        ASSERT_NE(profile, nullptr);
+        profile->UpdateControls();
+        QAction* entry = profile->findChild<QAction*>("mi_LseToSec");
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+    };
+    // Project > Management, from the profile to the cross sections with the
+    // grade line alone.
+    const auto fromTheManager = [this](TDiaForm&) {
+        ASSERT_TRUE(InTheRoadsManager(*Form, Set->Id, [](TErgoAdminForm& Dialog) {
+            Dialog.ListSource->setCurrentIndex(1);
+            Dialog.ListDestination->setCurrentIndex(Dialog.ListDestination->findData(2));
+            for (int i = 0; i < Dialog.ListOptions->count(); ++i) {
+                QListWidgetItem* option = Dialog.ListOptions->item(i);
+                option->setCheckState(option->data(Qt::UserRole).toInt() == 2 ? Qt::Checked : Qt::Unchecked);
+            }
+            ASSERT_TRUE(Dialog.btnUpdate->isEnabled());
+            Dialog.btnUpdate->click();
+        })) << "Project > Management did not open";
+        // The manager's steps are the plan's, undone from the plan.
+        Form->Action("mi_ShowOriz")->trigger();
+        PumpEvents();
+    };
+    enum class THistory { Section, Plan, Profile };
     const struct {
         const char* Name;
         const char* Command;
@@ -318,9 +364,23 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
         std::string Step;
         std::function<void(TDiaForm&)> Prepare;
         std::function<void(TDiaForm&)> Run;
-        // The step is the plan's.
-        bool InPlan = false;
+        // Whose history holds the step.
+        THistory History = THistory::Section;
     } rows[] = {
+        {"the sections updated from the profile", "Ενημέρωση από Μηκοτομή", TranslateText("Ενημέρωση από Μηκοτομή"),
+         offTheGradeLine, nullptr},
+        {"the sections updated from the profile whose grade line they hold already", "Ενημέρωση από Μηκοτομή", "",
+         [](TDiaForm& Window) { Window.Command("Ενημέρωση από Μηκοτομή")->trigger(); }, nullptr},
+        {"the sections updated from the profile, in the profile window", "mi_LseToSec",
+         TranslateText("Ενημέρωση Διατομών"), offTheGradeLine, fromTheProfile, THistory::Profile},
+        {"the sections updated from the profile whose grade line they hold already, in the profile window",
+         "mi_LseToSec", "", [](TDiaForm& Window) { Window.Command("Ενημέρωση από Μηκοτομή")->trigger(); },
+         fromTheProfile, THistory::Profile},
+        {"the sections updated from the profile, in Project > Management", "mi_ErgoAdmin",
+         TranslateText("Ενημέρωση Διατομών"), offTheGradeLine, fromTheManager, THistory::Plan},
+        {"the sections updated from the profile whose grade line they hold already, in Project > Management",
+         "mi_ErgoAdmin", "", [](TDiaForm& Window) { Window.Command("Ενημέρωση από Μηκοτομή")->trigger(); },
+         fromTheManager, THistory::Plan},
         {"the existing road's cross slopes, right", "mi_DYfistEpiklRight",
          TranslateText("Δημιουργία Διαγρ. Επικλ. Υφ. Δρόμου"), existingRoad(5), nullptr},
         {"the existing road's cross slopes, left", "mi_DYfistEpiklLeft",
@@ -484,7 +544,7 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
              plan->findChild<QAction*>("mi_SecToHor")->trigger();
              Answers.clear();
          },
-         true},
+         THistory::Plan},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.Name);
@@ -501,7 +561,13 @@ void SectionWindowPanel::CheckEachCommandIsOneStep()
         ASSERT_TRUE(Form->SaveFile());
         ASSERT_FALSE(Form->ProjectModified());
         const std::map<std::string, std::string> before = saved();
-        const auto historyOf = [&] { return row.InPlan ? Form->Project->OrizUndo.get() : sections->GetUndo(); };
+        TLse* profile = dynamic_cast<TLse*>(Form->Project->LseByRoadSetId(Set->Id));
+        ASSERT_NE(profile, nullptr);
+        const auto historyOf = [&] {
+            return row.History == THistory::Plan      ? Form->Project->OrizUndo.get()
+                   : row.History == THistory::Profile ? profile->LseUndo.get()
+                                                      : sections->GetUndo();
+        };
         const TUndo* was = historyOf();
         const std::vector<std::string> steps = was->UndoCaptions();
         if (row.Run) {

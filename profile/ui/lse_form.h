@@ -161,9 +161,9 @@ public:
     // the print settings or the pages laid out (ProfileStep).
     bool RunRegistered(const std::string& Name);
     // Run (a command, a dialog) as one step of Caption in the profile's
-    // history, the objects recorded as modified before it: no step when
-    // what Save writes came out as it was (nothing changed, the dialog
-    // cancelled). Within a step already open, Run is part of it. Whether
+    // history, the objects recorded as modified before it: no step and no
+    // mark when what Save writes came out as it was (nothing changed, the
+    // dialog cancelled). Within a step already open, Run is part of it. Whether
     // a step was recorded.
     bool ProfileStep(const std::string& Caption, const std::vector<TCloneable*>& Objects,
                      const std::function<void()>& Run);

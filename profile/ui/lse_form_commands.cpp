@@ -391,12 +391,12 @@ bool TLseForm::ProfileStep(const std::string& Caption, const std::vector<TClonea
     for (TCloneable* o : Objects)
         undo->AddAction(atModified, o);
     Run();
-    if (!undo->BlockDone())
-        return false;
-    // What the step changed needs no mark of its own: Undo takes it back.
+    const bool kept = undo->BlockDone();
+    // What the step changed needs no mark of its own: Undo takes it back;
+    // nothing changed, nothing to mark.
     if (Project)
         Project->ForceSave = marked;
-    return true;
+    return kept;
 }
 
 bool TLseForm::PrintStep(const std::string& Name, const std::function<void()>& Run)

@@ -192,6 +192,30 @@ TCloneable* TSecProjectModel::ListsState()
     return FListsState.get();
 }
 
+std::vector<TCloneable*> TSecProjectModel::StepObjects()
+{
+    std::vector<TCloneable*> list{ListsState()};
+    if (Diatomh)
+        list.push_back(Diatomh);
+    for (int32_t i = 0; i < SecIndex.Count(); ++i)
+        if (const TIndexItem* entry = SecIndex.GetItem(i); entry && entry->Diatomh && entry->Diatomh.get() != Diatomh)
+            list.push_back(entry->Diatomh.get());
+    return list;
+}
+
+void RecordStepObjects(TUndo& Undo, const std::vector<TCloneable*>& Objects, bool ByHand)
+{
+    for (TCloneable* o : Objects) {
+        if (!o)
+            continue;
+        auto* section = dynamic_cast<TDiatomh*>(o);
+        const bool edited = section && section->HandEdited;
+        Undo.AddModified(o, o->CloneObject(nullptr));
+        if (section && !ByHand)
+            section->HandEdited = edited;
+    }
+}
+
 TSecIndexState& TSecProjectModel::IndexState()
 {
     if (!FIndexState)

@@ -15,6 +15,7 @@
 #include "sections/libraries/toixia_lib.h"
 #include "sections/print/print_prefs.h"
 #include "sections/print/section_print_job.h"
+#include "sections/project/sec_members_state.h"
 #include "sections/project/sec_typicals_state.h"
 #include "sections/project/sec_works_links_state.h"
 #include "sections/sec_set.h"
@@ -34,6 +35,7 @@ class TDiagrammata;
 class TErgasies;
 class TSecIndexState;
 class TTypikh;
+class TUndo;
 
 class TSecProjectModel final : public TSec,
                                public TSectionSetModel,
@@ -159,6 +161,8 @@ public:
     // A composite set's conversions of its members' works and its works
     // catalogue, as one object of the history.
     TSecWorksLinksState WorksLinksState{this};
+    // A composite set's members' sections, as one object of the history.
+    TSecMembersState MembersState{this};
     TLibGfx LibGfx;
     TToixiaLib ToixiaLib;
     // How the set's sections are printed; filled from the user's defaults
@@ -174,6 +178,10 @@ public:
     // The chainage groups, the wall library and the build stamp as one
     // object that a section's history records (made on first use).
     TCloneable* ListsState();
+    // What a command over the whole set may change, as objects of a
+    // section's history: the set's own state (ListsState) and every section
+    // of its index, the shown one first.
+    std::vector<TCloneable*> StepObjects();
     // The station index as one object that a section's history records, for
     // a section's deletion (made on first use).
     TSecIndexState& IndexState();
@@ -193,6 +201,14 @@ private:
     const TIndexItem& MassHaulEntry(int32_t i) const;
     double MassHaulArea(int32_t i, int32_t sCode) const;
 };
+
+// Objects of a step over sections (StepObjects, the road's diagrams, the
+// road in the plan) recorded in the open block of Undo, each kept whole as
+// it was: the road in the plan alone too, since as an act of its own its
+// design would take the sections back with it. A section counts as edited
+// by hand only when ByHand (otherwise the command itself says which
+// sections it edited).
+void RecordStepObjects(TUndo& Undo, const std::vector<TCloneable*>& Objects, bool ByHand = false);
 
 // Every project made afterwards holds a TSecProjectModel for each section
 // set of its road sets (ProjectModelRegistry().SectionSet); the curves of

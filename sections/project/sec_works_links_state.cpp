@@ -32,6 +32,7 @@ void TSecWorksLinksState::AssignTo(TCloneable& clone) const
             FSet->Ergasies->SaveToStream(m);
             c.FWorks.assign(m.Memory(), m.Memory() + m.DataSize());
         }
+        c.FLinks = FSet->Comp_LinksKept();
         return;
     }
     if (FSet || !c.FSet)
@@ -53,6 +54,8 @@ void TSecWorksLinksState::AssignTo(TCloneable& clone) const
         m.Seek(0, TSeekOrigin::soBeginning);
         set.Ergasies->ReadListsAgain(m);
     }
+    if (FLinks)
+        set.Comp_RoadReturns(*FLinks);
 }
 
 }  // namespace vialtro

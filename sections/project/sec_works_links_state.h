@@ -1,9 +1,11 @@
 #pragma once
-// TSecWorksLinksState: what ties a composite cross-section set's works to
-// its member roads' (the conversion of each member road's works and the
-// set's works catalogue) as one object of the sections' history. A command
-// that matches the works again records it as modified, and undo or redo
-// puts the conversions and the catalogue back as they were.
+// TSecWorksLinksState: what ties a composite cross-section set to its
+// member roads (the conversion of each member road's works, the set's works
+// catalogue, the links of its composite sections to the members' sections
+// and the default order of the roads) as one object of the sections'
+// history. A command that matches the works or links the sections again
+// records it as modified, and undo or redo puts the conversions, the
+// catalogue and the links back as they were.
 #include "document/cloneable.h"
 
 #include <cstdint>
@@ -24,9 +26,9 @@ public:
 protected:
     std::unique_ptr<TCloneable> NewClone(TCloneable* aOwner) const override;
     // From the live object into a copy: every conversion in its order and
-    // the catalogue's lists as stored; from a copy into the live object:
-    // the conversions made anew from them, the catalogue's lists read back
-    // from what was stored, in their order.
+    // the catalogue's lists as stored, the links; from a copy into the live
+    // object: the conversions made anew from them, the catalogue's lists
+    // read back from what was stored, in their order, the links put back.
     void AssignTo(TCloneable& clone) const override;
 
 private:
@@ -38,6 +40,8 @@ private:
     std::vector<TConversion> FConversions;
     bool FHasConversions = false;
     std::vector<uint8_t> FWorks;
+    // The links and the default order (TSec::Comp_LinksKept).
+    std::unique_ptr<TCloneable> FLinks;
 };
 
 }  // namespace vialtro

@@ -98,6 +98,20 @@ void MatchMemberWorks(TProject& Project, TSecProjectModel& Comp)
     }
 }
 
+// What a command over a composite set may change: its links, works and
+// sections (StepObjects), and with Members the sections of the member roads
+// it joins and their sets' build stamps (kept by their ids: a member's
+// section may go, outside this history, before the step does).
+std::vector<TCloneable*> CompositeStepObjects(TSecProjectModel& Comp, bool Members)
+{
+    std::vector<TCloneable*> list{&Comp.WorksLinksState};
+    if (Members)
+        list.push_back(&Comp.MembersState);
+    for (TCloneable* o : Comp.StepObjects())
+        list.push_back(o);
+    return list;
+}
+
 TConversionLookup ConversionOf(TSecProjectModel* Set)
 {
     return [Set](int32_t RoadSetId) -> const TWorkConversion* {
@@ -635,7 +649,15 @@ void TDiaForm::UpdateFromProfileClick()
 {
     if (!Sec || !Project)
         return;
-    if (!UpdateSectionsFromProfile(*Project, Sec->RoadSetId(), true, false))
+    // One step of the sections and the road's diagrams, none when the grade
+    // line was the axis diagram already.
+    std::vector<TCloneable*> objects = Sec->StepObjects();
+    if (TDiagrammata* diagrams = Sec->Diagrammata())
+        objects.push_back(diagrams);
+    bool done = false;
+    EditStep(TranslateText("Ενημέρωση από Μηκοτομή"), objects,
+             [&] { done = UpdateSectionsFromProfile(*Project, Sec->RoadSetId(), true, false); });
+    if (!done)
         return;
     ShowMessageBox(TranslateText("Έγινε η ενημέρωση των Διατομών από τη Μηκοτομή."), TMsgKind::Information);
     if (Sec->Diatomh)
@@ -717,18 +739,22 @@ void TDiaForm::JoinAllCompositesClick()
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return;
     ClearForCommand();
-    // The main road's catalogue becomes the set's.
-    if (Sec->DefRoadOrder && Sec->Ergasies)
-        for (int32_t i = 0; i < Sec->DefRoadOrder->Diat->Count(); ++i) {
-            if (RoadAt(*Sec, i)->RoadId != Sec->RoadSetId())
-                continue;
-            if (TSecProjectModel* main = OrdinarySet(*Project, Sec->RoadSetId()); main && main->Ergasies) {
-                CopySectionWorks(*main->Ergasies, *Sec->Ergasies);
-                break;
+    // One step of the composite set and of the members' sections, which
+    // are locked to their composite sections.
+    EditStep(TranslateText("Ενημέρωση Σύνθετων από Επιμέρους"), CompositeStepObjects(*Sec, true), [&] {
+        // The main road's catalogue becomes the set's.
+        if (Sec->DefRoadOrder && Sec->Ergasies)
+            for (int32_t i = 0; i < Sec->DefRoadOrder->Diat->Count(); ++i) {
+                if (RoadAt(*Sec, i)->RoadId != Sec->RoadSetId())
+                    continue;
+                if (TSecProjectModel* main = OrdinarySet(*Project, Sec->RoadSetId()); main && main->Ergasies) {
+                    CopySectionWorks(*main->Ergasies, *Sec->Ergasies);
+                    break;
+                }
             }
-        }
-    MatchMemberWorks(*Project, *Sec);
-    Comp_JoinDiatsInComposite(*Sec, ConversionOf(Sec));
+        MatchMemberWorks(*Project, *Sec);
+        Comp_JoinDiatsInComposite(*Sec, ConversionOf(Sec));
+    });
     Refresh_PickRoad();
     if (SectionControlForm && SectionControlForm->Sec)
         SectionControlForm->Refresh_Controls();
@@ -745,14 +771,16 @@ void TDiaForm::SplitAllCompositesClick()
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return;
     ClearForCommand();
-    if (Sec->Diatomh) {
+    if (Sec->Diatomh && Project) {
         // The closing computes every member with its own set's typical
         // section and diagrams; the current section only lends it.
         TDiatomh& current = *Sec->Diatomh;
         TTypikh* typ = current.MeTypikh == 1 || current.MeTypikh == 2 ? Sec->TypikhById(current.TypikhId) : nullptr;
         TSectionComputation computation(current, typ, Sec->Diagrammata());
         const std::unique_ptr<TWorksClosing> closing = NewWorksClosing(computation);
-        Comp_SplitDiatsFromComposite(*Sec, *closing);
+        // One step of the composite set and of the members' sections.
+        EditStep(TranslateText("Ενημέρωση Επιμέρους από Σύνθετες"), CompositeStepObjects(*Sec, true),
+                 [&] { Comp_SplitDiatsFromComposite(*Sec, *closing); });
     }
     Refresh_PickRoad();
     if (SectionControlForm && SectionControlForm->Sec)
@@ -792,11 +820,14 @@ void TDiaForm::RebuildCompositeLinksClick()
                          TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return;
     ClearForCommand();
-    Sec->Comp_BuildLinks();
-    Sec->Comp_BuildDefRoadOrder();
-    Sec->Comp_OrderDiatsByDefRoadOrder();
-    if (Sec->Ergasies)
-        Sec->Ergasies->FixErgasiesComposite();
+    // One step of the composite set, none when the links stood as built.
+    EditStep(TranslateText("Αναδημιουργία Συνδέσμων"), CompositeStepObjects(*Sec, false), [&] {
+        Sec->Comp_BuildLinks();
+        Sec->Comp_BuildDefRoadOrder();
+        Sec->Comp_OrderDiatsByDefRoadOrder();
+        if (Sec->Ergasies)
+            Sec->Ergasies->FixErgasiesComposite();
+    });
     Refresh_PickRoad();
     if (FGrx)
         FGrx->ChangeWorld();

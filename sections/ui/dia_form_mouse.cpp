@@ -757,20 +757,7 @@ bool TDiaForm::EditStep(const std::string& Caption, const std::vector<TCloneable
         Edit();
         return Project && Project->MarkChangedSince(before);
     }
-    // Each object kept whole as it was: the road in the plan alone too,
-    // since as an act of its own its design would take the sections back
-    // with it.
-    const auto record = [&] {
-        for (TCloneable* o : Objects) {
-            if (!o)
-                continue;
-            auto* section = dynamic_cast<TDiatomh*>(o);
-            const bool edited = section && section->HandEdited;
-            undo->AddModified(o, o->CloneObject(nullptr));
-            if (section && !ByHand)
-                section->HandEdited = edited;
-        }
-    };
+    const auto record = [&] { RecordStepObjects(*undo, Objects, ByHand); };
     if (undo->StartedBlock()) {
         record();
         Edit();
@@ -788,19 +775,14 @@ bool TDiaForm::EditStep(const std::string& Caption, const std::vector<TCloneable
 
 std::vector<TCloneable*> TDiaForm::SetObjects() const
 {
-    std::vector<TCloneable*> list;
     if (!Sec)
-        return list;
-    list.push_back(Sec->ListsState());
+        return {};
+    std::vector<TCloneable*> list = Sec->StepObjects();
     // The road and the junctions whose outlines follow its lines.
-    if (Project)
-        for (TCloneable* o : PlanObjectsFromSections(*Project, Sec->RoadSetId()))
-            list.push_back(o);
-    if (Sec->Diatomh)
-        list.push_back(Sec->Diatomh);
-    for (int32_t i = 0; i < Sec->SecIndex.Count(); ++i)
-        if (const TIndexItem* entry = Sec->SecIndex.GetItem(i); entry && entry->Diatomh && entry->Diatomh.get() != Sec->Diatomh)
-            list.push_back(entry->Diatomh.get());
+    if (Project) {
+        const std::vector<TCloneable*> plan = PlanObjectsFromSections(*Project, Sec->RoadSetId());
+        list.insert(list.begin() + 1, plan.begin(), plan.end());
+    }
     return list;
 }
 

@@ -3057,6 +3057,8 @@ TEST_F(CompositeCommands, SynchronisingTheWorksMatchesTheMembersAndSaysSoOnAComp
     Project.MarkHistoriesSaved();
     Project.ForceSave = false;
     const std::vector<TProject::TSavedBlock> before = Project.SavedBlocks();
+    // The links' own step before it.
+    const size_t earlier = Form->GetUndo()->UndoCaptions().size();
     Run("Συγχρονισμός Τυπ. Εργασιών");
     EXPECT_TRUE(HasConversionOfRoadTwo());
     ASSERT_EQ(Messages.size(), 1u);
@@ -3065,7 +3067,7 @@ TEST_F(CompositeCommands, SynchronisingTheWorksMatchesTheMembersAndSaysSoOnAComp
     ASSERT_FALSE(after == before);
     TUndo* undo = Form->GetUndo();
     ASSERT_NE(undo, nullptr);
-    ASSERT_EQ(undo->UndoCaptions().size(), 1u);
+    ASSERT_EQ(undo->UndoCaptions().size(), earlier + 1);
     EXPECT_EQ(undo->UndoCaptions().front(), "Συγχρονισμός Τυπ. Εργασιών");
     ASSERT_TRUE(undo->UndoAction());
     Form->HistoryStepped();
@@ -3076,7 +3078,7 @@ TEST_F(CompositeCommands, SynchronisingTheWorksMatchesTheMembersAndSaysSoOnAComp
     EXPECT_TRUE(Project.SavedBlocks() == after) << "Redo gives back what Save wrote after";
     EXPECT_TRUE(HasConversionOfRoadTwo());
     Run("Συγχρονισμός Τυπ. Εργασιών");
-    EXPECT_EQ(undo->UndoCaptions().size(), 1u);
+    EXPECT_EQ(undo->UndoCaptions().size(), earlier + 1);
     EXPECT_TRUE(Project.SavedBlocks() == after);
 
     // On an ordinary set the composite commands do nothing at all.
