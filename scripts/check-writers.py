@@ -33,7 +33,9 @@ companion, a temporary) is an entry of its own, `Function (name)`.
            made and must be the program's own: in one of its folders (those
            core/folders.h declares, not the user's documents and the
            folders made in them), its temporary folder or a temporary file
-           of its own, or named so by every caller (OwnNames); and a
+           of its own, or named so by every caller (OwnNames); so is
+           the name it makes a stream class of the sources with (one that
+           writes the name it is made with: TMyIniFile and the like); and a
            "program" entry that writes a name it is given is a writer fed
            by its caller: the name each caller hands it is followed alike
            (or settled by a question, or the caller listed). A name the
@@ -332,12 +334,21 @@ def written_name(code, head, n, m, kind):
             if o:
                 return plain_name(call_args(body, o.start(1))[0])
         return ""
-    at = rest.find("(")
+    if kind not in KEYS:
+        # A stream class of the sources: the name it is made with, the
+        # first of what its making is given (`TIni ini{name}` too); one
+        # made with no name (`TIni ini(fs::path(), text)`) writes none.
+        d = re.search(r"[({]", rest[m.end() - m.start() - 1:])
+        at = m.end() - m.start() - 1 + d.start() if d else -1
+    else:
+        at = rest.find("(")
     if at < 0:
         return ""
     args = call_args(rest, at)
     if kind == "copy or rename":
         return plain_name(args[1] if len(args) > 1 else args[0])
+    if kind not in KEYS and args and NO_NAME.fullmatch(args[0].strip()):
+        return args[0].strip()
     return plain_name(args[0])
 
 
@@ -429,8 +440,11 @@ def calls_of(texts, name, seen_from):
                 before = line[:m.start()]
                 if DECLARED.match(before) and before.strip() not in ("return", "else", "co_return", "throw", "case"):
                     continue
+                # The head itself is no call; a call in a body on the head's
+                # line is (`bool Load() { return Load(Folder); }`).
                 head = head_at(lines, n, header)
-                if head and head.split("::")[-1] == name:
+                brace = line.find("{")
+                if head and head.split("::")[-1] == name and (brace < 0 or m.start() < brace):
                     continue
                 found.append((path, n))
     return found
@@ -789,11 +803,15 @@ class OwnNames:
     is in Folder) through the locals it was made from, up to a few steps."""
     STEPS = 8
 
-    def __init__(self, texts, types, calls_up, settles):
+    def __init__(self, texts, types, calls_up, settles, named=None, used_named=None):
         self.texts = texts
         self.types = set(types)
         self.calls_up = calls_up
         self.settles = settles
+        # The names judged on a line of their own (`Caller (name)`), and
+        # those of them the check came to.
+        self.named = named or {}
+        self.used_named = used_named if used_named is not None else set()
         folders = texts.get(FOLDERS_FILE, ([], [], ""))[2]
         # Its variables, and the functions without a parameter it declares
         # (`TPath ThumbnailCacheFolder();`); not the user's documents
@@ -982,7 +1000,10 @@ class OwnNames:
             if self.settles(p, caller, h, 1):
                 continue
             args = [a for a in args if not other_overload(self.texts, path, head, index, p, h, plain_name(a[index]))]
-            if not all(self.own(p, caller, h, plain_name(a[index]), steps + 1) for a in args):
+            judged = {plain_name(a[index]) for a in args} & {n for q, f, n in self.named if (q, f) == (p, caller)}
+            self.used_named |= {(p, caller, n) for n in judged}
+            if not all(self.own(p, caller, h, plain_name(a[index]), steps + 1) for a in args
+                       if plain_name(a[index]) not in judged):
                 return False
         return handed > 0
 
@@ -1062,7 +1083,8 @@ def main(argv):
     routes, named, problems = read_routes(source_dir)
     asks = Asks(WRAPPERS)
     settles, calls_up, asks_in = settler(sources_read, routes, asks)
-    own_names = OwnNames(sources_read, types, calls_up, settles)
+    used_named = set()
+    own_names = OwnNames(sources_read, types, calls_up, settles, named, used_named)
     hands = handing(routes, found, removing=False)
     # A temporary removed where the check follows it to one the program
     # made is no writing place.
@@ -1130,7 +1152,6 @@ def main(argv):
         return bool(inner) and all(tied(path, function, head, n, body) for n in inner)
 
     auto_fed = set()
-    used_named = set()
     for (path, function), calls in sorted(found.items()):
         head = HEADS.get((path, function), -1)
         code = sources_read[path][1]
@@ -1173,6 +1194,18 @@ def main(argv):
             else:
                 root = re.split(r"\.|->|\[", first or "")[0]
                 ok = name == first or bool(root) and re.search(r"\b" + re.escape(root) + r"\b", name) is not None
+                # A stream class of the sources made with a name writes it:
+                # the program's own file only where the name is followed to
+                # one of its folders or temporaries, or to a question.
+                if ok and kind in types and not (own_names.own(path, function, head, name) or
+                                                 head >= 0 and asks_in(path, head)):
+                    said.add(name)
+                    problems.append(f"{path}:{n + 1}: {function} makes a {kind} of `{name or 'a name the check cannot read'}`, "
+                                    f"a stream that writes the name it is made with, and its entry (line {number}) says "
+                                    f"it is the program's own file, but the check follows the name to none of the "
+                                    f"program's folders ({FOLDERS_FILE}), no temporary of its own and no question: make "
+                                    f"it in one, take it from the question, or list `{path} | {function} ({name}) | "
+                                    "program | where its name comes from`")
             if not ok and name not in said:
                 said.add(name)
                 shown = name or "a name the check cannot read"

@@ -39,6 +39,17 @@ class CheckWriters(unittest.TestCase):
             run = subprocess.run([sys.executable, str(CHECK), str(root)], capture_output=True, text=True)
             return run.returncode, run.stdout
 
+    def assertJudged(self, result, own, *said):
+        """A tree whose names are the program's own passes; another fails,
+        saying each of said."""
+        code, out = result
+        if own:
+            self.assertEqual((code, out), (0, ""))
+            return
+        self.assertEqual(code, 1, out)
+        for words in said:
+            self.assertIn(words, out)
+
     def test_the_base_tree_passes(self):
         self.assertEqual(self.run_on({}), (0, ""))
 
@@ -280,13 +291,9 @@ class CheckWriters(unittest.TestCase):
                 text = ('#include "platform/atomic.h"\nstd::filesystem::path ListFile()\n{\n'
                         '    return SettingsFolder / "list.txt";\n}\n'
                         "void Keep()\n{\n    " + made + '\n    WriteFileAtomically(name, "x");\n}\n')
-                code, out = self.run_on({**folders, "plan/ui/keep.cpp": text}, listed)
-                if own:
-                    self.assertEqual((code, out), (0, ""))
-                else:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn("plan/ui/keep.cpp: Keep hands `name` to WriteFileAtomically", out)
-                    self.assertIn("says it is the program's own file", out)
+                self.assertJudged(self.run_on({**folders, "plan/ui/keep.cpp": text}, listed), own,
+                                  "plan/ui/keep.cpp: Keep hands `name` to WriteFileAtomically",
+                                  "says it is the program's own file")
         # A parameter: every caller hands one of the program's own, or asks.
         text = ('#include "platform/atomic.h"\nvoid Keep(const std::string& name)\n{\n'
                 '    WriteFileAtomically(name, "x");\n}\nvoid Start()\n{\n    Keep(SettingsFolder / "a.txt");\n}\n')
@@ -322,16 +329,59 @@ class CheckWriters(unittest.TestCase):
         }
         for row, (caller, own) in rows.items():
             with self.subTest(row=row):
-                code, out = self.run_on({**folders, "core/list.cpp": writer + caller}, listed)
-                if own:
-                    self.assertEqual((code, out), (0, ""))
-                else:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn("core/list.cpp: Export hands `\"list.txt\"` to SaveList", out)
+                self.assertJudged(self.run_on({**folders, "core/list.cpp": writer + caller}, listed), own,
+                                  "core/list.cpp: Export hands `\"list.txt\"` to SaveList")
         # A name the check cannot follow, judged on a line of its own.
         code, out = self.run_on({**folders, "core/list.cpp": writer + rows["a name of the user's"][0]},
                                 listed + "core/list.cpp | Export | passes | a list named by the build\n")
         self.assertEqual((code, out), (0, ""))
+
+    def test_a_program_entry_makes_a_stream_class_only_of_a_name_of_the_programs_own(self):
+        # A settings file of the sources: it keeps the name it is made with
+        # and writes it at its end; making one hands it the name.
+        folders = {"core/folders.h": "#pragma once\nextern TPath SettingsFolder;\n"}
+        stream = ("#include <fstream>\nTIni::TIni(const std::filesystem::path& fileName) : FFileName(fileName) {}\n"
+                  "TIni::TIni(const std::filesystem::path& fileName, std::string_view text) : FFileName(fileName) {}\n"
+                  "void TIni::Update()\n{\n    std::ofstream out(FFileName);\n}\n")
+        listed = ("core/ini.cpp | TIni::Update | writer | the settings file, the name it is made with\n"
+                  "plan/ui/keep.cpp | Keep | program | the program's settings file\n")
+        keep = "void Keep(const std::filesystem::path& file)\n{\n    TIni ini(file);\n}\n"
+        rows = {
+            # Keep's text: whether every name it makes a TIni of is the
+            # program's own
+            "in the settings folder": ('void Keep()\n{\n    TIni ini(SettingsFolder / "Vialtro.ini");\n}\n', True),
+            "made with braces": ('void Keep()\n{\n    TIni ini{SettingsFolder / "Vialtro.ini"};\n}\n', True),
+            "made unique": ('void Keep()\n{\n    auto ini = std::make_unique<TIni>(SettingsFolder / "a.ini");\n}\n', True),
+            "made with no name, to read a text": ("void Keep()\n{\n    const TIni ini(std::filesystem::path(), Text());\n}\n", True),
+            "a name the program does not make": ('void Keep()\n{\n    TIni ini("Vialtro.ini");\n}\n', False),
+            "made unique of a name the program does not make": (
+                'void Keep()\n{\n    auto ini = std::make_unique<TIni>("a.ini");\n}\n', False),
+            "a parameter its callers hand the settings folder": (
+                keep + 'void Start()\n{\n    Keep(SettingsFolder / "a.ini");\n}\n', True),
+            # The one-line overload's call is a caller.
+            "a parameter an overload on one line hands": (
+                keep + "void Keep() { Keep(SettingsFolder / \"a.ini\"); }\n", True),
+            "a parameter a caller hands a name of the user's": (
+                keep + 'void Start()\n{\n    Keep(SettingsFolder / "a.ini");\n}\nvoid Menu()\n{\n    Keep("a.ini");\n}\n',
+                False),
+        }
+        for row, (text, own) in rows.items():
+            with self.subTest(row=row):
+                self.assertJudged(self.run_on({**folders, "core/ini.cpp": stream, "plan/ui/keep.cpp": text}, listed), own,
+                                  "plan/ui/keep.cpp:", "Keep makes a TIni of `", "says it is the program's own file")
+        # A name the check cannot follow, judged on a line of its own: the
+        # entry's own, and one a caller hands; a judged line no caller
+        # reaches any more fails.
+        judged = {
+            "the entry's own": ("a name the program does not make", "Keep (\"Vialtro.ini\")", True),
+            "a caller's": ("a parameter a caller hands a name of the user's", "Menu (\"a.ini\")", True),
+            "one no caller hands": ("a parameter its callers hand the settings folder", "Menu (\"a.ini\")", False),
+        }
+        for row, (tree, line, own) in judged.items():
+            with self.subTest(judged=row):
+                self.assertJudged(self.run_on({**folders, "core/ini.cpp": stream, "plan/ui/keep.cpp": rows[tree][0]},
+                                              listed + f"plan/ui/keep.cpp | {line} | program | a demo's settings beside it\n"),
+                                  own, "plan/ui/keep.cpp Menu writes no `\"a.ini\"` any more")
 
     def test_a_temporary_removed_is_one_the_program_made_not_one_its_name_says(self):
         rows = {
@@ -360,13 +410,9 @@ class CheckWriters(unittest.TestCase):
                     function = "Command"
                 sources = {"plan/ui/clean.cpp": '#include "core/text_file.h"\n' + text}
                 # Its write of the temporary, judged by its own entry.
-                code, out = self.run_on(sources, "plan/ui/clean.cpp | Command | program | a report's temporary\n"
-                                        if "ofstream" in text else "")
-                if own:
-                    self.assertEqual((code, out), (0, ""))
-                else:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn(f"plan/ui/clean.cpp: {function} writes a file (remove)", out)
+                self.assertJudged(self.run_on(sources, "plan/ui/clean.cpp | Command | program | a report's temporary\n"
+                                              if "ofstream" in text else ""), own,
+                                  f"plan/ui/clean.cpp: {function} writes a file (remove)")
 
 
 if __name__ == "__main__":
