@@ -44,9 +44,13 @@ companion, a temporary) is an entry of its own, `Function (name)`.
 
 A removal of a name that says it is a temporary (tmp, temp, scratch, probe,
 partial) is no writing place only where the check follows the name to a
-temporary the program made: in its temporary folder, by mkstemp or
-QTemporaryFile, or a name the same function writes itself (whose writing is
-judged by its entry); any other is a writing place like every removal.
+temporary the function made: one in the program's temporary folder or made
+by mkstemp or QTemporaryFile (not one of its other folders, nor a name a
+caller hands or a question settles), or a local the function makes as a
+name of its own (another name with a part added) and writes itself before
+the removal, at a writing place of its own or where a writer it calls
+writes (a copy's source is not written; that writing is judged by its
+entry); any other is a writing place like every removal.
 
     scripts/check-writers.py [SOURCE_DIR] [--list]
 
@@ -92,17 +96,18 @@ WRITES = [
     ("video", re.compile(r"\bAVIFileOpen\w*\s*\(|\bTAviWriter\s+\w+\s*[({]|\bOpenAviFile\s*\(")),
     ("copy or rename", re.compile(r"\b(std::)?(fs|filesystem)::(copy|copy_file|rename)\s*\(|\bQFile::(copy|rename)\s*\(|"
                                   r"\bstd::rename\s*\(|(?<![\w.>:])::rename(?:at2?)?\s*\(")),
-    # A file removed is a file replaced by nothing (a temporary the program
-    # made itself is no writing place: see OwnNames.temporary).
+    # A file removed is a file replaced by nothing (a temporary the function
+    # made itself is no writing place: see removes_its_temporary).
     ("remove", re.compile(r"\b(?:std::)?(?:fs|filesystem)::remove(?:_all)?\s*\(|\bQFile::remove\s*\(|"
                           r"(?<![\w.>:])::unlink\s*\(")),
 ]
 # A removed name that says it is a temporary; one is left out of the writing
-# places only where the check follows it to a temporary the program made.
+# places only where the check follows it to a temporary the function made.
 TEMPORARY_WORD = re.compile(r"(?i:te?mp|scratch|probe|partial)")
 # What makes a name in the program's own temporary folder or a temporary
 # file of its own.
-TEMPORARY_SOURCE = re.compile(r"\b(?:temp_directory_path|QDir::tempPath|QStandardPaths::writableLocation|"
+TEMPORARY_SOURCE = re.compile(r"\b(?:temp_directory_path|QDir::tempPath|"
+                              r"QStandardPaths::writableLocation\s*\(\s*QStandardPaths::TempLocation(?=\s*\))|"
                               r"mk(?:o?s)?temps?|mkdtemp|QTemporaryFile|QTemporaryDir)\b")
 # The file that declares the program's own folders (`extern TPath
 # SettingsFolder;`): a name made in one of them is the program's.
@@ -803,7 +808,7 @@ class OwnNames:
     is in Folder) through the locals it was made from, up to a few steps."""
     STEPS = 8
 
-    def __init__(self, texts, types, calls_up, settles, named=None, used_named=None):
+    def __init__(self, texts, types, calls_up, settles, named=None, used_named=None, temporaries_only=False):
         self.texts = texts
         self.types = set(types)
         self.calls_up = calls_up
@@ -827,6 +832,11 @@ class OwnNames:
                       if set(re.findall(r"\w+", m.group(2))) & users}
             grown = len(users) > before
         self.folders -= users
+        # Followed to a temporary the program made, and nothing else: not
+        # its folders, nor a stream's name, nor a name callers hand.
+        self.temporaries_only = temporaries_only
+        if temporaries_only:
+            self.folders, self.types = set(), set()
         self.definitions = {}
         self.seen = {}
 
@@ -911,8 +921,7 @@ class OwnNames:
             if kind and field:
                 return self.member(kind, field.group(1), steps)
         # A local: what it was made from (its declaration, with its type).
-        made = re.search(r"(?:^|[;{}(]\s*)((?:const\s+)?[\w:<>]+[\s&*]+" + re.escape(root) +
-                         r"\s*(?:=\s*([^;]+)|[({]([^;]*)[)}])?\s*;)", body, re.M)
+        made = declaration(body, root)
         if made:
             # Made as a temporary, or filled by one (`mkstemp(name.data())`).
             if TEMPORARY_SOURCE.search(made.group(1)) or \
@@ -978,7 +987,7 @@ class OwnNames:
         """Whether every caller of the function hands, for the parameter, a
         name of the program's own or one its question settles."""
         names = parameter_list(self.texts[path][1], head)
-        if parameter not in names:
+        if parameter not in names or self.temporaries_only:
             return False
         index = names.index(parameter)
         # Another of its name (an overload) calling it is a caller.
@@ -1007,12 +1016,58 @@ class OwnNames:
                 return False
         return handed > 0
 
-    def temporary(self, path, function, head, name, written):
-        """Whether a removed name is a temporary the program made: one of
-        its own folders' or temporary files', or a name the function writes
-        itself (written: the names it writes or hands to a writer), whose
-        writing is judged where it is written."""
-        return name in written or self.own(path, function, head, name)
+
+
+def declaration(body, root):
+    """A local's declaration in a function's body: group 1 the whole, 2 or
+    3 what it is made from; or None."""
+    return re.search(r"(?:^|[;{}(]\s*)((?:const\s+)?[\w:<>]+[\s&*]+" + re.escape(root) +
+                     r"\s*(?:=\s*([^;]+)|[({]([^;]*)[)}])?\s*;)", body, re.M)
+
+
+def written_parameters(texts, found, name):
+    """The places among its parameters of the names a function of that
+    name writes at its own writing places (a copy's source, say, is no
+    such place)."""
+    out = set()
+    for (path, function), calls in found.items():
+        if function.split("::")[-1] != name or (path, function) not in HEADS:
+            continue
+        roots = {re.split(r"\.|->|\[", n)[0] for _, k, n in calls if k != "remove"}
+        out |= {i for i, p in enumerate(parameter_list(texts[path][1], HEADS[(path, function)])) if p and p in roots}
+    return out
+
+
+def removes_its_temporary(texts, found, temporaries, hands, path, function, head, removal, calls):
+    """Whether a removal takes away a temporary the function made: one the
+    check follows to the program's temporary folder or a temporary file
+    of its own (temporaries: an OwnNames that follows to those alone), or
+    a local the function makes as a name of its own (another with a part
+    added: `temp = name; temp += ".tmp"`) and writes itself before it is
+    removed, at one of its writing places or where a writer it calls
+    writes (not a name it is given, nor one it only reads, a copy's
+    source)."""
+    at, _, name = removal
+    if temporaries.own(path, function, head, name):
+        return True
+    body = function_body(texts[path][1], head) if head >= 0 else ""
+    made = re.fullmatch(r"[A-Za-z_]\w*", name or "") and declaration(body, name)
+    if not made:
+        return False
+    init = (made.group(2) or made.group(3) or "").strip()
+    added = re.search(r"(?<![\w.>])" + re.escape(name) + r"\s*(?:\+=|/=|(?:\.|->)\s*(?:replace_extension|concat|append)\s*\()",
+                      body)
+    if not (init and leftmost(init) != init or added):
+        return False
+    if any(n < at and w == name for n, k, w in calls if k != "remove"):
+        return True
+    for m in (hands.finditer(body) if hands else ()):
+        n = head + body.count("\n", 0, m.start())
+        args = call_args(body, m.end() - 1)
+        places = written_parameters(texts, found, re.match(r"\w+", m.group(0)).group(0))
+        if n < at and any(i < len(args) and plain_name(args[i]) == name for i in places):
+            return True
+    return False
 
 
 def handing(routes, found, removing=True):
@@ -1085,18 +1140,17 @@ def main(argv):
     settles, calls_up, asks_in = settler(sources_read, routes, asks)
     used_named = set()
     own_names = OwnNames(sources_read, types, calls_up, settles, named, used_named)
+    made_temporaries = OwnNames(sources_read, types, calls_up, settles, temporaries_only=True)
     hands = handing(routes, found, removing=False)
-    # A temporary removed where the check follows it to one the program
+    # A temporary removed where the check follows it to one the function
     # made is no writing place.
     for (path, function), calls in list(found.items()):
         temporaries = [c for c in calls if c[1] == "remove" and TEMPORARY_WORD.search(c[2] or "")]
         if not temporaries:
             continue
         head = HEADS.get((path, function), -1)
-        body = function_body(sources_read[path][1], head) if head >= 0 else ""
-        written = {n for _, k, n in calls if k != "remove"} | \
-            {plain_name(a) for m in (hands.finditer(body) if hands else ()) for a in call_args(body, m.end() - 1)}
-        gone = [c for c in temporaries if own_names.temporary(path, function, head, c[2], written)]
+        gone = [c for c in temporaries
+                if removes_its_temporary(sources_read, found, made_temporaries, hands, path, function, head, c, calls)]
         calls = [c for c in calls if c not in gone]
         if calls:
             found[(path, function)] = calls

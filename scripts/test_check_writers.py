@@ -28,7 +28,7 @@ FED = "core/text_file.cpp | WriteText | writer | the commands' text files\n"
 
 
 class CheckWriters(unittest.TestCase):
-    def run_on(self, sources, listed=""):
+    def run_on(self, sources, listed="", *args):
         with tempfile.TemporaryDirectory() as root:
             root = Path(root)
             (root / "scripts").mkdir()
@@ -36,7 +36,7 @@ class CheckWriters(unittest.TestCase):
             for name, text in {**BASE, **sources}.items():
                 (root / name).parent.mkdir(parents=True, exist_ok=True)
                 (root / name).write_text(text, encoding="utf-8")
-            run = subprocess.run([sys.executable, str(CHECK), str(root)], capture_output=True, text=True)
+            run = subprocess.run([sys.executable, str(CHECK), str(root), *args], capture_output=True, text=True)
             return run.returncode, run.stdout
 
     def assertJudged(self, result, own, *said):
@@ -284,6 +284,10 @@ class CheckWriters(unittest.TestCase):
             "in the temporary folder": ('const auto name = std::filesystem::temp_directory_path() / "list.txt";', True),
             "a name the program does not make": ('const std::string name = "list.txt";', False),
             "in the user's export folder": ('const auto name = ExportFolder / "list.txt";', False),
+            "in Qt's temporary location": ("const auto name = QStandardPaths::writableLocation(QStandardPaths::TempLocation)"
+                                           ".toStdString() + \"/list.txt\";", True),
+            "in the user's documents by Qt": ("const auto name = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)"
+                                              ".toStdString() + \"/list.txt\";", False),
             "a folder only the question's start": ('const auto name = PickFolder(SettingsFolder) + "/list.txt";', False),
         }
         for row, (made, own) in rows.items():
@@ -413,6 +417,48 @@ class CheckWriters(unittest.TestCase):
                 self.assertJudged(self.run_on(sources, "plan/ui/clean.cpp | Command | program | a report's temporary\n"
                                               if "ofstream" in text else ""), own,
                                   f"plan/ui/clean.cpp: {function} writes a file (remove)")
+
+
+    def test_a_temporary_removed_is_one_the_function_made_and_wrote_itself_not_one_it_only_handed_on(self):
+        # Each row: how Command makes the removed temporary and what it does
+        # with it; whether its removal is still a writing place of its own.
+        made = 'std::filesystem::path temp = name;\n    temp += ".tmp";\n    '
+        rows = {
+            "written by a writer it calls": (made + 'CopyText("report.txt", temp);\n    std::filesystem::remove(temp);', False),
+            "written at a writing place of its own": (made + 'std::ofstream(temp) << "x";\n    std::filesystem::remove(temp);',
+                                                      False),
+            # A copy's source is read, not written: the file it removes was
+            # there before.
+            "a copy's source": (made + 'CopyText(temp, "backup.txt");\n    std::filesystem::remove(temp);', True),
+            "removed before it is written": (made + 'std::filesystem::remove(temp);\n    std::ofstream(temp) << "x";', True),
+            "the user's own file written and removed": (
+                'const std::string temp = name;\n    std::ofstream(temp) << "x";\n    std::filesystem::remove(temp);', True),
+            # Neither the program's folders nor a question make a temporary.
+            "a settings file named a temporary": ('const auto temp = SettingsFolder / "Vialtro.ini.tmp";\n'
+                                                  "    std::filesystem::remove(temp);", True),
+            "an asked file named a temporary": ("const std::string temp = AskFileToWrite(this).toStdString();\n"
+                                                "    std::filesystem::remove(temp);", True),
+        }
+        copy = {"core/folders.h": "#pragma once\nextern TPath SettingsFolder;\n",
+                "core/copy.cpp": ("#include <filesystem>\nvoid CopyText(const std::string& from, const std::string& to)\n{\n"
+                                  "    std::filesystem::copy_file(from, to);\n}\n")}
+        for row, (text, removal) in rows.items():
+            with self.subTest(row=row):
+                code, out = self.run_on({**copy, "plan/ui/clean.cpp": '#include <fstream>\nvoid Command()\n{\n'
+                                                                      '    const std::string name = "report.txt";\n    ' +
+                                         text + "\n}\n"}, "", "--list")
+                self.assertEqual(code, 0, out)
+                kinds = next((line.split(" | ")[2] for line in out.splitlines()
+                              if line.startswith("plan/ui/clean.cpp | Command |")), "")
+                self.assertEqual("remove" in kinds.split(", "), removal, out)
+        # A parameter is no temporary the function made, though every
+        # caller hands it one of the program's own or asks of it.
+        text = ('void Clean(const std::string& temp)\n{\n    std::filesystem::remove(temp);\n}\n'
+                'void Menu()\n{\n    Clean(AskFileToWrite(this).toStdString());\n}\n'
+                'void Start()\n{\n    Clean(SettingsFolder / "a.tmp");\n}\n')
+        code, out = self.run_on({**copy, "plan/ui/clean.cpp": text})
+        self.assertEqual(code, 1, out)
+        self.assertIn("plan/ui/clean.cpp: Clean writes a file (remove)", out)
 
 
 if __name__ == "__main__":
