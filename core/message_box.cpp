@@ -128,6 +128,19 @@ int ShowMessage(const TMessageRequest& request)
     return CancelAnswer(request);
 }
 
+bool MayReplaceFiles(const std::vector<std::string>& Files)
+{
+    if (Files.empty())
+        return true;
+    std::string names;
+    for (const std::string& f : Files)
+        names += (names.empty() ? "" : ", ") + f;
+    const std::string question =
+        Files.size() == 1 ? TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {names})
+                          : TranslateTextFmt("Τα αρχεία %s υπάρχουν ήδη. Να αντικατασταθούν;", {names});
+    return ShowMessageBoxEx(question, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+}
+
 int ShowMessageBox(const std::string& text, TMsgKind kind)
 {
     return ShowMessageBoxEx(text, kind, MsgButtons({TMsgButton::OK}));

@@ -77,6 +77,10 @@ int ShowCustomDialog(const std::string& caption, const std::string& text, TMsgKi
 int ShowCustomDialogDefault(const std::string& caption, const std::string& text, TMsgKind kind,
                             TMsgButtons buttons, TMsgButton defaultButton);
 
+// The one question asked before files that exist are written over, naming
+// them all: true when it is answered Yes, or when Files is empty.
+bool MayReplaceFiles(const std::vector<std::string>& Files);
+
 // The text that Ctrl+C copies from a dialog: with CR LF line ends, a divider
 // of 27 "-", the caption, a divider, the message, a divider, every button
 // caption followed by three spaces (each "&" removed), and a last divider.

@@ -5,6 +5,7 @@
 #include "core/file_error_text.h"
 #include "core/folders.h"
 #include "core/log.h"
+#include "core/message_box.h"
 #include "core/text_helpers.h"
 #include "core/translate.h"
 #include "engine/pattern_parser.h"
@@ -69,6 +70,20 @@ std::unique_ptr<TPolygonPattern> OneLinePattern(const char* name, double angle, 
 const double QuarterPi = static_cast<double>(static_cast<float>(M_PI / 4));
 
 std::unique_ptr<TPolygonPattern> GVolumeCuttings, GVolumeFillings, GIsland, GDockSite;
+
+// Whether the file holds exactly these bytes (read no further than their
+// length and one more).
+bool HoldsBytes(const fs::path& FileName, const std::string& Bytes)
+{
+    std::error_code ec;
+    const auto size = fs::file_size(FileName, ec);
+    if (ec || size != Bytes.size())
+        return false;
+    std::ifstream in(FileName, std::ios::binary);
+    std::string held(Bytes.size(), '\0');
+    in.read(held.data(), static_cast<std::streamsize>(held.size()));
+    return in.gcount() == static_cast<std::streamsize>(held.size()) && held == Bytes;
+}
 
 void WriteText(const fs::path& FileName, const std::string& utf8)
 {
@@ -259,17 +274,36 @@ void SavePatFilesByNamespace(const fs::path& Folder, std::span<TPolygonPattern* 
     }
 }
 
-void ExportPatternToAutoCAD(const TPolygonPattern& Pattern) { ExportPatternToAutoCAD(Pattern, ExportFolder); }
-
-void ExportPatternToAutoCAD(const TPolygonPattern& Pattern, const fs::path& Export)
+std::vector<fs::path> ExportPatternsToAutoCAD(std::span<const TPolygonPattern* const> Patterns, const fs::path& Export)
 {
     const fs::path folder = Export / "AutoCAD" / "Hatches";
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const std::string out =
-        ";\r\n; Kestomar Vialtro - " + TranslateText("Διαγράμμιση") + " " + Pattern.Name + "\r\n;\r\n" +
-        WritePatDefinition(Pattern);
-    WriteText(folder / PatFileNameOf(Pattern.Name), out);
+    // Each file once, with its text; those that hold another text already.
+    std::vector<std::pair<fs::path, std::string>> files;
+    std::vector<std::string> other;
+    for (const TPolygonPattern* p : Patterns) {
+        const fs::path file = folder / PatFileNameOf(p->Name);
+        if (std::any_of(files.begin(), files.end(), [&](const auto& f) { return f.first == file; }))
+            continue;
+        std::string text =
+            ";\r\n; Kestomar Vialtro - " + TranslateText("Διαγράμμιση") + " " + p->Name + "\r\n;\r\n" + WritePatDefinition(*p);
+        if (!fs::exists(fs::symlink_status(file, ec)))
+            files.emplace_back(file, std::move(text));
+        else if (!HoldsBytes(file, Utf8ToAnsi(text))) {
+            other.push_back(file.string());
+            files.emplace_back(file, std::move(text));
+        }
+    }
+    const bool replace = MayReplaceFiles(other);
+    std::vector<fs::path> kept;
+    for (const auto& [file, text] : files) {
+        if (!replace && std::find(other.begin(), other.end(), file.string()) != other.end())
+            kept.push_back(file);
+        else
+            WriteText(file, text);
+    }
+    return kept;
 }
 
 std::string PatFileNameOf(std::string_view Name)

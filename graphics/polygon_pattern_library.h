@@ -66,10 +66,13 @@ void SavePatFilesByNamespace(const std::filesystem::path& Folder, std::span<TPol
 // The files SavePatFilesByNamespace writes into Folder, in its order.
 std::vector<std::filesystem::path> PatFilesByNamespace(const std::filesystem::path& Folder,
                                                        std::span<TPolygonPattern* const> Patterns);
-// The pattern as its own file "AutoCAD/Hatches/<Name>.pat" in the export
-// folder (or the given one), replacing an older one.
-void ExportPatternToAutoCAD(const TPolygonPattern& Pattern);
-void ExportPatternToAutoCAD(const TPolygonPattern& Pattern, const std::filesystem::path& ExportFolder);
+// Each pattern as its own file "AutoCAD/Hatches/<Name>.pat" in the given
+// export folder: a missing file is written, one that holds the same text is
+// left, and those that hold another text (a user's own, or one edited) are
+// written over only when one question naming them (MayReplaceFiles) is
+// answered Yes. The files kept as they were are returned.
+std::vector<std::filesystem::path> ExportPatternsToAutoCAD(std::span<const TPolygonPattern* const> Patterns,
+                                                           const std::filesystem::path& ExportFolder);
 
 // The file name of a pattern's own file: the name without the characters
 // that file names cannot hold (path separators among them), without ".."

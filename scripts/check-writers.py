@@ -33,7 +33,9 @@ companion, a temporary) is an entry of its own, `Function (name)`.
            made and must be the program's own: in one of its folders (those
            core/folders.h declares, not the user's documents and the
            folders made in them), its temporary folder or a temporary file
-           of its own, or named so by every caller (OwnNames); and a
+           of its own, or named so by every caller (OwnNames); so is
+           the name it makes a stream class of the sources with (one that
+           writes the name it is made with: TMyIniFile and the like); and a
            "program" entry that writes a name it is given is a writer fed
            by its caller: the name each caller hands it is followed alike
            (or settled by a question, or the caller listed). A name the
@@ -42,9 +44,13 @@ companion, a temporary) is an entry of its own, `Function (name)`.
 
 A removal of a name that says it is a temporary (tmp, temp, scratch, probe,
 partial) is no writing place only where the check follows the name to a
-temporary the program made: in its temporary folder, by mkstemp or
-QTemporaryFile, or a name the same function writes itself (whose writing is
-judged by its entry); any other is a writing place like every removal.
+temporary the function made: one in the program's temporary folder or made
+by mkstemp or QTemporaryFile (not one of its other folders, nor a name a
+caller hands or a question settles), or a local the function makes as a
+name of its own (another name with a part added) and writes itself before
+the removal, at a writing place of its own or where a writer it calls
+writes (a copy's source is not written; that writing is judged by its
+entry); any other is a writing place like every removal.
 
     scripts/check-writers.py [SOURCE_DIR] [--list]
 
@@ -90,17 +96,18 @@ WRITES = [
     ("video", re.compile(r"\bAVIFileOpen\w*\s*\(|\bTAviWriter\s+\w+\s*[({]|\bOpenAviFile\s*\(")),
     ("copy or rename", re.compile(r"\b(std::)?(fs|filesystem)::(copy|copy_file|rename)\s*\(|\bQFile::(copy|rename)\s*\(|"
                                   r"\bstd::rename\s*\(|(?<![\w.>:])::rename(?:at2?)?\s*\(")),
-    # A file removed is a file replaced by nothing (a temporary the program
-    # made itself is no writing place: see OwnNames.temporary).
+    # A file removed is a file replaced by nothing (a temporary the function
+    # made itself is no writing place: see removes_its_temporary).
     ("remove", re.compile(r"\b(?:std::)?(?:fs|filesystem)::remove(?:_all)?\s*\(|\bQFile::remove\s*\(|"
                           r"(?<![\w.>:])::unlink\s*\(")),
 ]
 # A removed name that says it is a temporary; one is left out of the writing
-# places only where the check follows it to a temporary the program made.
+# places only where the check follows it to a temporary the function made.
 TEMPORARY_WORD = re.compile(r"(?i:te?mp|scratch|probe|partial)")
 # What makes a name in the program's own temporary folder or a temporary
 # file of its own.
-TEMPORARY_SOURCE = re.compile(r"\b(?:temp_directory_path|QDir::tempPath|QStandardPaths::writableLocation|"
+TEMPORARY_SOURCE = re.compile(r"\b(?:temp_directory_path|QDir::tempPath|"
+                              r"QStandardPaths::writableLocation\s*\(\s*QStandardPaths::TempLocation(?=\s*\))|"
                               r"mk(?:o?s)?temps?|mkdtemp|QTemporaryFile|QTemporaryDir)\b")
 # The file that declares the program's own folders (`extern TPath
 # SettingsFolder;`): a name made in one of them is the program's.
@@ -332,12 +339,21 @@ def written_name(code, head, n, m, kind):
             if o:
                 return plain_name(call_args(body, o.start(1))[0])
         return ""
-    at = rest.find("(")
+    if kind not in KEYS:
+        # A stream class of the sources: the name it is made with, the
+        # first of what its making is given (`TIni ini{name}` too); one
+        # made with no name (`TIni ini(fs::path(), text)`) writes none.
+        d = re.search(r"[({]", rest[m.end() - m.start() - 1:])
+        at = m.end() - m.start() - 1 + d.start() if d else -1
+    else:
+        at = rest.find("(")
     if at < 0:
         return ""
     args = call_args(rest, at)
     if kind == "copy or rename":
         return plain_name(args[1] if len(args) > 1 else args[0])
+    if kind not in KEYS and args and NO_NAME.fullmatch(args[0].strip()):
+        return args[0].strip()
     return plain_name(args[0])
 
 
@@ -429,8 +445,11 @@ def calls_of(texts, name, seen_from):
                 before = line[:m.start()]
                 if DECLARED.match(before) and before.strip() not in ("return", "else", "co_return", "throw", "case"):
                     continue
+                # The head itself is no call; a call in a body on the head's
+                # line is (`bool Load() { return Load(Folder); }`).
                 head = head_at(lines, n, header)
-                if head and head.split("::")[-1] == name:
+                brace = line.find("{")
+                if head and head.split("::")[-1] == name and (brace < 0 or m.start() < brace):
                     continue
                 found.append((path, n))
     return found
@@ -789,11 +808,15 @@ class OwnNames:
     is in Folder) through the locals it was made from, up to a few steps."""
     STEPS = 8
 
-    def __init__(self, texts, types, calls_up, settles):
+    def __init__(self, texts, types, calls_up, settles, named=None, used_named=None, temporaries_only=False):
         self.texts = texts
         self.types = set(types)
         self.calls_up = calls_up
         self.settles = settles
+        # The names judged on a line of their own (`Caller (name)`), and
+        # those of them the check came to.
+        self.named = named or {}
+        self.used_named = used_named if used_named is not None else set()
         folders = texts.get(FOLDERS_FILE, ([], [], ""))[2]
         # Its variables, and the functions without a parameter it declares
         # (`TPath ThumbnailCacheFolder();`); not the user's documents
@@ -809,6 +832,11 @@ class OwnNames:
                       if set(re.findall(r"\w+", m.group(2))) & users}
             grown = len(users) > before
         self.folders -= users
+        # Followed to a temporary the program made, and nothing else: not
+        # its folders, nor a stream's name, nor a name callers hand.
+        self.temporaries_only = temporaries_only
+        if temporaries_only:
+            self.folders, self.types = set(), set()
         self.definitions = {}
         self.seen = {}
 
@@ -893,8 +921,7 @@ class OwnNames:
             if kind and field:
                 return self.member(kind, field.group(1), steps)
         # A local: what it was made from (its declaration, with its type).
-        made = re.search(r"(?:^|[;{}(]\s*)((?:const\s+)?[\w:<>]+[\s&*]+" + re.escape(root) +
-                         r"\s*(?:=\s*([^;]+)|[({]([^;]*)[)}])?\s*;)", body, re.M)
+        made = declaration(body, root)
         if made:
             # Made as a temporary, or filled by one (`mkstemp(name.data())`).
             if TEMPORARY_SOURCE.search(made.group(1)) or \
@@ -960,7 +987,7 @@ class OwnNames:
         """Whether every caller of the function hands, for the parameter, a
         name of the program's own or one its question settles."""
         names = parameter_list(self.texts[path][1], head)
-        if parameter not in names:
+        if parameter not in names or self.temporaries_only:
             return False
         index = names.index(parameter)
         # Another of its name (an overload) calling it is a caller.
@@ -982,16 +1009,65 @@ class OwnNames:
             if self.settles(p, caller, h, 1):
                 continue
             args = [a for a in args if not other_overload(self.texts, path, head, index, p, h, plain_name(a[index]))]
-            if not all(self.own(p, caller, h, plain_name(a[index]), steps + 1) for a in args):
+            judged = {plain_name(a[index]) for a in args} & {n for q, f, n in self.named if (q, f) == (p, caller)}
+            self.used_named |= {(p, caller, n) for n in judged}
+            if not all(self.own(p, caller, h, plain_name(a[index]), steps + 1) for a in args
+                       if plain_name(a[index]) not in judged):
                 return False
         return handed > 0
 
-    def temporary(self, path, function, head, name, written):
-        """Whether a removed name is a temporary the program made: one of
-        its own folders' or temporary files', or a name the function writes
-        itself (written: the names it writes or hands to a writer), whose
-        writing is judged where it is written."""
-        return name in written or self.own(path, function, head, name)
+
+
+def declaration(body, root):
+    """A local's declaration in a function's body: group 1 the whole, 2 or
+    3 what it is made from; or None."""
+    return re.search(r"(?:^|[;{}(]\s*)((?:const\s+)?[\w:<>]+[\s&*]+" + re.escape(root) +
+                     r"\s*(?:=\s*([^;]+)|[({]([^;]*)[)}])?\s*;)", body, re.M)
+
+
+def written_parameters(texts, found, name):
+    """The places among its parameters of the names a function of that
+    name writes at its own writing places (a copy's source, say, is no
+    such place)."""
+    out = set()
+    for (path, function), calls in found.items():
+        if function.split("::")[-1] != name or (path, function) not in HEADS:
+            continue
+        roots = {re.split(r"\.|->|\[", n)[0] for _, k, n in calls if k != "remove"}
+        out |= {i for i, p in enumerate(parameter_list(texts[path][1], HEADS[(path, function)])) if p and p in roots}
+    return out
+
+
+def removes_its_temporary(texts, found, temporaries, hands, path, function, head, removal, calls):
+    """Whether a removal takes away a temporary the function made: one the
+    check follows to the program's temporary folder or a temporary file
+    of its own (temporaries: an OwnNames that follows to those alone), or
+    a local the function makes as a name of its own (another with a part
+    added: `temp = name; temp += ".tmp"`) and writes itself before it is
+    removed, at one of its writing places or where a writer it calls
+    writes (not a name it is given, nor one it only reads, a copy's
+    source)."""
+    at, _, name = removal
+    if temporaries.own(path, function, head, name):
+        return True
+    body = function_body(texts[path][1], head) if head >= 0 else ""
+    made = re.fullmatch(r"[A-Za-z_]\w*", name or "") and declaration(body, name)
+    if not made:
+        return False
+    init = (made.group(2) or made.group(3) or "").strip()
+    added = re.search(r"(?<![\w.>])" + re.escape(name) + r"\s*(?:\+=|/=|(?:\.|->)\s*(?:replace_extension|concat|append)\s*\()",
+                      body)
+    if not (init and leftmost(init) != init or added):
+        return False
+    if any(n < at and w == name for n, k, w in calls if k != "remove"):
+        return True
+    for m in (hands.finditer(body) if hands else ()):
+        n = head + body.count("\n", 0, m.start())
+        args = call_args(body, m.end() - 1)
+        places = written_parameters(texts, found, re.match(r"\w+", m.group(0)).group(0))
+        if n < at and any(i < len(args) and plain_name(args[i]) == name for i in places):
+            return True
+    return False
 
 
 def handing(routes, found, removing=True):
@@ -1062,19 +1138,19 @@ def main(argv):
     routes, named, problems = read_routes(source_dir)
     asks = Asks(WRAPPERS)
     settles, calls_up, asks_in = settler(sources_read, routes, asks)
-    own_names = OwnNames(sources_read, types, calls_up, settles)
+    used_named = set()
+    own_names = OwnNames(sources_read, types, calls_up, settles, named, used_named)
+    made_temporaries = OwnNames(sources_read, types, calls_up, settles, temporaries_only=True)
     hands = handing(routes, found, removing=False)
-    # A temporary removed where the check follows it to one the program
+    # A temporary removed where the check follows it to one the function
     # made is no writing place.
     for (path, function), calls in list(found.items()):
         temporaries = [c for c in calls if c[1] == "remove" and TEMPORARY_WORD.search(c[2] or "")]
         if not temporaries:
             continue
         head = HEADS.get((path, function), -1)
-        body = function_body(sources_read[path][1], head) if head >= 0 else ""
-        written = {n for _, k, n in calls if k != "remove"} | \
-            {plain_name(a) for m in (hands.finditer(body) if hands else ()) for a in call_args(body, m.end() - 1)}
-        gone = [c for c in temporaries if own_names.temporary(path, function, head, c[2], written)]
+        gone = [c for c in temporaries
+                if removes_its_temporary(sources_read, found, made_temporaries, hands, path, function, head, c, calls)]
         calls = [c for c in calls if c not in gone]
         if calls:
             found[(path, function)] = calls
@@ -1130,7 +1206,6 @@ def main(argv):
         return bool(inner) and all(tied(path, function, head, n, body) for n in inner)
 
     auto_fed = set()
-    used_named = set()
     for (path, function), calls in sorted(found.items()):
         head = HEADS.get((path, function), -1)
         code = sources_read[path][1]
@@ -1173,6 +1248,18 @@ def main(argv):
             else:
                 root = re.split(r"\.|->|\[", first or "")[0]
                 ok = name == first or bool(root) and re.search(r"\b" + re.escape(root) + r"\b", name) is not None
+                # A stream class of the sources made with a name writes it:
+                # the program's own file only where the name is followed to
+                # one of its folders or temporaries, or to a question.
+                if ok and kind in types and not (own_names.own(path, function, head, name) or
+                                                 head >= 0 and asks_in(path, head)):
+                    said.add(name)
+                    problems.append(f"{path}:{n + 1}: {function} makes a {kind} of `{name or 'a name the check cannot read'}`, "
+                                    f"a stream that writes the name it is made with, and its entry (line {number}) says "
+                                    f"it is the program's own file, but the check follows the name to none of the "
+                                    f"program's folders ({FOLDERS_FILE}), no temporary of its own and no question: make "
+                                    f"it in one, take it from the question, or list `{path} | {function} ({name}) | "
+                                    "program | where its name comes from`")
             if not ok and name not in said:
                 said.add(name)
                 shown = name or "a name the check cannot read"

@@ -28,7 +28,7 @@ FED = "core/text_file.cpp | WriteText | writer | the commands' text files\n"
 
 
 class CheckWriters(unittest.TestCase):
-    def run_on(self, sources, listed=""):
+    def run_on(self, sources, listed="", *args):
         with tempfile.TemporaryDirectory() as root:
             root = Path(root)
             (root / "scripts").mkdir()
@@ -36,8 +36,19 @@ class CheckWriters(unittest.TestCase):
             for name, text in {**BASE, **sources}.items():
                 (root / name).parent.mkdir(parents=True, exist_ok=True)
                 (root / name).write_text(text, encoding="utf-8")
-            run = subprocess.run([sys.executable, str(CHECK), str(root)], capture_output=True, text=True)
+            run = subprocess.run([sys.executable, str(CHECK), str(root), *args], capture_output=True, text=True)
             return run.returncode, run.stdout
+
+    def assertJudged(self, result, own, *said):
+        """A tree whose names are the program's own passes; another fails,
+        saying each of said."""
+        code, out = result
+        if own:
+            self.assertEqual((code, out), (0, ""))
+            return
+        self.assertEqual(code, 1, out)
+        for words in said:
+            self.assertIn(words, out)
 
     def test_the_base_tree_passes(self):
         self.assertEqual(self.run_on({}), (0, ""))
@@ -273,6 +284,10 @@ class CheckWriters(unittest.TestCase):
             "in the temporary folder": ('const auto name = std::filesystem::temp_directory_path() / "list.txt";', True),
             "a name the program does not make": ('const std::string name = "list.txt";', False),
             "in the user's export folder": ('const auto name = ExportFolder / "list.txt";', False),
+            "in Qt's temporary location": ("const auto name = QStandardPaths::writableLocation(QStandardPaths::TempLocation)"
+                                           ".toStdString() + \"/list.txt\";", True),
+            "in the user's documents by Qt": ("const auto name = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)"
+                                              ".toStdString() + \"/list.txt\";", False),
             "a folder only the question's start": ('const auto name = PickFolder(SettingsFolder) + "/list.txt";', False),
         }
         for row, (made, own) in rows.items():
@@ -280,13 +295,9 @@ class CheckWriters(unittest.TestCase):
                 text = ('#include "platform/atomic.h"\nstd::filesystem::path ListFile()\n{\n'
                         '    return SettingsFolder / "list.txt";\n}\n'
                         "void Keep()\n{\n    " + made + '\n    WriteFileAtomically(name, "x");\n}\n')
-                code, out = self.run_on({**folders, "plan/ui/keep.cpp": text}, listed)
-                if own:
-                    self.assertEqual((code, out), (0, ""))
-                else:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn("plan/ui/keep.cpp: Keep hands `name` to WriteFileAtomically", out)
-                    self.assertIn("says it is the program's own file", out)
+                self.assertJudged(self.run_on({**folders, "plan/ui/keep.cpp": text}, listed), own,
+                                  "plan/ui/keep.cpp: Keep hands `name` to WriteFileAtomically",
+                                  "says it is the program's own file")
         # A parameter: every caller hands one of the program's own, or asks.
         text = ('#include "platform/atomic.h"\nvoid Keep(const std::string& name)\n{\n'
                 '    WriteFileAtomically(name, "x");\n}\nvoid Start()\n{\n    Keep(SettingsFolder / "a.txt");\n}\n')
@@ -322,16 +333,59 @@ class CheckWriters(unittest.TestCase):
         }
         for row, (caller, own) in rows.items():
             with self.subTest(row=row):
-                code, out = self.run_on({**folders, "core/list.cpp": writer + caller}, listed)
-                if own:
-                    self.assertEqual((code, out), (0, ""))
-                else:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn("core/list.cpp: Export hands `\"list.txt\"` to SaveList", out)
+                self.assertJudged(self.run_on({**folders, "core/list.cpp": writer + caller}, listed), own,
+                                  "core/list.cpp: Export hands `\"list.txt\"` to SaveList")
         # A name the check cannot follow, judged on a line of its own.
         code, out = self.run_on({**folders, "core/list.cpp": writer + rows["a name of the user's"][0]},
                                 listed + "core/list.cpp | Export | passes | a list named by the build\n")
         self.assertEqual((code, out), (0, ""))
+
+    def test_a_program_entry_makes_a_stream_class_only_of_a_name_of_the_programs_own(self):
+        # A settings file of the sources: it keeps the name it is made with
+        # and writes it at its end; making one hands it the name.
+        folders = {"core/folders.h": "#pragma once\nextern TPath SettingsFolder;\n"}
+        stream = ("#include <fstream>\nTIni::TIni(const std::filesystem::path& fileName) : FFileName(fileName) {}\n"
+                  "TIni::TIni(const std::filesystem::path& fileName, std::string_view text) : FFileName(fileName) {}\n"
+                  "void TIni::Update()\n{\n    std::ofstream out(FFileName);\n}\n")
+        listed = ("core/ini.cpp | TIni::Update | writer | the settings file, the name it is made with\n"
+                  "plan/ui/keep.cpp | Keep | program | the program's settings file\n")
+        keep = "void Keep(const std::filesystem::path& file)\n{\n    TIni ini(file);\n}\n"
+        rows = {
+            # Keep's text: whether every name it makes a TIni of is the
+            # program's own
+            "in the settings folder": ('void Keep()\n{\n    TIni ini(SettingsFolder / "Vialtro.ini");\n}\n', True),
+            "made with braces": ('void Keep()\n{\n    TIni ini{SettingsFolder / "Vialtro.ini"};\n}\n', True),
+            "made unique": ('void Keep()\n{\n    auto ini = std::make_unique<TIni>(SettingsFolder / "a.ini");\n}\n', True),
+            "made with no name, to read a text": ("void Keep()\n{\n    const TIni ini(std::filesystem::path(), Text());\n}\n", True),
+            "a name the program does not make": ('void Keep()\n{\n    TIni ini("Vialtro.ini");\n}\n', False),
+            "made unique of a name the program does not make": (
+                'void Keep()\n{\n    auto ini = std::make_unique<TIni>("a.ini");\n}\n', False),
+            "a parameter its callers hand the settings folder": (
+                keep + 'void Start()\n{\n    Keep(SettingsFolder / "a.ini");\n}\n', True),
+            # The one-line overload's call is a caller.
+            "a parameter an overload on one line hands": (
+                keep + "void Keep() { Keep(SettingsFolder / \"a.ini\"); }\n", True),
+            "a parameter a caller hands a name of the user's": (
+                keep + 'void Start()\n{\n    Keep(SettingsFolder / "a.ini");\n}\nvoid Menu()\n{\n    Keep("a.ini");\n}\n',
+                False),
+        }
+        for row, (text, own) in rows.items():
+            with self.subTest(row=row):
+                self.assertJudged(self.run_on({**folders, "core/ini.cpp": stream, "plan/ui/keep.cpp": text}, listed), own,
+                                  "plan/ui/keep.cpp:", "Keep makes a TIni of `", "says it is the program's own file")
+        # A name the check cannot follow, judged on a line of its own: the
+        # entry's own, and one a caller hands; a judged line no caller
+        # reaches any more fails.
+        judged = {
+            "the entry's own": ("a name the program does not make", "Keep (\"Vialtro.ini\")", True),
+            "a caller's": ("a parameter a caller hands a name of the user's", "Menu (\"a.ini\")", True),
+            "one no caller hands": ("a parameter its callers hand the settings folder", "Menu (\"a.ini\")", False),
+        }
+        for row, (tree, line, own) in judged.items():
+            with self.subTest(judged=row):
+                self.assertJudged(self.run_on({**folders, "core/ini.cpp": stream, "plan/ui/keep.cpp": rows[tree][0]},
+                                              listed + f"plan/ui/keep.cpp | {line} | program | a demo's settings beside it\n"),
+                                  own, "plan/ui/keep.cpp Menu writes no `\"a.ini\"` any more")
 
     def test_a_temporary_removed_is_one_the_program_made_not_one_its_name_says(self):
         rows = {
@@ -360,13 +414,51 @@ class CheckWriters(unittest.TestCase):
                     function = "Command"
                 sources = {"plan/ui/clean.cpp": '#include "core/text_file.h"\n' + text}
                 # Its write of the temporary, judged by its own entry.
-                code, out = self.run_on(sources, "plan/ui/clean.cpp | Command | program | a report's temporary\n"
-                                        if "ofstream" in text else "")
-                if own:
-                    self.assertEqual((code, out), (0, ""))
-                else:
-                    self.assertEqual(code, 1, out)
-                    self.assertIn(f"plan/ui/clean.cpp: {function} writes a file (remove)", out)
+                self.assertJudged(self.run_on(sources, "plan/ui/clean.cpp | Command | program | a report's temporary\n"
+                                              if "ofstream" in text else ""), own,
+                                  f"plan/ui/clean.cpp: {function} writes a file (remove)")
+
+
+    def test_a_temporary_removed_is_one_the_function_made_and_wrote_itself_not_one_it_only_handed_on(self):
+        # Each row: how Command makes the removed temporary and what it does
+        # with it; whether its removal is still a writing place of its own.
+        made = 'std::filesystem::path temp = name;\n    temp += ".tmp";\n    '
+        rows = {
+            "written by a writer it calls": (made + 'CopyText("report.txt", temp);\n    std::filesystem::remove(temp);', False),
+            "written at a writing place of its own": (made + 'std::ofstream(temp) << "x";\n    std::filesystem::remove(temp);',
+                                                      False),
+            # A copy's source is read, not written: the file it removes was
+            # there before.
+            "a copy's source": (made + 'CopyText(temp, "backup.txt");\n    std::filesystem::remove(temp);', True),
+            "removed before it is written": (made + 'std::filesystem::remove(temp);\n    std::ofstream(temp) << "x";', True),
+            "the user's own file written and removed": (
+                'const std::string temp = name;\n    std::ofstream(temp) << "x";\n    std::filesystem::remove(temp);', True),
+            # Neither the program's folders nor a question make a temporary.
+            "a settings file named a temporary": ('const auto temp = SettingsFolder / "Vialtro.ini.tmp";\n'
+                                                  "    std::filesystem::remove(temp);", True),
+            "an asked file named a temporary": ("const std::string temp = AskFileToWrite(this).toStdString();\n"
+                                                "    std::filesystem::remove(temp);", True),
+        }
+        copy = {"core/folders.h": "#pragma once\nextern TPath SettingsFolder;\n",
+                "core/copy.cpp": ("#include <filesystem>\nvoid CopyText(const std::string& from, const std::string& to)\n{\n"
+                                  "    std::filesystem::copy_file(from, to);\n}\n")}
+        for row, (text, removal) in rows.items():
+            with self.subTest(row=row):
+                code, out = self.run_on({**copy, "plan/ui/clean.cpp": '#include <fstream>\nvoid Command()\n{\n'
+                                                                      '    const std::string name = "report.txt";\n    ' +
+                                         text + "\n}\n"}, "", "--list")
+                self.assertEqual(code, 0, out)
+                kinds = next((line.split(" | ")[2] for line in out.splitlines()
+                              if line.startswith("plan/ui/clean.cpp | Command |")), "")
+                self.assertEqual("remove" in kinds.split(", "), removal, out)
+        # A parameter is no temporary the function made, though every
+        # caller hands it one of the program's own or asks of it.
+        text = ('void Clean(const std::string& temp)\n{\n    std::filesystem::remove(temp);\n}\n'
+                'void Menu()\n{\n    Clean(AskFileToWrite(this).toStdString());\n}\n'
+                'void Start()\n{\n    Clean(SettingsFolder / "a.tmp");\n}\n')
+        code, out = self.run_on({**copy, "plan/ui/clean.cpp": text})
+        self.assertEqual(code, 1, out)
+        self.assertIn("plan/ui/clean.cpp: Clean writes a file (remove)", out)
 
 
 if __name__ == "__main__":

@@ -52,6 +52,8 @@
 #include "profile/model/lse.h"
 #include "profile/model/lse_poly_pi.h"
 #include "profile/model/poly_line.h"
+#include "profile/print/lektyp.h"
+#include "profile/print/printing_page.h"
 #include "ui/workwindow/common_form.h"
 #include "road/horiz.h"
 #include "terrain/terrain.h"
@@ -3395,6 +3397,99 @@ TEST_P(ProfileSteps, APrintOrExportCommandIsOneStepOfItsNameWhenItChangesWhatSav
         if (Form->Project)
             Form->CloseFile(false);
     }
+}
+
+// Undo and Redo of a profile print step give the job its pages back as new
+// objects, while the profile's print layout held the page it had picked
+// and dragged: pages dragged with the mouse in the layout, Undo, Redo and
+// dragged again, each drag one step that moves its page, every page the
+// view holds one of the job's (the sanitizer build stops at a freed one).
+TEST_P(ProfileSteps, APageDraggedInThePrintLayoutAfterItsDragWasUndoneAndRedoneIsAPageOfTheJob)
+{
+    OpenSample("Profile");
+    Program.Answers.clear();
+    ClickModeButton(*this, "bt_PrintState");
+    TLseForm* profile = ProfileWindow(*this);
+    ASSERT_NE(profile, nullptr);
+    ASSERT_EQ(profile->Lse->LseMode, 1);
+    auto* job = dynamic_cast<TLEktyp*>(&profile->Lse->Printing);
+    ASSERT_NE(job, nullptr);
+    ASSERT_GT(job->Count(), 0) << "the layout lays the pages out";
+    Settled();
+    TGrxLse& g = *profile->LseGrx();
+    QWidget* control = profile->PolyraControl;
+    const auto pageOfTheJob = [job](const TGrxItem* item) {
+        for (int32_t i = 0; i < job->Count(); ++i)
+            if (job->PrintingPage(i) == item)
+                return true;
+        return false;
+    };
+    // The first page picked, picked up and dropped a fifth of its height
+    // higher; the view's current and selected items are the job's.
+    const auto drag = [&](const char* When) {
+        SCOPED_TRACE(When);
+        g.ZoomExtents();
+        QApplication::processEvents();
+        profileprint::TPrintingPage* page = job->PrintingPage(0);
+        ASSERT_NE(page, nullptr);
+        const double from = page->Yc();
+        double px, py;
+        g.WorldToPixel(page->Xc(), page->Yc(), px, py);
+        const QPoint at(int(std::lround(px)), int(std::lround(py)));
+        g.WorldToPixel(page->Xc(), page->Yc() + page->Height() / 5, px, py);
+        const QPoint to(int(std::lround(px)), int(std::lround(py)));
+        ASSERT_NE(at, to);
+        const size_t steps = Steps().size();
+        QTest::mouseMove(control, at);
+        QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        if (profile->MouseFunc() != 400)
+            QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        ASSERT_EQ(profile->MouseFunc(), 400) << "the page is picked up";
+        QTest::mouseMove(control, to);
+        QTest::mouseClick(control, Qt::LeftButton, {}, to);
+        ASSERT_EQ(profile->MouseFunc(), 0);
+        Form->PulseTimer();
+        EXPECT_GT(job->PrintingPage(0)->Yc(), from + page->Height() / 10) << "the page moved up";
+        EXPECT_EQ(Steps().size(), steps + 1) << "one step";
+        if (g.CurrentItem()) {
+            EXPECT_TRUE(pageOfTheJob(g.CurrentItem())) << "the current item is a page of the job";
+        }
+        for (TGrxItem* selected : g.SelectedItems)
+            EXPECT_TRUE(pageOfTheJob(selected)) << "a selected item is a page of the job";
+    };
+    const auto history = [&](const char* Entry) {
+        SCOPED_TRACE(Entry);
+        Form->Action(Entry)->trigger();
+        Form->PulseTimer();
+        QApplication::processEvents();
+        // A click on the page picks what the view holds.
+        if (g.CurrentItem()) {
+            EXPECT_TRUE(pageOfTheJob(g.CurrentItem())) << "the current item after " << Entry;
+        }
+        for (TGrxItem* selected : g.SelectedItems)
+            EXPECT_TRUE(pageOfTheJob(selected)) << "a selected item after " << Entry;
+    };
+    const double laidOut = job->PrintingPage(0)->Yc();
+    ASSERT_NO_FATAL_FAILURE(drag("first"));
+    const double dragged = job->PrintingPage(0)->Yc();
+    // The preview, a step of the print state over the dragged page.
+    const size_t steps = Steps().size();
+    CancelIn(*this, "tlbLse", "mi_lsePrintPreview");
+    Form->PulseTimer();
+    ASSERT_EQ(Steps().size(), steps + 1) << "the preview is a step";
+    ASSERT_EQ(profile->Lse->LseMode, 1);
+    // The preview, then the drag undone; both done again.
+    ASSERT_NO_FATAL_FAILURE(history("mi_Undo"));
+    ASSERT_NO_FATAL_FAILURE(history("mi_Undo"));
+    EXPECT_DOUBLE_EQ(job->PrintingPage(0)->Yc(), laidOut) << "Undo puts the page back";
+    ASSERT_NO_FATAL_FAILURE(history("mi_Redo"));
+    EXPECT_DOUBLE_EQ(job->PrintingPage(0)->Yc(), dragged) << "Redo moves it again";
+    ASSERT_NO_FATAL_FAILURE(history("mi_Redo"));
+    ASSERT_NO_FATAL_FAILURE(drag("after Undo and Redo"));
+    ASSERT_NO_FATAL_FAILURE(history("mi_Undo"));
+    ASSERT_NO_FATAL_FAILURE(history("mi_Undo"));
+    ASSERT_NO_FATAL_FAILURE(drag("after the preview and the drag were undone"));
+    Form->CloseFile(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachLanguage, ProfileSteps, ::testing::Values("EL", "EN"),

@@ -40,6 +40,7 @@
 #include "sections/view/grx_dia.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -900,6 +901,22 @@ TEST_F(SectionWindowPanel, PropertiesShownFloatingByF11ShowEveryRowOnTheScreen)
             EXPECT_GE(grid.viewport()->height(), grid.FullHeight()) << "every row shows, " << at.height() << " px high";
             EXPECT_EQ(grid.TopRow(), grid.FixedRows()) << "from the first";
         }
+        // Every value whole beside the names, in the font the grid draws it
+        // with and the room its cell wants around it (the window kept its
+        // old width and cut the project's "Opened" date), unless the
+        // window is as wide as the screen.
+        if (at.width() >= screen.width())
+            return;
+        const QFontMetrics m(grid.font());
+        const int room = grid.viewport()->width() - grid.ColWidth(0);
+        for (int r = 0; r < grid.GetRowCount(); ++r) {
+            const TRowData& data = grid.GetRowData(r);
+            if (data.Tag != rdProperty || !data.ObjectProperty)
+                continue;
+            const QString value = QString::fromStdString(grid.CellText(r));
+            EXPECT_LE(m.horizontalAdvance(value) + 8, room)
+                << data.ObjectProperty->Name << ": " << value.toStdString() << " in a window " << at.width() << " px wide";
+        }
     };
     for (const char* shown : {"EN", "EL"}) {
         SCOPED_TRACE(shown);
@@ -919,6 +936,8 @@ TEST_F(SectionWindowPanel, PropertiesShownFloatingByF11ShowEveryRowOnTheScreen)
             ASSERT_NE(work, nullptr);
             TInspector2Form* inspector = work->GetInspectorForm();
             ASSERT_NE(inspector, nullptr);
+            // As narrow as a float from its dock leaves it.
+            inspector->resize(255, inspector->height());
             QTest::keyClick(work->PolyraControl, Qt::Key_F11);
             ASSERT_NO_FATAL_FAILURE(expectWhole(*inspector, "F11"));
         }

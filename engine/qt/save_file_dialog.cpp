@@ -7,7 +7,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace vialtro {
 
@@ -125,14 +127,10 @@ bool MayWriteFiles(const QStringList& Files, const QStringList& Asked, const QSt
         if (info.exists() && !asked.contains(key) && !replaced.contains(file))
             replaced << file;
     }
-    if (replaced.isEmpty())
-        return true;
-    const std::string question =
-        replaced.size() == 1
-            ? TranslateTextFmt("Το αρχείο %s υπάρχει ήδη. Να αντικατασταθεί;", {replaced.front().toStdString()})
-            : TranslateTextFmt("Τα αρχεία %s υπάρχουν ήδη. Να αντικατασταθούν;",
-                               {replaced.join(QStringLiteral(", ")).toStdString()});
-    return ShowMessageBoxEx(question, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) == mrYes;
+    std::vector<std::string> names;
+    for (const QString& file : replaced)
+        names.push_back(file.toStdString());
+    return MayReplaceFiles(names);
 }
 
 QString AskFileToWrite(QFileDialog& Dialog, const TCompanionFiles& Companions, const QString& Own)

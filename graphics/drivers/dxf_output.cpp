@@ -736,8 +736,8 @@ void TDxfOutput::SetWorld(double, double, double, double, double, double aScaleX
 void TDxfOutput::EndOut()
 {
     DXF->SaveToFile(FileName);
-    for (const TPolygonPattern* p : HatchList)
-        ExportPatternToAutoCAD(*p, PatternExportFolder);
+    const std::vector<const TPolygonPattern*> patterns(HatchList.begin(), HatchList.end());
+    ExportPatternsToAutoCAD(patterns, PatternExportFolder);
 }
 
 void TDxfOutput::SetLayer(const std::string& aLayer)

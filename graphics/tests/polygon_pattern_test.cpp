@@ -246,7 +246,8 @@ TEST_F(PatternFiles, NamespacesWriteOneFilePerNamespaceInSortedOrder)
     EXPECT_EQ(upper.find("*P1"), std::string::npos);
     EXPECT_NE(vialtro::testing::ReadFile(out / "b.pat").find("*P1"), std::string::npos);
 
-    ExportPatternToAutoCAD(*b, out);
+    const TPolygonPattern* exported[] = {b.get()};
+    EXPECT_TRUE(ExportPatternsToAutoCAD(exported, out).empty());
     const auto lines = vialtro::testing::Lines(AnsiToUtf8(vialtro::testing::ReadFile(out / "AutoCAD" / "Hatches" / "P1.pat")));
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(lines[1], "; Kestomar Vialtro - Διαγράμμιση P1");

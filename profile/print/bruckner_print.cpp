@@ -282,7 +282,7 @@ bool TBrucknerPrint::FindNiceYScaleSurf()
 bool TBrucknerPrint::CreatePrintPages(bool)
 {
     Message.clear();
-    PlaisiaList.clear();
+    SetPagesAside();
     const TBrucknerLine* c = BrucknerLine();
     if (!c || c->Bruckner->Count() == 0)
         return false;
@@ -346,7 +346,7 @@ bool TBrucknerPrint::PreparePages(bool KeepPrnRec)
         FindNiceYScaleSurf();
     if ((Lse().LseMode == 3 ? PrnScaleYBruckner : PrnScaleYSurf) < 0) {
         Message = TranslateText("Οι κλίμακες εκτύπωσης πρέπει να είναι τουλάχιστον 1.");
-        PlaisiaList.clear();
+        SetPagesAside();
         return false;
     }
     const bool laid = CreatePrintPages(KeepPrnRec);

@@ -48,7 +48,13 @@ double TLEktyp::PageDatum(int32_t i) const
 
 TPrintingPage* TLEktyp::NewPrintingPage()
 {
-    PlaisiaList.push_back(std::make_unique<TPrintingPage>(this));
+    if (FPagesAside.empty()) {
+        PlaisiaList.push_back(std::make_unique<TPrintingPage>(this));
+    } else {
+        TPrintingPage(this).CloneObject(*FPagesAside.front());
+        PlaisiaList.push_back(std::move(FPagesAside.front()));
+        FPagesAside.erase(FPagesAside.begin());
+    }
     TPrintingPage* page = PlaisiaList.back().get();
     page->SetWidth(PrnRec.W / 10000.0);
     page->SetHeight(PrnRec.H / 10000.0);
@@ -122,22 +128,45 @@ bool TLEktyp::LoadFromStream(TStream& s)
         count = static_cast<int32_t>(left / PageRecordBytes);
         sound = false;
     }
-    PlaisiaList.clear();
-    for (int32_t i = 0; i < count; ++i) {
+    std::vector<std::unique_ptr<TPrintingPage>> read;
+    bool complete = true;
+    for (int32_t i = 0; i < count && complete; ++i) {
         auto page = std::make_unique<TPrintingPage>(this);
         page->LoadFromStream(s);
-        if (!page->ReadComplete)
-            return false;
-        PlaisiaList.push_back(std::move(page));
+        complete = page->ReadComplete;
+        if (complete)
+            read.push_back(std::move(page));
     }
-    return sound;
+    TakePages(std::move(read));
+    return complete && sound;
 }
+
+void TLEktyp::TakePages(std::vector<std::unique_ptr<TPrintingPage>> Read)
+{
+    std::vector<std::unique_ptr<TPrintingPage>> objects = std::move(PlaisiaList);
+    PlaisiaList.clear();
+    for (auto& aside : FPagesAside)
+        objects.push_back(std::move(aside));
+    FPagesAside.clear();
+    for (size_t i = 0; i < Read.size(); ++i) {
+        if (i < objects.size()) {
+            Read[i]->CloneObject(*objects[i]);
+            PlaisiaList.push_back(std::move(objects[i]));
+        } else {
+            PlaisiaList.push_back(std::move(Read[i]));
+        }
+    }
+    for (size_t i = Read.size(); i < objects.size(); ++i)
+        FPagesAside.push_back(std::move(objects[i]));
+}
+
+void TLEktyp::SetPagesAside() { TakePages({}); }
 
 void TLEktyp::RestoreOwnState(TStream& s)
 {
     // A record without pages gives none back (a load keeps the pages there
-    // are).
-    PlaisiaList.clear();
+    // are): the pages wait aside until the record's take them back.
+    SetPagesAside();
     LoadFromStream(s);
 }
 

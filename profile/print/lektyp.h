@@ -41,8 +41,14 @@ public:
     // nullptr when i is outside the list.
     profileprint::TPrintingPage* PrintingPage(int32_t i) const;
     // A page owned by the job, appended, sized to the printable area of
-    // PrnRec (cm) and numbered by its position.
+    // PrnRec (cm) and numbered by its position: an object set aside by
+    // SetPagesAside made as new, else a new one.
     profileprint::TPrintingPage* NewPrintingPage();
+    // The job with no pages, their objects kept aside for the pages laid
+    // out or read next (TakePages): the history's records of a page (its
+    // drag) go on acting on the object of its place, and no record names a
+    // freed page.
+    void SetPagesAside();
     // The undo history's way to put a page back and to take it out.
     std::unique_ptr<TCloneable> AddItem(std::unique_ptr<TCloneable> item) override;
     std::unique_ptr<TCloneable> ExtractItem(TCloneable* item) override;
@@ -314,6 +320,7 @@ public:
     // False when the stream held less than it announced.
     bool LoadFromStream(TStream& s);
     void SaveOwnState(TStream& s) const override { SaveToStream(s); }
+    // The record's pages, none when it holds none.
     void RestoreOwnState(TStream& s) override;
 
     std::vector<std::unique_ptr<profileprint::TPrintingPage>> PlaisiaList;
@@ -323,6 +330,14 @@ public:
     double Cm4MinRadius = 1.0;
 
 private:
+    // The pages read become the job's pages in the page objects there are,
+    // in their order, so that the history's records of a page (its drag)
+    // still act on the page of their place after a state is restored:
+    // objects beyond the pages read wait aside, and more pages read take
+    // them back before new ones.
+    void TakePages(std::vector<std::unique_ptr<profileprint::TPrintingPage>> Read);
+    // The page objects a restored state had fewer pages than.
+    std::vector<std::unique_ptr<profileprint::TPrintingPage>> FPagesAside;
     TLse& FLse;
 };
 

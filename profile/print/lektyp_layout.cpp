@@ -367,7 +367,7 @@ bool TLEktyp::CreatePrintPages(bool KeepPrnRec)
 {
     Message.clear();
     PaperReport.clear();
-    PlaisiaList.clear();
+    SetPagesAside();
     // No printer and no paper stored (a blank record): the pages take the
     // fallback paper, and keep it in the record they are sized from.
     TakeLayoutPaper(Printer, !KeepPrnRec, PrnRec, PaperReport);

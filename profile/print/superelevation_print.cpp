@@ -321,7 +321,7 @@ double TSuperElevationPrint::ScaleLegendWidth() const
 bool TSuperElevationPrint::CreatePrintPages(bool)
 {
     Message.clear();
-    PlaisiaList.clear();
+    SetPagesAside();
     HRef = 1e100;
     for (const TBound* d : {&LEpikl, &REpikl, &SuperElev})
         if (d->Bound)

@@ -25,6 +25,7 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -59,6 +60,8 @@ protected:
 };
 
 constexpr int Margin = 8;
+// The room a value cell wants around its text, as the grid measures it.
+constexpr int ValuePadding = 8;
 
 }  // namespace
 
@@ -535,18 +538,36 @@ void TInspector2Form::FitHeight()
     // its measure).
     const int full = std::max(FGrid->FullHeight(), HeldRowsHeight());
     int target = FGrid->geometry().top() + full + Margin + 1;
-    // No taller than the screen it floats on; the grid scrolls the rest.
+    // Wide enough for every row's value beside the names' column (it kept
+    // the width it had, the project's dates cut); never made narrower.
+    int wide = width() - FGrid->width() + 2 * FGrid->frameWidth() + std::max(FGrid->NameWidth, FGrid->ColWidth(0)) +
+               ColumnWidths().second + ValuePadding;
+    // No larger than the screen it floats on; the grid scrolls the rest.
     const QRect frame = frameGeometry();
     const int decoration = frame.height() - height();
-    if (const QScreen* s = screen())
+    const int sides = frame.width() - width();
+    if (const QScreen* s = screen()) {
+        const int rows = target;
         target = std::min(target, s->availableGeometry().height() - decoration);
-    if (height() != target) {
-        resize(width(), target);
-        // Grown past the screen's foot, it moves up onto it.
+        if (target < rows)
+            wide += FGrid->verticalScrollBar()->sizeHint().width();
+        wide = std::min(wide, s->availableGeometry().width() - sides);
+    }
+    wide = std::max(wide, width());
+    if (height() != target || width() != wide) {
+        const bool wider = width() != wide;
+        resize(wide, target);
+        // Grown past the screen's foot or side, it moves onto it.
         if (isWindow() && isVisible()) {
-            const QRect fitted = ClampFrameToScreens(QRect(frame.topLeft(), QSize(frame.width(), target + decoration)));
+            const QRect fitted = ClampFrameToScreens(QRect(frame.topLeft(), QSize(wide + sides, target + decoration)));
             if (fitted.topLeft() != frame.topLeft())
                 move(pos() + fitted.topLeft() - frame.topLeft());
+        }
+        // The grid and the sidebar across the new width (a hidden form
+        // gets its resize event only as it shows).
+        if (wider) {
+            UpdateLayout();
+            return;
         }
     }
     const int grid = std::max(0, height() - FGrid->geometry().top() - Margin);
@@ -571,19 +592,25 @@ void TInspector2Form::ShowFromTheFirstRowWhenAllFit()
         FGrid->SetTopRow(FGrid->FixedRows());
 }
 
-void TInspector2Form::FitWidth()
+std::pair<int, int> TInspector2Form::ColumnWidths() const
 {
-    // The required widths of the two columns, from the rows' texts.
     const QFontMetrics m(FGrid->font());
     int nameWidth = 0, valueWidth = 0;
     for (int r = 0; r < FGrid->GetRowCount(); ++r) {
-        TRowData& data = FGrid->GetRowData(r);
+        const TRowData& data = FGrid->GetRowData(r);
         if (data.Tag != rdProperty || !data.ObjectProperty)
             continue;
         nameWidth = std::max(nameWidth, FPresenter->Style.IndentWidth(data.ObjectProperty->Level) +
                                             m.horizontalAdvance(QString::fromStdString(data.ObjectProperty->Name)));
         valueWidth = std::max(valueWidth, m.horizontalAdvance(QString::fromStdString(FGrid->CellText(r))));
     }
+    return {nameWidth, valueWidth};
+}
+
+void TInspector2Form::FitWidth()
+{
+    // The required widths of the two columns, from the rows' texts.
+    const auto [nameWidth, valueWidth] = ColumnWidths();
     const int ppi = FPresenter->PixelsPerInch;
     FGrid->NameWidth = ScaledPixels(8, ppi) + nameWidth + ScaledPixels(16, ppi);
     if (IsFloating()) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QComboBox;
 class QMenu;
@@ -53,7 +54,8 @@ public:
     void FadeOut();
     // The Properties command: opaque, no fade, shown.
     void ShowExplicitly();
-    // Fits the floating window's height to its rows.
+    // Fits the floating window's height to its rows, and makes it wide
+    // enough for every value (within the screen).
     void FitHeight();
     void FitWidth();
     // The object filter, opened under its tool button; refilled whenever
@@ -111,6 +113,9 @@ private:
     void UpdateLayout();
     // The rows the grid holds, in pixels.
     int HeldRowsHeight() const;
+    // The widest name (with its indent) and the widest value of the
+    // property rows, as the grid's font draws them.
+    std::pair<int, int> ColumnWidths() const;
     // Every row fits the grid: none is left scrolled off above from a
     // smaller size.
     void ShowFromTheFirstRowWhenAllFit();

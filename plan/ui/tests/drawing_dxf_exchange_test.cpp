@@ -5,16 +5,21 @@
 #include "plan/ui/oriz_form.h"
 #include "plan/ui/tests/oriz_sample_fixture.h"
 
+#include "core/folders.h"
 #include "core/message_box.h"
 #include "core/outside_programs.h"
 #include "core/program_settings.h"
 #include "core/tests/shell_output.h"
+#include "core/tests/test_folders.h"
 #include "document/project.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_ellipse.h"
 #include "graphics/drawing_layer.h"
 #include "graphics/drawing_line.h"
 #include "graphics/drawing_point.h"
+#include "engine/polygon_pattern.h"
+#include "graphics/polygon_pattern.h"
+#include "graphics/polygon_pattern_library.h"
 #include "platform/gdal_library.h"
 
 #include <gtest/gtest.h>
@@ -608,6 +613,71 @@ for e in doc.modelspace().query('LWPOLYLINE'):
         EXPECT_EQ(ring, 1) << "the ring between lies inside it";
     }
     ProjectCrs = savedCrs;
+}
+
+// Every DXF export writes the hatch patterns it uses as .pat files into
+// AutoCAD/Hatches of the export folder, a folder of the user's documents: a
+// file of the same name there (the surveyor's own pattern, or one edited for
+// the CAD program) was written over without a word. One that holds another
+// text is replaced only after a question naming it; No keeps it and the DXF
+// is written all the same; a file that already holds the program's text
+// asks nothing.
+TEST_F(DrawingDxfExchange, ADxfExportAsksBeforeAPatternFileOfTheUsersInTheHatchesFolderIsReplaced)
+{
+    // A pattern of the project's, lines at 45 degrees 2 units apart.
+    auto lines = std::make_unique<polyra::vcTPolygonPattern>();
+    lines->Name = "DIAG45";
+    lines->AddLine(M_PI / 4, 0, 0, 0, 2);
+    TPolygonPattern pattern(ppGeometric, "Survey", "DIAG45", std::move(lines));
+    const TPath savedExport = ExportFolder;
+    ExportFolder = Folder.Path / "export";
+    TDrawingLine* line = Drawing().CurrentLayer()->NewLine();
+    for (const auto& [x, y] : {std::pair{478500.0, 4206000.0}, {478600.0, 4206000.0}, {478600.0, 4206100.0}})
+        line->AddPoint(-1, x, y, 0, false);
+    line->SetClosed(true);
+    line->SetPattern(&pattern);
+    const fs::path file = ExportFolder / "AutoCAD" / "Hatches" / PatFileNameOf(pattern.Name);
+    fs::create_directories(file.parent_path());
+    const std::string own = "; the surveyor's own\r\n*" + pattern.Name + "\r\n0, 0, 0, 0, 1\r\n";
+    std::ofstream(file, std::ios::binary) << own;
+    const fs::path dxf = Folder.Path / "out.dxf";
+    std::vector<std::string> questions;
+    int answer = mrNo;
+    const TMessageBoxHandler fixtures = SetMessageBoxHandler([&](const TMessageRequest& r) {
+        if (r.Kind != TMsgKind::Confirmation)
+            return static_cast<int>(mrOk);
+        questions.push_back(r.Text);
+        return answer;
+    });
+    const std::string asked = "Το αρχείο " + file.string() + " υπάρχει ήδη. Να αντικατασταθεί;";
+    struct TRow {
+        int Answer;
+        std::vector<std::string> Questions;
+        bool Kept;
+    };
+    // No keeps the user's file; Yes writes the program's over it; the
+    // program's own text again asks nothing.
+    const TRow rows[] = {{mrNo, {asked}, true}, {mrYes, {asked}, false}, {mrNo, {}, false}};
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Answer == mrYes ? "Yes" : row.Questions.empty() ? "the program's text" : "No");
+        answer = row.Answer;
+        questions.clear();
+        fs::remove(dxf);
+        Form->findChild<QAction*>("mi_DxfOut")->trigger();
+        EXPECT_TRUE(fs::exists(dxf)) << ::testing::PrintToString(Boxes);
+        EXPECT_EQ(questions, row.Questions);
+        const std::string held = vialtro::testing::ReadFile(file);
+        if (row.Kept) {
+            EXPECT_EQ(held, own);
+            continue;
+        }
+        EXPECT_NE(held.find("; Kestomar Vialtro - "), std::string::npos) << held;
+        EXPECT_NE(held.find("*" + pattern.Name), std::string::npos) << held;
+        EXPECT_EQ(held.find("the surveyor's own"), std::string::npos) << held;
+    }
+    SetMessageBoxHandler(fixtures);
+    ExportFolder = savedExport;
+    line->SetPattern(&NonePolygonPattern());
 }
 
 namespace {
