@@ -127,6 +127,23 @@ def names_of(path):
 
 
 INCLUDE = re.compile(r'^[ \t]*#[ \t]*include[ \t]*"([^"]+)"', re.M)
+# An enumeration whose values are names of its namespace (not enum class).
+UNSCOPED_ENUM = re.compile(r"^enum(?!\s+(?:class|struct)\b)\s*\w*\s*(?::\s*[\w:]+\s*)?\{([^}]*)\}?", re.M | re.S)
+
+
+def enumerators_of(path):
+    """The values of the unscoped enumerations that a file declares at the
+    left margin: names of the namespace, which no line of their own
+    defines."""
+    with open(path, encoding="utf-8", errors="replace") as source:
+        code = code_of(source.read())
+    names = set()
+    for body in UNSCOPED_ENUM.findall(code):
+        for item in body.split(","):
+            match = re.match(r"\s*([A-Za-z_]\w*)", item)
+            if match:
+                names.add(match.group(1))
+    return names
 
 
 class Headers:
@@ -154,10 +171,10 @@ class Headers:
         status = os.stat(path)
         stamp = [status.st_mtime_ns, status.st_size]
         entry = self.known.get(path)
-        if not entry or entry[0] != stamp:
+        if not entry or entry[0] != stamp or len(entry) < 4:
             with open(path, encoding="utf-8", errors="replace") as source:
                 includes = INCLUDE.findall(source.read())
-            entry = [stamp, includes, sorted(names_of(path)[0])]
+            entry = [stamp, includes, sorted(names_of(path)[0]), sorted(enumerators_of(path))]
             self.known[path] = entry
             self.changed = True
         return entry
@@ -187,6 +204,18 @@ class Headers:
             names.update(self.parsed(header)[2])
             stack.extend(self.direct(header))
         return names
+
+    def read(self, source):
+        """The headers a source reads, directly or through others."""
+        seen = set()
+        stack = list(self.direct(source))
+        while stack:
+            header = stack.pop()
+            if header in seen:
+                continue
+            seen.add(header)
+            stack.extend(self.direct(header))
+        return seen
 
     def save(self):
         if self.cache and self.changed:
@@ -241,8 +270,25 @@ def main():
             sys.exit(f"unknown option {option}")
     size, top, folder, sources = int(arguments[0]), arguments[1], arguments[2], arguments[3:]
     headers = Headers(top, cache)
+    # A value of an enumeration that one header declares and another header
+    # declares as another name (an enumerator beside a constant): two
+    # sources that read the two headers go to different batches, whichever
+    # the packing.
+    reads = {source: headers.read(source) for source in sources}
+    read = set().union(*reads.values()) if reads else set()
+    places = {}
+    for header in read:
+        for name in headers.parsed(header)[3]:
+            places.setdefault(name, set()).add(header)
+    for header in read:
+        for name in headers.parsed(header)[2]:
+            if name in places:
+                places[name].add(header)
+    clashing = {name: where for name, where in places.items() if len(where) > 1}
     batches = []
     for source in sources:
+        # Which header of each clashing name the source reads.
+        sees = {name: where & reads[source] for name, where in clashing.items() if where & reads[source]}
         names, shared, taken = names_of(source)
         opens, says = testing_of(source)
         leaks = strict and bool(leaks_of(source))
@@ -264,11 +310,12 @@ def main():
                     and not batch["taken"] & names and not (leaks and batch["leak"])
                     and not batch["names"] & words and not batch["words"] & names
                     and not batch["own"] & declared and not batch["declared"] & own
-                    and not (says and batch["opens"])):
+                    and not (says and batch["opens"])
+                    and not any(batch["sees"].get(name, where) != where for name, where in sees.items())):
                 break
         else:
             batch = {"sources": [], "names": set(), "taken": set(), "words": set(), "own": set(),
-                     "declared": set(), "leak": None, "opens": False}
+                     "declared": set(), "leak": None, "opens": False, "sees": {}}
             batches.append(batch)
         if leaks:
             batch["leak"] = source
@@ -280,6 +327,8 @@ def main():
         batch["own"] |= own
         batch["declared"] |= declared
         batch["opens"] = batch["opens"] or opens
+        for name, where in sees.items():
+            batch["sees"].setdefault(name, where)
     for batch in batches:
         if batch["leak"]:
             batch["sources"].append(batch["leak"])

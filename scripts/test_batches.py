@@ -145,6 +145,22 @@ class Batches(unittest.TestCase):
             (root / "lib/b.h").write_text("inline constexpr double Undefined = 12;\n", encoding="utf-8")
             self.assertEqual(pack(), ["batch_0.cpp", "batch_1.cpp"])
 
+    def test_sources_reading_an_enumerator_and_a_constant_of_one_name_from_two_headers_go_apart(self):
+        # A value of an unscoped enumeration and a constant of the same name
+        # in two headers of one namespace: a source reading one and a source
+        # reading the other do not compile as one, test programs included.
+        files = {
+            "view/icons.h": "namespace vialtro {\nenum TIcon : int {\n    icPoint, icTriangle,\n};\n}\n",
+            "terrain/codes.h": "namespace vialtro {\ninline constexpr int icTriangle = 2;\n}\n",
+            "tests/a_test.cpp": '#include "view/icons.h"\nint A() { return 1; }\n',
+            "tests/b_test.cpp": '#include "terrain/codes.h"\nint B() { return 2; }\n',
+            "tests/c_test.cpp": '#include "view/icons.h"\nint C() { return 3; }\n',
+        }
+        for strict in (False, True):
+            batches = self.pack(files, ["tests/a_test.cpp", "tests/b_test.cpp", "tests/c_test.cpp"], strict=strict)
+            self.assertFalse(self.together(batches, "tests/a_test.cpp", "tests/b_test.cpp"), batches)
+            self.assertTrue(self.together(batches, "tests/a_test.cpp", "tests/c_test.cpp"), batches)
+
     def test_full_batch_starts_another(self):
         files = {f"lib/s{i}.cpp": f"int F{i}() {{ return {i}; }}\n" for i in range(5)}
         self.assertEqual([len(batch) for batch in self.pack(files, sorted(files), size=2)], [2, 2, 1])
