@@ -87,12 +87,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // A parcel's snap switches set on the model by a test, which nothing
     // marks.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
-    // A parcel or zone begun from the Parcels menu and ended by a drag
-    // changes the parcels with no step.
-    {"(mi_NewKthma)\")", "KTHMATOLOGIO"},
-    {"(mi_NewApal)\")", "KTHMATOLOGIO"},
-    {"(mi_NewEpiv)\")", "KTHMATOLOGIO"},
-    {"(mi_NewOldRoad)\")", "KTHMATOLOGIO"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)
