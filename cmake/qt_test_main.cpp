@@ -81,12 +81,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
-    // Delete All of the plan with a terrain point snapped, ended with Esc,
-    // marks the project with nothing changed.
-    {"(since \"press in vialtro::TOrizForm", "marked the project with nothing changed"},
-    // A parcel's snap switches set on the model by a test, which nothing
-    // marks.
-    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
 };
 
 bool KnownHistoryFinding(const std::string& Finding)
