@@ -67,18 +67,6 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
-    // Delete All of the plan with a terrain point snapped, ended with Esc,
-    // marks the project with nothing changed.
-    {"(since \"press in vialtro::TOrizForm", "marked the project with nothing changed"},
-    // A parcel's snap switches set on the model by a test, which nothing
-    // marks.
-    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"KTHMATOLOGIO"},
-    // A parcel or zone begun from the Parcels menu and ended by a drag
-    // changes the parcels with no step.
-    {"(mi_NewKthma)\")", "KTHMATOLOGIO"},
-    {"(mi_NewApal)\")", "KTHMATOLOGIO"},
-    {"(mi_NewEpiv)\")", "KTHMATOLOGIO"},
-    {"(mi_NewOldRoad)\")", "KTHMATOLOGIO"},
     // The 3D window's Update > Full and Visibility rebuild the road object
     // that Save writes with no step (the 3D scene has no state the history
     // holds); one rebuilt as it was changes nothing and marks nothing.

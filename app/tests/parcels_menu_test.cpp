@@ -9,11 +9,14 @@
 #include "vertex_table_edit.h"
 
 #include "core/message_box.h"
+#include "core/program_settings.h"
 #include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/road_set.h"
 #include "document/undo.h"
+#include "graphics/drawable_panel.h"
+#include "graphics/drawable_panel_manager.h"
 #include "graphics/drawing.h"
 #include "graphics/drawing_layer.h"
 #include "engine/qt/polyra_control.h"
@@ -21,12 +24,16 @@
 #include "parcels/items/kthma.h"
 #include "parcels/items/zone_items.h"
 #include "parcels/kernel/poly_set.h"
+#include "plan/grx_oriz.h"
 #include "road/road.h"
 #include "road/road_pi.h"
 #include "properties/inspector_presenter.h"
 #include "ui/inspector/inspector2_form.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest/QTest>
 
@@ -56,6 +63,17 @@ struct ParcelsMenu : SampleWindow {
         ASSERT_NE(entry, nullptr) << Entry;
         entry->trigger();
         PumpEvents();
+    }
+    // Save after the main window's Undo writes Before, after its Redo After.
+    void UndoAndRedoGiveBack(const std::map<std::string, std::string>& Before,
+                             const std::map<std::string, std::string>& After)
+    {
+        Form->Action("mi_Undo")->trigger();
+        PumpEvents();
+        EXPECT_EQ(ChangedBlocks(Before, vialtro::testing::SavedData(*Form->Project, Root / "undone.qzw")), "");
+        Form->Action("mi_Redo")->trigger();
+        PumpEvents();
+        EXPECT_EQ(ChangedBlocks(After, vialtro::testing::SavedData(*Form->Project, Root / "redone.qzw")), "");
     }
 };
 
@@ -758,10 +776,113 @@ TEST_F(ParcelsMenu, AParcelGivenUpOrUndoneLeavesTheParcelsAsSaveWroteThem)
     ASSERT_NO_FATAL_FAILURE(draw(3));
     ASSERT_EQ(Work().Kthmata().size(), parcels + 1);
     const std::map<std::string, std::string> made = saved("made.qzw");
-    Form->Action("mi_Undo")->trigger();
-    PumpEvents();
-    EXPECT_EQ(ChangedBlocks(before, saved("undone.qzw")), "");
-    Form->Action("mi_Redo")->trigger();
-    PumpEvents();
-    EXPECT_EQ(ChangedBlocks(made, saved("redone.qzw")), "");
+    UndoAndRedoGiveBack(before, made);
 }
+
+// A parcel or zone begun from the Parcels menu, its vertices clicked, then a
+// drag that began on a panel's caption in the plan: the press made the
+// panel's move the window's mouse function in place of the drawing, which
+// was never ended; once the panel was dropped, the window had no command
+// under way and the parcels held an outline no step recorded. The press
+// ends the drawing first, as one on the view's scroll controls does: an
+// outline of too few vertices goes, one of three is one step of its name,
+// which Undo and Redo give back byte for byte.
+struct TPanelDragCase {
+    const char* Entry;
+    const char* Step;
+    Qt::MouseButton Button;
+};
+
+struct ParcelsMenuPanelDrag : ParcelsMenu, ::testing::WithParamInterface<TPanelDragCase> {
+    bool SavedInternal = InternalFeaturesEnabled;
+    ~ParcelsMenuPanelDrag() override { InternalFeaturesEnabled = SavedInternal; }
+};
+
+TEST_P(ParcelsMenuPanelDrag, ADrawingEndedByAPanelsMoveIsAStepOrLeavesTheParcelsAsSaveWroteThem)
+{
+    const TPanelDragCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(OpenSample("Sample_EN.qzw"));
+    ASSERT_NE(WorkOrNone(), nullptr);
+    Form->resize(1366, 728);
+    // The plan's statistics panel, which the About box's switch of the
+    // internal features offers.
+    InternalFeaturesEnabled = true;
+    dynamic_cast<TGrxOriz&>(*Plan->Grx()).ViewVars.DebugPanelVisible = true;
+    QWidget* control = Plan->PolyraControl;
+    control->repaint();
+    PumpEvents();
+    std::vector<TDrawablePanel*> panels;
+    Plan->Grx()->GetVisiblePanels(panels);
+    ASSERT_EQ(panels.size(), 1u);
+    // A pixel of its caption bar away from its buttons, as the view lays
+    // the panel out.
+    const auto onCaption = [&](QPoint P) {
+        TDrawablePanel* panel = nullptr;
+        int32_t button = -1;
+        return Plan->Grx()->PanelManager->GetPanelFromPoint(P.x(), P.y(), panel) &&
+               !panel->GetPanelButtonFromPoint(P.x(), P.y(), button);
+    };
+    const auto findCaption = [&] {
+        for (int y = 0; y < control->height(); y += 2)
+            for (int x = 0; x < control->width(); x += 2)
+                if (onCaption(QPoint(x, y)) && onCaption(QPoint(x + 8, y + 4)))
+                    return QPoint(x + 8, y + 4);
+        return QPoint(-1, -1);
+    };
+    const auto saved = [&](const std::string& Name) { return vialtro::testing::SavedData(*Form->Project, Root / Name); };
+    for (int clicks : {1, 3}) {
+        SCOPED_TRACE(std::to_string(clicks) + " vertices");
+        const std::map<std::string, std::string> before = saved("before" + std::to_string(clicks) + ".qzw");
+        const std::vector<std::string> steps = History().UndoCaptions();
+        ASSERT_NO_FATAL_FAILURE(Run(c.Entry));
+        ASSERT_NE(Plan->MouseFunc(), 0) << "the outline is drawn by clicks";
+        for (int k = 0; k < clicks; ++k) {
+            const QPoint at(control->width() / 2 + 60 * k, control->height() / 2 + (k == 2 ? 60 : 0));
+            QTest::mouseMove(control, at);
+            QTest::mouseClick(control, Qt::LeftButton, {}, at);
+        }
+        // (Where the last case's drag left it.)
+        const QPoint caption = findCaption();
+        ASSERT_GE(caption.x(), 0) << "the panel's caption is in the view";
+        const QPoint to = caption + QPoint(80, 60);
+        QTest::mouseMove(control, caption);
+        QTest::mousePress(control, c.Button, {}, caption);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint p = caption + (to - caption) * step / 4;
+            QMouseEvent move(QEvent::MouseMove, p, control->mapToGlobal(p), Qt::NoButton, c.Button, Qt::NoModifier);
+            QApplication::sendEvent(control, &move);
+        }
+        // The right button's release opens the plan's pop-up, given up.
+        QTimer popup;
+        QObject::connect(&popup, &QTimer::timeout, [] {
+            if (QWidget* menu = QApplication::activePopupWidget())
+                menu->close();
+        });
+        popup.start(0);
+        QTest::mouseRelease(control, c.Button, {}, to);
+        PumpEvents();
+        popup.stop();
+        EXPECT_FALSE(Plan->Grx()->PreviewMode) << "the drawing ended";
+        if (clicks < 3) {
+            EXPECT_EQ(History().UndoCaptions(), steps) << "an outline of one vertex is no step";
+            EXPECT_EQ(ChangedBlocks(before, saved("ended.qzw")), "");
+            continue;
+        }
+        ASSERT_EQ(History().UndoCaptions().size(), steps.size() + 1);
+        EXPECT_EQ(History().UndoCaptions().front(), TranslateText(c.Step));
+        const std::map<std::string, std::string> made = saved("made.qzw");
+        EXPECT_NE(ChangedBlocks(before, made), "");
+        UndoAndRedoGiveBack(before, made);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachEntry, ParcelsMenuPanelDrag,
+    ::testing::Values(TPanelDragCase{"mi_NewKthma", "Εισαγωγή κτήματος", Qt::RightButton},
+                      TPanelDragCase{"mi_NewApal", "Εισαγωγή ζώνης απαλλοτρίωσης", Qt::RightButton},
+                      TPanelDragCase{"mi_NewEpiv", "Εισαγωγή ζώνης επιβάρυνσης", Qt::RightButton},
+                      TPanelDragCase{"mi_NewOldRoad", "Εισαγωγή ζώνης παλιού δρόμου", Qt::RightButton},
+                      TPanelDragCase{"mi_NewKthma", "Εισαγωγή κτήματος", Qt::LeftButton}),
+    [](const ::testing::TestParamInfo<TPanelDragCase>& i) {
+        return std::string(i.param.Entry + 6) + (i.param.Button == Qt::LeftButton ? "Left" : "Right");
+    });

@@ -2783,6 +2783,64 @@ TEST_F(ProjectMarksOfEdits, WhatADialogChangesMarksTheProject)
     EXPECT_GT(onTerrain, 0);
 }
 
+// Plan > Printing > Road Print Preferences keeps each road's print options,
+// which Save writes with the road: OK marked the project with no step, and
+// Cancel kept what the dialog had written as the user went from road to
+// road. OK that changed them is one step of its name that Undo and Redo give
+// back byte for byte; Cancel, or OK over options left as they were, leaves
+// no step and the file as Save wrote it.
+TEST_F(ProjectMarksOfEdits, TheRoadPrintPreferencesAreOneStepOnOKAndNoneOnCancel)
+{
+    OpenSample("Edits");
+    const fs::path copy = Program.Root / "Edits copy.qzw";
+    TUndo& history = *Project().OrizUndo;
+    enum THow { Cancelled, Unchanged, Accepted };
+    for (THow how : {Cancelled, Unchanged, Accepted}) {
+        SCOPED_TRACE(how == Cancelled ? "cancelled" : how == Unchanged ? "nothing changed" : "OK");
+        const auto before = SavedData(Project(), copy);
+        const std::vector<std::string> steps = history.UndoCaptions();
+        bool shown = false;
+        {
+            TEachDialogShown watch([&](QDialog& d) {
+                auto* form = dynamic_cast<TPrintRoadPrefsForm*>(&d);
+                if (!form || shown)
+                    return;
+                shown = true;
+                if (how != Unchanged) {
+                    // The first road's options changed, then the next road
+                    // chosen, which writes them into the first.
+                    form->LetterOption[0].Check->click();
+                    SetText(form->LetterOption[1].Size,
+                            form->LetterOption[1].Size->text() == "0.300" ? "0.250" : "0.300");
+                    ASSERT_GT(form->RoadList->count(), 1);
+                    form->RoadList->setCurrentRow(1);
+                }
+                if (how == Cancelled)
+                    d.reject();
+                else if (QAbstractButton* ok = OkOf(d))
+                    ok->click();
+            });
+            RunIn(*this, "mi_ShowOriz", "mi_RoadPrintPrefs");
+        }
+        ASSERT_TRUE(shown);
+        if (how != Accepted) {
+            EXPECT_EQ(history.UndoCaptions(), steps);
+            EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "");
+            continue;
+        }
+        ASSERT_EQ(history.UndoCaptions().size(), steps.size() + 1);
+        EXPECT_EQ(history.UndoCaptions().front(), TranslateText("Προδιαγραφές Εκτύπωσης Δρόμων"));
+        const auto after = SavedData(Project(), copy);
+        EXPECT_NE(ChangedBlocks(before, after), "");
+        Form->Action("mi_Undo")->trigger();
+        Settle();
+        EXPECT_EQ(ChangedBlocks(before, SavedData(Project(), copy)), "");
+        Form->Action("mi_Redo")->trigger();
+        Settle();
+        EXPECT_EQ(ChangedBlocks(after, SavedData(Project(), copy)), "");
+    }
+}
+
 // The setters and the editing functions of the script bindings, each once,
 // run as the script console runs them on the sample (a layer "T" made
 // first with an item of each kind, and a layer "D"): those that change what

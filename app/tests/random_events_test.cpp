@@ -474,9 +474,13 @@ private:
         static const char* const commands[] = {"mi_NewKthma", "mi_NewApal", "mi_NewRoad", "mi_NewCircularRoad",
                                                "mi_NewEpiv"};
         const char* name = commands[E.R[0] % std::size(commands)];
+        // The entry of the work window in front, as the user reaches it:
+        // the plan's entries of a plan behind the 3D window are no menu's
+        // the user sees (their items would be drawn in the 3D view).
         QAction* a = nullptr;
-        for (QAction* found : F.findChildren<QAction*>(name))
-            a = found;
+        if (TCommonForm* work = F.CurrentWorkspace())
+            for (QAction* found : work->findChildren<QAction*>(name))
+                a = found;
         if (!a || !a->isEnabled() || !F.CurrentWorkspace() || !F.CurrentWorkspace()->PolyraControl ||
             !F.CurrentWorkspace()->PolyraControl->isVisible() || !a->isVisible()) {
             Say(Prefix + " " + name + ": not here");

@@ -922,6 +922,9 @@ struct TKind {
     // The plan's snap switches that make a line being drawn snap on it
     // (none: the plan never snaps on the kind).
     void (*Snaps)(ViewItemEnds&, TGrxItem&) = nullptr;
+    // Snap switches that the project keeps (the parcels'), which no command
+    // sets: the file opened holds them, set and saved before the case.
+    void (*KeptSnaps)(ViewItemEnds&) = nullptr;
 };
 
 TGrxPlanViewSettings& PlanSettings(ViewItemEnds& t) { return dynamic_cast<TGrxOriz&>(t.View()).ViewVars; }
@@ -940,11 +943,11 @@ const TKind Kinds[] = {
      }},
     {"junction", [](ViewItemEnds& t) -> TGrxItem* { return PointerOnA<TIntersection>(t); }},
     {"parcel", [](ViewItemEnds& t) { return DrawnPolygon<parcels::TKthma>(t, "mi_NewKthma"); },
-     "mi_DeleteCadastreProperties", true,
-     [](ViewItemEnds& t, TGrxItem&) { Parcels(t).ViewOptions.SnapKthmaLine = Parcels(t).ViewOptions.SnapKthmaPoint = true; }},
+     "mi_DeleteCadastreProperties", true, [](ViewItemEnds&, TGrxItem&) {},
+     [](ViewItemEnds& t) { Parcels(t).ViewOptions.SnapKthmaLine = Parcels(t).ViewOptions.SnapKthmaPoint = true; }},
     {"zone", [](ViewItemEnds& t) { return DrawnPolygon<parcels::TApal>(t, "mi_NewApal"); }, "mi_DeleteCadastreZones",
-     true,
-     [](ViewItemEnds& t, TGrxItem&) { Parcels(t).ViewOptions.SnapZoneLine = Parcels(t).ViewOptions.SnapZonePoint = true; }},
+     true, [](ViewItemEnds&, TGrxItem&) {},
+     [](ViewItemEnds& t) { Parcels(t).ViewOptions.SnapZoneLine = Parcels(t).ViewOptions.SnapZonePoint = true; }},
     {"terrain point", PointerOnATerrainPoint, "mi_DeleteTerrainPoints", false,
      [](ViewItemEnds& t, TGrxItem&) { PlanSettings(t).SnapGroundPoint = true; }},
     {"drawing line", DrawnLine, "mi_DeleteDrawingItems", true,
@@ -1026,6 +1029,16 @@ TEST_P(ViewItemKindEnds, NoViewReferenceNamesAnItemItsRouteDeleted)
         SCOPED_TRACE(std::string(c.Kind->Name) + ", " + KindRouteName(c.Route) + ", the item " +
                      HolderName(holder));
         ASSERT_NO_FATAL_FAILURE(Open());
+        // (Set on the model while the project is as Save wrote it, and
+        // saved: a change behind the history's back once a command had
+        // marked the project would make an Undo back to the saved step give
+        // back other bytes than Save wrote there.)
+        if (holder == THolder::Snapped && c.Kind->KeptSnaps) {
+            c.Kind->KeptSnaps(*this);
+            Form->Action("mi_SaveFile")->trigger();
+            PumpEvents();
+            ASSERT_FALSE(Form->Project->Modified());
+        }
         TGrxItem* item = c.Kind->Find(*this);
         ASSERT_NE(item, nullptr) << "the pointer finds the " << c.Kind->Name;
         if (c.Route == TKindRoute::RedoOfDeletion) {

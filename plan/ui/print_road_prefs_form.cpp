@@ -8,6 +8,7 @@
 #include "core/translate.h"
 #include "document/project.h"
 #include "document/stream_helpers.h"
+#include "document/undo.h"
 #include "ui/line_edit_numbers.h"
 #include "plan/ui/oriz_form.h"
 #include "road/horiz.h"
@@ -703,9 +704,29 @@ void ShowRoadPrintPrefs(TOrizForm& Plan)
         });
     };
     const std::string before = saved();
+    // The options are saved with each road: OK that changed them is one
+    // step of the entry's name, which gives back the roads' options as they
+    // were; Cancel gives back what the dialog wrote as the user went from
+    // road to road, and a dialog that changed nothing leaves no step.
+    TUndo* undo = Plan.GetUndo();
+    if (undo && !undo->StartedBlock()) {
+        undo->NewCheckedBlock(TranslateText("Προδιαγραφές Εκτύπωσης Δρόμων"), true);
+        auto& roads = dynamic_cast<THoriz&>(*Plan.Project->Horiz);
+        for (int i = 0; i < roads.Count(); ++i)
+            undo->AddAction(atModified, roads.Road(i));
+    } else {
+        undo = nullptr;
+    }
     TPrintRoadPrefsForm form(&Plan);
     form.InitForm(Plan.Project);
-    Plan.ShowModal(form);
+    const bool accepted = Plan.ShowModal(form) == QDialog::Accepted;
+    if (undo) {
+        if (accepted)
+            undo->BlockDone();
+        else
+            undo->TakeBackOpenBlock(true);
+        return;
+    }
     if (saved() != before)
         Plan.Project->MarkChanged();
 }

@@ -302,6 +302,12 @@ void TCommonForm::HandleMouseDown(Qt::MouseButton Button, int32_t X, int32_t Y)
     if (panel == 2)
         return;  // the panel handles its caption button
     if (panel == 1) {
+        // The panel's move takes the mouse function: an item being drawn
+        // ends first (kept as a step, or thrown away), as it does for a
+        // press on the view's scroll controls, rather than staying half
+        // made, in the project, with no command left to end it.
+        if (grx && grx->PreviewMode)
+            EndInsertItem();
         FormGrx->StartPanelMove(X, Y);
         SetMouseFunc(600);
     } else {
