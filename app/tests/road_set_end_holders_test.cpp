@@ -18,6 +18,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/select_road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
@@ -221,7 +222,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     }
     // ---- Roads that a command makes from roads the project holds: the
     // parallel copy, a roundabout access's helper road, the road broken at
-    // a station.
+    // a station, a two-level junction's ramp.
     // The sample's calculated road, other than the interchanges' main road
     // and a ring, that has the most stations (Road 2).
     TRoad* SideRoad() const
@@ -383,6 +384,74 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         JunctionRoad = true;
         return helper->Calculated ? Manager().RoadSetById(helper->RoadSetID) : nullptr;
     }
+    // A road drawn across the interchanges' main road at its station 1800,
+    // both picked (the second with Ctrl), Junctions > Insert direct ramps
+    // and the quarters' dialog answered with the first quarter it offers
+    // and a radius of 90 m typed, then the ramp's profile made: three steps,
+    // the ramp's road set.
+    TRoadSet* NewTwoLevelRamp()
+    {
+        TRoad* main = InterchangeMainRoad();
+        if (!main)
+            return Fail("the interchanges' main road found");
+        TRealPoint a, b;
+        main->ItemsofAxis(1800, a);
+        main->ItemsofAxis(1801, b);
+        const double l = std::hypot(b.xi - a.xi, b.yi - a.yi), nx = -(b.yi - a.yi) / l, ny = (b.xi - a.xi) / l;
+        Plan->Grx()->SetExtents(a.xi - 400, a.xi + 400, a.yi - 400, a.yi + 400);
+        Plan->PolyraControl->repaint();
+        PumpEvents();
+        Plan->Grx()->ClearSelected();
+        TRoad* across =
+            DrawRoad({Pixel(a.xi + nx * 300, a.yi + ny * 300), Pixel(a.xi - nx * 300, a.yi - ny * 300)});
+        if (!across)
+            return Fail("the road across the main road drawn and calculated");
+        TRealPoint on;
+        main->ItemsofAxis(1500, on);
+        Plan->Grx()->ClearSelected();
+        ClickAt(on);
+        across->ItemsofAxis(100, on);
+        QWidget* view = ShowPlanAround(*Plan, on.xi, on.yi, Locked);
+        const QPoint p = Pixel(on.xi, on.yi);
+        QTest::mouseMove(view, p);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, p);
+        PumpEvents();
+        if (Plan->Grx()->SelectedCount() != 2)
+            return Fail("both roads picked");
+        const size_t roads = Horiz().RoadList.size();
+        TAnswerRampQuarters answer;
+        qApp->installEventFilter(&answer);
+        Plan->Command("mi_InterCreateDirectRamp")->trigger();
+        PumpEvents();
+        qApp->removeEventFilter(&answer);
+        if (!answer.Answered || Horiz().RoadList.size() <= roads)
+            return Fail("the quarters asked and a ramp made");
+        CreationSteps = 2;
+        JunctionRoad = true;
+        return WithItsProfile(*Horiz().RoadList[roads]);
+    }
+    // The quarters' dialog of the ramps, once shown: the first quarter
+    // offered ticked alone, its radius typed, OK.
+    struct TAnswerRampQuarters : QObject {
+        bool Answered = false;
+        bool eventFilter(QObject* Watched, QEvent* E) override
+        {
+            if (E->type() == QEvent::Show)
+                if (auto* form = qobject_cast<TIntersectionRampForm*>(Watched); form && !Answered) {
+                    Answered = true;
+                    bool ticked = false;
+                    for (size_t q = 0; q < 4; ++q) {
+                        const bool tick = !ticked && form->cbQuarter[q]->isEnabled();
+                        form->cbQuarter[q]->setChecked(tick);
+                        if (tick)
+                            form->edR[q]->setText("90");
+                        ticked = ticked || tick;
+                    }
+                    QMetaObject::invokeMethod(form->btnOk, &QPushButton::click, Qt::QueuedConnection);
+                }
+            return false;
+        }
+    };
     // The interchange picked at its handle, and its pop-up entry Insert
     // Junction Sections into the Branch: the branch's stations, profile and
     // sections, one step.
@@ -498,14 +567,14 @@ const char* HolderName(THolder H)
 enum class TCreation {
     CircularRoad, RoadByClicks, DivergeBranch, MergeBranch,
     // Made by a command from roads the project holds.
-    ParallelCopy, AccessHelperRoad, RoadBrokenAtAStation,
+    ParallelCopy, AccessHelperRoad, RoadBrokenAtAStation, TwoLevelRamp,
 };
 
 const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks, TCreation::DivergeBranch,
                                TCreation::MergeBranch,
                                // Made by a command from roads the project holds.
                                TCreation::ParallelCopy, TCreation::AccessHelperRoad,
-                               TCreation::RoadBrokenAtAStation};
+                               TCreation::RoadBrokenAtAStation, TCreation::TwoLevelRamp};
 
 const char* CreationName(TCreation C)
 {
@@ -518,6 +587,7 @@ const char* CreationName(TCreation C)
     case TCreation::ParallelCopy: return "ParallelCopy";
     case TCreation::AccessHelperRoad: return "AccessHelperRoad";
     case TCreation::RoadBrokenAtAStation: return "RoadBrokenAtAStation";
+    case TCreation::TwoLevelRamp: return "TwoLevelRamp";
     }
     return "";
 }
@@ -623,6 +693,7 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         case TCreation::ParallelCopy: return NewParallelCopy();
         case TCreation::AccessHelperRoad: return NewAccessHelperRoad();
         case TCreation::RoadBrokenAtAStation: return NewRoadBrokenAtAStation();
+        case TCreation::TwoLevelRamp: return NewTwoLevelRamp();
         }
         return static_cast<TRoadSet*>(nullptr);
     };
@@ -942,7 +1013,10 @@ const TRoadSetPlace RoadSetPlaces[] = {
      "DivergeBranch MergeBranch"},
     {"road/intersection_helper_roads.cpp", 1,
      "a roundabout access's helper roads (Junctions > New Roundabout Access on a ring)", "AccessHelperRoad"},
-    {"road/junction_ramps.cpp", 2, "a two-level junction's ramps and a branch ramp", ""},
+    {"road/junction_ramps.cpp", 2,
+     "a two-level junction's ramps (Junctions > Insert direct ramps, Insert loops) and the branch ramp of a road's "
+     "end turned into a diverge and a merge (no menu entry reaches that conversion)",
+     "TwoLevelRamp"},
     {"road/road_break.cpp", 1, "the road broken at a station: its second part (Split road at the section)",
      "RoadBrokenAtAStation"},
     {"road/road_copy.cpp", 2,
