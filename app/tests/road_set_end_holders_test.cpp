@@ -222,7 +222,8 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     }
     // ---- Roads that a command makes from roads the project holds: the
     // parallel copy, a roundabout access's helper road, the road broken at
-    // a station, a two-level junction's ramp.
+    // a station, a two-level junction's ramp, a road imported from another
+    // project.
     // The sample's calculated road, other than the interchanges' main road
     // and a ring, that has the most stations (Road 2).
     TRoad* SideRoad() const
@@ -384,6 +385,44 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         JunctionRoad = true;
         return helper->Calculated ? Manager().RoadSetById(helper->RoadSetID) : nullptr;
     }
+    // The plan's Import > Import Road from Project..., the file chosen a
+    // copy of the sample in the other language and, in the road dialog, the
+    // second road it lists; then the road's profile made: two steps, the
+    // imported road's set.
+    TRoadSet* NewImportedRoad()
+    {
+        const std::filesystem::path other = Root / "Other.qzw";
+        const std::string source = CurrentLanguage == "EN" ? "Sample.qzw" : "Sample_EN.qzw";
+        std::filesystem::copy_file(
+            std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / source,
+            other, std::filesystem::copy_options::overwrite_existing);
+        Plan->ChooseFile = [other](bool, const std::string&, const std::string&) { return other.string(); };
+        const size_t roads = Horiz().RoadList.size();
+        TAnswerRoadChoice answer;
+        qApp->installEventFilter(&answer);
+        Plan->Command("mi_ImportRoad")->trigger();
+        PumpEvents();
+        qApp->removeEventFilter(&answer);
+        Plan->ChooseFile = nullptr;
+        if (!answer.Answered || Horiz().RoadList.size() != roads + 1)
+            return Fail("the road asked for and imported");
+        CreationSteps = 1;
+        return WithItsProfile(*Horiz().RoadList.back());
+    }
+    // The road dialog, once shown: its second road chosen, OK.
+    struct TAnswerRoadChoice : QObject {
+        bool Answered = false;
+        bool eventFilter(QObject* Watched, QEvent* E) override
+        {
+            if (E->type() == QEvent::Show)
+                if (auto* form = qobject_cast<TSelectRoadForm*>(Watched); form && !Answered) {
+                    Answered = true;
+                    form->ComboBox1->setCurrentIndex(std::min(1, form->ComboBox1->count() - 1));
+                    QMetaObject::invokeMethod(form, &QDialog::accept, Qt::QueuedConnection);
+                }
+            return false;
+        }
+    };
     // A road drawn across the interchanges' main road at its station 1800,
     // both picked (the second with Ctrl), Junctions > Insert direct ramps
     // and the quarters' dialog answered with the first quarter it offers
@@ -567,14 +606,15 @@ const char* HolderName(THolder H)
 enum class TCreation {
     CircularRoad, RoadByClicks, DivergeBranch, MergeBranch,
     // Made by a command from roads the project holds.
-    ParallelCopy, AccessHelperRoad, RoadBrokenAtAStation, TwoLevelRamp,
+    ParallelCopy, AccessHelperRoad, RoadBrokenAtAStation, TwoLevelRamp, ImportedRoad,
 };
 
 const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks, TCreation::DivergeBranch,
                                TCreation::MergeBranch,
                                // Made by a command from roads the project holds.
                                TCreation::ParallelCopy, TCreation::AccessHelperRoad,
-                               TCreation::RoadBrokenAtAStation, TCreation::TwoLevelRamp};
+                               TCreation::RoadBrokenAtAStation, TCreation::TwoLevelRamp,
+                               TCreation::ImportedRoad};
 
 const char* CreationName(TCreation C)
 {
@@ -588,6 +628,7 @@ const char* CreationName(TCreation C)
     case TCreation::AccessHelperRoad: return "AccessHelperRoad";
     case TCreation::RoadBrokenAtAStation: return "RoadBrokenAtAStation";
     case TCreation::TwoLevelRamp: return "TwoLevelRamp";
+    case TCreation::ImportedRoad: return "ImportedRoad";
     }
     return "";
 }
@@ -694,6 +735,7 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         case TCreation::AccessHelperRoad: return NewAccessHelperRoad();
         case TCreation::RoadBrokenAtAStation: return NewRoadBrokenAtAStation();
         case TCreation::TwoLevelRamp: return NewTwoLevelRamp();
+        case TCreation::ImportedRoad: return NewImportedRoad();
         }
         return static_cast<TRoadSet*>(nullptr);
     };
@@ -1021,7 +1063,7 @@ const TRoadSetPlace RoadSetPlaces[] = {
      "RoadBrokenAtAStation"},
     {"road/road_copy.cpp", 2,
      "a road imported from another project (Import Road from Project) and New Road by Copying the Polygon",
-     "ParallelCopy"},
+     "ImportedRoad ParallelCopy"},
     {"road/road_record.cpp", 1, "a road read without a road set (a pasted or an old record)", ""},
     {"script/bindings/module_vialtro_root.cpp", 1, "a script's new road set", ""},
 };
