@@ -425,10 +425,10 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     };
     // A road drawn across the interchanges' main road at its station 1800,
     // both picked (the second with Ctrl), Junctions > Insert direct ramps
-    // and the quarters' dialog answered with the first quarter it offers
-    // and a radius of 90 m typed, then the ramp's profile made: three steps,
-    // the ramp's road set.
-    TRoadSet* NewTwoLevelRamp()
+    // (Insert loops) and the quarters' dialog answered with the first
+    // quarter it offers and a radius of 90 m typed, then the ramp's profile
+    // made: three steps, the ramp's road set.
+    TRoadSet* NewTwoLevelRamp(bool Loop)
     {
         TRoad* main = InterchangeMainRoad();
         if (!main)
@@ -460,7 +460,7 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         const size_t roads = Horiz().RoadList.size();
         TAnswerRampQuarters answer;
         qApp->installEventFilter(&answer);
-        Plan->Command("mi_InterCreateDirectRamp")->trigger();
+        Plan->Command(Loop ? "mi_CreateLoop" : "mi_InterCreateDirectRamp")->trigger();
         PumpEvents();
         qApp->removeEventFilter(&answer);
         if (!answer.Answered || Horiz().RoadList.size() <= roads)
@@ -606,7 +606,7 @@ const char* HolderName(THolder H)
 enum class TCreation {
     CircularRoad, RoadByClicks, DivergeBranch, MergeBranch,
     // Made by a command from roads the project holds.
-    ParallelCopy, AccessHelperRoad, RoadBrokenAtAStation, TwoLevelRamp, ImportedRoad,
+    ParallelCopy, AccessHelperRoad, RoadBrokenAtAStation, TwoLevelRamp, TwoLevelLoop, ImportedRoad,
 };
 
 const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks, TCreation::DivergeBranch,
@@ -614,7 +614,7 @@ const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks,
                                // Made by a command from roads the project holds.
                                TCreation::ParallelCopy, TCreation::AccessHelperRoad,
                                TCreation::RoadBrokenAtAStation, TCreation::TwoLevelRamp,
-                               TCreation::ImportedRoad};
+                               TCreation::TwoLevelLoop, TCreation::ImportedRoad};
 
 const char* CreationName(TCreation C)
 {
@@ -628,6 +628,7 @@ const char* CreationName(TCreation C)
     case TCreation::AccessHelperRoad: return "AccessHelperRoad";
     case TCreation::RoadBrokenAtAStation: return "RoadBrokenAtAStation";
     case TCreation::TwoLevelRamp: return "TwoLevelRamp";
+    case TCreation::TwoLevelLoop: return "TwoLevelLoop";
     case TCreation::ImportedRoad: return "ImportedRoad";
     }
     return "";
@@ -734,7 +735,8 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         case TCreation::ParallelCopy: return NewParallelCopy();
         case TCreation::AccessHelperRoad: return NewAccessHelperRoad();
         case TCreation::RoadBrokenAtAStation: return NewRoadBrokenAtAStation();
-        case TCreation::TwoLevelRamp: return NewTwoLevelRamp();
+        case TCreation::TwoLevelRamp: return NewTwoLevelRamp(false);
+        case TCreation::TwoLevelLoop: return NewTwoLevelRamp(true);
         case TCreation::ImportedRoad: return NewImportedRoad();
         }
         return static_cast<TRoadSet*>(nullptr);
@@ -1058,7 +1060,7 @@ const TRoadSetPlace RoadSetPlaces[] = {
     {"road/junction_ramps.cpp", 2,
      "a two-level junction's ramps (Junctions > Insert direct ramps, Insert loops) and the branch ramp of a road's "
      "end turned into a diverge and a merge (no menu entry reaches that conversion)",
-     "TwoLevelRamp"},
+     "TwoLevelRamp TwoLevelLoop"},
     {"road/road_break.cpp", 1, "the road broken at a station: its second part (Split road at the section)",
      "RoadBrokenAtAStation"},
     {"road/road_copy.cpp", 2,
