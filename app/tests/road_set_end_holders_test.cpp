@@ -651,13 +651,8 @@ std::vector<TCase> Cases()
                 for (THolder h : {THolder::Profile, THolder::ProfileWindowShown, THolder::DiagramEditor})
                     // Edit > Undo in the profile window steps the profile's own
                     // history; the plan's is reached from the plan.
-                    if ((h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete ||
-                         r == TRoute::ManagementDeleteAll) &&
-                        // Not yet: Management's deletion of an access's helper
-                        // road leaves a plan that Save and Open do not give
-                        // back as it was.
-                        (c != TCreation::AccessHelperRoad || r == TRoute::UndoOfCreation ||
-                         r == TRoute::UndoOfCreationAfterShift))
+                    if (h != THolder::ProfileWindowShown || r == TRoute::ManagementDelete ||
+                        r == TRoute::ManagementDeleteAll)
                         cases.push_back({c, r, h, language});
     return cases;
 }
