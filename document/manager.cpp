@@ -625,6 +625,16 @@ void TManager::RecordLseAndSecCreated(int32_t id)
     undo->AddAction(atCreated, FUndoneRemovals.back().get());
 }
 
+void TManager::RecordLseCreated(int32_t id)
+{
+    TUndo* undo = FProject ? FProject->GetUndo() : nullptr;
+    if (!undo || !undo->StartedBlock() || !RoadSetById(id) || !FProject->LseByRoadSetId(id))
+        return;
+    FUndoneRemovals.push_back(std::make_unique<TRoadSetModelsRemoval>(this, id));
+    FUndoneRemovals.back()->TakesSections = false;
+    undo->AddAction(atCreated, FUndoneRemovals.back().get());
+}
+
 void TManager::RecordCompSecCreated(int32_t id)
 {
     TUndo* undo = FProject ? FProject->GetUndo() : nullptr;

@@ -162,6 +162,9 @@ public:
     // takes them out of the project, redo brings them back. Nothing without
     // an open block or without such models.
     void RecordLseAndSecCreated(int32_t id);
+    // The same for the road set's profile alone, just made beside sections
+    // it may have had before.
+    void RecordLseCreated(int32_t id);
     // The same for the road set's composite set, just made.
     void RecordCompSecCreated(int32_t id);
     // For an edit of the road set's composite set in place that its step

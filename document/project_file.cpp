@@ -1096,8 +1096,14 @@ bool TProject::ImportRoad(const fs::path& fileName)
     for (int32_t id : Horiz->RoadSetIds())
         if (Horiz->RoadByRoadSetId(id) == road)
             newId = id;
-    if (TRoadSet* target = road ? Manager->RoadSetById(newId) : nullptr)
+    if (TRoadSet* target = road ? Manager->RoadSetById(newId) : nullptr) {
         chosenSet->CloneObject(*target);
+        // The diagrams copied name the other project's set: they are this
+        // set's now (an open gave them this id, so that Save and Open
+        // differed).
+        if (target->Diagrammata)
+            target->Diagrammata->SetRoadSetId(newId);
+    }
     if (OrizUndo)
         OrizUndo->BlockDone();
     if (!road)

@@ -201,9 +201,23 @@ bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
 {
     // The question names the road and every junction that goes with it.
     const int32_t id = Item.RoadSetID;
+    // An access whose helper road goes no longer names it, as a file read
+    // again has it: recorded as it was in the open step.
+    const auto forgetHelper = [&] {
+        for (const auto& x : InterSectionList)
+            if (x->InRoadId == id || x->OutRoadId == id) {
+                if (TUndo* undo = x->GetUndo(); undo && undo->StartedBlock())
+                    undo->AddAction(atModified, x.get());
+                for (int32_t* helper : {&x->InRoadId, &x->OutRoadId})
+                    if (*helper == id)
+                        *helper = -1;
+            }
+    };
     const std::vector<std::string> junctions = JunctionNamesOfRoad(id);
-    if (junctions.empty())
+    if (junctions.empty()) {
+        forgetHelper();
         return false;
+    }
     const std::string list = NamesList(junctions);
     const std::string q = TranslateTextFmt(
         junctions.size() == 1 ? "Ο δρόμος \"%s\" θα διαγραφεί μαζί με τον κόμβο του: %s. Θέλετε να συνεχίσετε;"
@@ -213,6 +227,7 @@ bool THoriz::CheckToDelIntersection(TRoad& Item, bool AskUser)
         ShowMessageBoxEx(q, TMsgKind::Confirmation, MsgButtons({TMsgButton::Yes, TMsgButton::No})) != mrYes)
         return true;
 
+    forgetHelper();
     // The other roads of its junctions, which stay (an access's helper
     // roads go with it).
     std::vector<TRoad*> stay;

@@ -633,8 +633,14 @@ void THoriz::FindRoadInterchanges(TRoad& Road1, TRoad& Road2, bool Loop)
     TProject* project = Project();
     TUndo* undo = project ? project->OrizUndo.get() : nullptr;
     const bool ownBlock = undo && !undo->StartedBlock();
+    // One step (none when no ramp came of it): the two roads, whose
+    // junctions with the ramps widen them and place their diagrams again,
+    // recorded as they were.
     if (ownBlock)
-        undo->NewBlock(TranslateText(Loop ? "Εισαγωγή Βρόχων" : "Εισαγωγή Απευθείας Κλάδων"));
+        undo->NewCheckedBlock(TranslateText(Loop ? "Εισαγωγή Βρόχων" : "Εισαγωγή Απευθείας Κλάδων"), true);
+    if (undo && undo->StartedBlock())
+        for (TRoad* road : {road1, road2})
+            undo->AddAction(atModified, road);
     for (int q = 1; q <= 4; ++q) {
         if (!(chosen & (1 << (q - 1))))
             continue;

@@ -18,6 +18,7 @@
 #include "document/road_set.h"
 #include "document/undo.h"
 #include "engine/qt/polyra_control.h"
+#include "plan/ui/direct_inter_form.h"
 #include "plan/ui/diverge_form.h"
 #include "plan/ui/select_road_form.h"
 #include "plan/ui/small_plan_dialogs.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QInputDialog>
 #include <QRadioButton>
 #include <QLineEdit>
 #include <QMenu>
@@ -118,7 +120,14 @@ struct RoadSetEndHolders : EnglishPlanWindow {
     // road made and calculated, its road set returned.
     TRoadSet* NewCircularRoad()
     {
-        const QPoint at = ShowOpenGround();
+        ShowOpenGround();
+        TRoad* road = RingByClicks({478401.911, 4205470.382}, 60);
+        return road && road->Calculated ? Manager().RoadSetById(road->RoadSetID) : nullptr;
+    }
+    // Alignment > New Circular Road, a click at the centre and one Pixels
+    // to its right in the plan as it is shown: the ring made, or null.
+    TRoad* RingByClicks(const TRealPoint& Centre, int Pixels)
+    {
         const size_t roads = Horiz().RoadList.size();
         Plan->Command("mi_NewCircularRoad")->trigger();
         PumpEvents();
@@ -126,14 +135,14 @@ struct RoadSetEndHolders : EnglishPlanWindow {
             return nullptr;
         TRoad& road = *Horiz().RoadList.back();
         QWidget* view = Plan->PolyraControl;
-        const QPoint on = at + QPoint(60, 0);
+        const QPoint at = Pixel(Centre.xi, Centre.yi), on = at + QPoint(Pixels, 0);
         QTest::mouseMove(view, at);
         QTest::mouseClick(view, Qt::LeftButton, {}, at);
         QTest::mouseMove(view, (at + on) / 2);
         QTest::mouseMove(view, on);
         QTest::mouseClick(view, Qt::LeftButton, {}, on);
         PumpEvents();
-        return road.Calculated ? Manager().RoadSetById(road.RoadSetID) : nullptr;
+        return &road;
     }
     // Alignment > New Road, three clicks on the same open ground and
     // Escape: the road made and calculated while it was drawn, its road set
@@ -252,15 +261,8 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         const TRoad* branch = inter->DivergeRoad();
         if (!branch || !branch->Calculated || inter->HandleX == Undefined)
             return nullptr;
-        // The interchange picked at its handle, and its pop-up entry.
-        const QPoint handle = Pixel(inter->HandleX + 4.25, inter->HandleY);
-        Plan->Grx()->ClearSelected();
-        QTest::mouseMove(view, handle);
-        QTest::mouseClick(view, Qt::LeftButton, {}, handle);
-        PumpEvents();
-        if (Plan->Grx()->CurrentItem() != inter || !ChoosePlanPopupEntry(*Plan, handle, 435))
+        if (!BranchStationsFromTheInterchange(*inter, view))
             return nullptr;
-        PumpEvents();
         CreationSteps = 2;
         JunctionRoad = true;
         return Manager().RoadSetById(branch->RoadSetID);
@@ -318,6 +320,292 @@ struct RoadSetEndHolders : EnglishPlanWindow {
         const QPoint at = ShowOpenGround();
         ClickThrough("mi_NewLine", {at, at + QPoint(80, 0), at + QPoint(160, 60)});
         return ConvertedLine(at + QPoint(40, 0), 801);
+    }
+    // ---- Roads that a command makes from roads the project holds: the
+    // parallel copy, a roundabout access's helper road, the road broken at
+    // a station, a two-level junction's ramp, a road imported from another
+    // project.
+    // The sample's calculated road, other than the interchanges' main road
+    // and a ring, that has the most stations (Road 2).
+    TRoad* SideRoad() const
+    {
+        const TRoad* main = InterchangeMainRoad();
+        TRoad* side = nullptr;
+        TRealPoint centre;
+        for (const auto& road : Horiz().RoadList)
+            if (road.get() != main && road->Calculated && road->PICount() >= 3 && !road->IsCircularRoad(centre) &&
+                (!side || road->DiaPlaceList.size() > side->DiaPlaceList.size()))
+                side = road.get();
+        return side;
+    }
+    // Why the last creation did not come about, told with the failure.
+    std::string Why;
+    TRoadSet* Fail(const char* What)
+    {
+        Why = std::string("\nnot so: ") + What + Told();
+        return nullptr;
+    }
+    // The plan shown around the world point, and a click there.
+    void ClickAt(const TRealPoint& At, Qt::MouseButton Button = Qt::LeftButton)
+    {
+        QWidget* view = ShowPlanAround(*Plan, At.xi, At.yi, Locked);
+        const QPoint p = Pixel(At.xi, At.yi);
+        QTest::mouseMove(view, p - QPoint(6, 4));
+        QTest::mouseMove(view, p);
+        QTest::mouseClick(view, Button, {}, p);
+        PumpEvents();
+    }
+    // The road picked with a click on its axis at the station.
+    bool PickRoad(TRoad& Road, double Station)
+    {
+        TRealPoint at;
+        Road.ItemsofAxis(Station, at);
+        Plan->Grx()->ClearSelected();
+        ClickAt(at);
+        return Plan->Grx()->CurrentItem() == &Road;
+    }
+    // The road made last made current, and its profile made with Project >
+    // Update Profile when its command left it without one (a road that
+    // came with its stations: a second step): its road set.
+    TRoadSet* WithItsProfile(TRoad& Road)
+    {
+        Plan->Grx()->ClearSelected();
+        Road.SelectItem();
+        Plan->Grx()->SetCurrentItem(&Road);
+        if (!Form->Project->LseByRoadSetId(Road.RoadSetID)) {
+            // Its question answered Yes.
+            Answers = {mrYes};
+            Plan->Command("mi_OriztoLse")->trigger();
+            PumpEvents();
+            Answers.clear();
+            ++CreationSteps;
+            if (!Form->Project->LseByRoadSetId(Road.RoadSetID))
+                return Fail("Update Profile made its profile");
+        }
+        return Road.Calculated ? Manager().RoadSetById(Road.RoadSetID) : Fail("the road calculated");
+    }
+    // Road > Tools > New Road by Copying the Polygon of the side road, picked at
+    // 7/10 of its length, at 25 m typed in the question: the copy's road set.
+    TRoadSet* NewParallelCopy()
+    {
+        TRoad* road = SideRoad();
+        if (!road)
+            return Fail("the side road found");
+        if (!PickRoad(*road, road->EndXth() * 0.7))
+            return Fail("the side road picked at 7/10 of its length");
+        const size_t roads = Horiz().RoadList.size();
+        bool asked = false;
+        Plan->ExecDialog = [&](QDialog& d) {
+            auto* input = dynamic_cast<QInputDialog*>(&d);
+            if (!input)
+                return int(QDialog::Rejected);
+            input->setTextValue("25");
+            asked = true;
+            return int(QDialog::Accepted);
+        };
+        Plan->Command("mi_CopyRoadPoly")->trigger();
+        PumpEvents();
+        Plan->ExecDialog = nullptr;
+        if (!asked || Horiz().RoadList.size() != roads + 1)
+            return Fail("the distance asked and the copy made");
+        CreationSteps = 1;
+        return WithItsProfile(*Horiz().RoadList.back());
+    }
+    // The side road's station nearest its middle picked with a click on its line,
+    // the pop-up menu's Split Road at the Section and Yes: the second
+    // part's road set.
+    TRoadSet* NewRoadBrokenAtAStation()
+    {
+        TRoad* road = SideRoad();
+        if (!road || road->DiaPlaceList.size() < 5)
+            return Fail("the side road with its stations");
+        const TDiaPlace& station = *road->DiaPlaceList[road->DiaPlaceList.size() / 2];
+        // The station's line is picked where no edge line lies near it.
+        TRealPoint at;
+        for (double side : {1.0, 2.0, 6.0, 12.0, -1.0, -2.0}) {
+            int k = 0;
+            road->PointPerpToAxis(station.KiloPos, side, at, k);
+            Plan->Grx()->ClearSelected();
+            ClickAt(at);
+            if (Plan->Grx()->CurrentItem() == road && Plan->Grx()->CurrentData.SelMode == 1)
+                break;
+        }
+        if (Plan->Grx()->CurrentItem() != road || Plan->Grx()->CurrentData.SelMode != 1)
+            return Fail("the side road's station picked");
+        const size_t roads = Horiz().RoadList.size();
+        Answers = {mrYes};
+        const bool offered = ChoosePlanPopupEntry(*Plan, Pixel(at.xi, at.yi), 457);
+        Answers.clear();
+        PumpEvents();
+        if (!offered || Horiz().RoadList.size() != roads + 1)
+            return Fail("the split offered and made");
+        CreationSteps = 1;
+        return WithItsProfile(*Horiz().RoadList.back());
+    }
+    // Alignment > New Circular Road centred on the side road at its station 800
+    // (its second click 40 px off), then Junctions > New Roundabout Access
+    // with a click where the side road crosses the ring first: two steps, the
+    // access's entry helper road's set.
+    TRoadSet* NewAccessHelperRoad()
+    {
+        TRoad* road = SideRoad();
+        if (!road)
+            return Fail("the side road found");
+        // A ring made again once the first's access stayed goes farther on.
+        bool again = false;
+        for (const auto& x : Horiz().InterSectionList)
+            again = again || x->ConnectedRoad;
+        TRealPoint centre;
+        road->ItemsofAxis(again ? 500 : 800, centre);
+        ShowPlanAround(*Plan, centre.xi, centre.yi, Locked);
+        Plan->Grx()->ClearSelected();
+        TRoad* made = RingByClicks(centre, 40);
+        if (!made)
+            return Fail("the ring begun");
+        TRoad& ring = *made;
+        if (!ring.Calculated)
+            return Fail("the ring made and calculated");
+        std::vector<TRealPoint> crossings;
+        Horiz().FindRoadCross(road->ParLineByID(0), ring.ParLineByID(0), crossings, 0);
+        if (crossings.empty())
+            return Fail("the side road crossing the ring");
+        const size_t junctions = Horiz().InterSectionList.size();
+        Plan->Grx()->ClearSelected();
+        Plan->ExecDialog = [](QDialog&) { return int(QDialog::Accepted); };
+        Plan->Command("mi_NewConnectedRoad")->trigger();
+        PumpEvents();
+        ClickAt(crossings.front());
+        Plan->ExecDialog = nullptr;
+        if (Horiz().InterSectionList.size() != junctions + 1)
+            return Fail("the access made");
+        const TIntersection& access = *Horiz().InterSectionList.back();
+        TRoad* helper = Horiz().RoadByRoadSetID(access.InRoadId >= 0 ? access.InRoadId : access.OutRoadId);
+        if (!helper)
+            return Fail("the access's helper road made");
+        CreationSteps = 2;
+        JunctionRoad = true;
+        return helper->Calculated ? Manager().RoadSetById(helper->RoadSetID) : nullptr;
+    }
+    // The plan's Import > Import Road from Project..., the file chosen a
+    // copy of the sample in the other language and, in the road dialog, the
+    // second road it lists; then the road's profile made: two steps, the
+    // imported road's set.
+    TRoadSet* NewImportedRoad()
+    {
+        const std::filesystem::path other = Root / "Other.qzw";
+        const std::string source = CurrentLanguage == "EN" ? "Sample.qzw" : "Sample_EN.qzw";
+        std::filesystem::copy_file(
+            std::filesystem::path(VIALTRO_TEST_DATA).parent_path().parent_path().parent_path() / "samples" / source,
+            other, std::filesystem::copy_options::overwrite_existing);
+        Plan->ChooseFile = [other](bool, const std::string&, const std::string&) { return other.string(); };
+        const size_t roads = Horiz().RoadList.size();
+        TAnswerRoadChoice answer;
+        qApp->installEventFilter(&answer);
+        Plan->Command("mi_ImportRoad")->trigger();
+        PumpEvents();
+        qApp->removeEventFilter(&answer);
+        Plan->ChooseFile = nullptr;
+        if (!answer.Answered || Horiz().RoadList.size() != roads + 1)
+            return Fail("the road asked for and imported");
+        CreationSteps = 1;
+        return WithItsProfile(*Horiz().RoadList.back());
+    }
+    // The road dialog, once shown: its second road chosen, OK.
+    struct TAnswerRoadChoice : QObject {
+        bool Answered = false;
+        bool eventFilter(QObject* Watched, QEvent* E) override
+        {
+            if (E->type() == QEvent::Show)
+                if (auto* form = qobject_cast<TSelectRoadForm*>(Watched); form && !Answered) {
+                    Answered = true;
+                    form->ComboBox1->setCurrentIndex(std::min(1, form->ComboBox1->count() - 1));
+                    QMetaObject::invokeMethod(form, &QDialog::accept, Qt::QueuedConnection);
+                }
+            return false;
+        }
+    };
+    // A road drawn across the interchanges' main road at its station 1800,
+    // both picked (the second with Ctrl), Junctions > Insert direct ramps
+    // (Insert loops) and the quarters' dialog answered with the first
+    // quarter it offers and a radius of 90 m typed, then the ramp's profile
+    // made: three steps, the ramp's road set.
+    TRoadSet* NewTwoLevelRamp(bool Loop)
+    {
+        TRoad* main = InterchangeMainRoad();
+        if (!main)
+            return Fail("the interchanges' main road found");
+        TRealPoint a, b;
+        main->ItemsofAxis(1800, a);
+        main->ItemsofAxis(1801, b);
+        const double l = std::hypot(b.xi - a.xi, b.yi - a.yi), nx = -(b.yi - a.yi) / l, ny = (b.xi - a.xi) / l;
+        Plan->Grx()->SetExtents(a.xi - 400, a.xi + 400, a.yi - 400, a.yi + 400);
+        Plan->PolyraControl->repaint();
+        PumpEvents();
+        Plan->Grx()->ClearSelected();
+        TRoad* across =
+            DrawRoad({Pixel(a.xi + nx * 300, a.yi + ny * 300), Pixel(a.xi - nx * 300, a.yi - ny * 300)});
+        if (!across)
+            return Fail("the road across the main road drawn and calculated");
+        TRealPoint on;
+        main->ItemsofAxis(1500, on);
+        Plan->Grx()->ClearSelected();
+        ClickAt(on);
+        across->ItemsofAxis(100, on);
+        QWidget* view = ShowPlanAround(*Plan, on.xi, on.yi, Locked);
+        const QPoint p = Pixel(on.xi, on.yi);
+        QTest::mouseMove(view, p);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::ControlModifier, p);
+        PumpEvents();
+        if (Plan->Grx()->SelectedCount() != 2)
+            return Fail("both roads picked");
+        const size_t roads = Horiz().RoadList.size();
+        TAnswerRampQuarters answer;
+        qApp->installEventFilter(&answer);
+        Plan->Command(Loop ? "mi_CreateLoop" : "mi_InterCreateDirectRamp")->trigger();
+        PumpEvents();
+        qApp->removeEventFilter(&answer);
+        if (!answer.Answered || Horiz().RoadList.size() <= roads)
+            return Fail("the quarters asked and a ramp made");
+        CreationSteps = 2;
+        JunctionRoad = true;
+        return WithItsProfile(*Horiz().RoadList[roads]);
+    }
+    // The quarters' dialog of the ramps, once shown: the first quarter
+    // offered ticked alone, its radius typed, OK.
+    struct TAnswerRampQuarters : QObject {
+        bool Answered = false;
+        bool eventFilter(QObject* Watched, QEvent* E) override
+        {
+            if (E->type() == QEvent::Show)
+                if (auto* form = qobject_cast<TIntersectionRampForm*>(Watched); form && !Answered) {
+                    Answered = true;
+                    bool ticked = false;
+                    for (size_t q = 0; q < 4; ++q) {
+                        const bool tick = !ticked && form->cbQuarter[q]->isEnabled();
+                        form->cbQuarter[q]->setChecked(tick);
+                        if (tick)
+                            form->edR[q]->setText("90");
+                        ticked = ticked || tick;
+                    }
+                    QMetaObject::invokeMethod(form->btnOk, &QPushButton::click, Qt::QueuedConnection);
+                }
+            return false;
+        }
+    };
+    // The interchange picked at its handle, and its pop-up entry Insert
+    // Junction Sections into the Branch: the branch's stations, profile and
+    // sections, one step.
+    bool BranchStationsFromTheInterchange(TInterchange& Inter, QWidget* View)
+    {
+        const QPoint handle = Pixel(Inter.HandleX + 4.25, Inter.HandleY);
+        Plan->Grx()->ClearSelected();
+        QTest::mouseMove(View, handle);
+        QTest::mouseClick(View, Qt::LeftButton, {}, handle);
+        PumpEvents();
+        if (Plan->Grx()->CurrentItem() != &Inter || !ChoosePlanPopupEntry(*Plan, handle, 435))
+            return false;
+        PumpEvents();
+        return true;
     }
     // The steps the last creation took, and whether it made a junction's
     // road.
@@ -425,12 +713,23 @@ enum class TCreation {
     S01File,
     LandXmlFile,
     DrawingLine,
-    DrawingLineWithArcs
+    DrawingLineWithArcs,
+    // Made by a command from roads the project holds.
+    ParallelCopy,
+    AccessHelperRoad,
+    RoadBrokenAtAStation,
+    TwoLevelRamp,
+    TwoLevelLoop,
+    ImportedRoad,
 };
 
 const TCreation Creations[] = {TCreation::CircularRoad, TCreation::RoadByClicks, TCreation::DivergeBranch,
                                TCreation::MergeBranch,  TCreation::PolygonFile,  TCreation::S01File,
-                               TCreation::LandXmlFile,  TCreation::DrawingLine,  TCreation::DrawingLineWithArcs};
+                               TCreation::LandXmlFile,  TCreation::DrawingLine,  TCreation::DrawingLineWithArcs,
+                               // Made by a command from roads the project holds.
+                               TCreation::ParallelCopy, TCreation::AccessHelperRoad,
+                               TCreation::RoadBrokenAtAStation, TCreation::TwoLevelRamp,
+                               TCreation::TwoLevelLoop, TCreation::ImportedRoad};
 
 const char* CreationName(TCreation C)
 {
@@ -444,6 +743,13 @@ const char* CreationName(TCreation C)
     case TCreation::LandXmlFile: return "LandXmlFile";
     case TCreation::DrawingLine: return "DrawingLine";
     case TCreation::DrawingLineWithArcs: return "DrawingLineWithArcs";
+    // Made by a command from roads the project holds.
+    case TCreation::ParallelCopy: return "ParallelCopy";
+    case TCreation::AccessHelperRoad: return "AccessHelperRoad";
+    case TCreation::RoadBrokenAtAStation: return "RoadBrokenAtAStation";
+    case TCreation::TwoLevelRamp: return "TwoLevelRamp";
+    case TCreation::TwoLevelLoop: return "TwoLevelLoop";
+    case TCreation::ImportedRoad: return "ImportedRoad";
     }
     return "";
 }
@@ -545,11 +851,18 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
         case TCreation::LandXmlFile: return ImportedRoad("mi_ImportLandXML", "road.xml", LandXmlFileText);
         case TCreation::DrawingLine: return RoadFromDrawingLine();
         case TCreation::DrawingLineWithArcs: return RoadFromDrawingArcs();
+        // Made by a command from roads the project holds.
+        case TCreation::ParallelCopy: return NewParallelCopy();
+        case TCreation::AccessHelperRoad: return NewAccessHelperRoad();
+        case TCreation::RoadBrokenAtAStation: return NewRoadBrokenAtAStation();
+        case TCreation::TwoLevelRamp: return NewTwoLevelRamp(false);
+        case TCreation::TwoLevelLoop: return NewTwoLevelRamp(true);
+        case TCreation::ImportedRoad: return NewImportedRoad();
         }
         return static_cast<TRoadSet*>(nullptr);
     };
     TRoadSet* made = Make();
-    ASSERT_NE(made, nullptr) << "the road made and calculated";
+    ASSERT_NE(made, nullptr) << "the road made and calculated" << Why;
     const int32_t id = made->Id;
     const std::string name = made->Name;
     const auto madeBlocks = SavedData(*Form->Project, Root / "made.qzw");
@@ -631,7 +944,7 @@ TEST_P(RoadSetEndHoldersTable, NothingKeepsTheRoadSetsProfileOrDiagramsOnceItHas
     Form->Action("tlbOriz")->trigger();
     PumpEvents();
     TRoadSet* again = Make();
-    ASSERT_NE(again, nullptr);
+    ASSERT_NE(again, nullptr) << Why;
     ASSERT_GT(Form->Project->GetUndo()->UndoCaptions().size(), steps);
     if (undo) {
         EXPECT_EQ(again->Id, id) << "the undone road's id is free again";
@@ -959,10 +1272,17 @@ const TRoadSetPlace RoadSetPlaces[] = {
     {"road/interchange_engine_diverge.cpp", 1,
      "the branch road of New Road with Diverge Left/Merge Right (and Right/Left), as a diverge or a merge",
      "DivergeBranch MergeBranch"},
-    {"road/intersection_helper_roads.cpp", 1, "an at-grade intersection's helper roads", ""},
-    {"road/junction_ramps.cpp", 2, "a two-level junction's ramps and a branch ramp", ""},
-    {"road/road_break.cpp", 1, "the road broken at a station: its second part", ""},
-    {"road/road_copy.cpp", 2, "a pasted road and a parallel copy of a road", ""},
+    {"road/intersection_helper_roads.cpp", 1,
+     "a roundabout access's helper roads (Junctions > New Roundabout Access on a ring)", "AccessHelperRoad"},
+    {"road/junction_ramps.cpp", 2,
+     "a two-level junction's ramps (Junctions > Insert direct ramps, Insert loops) and the branch ramp of a road's "
+     "end turned into a diverge and a merge (no menu entry reaches that conversion)",
+     "TwoLevelRamp TwoLevelLoop"},
+    {"road/road_break.cpp", 1, "the road broken at a station: its second part (Split road at the section)",
+     "RoadBrokenAtAStation"},
+    {"road/road_copy.cpp", 2,
+     "a road imported from another project (Import Road from Project) and New Road by Copying the Polygon",
+     "ImportedRoad ParallelCopy"},
     // The open's case as the repair's above; the paste's is the paste's.
     {"road/road_record.cpp", 1,
      "a road read without a road set: a file's record that names none (named at open, the project marked) and a "

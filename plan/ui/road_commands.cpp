@@ -16,6 +16,7 @@
 #include "diagrams/model/diagrammata.h"
 #include "document/project.h"
 #include "document/road_set.h"
+#include "document/manager.h"
 #include "document/undo.h"
 #include "core/program_settings.h"
 #include "graphics/drawing.h"
@@ -293,8 +294,27 @@ void UpdateProfileFromPlanCommand(TOrizForm& Form)
     TRoad* road = hub && Form.Project ? RoadOf(Form) : nullptr;
     if (!road)
         return;
+    // One step of its name: the road and its set as they were, and a
+    // profile made for the first time, which Undo takes out again (a road
+    // that came with its stations, as a road split at a section does, gets
+    // its profile only here). None when the update changed nothing; the
+    // update itself says whether it ran.
+    const int32_t id = road->RoadSetID;
+    const bool hadProfile = Form.Project->LseByRoadSetId(id) != nullptr;
+    TUndo* undo = Form.GetUndo();
+    if (undo) {
+        undo->NewCheckedBlock(Tr("Ενημέρωση Μηκοτομής"), true);
+        undo->AddAction(atModified, road);
+        RecordModifiedInOpenBlock(road->GetRoadSet());
+    }
     std::vector<std::string> report;
-    if (!hub->UpdateProfileFromPlan(Form.Project, road->RoadSetID, 1060, report))
+    const bool updated = hub->UpdateProfileFromPlan(Form.Project, id, 1060, report);
+    if (undo) {
+        if (!hadProfile && Form.Project->Manager)
+            Form.Project->Manager->RecordLseCreated(id);
+        undo->BlockDone();
+    }
+    if (!updated)
         return;
     ShowMessageBox(Tr("Έγινε η ενημέρωση της Μηκοτομής από την Οριζοντιογραφία."), TMsgKind::Information);
     WorkspaceButtons();
