@@ -60,27 +60,14 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // project changes' table) that does not give back the road sets' list or
     // the diagrams as Save wrote them.
     {"(mi_Undo)", "not what it was when last unmarked"},
-    // Undo and Redo of a step of nothing (a script run's, a road begun and
-    // given up).
-    {"(mi_Undo)", "moved the history with nothing"},
-    {"(mi_Redo)", "moved the history with nothing"},
     // The sections updated from the profile.
     {"(Ενημέρωση από Μηκοτομή)", ""},
-    // A road begun and left for another command; a circular road refused.
-    {"(mi_NewRoad)", ""},
-    {"(mi_NewDivergeLeft)", ""},
-    {"(mi_NewCircularRoad)", ""},
     // The sections window's hidden Translate entry, and the composite
     // sets' synchronisations, change the sections with no step.
     {"(mi_Translate)", ""},
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
-    // A road begun with clicks and given up, or left for another command,
-    // whose road set's id is not given back.
-    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
-    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
-    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
     // Delete All of the plan with a terrain point snapped, ended with Esc,
     // marks the project with nothing changed.
     {"(since \"press in vialtro::TOrizForm", "marked the project with nothing changed"},
