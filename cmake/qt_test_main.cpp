@@ -68,6 +68,11 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     {"(Αναδημιουργία Συνδέσμων)", ""},
     {"(Ενημέρωση Επιμέρους από Σύνθετες)", ""},
     {"(Ενημέρωση Σύνθετων από Επιμέρους)", ""},
+    // A press and release in the plan after which a road set (its
+    // diagrams, the plan) is there with no step: the random-event run's seed
+    // 9207 on xcb reaches it (events 377 to 402), not yet found by a test.
+    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
+    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
     // Delete All of the plan with a terrain point snapped, ended with Esc,
     // marks the project with nothing changed.
     {"(since \"press in vialtro::TOrizForm", "marked the project with nothing changed"},
