@@ -54,19 +54,11 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // otherwise) that does not give back the road sets' list or the
     // diagrams as Save wrote them.
     {"(mi_Undo)", "not what it was when last unmarked"},
-    // Undo and Redo of a step of nothing (a script run's, a road begun and
-    // given up).
-    {"(mi_Undo)", "moved the history with nothing"},
-    {"(mi_Redo)", "moved the history with nothing"},
-    // A road begun and left for another command; a circular road refused.
-    {"(mi_NewRoad)", ""},
-    {"(mi_NewDivergeLeft)", ""},
-    {"(mi_NewCircularRoad)", ""},
-    // A road begun with clicks and given up, or left for another command,
-    // whose road set's id is not given back.
+    // A press and release in the plan after which a road set (its
+    // diagrams, the plan) is there with no step: the random-event run's seed
+    // 9207 on xcb reaches it (events 377 to 402), not yet found by a test.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
-    {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Χάραξη 0\")"},
     // The 3D window's Update > Full and Visibility rebuild the road object
     // that Save writes with no step (the 3D scene has no state the history
     // holds); one rebuilt as it was changes nothing and marks nothing.

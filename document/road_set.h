@@ -70,6 +70,11 @@ public:
     // drawn) came from that road, and goes and comes back with it. Not
     // part of its state.
     bool MadeWithItsRoad = false;
+    // Whether the project was marked changed outside the history when the
+    // set was made with its road: a road thrown away as it is drawn takes
+    // its profile and sections with it, and the mark their automatic
+    // update gave. Not part of its state.
+    bool ProjectMarkedWhenMade = false;
     // While the set is out of the project, held by the history: what the
     // project's other models dropped with it (its 3D objects), given back
     // when it joins again. Not part of its state.

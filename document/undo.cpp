@@ -133,9 +133,23 @@ void TUndo::LimitBlocks()
 
 void TUndo::NewBlock(const std::string& text)
 {
-    // An edit's waiting check is given up: its step stays.
-    if (FChecked && FChecked->EditId != 0)
-        FChecked.reset();
+    // An edit's waiting check is given up: its step stays. One that has
+    // changed nothing Save writes so far (a vertex picked up, not yet put
+    // down, and a value typed in Properties meanwhile) is no step of its
+    // own: the new step takes its acts in, so that it gives back whatever
+    // the edit, still under way, changes of them yet.
+    if (FChecked && FChecked->EditId != 0) {
+        const std::unique_ptr<TChecked> edit = std::move(FChecked);
+        if (!FStartedBlock && NewestBlockId() == edit->EditId && Project && Project->SavedBlocks() == edit->Before)
+            for (int32_t i = FActPos; i >= 0; --i)
+                if (TAct& act = *FActList[static_cast<size_t>(i)]; act.ActType == atHeader) {
+                    act.Text = text;
+                    act.Id = ++FLastBlockId;
+                    FStartPos = i;
+                    FStartedBlock = true;
+                    return;
+                }
+    }
     DeleteRedoRecord();
     LimitBlocks();
     auto header = std::make_unique<TAct>();

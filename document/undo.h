@@ -75,7 +75,9 @@ public:
     // compares what Save would write with what it wrote when the edit
     // began, and takes the step out, with the redo records given back,
     // when they are the same. Another block, an undo or a redo gives the
-    // waiting check up (the step stays).
+    // waiting check up (the step stays; a block that NewBlock opens while
+    // the edit has changed nothing Save writes takes the edit's acts in
+    // instead, and the edit leaves no step of its own).
     void NewEditBlock(const std::string& text);
     // The end of the edit NewEditBlock began, while its step is the newest:
     // false when it left no step (nothing changed), true otherwise.

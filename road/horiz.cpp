@@ -124,10 +124,11 @@ TRoad* THoriz::NewRoad(bool createRoadSet)
 {
     TRoadSet* set = nullptr;
     if (createRoadSet)
-        if (TProject* project = Project(); project && project->Manager)
+        if (TProject* project = Project(); project && project->Manager) {
             set = project->Manager->AddRoadSet(-1);
-    if (set)
-        set->MadeWithItsRoad = true;
+            set->MadeWithItsRoad = true;
+            set->ProjectMarkedWhenMade = project->ForceSave;
+        }
     auto road = std::make_unique<TRoad>(this);
     if (set)
         road->RoadSetID = set->Id;

@@ -995,7 +995,9 @@ const TPlanEdit PlanEdits[] = {
     {"K1MovedThenRoadRecalculated", [](PlanEditFresh& t) { MovedThenRecalculated(t, "Κ1", -20, -20); }},
     {"K1MovedInTheVertexTable", [](PlanEditFresh& t) { t.MoveInTheVertexTable("Κ1", -20, -20); }, true},
     {"K2RadiusInTheVertexDialog", [](PlanEditFresh& t) { t.RadiusInTheVertexDialog("Κ2", 300); }, true},
-    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }, true, true, 3},
+    // X and Y, two steps: the vertex picked up by the second click, a step
+    // of nothing until Y is typed, goes into Y's step.
+    {"K1MovedInTheProperties", [](PlanEditFresh& t) { t.MoveInTheProperties("Κ1", -20, -20); }, true, true, 2},
     {"K1MovedThenANewJunctionBegun", [](PlanEditFresh& t) { MovedThenNewJunctionBegun(t, "Κ1", -20, -20); }},
     // The curve of every vertex: the straight of J1 moves along the road,
     // and J1's corners, which stood on the clothoid into K3, now stand on

@@ -1,9 +1,12 @@
-// A command that records a step while a new road is being drawn. The step
-// takes in every road of the plan, the half-made one too, with its road
-// set's design; Undo first ends the drawing, which throws a road of one
+// A command that records a step started while a new road is being drawn.
+// The step took in every road of the plan, the half-made one too, with its
+// road set's design; Undo first ends the drawing, which throws a road of one
 // vertex away and frees its road set, and then stepped the history onto the
 // freed design (a crash, the unsaved project lost). A road of two vertices
-// is completed by that end, a step of its own that Undo takes first. Each
+// was completed by that end, a step after the command's own, which then
+// held a road not yet made: Undo passed over a step of nothing. The command
+// now leaves the drawing first, as Escape does: a road of one vertex is
+// thrown away, one of two is a step of its own before the command's. Each
 // row is a command of the plan that records a step over the roads or the
 // current road, run after one click and after two, in English and in Greek;
 // the project is then compared with what Save wrote before the drawing began.
@@ -12,6 +15,7 @@
 #include "app/tests/saved_blocks.h"
 #include "app/tests/started_program_fixture.h"
 
+#include "core/translate.h"
 #include "document/manager.h"
 #include "document/project.h"
 #include "document/undo.h"
@@ -25,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QtTest/QTest>
 
 #include <cmath>
@@ -123,16 +128,23 @@ TEST_P(StepsWhileARoadIsDrawn, UndoAfterTheStepNeverReachesTheHalfMadeRoadsFreed
     QAction* entry = Plan()->Command(command);
     ASSERT_NE(entry, nullptr) << command;
     const int steps = Form->Project->OrizUndo->BlockCount();
+    // A command that then finds no current road asks for one: refused.
+    Plan()->ExecDialog = [](QDialog&) { return int(QDialog::Rejected); };
     entry->trigger();
     Pump();
+    Plan()->ExecDialog = nullptr;
+    EXPECT_FALSE(Plan()->Grx()->PreviewMode) << "the drawing was left first";
     const int made = Form->Project->OrizUndo->BlockCount() - steps;
-    ASSERT_GE(made, 1) << "the command recorded its step";
-    // A command that ends the drawing first makes the road of two vertices
-    // a step of its own before its own; else Undo ends the drawing, which
-    // makes it the newest step.
-    const bool drawing = Plan()->Grx()->PreviewMode;
-    EXPECT_EQ(made, drawing ? 1 : clicks) << "the drawing ended, its road a step of its own";
-    const int undos = made + (drawing && clicks > 1 ? 1 : 0);
+    // The road of two vertices is a step of its own, the command's own
+    // step (when it changed anything) after it.
+    ASSERT_GE(made, clicks - 1);
+    ASSERT_LE(made, clicks);
+    const std::vector<std::string> captions = Form->Project->OrizUndo->UndoCaptions();
+    if (clicks > 1) {
+        ASSERT_GE(captions.size(), size_t(made));
+        EXPECT_EQ(captions[size_t(made) - 1], TranslateText("Νέος Δρόμος")) << "the road's step comes first";
+    }
+    const int undos = made;
     const auto Each = [&](const char* Entry) {
         for (int k = 0; k < undos; ++k)
             Step(Entry);

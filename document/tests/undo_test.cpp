@@ -389,7 +389,8 @@ TEST_F(UndoTest, ACheckedBlockThatChangesNothingSavedLeavesNoStepAndKeepsTheRedo
 // it was picked up), the step goes, silently, the redo records back; when
 // it changed what Save writes the step stays, and also when another step,
 // an undo or a reopening of the block came between (reopened, the check
-// is the block's end).
+// is the block's end), unless the step between came while the edit had
+// changed nothing.
 TEST_F(UndoTest, AnEditsStepGoesAtItsEndWhenItChangedNothingSaved)
 {
     ScriptedMessages messages;
@@ -425,12 +426,29 @@ TEST_F(UndoTest, AnEditsStepGoesAtItsEndWhenItChangedNothingSaved)
     EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"Move", "A"}));
     EXPECT_TRUE(Undo.RedoCaptions().empty());
     Root.ForeignBlocks.clear();
-    // Another step between: the edit's step stays with it.
+    // Another step begun while the edit has changed nothing yet (a value
+    // typed in Properties while a vertex is picked up): the edit's step,
+    // a step of nothing, goes into the new one, which gives back what the
+    // edit changes after it.
     ASSERT_TRUE(Undo.UndoAction());
     begin();
     CreateBlock("C", 4);
+    item->Value = 7;
     Undo.EndEditBlock();
-    EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"C", "Move", "A"}));
+    EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"C", "A"}));
+    ASSERT_TRUE(Undo.UndoAction());
+    EXPECT_EQ(item->Value, 1);
+    ASSERT_TRUE(Undo.RedoAction());
+    EXPECT_EQ(item->Value, 7);
+    // One that changed what Save writes first keeps its step.
+    Undo.NewEditBlock("Move");
+    Undo.AddAction(atModified, item);
+    Undo.BlockDone();
+    Root.ForeignBlocks.push_back({"Changed", -1, 1, 1, "x"});
+    CreateBlock("D", 5);
+    Undo.EndEditBlock();
+    EXPECT_EQ(Undo.UndoCaptions(), (std::vector<std::string>{"D", "Move", "C", "A"}));
+    Root.ForeignBlocks.clear();
     EXPECT_TRUE(messages.Seen.empty()) << "an edit's step goes without a word";
 }
 

@@ -362,6 +362,9 @@ void ShiftProjectCommand(TOrizForm& Form)
 {
     TTranslateProjectForm dialog(&Form);
     if (Form.ShowModal(dialog) == QDialog::Accepted && Form.Project) {
+        // A road being drawn is left first, as Escape leaves it: the shift
+        // would move it half made.
+        Form.IdleAction();
         const std::vector<TSelectedRoadLine> lines = Form.Grx() ? SelectedRoadLines(*Form.Grx()) : std::vector<TSelectedRoadLine>{};
         // Every offset must be a number before anything moves.
         bool numbers = true;

@@ -297,7 +297,11 @@ void TOrizForm::BuildMenus()
     item(junctions, "mi_NewConnectedRoad", Tr("Νέα Πρόσβαση Κυκλικού Κόμβου"), 0,
          [this] { mi_NewIntersectionClick(true); });
     QMenu* calc = sub(road, "mi_RoadCalc", Tr("Υπολογισμοί Δρόμων"));
-    item(calc, "mi_DecalcRoad", Tr("Αναίρεση Υπολογισμού Δρόμου"), 0, [this] { mi_DeCalcRoadClick(); });
+    // A road being drawn is left first (see AddPlanCommandEntry).
+    item(calc, "mi_DecalcRoad", Tr("Αναίρεση Υπολογισμού Δρόμου"), 0, [this] {
+        IdleAction();
+        mi_DeCalcRoadClick();
+    });
     QMenu* stations = sub(road, "mi_RoadSettingOut", Tr("Πύκνωση Διατομών"));
     item(stations, "mi_Pikn", Tr("Πύκνωση Διατομών#Command#"), 0, [this] { mi_PiknClick(); });
     item(stations, "mi_PiknEx", Tr("Πύκνωση Διατομών (Μερική/Εξαρτημένη)"), 0, [this] { SubPiknCommand(*this); });

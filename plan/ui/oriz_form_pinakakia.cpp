@@ -139,9 +139,15 @@ void AddPinakakiaEntries(TOrizForm& Form, QMenu& Print)
     QMenu* reset = Print.addMenu(QString::fromStdString(TranslateText("Επαναφορά Πινάκων Κορυφών")));
     reset->setObjectName("mi_ResetPinakakiaM");
     TOrizForm* form = &Form;
-    const auto item = [reset](const char* name, const char* caption, TMenuClick onClick) {
-        QAction* a = AddMenuItem(reset, 0, QString::fromStdString(TranslateText(caption)), std::move(onClick),
-                                 QString(), 0);
+    // A road being drawn is left first (see AddPlanCommandEntry).
+    const auto item = [reset, form](const char* name, const char* caption, TMenuClick onClick) {
+        QAction* a = AddMenuItem(
+            reset, 0, QString::fromStdString(TranslateText(caption)),
+            [form, onClick = std::move(onClick)] {
+                form->IdleAction();
+                onClick();
+            },
+            QString(), 0);
         a->setObjectName(name);
     };
     item("mi_ResetPinakakia", "Σε κάθε κορυφή", [form] { ResetPinakakia(*form); });

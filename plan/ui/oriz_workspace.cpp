@@ -175,9 +175,26 @@ void RegisterPlanWindowHooks()
             return true;
         }
         if (auto* road = dynamic_cast<TRoad*>(&Item)) {
+            const int32_t id = road->RoadSetID;
             road->DeleteItem();
-            if (Form.Project && Form.Project->Manager)
-                Form.Project->Manager->FixIntegrity();
+            if (Form.Project && Form.Project->Manager) {
+                TManager& manager = *Form.Project->Manager;
+                // What the automatic updates made for the road while it was
+                // drawn (its profile and sections, outside the history, and
+                // the project's mark) goes with it, and its road set and id
+                // with them: a road of two vertices on one point, refused at
+                // its end, left them.
+                TProject& project = *Form.Project;
+                if (const TRoadSet* set = manager.RoadSetById(id);
+                    set && set->MadeWithItsRoad &&
+                    (project.LseByRoadSetId(id) || project.SecByRoadSetId(id, false) || project.SecByRoadSetId(id, true))) {
+                    project.ForceSave = set->ProjectMarkedWhenMade;
+                    manager.DeleteCompSec(id);
+                    manager.DeleteLse(id);
+                    manager.DeleteSec(id);
+                }
+                manager.FixIntegrity();
+            }
             return true;
         }
         return false;

@@ -594,8 +594,16 @@ QAction* AddPlanCommandEntry(TOrizForm& Form, QMenu& Menu, const char* Name, con
                              TPlanCommand Command)
 {
     TOrizForm* form = &Form;
-    QAction* a = AddMenuItem(&Menu, 0, QString::fromStdString(Tr(Caption)), [form, Command] { Command(*form); },
-                             QString(), 0);
+    // A road being drawn is left first, as Escape leaves it (thrown away
+    // with one vertex, else a step of its own): the command's step would
+    // otherwise hold the half-made road, whose creation came after it.
+    QAction* a = AddMenuItem(
+        &Menu, 0, QString::fromStdString(Tr(Caption)),
+        [form, Command] {
+            form->IdleAction();
+            Command(*form);
+        },
+        QString(), 0);
     a->setObjectName(Name);
     return a;
 }

@@ -65,7 +65,8 @@ void DeleteLandTakeLinesCommand(TOrizForm& Form);
 void DeleteAllStructuresCommand(TOrizForm& Form);
 
 // A menu entry of the plan window (the program's own menu item, which the
-// command replay remembers) running a command on the window.
+// command replay remembers) running a command on the window, a road being
+// drawn left first as Escape leaves it.
 using TPlanCommand = void (*)(TOrizForm&);
 QAction* AddPlanCommandEntry(TOrizForm& Form, QMenu& Menu, const char* Name, const char* Caption,
                              TPlanCommand Command);

@@ -21,22 +21,33 @@ namespace vialtro {
 namespace {
 
 // Where a history stands: its done acts, all its acts and the newest done
-// block's number.
+// block's number; apart from them, the number of the first undone block
+// (0 without one) and the highest number of its blocks.
 struct THistoryPlace {
     int32_t ActPos = -1;
     size_t Acts = 0;
     uint64_t DoneBlock = 0;
-    bool operator==(const THistoryPlace&) const = default;
+    uint64_t FirstUndone = 0;
+    uint64_t Newest = 0;
+    bool operator==(const THistoryPlace& o) const
+    {
+        return ActPos == o.ActPos && Acts == o.Acts && DoneBlock == o.DoneBlock;
+    }
 };
 
 THistoryPlace PlaceOf(const TUndo& Undo)
 {
-    THistoryPlace place{Undo.ActPos(), Undo.ActList().size(), 0};
-    for (int32_t i = Undo.ActPos(); i >= 0; --i)
-        if (const TAct& act = *Undo.ActList()[static_cast<size_t>(i)]; act.ActType == atHeader) {
-            place.DoneBlock = act.Id;
-            break;
-        }
+    THistoryPlace place{Undo.ActPos(), Undo.ActList().size(), 0, 0, 0};
+    const auto& acts = Undo.ActList();
+    for (size_t i = 0; i < acts.size(); ++i) {
+        if (acts[i]->ActType != atHeader)
+            continue;
+        place.Newest = std::max(place.Newest, acts[i]->Id);
+        if (static_cast<int32_t>(i) <= Undo.ActPos())
+            place.DoneBlock = acts[i]->Id;
+        else if (place.FirstUndone == 0)
+            place.FirstUndone = acts[i]->Id;
+    }
     return place;
 }
 
@@ -106,13 +117,20 @@ std::string ChangedNames(const std::vector<TProject::TSavedBlock>& Before,
     return names;
 }
 
-bool HistoriesMoved(const TGuardedState& Before, const TGuardedState& After)
+// StepsTakenBack: whether a history that moved stands where it stood with
+// a step made since then undone (a command under way, a step taken while it
+// ran and an Undo: the data as they were is what that gives).
+bool HistoriesMoved(const TGuardedState& Before, const TGuardedState& After, bool StepsTakenBack = false)
 {
     for (const auto& [undo, place] : After.Histories) {
         const auto was = std::find_if(Before.Histories.begin(), Before.Histories.end(),
                                       [u = undo](const auto& h) { return h.first == u; });
-        if (was == Before.Histories.end() ? place.ActPos >= 0 : !(was->second == place))
-            return true;
+        if (was == Before.Histories.end() ? place.ActPos < 0 : was->second == place)
+            continue;
+        if (StepsTakenBack && was != Before.Histories.end() && place.ActPos == was->second.ActPos &&
+            place.DoneBlock == was->second.DoneBlock && place.FirstUndone > was->second.Newest)
+            continue;
+        return true;
     }
     return false;
 }
@@ -131,7 +149,7 @@ void Compare(const TGuardedState& Before, const TGuardedState& After, const std:
         findings.push_back("changed what Save writes with no step of the history (" +
                            ChangedNames(Before.Data, After.Data) + ")" +
                            (After.Project->ForceSave ? std::string(" " + std::string(MarkedOutsideTheHistory)) : ""));
-    if (moved && !data && !views)
+    if (moved && !data && !views && HistoriesMoved(Before, After, true))
         findings.push_back("moved the history with nothing that Save writes changed");
     // Unmarked, the project holds what it held when it was last seen
     // unmarked (before this command or after an earlier one, a change a
