@@ -44,11 +44,11 @@ void Pump()
 }
 
 // The pop-up's entry of that tag, at any depth.
-QAction* EntryOf(QMenu& Menu, int32_t Tag)
+QAction* EntryTagged(QMenu& Menu, int32_t Tag)
 {
     for (QAction* a : Menu.actions()) {
         if (a->menu())
-            if (QAction* inner = EntryOf(*a->menu(), Tag))
+            if (QAction* inner = EntryTagged(*a->menu(), Tag))
                 return inner;
         if (!a->menu() && !a->isSeparator() && MenuTag(*a) == Tag)
             return a;
@@ -101,7 +101,7 @@ TEST_P(PopupZoomEntry, TheZoomWindowEntryOfThePopUpIsInTheInterfacesLanguage)
         sections->BuildPopupMenu(1e9, 1e9);
     else
         FAIL() << "no work window of " << c.Shower;
-    QAction* zoom = EntryOf(*work->Generalpopup, 100);
+    QAction* zoom = EntryTagged(*work->Generalpopup, 100);
     ASSERT_NE(zoom, nullptr);
     EXPECT_EQ(zoom->text().toStdString(), c.Expected);
     // The same words as the View menu's entry of that command.
