@@ -555,8 +555,12 @@ void TInspector2Form::FitHeight()
     }
     wide = std::max(wide, width());
     if (height() != target || width() != wide) {
-        const bool wider = width() != wide;
+        const int was = width();
         resize(wide, target);
+        // Only a width the window took lays it out again: one it keeps (a
+        // window the platform sizes, a width it cannot take) would ask again
+        // and again.
+        const bool wider = width() != was;
         // Grown past the screen's foot or side, it moves onto it.
         if (isWindow() && isVisible()) {
             const QRect fitted = ClampFrameToScreens(QRect(frame.topLeft(), QSize(wide + sides, target + decoration)));
@@ -565,8 +569,10 @@ void TInspector2Form::FitHeight()
         }
         // The grid and the sidebar across the new width (a hidden form
         // gets its resize event only as it shows).
-        if (wider) {
+        if (wider && !FWidening) {
+            FWidening = true;
             UpdateLayout();
+            FWidening = false;
             return;
         }
     }

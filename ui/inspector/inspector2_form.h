@@ -143,6 +143,8 @@ private:
     QTimer* FTimer;
     QPointer<TInspectorPropertyFilterForm> FPropertyFilterForm;
     bool FFilling = false;
+    // While FitHeight lays the form out again across the width it took.
+    bool FWidening = false;
 };
 
 }  // namespace vialtro
