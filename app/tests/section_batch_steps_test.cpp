@@ -194,8 +194,8 @@ TEST_F(SectionBatchSteps, EachBatchRunIsOneStepThatUndoAndRedoGiveBack)
 // them: the run's step was opened in the shown section's history, which the
 // deletion freed before the step was closed (a crash). The first section
 // left is shown before the others go; the step is in its history, and Undo
-// gives the sections back. All sections chosen: the road keeps one, as the
-// single deletion says.
+// gives the sections back. Every section chosen: the placeholder is shown
+// in their place and the project is marked.
 TEST_F(SectionBatchSteps, SectionManagementDeletesTheShownSectionInOneStepThatUndoGivesBack)
 {
     struct TBack {
@@ -217,7 +217,7 @@ TEST_F(SectionBatchSteps, SectionManagementDeletesTheShownSectionInOneStepThatUn
     const int32_t kept = set.SecIndex[3]->id;
     ASSERT_TRUE(Form->SaveFile());
     const auto before = Saved();
-    for (const bool all : {true, false}) {
+    for (const bool all : {false, true}) {
         SCOPED_TRACE(all ? "every section chosen" : "the first three chosen");
         sections->ExecDialog = [all](QDialog& d) {
             auto* f = dynamic_cast<TD_DiaSelectForm*>(&d);
@@ -239,10 +239,13 @@ TEST_F(SectionBatchSteps, SectionManagementDeletesTheShownSectionInOneStepThatUn
         Answers.clear();
         sections->ExecDialog = nullptr;
         if (all) {
-            EXPECT_EQ(set.SecIndex.Count(), count);
-            EXPECT_TRUE(Saved() == before) << "nothing deleted";
-            ASSERT_FALSE(Messages.empty());
-            EXPECT_EQ(Messages.back().Text, TranslateText("Ο Δρόμος πρέπει να έχει τουλάχιστον μία διατομή."));
+            // The placeholder shown in their place; no section is left to
+            // hold a step, and the project is marked.
+            ASSERT_EQ(set.SecIndex.Count(), 1);
+            EXPECT_EQ(set.SecIndex[0]->Name, "??");
+            ASSERT_NE(set.Diatomh, nullptr);
+            EXPECT_EQ(set.Diatomh, set.SecIndex[0]->Diatomh.get());
+            EXPECT_TRUE(Form->ProjectModified());
             continue;
         }
         ASSERT_EQ(set.SecIndex.Count(), count - 3);

@@ -2,6 +2,8 @@
 
 #include "core/message_box.h"
 #include "core/translate.h"
+#include "document/project.h"
+#include "graphics/grx.h"
 #include "sections/batch/work_combo.h"
 #include "sections/curve.h"
 #include "sections/diatomh.h"
@@ -126,11 +128,6 @@ bool TD_MazDiaxDiatsForm::DoCalculations()
                         "\r\n" + TranslateTextFmt("θα μετατραπούν σε \"%s\".", {workName});
     if (aMode == 3 && !work)
         return true;
-    // As a single section's deletion: the road keeps one section at least.
-    if (aMode == 0 && chosen >= set.SecIndex.Count()) {
-        ShowMessageBox(TranslateText("Ο Δρόμος πρέπει να έχει τουλάχιστον μία διατομή."), TMsgKind::Information);
-        return true;
-    }
     if (!AskToGoOn(question))
         return true;
     ProgressBar->setRange(0, chosen);
@@ -146,12 +143,21 @@ bool TD_MazDiaxDiatsForm::DoCalculations()
                 at.push_back(i);
             else
                 keepId = set.SecIndex[i]->id;
-        if (DeleteSections) {
+        // The window's step needs a section left to hold it; every section
+        // deleted leaves the placeholder current.
+        if (DeleteSections && keepId >= 0) {
             DeleteSections(at, keepId);
         } else {
+            if (Grx) {
+                Grx->ClearSelected();
+                Grx->SetCurrentItem(nullptr);
+            }
             for (int32_t i : at)
                 set.DelDiatByIndex(i);
-            set.DiatomhId = keepId;
+            TDiatomh* current = keepId >= 0 ? set.GetCSectionById(keepId) : set.EnsurePlaceholder(true);
+            set.DiatomhId = current ? current->id() : -1;
+            if (TProject* project = keepId < 0 ? aSec->Project() : nullptr)
+                project->MarkChanged();
         }
         FillDiatList();
         report = TranslateTextFmt("Ολοκληρώθηκε η διαγραφή %s διατομών.", {std::to_string(chosen)});
