@@ -7,13 +7,17 @@
 #include "core/message_box.h"
 #include "core/translate.h"
 #include "document/project.h"
+#include "document/undo.h"
 #include "graphics/grx.h"
 #include "plan/ui/oriz_form.h"
+#include "plan/ui/road_commands.h"
 #include "plan/ui/texnika_naming_form.h"
 #include "ui/inspector/inspector2_form.h"
 
 #include <QAction>
 #include <QMenu>
+
+#include <functional>
 
 namespace vialtro {
 
@@ -36,6 +40,22 @@ void Changed(TOrizForm& Form)
         Form.Grx()->ChangeWorld();
 }
 
+// A command's change of the road's structures as one step of Caption, the
+// road kept whole as it was; none when nothing Save writes changed.
+void StructuresStep(TOrizForm& Form, TRoad& Road, const char* Caption, const std::function<void()>& Edit)
+{
+    TUndo* undo = Form.GetUndo();
+    if (undo) {
+        undo->NewCheckedBlock(TranslateText(Caption));
+        undo->AddAction(atModified, &Road);
+    }
+    Edit();
+    if (undo)
+        undo->BlockDone();
+    else if (Form.Project)
+        Form.Project->MarkChanged();
+}
+
 }  // namespace
 
 void RecalcCurrentStructure(TOrizForm& Form)
@@ -54,7 +74,7 @@ void RecalcCurrentStructure(TOrizForm& Form)
         Error("Ο δρόμος δεν είναι υπολογισμένος.");
         return;
     }
-    structure->Calculator().CalcTexnikoAuto();
+    StructuresStep(Form, *road, "Επαναφορά Τεχνικού", [structure] { structure->Calculator().CalcTexnikoAuto(); });
     Changed(Form);
 }
 
@@ -63,7 +83,7 @@ void RecalcAllStructures(TOrizForm& Form)
     TRoad* road = Form.CurrentRoadOrSelect(false).Road;
     if (!road)
         return;
-    road->RecalcAllTexnika();
+    StructuresStep(Form, *road, "Επαναφορά Όλων", [road] { road->RecalcAllTexnika(); });
     Changed(Form);
 }
 
@@ -72,10 +92,10 @@ void FitSlopesToStructures(TOrizForm& Form)
     TRoad* road = Form.CurrentRoadOrSelect(false).Road;
     if (!road)
         return;
-    road->ResetPranhForTexnika();
-    road->FixPranhForTexnika();
-    if (Form.Project)
-        Form.Project->MarkChanged();
+    StructuresStep(Form, *road, "Προσαρμογή Πρανών στα Τεχνικά", [road] {
+        road->ResetPranhForTexnika();
+        road->FixPranhForTexnika();
+    });
     Changed(Form);
 }
 
@@ -95,11 +115,9 @@ void AddStructureMenu(TOrizForm& Form, QMenu& Road)
     QMenu* menu = Road.addMenu(Tr("Τεχνικά"));
     menu->setObjectName("mi_Texnika");
     menu->menuAction()->setObjectName("mi_Texnika");
-    const auto item = [&](const char* Name, const char* Caption, void (*Command)(TOrizForm&)) {
-        QAction* a = menu->addAction(Tr(Caption));
-        a->setObjectName(Name);
-        TOrizForm* form = &Form;
-        QObject::connect(a, &QAction::triggered, &Form, [form, Command] { Command(*form); });
+    // Through the history guard, a road being drawn left first.
+    const auto item = [&](const char* Name, const char* Caption, TPlanCommand Command) {
+        AddPlanCommandEntry(Form, *menu, Name, Caption, Command);
     };
     item("mi_RecalcTexniko", "Επαναφορά Τεχνικού", &RecalcCurrentStructure);
     item("mi_RecalcAllTexnika", "Επαναφορά Όλων", &RecalcAllStructures);
