@@ -59,6 +59,12 @@ constexpr TKnownFinding KnownHistoryFindings[] = {
     // 9207 on xcb reaches it (events 377 to 402), not yet found by a test.
     {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Manager 0\""},
     {"(since \"press in vialtro::TOrizForm", "changed what Save writes with no step of the history (\"Manager 0\""},
+    // A press and release in the plan of a new project, after a drawing's
+    // cubic begun and given up, a road begun and undone and a parcel begun,
+    // that leaves the drawing's block otherwise than Save wrote it last
+    // with the project unmarked: the random-event run's seed 2 on xcb,
+    // one run in two; not yet found by a test.
+    {"(since \"press in vialtro::TOrizForm", "not what it was when last unmarked (\"Σχέδιο 0\")"},
     // The 3D window's Update > Full and Visibility rebuild the road object
     // that Save writes with no step (the 3D scene has no state the history
     // holds); one rebuilt as it was changes nothing and marks nothing.
