@@ -123,11 +123,11 @@ TEST_F(SectionBatchSteps, EachBatchRunIsOneStepThatUndoAndRedoGiveBack)
                                            "Δημιουργία Διαγράμματος από Σημείο",
                                            "Έδαφος από Εγκάρσιες Κλίσεις#CSEC#",
                                            "Αφαίρεση Τμήματος Γραμμών",
-                                           "Μαζικός Υπολογισμός",
-                                           "Διαχείριση Διατομών"};
+                                           "Μαζικός Υπολογισμός"};
     // The others, each with why it is no row of this table.
     const std::map<std::string, const char*> others = {
         {"Εκτύπωση Διατομών", "prints"},
+        {"Διαχείριση Διατομών", "its deletion, the dialog's first way, has its own test below"},
         {"Στρογγύλευση πρανών", "the shown section's own rounding, whose button "
                                 "the window keeps hidden"},
         {"Προδιαγραφές Εκτύπωσης", "the print settings, a dialog of settings"},

@@ -46,7 +46,7 @@ void StructuresStep(TOrizForm& Form, TRoad& Road, const char* Caption, const std
 {
     TUndo* undo = Form.GetUndo();
     if (undo) {
-        undo->NewCheckedBlock(TranslateText(Caption));
+        undo->NewCheckedBlock(TranslateText(Caption), true);
         undo->AddAction(atModified, &Road);
     }
     Edit();
